@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Memory/dynamic_array.h"
+
+namespace
+{
+TEST(DynamicArray, GrowthDoublesFromOne)
+{
+    dynamic_array<int> values(kMemDefault);
+    std::vector<uint32_t> capacities;
+    for (int i = 0; i < 9; ++i)
+    {
+        values.push_back(i);
+        capacities.push_back(values.capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<uint32_t>{1, 2, 4, 4, 8, 8, 8, 8, 16}));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(values[i], i);
+    EXPECT_EQ(values.get_memory_label(), kMemDefault);
+}
+
+TEST(DynamicArray, NonOwningArrayCopiesBeforeItGrowsAndNeverFreesForeignMemory)
+{
+    int foreign[3] = {7, 8, 9};
+    {
+        dynamic_array<int> values;
+        values.assign_external(foreign, foreign + 3);
+        EXPECT_FALSE(values.owns_data());
+        EXPECT_EQ(values.capacity(), 3u);
+        values.push_back(10);
+        EXPECT_TRUE(values.owns_data());
+        EXPECT_NE(values.data(), foreign);
+        EXPECT_EQ(values.size(), 4u);
+        EXPECT_EQ(values[0], 7);
+        EXPECT_EQ(values[3], 10);
+        values[0] = 1;
+    }
+    // A stack array freed by the array would crash under the sanitizers; it must also be
+    // untouched.
+    EXPECT_EQ(foreign[0], 7);
+    {
+        dynamic_array<int> values;
+        values.assign_external(foreign, foreign + 3);
+        values.clear();
+    }
+    EXPECT_EQ(foreign[2], 9);
+}
+
+TEST(DynamicArray, PushBackOfOwnElementSurvivesGrowth)
+{
+    dynamic_array<int> values;
+    values.push_back(41);
+    values.push_back(values[0]);
+    values.push_back(values[1]);
+    EXPECT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[2], 41);
+}
+
+TEST(DynamicArray, InsertEraseAndResize)
+{
+    dynamic_array<int> values{1, 2, 4};
+    values.insert(values.begin() + 2, 3);
+    EXPECT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{1, 2, 3, 4}));
+    values.erase(values.begin());
+    EXPECT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{2, 3, 4}));
+    values.resize_initialized(5, 9);
+    EXPECT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{2, 3, 4, 9, 9}));
+    dynamic_array<int> copy(values);
+    values.clear();
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(copy.size(), 5u);
+    dynamic_array<int> moved(std::move(copy));
+    EXPECT_EQ(moved.size(), 5u);
+    EXPECT_TRUE(copy.empty());
+}
+
+TEST(LabelledAllocation, AlignmentIsRaisedToSixteen)
+{
+    for (size_t align : {size_t(4), size_t(8), size_t(16)})
+    {
+        void* block = AllocateWithLabel(24, kMemDefault, align, __FILE__, __LINE__);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        FreeWithLabel(block, kMemDefault);
+    }
+    void* wide = AllocateWithLabel(24, kMemDefault, 32, __FILE__, __LINE__);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 32, 0u);
+    wide = ReallocateWithLabel(wide, 4096, 64, kMemDefault, 0, __FILE__, __LINE__);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 64, 0u);
+    FreeWithLabel(wide, kMemTexture);
+    FreeWithLabel(nullptr, kMemDefault);
+}
+
+TEST(LabelledAllocation, LabelNames)
+{
+    EXPECT_STREQ(GetMemoryLabelName(kMemDefault), "Default");
+    EXPECT_STREQ(GetMemoryLabelName(kMemTempAlloc), "TempAlloc");
+    EXPECT_STREQ(GetMemoryLabelName(kMemWinRTTLS), "WinRTTLS");
+    EXPECT_STREQ(GetMemoryLabelName(90), "Custom");
+}
+} // namespace

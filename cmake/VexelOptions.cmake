@@ -1,0 +1,44 @@
+# Build-wide settings shared by every target.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+# "engine": the engine's own heaps and allocators behind the labelled entry points,
+# with the global new/delete replaced. "system": the same entry points over the C
+# allocator and no replaced operators (sanitizer and valgrind builds).
+set(VEXEL_MEMORY_BACKEND "system" CACHE STRING "Memory backend: engine or system")
+set_property(CACHE VEXEL_MEMORY_BACKEND PROPERTY STRINGS engine system)
+
+option(VEXEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VEXEL_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
+
+if(VEXEL_SANITIZE AND VEXEL_MEMORY_BACKEND STREQUAL "engine")
+  message(FATAL_ERROR "Sanitizer builds use the system memory backend")
+endif()
+
+# Several subsystems fix the rounding order of float arithmetic: no contraction into
+# fused multiply-adds and no fast-math anywhere.
+set(VEXEL_COMMON_FLAGS -ffp-contract=off -fno-fast-math)
+# Source positions in log messages read relative to the repository root.
+list(APPEND VEXEL_COMMON_FLAGS "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+set(VEXEL_WARNING_FLAGS -Wall -Wextra)
+
+if(VEXEL_SANITIZE)
+  set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
+                            -fno-sanitize-recover=undefined)
+  add_compile_options(${VEXEL_SANITIZER_FLAGS})
+  add_link_options(${VEXEL_SANITIZER_FLAGS})
+endif()
+
+find_program(VEXEL_CCACHE ccache)
+if(VEXEL_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${VEXEL_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${VEXEL_CCACHE}")
+endif()

@@ -1,0 +1,45 @@
+# Helpers that give every target of the project the same shape.
+
+# vexel_library(NAME <target> [SOURCES ...] [GLOB <dir>...] [DEPS ...] [PRIVATE_DEPS ...])
+# A subsystem's library. GLOB collects the .cpp files of the listed folders (relative to
+# the calling folder), leaving out every Tests/ folder, so that adding a file to a
+# subsystem needs no edit of a shared list.
+function(vexel_library)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;GLOB;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  foreach(dir IN LISTS ARG_GLOB)
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  add_library(${ARG_NAME} STATIC ${sources})
+  target_include_directories(${ARG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} PUBLIC ${VEXEL_COMMON_FLAGS})
+  target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# vexel_test(NAME <exe> SOURCES ... [DEPS ...] [LABELS ...] [NO_MAIN] [ENVIRONMENT ...])
+# One GoogleTest executable, registered with ctest as one test. State that is one-way per
+# process (memory manager, runtime start-up, the managed runtime) gets its own executable.
+function(vexel_test)
+  cmake_parse_arguments(ARG "NO_MAIN" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} VexelTesting GTest::gtest GTest::gmock)
+  if(NOT ARG_NO_MAIN)
+    target_link_libraries(${ARG_NAME} PRIVATE VexelTestMain)
+  endif()
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+                       ENVIRONMENT "${ARG_ENVIRONMENT}")
+endfunction()
+
+# vexel_benchmark(NAME <exe> SOURCES ... [DEPS ...])
+function(vexel_benchmark)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
