@@ -113,18 +113,9 @@ bool CreateDirectory(core::string_view path)
 bool CreateDirectoryRecursive(core::string_view path)
 {
     const core::string parent = DeleteLastPathNameComponent(path);
+    // CreateDirectory already answers for a folder or file that exists.
     if (IsDirectoryCreated(parent))
-    {
-        switch (KindOfPath(path, true))
-        {
-        case EntryKind::kDirectory:
-            return true;
-        case EntryKind::kRegularFile:
-            return false;
-        default:
-            return CreateDirectory(path);
-        }
-    }
+        return CreateDirectory(path);
     if (path.find('/') == core::string_view::npos)
         return false;
     return CreateDirectoryRecursive(parent) && CreateDirectory(path);
