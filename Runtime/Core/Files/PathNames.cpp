@@ -1,13 +1,15 @@
 #include "Runtime/Core/Files/PathNames.h"
 
+#include "Runtime/Core/Utilities/NeverDestroyed.h"
+
 namespace
 {
-// Empty at static initialisation; every reader goes through this accessor, so the string
-// exists whatever order static initialisers run in.
+// Empty until start-up sets it. Built on first use, so it exists whatever order static
+// initialisers run in, and never destroyed, so the clearing at exit finds it intact.
 core::string& BasePath()
 {
-    static core::string path;
-    return path;
+    static NeverDestroyed<core::string> path;
+    return path.Get();
 }
 
 char ToLowerASCII(char c)

@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Utilities/NeverDestroyed.h"
 
 namespace
 {
@@ -44,8 +45,8 @@ struct HomeOverride
 
 HomeOverride& GetHomeOverride()
 {
-    static HomeOverride homeOverride;
-    return homeOverride;
+    static NeverDestroyed<HomeOverride> homeOverride;
+    return homeOverride.Get();
 }
 
 const char* NonEmptyEnvironment(const char* name)
@@ -73,7 +74,8 @@ void SetPlatformHomeFolder(core::string_view folder)
 {
     HomeOverride& homeOverride = GetHomeOverride();
     Mutex::AutoLock lock(homeOverride.mutex);
-    homeOverride.folder.assign(folder);
+    // Clearing gives the storage back, so nothing is left allocated once tests reset it.
+    core::string(folder).swap(homeOverride.folder);
 }
 
 core::string GetPlatformHomeFolder()
@@ -96,8 +98,8 @@ core::string GetPlatformHomeFolder()
 
 LinuxPlatformServices& LinuxPlatformServices::Get()
 {
-    static LinuxPlatformServices services;
-    return services;
+    static NeverDestroyed<LinuxPlatformServices> services;
+    return services.Get();
 }
 
 int LinuxPlatformServices::GetProcessorCount()
