@@ -224,43 +224,6 @@ TEST(BinaryTransfer, TypelessDataLargerThanTheObjectReadsAsEmpty)
 
 namespace
 {
-struct Row
-{
-    int depth;
-    const char* type;
-    const char* name;
-    int32_t byteSize;
-    int32_t index;
-    TransferMetaFlags metaFlags;
-    int32_t isArray;
-};
-
-void Flatten(const TypeTreeNode& node, int depth, std::vector<Row>& rows, std::vector<std::string>& strings)
-{
-    rows.push_back({depth, nullptr, nullptr, node.byteSize, node.index, node.metaFlags, node.isArray});
-    strings.push_back(std::string(node.typeName.c_str()) + " " + node.fieldName.c_str());
-    for (const TypeTreeNode& child : node.children)
-        Flatten(child, depth + 1, rows, strings);
-}
-
-void ExpectTree(const TypeTreeNode& tree, const std::vector<Row>& expected)
-{
-    std::vector<Row> rows;
-    std::vector<std::string> names;
-    Flatten(tree, 0, rows, names);
-    ASSERT_EQ(expected.size(), rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        const Row& e = expected[i];
-        EXPECT_EQ(std::string(e.type) + " " + e.name, names[i]) << "row " << i;
-        EXPECT_EQ(e.depth, rows[i].depth) << names[i];
-        EXPECT_EQ(e.byteSize, rows[i].byteSize) << names[i];
-        EXPECT_EQ(e.index, rows[i].index) << names[i];
-        EXPECT_EQ(e.metaFlags, rows[i].metaFlags) << names[i];
-        EXPECT_EQ(e.isArray, rows[i].isArray) << names[i];
-    }
-}
-
 template <class T> void BuildTree(T& value, TypeTreeNode& tree, TransferInstructionFlags flags = 0)
 {
     TypeTreeBuilder builder(flags, tree, &value, sizeof(T));
