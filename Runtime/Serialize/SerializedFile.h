@@ -122,7 +122,7 @@ private:
 
     uint32_t m_BaseOffset = 0;
     // Sorted by ascending path ID.
-    dynamic_array<SerializedObjectEntry> m_Objects{kMemSerialization};
+    dynamic_array<SerializedObjectEntry> m_Objects = dynamic_array<SerializedObjectEntry>(kMemSerialization);
     bool m_Dirty = false;
     bool m_MemoryBacked = false;
     bool m_ExplicitLocation = false;

@@ -30,7 +30,7 @@ public:
         int32_t typeID = 0;
         int16_t classID = 0;
         uint16_t destroyed = 0;
-        dynamic_array<uint8_t> bytes{kMemSerialization};
+        dynamic_array<uint8_t> bytes = dynamic_array<uint8_t>(kMemSerialization);
         // Written into the table instead of the real start (relative to the data offset)
         // and size, for files whose table does not match their data.
         std::optional<int32_t> storedByteStart;
