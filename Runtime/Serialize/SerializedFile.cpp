@@ -43,7 +43,7 @@ public:
     // Bytes up to and including a NUL.
     bool ReadString(core::string& value)
     {
-        const void* nul = m_Failed ? nullptr : std::memchr(m_Current, 0, Remaining());
+        const void* nul = Remaining() == 0 ? nullptr : std::memchr(m_Current, 0, Remaining());
         if (nul == nullptr)
             return Fail();
         const uint8_t* end = static_cast<const uint8_t*>(nul);
