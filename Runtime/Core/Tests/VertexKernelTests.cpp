@@ -49,6 +49,12 @@ struct GuardedOutput
     std::vector<uint32_t> words;
 };
 
+// memcmp must not see the null data of an empty vector, even for zero bytes.
+bool SameBytes(const void* a, const void* b, size_t bytes)
+{
+    return bytes == 0 || std::memcmp(a, b, bytes) == 0;
+}
+
 // --- matrix kernels ---
 
 Matrix4x4f ReferenceProduct(const Matrix4x4f& a, const Matrix4x4f& b)
@@ -259,7 +265,7 @@ TEST(SkinningKernels, EveryKernelEqualsTheScalarReferenceBitForBit)
             c.kernel(input.bones.data(), input.vertices.data(), input.vertices.data() + input.vertices.size(),
                      influences.data(), static_cast<float*>(output.data()));
             const std::vector<float> expected = ReferenceSkin(input, c.bonesPerVertex, c.streamFloats);
-            EXPECT_EQ(std::memcmp(output.data(), expected.data(), bytes), 0) << c.name << ", " << count;
+            EXPECT_TRUE(SameBytes(output.data(), expected.data(), bytes)) << c.name << ", " << count;
             EXPECT_TRUE(output.CanariesIntact()) << c.name << ", " << count;
         }
     }
@@ -372,7 +378,7 @@ TEST(TransformVerticesTable, EveryEntryEqualsTheScalarReferenceBitForBit)
                                                       m, output.data(), kSourceStride, base + kTangentOffset);
                 const std::vector<uint8_t> expected = ReferenceTransform(source, count, group, k, m);
                 ASSERT_EQ(expected.size(), bytes);
-                EXPECT_EQ(std::memcmp(output.data(), expected.data(), bytes), 0)
+                EXPECT_TRUE(SameBytes(output.data(), expected.data(), bytes))
                     << group << ", " << k << ", " << count;
                 EXPECT_TRUE(output.CanariesIntact()) << group << ", " << k << ", " << count;
             }
@@ -389,7 +395,7 @@ TEST(TransformVerticesTable, ChannelsOtherThanTheTangentNeedNoTangentSource)
     GuardedOutput output(24);
     TransformVerticesTable[0](positions, positions + 6, nullptr, m, output.data(), 12, nullptr);
     const float expected[6] = {11, 22, 33, 14, 25, 36};
-    EXPECT_EQ(std::memcmp(output.data(), expected, 24), 0);
+    EXPECT_TRUE(SameBytes(output.data(), expected, 24));
     EXPECT_TRUE(output.CanariesIntact());
 }
 
@@ -438,7 +444,7 @@ TEST(SpriteVertexRoutines, EveryRoutineEqualsTheScalarReferenceBitForBit)
             GuardedOutput output(bytes);
             TransformSpriteVertexRoutines[format](source.data(), source.data() + source.size(), m,
                                                   output.data(), color);
-            EXPECT_EQ(std::memcmp(output.data(), expected.data(), bytes), 0) << format << ", " << count;
+            EXPECT_TRUE(SameBytes(output.data(), expected.data(), bytes)) << format << ", " << count;
             EXPECT_TRUE(output.CanariesIntact()) << format << ", " << count;
         }
     }
