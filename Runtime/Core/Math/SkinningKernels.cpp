@@ -46,13 +46,6 @@ inline Columns Blend(const Matrix4x4f* bones, const BoneInfluence4& influence)
     return Accumulate(m, Weighted(bones[influence.boneIndex[3]], sse::Splat<3>(weights)));
 }
 
-// (v.x·M0 + v.y·M1) + v.z·M2
-inline __m128 MultiplyDirection(const Columns& m, const float* v)
-{
-    const __m128 xy = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[0]), m.c0), _mm_mul_ps(_mm_set1_ps(v[1]), m.c1));
-    return _mm_add_ps(xy, _mm_mul_ps(_mm_set1_ps(v[2]), m.c2));
-}
-
 template <bool Normal, bool Tangent> constexpr int kStreamFloats = 3 + (Normal ? 3 : 0) + (Tangent ? 4 : 0);
 
 template <bool Normal, bool Tangent, typename Influence>
@@ -65,12 +58,12 @@ void SkinVertices(const Matrix4x4f* bones, const float* source, const float* sou
         sse::PrefetchAhead(source, 256);
         sse::PrefetchAhead(influences, 256);
         const Columns m = Blend(bones, *influences);
-        sse::Store3(destination, _mm_add_ps(MultiplyDirection(m, source), m.c3));
+        sse::Store3(destination, _mm_add_ps(sse::MultiplyDirection(m, source), m.c3));
         if constexpr (Normal)
-            sse::Store3(destination + 3, MultiplyDirection(m, source + 3));
+            sse::Store3(destination + 3, sse::MultiplyDirection(m, source + 3));
         if constexpr (Tangent)
         {
-            sse::Store3(destination + 6, MultiplyDirection(m, source + 6));
+            sse::Store3(destination + 6, sse::MultiplyDirection(m, source + 6));
             std::memcpy(destination + 9, source + 9, sizeof(float));
         }
     }

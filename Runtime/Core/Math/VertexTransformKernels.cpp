@@ -13,13 +13,6 @@ const float* FloatsAt(const void* p, size_t byteOffset = 0)
     return reinterpret_cast<const float*>(static_cast<const char*>(p) + byteOffset);
 }
 
-// (v.x·C0 + v.y·C1) + v.z·C2
-inline __m128 MultiplyDirection(const Columns& c, const float* v)
-{
-    const __m128 xy = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[0]), c.c0), _mm_mul_ps(_mm_set1_ps(v[1]), c.c1));
-    return _mm_add_ps(xy, _mm_mul_ps(_mm_set1_ps(v[2]), c.c2));
-}
-
 template <bool Normal, bool Tangent, int CopyBytes>
 void TransformVertices(const void* sourcePositions, const void* sourceEnd, const void* copySource,
                        const Matrix4x4f& matrix, void* destination, size_t sourceStride,
@@ -41,7 +34,7 @@ void TransformVertices(const void* sourcePositions, const void* sourceEnd, const
         out += 12;
         if constexpr (Normal)
         {
-            sse::Store3(reinterpret_cast<float*>(out), MultiplyDirection(c, p + 3));
+            sse::Store3(reinterpret_cast<float*>(out), sse::MultiplyDirection(c, p + 3));
             out += 12;
         }
         if constexpr (CopyBytes > 0)
@@ -53,7 +46,7 @@ void TransformVertices(const void* sourcePositions, const void* sourceEnd, const
         if constexpr (Tangent)
         {
             const float* t = FloatsAt(tangent);
-            sse::Store3(reinterpret_cast<float*>(out), MultiplyDirection(c, t));
+            sse::Store3(reinterpret_cast<float*>(out), sse::MultiplyDirection(c, t));
             std::memcpy(out + 12, t + 3, sizeof(float));
             out += 16;
             tangent += sourceStride;

@@ -24,14 +24,6 @@ float RandomFloat(std::mt19937& rng)
     return std::uniform_real_distribution<float>(-10.0f, 10.0f)(rng);
 }
 
-Matrix4x4f RandomMatrix(std::mt19937& rng)
-{
-    Matrix4x4f m;
-    for (int i = 0; i < 16; ++i)
-        m[i] = RandomFloat(rng);
-    return m;
-}
-
 // A destination of `bytes` followed by canary words, all prefilled with the canary.
 struct GuardedOutput
 {
@@ -57,24 +49,13 @@ bool SameBytes(const void* a, const void* b, size_t bytes)
 
 // --- matrix kernels ---
 
-Matrix4x4f ReferenceProduct(const Matrix4x4f& a, const Matrix4x4f& b)
-{
-    Matrix4x4f c;
-    for (int j = 0; j < 4; ++j)
-        for (int r = 0; r < 4; ++r)
-            c.Get(r, j) =
-                ((a.Get(r, 0) * b.Get(0, j) + a.Get(r, 1) * b.Get(1, j)) + a.Get(r, 2) * b.Get(2, j)) +
-                a.Get(r, 3) * b.Get(3, j);
-    return c;
-}
-
 TEST(MatrixKernels, ProductsMatchTheScalarSumsAndAllowAliasing)
 {
     std::mt19937 rng(100);
     for (int i = 0; i < 50; ++i)
     {
-        const Matrix4x4f a = RandomMatrix(rng);
-        const Matrix4x4f b = RandomMatrix(rng);
+        const Matrix4x4f a = RandomMatrix(rng, 10.0f);
+        const Matrix4x4f b = RandomMatrix(rng, 10.0f);
         const Matrix4x4f expected = ReferenceProduct(a, b);
         Matrix4x4f c;
         MultiplyMatrices4x4(a, b, c);
@@ -91,7 +72,7 @@ TEST(MatrixKernels, ProductsMatchTheScalarSumsAndAllowAliasing)
 TEST(MatrixKernels, CopyAndTransposeInPlace)
 {
     std::mt19937 rng(101);
-    const Matrix4x4f m = RandomMatrix(rng);
+    const Matrix4x4f m = RandomMatrix(rng, 10.0f);
     Matrix4x4f copy;
     CopyMatrix4x4(m, copy);
     EXPECT_TRUE(BitwiseEqual(copy, m));
@@ -108,10 +89,10 @@ TEST(MatrixKernels, ArrayProductsWithAndWithoutBase)
     std::vector<Matrix4x4f> a(count), b(count);
     for (int i = 0; i < count; ++i)
     {
-        a[i] = RandomMatrix(rng);
-        b[i] = RandomMatrix(rng);
+        a[i] = RandomMatrix(rng, 10.0f);
+        b[i] = RandomMatrix(rng, 10.0f);
     }
-    const Matrix4x4f base = RandomMatrix(rng);
+    const Matrix4x4f base = RandomMatrix(rng, 10.0f);
     std::vector<Matrix4x4f> products(count + 1, Matrix4x4f::identity);
     MultiplyMatrixArray4x4(a.data(), b.data(), products.data(), count);
     for (int i = 0; i < count; ++i)
@@ -233,7 +214,7 @@ SkinInput RandomSkinInput(std::mt19937& rng, int vertexCount, int streamFloats)
     SkinInput input;
     constexpr int boneCount = 8;
     for (int i = 0; i < boneCount; ++i)
-        input.bones.push_back(RandomMatrix(rng));
+        input.bones.push_back(RandomMatrix(rng, 10.0f));
     for (int i = 0; i < vertexCount * streamFloats; ++i)
         input.vertices.push_back(RandomFloat(rng));
     std::uniform_int_distribution<int32_t> bone(0, boneCount - 1);
@@ -370,7 +351,7 @@ TEST(TransformVerticesTable, EveryEntryEqualsTheScalarReferenceBitForBit)
                 std::vector<float> source(count * kSourceStride / 4);
                 for (float& f : source)
                     f = RandomFloat(rng);
-                const Matrix4x4f m = RandomMatrix(rng);
+                const Matrix4x4f m = RandomMatrix(rng, 10.0f);
                 const size_t bytes = PackedStride(group, k) * count;
                 GuardedOutput output(bytes);
                 const char* base = reinterpret_cast<const char*>(source.data());
@@ -413,7 +394,7 @@ TEST(SpriteVertexRoutines, EveryRoutineEqualsTheScalarReferenceBitForBit)
             std::vector<float> source(count * 5);
             for (float& f : source)
                 f = RandomFloat(rng);
-            Matrix4x4f m = RandomMatrix(rng);
+            Matrix4x4f m = RandomMatrix(rng, 10.0f);
             m.Get(3, 0) = m.Get(3, 1) = m.Get(3, 2) = 0.0f;
             m.Get(3, 3) = 1.0f;
 

@@ -36,6 +36,13 @@ template <int Lane> inline __m128 Splat(__m128 v)
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
 }
 
+// (v[0]·C0 + v[1]·C1) + v[2]·C2: a direction through the upper 3 x 3 in all four lanes.
+inline __m128 MultiplyDirection(const Columns& c, const float* v)
+{
+    const __m128 xy = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(v[0]), c.c0), _mm_mul_ps(_mm_set1_ps(v[1]), c.c1));
+    return _mm_add_ps(xy, _mm_mul_ps(_mm_set1_ps(v[2]), c.c2));
+}
+
 // Writes lanes x, y, z: exactly 12 bytes.
 inline void Store3(float* destination, __m128 v)
 {
