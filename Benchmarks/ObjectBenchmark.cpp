@@ -49,8 +49,9 @@ void EnsureObjectModel()
     static ObjectModel objectModel;
 }
 
-// A scene's worth of live objects, filled once into the fresh map; they stay alive for the
-// rest of the program, so the create-and-delete benchmark runs against a populated map.
+// A scene's worth of live objects, filled once into the fresh map; they stay alive until
+// the last benchmark, so the first create-and-delete benchmark runs against a populated
+// map.
 struct LiveScene
 {
     LiveScene()
@@ -70,11 +71,18 @@ struct LiveScene
         }
     }
 
+    void Release()
+    {
+        for (int32_t instanceID : ids)
+            DeleteObject(FindObjectInInstanceIDMap(instanceID));
+        ids.clear();
+    }
+
     std::vector<int32_t> ids;
     int32_t rehashes = 0;
 };
 
-const LiveScene& GetLiveScene()
+LiveScene& GetLiveScene()
 {
     static LiveScene scene;
     return scene;
@@ -96,15 +104,28 @@ void BM_InstanceIDToObjectHit(benchmark::State& state)
 }
 BENCHMARK(BM_InstanceIDToObjectHit);
 
-void BM_CreateRegisterDeleteSmallObject(benchmark::State& state)
+void CreateRegisterDeleteSmallObjects(benchmark::State& state)
 {
-    GetLiveScene();
     for (auto _ : state)
     {
         Object* object = CreateObjectOfClass(ClassID::TextAsset, 0, kMemBaseObject, kCreateObjectDefault);
         benchmark::DoNotOptimize(object);
         DeleteObject(object);
     }
+    state.counters["live objects"] = static_cast<double>(GetInstanceIDMapSize());
 }
-BENCHMARK(BM_CreateRegisterDeleteSmallObject);
+
+void BM_CreateRegisterDeleteSmallObject_LiveScene(benchmark::State& state)
+{
+    GetLiveScene();
+    CreateRegisterDeleteSmallObjects(state);
+}
+BENCHMARK(BM_CreateRegisterDeleteSmallObject_LiveScene);
+
+void BM_CreateRegisterDeleteSmallObject_EmptyMap(benchmark::State& state)
+{
+    GetLiveScene().Release();
+    CreateRegisterDeleteSmallObjects(state);
+}
+BENCHMARK(BM_CreateRegisterDeleteSmallObject_EmptyMap);
 } // namespace
