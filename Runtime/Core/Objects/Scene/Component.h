@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Scene/CachedPtr.h"
 #include "Runtime/Core/Objects/Scene/EditorExtension.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 class GameObject;
-struct MessageData;
-struct MessageIdentifier;
 
 // Why Component::Deactivate is called.
 enum DeactivateOperation : int32_t

@@ -7,9 +7,11 @@
 
 namespace
 {
-void Record(const Component& component, const char* event, const std::string& argument = std::string())
+template <class T>
+void Record(const T& component, const char* event, const std::string& argument = std::string())
 {
-    std::string text = std::string(event) + " " + component.GetName();
+    std::string text =
+        std::string(event) + " " + (component.label.empty() ? component.GetName() : component.label);
     if (!argument.empty())
         text += " " + argument;
     SceneEvents().push_back(text);

@@ -23,8 +23,9 @@ constexpr int32_t kTestComponentClassID = ClassID::OcclusionArea;
 constexpr int32_t kQuietComponentClassID = ClassID::LODGroup;
 constexpr int32_t kTestBehaviourClassID = ClassID::NetworkView;
 
-// Events in order, each "<event> <game object name>" with the argument after it, for
-// example "PostLoad A 8", "Deactivate B 0", "Update C", "OnLayersChanged A".
+// Events in order, each "<event> <name>" with the argument after it, for example
+// "PostLoad A 8", "Deactivate B 0", "Update C", "OnLayersChanged A". The name is the
+// component's label, or its game object's name when the label is empty.
 std::vector<std::string>& SceneEvents();
 
 class TestComponent : public Component
@@ -39,6 +40,7 @@ public:
     uint32_t QueryMessageInterest() override { return interest; }
     void SetMessageInterest(uint32_t mask) override { receivedInterest.push_back(mask); }
 
+    std::string label;
     // What QueryMessageInterest answers.
     uint32_t interest = 0;
     std::vector<uint32_t> receivedInterest;
@@ -66,6 +68,7 @@ public:
     void AddToManager() override;
     void RemoveFromManager() override;
 
+    std::string label;
     bool joinsUpdate = true;
     bool joinsFixedUpdate = false;
     bool joinsLateUpdate = false;
