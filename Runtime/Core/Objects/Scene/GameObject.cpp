@@ -66,6 +66,7 @@ void GameObject::SetHideFlags(uint32_t hideFlags)
 
 Component* GameObject::GetComponentPtrAtIndex(int32_t index) const
 {
+    // Resolving writes back into the entry, even from const lookups.
     ComponentPair& entry = const_cast<ComponentPair&>(m_Component[index]);
     if (entry.component.IsResolved())
         return entry.component.Get();
