@@ -31,8 +31,8 @@ list(APPEND VEXEL_COMMON_FLAGS "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
 set(VEXEL_WARNING_FLAGS -Wall -Wextra)
 
 if(VEXEL_SANITIZE)
-  set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
-                            -fno-sanitize-recover=undefined)
+  set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                            -fno-sanitize-recover=undefined,float-cast-overflow)
   add_compile_options(${VEXEL_SANITIZER_FLAGS})
   add_link_options(${VEXEL_SANITIZER_FLAGS})
 endif()
