@@ -78,21 +78,6 @@ template <typename T> void StepSlope(const KeyframeTpl<T>& left, const KeyframeT
             C::Get(slope, i) = kInfinity;
 }
 
-template <typename T> T EvaluateCache(const typename AnimationCurveTpl<T>::Cache& cache, float t)
-{
-    using C = Components<T>;
-    const float u = t - cache.time;
-    T result;
-    for (int i = 0; i < C::kCount; ++i)
-        C::Get(result, i) =
-            ((C::Get(cache.a, i) * u + C::Get(cache.b, i)) * u + C::Get(cache.c, i)) * u + C::Get(cache.d, i);
-    return result;
-}
-
-template <typename T> bool CacheHit(const typename AnimationCurveTpl<T>::Cache& cache, float t)
-{
-    return cache.time <= t && t < cache.timeEnd;
-}
 } // namespace
 
 void ApplyStepToValue(const KeyframeTpl<float>& left, const KeyframeTpl<float>& right, float& value)
@@ -362,12 +347,9 @@ template <typename T> T AnimationCurveTpl<T>::EvaluateUncached(float t) const
     return result;
 }
 
-template <typename T> float AnimationCurveTpl<T>::Evaluate(float t) requires std::is_same_v<T, float>
+template <typename T> float AnimationCurveTpl<T>::EvaluateMiss(float t) requires std::is_same_v<T, float>
 {
     Cache& cache = m_EvaluationCache;
-    if (CacheHit<T>(cache, t))
-        return EvaluateCache<T>(cache, t);
-
     const int32_t count = GetKeyCount();
     if (count == 0)
         return 0.0f;
@@ -386,7 +368,7 @@ template <typename T> float AnimationCurveTpl<T>::Evaluate(float t) requires std
         int32_t left, right;
         FindSegment(cache, t, left, right);
         BuildSegmentCache(cache, left, right, 0.0f);
-        return EvaluateCache<T>(cache, t);
+        return EvaluateCache(cache, t);
     }
 
     if (code == kCurveWrapClamp)
@@ -409,16 +391,14 @@ template <typename T> float AnimationCurveTpl<T>::Evaluate(float t) requires std
         int32_t left, right;
         FindSegment(cache, w, left, right);
         BuildSegmentCache(cache, left, right, t - w);
-        return EvaluateCache<T>(cache, t);
+        return EvaluateCache(cache, t);
     }
     return EvaluateUncached(t);
 }
 
-template <typename T> T AnimationCurveTpl<T>::EvaluateClamp(float t)
+template <typename T> T AnimationCurveTpl<T>::EvaluateClampMiss(float t)
 {
     Cache& cache = m_ClampCache;
-    if (CacheHit<T>(cache, t))
-        return EvaluateCache<T>(cache, t);
     if (m_Curve.empty())
         return T{};
 
@@ -437,7 +417,7 @@ template <typename T> T AnimationCurveTpl<T>::EvaluateClamp(float t)
     int32_t left, right;
     FindSegment(cache, t, left, right);
     BuildSegmentCache(cache, left, right, 0.0f);
-    return EvaluateCache<T>(cache, t);
+    return EvaluateCache(cache, t);
 }
 
 template <typename T> int32_t AnimationCurveTpl<T>::FindKeyIndex(float t) const

@@ -18,6 +18,9 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 
+// The members not defined here are instantiated for float, Vector3f and Quaternionf in
+// AnimationCurve.cpp.
+
 // A key: its time, value and the derivatives arriving at and leaving it (value units per
 // second). A slope component of +infinity makes the segment on that side stepped.
 template <typename T> struct KeyframeTpl
@@ -81,11 +84,17 @@ public:
     void ScaleKeyTimes(float factor) requires std::is_same_v<T, float>;
 
     // The value at time t with the wrap modes applied; 0 without keys.
-    float Evaluate(float t) requires std::is_same_v<T, float>;
+    float Evaluate(float t) requires std::is_same_v<T, float>
+    {
+        return IsCacheHit(m_EvaluationCache, t) ? EvaluateCache(m_EvaluationCache, t) : EvaluateMiss(t);
+    }
     // The value at time t, holding the end keys' values outside the key range (a time equal
     // to the last key's lies inside). A quaternion result is not normalised. The zero value
     // without keys.
-    T EvaluateClamp(float t);
+    T EvaluateClamp(float t)
+    {
+        return IsCacheHit(m_ClampCache, t) ? EvaluateCache(m_ClampCache, t) : EvaluateClampMiss(t);
+    }
 
     // -1 when t is at or before the first key time or at or after the last; otherwise the
     // left key of the segment holding t.
@@ -120,6 +129,16 @@ public:
     const KeyframeContainer& GetKeys() const { return m_Curve; }
 
 private:
+    static bool IsCacheHit(const Cache& cache, float t) { return cache.time <= t && t < cache.timeEnd; }
+    // Per component for vectors and quaternions.
+    static T EvaluateCache(const Cache& cache, float t)
+    {
+        const float u = t - cache.time;
+        return ((cache.a * u + cache.b) * u + cache.c) * u + cache.d;
+    }
+    float EvaluateMiss(float t) requires std::is_same_v<T, float>;
+    T EvaluateClampMiss(float t);
+
     static int32_t ScriptWrapModeFromCode(int32_t code);
     static int32_t CodeFromScriptWrapMode(int32_t mode);
 
@@ -152,7 +171,3 @@ void ApplyStepToSlope(const KeyframeTpl<float>& left, const KeyframeTpl<float>& 
 void ApplyStepToSlope(const KeyframeTpl<Vector3f>& left, const KeyframeTpl<Vector3f>& right, Vector3f& slope);
 void ApplyStepToSlope(const KeyframeTpl<Quaternionf>& left, const KeyframeTpl<Quaternionf>& right,
                       Quaternionf& slope);
-
-extern template class AnimationCurveTpl<float>;
-extern template class AnimationCurveTpl<Vector3f>;
-extern template class AnimationCurveTpl<Quaternionf>;
