@@ -1,36 +1,15 @@
 #include "Runtime/Core/Math/MatrixKernels.h"
 
-#include <emmintrin.h>
+#include "Runtime/Core/Math/Internal/SseMatrix.h"
 
-// The matrices live in SSE registers as four columns. Every product is rounded before it is
-// added (no fused multiply-add), so the results equal the scalar sums in the same order.
+// The matrices live in SSE registers as four columns.
 
 namespace
 {
-struct Columns
-{
-    __m128 c0, c1, c2, c3;
-};
-
-inline Columns LoadColumns(const Matrix4x4f& m)
-{
-    // Matrix4x4f is 16-byte aligned.
-    return {_mm_load_ps(m.m_Data), _mm_load_ps(m.m_Data + 4), _mm_load_ps(m.m_Data + 8),
-            _mm_load_ps(m.m_Data + 12)};
-}
-
-inline void StoreColumns(const Columns& c, Matrix4x4f& m)
-{
-    _mm_store_ps(m.m_Data, c.c0);
-    _mm_store_ps(m.m_Data + 4, c.c1);
-    _mm_store_ps(m.m_Data + 8, c.c2);
-    _mm_store_ps(m.m_Data + 12, c.c3);
-}
-
-template <int Lane> inline __m128 Splat(__m128 v)
-{
-    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(Lane, Lane, Lane, Lane));
-}
+using sse::Columns;
+using sse::LoadColumns;
+using sse::Splat;
+using sse::StoreColumns;
 
 // ((A0·b.x + A1·b.y) + A2·b.z) + A3·b.w
 inline __m128 MultiplyColumn(const Columns& a, __m128 b)

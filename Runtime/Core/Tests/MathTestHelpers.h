@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -42,5 +43,27 @@ inline Matrix3x3f AxisAngleMatrix(const Vector3f& axis, float angle)
 {
     Matrix3x3f m;
     m.SetAxisAngle(axis, angle);
+    return m;
+}
+
+// Column j of a · b summed left to right: ((A0·b(0,j) + A1·b(1,j)) + A2·b(2,j)) + A3·b(3,j).
+inline Matrix4x4f ReferenceProduct(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    Matrix4x4f c;
+    for (int j = 0; j < 4; ++j)
+        for (int r = 0; r < 4; ++r)
+            c.Get(r, j) =
+                ((a.Get(r, 0) * b.Get(0, j) + a.Get(r, 1) * b.Get(1, j)) + a.Get(r, 2) * b.Get(2, j)) +
+                a.Get(r, 3) * b.Get(3, j);
+    return c;
+}
+
+// Elements uniform in [-limit, limit).
+inline Matrix4x4f RandomMatrix(std::mt19937& rng, float limit)
+{
+    std::uniform_real_distribution<float> value(-limit, limit);
+    Matrix4x4f m;
+    for (int i = 0; i < 16; ++i)
+        m[i] = value(rng);
     return m;
 }

@@ -26,26 +26,6 @@ Matrix4x4f ScaleMatrix(const Vector3f& s)
     return m;
 }
 
-Matrix4x4f NaiveProduct(const Matrix4x4f& a, const Matrix4x4f& b)
-{
-    Matrix4x4f c;
-    for (int r = 0; r < 4; ++r)
-        for (int col = 0; col < 4; ++col)
-            c.Get(r, col) =
-                ((a.Get(r, 0) * b.Get(0, col) + a.Get(r, 1) * b.Get(1, col)) + a.Get(r, 2) * b.Get(2, col)) +
-                a.Get(r, 3) * b.Get(3, col);
-    return c;
-}
-
-Matrix4x4f RandomMatrix(std::mt19937& rng)
-{
-    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
-    Matrix4x4f m;
-    for (int i = 0; i < 16; ++i)
-        m[i] = value(rng);
-    return m;
-}
-
 TEST(Matrix4x4, LayoutIsColumnMajorWithTranslationIn12To14)
 {
     Matrix4x4f m;
@@ -73,8 +53,8 @@ TEST(Matrix4x4, MultiplyIntoWithItselfSquaresTheMatrix)
     std::mt19937 rng(7);
     for (int i = 0; i < 20; ++i)
     {
-        Matrix4x4f m = RandomMatrix(rng);
-        const Matrix4x4f expected = NaiveProduct(m, m);
+        Matrix4x4f m = RandomMatrix(rng, 2.0f);
+        const Matrix4x4f expected = ReferenceProduct(m, m);
         m.MultiplyInto(m);
         EXPECT_TRUE(BitwiseEqual(m, expected));
     }
@@ -83,9 +63,9 @@ TEST(Matrix4x4, MultiplyIntoWithItselfSquaresTheMatrix)
 TEST(Matrix4x4, MultiplyIntoMultipliesOnTheRight)
 {
     std::mt19937 rng(8);
-    Matrix4x4f a = RandomMatrix(rng);
-    const Matrix4x4f b = RandomMatrix(rng);
-    const Matrix4x4f expected = NaiveProduct(a, b);
+    Matrix4x4f a = RandomMatrix(rng, 2.0f);
+    const Matrix4x4f b = RandomMatrix(rng, 2.0f);
+    const Matrix4x4f expected = ReferenceProduct(a, b);
     a.MultiplyInto(b);
     EXPECT_TRUE(BitwiseEqual(a, expected));
 }
@@ -141,7 +121,7 @@ TEST(Matrix4x4, InverseTimesMatrixIsTheIdentity)
     std::mt19937 rng(3);
     for (int i = 0; i < 50; ++i)
     {
-        const Matrix4x4f m = RandomMatrix(rng);
+        const Matrix4x4f m = RandomMatrix(rng, 2.0f);
         Matrix4x4f inverse;
         ASSERT_TRUE(Matrix4x4f::Invert(m, inverse));
         ExpectNear(m * inverse, Matrix4x4f::identity, 1e-3f);
@@ -317,8 +297,8 @@ TEST(Matrix4x4, DeterminantInDoublePrecision)
     permutation.Get(0, 1) = permutation.Get(1, 0) = permutation.Get(2, 2) = permutation.Get(3, 3) = 1.0f;
     EXPECT_DOUBLE_EQ(permutation.GetDeterminant(), -1.0);
     std::mt19937 rng(11);
-    const Matrix4x4f a = RandomMatrix(rng);
-    const Matrix4x4f b = RandomMatrix(rng);
+    const Matrix4x4f a = RandomMatrix(rng, 2.0f);
+    const Matrix4x4f b = RandomMatrix(rng, 2.0f);
     EXPECT_NEAR((a * b).GetDeterminant(), a.GetDeterminant() * b.GetDeterminant(), 1e-4);
 }
 
@@ -337,7 +317,7 @@ TEST(Matrix4x4, IsIdentityAndCompareAreStrict)
 TEST(Matrix4x4, TransposeInPlace)
 {
     std::mt19937 rng(5);
-    const Matrix4x4f m = RandomMatrix(rng);
+    const Matrix4x4f m = RandomMatrix(rng, 2.0f);
     Matrix4x4f t = m;
     t.Transpose();
     for (int r = 0; r < 4; ++r)
@@ -388,7 +368,7 @@ TEST(Matrix4x4, StridedTransformsStepByBytes)
 TEST(Matrix4x4, ConversionsWithMatrix3x3)
 {
     std::mt19937 rng(9);
-    const Matrix4x4f m = RandomMatrix(rng);
+    const Matrix4x4f m = RandomMatrix(rng, 2.0f);
     const Matrix3x3f block(m);
     EXPECT_EQ(block.Get(2, 1), m.Get(2, 1));
     const Matrix4x4f back(block);

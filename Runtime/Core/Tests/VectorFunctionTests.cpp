@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "Runtime/Core/Math/MathConstants.h"
@@ -10,6 +12,16 @@
 namespace
 {
 const float kHalfSqrt2 = std::sqrt(0.5f);
+
+TEST(Vector3, SharedConstants)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &Vector3f::epsilon, sizeof(bits));
+    EXPECT_EQ(bits, 0x3727C5ACu);
+    EXPECT_EQ(Vector3f::one, Vector3f(1, 1, 1));
+    EXPECT_TRUE(std::isinf(Vector3f::infinityVec.x) && Vector3f::infinityVec.y > 0 &&
+                std::isinf(Vector3f::infinityVec.z));
+}
 
 TEST(VectorFunctions, OrthoNormalVectorIsUnitAndOrthogonal)
 {
