@@ -20,52 +20,45 @@ AnimationCurve MakeCurve()
 }
 
 // A thousand samples inside one segment per pass: cache hits only.
-void BM_CurveEvaluateCached(benchmark::State& state)
+template <typename Sample> void SampleOneSegment(benchmark::State& state, Sample sample)
 {
     AnimationCurve curve = MakeCurve();
     float sum = 0.0f;
     for (auto _ : state)
     {
         for (int i = 0; i < 1000; ++i)
-            sum += curve.Evaluate(2.0f + i * 0.0009f);
+            sum += sample(curve, 2.0f + i * 0.0009f);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
+
+void BM_CurveEvaluateCached(benchmark::State& state)
+{
+    SampleOneSegment(state, [](AnimationCurve& curve, float t) { return curve.Evaluate(t); });
+}
 BENCHMARK(BM_CurveEvaluateCached);
 
-// Per-frame sampling at 60 frames per second over the whole curve, with repeat: a new
+void BM_CurveEvaluateClampCached(benchmark::State& state)
+{
+    SampleOneSegment(state, [](AnimationCurve& curve, float t) { return curve.EvaluateClamp(t); });
+}
+BENCHMARK(BM_CurveEvaluateClampCached);
+
+// Per-frame sampling at 60 frames per second through ten repetitions of the curve: a new
 // segment is built about every 60 samples.
 void BM_CurveEvaluatePerFrameRepeat(benchmark::State& state)
 {
     AnimationCurve curve = MakeCurve();
     curve.SetPostWrapMode(2);
     float sum = 0.0f;
-    float t = 0.0f;
     for (auto _ : state)
     {
-        for (int i = 0; i < 1000; ++i)
-        {
-            sum += curve.Evaluate(t);
-            t += 1.0f / 60.0f;
-        }
+        for (int frame = 0; frame < 4200; ++frame)
+            sum += curve.Evaluate(frame / 60.0f);
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * 4200);
 }
 BENCHMARK(BM_CurveEvaluatePerFrameRepeat);
-
-void BM_CurveEvaluateClampCached(benchmark::State& state)
-{
-    AnimationCurve curve = MakeCurve();
-    float sum = 0.0f;
-    for (auto _ : state)
-    {
-        for (int i = 0; i < 1000; ++i)
-            sum += curve.EvaluateClamp(2.0f + i * 0.0009f);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
-}
-BENCHMARK(BM_CurveEvaluateClampCached);
 } // namespace

@@ -53,8 +53,9 @@ template <typename T> bool AnyComponentStepped(const KeyframeTpl<T>& left, const
             return true;
     return false;
 }
+} // namespace
 
-template <typename T> void StepValue(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right, T& value)
+template <typename T> void ApplyStepToValue(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right, T& value)
 {
     using C = Components<T>;
     if constexpr (kStepsWhole<T>)
@@ -70,7 +71,7 @@ template <typename T> void StepValue(const KeyframeTpl<T>& left, const KeyframeT
     }
 }
 
-template <typename T> void StepSlope(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right, T& slope)
+template <typename T> void ApplyStepToSlope(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right, T& slope)
 {
     using C = Components<T>;
     for (int i = 0; i < C::kCount; ++i)
@@ -78,34 +79,14 @@ template <typename T> void StepSlope(const KeyframeTpl<T>& left, const KeyframeT
             C::Get(slope, i) = kInfinity;
 }
 
-} // namespace
-
-void ApplyStepToValue(const KeyframeTpl<float>& left, const KeyframeTpl<float>& right, float& value)
-{
-    StepValue(left, right, value);
-}
-void ApplyStepToValue(const KeyframeTpl<Vector3f>& left, const KeyframeTpl<Vector3f>& right, Vector3f& value)
-{
-    StepValue(left, right, value);
-}
-void ApplyStepToValue(const KeyframeTpl<Quaternionf>& left, const KeyframeTpl<Quaternionf>& right,
-                      Quaternionf& value)
-{
-    StepValue(left, right, value);
-}
-void ApplyStepToSlope(const KeyframeTpl<float>& left, const KeyframeTpl<float>& right, float& slope)
-{
-    StepSlope(left, right, slope);
-}
-void ApplyStepToSlope(const KeyframeTpl<Vector3f>& left, const KeyframeTpl<Vector3f>& right, Vector3f& slope)
-{
-    StepSlope(left, right, slope);
-}
-void ApplyStepToSlope(const KeyframeTpl<Quaternionf>& left, const KeyframeTpl<Quaternionf>& right,
-                      Quaternionf& slope)
-{
-    StepSlope(left, right, slope);
-}
+template void ApplyStepToValue(const KeyframeTpl<float>&, const KeyframeTpl<float>&, float&);
+template void ApplyStepToValue(const KeyframeTpl<Vector3f>&, const KeyframeTpl<Vector3f>&, Vector3f&);
+template void ApplyStepToValue(const KeyframeTpl<Quaternionf>&, const KeyframeTpl<Quaternionf>&,
+                               Quaternionf&);
+template void ApplyStepToSlope(const KeyframeTpl<float>&, const KeyframeTpl<float>&, float&);
+template void ApplyStepToSlope(const KeyframeTpl<Vector3f>&, const KeyframeTpl<Vector3f>&, Vector3f&);
+template void ApplyStepToSlope(const KeyframeTpl<Quaternionf>&, const KeyframeTpl<Quaternionf>&,
+                               Quaternionf&);
 
 template <typename T> void AnimationCurveTpl<T>::ResetCaches()
 {
@@ -343,16 +324,16 @@ template <typename T> T AnimationCurveTpl<T>::EvaluateUncached(float t) const
         const float m2 = C::Get(r.inSlope, i) * dx;
         C::Get(result, i) = h01 * C::Get(r.value, i) + (h11 * m2 + (h10 * m1 + h00 * C::Get(l.value, i)));
     }
-    StepValue(l, r, result);
+    ApplyStepToValue(l, r, result);
     return result;
 }
 
-template <typename T> float AnimationCurveTpl<T>::EvaluateMiss(float t) requires std::is_same_v<T, float>
+template <typename T> T AnimationCurveTpl<T>::EvaluateMiss(float t)
 {
     Cache& cache = m_EvaluationCache;
     const int32_t count = GetKeyCount();
     if (count == 0)
-        return 0.0f;
+        return T{};
     if (count == 1)
         return m_Curve[0].value;
 

@@ -84,7 +84,7 @@ public:
     void ScaleKeyTimes(float factor) requires std::is_same_v<T, float>;
 
     // The value at time t with the wrap modes applied; 0 without keys.
-    float Evaluate(float t) requires std::is_same_v<T, float>
+    T Evaluate(float t) requires std::is_same_v<T, float>
     {
         return IsCacheHit(m_EvaluationCache, t) ? EvaluateCache(m_EvaluationCache, t) : EvaluateMiss(t);
     }
@@ -136,7 +136,9 @@ private:
         const float u = t - cache.time;
         return ((cache.a * u + cache.b) * u + cache.c) * u + cache.d;
     }
-    float EvaluateMiss(float t) requires std::is_same_v<T, float>;
+    // The rest of Evaluate. Written for every T: some compilers instantiate it for the
+    // vector types too.
+    T EvaluateMiss(float t);
     T EvaluateClampMiss(float t);
 
     static int32_t ScriptWrapModeFromCode(int32_t code);
@@ -162,12 +164,9 @@ using AnimationCurveQuaternion = AnimationCurveTpl<Quaternionf>;
 // For code that interpolates between two keys itself: when the segment from left to right
 // is stepped (left.outSlope or right.inSlope is +infinity) the value becomes left.value and
 // the slope +infinity. Vectors apply the rule per component; a quaternion value freezes
-// whole when any component is stepped, its slope per component.
-void ApplyStepToValue(const KeyframeTpl<float>& left, const KeyframeTpl<float>& right, float& value);
-void ApplyStepToValue(const KeyframeTpl<Vector3f>& left, const KeyframeTpl<Vector3f>& right, Vector3f& value);
-void ApplyStepToValue(const KeyframeTpl<Quaternionf>& left, const KeyframeTpl<Quaternionf>& right,
-                      Quaternionf& value);
-void ApplyStepToSlope(const KeyframeTpl<float>& left, const KeyframeTpl<float>& right, float& slope);
-void ApplyStepToSlope(const KeyframeTpl<Vector3f>& left, const KeyframeTpl<Vector3f>& right, Vector3f& slope);
-void ApplyStepToSlope(const KeyframeTpl<Quaternionf>& left, const KeyframeTpl<Quaternionf>& right,
-                      Quaternionf& slope);
+// whole when any component is stepped, its slope per component. Defined for float, Vector3f
+// and Quaternionf.
+template <typename T>
+void ApplyStepToValue(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right, T& value);
+template <typename T>
+void ApplyStepToSlope(const KeyframeTpl<T>& left, const KeyframeTpl<T>& right, T& slope);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <random>
 
 #include "Runtime/Core/Geometry/AABB.h"
@@ -14,8 +13,6 @@
 
 namespace
 {
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
 // The inward planes of the box [-1, 1]³, ordered -x, +x, -y, +y, -z, +z.
 void UnitCubePlanes(Plane planes[6])
 {
@@ -350,30 +347,28 @@ TEST(Bounds, FrustumSliceAndPyramid)
     EXPECT_EQ(pyramid[4], Vector3f(-1.0f, 4.0f, 7.0f));
 }
 
+// Coplanar points have no sphere through them: they get the sphere around their bounding
+// box's centre that holds them all, never NaN.
 TEST(Bounds, CircumsphereOfFourPoints)
 {
-    const Vector3f tetrahedron[4] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
-    Vector3f center;
-    float radius = 0.0f;
-    CircumsphereOfFourPoints(tetrahedron, center, radius);
-    ExpectNear(center, Vector3f(1.0f, 1.0f, 1.0f));
-    EXPECT_NEAR(radius, std::sqrt(3.0f), 1e-5f);
-}
-
-// Coplanar points have no sphere through them: the fallback holds them all, finite.
-TEST(Bounds, CircumsphereOfCoplanarPointsFallsBackToASphereAroundThem)
-{
-    const Vector3f square[4] = {{0, 0, 3}, {2, 0, 3}, {2, 2, 3}, {0, 2, 3}};
-    Vector3f center;
-    float radius = 0.0f;
-    CircumsphereOfFourPoints(square, center, radius);
-    ExpectNear(center, Vector3f(1.0f, 1.0f, 3.0f));
-    EXPECT_NEAR(radius, std::sqrt(2.0f), 1e-5f);
-    const Vector3f line[4] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {4, 4, 4}};
-    CircumsphereOfFourPoints(line, center, radius);
-    ASSERT_TRUE(std::isfinite(radius));
-    for (const Vector3f& p : line)
-        EXPECT_LE(Magnitude(p - center), radius * 1.0001f);
+    const struct
+    {
+        Vector3f points[4];
+        Vector3f center;
+        float radius;
+    } cases[] = {
+        {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 2}}, {1, 1, 1}, std::sqrt(3.0f)},  // tetrahedron
+        {{{0, 0, 3}, {2, 0, 3}, {2, 2, 3}, {0, 2, 3}}, {1, 1, 3}, std::sqrt(2.0f)},  // square
+        {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {4, 4, 4}}, {2, 2, 2}, std::sqrt(12.0f)}, // line
+    };
+    for (const auto& c : cases)
+    {
+        Vector3f center;
+        float radius = 0.0f;
+        CircumsphereOfFourPoints(c.points, center, radius);
+        ExpectNear(center, c.center);
+        EXPECT_NEAR(radius, c.radius, 1e-5f);
+    }
 }
 
 TEST(Bounds, BoundingSphereOfASlice)
