@@ -19,23 +19,22 @@ struct StressJob
     int32_t work = 0;
 };
 
+// Some work whose result the owner can check.
+int32_t Reference(int32_t work)
+{
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < work; ++i)
+        sum += static_cast<uint32_t>(i) ^ (sum >> 1);
+    return static_cast<int32_t>(sum);
+}
+
 int32_t RunStressJob(void* data)
 {
     StressJob& job = *static_cast<StressJob*>(data);
-    int32_t sum = 0;
-    for (int32_t i = 0; i < job.work; ++i)
-        sum += i ^ (sum >> 1);
+    const int32_t result = Reference(job.work);
     job.written = job.work + 1;
     job.runs.fetch_add(1, std::memory_order_relaxed);
-    return sum;
-}
-
-int32_t Reference(int32_t work)
-{
-    int32_t sum = 0;
-    for (int32_t i = 0; i < work; ++i)
-        sum += i ^ (sum >> 1);
-    return sum;
+    return result;
 }
 
 // One owner: rounds of begin, submit, wait with random batch sizes and job
