@@ -1,6 +1,8 @@
 #include "Runtime/Core/Jobs/JobScheduler.h"
 
 #include <algorithm>
+#include <chrono>
+#include <immintrin.h>
 #include <new>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -16,6 +18,7 @@ constexpr int32_t kFreeGroup = -1;
 constexpr int32_t kNoGroup = -1;
 constexpr int32_t kMaxWorkers = 128;
 constexpr int32_t kDefaultGroupCount = 16;
+constexpr std::chrono::microseconds kWorkerSpinTime(50);
 // Job arrays grow in steps of this many records, so a group reused for batches of similar
 // size keeps its storage.
 constexpr uint32_t kJobArrayGranularity = 256;
@@ -265,10 +268,40 @@ int32_t JobScheduler::WorkerLoop(void* userData)
             RunJob(scheduler.m_Groups[group], job);
             continue;
         }
+        if (scheduler.WaitBrieflyForJobs())
+            continue;
         scheduler.m_SleepingWorkers.fetch_add(1, std::memory_order_relaxed);
         scheduler.m_WakeSemaphore.WaitForSignal();
     }
     return 0;
+}
+
+// Read without the lock: only the counters, never the job records.
+bool JobScheduler::HasUntakenJobs() const
+{
+    for (int32_t i = 0; i < m_GroupCount; ++i)
+        if (m_Groups[i].nextJob.load(std::memory_order_relaxed) <
+            m_Groups[i].jobCount.load(std::memory_order_relaxed))
+            return true;
+    return false;
+}
+
+// A worker that runs out of jobs keeps looking for a short while before it sleeps: waking
+// a sleeping worker costs the submitting thread a system call, far more than a short job,
+// and the jobs of one batch usually arrive within microseconds of each other.
+bool JobScheduler::WaitBrieflyForJobs() const
+{
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerSpinTime;
+    do
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            if (HasUntakenJobs())
+                return true;
+            _mm_pause();
+        }
+    } while (!m_Quit.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 int32_t JobWorkerCountForProcessors(int32_t processorCount)

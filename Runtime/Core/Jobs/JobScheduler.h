@@ -50,6 +50,8 @@ private:
 
     static int32_t WorkerLoop(void* scheduler);
     bool FindJobForWorker(int32_t& workerGroup, Job& job);
+    bool HasUntakenJobs() const;
+    bool WaitBrieflyForJobs() const;
     bool IsClaimedGroup(int32_t group) const;
     int32_t ClaimGroup(int32_t expectedJobCount, bool acceptAttachedGroups);
     void WakeWorkers(int32_t count);
