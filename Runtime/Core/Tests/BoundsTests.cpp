@@ -25,6 +25,12 @@ void UnitCubePlanes(Plane planes[6])
     }
 }
 
+void ExpectNear(const AABB& actual, const AABB& expected, float tolerance = 1e-5f)
+{
+    ExpectNear(actual.m_Center, expected.m_Center, tolerance);
+    ExpectNear(actual.m_Extent, expected.m_Extent, tolerance);
+}
+
 TEST(Bounds, CornerOrders)
 {
     const AABB box(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.5f, 1.0f, 2.0f));
@@ -260,8 +266,7 @@ TEST(Bounds, TransformByMatrixEqualsTheCornerMethodForAffineMatrices)
         AABB byMatrix, byCorners;
         TransformAABBByMatrix(box, m, byMatrix);
         TransformAABBByCorners(box, m, byCorners);
-        ExpectNear(byMatrix.m_Center, byCorners.m_Center, 1e-4f);
-        ExpectNear(byMatrix.m_Extent, byCorners.m_Extent, 1e-4f);
+        ExpectNear(byMatrix, byCorners, 1e-4f);
     }
 }
 
@@ -279,8 +284,7 @@ TEST(Bounds, RotatingAUnitBoxByFortyFiveDegrees)
     m.SetTR(Vector3f(0.0f, 0.0f, 5.0f), rotation);
     AABB byMatrix;
     TransformAABBByMatrix(box, m, byMatrix);
-    ExpectNear(byMatrix.m_Extent, out.m_Extent);
-    ExpectNear(byMatrix.m_Center, out.m_Center);
+    ExpectNear(byMatrix, out);
 
     // The inverse takes the box into the space of that position and rotation.
     AABB back;
@@ -290,8 +294,7 @@ TEST(Bounds, RotatingAUnitBoxByFortyFiveDegrees)
     inverse.SetTRInverse(Vector3f(0.0f, 0.0f, 5.0f), rotation);
     AABB backByMatrix;
     TransformAABBByMatrix(out, inverse, backByMatrix);
-    ExpectNear(back.m_Extent, backByMatrix.m_Extent);
-    ExpectNear(back.m_Center, backByMatrix.m_Center);
+    ExpectNear(back, backByMatrix);
 }
 
 TEST(Bounds, FrustumPointsOfTheIdentityAreTheClipCube)
@@ -304,13 +307,19 @@ TEST(Bounds, FrustumPointsOfTheIdentityAreTheClipCube)
         EXPECT_EQ(points[i], expected[i]) << i;
 }
 
-TEST(Bounds, FrustumPointsOfAPerspectiveLieOnItsNearAndFarPlanes)
+// The corners of a perspective camera's frustum at the origin.
+void PerspectiveFrustumPoints(float fovY, float aspect, float zNear, float zFar, Vector3f points[8])
 {
     Matrix4x4f projection, inverse;
-    projection.SetPerspective(90.0f, 2.0f, 0.5f, 10.0f);
+    projection.SetPerspective(fovY, aspect, zNear, zFar);
     ASSERT_TRUE(Matrix4x4f::Invert(projection, inverse));
-    Vector3f points[8];
     GetFrustumPoints(inverse, points);
+}
+
+TEST(Bounds, FrustumPointsOfAPerspectiveLieOnItsNearAndFarPlanes)
+{
+    Vector3f points[8];
+    PerspectiveFrustumPoints(90.0f, 2.0f, 0.5f, 10.0f, points);
     // Looking along -z, 90° vertical field, aspect 2.
     ExpectNear(points[0], Vector3f(-1.0f, -0.5f, -0.5f), 1e-4f);
     ExpectNear(points[2], Vector3f(1.0f, 0.5f, -0.5f), 1e-4f);
@@ -531,11 +540,8 @@ TEST(Bounds, FrustumInsideTheBoxIsExtrudedToTheFarSide)
 
 TEST(Bounds, FrustumCrossingTheBoxKeepsOnlyPointsInside)
 {
-    Matrix4x4f projection, inverse;
-    projection.SetPerspective(60.0f, 1.0f, 0.5f, 50.0f);
-    ASSERT_TRUE(Matrix4x4f::Invert(projection, inverse));
     Vector3f frustum[8];
-    GetFrustumPoints(inverse, frustum);
+    PerspectiveFrustumPoints(60.0f, 1.0f, 0.5f, 50.0f, frustum);
     const MinMaxAABB box(Vector3f(-4.0f, -1.0f, -20.0f), Vector3f(4.0f, 6.0f, -2.0f));
     dynamic_array<Vector3f> output;
     const Vector3f direction = Normalize(Vector3f(0.3f, -1.0f, 0.2f));
