@@ -7,13 +7,18 @@
 #include <mono/metadata/class.h>
 #include <mono/metadata/exception.h>
 #include <mono/metadata/image.h>
+#include <mono/metadata/object.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
 
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingThreads.h"
 
 namespace
 {
@@ -97,6 +102,39 @@ void RaiseVexelException(const char* format, ...)
 void RaiseNullExceptionForObject(ScriptingObjectPtr)
 {
     RaiseScriptingException(mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", ""));
+}
+
+void ExtractScriptingExceptionText(ScriptingExceptionPtr exception, ScriptingExceptionText& text)
+{
+    MonoString* message = nullptr;
+    MonoString* stackTrace = nullptr;
+    MonoObject* further = nullptr;
+    MonoManager* manager = FindMonoManager();
+    ScriptingMethodPtr extract = manager != nullptr ? manager->GetCommonClasses().extractStringFromException : nullptr;
+    if (extract != nullptr && IsScriptingThreadAttached())
+    {
+        void* arguments[] = {exception, &message, &stackTrace};
+        mono_runtime_invoke(extract->monoMethod, nullptr, arguments, &further);
+    }
+    if (further != nullptr)
+    {
+        const core::string error =
+            Format("Couldn't extract exception string from exception (another exception of class '%s' was thrown "
+                   "while processing the stack trace)",
+                   mono_class_get_name(mono_object_get_class(further)));
+        DebugStringToFile(error, 0, __FILE__, __LINE__, kLogError, 0, 0);
+        return;
+    }
+
+    ScriptingExceptionText result;
+    ScriptingStringToStdOut(result.message, message);
+    ScriptingStringToStdOut(result.stackTrace, stackTrace);
+    if (!result.stackTrace.empty())
+    {
+        PostprocessStackTrace(result.stackTrace.c_str(), result.strippedStackTrace);
+        ExtractFileAndLineFromStackTrace(result.strippedStackTrace.c_str(), result.line, result.file);
+    }
+    text = result;
 }
 
 void ExtractFileAndLineFromStackTrace(const char* stackTrace, int& line, core::string& file)

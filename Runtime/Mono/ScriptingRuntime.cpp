@@ -13,6 +13,10 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 
+// Exported by the runtime but missing from its public headers.
+extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
+extern "C" uint32_t mono_parse_default_optimizations(const char* text);
+
 namespace
 {
 using FolderList = core::vector<core::string>;

@@ -6,22 +6,8 @@
 
 #include <cstdint>
 
-extern "C"
-{
-typedef struct _MonoObject MonoObject;
-typedef struct _MonoString MonoString;
-typedef struct _MonoArray MonoArray;
-typedef struct _MonoException MonoException;
-typedef struct _MonoClass MonoClass;
-typedef struct _MonoType MonoType;
-typedef struct _MonoClassField MonoClassField;
-typedef struct _MonoMethod MonoMethod;
-typedef struct _MonoImage MonoImage;
-typedef struct _MonoDomain MonoDomain;
-typedef struct _MonoThread MonoThread;
-typedef struct _MonoVTable MonoVTable;
-typedef struct _MonoReflectionType MonoReflectionType;
-}
+#include <mono/metadata/appdomain.h>
+#include <mono/metadata/object.h>
 
 using ScriptingObjectPtr = MonoObject*;
 using ScriptingStringPtr = MonoString*;
