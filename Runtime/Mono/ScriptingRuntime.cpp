@@ -5,6 +5,7 @@
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/mono-debug.h>
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/threads.h>
 
@@ -73,6 +74,8 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
     ChooseThreadSuspendPolicy();
     ParseJitOptions();
+    // Stack traces of scripts carry file and line from the assemblies' debug files.
+    mono_debug_init(MONO_DEBUG_FORMAT_MONO);
 
     MonoDomain* domain = mono_jit_init_version(kScriptingRootDomainName, kScriptingRequestedRuntimeVersion);
     if (domain == nullptr)
