@@ -11,6 +11,9 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Platform/PlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -23,7 +26,10 @@
 
 namespace
 {
-MonoManager* g_MonoManager = nullptr;
+Object* CreateMonoManager(MemoryLabel label, ObjectCreationMode mode)
+{
+    return VEXEL_NEW(MonoManager, label, label, mode);
+}
 
 // The engine's managed namespaces, searched in this order by name-only lookups.
 const char* const kEngineNamespaces[] = {"VexelEngine", "VexelEditor", "VexelEditorInternal"};
@@ -76,17 +82,21 @@ MonoImage* FindLoadedAssemblyImage(const char* assemblyName)
 }
 } // namespace
 
-MonoManager::MonoManager() : ScriptingManager(*this, VEXEL_NEW(ScriptingMethodFactory_Mono, kMemMono))
+void InstallMonoManagerClass()
+{
+    InstallClassImplementation(ClassID::MonoManager,
+                               ClassImplementation{&CreateMonoManager, static_cast<int32_t>(sizeof(MonoManager))});
+}
+
+MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode)
+    : ScriptingManager(label, *this, VEXEL_NEW(ScriptingMethodFactory_Mono, kMemMono))
 {
     ClearCommonScriptingClasses(GetCommonClasses());
-    g_MonoManager = this;
 }
 
 MonoManager::~MonoManager()
 {
     SetLogPreprocessHook(nullptr);
-    if (g_MonoManager == this)
-        g_MonoManager = nullptr;
 }
 
 void MonoManager::PostLoad(int32_t)
@@ -115,6 +125,7 @@ int MonoManager::ReloadAssembly()
     m_ReloadStartTime = GetTimeSinceStartup();
     if (!m_Images.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
+    ReleaseManagedWrappers();
 
     ClearCommonScriptingClasses(GetCommonClasses());
     GetMethodRegistry().Clear();
@@ -141,6 +152,11 @@ bool MonoManager::EndReloadAssembly(const AssemblyMask& mask)
     const bool failed = LoadAssemblies(mask);
     RebuildClassIDToScriptingClass();
     SetupCommonClasses();
+    // Script objects are all released before a reload and none exists before the first load.
+    if (FindAllDerivedObjectIDs(ClassID::MonoBehaviour, nullptr, false) != 0)
+        AssertString("Object::FindAllDerivedObjects (ClassID(MonoBehaviour), NULL) != 0");
+    if (FindAllDerivedObjectIDs(ClassID::MonoScript, nullptr, false) != 0)
+        AssertString("Object::FindAllDerivedObjects (ClassID(MonoScript), NULL) != 0");
     LogPrintf("- Completed reload, in %6.3f seconds\n", GetTimeSinceStartup() - m_ReloadStartTime);
     return failed;
 }
@@ -166,7 +182,7 @@ bool MonoManager::LoadAssemblies(const AssemblyMask& mask)
         if (m_Images[i] == nullptr)
         {
             const core::string message = "Loading script assembly \"" + GetAssemblyPath(static_cast<int>(i)) + "\" failed!";
-            DebugStringToFile(message, 0, __FILE__, __LINE__, kLogError, 0, 0);
+            DebugStringToFile(message, 0, __FILE__, __LINE__, kLogError, 0, GetInstanceID());
             failed = true;
         }
         else if (i == 0)
@@ -209,6 +225,17 @@ ScriptingImagePtr MonoManager::LoadAssemblyImage(int assemblyIndex)
         return nullptr;
     }
     return mono_assembly_get_image(assembly);
+}
+
+void MonoManager::ReleaseManagedWrappers()
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::Object, &objects, false);
+    for (Object* object : objects)
+    {
+        if (object->GetCachedScriptingObject() != nullptr)
+            object->SetCachedScriptingObject(nullptr);
+    }
 }
 
 void MonoManager::ClearAssemblyTables()
@@ -318,17 +345,17 @@ ScriptingObjectPtr MonoManager::CreateObjectForClassID(int32_t classID) const
 
 MonoManager* FindMonoManager()
 {
-    return g_MonoManager;
+    return static_cast<MonoManager*>(GetManagerFromContext(kMonoManagerIndex));
 }
 
 MonoManager& GetMonoManager()
 {
-    return *g_MonoManager;
+    return *FindMonoManager();
 }
 
 ScriptingManager& GetScriptingManager()
 {
-    return *g_MonoManager;
+    return GetMonoManager();
 }
 
 MonoMethod* FindMethodByClassName(const char* className, const char* methodName)

@@ -5,6 +5,7 @@
 // for the class registry. Main thread only.
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Mono/IScriptingTypeProvider.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -24,11 +25,12 @@ public:
     // Which assembly indexes a load covers.
     using AssemblyMask = core::vector<bool>;
 
-    MonoManager();
+    MonoManager(MemoryLabel label, ObjectCreationMode mode);
     ~MonoManager() override;
 
+    int32_t GetClassID() const override { return ClassID::MonoManager; }
     // Loads every script assembly that exists; the mode is not looked at.
-    void PostLoad(int32_t mode);
+    void PostLoad(int32_t mode) override;
 
     void RebuildClassIDToScriptingClass() override;
     // Fills the common classes and tells the stack-trace utility the project folder.
@@ -74,6 +76,8 @@ public:
 
 private:
     ScriptingImagePtr LoadAssemblyImage(int assemblyIndex);
+    // Every live object lets go of its managed wrapper.
+    void ReleaseManagedWrappers();
     void ClearAssemblyTables();
 
     dynamic_array<ScriptingImagePtr> m_Images{kMemMono};
@@ -82,6 +86,9 @@ private:
     dynamic_array<MonoVTable*> m_ClassIDToVTable{kMemMono};
     double m_ReloadStartTime = 0.0;
 };
+
+// Gives the MonoManager class its factory; run before the core classes are registered.
+void InstallMonoManagerClass();
 
 // The manager, or null while none exists.
 MonoManager* FindMonoManager();

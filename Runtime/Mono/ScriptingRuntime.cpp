@@ -11,8 +11,10 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
@@ -45,6 +47,20 @@ core::string JoinSearchPath(const FolderList& folders)
 void ChooseThreadSuspendPolicy()
 {
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
+}
+
+// Engine objects pin their wrappers and clear the wrappers' cached pointers through these.
+void InstallObjectHooks()
+{
+    ScriptingObjectHooks hooks;
+    hooks.newPinnedGCHandle = [](ScriptingObject* wrapper) {
+        return NewScriptingGCHandlePinned(reinterpret_cast<ScriptingObjectPtr>(wrapper));
+    };
+    hooks.freeGCHandle = &FreeScriptingGCHandle;
+    hooks.setWrapperNativeObject = [](ScriptingObject* wrapper, Object* native) {
+        ScriptingObjectSetCachedPointer(reinterpret_cast<ScriptingObjectPtr>(wrapper), native);
+    };
+    InstallScriptingObjectHooks(hooks);
 }
 
 // Float expressions in scripts keep double intermediates, rounded to float when stored.
@@ -85,6 +101,7 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     if (!MeasureScriptingRuntimeLayout(domain))
         return false;
     g_RuntimeRunning = true;
+    InstallObjectHooks();
     RegisterAllScriptingInternalCalls();
     return true;
 }
@@ -96,6 +113,7 @@ void CleanupScriptingRuntime()
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
     g_RuntimeRunning = false;
+    InstallScriptingObjectHooks(ScriptingObjectHooks());
     VEXEL_DELETE(g_RuntimeAssemblyFolders, kMemMono);
     g_RuntimeAssemblyFolders = nullptr;
 }

@@ -1,12 +1,13 @@
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
 
-#include <optional>
-
 #include <gtest/gtest.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -27,7 +28,17 @@ public:
     }
 };
 
-std::optional<MonoManager> g_Manager;
+MonoManager* g_Manager = nullptr;
+
+// What engine start-up does before the global managers are read: the start-up callbacks
+// (the instance-ID map) and the class tables, with the scripting host's class installed.
+void StartObjectModel()
+{
+    RunInitCallbacks();
+    InstallMonoManagerClass();
+    RegisterCoreClasses();
+    InitializeClassTables();
+}
 } // namespace
 
 namespace monotest
@@ -44,6 +55,7 @@ std::string DataFolderWithoutEngine()
 
 void StartRuntime(const std::string& dataFolder)
 {
+    StartObjectModel();
     SetBasePath(dataFolder.c_str());
     const core::string managed = (dataFolder + "/Managed").c_str();
     ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
@@ -57,15 +69,23 @@ core::vector<core::string> PlayerAssemblyNames()
 MonoManager& StartRuntimeAndLoadAssemblies(const std::string& dataFolder)
 {
     StartRuntime(dataFolder);
-    g_Manager.emplace();
+    g_Manager = CreateManager();
     g_Manager->SetAssemblyNames(PlayerAssemblyNames());
     g_Manager->PostLoad(0);
     return *g_Manager;
 }
 
+MonoManager* CreateManager()
+{
+    Object* manager = CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault);
+    EXPECT_NE(manager, nullptr);
+    return static_cast<MonoManager*>(manager);
+}
+
 void DestroyManager()
 {
-    g_Manager.reset();
+    DeleteObject(g_Manager);
+    g_Manager = nullptr;
 }
 
 ScriptingClassPtr TestClass(const char* name)

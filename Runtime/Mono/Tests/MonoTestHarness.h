@@ -25,6 +25,8 @@ core::vector<core::string> PlayerAssemblyNames();
 
 // Starts the runtime and loads the player's assemblies through a new manager.
 MonoManager& StartRuntimeAndLoadAssemblies(const std::string& dataFolder = DataFolder());
+// A new manager through its class factory (class tables and runtime started).
+MonoManager* CreateManager();
 // Destroys the manager made by StartRuntimeAndLoadAssemblies.
 void DestroyManager();
 
