@@ -143,4 +143,33 @@ namespace VexelTests
             }
         }
     }
+
+    [StructLayout(LayoutKind.Sequential)]
+    public class Element
+    {
+        public int number;
+        public float weight;
+    }
+
+    // Internal calls of the binding glue; the managed side reports what arrived.
+    public static class Bindings
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int ConvertOrRaise(VexelEngine.Object wrapper);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int ArrayToVector(Element[] elements);
+
+        public static string CatchConvert(VexelEngine.Object wrapper)
+        {
+            try { return "converted " + ConvertOrRaise(wrapper); }
+            catch (Exception e) { return e.GetType().Name + "|" + e.Message; }
+        }
+
+        public static string CatchArrayToVector(Element[] elements)
+        {
+            try { return "converted " + ArrayToVector(elements); }
+            catch (Exception e) { return e.GetType().Name + "|" + e.Message; }
+        }
+    }
 }
