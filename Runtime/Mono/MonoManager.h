@@ -57,6 +57,10 @@ public:
     // "Managed/<name>", relative to the application base path.
     core::string GetAssemblyPath(int assemblyIndex) const;
 
+    // The serialized form, for every transfer visitor (MonoManagerTransfer.h).
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
     const core::vector<core::string>& GetAssemblyNames() const { return m_AssemblyNames; }
     void SetAssemblyNames(const core::vector<core::string>& names) { m_AssemblyNames = names; }
 
