@@ -41,7 +41,8 @@ struct ScriptingWorld
 // The runtime starts once per process: every benchmark shares it.
 ScriptingWorld& World()
 {
-    static ScriptingWorld world = [] {
+    static ScriptingWorld world = []
+    {
         ScriptingWorld made;
         RunInitCallbacks();
         InstallMonoManagerClass();

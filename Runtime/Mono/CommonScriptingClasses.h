@@ -154,7 +154,8 @@ void FillCommonScriptingClasses(CommonScriptingClasses& record, MonoManager& man
 void ClearCommonScriptingClasses(CommonScriptingClasses& record);
 
 // Lookups through the manager's registries that report a missing entry.
-ScriptingClassPtr GetRequiredScriptingType(MonoManager& manager, const char* assemblyName, const char* nameSpace,
-                                           const char* name);
-ScriptingMethodPtr GetRequiredScriptingMethod(MonoManager& manager, const char* assemblyName, const char* nameSpace,
-                                              const char* className, const char* methodName);
+ScriptingClassPtr GetRequiredScriptingType(MonoManager& manager, const char* assemblyName,
+                                           const char* nameSpace, const char* name);
+ScriptingMethodPtr GetRequiredScriptingMethod(MonoManager& manager, const char* assemblyName,
+                                              const char* nameSpace, const char* className,
+                                              const char* methodName);

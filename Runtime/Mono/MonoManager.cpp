@@ -84,8 +84,9 @@ MonoImage* FindLoadedAssemblyImage(const char* assemblyName)
 
 void InstallMonoManagerClass()
 {
-    InstallClassImplementation(ClassID::MonoManager,
-                               ClassImplementation{&CreateMonoManager, static_cast<int32_t>(sizeof(MonoManager))});
+    InstallClassImplementation(
+        ClassID::MonoManager,
+        ClassImplementation{&CreateMonoManager, static_cast<int32_t>(sizeof(MonoManager))});
 }
 
 MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode)
@@ -181,7 +182,8 @@ bool MonoManager::LoadAssemblies(const AssemblyMask& mask)
         m_Images[i] = LoadAssemblyImage(static_cast<int>(i));
         if (m_Images[i] == nullptr)
         {
-            const core::string message = "Loading script assembly \"" + GetAssemblyPath(static_cast<int>(i)) + "\" failed!";
+            const core::string message =
+                "Loading script assembly \"" + GetAssemblyPath(static_cast<int>(i)) + "\" failed!";
             DebugStringToFile(message, 0, __FILE__, __LINE__, kLogError, 0, GetInstanceID());
             failed = true;
         }
@@ -208,8 +210,8 @@ ScriptingImagePtr MonoManager::LoadAssemblyImage(int assemblyIndex)
         return nullptr;
 
     MonoImageOpenStatus status = MONO_IMAGE_OK;
-    MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()), 1,
-                                                           &status, 0, absolutePath.c_str());
+    MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                                           1, &status, 0, absolutePath.c_str());
     if (status != MONO_IMAGE_OK || image == nullptr)
     {
         LogPrintf("Failed loading assembly %s\n", relativePath.c_str());
@@ -299,7 +301,8 @@ ScriptingClassPtr MonoManager::GetEngineScriptingClass(const char* className, bo
 {
     MonoClass* klass = FindClassInImage(GetEngineImage(), "VexelEngine", className);
     if (klass == nullptr && !optional)
-        ErrorString(Format("Mono Class %s couldn't be found! This might lead to random crashes later on!", className));
+        ErrorString(Format("Mono Class %s couldn't be found! This might lead to random crashes later on!",
+                           className));
     return klass;
 }
 
@@ -386,7 +389,8 @@ ScriptingClassPtr GetEngineScriptingClass(const char* className, bool optional)
 void PostprocessStackTrace(const char* stackTrace, core::string& output)
 {
     MonoManager* manager = FindMonoManager();
-    ScriptingMethodPtr method = manager != nullptr ? manager->GetCommonClasses().postprocessStacktrace : nullptr;
+    ScriptingMethodPtr method =
+        manager != nullptr ? manager->GetCommonClasses().postprocessStacktrace : nullptr;
     if (method == nullptr)
         return;
     ScriptingInvocation invocation(method);

@@ -45,7 +45,8 @@ public:
     // In the image of the named assembly; a name not in the list is looked for among the
     // assemblies the runtime has loaded (without its ".dll"). "Outer/Inner" names a nested
     // class.
-    ScriptingClassPtr FindScriptClass(const char* className, const char* nameSpace, const char* assemblyName) const;
+    ScriptingClassPtr FindScriptClass(const char* className, const char* nameSpace,
+                                      const char* assemblyName) const;
     // The class in namespace "VexelEngine" of the engine assembly; a missing one is
     // reported unless optional.
     ScriptingClassPtr GetEngineScriptingClass(const char* className, bool optional) const;
@@ -58,8 +59,7 @@ public:
     core::string GetAssemblyPath(int assemblyIndex) const;
 
     // The serialized form, for every transfer visitor (MonoManagerTransfer.h).
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     const core::vector<core::string>& GetAssemblyNames() const { return m_AssemblyNames; }
     void SetAssemblyNames(const core::vector<core::string>& names) { m_AssemblyNames = names; }

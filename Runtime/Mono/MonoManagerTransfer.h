@@ -14,8 +14,7 @@
 
 #include "Runtime/Mono/MonoManager.h"
 
-template <class TransferFunction>
-void MonoManager::Transfer(TransferFunction& transfer)
+template <class TransferFunction> void MonoManager::Transfer(TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     transfer.TransferPPtrSet(m_Scripts, "m_Scripts", "PPtr<MonoScript>");

@@ -15,8 +15,7 @@ bool Equal(const char* a, const char* b)
     return strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0;
 }
 
-template <class Matches>
-Object* FindScript(Matches matches)
+template <class Matches> Object* FindScript(Matches matches)
 {
     MonoManager* manager = FindMonoManager();
     if (manager == nullptr || g_Access.className == nullptr)
@@ -55,10 +54,13 @@ Object* FindRuntimeScriptByName(const char* className)
 
 Object* FindRuntimeScript(const char* className, const char* nameSpace, const char* assemblyName)
 {
-    return FindScript([&](Object* script) {
-        return Equal(g_Access.className(script), className) && Equal(g_Access.nameSpace(script), nameSpace) &&
-               Equal(g_Access.assemblyName(script), assemblyName);
-    });
+    return FindScript(
+        [&](Object* script)
+        {
+            return Equal(g_Access.className(script), className) &&
+                   Equal(g_Access.nameSpace(script), nameSpace) &&
+                   Equal(g_Access.assemblyName(script), assemblyName);
+        });
 }
 
 Object* FindRuntimeScriptForClass(ScriptingClassPtr klass)

@@ -15,7 +15,8 @@ ScriptingArrayPtr NewMultiDimensionalArray(ScriptingClassPtr elementClass, uintp
 
 void SetScriptingArrayObjectElement(ScriptingArrayPtr array, size_t index, ScriptingObjectPtr value)
 {
-    mono_gc_wbarrier_set_arrayref(array, ScriptingArrayElementAddress<ScriptingObjectPtr>(array, index), value);
+    mono_gc_wbarrier_set_arrayref(array, ScriptingArrayElementAddress<ScriptingObjectPtr>(array, index),
+                                  value);
 }
 
 ScriptingArrayPtr NewScriptingArray(ScriptingClassPtr elementClass, size_t length)

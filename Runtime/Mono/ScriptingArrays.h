@@ -27,8 +27,7 @@ inline void* ScriptingArrayElementAddress(ScriptingArrayPtr array, size_t index,
     return reinterpret_cast<char*>(array) + g_ScriptingLayout.arrayElementsOffset + index * elementSize;
 }
 
-template <typename T>
-T* ScriptingArrayElementAddress(ScriptingArrayPtr array, size_t index)
+template <typename T> T* ScriptingArrayElementAddress(ScriptingArrayPtr array, size_t index)
 {
     return static_cast<T*>(ScriptingArrayElementAddress(array, index, sizeof(T)));
 }

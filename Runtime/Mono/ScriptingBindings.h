@@ -22,49 +22,44 @@
 
 // The engine class ID of a native class used in bindings. Each class that bindings convert
 // to declares it next to its bindings:
-//   template <> struct ScriptingNativeClassID<Transform> : ScriptingNativeClassIDValue<ClassID::Transform> {};
-template <class T>
-struct ScriptingNativeClassID;
+//   template <> struct ScriptingNativeClassID<Transform> : ScriptingNativeClassIDValue<ClassID::Transform>
+//   {};
+template <class T> struct ScriptingNativeClassID;
 
-template <int32_t ID>
-struct ScriptingNativeClassIDValue
+template <int32_t ID> struct ScriptingNativeClassIDValue
 {
     static constexpr int32_t value = ID;
 };
 
-template <>
-struct ScriptingNativeClassID<Object> : ScriptingNativeClassIDValue<ClassID::Object>
+template <> struct ScriptingNativeClassID<Object> : ScriptingNativeClassIDValue<ClassID::Object>
 {
 };
 
 // The object of a persistent reference (loaded on demand), or null. The reference's class
 // is trusted; no class test is made.
-template <class T>
-T* DereferencePPtr(int32_t instanceID)
+template <class T> T* DereferencePPtr(int32_t instanceID)
 {
     return static_cast<T*>(InstanceIDToObject(instanceID));
 }
 
 // The wrapper's instance ID, 0 for a null wrapper; nothing is loaded.
-template <class T>
-void ScriptingObjectToPPtr(int32_t& instanceID, ScriptingObjectPtr wrapper)
+template <class T> void ScriptingObjectToPPtr(int32_t& instanceID, ScriptingObjectPtr wrapper)
 {
     instanceID = ScriptingObjectGetInstanceID(wrapper);
 }
 
 namespace scripting_detail
 {
-template <class T>
-T* DereferenceWithClassTest(int32_t instanceID)
+template <class T> T* DereferenceWithClassTest(int32_t instanceID)
 {
     Object* object = InstanceIDToObject(instanceID);
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ScriptingNativeClassID<T>::value))
+    if (object == nullptr ||
+        !IsDerivedFromClassID(object->GetClassIDFromFlags(), ScriptingNativeClassID<T>::value))
         return nullptr;
     return static_cast<T*>(object);
 }
 
-template <class T>
-T* CachedObject(void* cachedPtr)
+template <class T> T* CachedObject(void* cachedPtr)
 {
     return static_cast<T*>(static_cast<Object*>(cachedPtr));
 }
@@ -73,8 +68,7 @@ T* CachedObject(void* cachedPtr)
 // The engine object behind the wrapper when it is of class T or derived from it; null for
 // a null wrapper or instance ID 0. An object reached through the cached pointer is not
 // class-tested.
-template <class T>
-T* ScriptingObjectToNative(ScriptingObjectPtr wrapper)
+template <class T> T* ScriptingObjectToNative(ScriptingObjectPtr wrapper)
 {
     if (wrapper == nullptr)
         return nullptr;
@@ -87,8 +81,7 @@ T* ScriptingObjectToNative(ScriptingObjectPtr wrapper)
 }
 
 // The same, except that a set cached pointer is the answer even with instance ID 0.
-template <class T>
-T* ScriptingObjectToNativeCachedFirst(ScriptingObjectPtr wrapper)
+template <class T> T* ScriptingObjectToNativeCachedFirst(ScriptingObjectPtr wrapper)
 {
     if (wrapper == nullptr)
         return nullptr;
@@ -100,8 +93,7 @@ T* ScriptingObjectToNativeCachedFirst(ScriptingObjectPtr wrapper)
 
 // The engine object; when there is none, raises a NullReferenceException with an empty
 // message into the calling script.
-template <class T>
-T* ScriptingObjectToNativeOrRaise(ScriptingObjectPtr wrapper)
+template <class T> T* ScriptingObjectToNativeOrRaise(ScriptingObjectPtr wrapper)
 {
     T* native = ScriptingObjectToNative<T>(wrapper);
     if (native == nullptr)
@@ -109,8 +101,7 @@ T* ScriptingObjectToNativeOrRaise(ScriptingObjectPtr wrapper)
     return native;
 }
 
-template <class T>
-T* ScriptingObjectToNativeCachedFirstOrRaise(ScriptingObjectPtr wrapper)
+template <class T> T* ScriptingObjectToNativeCachedFirstOrRaise(ScriptingObjectPtr wrapper)
 {
     T* native = ScriptingObjectToNativeCachedFirst<T>(wrapper);
     if (native == nullptr)
@@ -143,7 +134,8 @@ void ScriptingClassArrayToVector(ScriptingArrayPtr array, dynamic_array<T>& vect
 // runs), each filled by the converter from the element. An empty vector gives an empty
 // array.
 template <class T, class Converter>
-ScriptingArrayPtr VectorToScriptingClassArray(const dynamic_array<T>& vector, ScriptingClassPtr klass, Converter convert)
+ScriptingArrayPtr VectorToScriptingClassArray(const dynamic_array<T>& vector, ScriptingClassPtr klass,
+                                              Converter convert)
 {
     ScriptingArrayPtr array = NewScriptingArray(klass, vector.size());
     for (size_t i = 0; i < vector.size(); ++i)
@@ -158,8 +150,7 @@ ScriptingArrayPtr VectorToScriptingClassArray(const dynamic_array<T>& vector, Sc
 // A reference field that holds either the object's address (bit 0 clear, null allowed) or
 // its instance ID with bit 0 set. The first read resolves the ID and stores the address
 // back; an object that cannot be found becomes null.
-template <class T>
-T* ResolveTaggedReference(uintptr_t& word)
+template <class T> T* ResolveTaggedReference(uintptr_t& word)
 {
     if (word & 1u)
     {

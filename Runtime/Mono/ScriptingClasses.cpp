@@ -84,7 +84,8 @@ ScriptingSystemTypeObjectPtr ScriptingClassToSystemType(ScriptingClassPtr klass)
     return mono_type_get_object(mono_domain_get(), mono_class_get_type(klass));
 }
 
-ScriptingClassPtr ScriptingTypeFromSystemType(ScriptingSystemTypeObjectPtr systemType, ScriptingTypeRegistry& registry)
+ScriptingClassPtr ScriptingTypeFromSystemType(ScriptingSystemTypeObjectPtr systemType,
+                                              ScriptingTypeRegistry& registry)
 {
     if (systemType == nullptr)
         return nullptr;
@@ -96,7 +97,8 @@ bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attri
     return AttributeInfoHas(mono_custom_attrs_from_class(klass), attributeClass);
 }
 
-bool ScriptingFieldHasAttribute(ScriptingClassPtr klass, ScriptingFieldPtr field, ScriptingClassPtr attributeClass)
+bool ScriptingFieldHasAttribute(ScriptingClassPtr klass, ScriptingFieldPtr field,
+                                ScriptingClassPtr attributeClass)
 {
     return AttributeInfoHas(mono_custom_attrs_from_field(klass, field), attributeClass);
 }
@@ -144,7 +146,8 @@ ScriptingClassPtr ScriptingMethodGetReturnClass(ScriptingMethodPtr method)
     return mono_class_from_mono_type(returnType);
 }
 
-ScriptingClassPtr ScriptingMethodGetFirstArgumentType(ScriptingMethodPtr method, ScriptingTypeRegistry& registry)
+ScriptingClassPtr ScriptingMethodGetFirstArgumentType(ScriptingMethodPtr method,
+                                                      ScriptingTypeRegistry& registry)
 {
     void* iterator = nullptr;
     MonoType* first = mono_signature_get_params(mono_method_signature(method->monoMethod), &iterator);

@@ -27,7 +27,8 @@ ScriptingClassPtr ScriptingTypeFromSystemType(ScriptingSystemTypeObjectPtr syste
                                               ScriptingTypeRegistry& registry);
 
 bool ScriptingClassHasAttribute(ScriptingClassPtr klass, ScriptingClassPtr attributeClass);
-bool ScriptingFieldHasAttribute(ScriptingClassPtr klass, ScriptingFieldPtr field, ScriptingClassPtr attributeClass);
+bool ScriptingFieldHasAttribute(ScriptingClassPtr klass, ScriptingFieldPtr field,
+                                ScriptingClassPtr attributeClass);
 bool ScriptingMethodHasAttribute(ScriptingMethodPtr method, ScriptingClassPtr attributeClass);
 
 // The core library's List`1 (a class of that name from another image is not it).
@@ -46,7 +47,8 @@ inline bool ScriptingMethodIsInstance(ScriptingMethodPtr method)
 // Null when the method returns nothing.
 ScriptingClassPtr ScriptingMethodGetReturnClass(ScriptingMethodPtr method);
 // The registry's class of the first parameter; null without parameters.
-ScriptingClassPtr ScriptingMethodGetFirstArgumentType(ScriptingMethodPtr method, ScriptingTypeRegistry& registry);
+ScriptingClassPtr ScriptingMethodGetFirstArgumentType(ScriptingMethodPtr method,
+                                                      ScriptingTypeRegistry& registry);
 // Appends the handles of the methods the class itself declares, in the runtime's order.
 void ScriptingClassGetMethods(ScriptingClassPtr klass, ScriptingMethodRegistry& registry,
                               dynamic_array<ScriptingMethodPtr>& methods);

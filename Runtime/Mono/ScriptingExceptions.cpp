@@ -14,8 +14,8 @@
 #endif
 
 #include "Runtime/Core/Files/PathNames.h"
-#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
@@ -33,8 +33,8 @@ namespace
     abort();
 }
 
-[[noreturn]] void RaiseFromImage(MonoImage* image, const char* nameSpace, const char* className, const char* format,
-                                 va_list args)
+[[noreturn]] void RaiseFromImage(MonoImage* image, const char* nameSpace, const char* className,
+                                 const char* format, va_list args)
 {
     char message[kScriptingExceptionMessageBufferSize];
     vsnprintf(message, sizeof(message), format, args);
@@ -73,12 +73,12 @@ void RaiseSystemExceptionV(const char* className, const char* format, va_list ar
     RaiseExceptionV("System", className, format, args);
 }
 
-#define VEXEL_DEFINE_RAISER(function, nameSpace, className)                                                           \
-    void function(const char* format, ...)                                                                            \
-    {                                                                                                                 \
-        va_list args;                                                                                                 \
-        va_start(args, format);                                                                                       \
-        RaiseExceptionV(nameSpace, className, format, args);                                                          \
+#define VEXEL_DEFINE_RAISER(function, nameSpace, className)                                                  \
+    void function(const char* format, ...)                                                                   \
+    {                                                                                                        \
+        va_list args;                                                                                        \
+        va_start(args, format);                                                                              \
+        RaiseExceptionV(nameSpace, className, format, args);                                                 \
     }
 
 VEXEL_DEFINE_RAISER(RaiseNullReferenceException, "System", "NullReferenceException")
@@ -94,14 +94,16 @@ void RaiseVexelException(const char* format, ...)
     va_start(args, format);
     MonoManager* manager = FindMonoManager();
     MonoImage* engineImage = manager != nullptr ? manager->GetEngineImage() : nullptr;
-    if (engineImage != nullptr && mono_class_from_name(engineImage, "VexelEngine", "VexelException") != nullptr)
+    if (engineImage != nullptr &&
+        mono_class_from_name(engineImage, "VexelEngine", "VexelException") != nullptr)
         RaiseFromImage(engineImage, "VexelEngine", "VexelException", format, args);
     RaiseFromImage(mono_get_corlib(), "System", "Exception", format, args);
 }
 
 void RaiseNullExceptionForObject(ScriptingObjectPtr)
 {
-    RaiseScriptingException(mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", ""));
+    RaiseScriptingException(
+        mono_exception_from_name_msg(mono_get_corlib(), "System", "NullReferenceException", ""));
 }
 
 void ExtractScriptingExceptionText(ScriptingExceptionPtr exception, ScriptingExceptionText& text)
@@ -110,7 +112,8 @@ void ExtractScriptingExceptionText(ScriptingExceptionPtr exception, ScriptingExc
     MonoString* stackTrace = nullptr;
     MonoObject* further = nullptr;
     MonoManager* manager = FindMonoManager();
-    ScriptingMethodPtr extract = manager != nullptr ? manager->GetCommonClasses().extractStringFromException : nullptr;
+    ScriptingMethodPtr extract =
+        manager != nullptr ? manager->GetCommonClasses().extractStringFromException : nullptr;
     if (extract != nullptr && IsScriptingThreadAttached())
     {
         void* arguments[] = {exception, &message, &stackTrace};
@@ -118,10 +121,10 @@ void ExtractScriptingExceptionText(ScriptingExceptionPtr exception, ScriptingExc
     }
     if (further != nullptr)
     {
-        const core::string error =
-            Format("Couldn't extract exception string from exception (another exception of class '%s' was thrown "
-                   "while processing the stack trace)",
-                   mono_class_get_name(mono_object_get_class(further)));
+        const core::string error = Format(
+            "Couldn't extract exception string from exception (another exception of class '%s' was thrown "
+            "while processing the stack trace)",
+            mono_class_get_name(mono_object_get_class(further)));
         DebugStringToFile(error, 0, __FILE__, __LINE__, kLogError, 0, 0);
         return;
     }

@@ -17,11 +17,13 @@
 
 constexpr size_t kScriptingExceptionMessageBufferSize = 5120;
 
-[[noreturn]] void RaiseExceptionV(const char* nameSpace, const char* className, const char* format, va_list args);
+[[noreturn]] void RaiseExceptionV(const char* nameSpace, const char* className, const char* format,
+                                  va_list args);
 [[noreturn]] void RaiseSystemExceptionV(const char* className, const char* format, va_list args);
 [[noreturn]] void RaiseNullReferenceException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseArgumentException(const char* format, ...) __attribute__((format(printf, 1, 2)));
-[[noreturn]] void RaiseIndexOutOfRangeException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void RaiseIndexOutOfRangeException(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
 [[noreturn]] void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // "VexelEngine.VexelException" of the engine assembly; a plain System.Exception when the
 // engine assembly or the class is missing.
@@ -30,8 +32,7 @@ constexpr size_t kScriptingExceptionMessageBufferSize = 5120;
 [[noreturn]] void RaiseNullExceptionForObject(ScriptingObjectPtr object);
 
 // The pointer when it is set; otherwise raises a NullReferenceException "(null)".
-template <typename T>
-T* RequireNonNull(T* pointer)
+template <typename T> T* RequireNonNull(T* pointer)
 {
     if (pointer == nullptr)
         RaiseNullReferenceException("(null)");

@@ -16,8 +16,7 @@ struct ScriptingInternalCall
 // The table must outlive the runtime (binding groups pass static arrays).
 void AddScriptingInternalCalls(const ScriptingInternalCall* calls, size_t count);
 
-template <size_t N>
-void AddScriptingInternalCalls(const ScriptingInternalCall (&calls)[N])
+template <size_t N> void AddScriptingInternalCalls(const ScriptingInternalCall (&calls)[N])
 {
     AddScriptingInternalCalls(calls, N);
 }

@@ -27,7 +27,8 @@ ScriptingObjectPtr CallMethod(ScriptingMethodPtr method, ScriptingObjectPtr targ
 {
     if (method->compiledCode != nullptr)
     {
-        reinterpret_cast<ScriptingCompiledCode>(method->compiledCode)(target, reinterpret_cast<MonoException**>(exception));
+        reinterpret_cast<ScriptingCompiledCode>(method->compiledCode)(
+            target, reinterpret_cast<MonoException**>(exception));
         return nullptr;
     }
     return mono_runtime_invoke(method->monoMethod, target, arguments, exception);
@@ -35,7 +36,8 @@ ScriptingObjectPtr CallMethod(ScriptingMethodPtr method, ScriptingObjectPtr targ
 
 void LogNotAttached(int32_t contextInstanceID)
 {
-    DebugStringToFile(kScriptingThreadNotAttached, 0, __FILE__, __LINE__, kLogScriptCallError, contextInstanceID, 0);
+    DebugStringToFile(kScriptingThreadNotAttached, 0, __FILE__, __LINE__, kLogScriptCallError,
+                      contextInstanceID, 0);
 }
 } // namespace
 
@@ -85,14 +87,17 @@ void ScriptingArguments::AddArray(ScriptingArrayPtr array)
 
 ScriptingInvocationNoArgs::ScriptingInvocationNoArgs() = default;
 
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs(ScriptingMethodPtr invokedMethod) : method(invokedMethod) {}
+ScriptingInvocationNoArgs::ScriptingInvocationNoArgs(ScriptingMethodPtr invokedMethod) : method(invokedMethod)
+{
+}
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionSlot)
 {
     return InvokeWith(nullptr, exceptionSlot);
 }
 
-ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(void** arguments, ScriptingExceptionPtr* exceptionSlot)
+ScriptingObjectPtr ScriptingInvocationNoArgs::InvokeWith(void** arguments,
+                                                         ScriptingExceptionPtr* exceptionSlot)
 {
     *exceptionSlot = nullptr;
     if (!IsScriptingThreadAttached())
@@ -127,9 +132,9 @@ bool ScriptingInvocationNoArgs::Check()
     }
     if (!method->isInstance && object != nullptr)
     {
-        ErrorStringObject(
-            Format("Failed to call static function %s because an object was provided", ScriptingMethodGetName(method)),
-            logContextInstanceID);
+        ErrorStringObject(Format("Failed to call static function %s because an object was provided",
+                                 ScriptingMethodGetName(method)),
+                          logContextInstanceID);
         return false;
     }
     return true;
@@ -156,7 +161,8 @@ bool ScriptingInvocationNoArgs::InvokeReturningBool(ScriptingExceptionPtr* excep
 
 ScriptingInvocation::ScriptingInvocation() = default;
 
-ScriptingInvocation::ScriptingInvocation(ScriptingMethodPtr invokedMethod) : ScriptingInvocationNoArgs(invokedMethod)
+ScriptingInvocation::ScriptingInvocation(ScriptingMethodPtr invokedMethod)
+    : ScriptingInvocationNoArgs(invokedMethod)
 {
 }
 
@@ -205,7 +211,8 @@ ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObj
     return CallMethod(method, target, arguments.InArgs(), exception);
 }
 
-ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** arguments, ScriptingExceptionPtr* exception)
+ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** arguments,
+                                             ScriptingExceptionPtr* exception)
 {
     if (!IsScriptingThreadAttached())
     {
@@ -221,8 +228,8 @@ ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** argument
     return result;
 }
 
-ScriptingObjectPtr CallScriptingMethodByName(ScriptingClassPtr klass, const char* methodName, void** arguments,
-                                             ScriptingExceptionPtr* exception)
+ScriptingObjectPtr CallScriptingMethodByName(ScriptingClassPtr klass, const char* methodName,
+                                             void** arguments, ScriptingExceptionPtr* exception)
 {
     MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, -1) : nullptr;
     if (method == nullptr)
@@ -234,14 +241,14 @@ ScriptingObjectPtr CallScriptingMethodByName(ScriptingClassPtr klass, const char
     return CallScriptingMethodLogged(method, arguments, exception);
 }
 
-ScriptingObjectPtr CallScriptingMethodByClassName(const char* className, const char* methodName, void** arguments,
-                                                  ScriptingExceptionPtr* exception)
+ScriptingObjectPtr CallScriptingMethodByClassName(const char* className, const char* methodName,
+                                                  void** arguments, ScriptingExceptionPtr* exception)
 {
     MonoMethod* method = FindMethodByClassName(className, methodName);
     if (method == nullptr)
     {
-        ErrorString(Format("Couldn't call method %s because the class %s or method couldn't be found.", methodName,
-                           className));
+        ErrorString(Format("Couldn't call method %s because the class %s or method couldn't be found.",
+                           methodName, className));
         return nullptr;
     }
     return CallScriptingMethodLogged(method, arguments, exception);
@@ -253,6 +260,7 @@ void LogScriptingException(ScriptingExceptionPtr exception, int32_t contextInsta
     ExtractScriptingExceptionText(exception, text);
     if (prefix != nullptr && prefix[0] != '\0')
         text.message.insert(0, prefix);
-    FormatAndOutputLog(text.message.c_str(), text.strippedStackTrace.c_str(), text.stackTrace.c_str(), text.errorNum,
-                       text.file.c_str(), text.line, kScriptingExceptionLogMode, contextInstanceID, 0);
+    FormatAndOutputLog(text.message.c_str(), text.strippedStackTrace.c_str(), text.stackTrace.c_str(),
+                       text.errorNum, text.file.c_str(), text.line, kScriptingExceptionLogMode,
+                       contextInstanceID, 0);
 }

@@ -107,12 +107,13 @@ ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObj
                                          ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
 
 // Static calls by name. Missing classes or methods are logged; the result is null then.
-ScriptingObjectPtr CallScriptingMethodByName(ScriptingClassPtr klass, const char* methodName, void** arguments,
-                                             ScriptingExceptionPtr* exception);
-ScriptingObjectPtr CallScriptingMethodByClassName(const char* className, const char* methodName, void** arguments,
-                                                  ScriptingExceptionPtr* exception);
+ScriptingObjectPtr CallScriptingMethodByName(ScriptingClassPtr klass, const char* methodName,
+                                             void** arguments, ScriptingExceptionPtr* exception);
+ScriptingObjectPtr CallScriptingMethodByClassName(const char* className, const char* methodName,
+                                                  void** arguments, ScriptingExceptionPtr* exception);
 // Calls a static method on an attached thread; a thrown exception is logged.
-ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** arguments, ScriptingExceptionPtr* exception);
+ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** arguments,
+                                             ScriptingExceptionPtr* exception);
 
 // Logs the exception's message (after the prefix) and stack trace as an exception entry.
 void LogScriptingException(ScriptingExceptionPtr exception, int32_t contextInstanceID, const char* prefix);

@@ -53,9 +53,11 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
     }
 }
 
-ScriptingClassPtr ScriptingManager::EngineScriptingClassForClassID(int32_t classID, ScriptingClassPtr objectClass)
+ScriptingClassPtr ScriptingManager::EngineScriptingClassForClassID(int32_t classID,
+                                                                   ScriptingClassPtr objectClass)
 {
-    ScriptingClassPtr klass = m_TypeRegistry->GetClass(kEngineAssemblyName, "VexelEngine", ClassIDToString(classID));
+    ScriptingClassPtr klass =
+        m_TypeRegistry->GetClass(kEngineAssemblyName, "VexelEngine", ClassIDToString(classID));
     if (klass == nullptr || objectClass == nullptr || !ScriptingClassIsSubclassOf(klass, objectClass))
         return nullptr;
     return klass;
@@ -63,8 +65,9 @@ ScriptingClassPtr ScriptingManager::EngineScriptingClassForClassID(int32_t class
 
 void ScriptingManager::MapClassToClassID(ScriptingClassPtr klass, int32_t classID)
 {
-    auto position = std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), klass,
-                                     [](const ClassAndID& entry, ScriptingClassPtr key) { return entry.first < key; });
+    auto position =
+        std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), klass,
+                         [](const ClassAndID& entry, ScriptingClassPtr key) { return entry.first < key; });
     if (position != m_ScriptingClassToClassID.end() && position->first == klass)
         position->second = classID;
     else
@@ -80,8 +83,9 @@ ScriptingClassPtr ScriptingManager::ClassIDToScriptingClass(int32_t classID) con
 
 int32_t ScriptingManager::ClassIDForScriptingClass(ScriptingClassPtr klass) const
 {
-    auto found = std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), klass,
-                                  [](const ClassAndID& entry, ScriptingClassPtr key) { return entry.first < key; });
+    auto found =
+        std::lower_bound(m_ScriptingClassToClassID.begin(), m_ScriptingClassToClassID.end(), klass,
+                         [](const ClassAndID& entry, ScriptingClassPtr key) { return entry.first < key; });
     if (found == m_ScriptingClassToClassID.end() || found->first != klass)
         return -1;
     return found->second;

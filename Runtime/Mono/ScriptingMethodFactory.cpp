@@ -34,8 +34,9 @@ void* UnmanagedEntryPoint(MonoMethod* method, MonoMethodSignature* signature)
 void LogUnloadableSignature(MonoMethod* method)
 {
     MonoClass* klass = mono_method_get_class(method);
-    const core::string message = Format("Could not load the signature of %s.%s::%s", mono_class_get_namespace(klass),
-                                        mono_class_get_name(klass), mono_method_get_name(method));
+    const core::string message =
+        Format("Could not load the signature of %s.%s::%s", mono_class_get_namespace(klass),
+               mono_class_get_name(klass), mono_method_get_name(method));
     MonoException* exception =
         mono_exception_from_name_msg(mono_get_corlib(), "System", "TypeLoadException", message.c_str());
     LogScriptingException(reinterpret_cast<ScriptingExceptionPtr>(exception), 0, "");
@@ -53,7 +54,8 @@ bool ScriptingMethodPassesSearchFlags(bool isInstance, int parameterCount, int s
     return true;
 }
 
-ScriptingMethodPtr ScriptingMethodFactory_Mono::FindMethod(ScriptingClassPtr klass, const char* name, int searchFlags)
+ScriptingMethodPtr ScriptingMethodFactory_Mono::FindMethod(ScriptingClassPtr klass, const char* name,
+                                                           int searchFlags)
 {
     void* iterator = nullptr;
     while (MonoMethod* method = mono_class_get_methods(klass, &iterator))
@@ -64,8 +66,8 @@ ScriptingMethodPtr ScriptingMethodFactory_Mono::FindMethod(ScriptingClassPtr kla
         if (signature == nullptr)
             continue;
         const bool isInstance = mono_signature_is_instance(signature) != 0;
-        if (ScriptingMethodPassesSearchFlags(isInstance, static_cast<int>(mono_signature_get_param_count(signature)),
-                                             searchFlags))
+        if (ScriptingMethodPassesSearchFlags(
+                isInstance, static_cast<int>(mono_signature_get_param_count(signature)), searchFlags))
             return Produce(method);
     }
     return nullptr;

@@ -10,9 +10,11 @@ namespace
 {
 bool HandlePassesFlags(ScriptingMethodPtr method, ScriptingClassPtr klass, int searchFlags)
 {
-    if ((searchFlags & kScriptingMethodDontSearchBaseClasses) && mono_method_get_class(method->monoMethod) != klass)
+    if ((searchFlags & kScriptingMethodDontSearchBaseClasses) &&
+        mono_method_get_class(method->monoMethod) != klass)
         return false;
-    return ScriptingMethodPassesSearchFlags(method->isInstance, ScriptingMethodGetArgumentCount(method), searchFlags);
+    return ScriptingMethodPassesSearchFlags(method->isInstance, ScriptingMethodGetArgumentCount(method),
+                                            searchFlags);
 }
 } // namespace
 
@@ -23,7 +25,8 @@ ScriptingMethodRegistry::~ScriptingMethodRegistry()
     Clear();
 }
 
-ScriptingMethodPtr ScriptingMethodRegistry::GetMethod(ScriptingClassPtr klass, const char* name, int searchFlags)
+ScriptingMethodPtr ScriptingMethodRegistry::GetMethod(ScriptingClassPtr klass, const char* name,
+                                                      int searchFlags)
 {
     if (klass == nullptr)
         return nullptr;
@@ -78,8 +81,8 @@ ScriptingMethodPtr ScriptingMethodRegistry::GetMethodHandle(MonoMethod* method)
     return handle;
 }
 
-void ScriptingMethodRegistry::CollectMethods(ScriptingClassPtr klass, dynamic_array<ScriptingMethodPtr>& methods,
-                                             int searchFlags)
+void ScriptingMethodRegistry::CollectMethods(ScriptingClassPtr klass,
+                                             dynamic_array<ScriptingMethodPtr>& methods, int searchFlags)
 {
     for (; klass != nullptr; klass = mono_class_get_parent(klass))
     {

@@ -19,7 +19,8 @@ public:
     ScriptingMethodRegistry& operator=(const ScriptingMethodRegistry&) = delete;
 
     // searchFlags: ScriptingMethodSearchFlags.
-    ScriptingMethodPtr GetMethod(ScriptingClassPtr klass, const char* name, int searchFlags = kScriptingMethodAny);
+    ScriptingMethodPtr GetMethod(ScriptingClassPtr klass, const char* name,
+                                 int searchFlags = kScriptingMethodAny);
     // The handle of a runtime method, made once.
     ScriptingMethodPtr GetMethodHandle(MonoMethod* method);
     // Appends every method of the class that passes the flags, then those of its base

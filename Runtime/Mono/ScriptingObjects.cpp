@@ -32,12 +32,13 @@ MonoMethod* FindOwnParameterlessConstructor(MonoClass* klass)
         MonoMethodSignature* signature = mono_method_signature(method);
         if (signature == nullptr)
         {
-            DebugStringToFile(Format("Error looking up signature for method %s.%s", mono_class_get_name(klass),
-                                     mono_method_get_name(method)),
+            DebugStringToFile(Format("Error looking up signature for method %s.%s",
+                                     mono_class_get_name(klass), mono_method_get_name(method)),
                               0, __FILE__, __LINE__, kLogError, 0, 0);
             continue;
         }
-        if (mono_signature_get_param_count(signature) == 0 && strcmp(mono_method_get_name(method), ".ctor") == 0)
+        if (mono_signature_get_param_count(signature) == 0 &&
+            strcmp(mono_method_get_name(method), ".ctor") == 0)
             return method;
     }
     return nullptr;
@@ -92,7 +93,8 @@ ScriptingObjectPtr GetOrCreateFieldObject(ScriptingFieldPtr field, const Scripti
     return created;
 }
 
-void SetScriptingFieldObject(ScriptingFieldPtr field, const ScriptingFieldHolder& holder, ScriptingObjectPtr value)
+void SetScriptingFieldObject(ScriptingFieldPtr field, const ScriptingFieldHolder& holder,
+                             ScriptingObjectPtr value)
 {
     void* location = FieldAddress(field, holder);
     if (holder.hasHeader)

@@ -5,12 +5,13 @@
 #include <mono/jit/jit.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
-#include <mono/metadata/mono-debug.h>
 #include <mono/metadata/mono-config.h>
+#include <mono/metadata/mono-debug.h>
 #include <mono/metadata/threads.h>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
@@ -53,13 +54,11 @@ void ChooseThreadSuspendPolicy()
 void InstallObjectHooks()
 {
     ScriptingObjectHooks hooks;
-    hooks.newPinnedGCHandle = [](ScriptingObject* wrapper) {
-        return NewScriptingGCHandlePinned(reinterpret_cast<ScriptingObjectPtr>(wrapper));
-    };
+    hooks.newPinnedGCHandle = [](ScriptingObject* wrapper)
+    { return NewScriptingGCHandlePinned(reinterpret_cast<ScriptingObjectPtr>(wrapper)); };
     hooks.freeGCHandle = &FreeScriptingGCHandle;
-    hooks.setWrapperNativeObject = [](ScriptingObject* wrapper, Object* native) {
-        ScriptingObjectSetCachedPointer(reinterpret_cast<ScriptingObjectPtr>(wrapper), native);
-    };
+    hooks.setWrapperNativeObject = [](ScriptingObject* wrapper, Object* native)
+    { ScriptingObjectSetCachedPointer(reinterpret_cast<ScriptingObjectPtr>(wrapper), native); };
     InstallScriptingObjectHooks(hooks);
 }
 
@@ -103,6 +102,7 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     g_RuntimeRunning = true;
     InstallObjectHooks();
     RegisterAllScriptingInternalCalls();
+    RunModuleScriptBindingHooks();
     return true;
 }
 

@@ -37,7 +37,8 @@ ScriptingStringPtr NewScriptingStringWithLength(const char* utf8, size_t byteCou
 
 ScriptingStringPtr NewScriptingStringUTF16(const uint16_t* utf16)
 {
-    return EmptyStringIfNull(utf16 != nullptr ? mono_string_from_utf16(const_cast<mono_unichar2*>(utf16)) : nullptr);
+    return EmptyStringIfNull(utf16 != nullptr ? mono_string_from_utf16(const_cast<mono_unichar2*>(utf16))
+                                              : nullptr);
 }
 
 bool IsUTF16Ascii(const uint16_t* units, size_t count)

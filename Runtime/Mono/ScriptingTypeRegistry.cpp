@@ -6,7 +6,8 @@
 
 ScriptingTypeRegistry::ScriptingTypeRegistry(IScriptingTypeProvider& provider) : m_Provider(provider) {}
 
-ScriptingClassPtr ScriptingTypeRegistry::GetClass(const char* assemblyName, const char* nameSpace, const char* name)
+ScriptingClassPtr ScriptingTypeRegistry::GetClass(const char* assemblyName, const char* nameSpace,
+                                                  const char* name)
 {
     ClassKey key;
     if (nameSpace != nullptr && nameSpace[0] != '\0')

@@ -69,7 +69,8 @@ TEST(CommonScriptingClasses, MissingEntriesAreReportedOncePerFillInSlotOrder)
     for (const std::string& text : texts)
         EXPECT_EQ(std::count(texts.begin(), texts.end(), text), text == eventMissing ? 2 : 1) << text;
     const std::vector<std::string> expected = {
-        "Unable to find method InvokeFontTextureRebuildCallback_Internal in [VexelEngine.dll]VexelEngine.Font",
+        "Unable to find method InvokeFontTextureRebuildCallback_Internal in "
+        "[VexelEngine.dll]VexelEngine.Font",
         "Mono Class HideInInspector couldn't be found! This might lead to random crashes later on!",
         "Unable to find method SetProjectFolder in [VexelEngine.dll]VexelEngine.StackTraceUtility",
     };
@@ -85,12 +86,15 @@ TEST(CommonScriptingClasses, RequiredMethodsAreFoundInBaseClasses)
 {
     MonoManager& manager = StartRuntimeAndLoadAssemblies();
     LogCapture capture;
-    ScriptingMethodPtr method = GetRequiredScriptingMethod(manager, "GameScripts.dll", "VexelTests", "Derived", "BaseOnly");
+    ScriptingMethodPtr method =
+        GetRequiredScriptingMethod(manager, "GameScripts.dll", "VexelTests", "Derived", "BaseOnly");
     ASSERT_NE(method, nullptr);
     EXPECT_EQ(mono_method_get_class(method->monoMethod), TestClass("Base"));
     EXPECT_TRUE(capture.Empty());
-    EXPECT_EQ(GetRequiredScriptingMethod(manager, "GameScripts.dll", "VexelTests", "Derived", "Absent"), nullptr);
+    EXPECT_EQ(GetRequiredScriptingMethod(manager, "GameScripts.dll", "VexelTests", "Derived", "Absent"),
+              nullptr);
     EXPECT_EQ(GetRequiredScriptingType(manager, "GameScripts.dll", "VexelTests", "Absent"), nullptr);
-    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Unable to find method Absent in [GameScripts.dll]VexelTests.Derived",
-                                                          "Unable to find type [GameScripts.dll]VexelTests.Absent"}));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{"Unable to find method Absent in [GameScripts.dll]VexelTests.Derived",
+                                        "Unable to find type [GameScripts.dll]VexelTests.Absent"}));
 }

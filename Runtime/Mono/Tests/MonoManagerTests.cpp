@@ -8,8 +8,8 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -66,9 +66,10 @@ TEST(MonoManager, LoadsTheEngineAndTheGameAssemblies)
     LogCapture capture;
     manager->PostLoad(0);
     const std::string managed = DataFolder() + "/Managed/";
-    EXPECT_EQ(ConsoleLines(capture), (std::vector<std::string>{"Begin MonoManager ReloadAssembly\n",
-                                                                "Loading " + managed + "VexelEngine.dll into Vexel Child Domain\n",
-                                                                "Loading " + managed + "GameScripts.dll into Vexel Child Domain\n"}));
+    EXPECT_EQ(ConsoleLines(capture),
+              (std::vector<std::string>{"Begin MonoManager ReloadAssembly\n",
+                                        "Loading " + managed + "VexelEngine.dll into Vexel Child Domain\n",
+                                        "Loading " + managed + "GameScripts.dll into Vexel Child Domain\n"}));
     EXPECT_TRUE(capture.Texts().empty()) << capture.Texts()[0];
     EXPECT_NE(manager->GetImage(0), nullptr);
     EXPECT_EQ(manager->GetImage(1), nullptr);
@@ -86,7 +87,8 @@ TEST(MonoManager, LoadsTheEngineAndTheGameAssemblies)
 TEST(MonoManager, AbsentGameAssembliesAreSkippedSilently)
 {
     LogCapture capture;
-    MonoManager& manager = LoadWithNames({kEngineAssemblyName, kEditorAssemblyName, "Absent.dll", kGameScriptsAssemblyName});
+    MonoManager& manager =
+        LoadWithNames({kEngineAssemblyName, kEditorAssemblyName, "Absent.dll", kGameScriptsAssemblyName});
     EXPECT_TRUE(capture.Texts().empty());
     EXPECT_EQ(manager.GetImage(2), nullptr);
     EXPECT_NE(manager.GetImage(3), nullptr);
@@ -95,9 +97,11 @@ TEST(MonoManager, AbsentGameAssembliesAreSkippedSilently)
 TEST(MonoManager, AJunkGameAssemblyFailsAlone)
 {
     LogCapture capture;
-    MonoManager& manager = LoadWithNames({kEngineAssemblyName, kEditorAssemblyName, "Junk.dll", kGameScriptsAssemblyName});
+    MonoManager& manager =
+        LoadWithNames({kEngineAssemblyName, kEditorAssemblyName, "Junk.dll", kGameScriptsAssemblyName});
     const std::vector<std::string> lines = ConsoleLines(capture);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Failed loading assembly Managed/Junk.dll\n"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Failed loading assembly Managed/Junk.dll\n"),
+              lines.end());
     const std::vector<CapturedMessage> messages = capture.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].message, "Loading script assembly \"Managed/Junk.dll\" failed!");
@@ -110,10 +114,11 @@ TEST(MonoManager, WithoutTheEngineAssemblyNothingElseLoads)
 {
     LogCapture capture;
     MonoManager& manager = LoadWithNames(PlayerAssemblyNames(), DataFolderWithoutEngine());
-    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
-                                   "Loading script assembly \"Managed/VexelEngine.dll\" failed!",
-                                   "Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandler "
-                                   "or method couldn't be found."}));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{
+                  "Loading script assembly \"Managed/VexelEngine.dll\" failed!",
+                  "Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandler "
+                  "or method couldn't be found."}));
     EXPECT_EQ(manager.GetImage(0), nullptr);
     EXPECT_EQ(manager.GetImage(2), nullptr);
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID::Object), nullptr);
@@ -132,10 +137,11 @@ TEST(MonoManager, AnEmptyAssemblyListLoadsNothing)
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Unable to find type [mscorlib.dll]System.Object"), 0);
     EXPECT_NE(manager.GetCommonClasses().systemObject, nullptr);
     // No engine assembly was processed, so the catcher was not asked for.
-    EXPECT_EQ(std::count(texts.begin(), texts.end(),
-                         "Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandler or "
-                         "method couldn't be found."),
-              0);
+    EXPECT_EQ(
+        std::count(texts.begin(), texts.end(),
+                   "Couldn't call method RegisterUECatcher because the class UnhandledExceptionHandler or "
+                   "method couldn't be found."),
+        0);
 }
 
 TEST(MonoManager, ASecondLoadIsReportedAndReloads)
@@ -143,7 +149,8 @@ TEST(MonoManager, ASecondLoadIsReportedAndReloads)
     MonoManager& manager = StartRuntimeAndLoadAssemblies();
     LogCapture capture;
     manager.PostLoad(0);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Reload Assembly may not be called multiple times in the player"});
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"Reload Assembly may not be called multiple times in the player"});
     EXPECT_NE(manager.GetImage(0), nullptr);
     EXPECT_NE(manager.GetImage(2), nullptr);
     EXPECT_NE(manager.GetCommonClasses().monoBehaviour, nullptr);
@@ -208,8 +215,9 @@ TEST(MonoManager, ClassLookups)
     EXPECT_NE(manager.GetEngineScriptingClass("GameObject", false), nullptr);
     EXPECT_EQ(manager.GetEngineScriptingClass("Target", true), nullptr);
     EXPECT_EQ(GetEngineScriptingClass("Target"), nullptr);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{
-                                   "Mono Class Target couldn't be found! This might lead to random crashes later on!"});
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{
+                  "Mono Class Target couldn't be found! This might lead to random crashes later on!"});
     EXPECT_NE(FindMethodByClassName("StackTraceUtility", "SetProjectFolder"), nullptr);
     EXPECT_EQ(FindMethodByClassName("Target", "Tick"), nullptr);
 }

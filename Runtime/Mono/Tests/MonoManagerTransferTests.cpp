@@ -17,8 +17,7 @@ class ByteWriter
 {
 public:
     void SetVersion(int version) { versions.push_back(version); }
-    template <class Set>
-    void TransferPPtrSet(Set& instanceIDs, const char*, const char*)
+    template <class Set> void TransferPPtrSet(Set& instanceIDs, const char*, const char*)
     {
         Int(static_cast<int32_t>(instanceIDs.size()));
         for (int32_t instanceID : instanceIDs)
@@ -56,8 +55,7 @@ class ByteReader
 public:
     explicit ByteReader(const std::vector<uint8_t>& data) : bytes(data) {}
     void SetVersion(int) {}
-    template <class Set>
-    void TransferPPtrSet(Set& instanceIDs, const char*, const char*)
+    template <class Set> void TransferPPtrSet(Set& instanceIDs, const char*, const char*)
     {
         instanceIDs.clear();
         for (int32_t count = Int(); count > 0; --count)
@@ -72,7 +70,8 @@ public:
         for (int32_t count = Int(); count > 0; --count)
         {
             const int32_t length = Int();
-            strings.emplace_back(reinterpret_cast<const char*>(bytes.data() + position), static_cast<size_t>(length));
+            strings.emplace_back(reinterpret_cast<const char*>(bytes.data() + position),
+                                 static_cast<size_t>(length));
             position += static_cast<size_t>(length);
             position = (position + 3) & ~size_t(3);
         }
@@ -102,14 +101,14 @@ TEST(MonoManagerTransfer, TheSerializedFormRoundTrips)
     written->Transfer(writer);
     EXPECT_EQ(writer.versions, std::vector<int>{2});
     const std::vector<uint8_t> expected = {
-        3, 0, 0, 0,                                               // m_Scripts count
-        0, 0, 0, 0, 0xfc, 0xff, 0xff, 0xff,                       // in instance-ID order
-        0, 0, 0, 0, 7, 0, 0, 0,                                   //
-        0, 0, 0, 0, 12, 0, 0, 0,                                  //
-        3, 0, 0, 0,                                               // m_AssemblyNames count
-        15, 0, 0, 0, 'V', 'e', 'x', 'e', 'l', 'E', 'n', 'g', 'i', 'n', 'e', '.', 'd', 'l', 'l', 0,
-        0, 0, 0, 0,                                               // the empty name
-        15, 0, 0, 0, 'G', 'a', 'm', 'e', 'S', 'c', 'r', 'i', 'p', 't', 's', '.', 'd', 'l', 'l', 0,
+        3,  0, 0, 0,                         // m_Scripts count
+        0,  0, 0, 0, 0xfc, 0xff, 0xff, 0xff, // in instance-ID order
+        0,  0, 0, 0, 7,    0,    0,    0,    //
+        0,  0, 0, 0, 12,   0,    0,    0,    //
+        3,  0, 0, 0,                         // m_AssemblyNames count
+        15, 0, 0, 0, 'V',  'e',  'x',  'e',  'l', 'E', 'n', 'g', 'i', 'n', 'e', '.', 'd', 'l', 'l', 0,
+        0,  0, 0, 0, // the empty name
+        15, 0, 0, 0, 'G',  'a',  'm',  'e',  'S', 'c', 'r', 'i', 'p', 't', 's', '.', 'd', 'l', 'l', 0,
     };
     EXPECT_EQ(writer.bytes, expected);
 
@@ -117,7 +116,8 @@ TEST(MonoManagerTransfer, TheSerializedFormRoundTrips)
     MonoManager* read = CreateManager();
     ByteReader reader(writer.bytes);
     read->Transfer(reader);
-    EXPECT_EQ(read->GetAssemblyNames(), (core::vector<core::string>{"VexelEngine.dll", "", "GameScripts.dll"}));
+    EXPECT_EQ(read->GetAssemblyNames(),
+              (core::vector<core::string>{"VexelEngine.dll", "", "GameScripts.dll"}));
     EXPECT_EQ(read->GetRuntimeScripts(), (core::set<int32_t, kMemMono>{-4, 7, 12}));
     DeleteObject(read);
 }

@@ -15,7 +15,8 @@ class FakeScript : public Object
 {
 public:
     FakeScript(const char* className, const char* nameSpace, const char* assembly, ScriptingClassPtr klass)
-        : Object(kMemBaseObject), m_ClassName(className), m_NameSpace(nameSpace), m_Assembly(assembly), m_Class(klass)
+        : Object(kMemBaseObject), m_ClassName(className), m_NameSpace(nameSpace), m_Assembly(assembly),
+          m_Class(klass)
     {
     }
     int32_t GetClassID() const override { return ClassID::MonoScript; }

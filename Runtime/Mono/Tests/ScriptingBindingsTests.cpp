@@ -43,7 +43,9 @@ struct Texture : NativeObject
 // What a file would hold: object 2000 is a Texture2D, 2002 a Material.
 Object* LoadFromFile(int32_t instanceID)
 {
-    const int32_t classID = instanceID == 2000 ? ClassID::Texture2D : instanceID == 2002 ? ClassID::Material : -1;
+    const int32_t classID = instanceID == 2000   ? ClassID::Texture2D
+                            : instanceID == 2002 ? ClassID::Material
+                                                 : -1;
     if (classID < 0)
         return nullptr;
     NativeObject* object = VEXEL_NEW(NativeObject, kMemBaseObject, kMemBaseObject, classID);
@@ -86,12 +88,15 @@ int ArrayToVector(ScriptingArrayPtr elements)
 {
     static dynamic_array<NativeElement> vector(kMemTempAlloc);
     g_ConvertedElements = 0;
-    ScriptingClassArrayToVector<NativeElement>(elements, vector, [](const void* fields, NativeElement& native) {
-        const ManagedElement& managed = *static_cast<const ManagedElement*>(fields);
-        native.number = managed.number;
-        native.weight = managed.weight;
-        ++g_ConvertedElements;
-    });
+    ScriptingClassArrayToVector<NativeElement>(elements, vector,
+                                               [](const void* fields, NativeElement& native)
+                                               {
+                                                   const ManagedElement& managed =
+                                                       *static_cast<const ManagedElement*>(fields);
+                                                   native.number = managed.number;
+                                                   native.weight = managed.weight;
+                                                   ++g_ConvertedElements;
+                                               });
     int sum = 0;
     for (const NativeElement& element : vector)
         sum += element.number + element.extra;
@@ -113,8 +118,7 @@ void StartWithFiles()
 }
 } // namespace
 
-template <>
-struct ScriptingNativeClassID<Texture> : ScriptingNativeClassIDValue<ClassID::Texture>
+template <> struct ScriptingNativeClassID<Texture> : ScriptingNativeClassIDValue<ClassID::Texture>
 {
 };
 
@@ -136,11 +140,15 @@ TEST(ScriptingBindings, WrappersToNativeObjects)
     EXPECT_EQ(reinterpret_cast<void*>(ScriptingObjectToNative<Texture>(Wrapper("Texture", 7, &unrelated))),
               reinterpret_cast<void*>(&unrelated));
     // Through the instance ID with the class test.
-    EXPECT_EQ(ScriptingObjectToNative<Texture>(Wrapper("Texture", texture->GetInstanceID(), nullptr)), texture);
-    EXPECT_EQ(ScriptingObjectToNative<Texture>(Wrapper("Texture", material->GetInstanceID(), nullptr)), nullptr);
-    EXPECT_EQ(ScriptingObjectToNativeCachedFirst<Texture>(Wrapper("Texture", material->GetInstanceID(), nullptr)),
+    EXPECT_EQ(ScriptingObjectToNative<Texture>(Wrapper("Texture", texture->GetInstanceID(), nullptr)),
+              texture);
+    EXPECT_EQ(ScriptingObjectToNative<Texture>(Wrapper("Texture", material->GetInstanceID(), nullptr)),
               nullptr);
-    EXPECT_EQ(ScriptingObjectToNative<Object>(Wrapper("Texture", material->GetInstanceID(), nullptr)), material);
+    EXPECT_EQ(
+        ScriptingObjectToNativeCachedFirst<Texture>(Wrapper("Texture", material->GetInstanceID(), nullptr)),
+        nullptr);
+    EXPECT_EQ(ScriptingObjectToNative<Object>(Wrapper("Texture", material->GetInstanceID(), nullptr)),
+              material);
 
     // Objects on disk are loaded by their ID and class-tested.
     Object* loaded = ScriptingObjectToNative<Texture>(Wrapper("Texture", 2000, nullptr));
@@ -193,7 +201,8 @@ TEST(ScriptingBindings, TheRaisingFormRaisesAnEmptyNullReference)
         std::string expected;
     };
     const Case cases[] = {
-        {Wrapper("GameObject", object->GetInstanceID(), nullptr), "converted " + std::to_string(object->GetInstanceID())},
+        {Wrapper("GameObject", object->GetInstanceID(), nullptr),
+         "converted " + std::to_string(object->GetInstanceID())},
         {Wrapper("GameObject", -424242, nullptr), "NullReferenceException|"},
         {nullptr, "NullReferenceException|"},
     };
@@ -217,7 +226,8 @@ TEST(ScriptingBindings, ClassArraysToVectorsAndBack)
         element.weight = static_cast<float>(i) / 2.0f;
         natives.push_back(element);
     }
-    auto toManaged = [](const NativeElement& native, void* fields) {
+    auto toManaged = [](const NativeElement& native, void* fields)
+    {
         ManagedElement& managed = *static_cast<ManagedElement*>(fields);
         managed.number = native.number;
         managed.weight = native.weight;
@@ -237,7 +247,8 @@ TEST(ScriptingBindings, ClassArraysToVectorsAndBack)
     EXPECT_EQ(ToStd(CallStatic("Bindings", "CatchArrayToVector", none)), "converted 0");
 
     SetScriptingArrayObjectElement(array, 2, nullptr);
-    EXPECT_EQ(ToStd(CallStatic("Bindings", "CatchArrayToVector", arguments)), "NullReferenceException|(null)");
+    EXPECT_EQ(ToStd(CallStatic("Bindings", "CatchArrayToVector", arguments)),
+              "NullReferenceException|(null)");
     EXPECT_EQ(g_ConvertedElements, 0);
 
     dynamic_array<NativeElement> empty(kMemTempAlloc);

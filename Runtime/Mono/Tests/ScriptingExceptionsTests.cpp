@@ -141,9 +141,10 @@ TEST(ScriptingExceptions, FileAndLineOfTheFrameToReport)
         {"no location", "Foo.Bar ()\n", "untouched", 99},
         {"no colon", "Foo.Bar () (at Assets/A.cs", "untouched", 99},
         {"relative first frame", "A () (at Assets/A.cs:12)\nB () (at Assets/B.cs:3)\n", "Assets/A.cs", 12},
-        {"first frame in the base path", "A () (at /game/A.cs:5)\nB () (at Assets/B.cs:3)\n", "/game/A.cs", 5},
-        {"absolute then relative", "A () (at /usr/src/A.cs:5)\nB () (at /other/B.cs:6)\nC () (at Assets/C.cs:7)\n",
-         "Assets/C.cs", 7},
+        {"first frame in the base path", "A () (at /game/A.cs:5)\nB () (at Assets/B.cs:3)\n", "/game/A.cs",
+         5},
+        {"absolute then relative",
+         "A () (at /usr/src/A.cs:5)\nB () (at /other/B.cs:6)\nC () (at Assets/C.cs:7)\n", "Assets/C.cs", 7},
         {"absolute only", "A () (at /usr/src/A.cs:5)\nB () (at /other/B.cs:6)\n", "/usr/src/A.cs", 5},
         {"a later absolute path inside the base path is passed over",
          "A () (at /usr/src/A.cs:5)\nB () (at /game/B.cs:6)\n", "/usr/src/A.cs", 5},
@@ -191,9 +192,10 @@ TEST(ScriptingExceptions, AStackTraceUtilityThatThrowsIsReportedOnce)
     text.message = "kept";
     LogCapture capture;
     ExtractScriptingExceptionText(ThrownBy("Throws"), text);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Couldn't extract exception string from exception (another "
-                                                        "exception of class 'FormatException' was thrown while "
-                                                        "processing the stack trace)"});
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"Couldn't extract exception string from exception (another "
+                                       "exception of class 'FormatException' was thrown while "
+                                       "processing the stack trace)"});
     EXPECT_EQ(text.message, "kept");
 }
 

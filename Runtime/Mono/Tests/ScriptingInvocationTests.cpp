@@ -60,10 +60,11 @@ TEST(ScriptingInvocation, CheckRefusesCallsThatCannotBeMade)
     ScriptingInvocation staticWithObject(Method("Target", "StaticMethod"));
     staticWithObject.object = target;
     EXPECT_FALSE(staticWithObject.Check());
-    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
-                                   "Failed to call function because it was null",
-                                   "Failed to call instance function Tick because the no object was provided",
-                                   "Failed to call static function StaticMethod because an object was provided"}));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{
+                  "Failed to call function because it was null",
+                  "Failed to call instance function Tick because the no object was provided",
+                  "Failed to call static function StaticMethod because an object was provided"}));
 
     ScriptingInvocation good(Method("Target", "Tick"));
     good.object = target;
@@ -162,8 +163,8 @@ TEST(ScriptingInvocation, AThrownExceptionIsStoredAndLoggedWithTheContext)
     EXPECT_TRUE(capture.Empty());
     LogScriptingException(exception, 0, "Prefix: ");
     LogScriptingException(exception, 0, "");
-    EXPECT_EQ(capture.Texts(),
-              (std::vector<std::string>{"Prefix: InvalidOperationException: boom", "InvalidOperationException: boom"}));
+    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Prefix: InvalidOperationException: boom",
+                                                         "InvalidOperationException: boom"}));
 }
 
 TEST(ScriptingInvocation, CallsFromUnattachedThreadsAreRefused)
@@ -173,16 +174,19 @@ TEST(ScriptingInvocation, CallsFromUnattachedThreadsAreRefused)
     ScriptingMethodPtr tick = Method("Target", "Tick");
     MonoMethod* count = mono_class_get_method_from_name(TestClass("Calls"), "CountCall", 0);
     LogCapture capture;
-    std::thread([&] {
-        ScriptingInvocation invocation(tick);
-        invocation.object = target;
-        ScriptingExceptionPtr exception = nullptr;
-        EXPECT_EQ(invocation.Invoke(&exception), nullptr);
-        EXPECT_EQ(CallScriptingMethodLogged(count, nullptr, &exception), nullptr);
-    }).join();
+    std::thread(
+        [&]
+        {
+            ScriptingInvocation invocation(tick);
+            invocation.object = target;
+            ScriptingExceptionPtr exception = nullptr;
+            EXPECT_EQ(invocation.Invoke(&exception), nullptr);
+            EXPECT_EQ(CallScriptingMethodLogged(count, nullptr, &exception), nullptr);
+        })
+        .join();
     EXPECT_EQ(Counter(target), 0);
     EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"Thread is not attached to scripting runtime",
-                                                          "Thread is not attached to scripting runtime"}));
+                                                         "Thread is not attached to scripting runtime"}));
 }
 
 TEST(ScriptingInvocation, CallsByName)
@@ -194,11 +198,13 @@ TEST(ScriptingInvocation, CallsByName)
     CallScriptingMethodByName(TestClass("Calls"), "Missing", nullptr, &exception);
     CallScriptingMethodByClassName("StackTraceUtility", "Missing", nullptr, &exception);
     CallScriptingMethodByClassName("NoSuchClass", "SetProjectFolder", nullptr, &exception);
-    EXPECT_EQ(capture.Texts(),
-              (std::vector<std::string>{
-                  "Couldn't call method Missing in class Calls because it wasn't found.",
-                  "Couldn't call method Missing because the class StackTraceUtility or method couldn't be found.",
-                  "Couldn't call method SetProjectFolder because the class NoSuchClass or method couldn't be found."}));
+    EXPECT_EQ(
+        capture.Texts(),
+        (std::vector<std::string>{
+            "Couldn't call method Missing in class Calls because it wasn't found.",
+            "Couldn't call method Missing because the class StackTraceUtility or method couldn't be found.",
+            "Couldn't call method SetProjectFolder because the class NoSuchClass or method couldn't be "
+            "found."}));
     int calls = 0;
     mono_field_static_get_value(mono_class_vtable(mono_domain_get(), TestClass("Calls")),
                                 mono_class_get_field_from_name(TestClass("Calls"), "s_Calls"), &calls);
@@ -246,7 +252,8 @@ TEST(ScriptingMethodRegistry, BaseClassesSearchFlagsAndCachedMisses)
         EXPECT_EQ(fresh.GetMethod(base, c.name, c.flags) != nullptr, c.found) << c.name << " " << c.flags;
     }
 
-    ScriptingMethodPtr direct = factory.FindMethod(base, "StaticOnly", kScriptingMethodInstanceOnly | kScriptingMethodNoArguments);
+    ScriptingMethodPtr direct =
+        factory.FindMethod(base, "StaticOnly", kScriptingMethodInstanceOnly | kScriptingMethodNoArguments);
     EXPECT_EQ(direct, nullptr);
     direct = factory.FindMethod(base, "StaticOnly", kScriptingMethodAny);
     ASSERT_NE(direct, nullptr);

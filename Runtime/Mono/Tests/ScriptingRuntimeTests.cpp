@@ -121,18 +121,16 @@ TEST(ScriptingRuntime, PlatformAssembliesAreThoseDirectlyInAnAssemblyFolder)
     for (char& c : backslashed)
         c = c == '/' ? '\\' : c;
     const Case cases[] = {
-        {managed + "/Game.dll", true},
-        {backslashed, true},
-        {managed + "/Sub/Game.dll", false},
-        {"Game.dll", false},
+        {managed + "/Game.dll", true},      {backslashed, true},
+        {managed + "/Sub/Game.dll", false}, {"Game.dll", false},
         {managed + "x/Game.dll", false},
     };
     for (const Case& c : cases)
     {
         LogCapture capture;
         EXPECT_EQ(IsPlatformAssembly(c.file.c_str()), c.platform) << c.file;
-        EXPECT_EQ(capture.Console(), std::string(c.platform ? "Platform" : "Non platform") + " assembly: " + c.file +
-                                         " (this message is harmless)\n");
+        EXPECT_EQ(capture.Console(), std::string(c.platform ? "Platform" : "Non platform") +
+                                         " assembly: " + c.file + " (this message is harmless)\n");
     }
 }
 
@@ -175,20 +173,22 @@ TEST(ScriptingThreads, FourForeignThreadsAttachAndAFifthIsRefused)
     std::vector<bool> results(kMaxAttachedScriptingThreads, false);
     for (int i = 0; i < kMaxAttachedScriptingThreads; ++i)
     {
-        threads.emplace_back([&, i] {
-            MonoThread* first = AttachScriptingThreadRef(domain);
-            MonoThread* second = AttachScriptingThreadRef(domain);
-            results[i] = first != nullptr && first == second && IsScriptingThreadAttached();
-            std::unique_lock<std::mutex> lock(mutex);
-            ++attached;
-            changed.notify_all();
-            changed.wait(lock, [&] { return release; });
-            lock.unlock();
-            DetachScriptingThreadRef();
-            results[i] = results[i] && IsScriptingThreadAttached();
-            DetachScriptingThreadRef();
-            results[i] = results[i] && !IsScriptingThreadAttached();
-        });
+        threads.emplace_back(
+            [&, i]
+            {
+                MonoThread* first = AttachScriptingThreadRef(domain);
+                MonoThread* second = AttachScriptingThreadRef(domain);
+                results[i] = first != nullptr && first == second && IsScriptingThreadAttached();
+                std::unique_lock<std::mutex> lock(mutex);
+                ++attached;
+                changed.notify_all();
+                changed.wait(lock, [&] { return release; });
+                lock.unlock();
+                DetachScriptingThreadRef();
+                results[i] = results[i] && IsScriptingThreadAttached();
+                DetachScriptingThreadRef();
+                results[i] = results[i] && !IsScriptingThreadAttached();
+            });
     }
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -196,10 +196,13 @@ TEST(ScriptingThreads, FourForeignThreadsAttachAndAFifthIsRefused)
     }
     MonoThread* fifth = reinterpret_cast<MonoThread*>(1);
     bool fifthAttached = true;
-    std::thread([&] {
-        fifth = AttachScriptingThreadRef(domain);
-        fifthAttached = IsScriptingThreadAttached();
-    }).join();
+    std::thread(
+        [&]
+        {
+            fifth = AttachScriptingThreadRef(domain);
+            fifthAttached = IsScriptingThreadAttached();
+        })
+        .join();
     EXPECT_EQ(fifth, nullptr);
     EXPECT_FALSE(fifthAttached);
     {
@@ -213,10 +216,13 @@ TEST(ScriptingThreads, FourForeignThreadsAttachAndAFifthIsRefused)
         EXPECT_TRUE(result);
     // The table has room again.
     bool again = false;
-    std::thread([&] {
-        again = AttachScriptingThreadRef(domain) != nullptr;
-        EXPECT_TRUE(DetachScriptingThreadRef());
-        EXPECT_FALSE(DetachScriptingThreadRef());
-    }).join();
+    std::thread(
+        [&]
+        {
+            again = AttachScriptingThreadRef(domain) != nullptr;
+            EXPECT_TRUE(DetachScriptingThreadRef());
+            EXPECT_FALSE(DetachScriptingThreadRef());
+        })
+        .join();
     EXPECT_TRUE(again);
 }

@@ -11,9 +11,9 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
-#include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
 
 using namespace monotest;
@@ -124,7 +124,8 @@ TEST(ScriptingArrays, LengthsElementsAndMultiDimensionalArrays)
     for (int i = 0; i < 5; ++i)
         *ScriptingArrayElementAddress<int32_t>(ints, static_cast<size_t>(i)) = i * 11;
     EXPECT_EQ(mono_array_get(ints, int32_t, 3), 33);
-    EXPECT_EQ(ScriptingArrayElementAddress(ints, 2, sizeof(int32_t)), mono_array_addr_with_size(ints, sizeof(int32_t), 2));
+    EXPECT_EQ(ScriptingArrayElementAddress(ints, 2, sizeof(int32_t)),
+              mono_array_addr_with_size(ints, sizeof(int32_t), 2));
 
     ScriptingArrayPtr objects = NewScriptingArray(mono_get_object_class(), 2);
     ScriptingObjectPtr text = reinterpret_cast<ScriptingObjectPtr>(NewScriptingString("x"));
@@ -274,8 +275,9 @@ TEST(ScriptingObjects, YoungObjectsStoredIntoOldOnesSurviveCollections)
     mono_field_get_value(store, Field(storeClass, "items"), &items);
 
     for (size_t i = 0; i < kCount; ++i)
-        SetScriptingArrayObjectElement(items, i, reinterpret_cast<ScriptingObjectPtr>(
-                                                     NewScriptingString(("item " + std::to_string(i)).c_str())));
+        SetScriptingArrayObjectElement(
+            items, i,
+            reinterpret_cast<ScriptingObjectPtr>(NewScriptingString(("item " + std::to_string(i)).c_str())));
     SetScriptingFieldObject(Field(storeClass, "field"), ScriptingFieldHolder{true, store},
                             reinterpret_cast<ScriptingObjectPtr>(NewScriptingString("field value")));
     int churn = 200000;
@@ -316,7 +318,8 @@ TEST(ScriptingClasses, QueriesOfClassesFieldsAndMethods)
     EXPECT_EQ(ScriptingTypeFromSystemType(systemType, manager.GetTypeRegistry()), derived);
     EXPECT_EQ(ScriptingTypeFromSystemType(nullptr, manager.GetTypeRegistry()), nullptr);
 
-    ScriptingClassPtr coreList = mono_class_from_name(mono_get_corlib(), "System.Collections.Generic", "List`1");
+    ScriptingClassPtr coreList =
+        mono_class_from_name(mono_get_corlib(), "System.Collections.Generic", "List`1");
     EXPECT_TRUE(IsGenericListClass(coreList));
     EXPECT_FALSE(IsGenericListClass(TestClass("List`1")));
     ScriptingFieldPtr items = GetGenericListItemsField(coreList);
@@ -335,12 +338,15 @@ TEST(ScriptingClasses, QueriesOfClassesFieldsAndMethods)
     EXPECT_TRUE(ScriptingMethodIsInstance(virtualMethod));
     EXPECT_EQ(ScriptingMethodGetReturnClass(virtualMethod), mono_get_int32_class());
     EXPECT_EQ(ScriptingMethodGetFirstArgumentType(virtualMethod, manager.GetTypeRegistry()), nullptr);
-    ScriptingMethodPtr override = ScriptingObjectGetVirtualMethod(NewScriptingObject(derived), virtualMethod, methods);
+    ScriptingMethodPtr override =
+        ScriptingObjectGetVirtualMethod(NewScriptingObject(derived), virtualMethod, methods);
     ASSERT_NE(override, nullptr);
     EXPECT_EQ(mono_method_get_class(override->monoMethod), derived);
-    ScriptingMethodPtr withInt = methods.GetMethod(derived, "Overloaded", kScriptingMethodDontSearchBaseClasses);
+    ScriptingMethodPtr withInt =
+        methods.GetMethod(derived, "Overloaded", kScriptingMethodDontSearchBaseClasses);
     ASSERT_NE(withInt, nullptr);
-    EXPECT_EQ(ScriptingMethodGetFirstArgumentType(withInt, manager.GetTypeRegistry()), mono_get_int32_class());
+    EXPECT_EQ(ScriptingMethodGetFirstArgumentType(withInt, manager.GetTypeRegistry()),
+              mono_get_int32_class());
 
     dynamic_array<ScriptingMethodPtr> own(kMemTempAlloc);
     ScriptingClassGetMethods(derived, methods, own);
