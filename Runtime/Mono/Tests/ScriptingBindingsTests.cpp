@@ -25,9 +25,9 @@ public:
     NativeObject(MemoryLabel label, int32_t classID) : Object(label), m_ClassID(classID) {}
     int32_t GetClassID() const override { return m_ClassID; }
 
-    static NativeObject* Create(int32_t classID)
+    template <class T = NativeObject> static T* Create(int32_t classID)
     {
-        NativeObject* object = VEXEL_NEW(NativeObject, kMemBaseObject, kMemBaseObject, classID);
+        T* object = VEXEL_NEW(T, kMemBaseObject, kMemBaseObject, classID);
         object->AllocateAndRegisterInstanceID();
         return object;
     }
@@ -36,8 +36,11 @@ private:
     int32_t m_ClassID;
 };
 
-struct Texture : NativeObject
+// The native class that the bindings convert texture wrappers to.
+class Texture : public NativeObject
 {
+public:
+    using NativeObject::NativeObject;
 };
 
 // What a file would hold: object 2000 is a Texture2D, 2002 a Material.
@@ -48,7 +51,9 @@ Object* LoadFromFile(int32_t instanceID)
                                                  : -1;
     if (classID < 0)
         return nullptr;
-    NativeObject* object = VEXEL_NEW(NativeObject, kMemBaseObject, kMemBaseObject, classID);
+    NativeObject* object = classID == ClassID::Texture2D
+                               ? VEXEL_NEW(Texture, kMemBaseObject, kMemBaseObject, classID)
+                               : VEXEL_NEW(NativeObject, kMemBaseObject, kMemBaseObject, classID);
     object->SetInstanceID(instanceID);
     LockInstanceIDMap();
     object->InsertIntoInstanceIDMap();
@@ -125,9 +130,10 @@ template <> struct ScriptingNativeClassID<Texture> : ScriptingNativeClassIDValue
 TEST(ScriptingBindings, WrappersToNativeObjects)
 {
     StartWithFiles();
-    NativeObject* texture = NativeObject::Create(ClassID::Texture2D);
+    Texture* texture = NativeObject::Create<Texture>(ClassID::Texture2D);
     NativeObject* material = NativeObject::Create(ClassID::Material);
-    int unrelated = 0;
+    // A texture object whose class ID fails the class test.
+    Texture* mislabelled = NativeObject::Create<Texture>(ClassID::Material);
 
     EXPECT_EQ(ScriptingObjectToNative<Object>(nullptr), nullptr);
     EXPECT_EQ(ScriptingObjectToNativeCachedFirst<Object>(nullptr), nullptr);
@@ -137,8 +143,10 @@ TEST(ScriptingBindings, WrappersToNativeObjects)
     EXPECT_EQ(ScriptingObjectToNative<Object>(Wrapper("Texture", 0, texture)), nullptr);
     EXPECT_EQ(ScriptingObjectToNativeCachedFirst<Object>(Wrapper("Texture", 0, texture)), texture);
     // The cached pointer is trusted without a class test.
-    EXPECT_EQ(reinterpret_cast<void*>(ScriptingObjectToNative<Texture>(Wrapper("Texture", 7, &unrelated))),
-              reinterpret_cast<void*>(&unrelated));
+    EXPECT_EQ(ScriptingObjectToNative<Texture>(Wrapper("Texture", mislabelled->GetInstanceID(), mislabelled)),
+              mislabelled);
+    EXPECT_EQ(ScriptingObjectToNative<Texture>(Wrapper("Texture", mislabelled->GetInstanceID(), nullptr)),
+              nullptr);
     // Through the instance ID with the class test.
     EXPECT_EQ(ScriptingObjectToNative<Texture>(Wrapper("Texture", texture->GetInstanceID(), nullptr)),
               texture);
@@ -171,6 +179,7 @@ TEST(ScriptingBindings, WrappersToNativeObjects)
     EXPECT_EQ(DereferencePPtr<Object>(0), nullptr);
     EXPECT_EQ(DereferencePPtr<Object>(material->GetInstanceID()), material);
     DeleteObject(material);
+    DeleteObject(mislabelled);
     DeleteObject(loaded);
 }
 
