@@ -142,10 +142,13 @@ int32_t CollectDerivedObjects(int32_t classID, dynamic_array<Result>* result, bo
 
 void AddToInstanceIDMap(Object* object)
 {
-    VexelAssert(g_InstanceIDMap != nullptr);
-    if (g_InstanceIDMap == nullptr)
-        return;
     const int32_t instanceID = object->GetInstanceID();
+    // The map's empty and deleted keys can never be entered.
+    VexelAssert(g_InstanceIDMap != nullptr && instanceID != kInstanceIDMapEmptyKey &&
+                instanceID != kInstanceIDMapDeletedKey);
+    if (g_InstanceIDMap == nullptr || instanceID == kInstanceIDMapEmptyKey ||
+        instanceID == kInstanceIDMapDeletedKey)
+        return;
     const auto inserted = g_InstanceIDMap->insert(std::make_pair(instanceID, object));
     if (!inserted.second && inserted.first->second != object)
     {
