@@ -8,34 +8,21 @@
 
 #include <cstdint>
 
+#include "Runtime/Serialize/BinaryTransferBase.h"
 #include "Runtime/Serialize/CacheReader.h"
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/TransferFlags.h"
 
-class BinaryReadTransfer
+class BinaryReadTransfer : public BinaryTransferBase<BinaryReadTransfer>
 {
 public:
-    explicit BinaryReadTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags) : m_Flags(flags)
+    explicit BinaryReadTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags)
+        : BinaryTransferBase(flags)
     {
     }
 
-    TransferInstructionFlags GetFlags() const { return m_Flags; }
-    void* GetUserData() const { return m_UserData; }
-    void SetUserData(void* userData) { m_UserData = userData; }
     static constexpr bool IsReading() { return true; }
     static constexpr bool IsWriting() { return false; }
     CachedBlockReader& GetCachedReader() { return m_Cache; }
 
-    template <class T> void Transfer(T& data, const char*, TransferMetaFlags = kNoMetaFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-    }
-    template <class T>
-    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags = kNoMetaFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-    }
-    void SetVersion(int32_t) {}
     void Align() { m_Cache.Align4(); }
 
     template <class T> void TransferBasicData(T& data) { data = m_Cache.ReadTyped<T>(); }
@@ -76,7 +63,5 @@ private:
     // element may be empty), checked against the object's bytes left.
     size_t ReadElementCount(size_t minimumElementBytes);
 
-    TransferInstructionFlags m_Flags;
-    void* m_UserData = nullptr;
     CachedBlockReader m_Cache;
 };

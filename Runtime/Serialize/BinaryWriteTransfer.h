@@ -6,39 +6,25 @@
 
 #include <cstdint>
 
+#include "Runtime/Serialize/BinaryTransferBase.h"
 #include "Runtime/Serialize/CacheWriter.h"
-#include "Runtime/Serialize/SerializeTraits.h"
-#include "Runtime/Serialize/TransferFlags.h"
 
-class BinaryWriteTransfer
+class BinaryWriteTransfer : public BinaryTransferBase<BinaryWriteTransfer>
 {
 public:
     // Every writer of the engine writes for no particular build target.
     static constexpr int32_t kNoBuildTarget = -2;
 
     explicit BinaryWriteTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags)
-        : m_Flags(flags)
+        : BinaryTransferBase(flags)
     {
     }
 
-    TransferInstructionFlags GetFlags() const { return m_Flags; }
-    void* GetUserData() const { return m_UserData; }
-    void SetUserData(void* userData) { m_UserData = userData; }
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return true; }
     static constexpr int32_t GetBuildTarget() { return kNoBuildTarget; }
     CachedBlockWriter& GetCachedWriter() { return m_Cache; }
 
-    template <class T> void Transfer(T& data, const char*, TransferMetaFlags = kNoMetaFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-    }
-    template <class T>
-    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags = kNoMetaFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-    }
-    void SetVersion(int32_t) {}
     void Align() { m_Cache.Align4(); }
 
     template <class T> void TransferBasicData(T& data) { m_Cache.WriteTyped(data); }
@@ -78,7 +64,5 @@ public:
     void TransferPPtr(int32_t& instanceID);
 
 private:
-    TransferInstructionFlags m_Flags;
-    void* m_UserData = nullptr;
     CachedBlockWriter m_Cache;
 };
