@@ -43,7 +43,8 @@ public:
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        int32_t instanceID = GetInstanceID();
+        // A reader replaces the value without looking at it: it may name a destroyed object.
+        int32_t instanceID = TransferFunction::IsReading() ? 0 : GetInstanceID();
         transfer.TransferPPtr(instanceID);
         if constexpr (TransferFunction::IsReading())
             SetInstanceID(instanceID);

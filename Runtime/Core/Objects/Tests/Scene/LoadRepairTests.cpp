@@ -286,10 +286,9 @@ TEST_F(SceneTest, TransformRepairsItsLinks)
     Transform& foreign = TransformOf(scene.CreateGameObject("F"));
     Transform& lost = TransformOf(scene.CreateGameObject("L", &parent));
     const int32_t lostID = lost.GetInstanceID();
-    scene.Adopt(lost);
+    TransformData data = DataOf(parent);
     DeleteObject(&lost);
 
-    TransformData data = DataOf(parent);
     data.children = {child.GetInstanceID(), lostID, child.GetInstanceID(), foreign.GetInstanceID(),
                      child.GetInstanceID()};
     data.LoadInto(parent);
