@@ -5,14 +5,17 @@
 #   ./build.sh test            install, build Release and the sanitizer configuration,
 #                              run every test of both with ctest
 #   ./build.sh build [CONFIG]  install and build only
-#   ./build.sh test CONFIG     one configuration only: release or asan
+#   ./build.sh test CONFIG     one configuration only: release, asan, tsan or fuzz
+#
+# tsan builds and runs only the tests labelled "threads"; fuzz (clang, libFuzzer) builds
+# and runs only the fuzz targets, each for a bounded time.
 #
 # Build trees live in build/<config>; ccache keeps compiled objects across clones.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
 )
@@ -39,6 +42,10 @@ configure() {
     release) args+=(-DCMAKE_BUILD_TYPE=Release -DVEXEL_MEMORY_BACKEND=system) ;;
     asan)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_SANITIZE=ON -DVEXEL_MEMORY_BACKEND=system
                     -DVEXEL_BUILD_BENCHMARKS=OFF) ;;
+    tsan)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_TSAN=ON -DVEXEL_MEMORY_BACKEND=system
+                    -DVEXEL_BUILD_BENCHMARKS=OFF) ;;
+    fuzz)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_FUZZ=ON -DVEXEL_MEMORY_BACKEND=system
+                    -DVEXEL_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     *) echo "unknown configuration: $config" >&2; exit 2 ;;
   esac
   if [ ! -f "$dir/build.ninja" ]; then
@@ -48,17 +55,44 @@ configure() {
 
 build() {
   configure "$1"
-  cmake --build "build/$1" -j "$jobs"
+  local target=()
+  case "$1" in
+    tsan) target=(--target vexel_thread_tests) ;;
+    fuzz) target=(--target vexel_fuzz_targets) ;;
+  esac
+  cmake --build "build/$1" -j "$jobs" "${target[@]}"
 }
 
 run_tests() {
-  local config=$1
-  build "$config"
+  local config=$1 select=()
+  # Called in a condition, where set -e does not apply: a failed build must stop here.
+  build "$config" || return 1
+  case "$config" in
+    tsan) select=(-L threads) ;;
+    fuzz) select=(-L fuzz) ;;
+  esac
   echo "== tests: $config"
+  local log="build/$config/ctest-summary.log" status=0
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-    ctest --test-dir "build/$config" -j "$jobs" --output-on-failure
+  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+    ctest --test-dir "build/$config" -j "$jobs" --output-on-failure --no-tests=ignore "${select[@]}" \
+    | tee "$log" || status=1
+  # "N% tests passed, F tests failed out of T"
+  local line
+  line=$(grep -E "tests failed out of [0-9]+" "$log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    local failed total
+    failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    total_failed=$((total_failed + failed))
+    total_passed=$((total_passed + total - failed))
+  fi
+  return $status
 }
+
+total_passed=0
+total_failed=0
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 # Clones in other folders share the cache.
@@ -77,8 +111,12 @@ case "$command" in
     if [ -n "$config" ]; then
       run_tests "$config"
     else
-      run_tests release
-      run_tests asan
+      status=0
+      for c in release asan tsan fuzz; do
+        run_tests "$c" || status=1
+      done
+      echo "total: $total_passed passed, $total_failed failed"
+      exit $status
     fi
     ;;
   build)
@@ -86,7 +124,7 @@ case "$command" in
     build "${config:-release}"
     ;;
   *)
-    echo "usage: $0 play|test|build [release|asan]" >&2
+    echo "usage: $0 play|test|build [release|asan|tsan|fuzz]" >&2
     exit 2
     ;;
 esac

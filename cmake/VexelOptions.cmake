@@ -17,9 +17,12 @@ set(VEXEL_MEMORY_BACKEND "system" CACHE STRING "Memory backend: engine or system
 set_property(CACHE VEXEL_MEMORY_BACKEND PROPERTY STRINGS engine system)
 
 option(VEXEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VEXEL_TSAN "Build with ThreadSanitizer" OFF)
+# Fuzz targets need clang's libFuzzer; they also get AddressSanitizer and UBSan.
+option(VEXEL_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 option(VEXEL_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
 
-if(VEXEL_SANITIZE AND VEXEL_MEMORY_BACKEND STREQUAL "engine")
+if((VEXEL_SANITIZE OR VEXEL_TSAN OR VEXEL_FUZZ) AND VEXEL_MEMORY_BACKEND STREQUAL "engine")
   message(FATAL_ERROR "Sanitizer builds use the system memory backend")
 endif()
 
@@ -35,6 +38,20 @@ if(VEXEL_SANITIZE)
                             -fno-sanitize-recover=undefined)
   add_compile_options(${VEXEL_SANITIZER_FLAGS})
   add_link_options(${VEXEL_SANITIZER_FLAGS})
+endif()
+
+if(VEXEL_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+if(VEXEL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VEXEL_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  set(VEXEL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(${VEXEL_FUZZ_FLAGS})
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 find_program(VEXEL_CCACHE ccache)

@@ -17,6 +17,11 @@ function(vexel_library)
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# Aggregate targets: the ThreadSanitizer configuration builds only the tests labelled
+# "threads", the fuzz configuration only the fuzz targets.
+add_custom_target(vexel_thread_tests)
+add_custom_target(vexel_fuzz_targets)
+
 # vexel_test(NAME <exe> SOURCES ... [DEPS ...] [LABELS ...] [NO_MAIN] [ENVIRONMENT ...])
 # One GoogleTest executable, registered with ctest as one test. State that is one-way per
 # process (memory manager, runtime start-up, the managed runtime) gets its own executable.
@@ -34,6 +39,31 @@ function(vexel_test)
   endif()
   set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
                        ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if("threads" IN_LIST ARG_LABELS)
+    add_dependencies(vexel_thread_tests ${ARG_NAME})
+  endif()
+endfunction()
+
+# vexel_fuzz_target(NAME <exe> SOURCES ... [DEPS ...] [SECONDS n])
+# A libFuzzer target (LLVMFuzzerTestOneInput), built only in the fuzz configuration and
+# registered with ctest under the label "fuzz" to run for a bounded time.
+function(vexel_fuzz_target)
+  cmake_parse_arguments(ARG "" "NAME;SECONDS" "SOURCES;DEPS" ${ARGN})
+  if(NOT VEXEL_FUZZ)
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 20)
+  endif()
+  add_executable(${ARG_NAME} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
+  target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(vexel_fuzz_targets ${ARG_NAME})
+  set(corpus "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}-corpus")
+  file(MAKE_DIRECTORY "${corpus}")
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 "${corpus}")
+  set_tests_properties(${ARG_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
 
 # vexel_benchmark(NAME <exe> SOURCES ... [DEPS ...])

@@ -14,6 +14,13 @@ public:
     void Lock();
     void Unlock();
 
+    // How many times Lock waited on or Unlock signalled the semaphore: zero for as long as
+    // the lock was never contended.
+    uint32_t GetSemaphoreOperationCount() const
+    {
+        return m_SemaphoreOperations.load(std::memory_order_relaxed);
+    }
+
     class AutoLock
     {
     public:
@@ -30,4 +37,6 @@ private:
     // Changed only atomically with a full barrier.
     std::atomic<int32_t> m_Count{0};
     Semaphore m_Semaphore;
+    // Counted on the contended paths only; the uncontended ones stay one atomic operation.
+    std::atomic<uint32_t> m_SemaphoreOperations{0};
 };

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 
 // An engine thread over a POSIX thread. Every engine thread runs through a wrapper that
@@ -32,14 +33,15 @@ public:
     void WaitForExit(bool signalQuit = true);
     void SetPriority(int32_t priority);
 
-    bool IsRunning() const { return m_Running; }
-    bool IsQuitSignaled() const { return m_QuitRequested; }
+    bool IsRunning() const { return m_Running.load(); }
+    bool IsQuitSignaled() const { return m_QuitRequested.load(); }
     void SignalQuit() { m_QuitRequested = true; }
     int32_t GetPriority() const { return m_Priority; }
     void SetName(const char* name) { m_Name = name; }
     const char* GetName() const { return m_Name; }
 
-    // Sleeps the calling thread; returns at once for 0 or less.
+    // Sleeps the calling thread, on through interrupting signals; returns at once for 0
+    // or less. See SplitSleepSeconds for how the duration is rounded.
     static void Sleep(double seconds);
     static ThreadID GetCurrentThreadID();
     // The thread that ran static initialisation; recorded before main.
@@ -52,16 +54,18 @@ private:
     static void* RunThreadWrapper(void* thread);
     void ApplyPriority(int32_t priority);
 
+    // Set before the OS thread starts, so the thread itself may read them.
     pthread_t m_Thread{};
     bool m_HasThread = false;
+    // The OS scheduling priority the thread had right after creation.
     int m_NormalPriority = 0;
     int32_t m_Processor = -1;
     void* m_UserData = nullptr;
     EntryFunction m_Entry = nullptr;
     // Written by the owner and by the thread itself (at its end, before a full barrier).
-    volatile bool m_Running = false;
+    std::atomic<bool> m_Running{false};
     // Written by the owner, read by entry functions that loop.
-    volatile bool m_QuitRequested = false;
+    std::atomic<bool> m_QuitRequested{false};
     int32_t m_Priority = kNormalPriority;
     const char* m_Name = nullptr;
 };

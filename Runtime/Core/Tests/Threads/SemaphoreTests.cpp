@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Tests/Threads/InterruptingSignal.h"
+#include "Runtime/Core/Threads/Semaphore.h"
+
+namespace
+{
+TEST(Semaphore, SignalsAreCountedAheadOfWaits)
+{
+    LogCapture capture;
+    Semaphore semaphore;
+    semaphore.Signal();
+    semaphore.Signal();
+    semaphore.WaitForSignal();
+    semaphore.WaitForSignal();
+    EXPECT_TRUE(capture.Empty());
+}
+
+TEST(Semaphore, WaitBlocksUntilSignalled)
+{
+    LogCapture capture;
+    Semaphore semaphore;
+    std::atomic<bool> woken{false};
+    std::thread waiter(
+        [&]
+        {
+            semaphore.WaitForSignal();
+            woken = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(woken);
+    semaphore.Signal();
+    waiter.join();
+    EXPECT_TRUE(woken);
+    EXPECT_TRUE(capture.Empty());
+}
+
+TEST(Semaphore, WaitContinuesWhenASignalInterruptsIt)
+{
+    InterruptingSignal interrupting;
+    LogCapture capture;
+    Semaphore semaphore;
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> woken{false};
+    std::thread waiter(
+        [&]
+        {
+            waiting = true;
+            semaphore.WaitForSignal();
+            woken = true;
+        });
+    while (!waiting)
+        std::this_thread::yield();
+
+    EXPECT_EQ(interrupting.Interrupt(waiter.native_handle(), 10, [&] { return woken.load(); }), 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(woken);
+
+    semaphore.Signal();
+    waiter.join();
+    EXPECT_TRUE(woken);
+    EXPECT_TRUE(capture.Empty()) << (capture.Texts().empty() ? "" : capture.Texts()[0]);
+}
+} // namespace
