@@ -30,12 +30,15 @@ endif()
 # fused multiply-adds and no fast-math anywhere.
 set(VEXEL_COMMON_FLAGS -ffp-contract=off -fno-fast-math)
 # Source positions in log messages read relative to the repository root.
-list(APPEND VEXEL_COMMON_FLAGS "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=")
+# Ninja names sources relative to the build tree, so map that spelling too.
+file(RELATIVE_PATH VEXEL_SOURCE_FROM_BUILD "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+list(APPEND VEXEL_COMMON_FLAGS "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/="
+     "-fmacro-prefix-map=${VEXEL_SOURCE_FROM_BUILD}/=")
 set(VEXEL_WARNING_FLAGS -Wall -Wextra)
 
 if(VEXEL_SANITIZE)
-  set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer
-                            -fno-sanitize-recover=undefined)
+  set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                            -fno-sanitize-recover=undefined,float-cast-overflow)
   add_compile_options(${VEXEL_SANITIZER_FLAGS})
   add_link_options(${VEXEL_SANITIZER_FLAGS})
 endif()
