@@ -13,7 +13,7 @@ endif()
 # "engine": the engine's own heaps and allocators behind the labelled entry points,
 # with the global new/delete replaced. "system": the same entry points over the C
 # allocator and no replaced operators (sanitizer and valgrind builds).
-set(VEXEL_MEMORY_BACKEND "system" CACHE STRING "Memory backend: engine or system")
+set(VEXEL_MEMORY_BACKEND "engine" CACHE STRING "Memory backend: engine or system")
 set_property(CACHE VEXEL_MEMORY_BACKEND PROPERTY STRINGS engine system)
 
 option(VEXEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -29,9 +29,14 @@ endif()
 # Several subsystems fix the rounding order of float arithmetic: no contraction into
 # fused multiply-adds and no fast-math anywhere.
 set(VEXEL_COMMON_FLAGS -ffp-contract=off -fno-fast-math)
+# Position-independent code is linked into executables only, never interposed: let the
+# compiler inline a file's own functions.
+list(APPEND VEXEL_COMMON_FLAGS -fno-semantic-interposition)
 # Source positions in log messages read relative to the repository root.
 # Ninja names sources relative to the build tree, so map that spelling too.
 file(RELATIVE_PATH VEXEL_SOURCE_FROM_BUILD "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+# CMake answers "../../" here; the map must name "../../" exactly, not "../..//".
+string(REGEX REPLACE "/+$" "" VEXEL_SOURCE_FROM_BUILD "${VEXEL_SOURCE_FROM_BUILD}")
 list(APPEND VEXEL_COMMON_FLAGS "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/="
      "-fmacro-prefix-map=${VEXEL_SOURCE_FROM_BUILD}/=")
 set(VEXEL_WARNING_FLAGS -Wall -Wextra)
