@@ -16,8 +16,10 @@ using Word = std::atomic<uint32_t>;
 static_assert(AllocationOwnershipTable::kNodeBytes[0] == kEntries[0] * sizeof(Slot));
 static_assert(AllocationOwnershipTable::kNodeBytes[4] == kEntries[4] * sizeof(Slot));
 static_assert(AllocationOwnershipTable::kNodeBytes[5] == 16 * sizeof(Word));
+static_assert(kShift[4] == 13 && kShift[3] == 18 && kEntries[4] == 32,
+              "the leaf parent's figures in the header");
 
-unsigned Index(uintptr_t address, int level)
+constexpr unsigned Index(uintptr_t address, int level)
 {
     return static_cast<unsigned>(address >> kShift[level]) & (kEntries[level] - 1);
 }
@@ -37,14 +39,23 @@ bool InRange(uintptr_t address)
     return (address >> kAddressBits) == 0;
 }
 
-// The leaf that covers the address, or null when a level on the way is missing.
-void* FindLeaf(const Slot& root, uintptr_t address)
+template <int Level, int Last = kDepth - 1> void* Descend(void* node, uintptr_t address)
 {
-    void* node = root.load(std::memory_order_acquire);
-    for (int level = 0; node != nullptr && level < kDepth - 1; ++level)
-        node = static_cast<Slot*>(node)[Index(address, level)].load(std::memory_order_acquire);
-    return node;
+    if constexpr (Level == Last)
+    {
+        return node;
+    }
+    else
+    {
+        void* child = static_cast<Slot*>(node)[Index(address, Level)].load(std::memory_order_acquire);
+        return child ? Descend<Level + 1, Last>(child, address) : nullptr;
+    }
 }
+
+// The lowest pointer level: its entries are leaves.
+constexpr int kLeafParent = kDepth - 2;
+
+constinit std::atomic<uint64_t> g_NextTableNumber{1};
 
 // Zeroed node memory is a valid empty node: null slots and clear words.
 void* GetOrCreate(Slot& slot, size_t bytes, std::atomic<size_t>& nodeBytes)
@@ -78,6 +89,30 @@ void FreeNode(void* node, int level)
 }
 } // namespace
 
+thread_local constinit AllocationOwnershipTable::LastParent AllocationOwnershipTable::t_LastParent = {
+    0, 0, nullptr};
+
+AllocationOwnershipTable::AllocationOwnershipTable()
+    : m_Number(g_NextTableNumber.fetch_add(1, std::memory_order_relaxed))
+{
+}
+
+void* AllocationOwnershipTable::FindLeaf(uintptr_t address) const
+{
+    LastParent& last = t_LastParent;
+    const uintptr_t region = address >> kParentRegionShift;
+    Slot* parent = last.node;
+    if (last.table != m_Number || last.region != region)
+    {
+        void* root = m_Root.load(std::memory_order_acquire);
+        parent = static_cast<Slot*>(root ? Descend<0, kLeafParent>(root, address) : nullptr);
+        if (parent == nullptr)
+            return nullptr;
+        last = LastParent{m_Number, region, parent};
+    }
+    return parent[Index(address, kLeafParent)].load(std::memory_order_acquire);
+}
+
 AllocationOwnershipTable::~AllocationOwnershipTable()
 {
     FreeNode(m_Root.load(std::memory_order_relaxed), 0);
@@ -103,16 +138,14 @@ void AllocationOwnershipTable::Clear(const void* ptr)
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if (!InRange(address))
         return;
-    if (void* leaf = FindLeaf(m_Root, address))
+    if (void* leaf = FindLeaf(address))
         LeafWord(leaf, address).fetch_and(~LeafBit(address), std::memory_order_relaxed);
 }
 
-bool AllocationOwnershipTable::IsMarked(const void* ptr) const
+bool AllocationOwnershipTable::IsMarkedSlow(uintptr_t address) const
 {
-    const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if (!InRange(address))
         return false;
-    const void* leaf = FindLeaf(m_Root, address);
-    return leaf != nullptr && (LeafWord(const_cast<void*>(leaf), address).load(std::memory_order_relaxed) &
-                               LeafBit(address)) != 0;
+    const void* leaf = FindLeaf(address);
+    return leaf != nullptr && IsMarkedIn(leaf, address);
 }

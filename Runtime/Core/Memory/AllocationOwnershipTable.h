@@ -19,7 +19,7 @@ public:
     // Bytes of each node, by depth (the root first).
     static constexpr size_t kNodeBytes[6] = {2048, 2048, 1024, 1024, 256, 64};
 
-    AllocationOwnershipTable() = default;
+    AllocationOwnershipTable();
     ~AllocationOwnershipTable();
     AllocationOwnershipTable(const AllocationOwnershipTable&) = delete;
     AllocationOwnershipTable& operator=(const AllocationOwnershipTable&) = delete;
@@ -27,11 +27,49 @@ public:
     // False when a node could not be had or the address lies outside the table.
     bool Mark(const void* ptr);
     void Clear(const void* ptr);
-    bool IsMarked(const void* ptr) const;
+    bool IsMarked(const void* ptr) const
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+        const LastParent& last = t_LastParent;
+        if (last.table != m_Number || last.region != address >> kParentRegionShift)
+            return IsMarkedSlow(address);
+        const void* leaf =
+            last.node[(address >> kLeafShift) & (kParentEntries - 1)].load(std::memory_order_acquire);
+        return leaf != nullptr && IsMarkedIn(leaf, address);
+    }
     // Bytes of all nodes created so far.
     size_t GetNodeBytes() const { return m_NodeBytes.load(std::memory_order_relaxed); }
 
 private:
+    // The lowest pointer level (bits 13-17) has leaves for entries, and covers the address
+    // bits below kParentRegionShift.
+    static constexpr int kParentRegionShift = 18;
+    static constexpr int kLeafShift = 13;
+    static constexpr unsigned kParentEntries = 32;
+
+    // The leaf parent a thread walked to last, in the table numbered table: lookups of
+    // blocks within the same 256 KiB skip the upper levels. Nodes live as long as their
+    // table, and table numbers are never reused.
+    struct LastParent
+    {
+        uint64_t table;
+        uintptr_t region;
+        std::atomic<void*>* node;
+    };
+    static thread_local constinit LastParent t_LastParent;
+
+    static bool IsMarkedIn(const void* leaf, uintptr_t address)
+    {
+        const auto* words = static_cast<const std::atomic<uint32_t>*>(leaf);
+        return ((words[(address >> 9) & 15].load(std::memory_order_relaxed) >> ((address >> 4) & 31)) & 1) !=
+               0;
+    }
+    bool IsMarkedSlow(uintptr_t address) const;
+    // The leaf that covers the address, or null when a level on the way is missing.
+    void* FindLeaf(uintptr_t address) const;
+
+    // Tells this table's leaves from those of tables that lived at the same address.
+    const uint64_t m_Number;
     std::atomic<void*> m_Root{nullptr};
     std::atomic<size_t> m_NodeBytes{0};
 };

@@ -51,8 +51,3 @@ void LowLevelAllocator::Free(void* ptr)
     if (ptr != nullptr)
         std::free(BlockStart(ptr));
 }
-
-size_t LowLevelAllocator::GetSize(const void* ptr)
-{
-    return *static_cast<const size_t*>(BlockStart(ptr));
-}

@@ -17,5 +17,8 @@ struct LowLevelAllocator
     // Null is ignored.
     static void Free(void* ptr);
     // The size the block was last allocated or resized to.
-    static size_t GetSize(const void* ptr);
+    static size_t GetSize(const void* ptr)
+    {
+        return *reinterpret_cast<const size_t*>(static_cast<const char*>(ptr) - kPrefixSize);
+    }
 };

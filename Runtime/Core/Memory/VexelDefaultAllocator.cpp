@@ -70,6 +70,15 @@ VexelDefaultAllocator::~VexelDefaultAllocator()
     }
 }
 
+inline void VexelDefaultAllocator::Count(Counters& counters, int64_t bytes, int64_t count)
+{
+    Add(counters.allocatedBytes, bytes);
+    Add(counters.allocationCount, count);
+    const int64_t allocated = counters.allocatedBytes.load(std::memory_order_relaxed);
+    if (allocated > counters.highWater.load(std::memory_order_relaxed))
+        counters.highWater.store(allocated, std::memory_order_relaxed);
+}
+
 void* VexelDefaultAllocator::Allocate(size_t size, size_t align)
 {
     const int slot = GetAllocatorThreadSlot();
@@ -183,15 +192,6 @@ bool VexelDefaultAllocator::Contains(const void* ptr) const
 size_t VexelDefaultAllocator::GetPtrSize(const void* ptr) const
 {
     return heap_block::Size(ptr);
-}
-
-void VexelDefaultAllocator::Count(Counters& counters, int64_t bytes, int64_t count)
-{
-    Add(counters.allocatedBytes, bytes);
-    Add(counters.allocationCount, count);
-    const int64_t allocated = counters.allocatedBytes.load(std::memory_order_relaxed);
-    if (allocated > counters.highWater.load(std::memory_order_relaxed))
-        counters.highWater.store(allocated, std::memory_order_relaxed);
 }
 
 void VexelDefaultAllocator::CountBlock(int64_t bytes, int64_t count)
