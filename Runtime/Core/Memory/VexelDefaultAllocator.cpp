@@ -31,7 +31,8 @@ void*& NextCached(void* raw)
     return *reinterpret_cast<void**>(static_cast<char*>(raw) + kCachedOffset + heap_block::kHeaderSize);
 }
 
-void Add(std::atomic<int64_t>& counter, int64_t delta)
+// For counters only their owner writes: a plain load and store, no locked instruction.
+template <typename T> void Add(std::atomic<T>& counter, T delta)
 {
     counter.store(counter.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
 }
@@ -91,9 +92,10 @@ void* VexelDefaultAllocator::Allocate(size_t size, size_t align)
         // The full class size, so that the block can be cached once it is freed.
         return AllocateUncached(size, align, ClassRawSize(sizeClass));
     cache.freeBlocks[sizeClass] = NextCached(raw);
-    cache.depth[sizeClass] -= 1;
-    Add(cache.counters.cachedBytes, -static_cast<int64_t>(ClassRawSize(sizeClass)));
-    void* ptr = heap_block::Write(raw, size, kCacheAlign);
+    Add(cache.depth[sizeClass], -1);
+    // The offset word is still in place; only the size word was cleared.
+    void* ptr = static_cast<char*>(raw) + kCacheAlign;
+    *heap_block::SizeWord(ptr) = static_cast<uint32_t>(size << 1) | 1u;
     Count(cache.counters, static_cast<int64_t>(size), 1);
     return ptr;
 }
@@ -126,14 +128,13 @@ void VexelDefaultAllocator::Deallocate(void* ptr)
         ThreadCache& cache = m_Caches[slot];
         Count(cache.counters, -static_cast<int64_t>(size), -1);
         const int sizeClass = CachedClassOf(ptr, size);
-        if (sizeClass >= 0 && cache.depth[sizeClass] < kCacheDepth)
+        if (sizeClass >= 0 && cache.depth[sizeClass].load(std::memory_order_relaxed) < kCacheDepth)
         {
             void* raw = heap_block::Raw(ptr);
             *heap_block::SizeWord(ptr) = 0;
             NextCached(raw) = cache.freeBlocks[sizeClass];
             cache.freeBlocks[sizeClass] = raw;
-            cache.depth[sizeClass] += 1;
-            Add(cache.counters.cachedBytes, static_cast<int64_t>(ClassRawSize(sizeClass)));
+            Add(cache.depth[sizeClass], 1);
             return;
         }
     }
@@ -232,8 +233,13 @@ size_t VexelDefaultAllocator::GetAllocatedBytesWithOverhead() const
 
 size_t VexelDefaultAllocator::GetReservedBytes() const
 {
-    return GetAllocatedBytes() + heap_block::kStatisticsOverhead * GetAllocationCount() +
-           static_cast<size_t>(Positive(Sum(&Counters::cachedBytes)));
+    size_t cached = 0;
+    for (const ThreadCache& cache : m_Caches)
+    {
+        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+            cached += cache.depth[sizeClass].load(std::memory_order_relaxed) * ClassRawSize(sizeClass);
+    }
+    return GetAllocatedBytes() + heap_block::kStatisticsOverhead * GetAllocationCount() + cached;
 }
 
 size_t VexelDefaultAllocator::GetPeakAllocatedBytes() const

@@ -48,14 +48,14 @@ private:
     {
         std::atomic<int64_t> allocatedBytes{0};
         std::atomic<int64_t> allocationCount{0};
-        std::atomic<int64_t> cachedBytes{0};
         // Highest allocatedBytes since the peak was last read.
         std::atomic<int64_t> highWater{0};
     };
     struct alignas(64) ThreadCache
     {
         void* freeBlocks[kClassCount] = {};
-        int depth[kClassCount] = {};
+        // Blocks in each free list; read by any thread for the reserved bytes.
+        std::atomic<int32_t> depth[kClassCount] = {};
         Counters counters;
     };
 

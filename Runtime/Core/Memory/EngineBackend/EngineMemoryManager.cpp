@@ -76,9 +76,27 @@ MemoryManager::MemoryManager()
     PointLabelsAt(m_FallbackAllocator);
 }
 
+namespace
+{
+// Set once the manager is built; the entry points read it instead of the guard of the
+// function-local static below.
+constinit std::atomic<MemoryManager*> g_Manager{nullptr};
+
+MemoryManager& Manager()
+{
+    MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    return manager ? *manager : GetMemoryManager();
+}
+} // namespace
+
 MemoryManager& GetMemoryManager()
 {
-    static MemoryManager* const manager = ArenaNew<MemoryManager>();
+    static MemoryManager* const manager = []
+    {
+        MemoryManager* built = ArenaNew<MemoryManager>();
+        g_Manager.store(built, std::memory_order_release);
+        return built;
+    }();
     return *manager;
 }
 
@@ -312,59 +330,59 @@ size_t MemoryManager::GetTotalReservedMemory() const
 
 void* AllocateWithLabel(size_t size, MemoryLabel label, size_t align, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+    return Manager().Allocate(size, align, label, kAllocateOptionNone, file, line);
 }
 
 void* AllocateWithLabelOptions(size_t size, size_t align, MemoryLabel label, int options, const char* file,
                                int line)
 {
-    return GetMemoryManager().Allocate(size, align, label, options, file, line);
+    return Manager().Allocate(size, align, label, options, file, line);
 }
 
 void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
                           const char* file, int line)
 {
-    return GetMemoryManager().Reallocate(ptr, size, align, label, options, file, line);
+    return Manager().Reallocate(ptr, size, align, label, options, file, line);
 }
 
 void FreeWithLabel(void* ptr, MemoryLabel label)
 {
-    GetMemoryManager().Deallocate(ptr, label);
+    Manager().Deallocate(ptr, label);
 }
 
 void MemoryManagerThreadInitialize(size_t stackSize)
 {
-    GetMemoryManager().ThreadInitialize(stackSize);
+    Manager().ThreadInitialize(stackSize);
 }
 
 void MemoryManagerThreadCleanup()
 {
-    GetMemoryManager().ThreadCleanup();
+    Manager().ThreadCleanup();
 }
 
 void MemoryManagerFrameEnd()
 {
-    GetMemoryManager().FrameEnd();
+    Manager().FrameEnd();
 }
 
 BaseAllocator* MemoryManagerGetAllocator(MemoryLabel label)
 {
-    return GetMemoryManager().GetAllocator(label);
+    return Manager().GetAllocator(label);
 }
 
 uint32_t GetTotalAllocatedMemory()
 {
-    return Saturate(GetMemoryManager().GetTotalAllocatedMemory());
+    return Saturate(Manager().GetTotalAllocatedMemory());
 }
 
 uint32_t GetTotalReservedMemory()
 {
-    return Saturate(GetMemoryManager().GetTotalReservedMemory());
+    return Saturate(Manager().GetTotalReservedMemory());
 }
 
 uint32_t GetTotalSpareReservedMemory()
 {
-    const MemoryManager& manager = GetMemoryManager();
+    const MemoryManager& manager = Manager();
     const size_t reserved = manager.GetTotalReservedMemory();
     const size_t allocated = manager.GetTotalAllocatedMemory();
     return Saturate(reserved > allocated ? reserved - allocated : 0);
@@ -372,7 +390,7 @@ uint32_t GetTotalSpareReservedMemory()
 
 size_t WriteMemoryOverview(char* buffer, size_t capacity)
 {
-    const MemoryManager& manager = GetMemoryManager();
+    const MemoryManager& manager = Manager();
     size_t length = 0;
     auto append = [&](int written)
     {
