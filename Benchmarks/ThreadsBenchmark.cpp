@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <type_traits>
+
 #include "Runtime/Core/Threads/CountingLock.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -24,10 +26,10 @@ void BecomeMultiThreaded()
     thread.WaitForExit();
 }
 
-void BM_CountingLockUncontendedLockUnlock(benchmark::State& state)
+template <typename Lock> void BM_UncontendedLockUnlock(benchmark::State& state)
 {
     BecomeMultiThreaded();
-    CountingLock lock;
+    Lock lock;
     for (auto _ : state)
     {
         lock.Lock();
@@ -35,20 +37,9 @@ void BM_CountingLockUncontendedLockUnlock(benchmark::State& state)
         lock.Unlock();
     }
     // Stays 0: the uncontended path never reaches the semaphore (no system call).
-    state.counters["semaphore_ops"] = lock.GetSemaphoreOperationCount();
+    if constexpr (std::is_same_v<Lock, CountingLock>)
+        state.counters["semaphore_ops"] = lock.GetSemaphoreOperationCount();
 }
-BENCHMARK(BM_CountingLockUncontendedLockUnlock);
-
-void BM_MutexUncontendedLockUnlock(benchmark::State& state)
-{
-    BecomeMultiThreaded();
-    Mutex mutex;
-    for (auto _ : state)
-    {
-        mutex.Lock();
-        benchmark::ClobberMemory();
-        mutex.Unlock();
-    }
-}
-BENCHMARK(BM_MutexUncontendedLockUnlock);
+BENCHMARK_TEMPLATE(BM_UncontendedLockUnlock, CountingLock);
+BENCHMARK_TEMPLATE(BM_UncontendedLockUnlock, Mutex);
 } // namespace

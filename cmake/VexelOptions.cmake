@@ -33,10 +33,9 @@ set(VEXEL_COMMON_FLAGS -ffp-contract=off -fno-fast-math)
 # compiler inline a file's own functions.
 list(APPEND VEXEL_COMMON_FLAGS -fno-semantic-interposition)
 # Source positions in log messages read relative to the repository root.
-# Ninja names sources relative to the build tree, so map that spelling too.
+# ccache (with CCACHE_BASEDIR) names sources relative to the build tree: map that too.
 file(RELATIVE_PATH VEXEL_SOURCE_FROM_BUILD "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
-# CMake answers "../../" here; the map must name "../../" exactly, not "../..//".
-string(REGEX REPLACE "/+$" "" VEXEL_SOURCE_FROM_BUILD "${VEXEL_SOURCE_FROM_BUILD}")
+string(REGEX REPLACE "/$" "" VEXEL_SOURCE_FROM_BUILD "${VEXEL_SOURCE_FROM_BUILD}")
 list(APPEND VEXEL_COMMON_FLAGS "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/="
      "-fmacro-prefix-map=${VEXEL_SOURCE_FROM_BUILD}/=")
 set(VEXEL_WARNING_FLAGS -Wall -Wextra)

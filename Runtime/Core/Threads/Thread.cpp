@@ -47,8 +47,8 @@ void* Thread::RunThreadWrapper(void* argument)
     MemoryManagerThreadInitialize(0);
     const int32_t result = thread.m_Entry(thread.m_UserData);
     // The last touch of the Thread: once the owner sees it stopped, it may reuse or free it.
-    thread.m_Running = false;
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // The store is sequentially consistent, a full barrier.
+    thread.m_Running.store(false, std::memory_order_seq_cst);
     MemoryManagerThreadCleanup();
     return reinterpret_cast<void*>(static_cast<intptr_t>(result));
 }
@@ -60,10 +60,12 @@ void Thread::WaitForExit(bool signalQuit)
 
     if (m_HasThread)
     {
-        if (pthread_equal(m_Thread, pthread_self()))
+        // A thread cannot join itself; the join would only fail with EDEADLK (where it is
+        // detected at all), so it is not attempted and the owner can still join the thread.
+        const bool joiningItself = pthread_equal(m_Thread, pthread_self()) != 0;
+        if (joiningItself)
             ErrorString(Format("***Thread '%s' tried to join itself!***", m_Name ? m_Name : "(null)"));
-        const int error = pthread_join(m_Thread, nullptr);
-        // A failed join keeps the handle, so the owner can still join the thread.
+        const int error = joiningItself ? EDEADLK : pthread_join(m_Thread, nullptr);
         if (error != 0)
             ErrorString(Format("Error joining threads: %d", error));
         else

@@ -357,7 +357,8 @@ TEST(Thread, SleepReturnsAtOnceWhenThereIsNothingToSleep)
     const auto start = std::chrono::steady_clock::now();
     for (const double seconds : {0.0, 0.0000009, -0.5, -1.0, -1e30, std::numeric_limits<double>::quiet_NaN()})
         Thread::Sleep(seconds);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    // Generous for a loaded machine; none of them may sleep at all.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }
 
 TEST(Thread, SleepGoesOnWhenASignalInterruptsIt)

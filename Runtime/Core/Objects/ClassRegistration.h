@@ -1,0 +1,34 @@
+#pragma once
+
+// How every engine class enters the registry. The class table (ClassIDs.h) gives each
+// class's ID, name, base, abstract flag and which callbacks it registers, so the registry
+// holds a record for every class whether or not its code exists yet. The subsystem that
+// owns a class fills in the class's implementation (factory, size and callbacks) in place
+// with InstallClassImplementation before the class's callbacks are registered; a class
+// without one gets no factory (CreateObjectOfClass gives null) and no-op callbacks.
+
+#include <cstdint>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EngineModules.h"
+
+struct ClassImplementation
+{
+    ObjectFactory factory = nullptr;
+    int32_t size = 0;
+    // Only the callbacks the class table lists for the class are registered.
+    ClassCallback init = nullptr;
+    ClassCallback postInit = nullptr;
+    ClassCallback cleanup = nullptr;
+};
+
+// Main thread: core classes before RegisterCoreClasses, module classes before their
+// module's class registration runs.
+void InstallClassImplementation(int32_t classID, const ClassImplementation& implementation);
+
+// Registers the callbacks of the 84 core classes (the object model's own implementations
+// installed first), then runs RunModuleClassRegistration for the feature modules' classes.
+void RegisterCoreClasses();
+// Registers the callbacks of one module's classes from the class table; a module's class
+// registration calls it after installing its implementations.
+void RegisterDescribedModuleClasses(EngineModule module);

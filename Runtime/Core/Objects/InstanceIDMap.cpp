@@ -1,0 +1,298 @@
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+
+#include <sparsehash/dense_hash_map>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Internal/InstanceIDMapInternal.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
+
+namespace
+{
+struct InstanceIDHash
+{
+    size_t operator()(int32_t instanceID) const { return JenkinsHash32(static_cast<uint32_t>(instanceID)); }
+};
+
+// Bucket storage under label STL, aligned to 16, in the allocator form sparsehash expects.
+template <typename T> class InstanceIDMapAllocator
+{
+public:
+    using value_type = T;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using reference = T&;
+    using const_reference = const T&;
+    using size_type = size_t;
+    using difference_type = ptrdiff_t;
+
+    template <typename U> struct rebind
+    {
+        using other = InstanceIDMapAllocator<U>;
+    };
+
+    InstanceIDMapAllocator() = default;
+    template <typename U> InstanceIDMapAllocator(const InstanceIDMapAllocator<U>&) {}
+
+    pointer allocate(size_type count)
+    {
+        return static_cast<pointer>(AllocateWithLabel(count * sizeof(T), kMemSTL, 16, __FILE__, __LINE__));
+    }
+    void deallocate(pointer block, size_type) { FreeWithLabel(block, kMemSTL); }
+    size_type max_size() const { return static_cast<size_type>(-1) / sizeof(T); }
+};
+
+using InstanceIDToObjectMap =
+    google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,
+                           InstanceIDMapAllocator<std::pair<const int32_t, Object*>>>;
+
+// Guarded by g_InstanceIDMapMutex, except main-thread lookups (see the header).
+InstanceIDToObjectMap* g_InstanceIDMap = nullptr;
+Mutex g_InstanceIDMapMutex;
+// The last run-time ID handed out. Changed under the mutex, except by
+// ReserveLowInstanceIDs (main thread, start-up).
+int32_t g_RuntimeInstanceIDCounter = -10;
+
+void CreateInstanceIDMap()
+{
+    // sparsehash sizes the table so that the expected count stays at or below half the
+    // buckets: one less than half the initial bucket count gives exactly that many.
+    g_InstanceIDMap = VEXEL_NEW(InstanceIDToObjectMap, kMemBaseObject, kInstanceIDMapInitialBuckets / 2 - 1);
+    g_InstanceIDMap->set_empty_key(kInstanceIDMapEmptyKey);
+    g_InstanceIDMap->set_deleted_key(kInstanceIDMapDeletedKey);
+}
+
+void DestroyInstanceIDMap()
+{
+    VEXEL_DELETE(g_InstanceIDMap, kMemBaseObject);
+    g_InstanceIDMap = nullptr;
+}
+
+void CreateRegistryTables()
+{
+    CreateClassRegistryTables();
+    CreateInstanceIDMap();
+}
+
+void DestroyRegistryTables()
+{
+    DestroyInstanceIDMap();
+    DestroyClassRegistryTables();
+}
+
+struct RegistryTablesStartup
+{
+    RegistryTablesStartup()
+    {
+        RegisterInitCleanupCallbacks(&CreateRegistryTables, &DestroyRegistryTables, 0);
+    }
+} g_RegistryTablesStartup;
+
+Object* LookUp(int32_t instanceID)
+{
+    if (g_InstanceIDMap == nullptr)
+        return nullptr;
+    const InstanceIDToObjectMap::const_iterator found = g_InstanceIDMap->find(instanceID);
+    return found != g_InstanceIDMap->end() ? found->second : nullptr;
+}
+
+inline int32_t InstanceIDOf(int32_t instanceID)
+{
+    return instanceID;
+}
+
+inline int32_t InstanceIDOf(const Object* object)
+{
+    return object->GetInstanceID();
+}
+
+template <typename Result, typename Extract>
+int32_t CollectDerivedObjects(int32_t classID, dynamic_array<Result>* result, bool sortByInstanceID,
+                              Extract extract)
+{
+    if (g_InstanceIDMap == nullptr)
+        return 0;
+    int32_t count = 0;
+    for (const auto& entry : *g_InstanceIDMap)
+    {
+        Object* object = entry.second;
+        if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), classID))
+            continue;
+        ++count;
+        if (result != nullptr)
+            result->push_back(extract(object));
+    }
+    if (result != nullptr && sortByInstanceID)
+    {
+        std::sort(result->begin(), result->end(),
+                  [](const Result& a, const Result& b) { return InstanceIDOf(a) < InstanceIDOf(b); });
+    }
+    return count;
+}
+} // namespace
+
+void AddToInstanceIDMap(Object* object)
+{
+    const int32_t instanceID = object->GetInstanceID();
+    // The map's empty and deleted keys can never be entered.
+    VexelAssert(g_InstanceIDMap != nullptr && instanceID != kInstanceIDMapEmptyKey &&
+                instanceID != kInstanceIDMapDeletedKey);
+    if (g_InstanceIDMap == nullptr || instanceID == kInstanceIDMapEmptyKey ||
+        instanceID == kInstanceIDMapDeletedKey)
+        return;
+    const auto inserted = g_InstanceIDMap->insert(std::make_pair(instanceID, object));
+    if (!inserted.second && inserted.first->second != object)
+    {
+        ErrorStringObject(Format("Instance ID %d is already in use by another object; the new object is not "
+                                 "registered.",
+                                 instanceID),
+                          instanceID);
+    }
+}
+
+void AddToInstanceIDMapLocked(Object* object)
+{
+    Mutex::AutoLock lock(g_InstanceIDMapMutex);
+    AddToInstanceIDMap(object);
+}
+
+void EraseFromInstanceIDMap(Object* object)
+{
+    if (g_InstanceIDMap == nullptr)
+        return;
+    const InstanceIDToObjectMap::iterator found = g_InstanceIDMap->find(object->GetInstanceID());
+    // Only this object's own entry: a duplicate that was refused must not erase the first.
+    if (found != g_InstanceIDMap->end() && found->second == object)
+        g_InstanceIDMap->erase(found);
+}
+
+void LockInstanceIDMap()
+{
+    g_InstanceIDMapMutex.Lock();
+}
+
+void UnlockInstanceIDMap()
+{
+    g_InstanceIDMapMutex.Unlock();
+}
+
+int32_t AllocateRuntimeInstanceIDUnlocked()
+{
+    g_RuntimeInstanceIDCounter -= 2;
+    return g_RuntimeInstanceIDCounter;
+}
+
+void ReserveLowInstanceIDs()
+{
+    if (g_RuntimeInstanceIDCounter > -10000)
+        g_RuntimeInstanceIDCounter = -10000;
+}
+
+Object* InstanceIDToObject(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    Object* object = LookUp(instanceID);
+    return object != nullptr ? object : LoadObjectForInstanceID(instanceID);
+}
+
+Object* LoadObjectForInstanceID(int32_t instanceID)
+{
+    if (instanceID <= 0)
+        return nullptr;
+    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    return hooks.loadObject != nullptr ? hooks.loadObject(instanceID) : nullptr;
+}
+
+Object* InstanceIDToObjectThreadSafe(int32_t instanceID)
+{
+    if (Thread::IsMainThread())
+        return InstanceIDToObject(instanceID);
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = FindObjectInInstanceIDMapLocked(instanceID))
+        return object;
+    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    return hooks.loadObjectOnLoadingThread != nullptr ? hooks.loadObjectOnLoadingThread(instanceID) : nullptr;
+}
+
+Object* FindObjectInInstanceIDMap(int32_t instanceID)
+{
+    return LookUp(instanceID);
+}
+
+Object* FindObjectInInstanceIDMapLocked(int32_t instanceID)
+{
+    Mutex::AutoLock lock(g_InstanceIDMapMutex);
+    return LookUp(instanceID);
+}
+
+bool IsObjectAvailable(int32_t instanceID)
+{
+    if (LookUp(instanceID) != nullptr)
+        return true;
+    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    return hooks.isObjectAvailable != nullptr && hooks.isObjectAvailable(instanceID);
+}
+
+void ClearLoadedInstanceIDs(int32_t* instanceIDs, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (LookUp(instanceIDs[i]) != nullptr)
+            instanceIDs[i] = 0;
+    }
+}
+
+void InstanceIDToFileIDAndPathID(int32_t instanceID, FileIDAndPathID& result)
+{
+    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    result = hooks.instanceIDToLocalFileID != nullptr ? hooks.instanceIDToLocalFileID(instanceID)
+                                                      : FileIDAndPathID{};
+}
+
+void FileIDAndPathIDToInstanceID(const FileIDAndPathID& reference, int32_t& instanceID)
+{
+    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    instanceID = hooks.localFileIDToInstanceID != nullptr ? hooks.localFileIDToInstanceID(reference) : 0;
+}
+
+int32_t FindAllDerivedObjectIDs(int32_t classID, dynamic_array<int32_t>* result, bool sortByInstanceID)
+{
+    return CollectDerivedObjects(classID, result, sortByInstanceID,
+                                 [](Object* object) { return object->GetInstanceID(); });
+}
+
+int32_t FindAllDerivedObjects(int32_t classID, dynamic_array<Object*>* result, bool sortByInstanceID)
+{
+    return CollectDerivedObjects(classID, result, sortByInstanceID, [](Object* object) { return object; });
+}
+
+size_t GetInstanceIDMapBucketCount()
+{
+    return g_InstanceIDMap != nullptr ? g_InstanceIDMap->bucket_count() : 0;
+}
+
+size_t GetInstanceIDMapSize()
+{
+    return g_InstanceIDMap != nullptr ? g_InstanceIDMap->size() : 0;
+}
+
+int32_t GetRuntimeInstanceIDCounter()
+{
+    return g_RuntimeInstanceIDCounter;
+}
+
+void SetRuntimeInstanceIDCounter(int32_t counter)
+{
+    g_RuntimeInstanceIDCounter = counter;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// Who handles which message. Each class has a MessageHandlerTable of handlers indexed by
+// message ID (plus an optional default handler that receives any message with option
+// kSendToScripts); the process-wide MessageHandler keeps the numbered messages and a
+// class x message bit matrix, so whether a class supports a message is one bit test.
+// Built on the main thread at start-up, read-only afterwards.
+
+#include <cstdint>
+
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
+
+class Object;
+class ScriptingObject;
+
+// The data a message carries.
+struct MessageData
+{
+    // The parameter type code of the value carried, 0 for none.
+    int32_t type = 0;
+    // Pointer-sized: it holds the address of the object or record a message carries.
+    union
+    {
+        int32_t intValue;
+        bool boolValue;
+        float floatValue;
+        void* pointer = nullptr;
+    } value;
+    // Only with type kMessageParameterScriptObject.
+    ScriptingObject* scriptObject = nullptr;
+};
+
+using MessageCallback = void (*)(Object* receiver, int32_t messageID, MessageData& data);
+using CanHandleMessageCallback = bool (*)(Object* receiver, int32_t messageID, MessageData& data);
+
+class MessageHandlerTable
+{
+public:
+    // The class's handler for the ID, else its default handler. Callers invoke only
+    // supported messages.
+    void Invoke(Object* receiver, int32_t messageID, MessageData& data) const;
+    // A handler at the message's ID; else a default handler and option kSendToScripts.
+    bool Supports(const MessageIdentifier& message) const;
+    // As Supports, but a default handler answers through its can-handle query.
+    bool CanHandle(Object* receiver, const MessageIdentifier& message) const;
+    void SetHandler(int32_t messageID, MessageCallback handler, int32_t parameterType);
+    void SetDefaultHandler(MessageCallback handler, CanHandleMessageCallback canHandle);
+    // Takes the base's handler (and its parameter type) wherever this table has none, and
+    // the base's default handler with its can-handle query when this table has none.
+    void InheritFrom(const MessageHandlerTable& base);
+
+    MessageCallback GetHandler(int32_t messageID) const;
+    int32_t GetParameterType(int32_t messageID) const;
+    MessageCallback GetDefaultHandler() const { return m_DefaultHandler; }
+
+private:
+    dynamic_array<MessageCallback> m_Handlers{kMemDynamicArray};
+    dynamic_array<int32_t> m_ParameterTypes{kMemDynamicArray};
+    MessageCallback m_DefaultHandler = nullptr;
+    CanHandleMessageCallback m_CanHandle = nullptr;
+};
+
+class MessageHandler
+{
+public:
+    // Numbers the declared messages in byte-wise name order (unnumbered ones keep -1) and
+    // writes each ID into its identifier. Conflicting declarations are logged; the first
+    // declaration of a name wins.
+    void NumberMessages();
+    // Keeps the tables and fills the support matrix from them. A handler registered with
+    // a parameter type other than the message's is logged and not entered.
+    void BuildSupportMatrix(dynamic_array<MessageHandlerTable> tables);
+
+    // The matrix bit; false for class or message IDs outside the matrix.
+    bool SupportsMessage(int32_t classID, int32_t messageID) const;
+    bool CanHandleMessage(Object* receiver, int32_t classID, int32_t messageID) const;
+    void InvokeMessage(Object* receiver, int32_t classID, int32_t messageID, MessageData& data) const;
+
+    int32_t GetMessageCount() const { return static_cast<int32_t>(m_Messages.size()); }
+    int32_t GetClassCount() const { return static_cast<int32_t>(m_Tables.size()); }
+    // "" and 0 for IDs that are not numbered.
+    const char* GetMessageName(int32_t messageID) const;
+    int32_t GetMessageParameterType(int32_t messageID) const;
+    // The handler's copy of the numbered message; null for IDs that are not numbered.
+    const MessageIdentifier* GetMessageIdentifier(int32_t messageID) const;
+
+private:
+    bool IsNumbered(int32_t messageID) const { return messageID >= 0 && messageID < GetMessageCount(); }
+
+    // Bit (class ID + message ID x class count) is set when the class supports the message.
+    dynamic_array<uint32_t> m_SupportMatrix{kMemDynamicArray};
+    dynamic_array<MessageHandlerTable> m_Tables{kMemDynamicArray};
+    dynamic_array<MessageIdentifier> m_Messages{kMemDynamicArray};
+};
