@@ -22,62 +22,65 @@ size_t PairSize(size_t pair)
     return 16 + (pair & 15) * 16;
 }
 
-void BM_DefaultLabelAllocateFree(benchmark::State& state)
+void* DefaultLabelAllocate(size_t size)
+{
+    return AllocateWithLabel(size, kMemDefault, kDefaultMemoryAlignment, __FILE__, __LINE__);
+}
+
+void DefaultLabelFree(void* block)
+{
+    FreeWithLabel(block, kMemDefault);
+}
+
+// One block at a time, each size in turn.
+template <void* (*Allocate)(size_t), void (*Free)(void*)> void AllocateFreePairs(benchmark::State& state)
 {
     size_t pair = 0;
     for (auto _ : state)
     {
-        void* block =
-            AllocateWithLabel(PairSize(pair++), kMemDefault, kDefaultMemoryAlignment, __FILE__, __LINE__);
+        void* block = Allocate(PairSize(pair++));
         benchmark::DoNotOptimize(block);
-        FreeWithLabel(block, kMemDefault);
+        Free(block);
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+// Eight blocks live at once, freed in reverse, as a frame's temporaries are.
+template <void* (*Allocate)(size_t), void (*Free)(void*)> void AllocateFreeEight(benchmark::State& state)
+{
+    void* blocks[8];
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < 8; ++i)
+            blocks[i] = Allocate(PairSize(i * 3));
+        benchmark::DoNotOptimize(blocks);
+        for (size_t i = 8; i-- > 0;)
+            Free(blocks[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+
+void BM_DefaultLabelAllocateFree(benchmark::State& state)
+{
+    AllocateFreePairs<&DefaultLabelAllocate, &DefaultLabelFree>(state);
 }
 BENCHMARK(BM_DefaultLabelAllocateFree)->Threads(1)->Threads(4)->UseRealTime();
 
 void BM_GlibcMallocFree(benchmark::State& state)
 {
-    size_t pair = 0;
-    for (auto _ : state)
-    {
-        void* block = std::malloc(PairSize(pair++));
-        benchmark::DoNotOptimize(block);
-        std::free(block);
-    }
-    state.SetItemsProcessed(state.iterations());
+    AllocateFreePairs<&std::malloc, &std::free>(state);
 }
 BENCHMARK(BM_GlibcMallocFree)->Threads(1)->Threads(4)->UseRealTime();
 
-// Several blocks live at once, freed in reverse, as a frame's temporaries are.
 void BM_DefaultLabelAllocateFreeEight(benchmark::State& state)
 {
-    void* blocks[8];
-    for (auto _ : state)
-    {
-        for (size_t i = 0; i < 8; ++i)
-            blocks[i] =
-                AllocateWithLabel(PairSize(i * 3), kMemDefault, kDefaultMemoryAlignment, __FILE__, __LINE__);
-        benchmark::DoNotOptimize(blocks);
-        for (size_t i = 8; i-- > 0;)
-            FreeWithLabel(blocks[i], kMemDefault);
-    }
-    state.SetItemsProcessed(state.iterations() * 8);
+    AllocateFreeEight<&DefaultLabelAllocate, &DefaultLabelFree>(state);
 }
 BENCHMARK(BM_DefaultLabelAllocateFreeEight)->Threads(1)->Threads(4)->UseRealTime();
 
 void BM_GlibcMallocFreeEight(benchmark::State& state)
 {
-    void* blocks[8];
-    for (auto _ : state)
-    {
-        for (size_t i = 0; i < 8; ++i)
-            blocks[i] = std::malloc(PairSize(i * 3));
-        benchmark::DoNotOptimize(blocks);
-        for (size_t i = 8; i-- > 0;)
-            std::free(blocks[i]);
-    }
-    state.SetItemsProcessed(state.iterations() * 8);
+    AllocateFreeEight<&std::malloc, &std::free>(state);
 }
 BENCHMARK(BM_GlibcMallocFreeEight)->Threads(1)->Threads(4)->UseRealTime();
 

@@ -1,6 +1,7 @@
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace
 {
@@ -35,6 +36,16 @@ void* BaseAllocator::GetRealPointer(void*) const
 void BaseAllocator::ThreadInitialize(BaseAllocator*) {}
 
 void BaseAllocator::ThreadCleanup() {}
+
+void* BaseAllocator::MoveToNewBlock(void* ptr, size_t oldSize, size_t size, size_t align)
+{
+    void* moved = Allocate(size, align);
+    if (moved == nullptr)
+        return nullptr;
+    std::memcpy(moved, ptr, oldSize < size ? oldSize : size);
+    Deallocate(ptr);
+    return moved;
+}
 
 void BaseAllocator::AddBlockStatistics(size_t size, size_t overhead)
 {

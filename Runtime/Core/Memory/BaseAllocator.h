@@ -50,6 +50,9 @@ public:
     virtual void OnFrameEnd() {}
 
 protected:
+    // Moves the data into a new block of this allocator and frees the old one; null, the old
+    // block untouched, when no new block can be had.
+    void* MoveToNewBlock(void* ptr, size_t oldSize, size_t size, size_t align);
     void AddBlockStatistics(size_t size, size_t overhead);
     void RemoveBlockStatistics(size_t size, size_t overhead);
 

@@ -356,12 +356,7 @@ void* DynamicHeapAllocator::Reallocate(void* ptr, size_t size, size_t align)
             return heap_block::Write(raw, size, align);
         }
     }
-    void* moved = Allocate(size, align);
-    if (moved == nullptr)
-        return nullptr;
-    std::memcpy(moved, ptr, oldSize < size ? oldSize : size);
-    Deallocate(ptr);
-    return moved;
+    return MoveToNewBlock(ptr, oldSize, size, align);
 }
 
 bool DynamicHeapAllocator::Contains(const void* ptr) const

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -68,12 +67,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* ptr, size_t size, size_t align)
     if (align > kSystemAlign || PrefixOf(ptr).offset != kSystemAlign)
     {
         // The C library's realloc keeps only its own alignment: move by hand.
-        void* moved = Allocate(size, align);
-        if (moved == nullptr)
-            return nullptr;
-        std::memcpy(moved, ptr, oldSize < size ? oldSize : size);
-        Deallocate(ptr);
-        return moved;
+        return MoveToNewBlock(ptr, oldSize, size, align);
     }
     if (size > SIZE_MAX - kSystemAlign)
         return nullptr;

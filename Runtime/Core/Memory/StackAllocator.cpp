@@ -138,14 +138,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t align)
     }
 
     if (InBuffer(block))
-    {
-        void* moved = Allocate(size, align);
-        if (moved == nullptr)
-            return nullptr;
-        std::memcpy(moved, block, kept);
-        Deallocate(block);
-        return moved;
-    }
+        return MoveToNewBlock(block, oldSize, size, align);
 
     // An overflow block is resized in the heap; the data keeps its distance from the raw
     // start until it is moved behind a header of the new alignment.

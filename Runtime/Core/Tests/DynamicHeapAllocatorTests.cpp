@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/HeapBlockHeader.h"
 #include "Runtime/Core/Memory/Tlsf.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Tests/FilledBlock.h"
 
 namespace
 {
@@ -200,21 +201,8 @@ TEST_F(DynamicHeap, HistogramsCountBlocksByPowerOfTwo)
 
 TEST_F(DynamicHeap, SeededSoakKeepsContentsAndIntegrity)
 {
-    struct Live
-    {
-        unsigned char* ptr;
-        size_t size;
-        unsigned char fill;
-    };
     std::mt19937 random(2024);
-    std::vector<Live> live;
-    auto intact = [](const Live& block)
-    {
-        for (size_t i = 0; i < block.size; ++i)
-            if (block.ptr[i] != block.fill)
-                return false;
-        return true;
-    };
+    std::vector<FilledBlock> live;
     size_t expectedBytes = 0;
     for (int step = 0; step < 6000; ++step)
     {
@@ -226,15 +214,14 @@ TEST_F(DynamicHeap, SeededSoakKeepsContentsAndIntegrity)
             auto* ptr = static_cast<unsigned char*>(m_Heap.Allocate(size, align));
             ASSERT_NE(ptr, nullptr);
             ASSERT_EQ(reinterpret_cast<uintptr_t>(ptr) % align, 0u);
-            const auto fill = static_cast<unsigned char>(random());
-            std::memset(ptr, fill, size);
-            live.push_back({ptr, size, fill});
+            live.push_back({ptr, size, static_cast<unsigned char>(random())});
+            live.back().Fill();
             expectedBytes += size;
         }
         else if (action < 8)
         {
             const size_t index = random() % live.size();
-            ASSERT_TRUE(intact(live[index])) << step;
+            ASSERT_TRUE(live[index].Intact()) << step;
             m_Heap.Deallocate(live[index].ptr);
             expectedBytes -= live[index].size;
             live[index] = live.back();
@@ -242,16 +229,15 @@ TEST_F(DynamicHeap, SeededSoakKeepsContentsAndIntegrity)
         }
         else
         {
-            Live& block = live[random() % live.size()];
+            FilledBlock& block = live[random() % live.size()];
             const size_t size = 1 + random() % 6000;
             auto* ptr = static_cast<unsigned char*>(m_Heap.Reallocate(block.ptr, size, 16));
             ASSERT_NE(ptr, nullptr);
-            const size_t kept = size < block.size ? size : block.size;
-            for (size_t i = 0; i < kept; ++i)
-                ASSERT_EQ(ptr[i], block.fill) << step;
-            std::memset(ptr, block.fill, size);
             expectedBytes += size - block.size;
-            block = {ptr, size, block.fill};
+            block = {ptr, size < block.size ? size : block.size, block.fill};
+            ASSERT_TRUE(block.Intact()) << step;
+            block.size = size;
+            block.Fill();
         }
         if (step % 500 == 0)
         {
@@ -259,9 +245,9 @@ TEST_F(DynamicHeap, SeededSoakKeepsContentsAndIntegrity)
             ASSERT_EQ(m_Heap.GetAllocatedBytes(), expectedBytes);
         }
     }
-    for (const Live& block : live)
+    for (const FilledBlock& block : live)
     {
-        ASSERT_TRUE(intact(block));
+        ASSERT_TRUE(block.Intact());
         m_Heap.Deallocate(block.ptr);
     }
     EXPECT_EQ(StatisticsOf(m_Heap).allocated, 0u);

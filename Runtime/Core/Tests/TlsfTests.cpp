@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Memory/Tlsf.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Tests/FilledBlock.h"
 
 namespace
 {
@@ -219,21 +220,8 @@ TEST_F(TlsfPool, DefaultWalkPrintsEveryBlock)
 
 TEST_F(TlsfPool, SeededSoakKeepsContentsAndConsistency)
 {
-    struct Live
-    {
-        unsigned char* ptr;
-        size_t size;
-        unsigned char fill;
-    };
     std::mt19937 random(12345);
-    std::vector<Live> live;
-    auto verify = [](const Live& block)
-    {
-        for (size_t i = 0; i < block.size; ++i)
-            if (block.ptr[i] != block.fill)
-                return false;
-        return true;
-    };
+    std::vector<FilledBlock> live;
     for (int step = 0; step < 20000; ++step)
     {
         const unsigned action = random() % 10;
@@ -243,42 +231,41 @@ TEST_F(TlsfPool, SeededSoakKeepsContentsAndConsistency)
             auto* ptr = static_cast<unsigned char*>(tlsf_malloc(m_Tlsf, size));
             if (ptr == nullptr)
                 continue;
-            const unsigned char fill = static_cast<unsigned char>(random());
-            std::memset(ptr, fill, size);
-            live.push_back({ptr, size, fill});
+            live.push_back({ptr, size, static_cast<unsigned char>(random())});
+            live.back().Fill();
         }
         else if (action < 8)
         {
             const size_t index = random() % live.size();
-            ASSERT_TRUE(verify(live[index])) << step;
+            ASSERT_TRUE(live[index].Intact()) << step;
             tlsf_free(m_Tlsf, live[index].ptr);
             live[index] = live.back();
             live.pop_back();
         }
         else
         {
-            Live& block = live[random() % live.size()];
+            FilledBlock& block = live[random() % live.size()];
             const size_t size = 1 + random() % 3000;
             auto* ptr = static_cast<unsigned char*>(tlsf_realloc(m_Tlsf, block.ptr, size));
             if (ptr == nullptr)
             {
-                ASSERT_TRUE(verify(block)) << step;
+                ASSERT_TRUE(block.Intact()) << step;
                 continue;
             }
             block.ptr = ptr;
             block.size = size < block.size ? size : block.size;
-            ASSERT_TRUE(verify(block)) << step;
-            std::memset(ptr, block.fill, size);
+            ASSERT_TRUE(block.Intact()) << step;
             block.size = size;
+            block.Fill();
         }
         if (step % 1000 == 0)
         {
             ASSERT_EQ(tlsf_check(m_Tlsf), 0) << step;
         }
     }
-    for (const Live& block : live)
+    for (const FilledBlock& block : live)
     {
-        ASSERT_TRUE(verify(block));
+        ASSERT_TRUE(block.Intact());
         tlsf_free(m_Tlsf, block.ptr);
     }
     EXPECT_EQ(tlsf_check(m_Tlsf), 0);
