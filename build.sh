@@ -18,6 +18,7 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
+  mono-runtime libmono-2.0-dev mono-mcs
 )
 
 jobs=$(nproc 2>/dev/null || echo 2)

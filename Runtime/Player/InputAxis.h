@@ -7,6 +7,9 @@
 #include <cstdint>
 
 #include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Player/KeyNames.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 class InputManager;
 
@@ -21,6 +24,8 @@ struct InputAxis
 {
     InputAxis() = default;
     explicit InputAxis(core::string_view name) : m_Name(name) {}
+
+    DECLARE_SERIALIZE(InputAxis)
 
     // One frame's advance. deltaTime is the frame's scaled delta time.
     void Update(float deltaTime, const InputManager& input);
@@ -56,3 +61,49 @@ struct InputAxis
     bool snap = false;
     bool invert = false;
 };
+
+// An axis record is at least seven empty strings, three floats, two bytes padded to four
+// and three ints; a stored axis count is checked against that before the list grows.
+template <> struct SerializeTraits<InputAxis>
+{
+    static const char* GetTypeString() { return InputAxis::GetTypeString(); }
+    static constexpr size_t kMinimumByteSize = 7 * 4 + 3 * 4 + 4 + 3 * 4;
+    template <class TransferFunction> static void Transfer(InputAxis& data, TransferFunction& transfer)
+    {
+        data.Transfer(transfer);
+    }
+};
+
+// A button is stored by its key name: code 0 and codes without a name write "", and a
+// name that is empty or unknown reads as 0.
+template <class TransferFunction>
+void TransferKeyName(TransferFunction& transfer, int32_t& key, const char* name)
+{
+    core::string keyName;
+    if constexpr (!TransferFunction::IsReading())
+        keyName = KeyToString(key);
+    transfer.Transfer(keyName, name, kMetaSimpleEditor);
+    if constexpr (TransferFunction::IsReading())
+        key = StringToKey(keyName);
+}
+
+template <class TransferFunction> void InputAxis::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(3);
+    TRANSFER(m_Name);
+    TRANSFER(descriptiveName);
+    TRANSFER(descriptiveNegativeName);
+    TransferKeyName(transfer, negativeButton, "negativeButton");
+    TransferKeyName(transfer, positiveButton, "positiveButton");
+    TransferKeyName(transfer, altNegativeButton, "altNegativeButton");
+    TransferKeyName(transfer, altPositiveButton, "altPositiveButton");
+    TRANSFER(gravity);
+    TRANSFER(dead);
+    transfer.Transfer(sensitivity, "sensitivity", kMetaSimpleEditor);
+    TRANSFER(snap);
+    TRANSFER(invert);
+    transfer.Align();
+    transfer.Transfer(type, "type", kMetaSimpleEditor);
+    TRANSFER(axis);
+    TRANSFER(joyNum);
+}

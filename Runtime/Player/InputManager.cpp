@@ -70,6 +70,13 @@ bool IsValidJoystickCell(int32_t row, int32_t column)
 }
 } // namespace
 
+IMPLEMENT_OBJECT_SERIALIZE(InputManager)
+
+template <class TransferFunction> void InputManager::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Axes, "m_Axes", kMetaSimpleEditor);
+}
+
 InputManager::InputManager(MemoryLabel label) : GlobalGameManager(label)
 {
     AppendDefaultAxes(m_Axes);

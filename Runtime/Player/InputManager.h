@@ -17,6 +17,7 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Player/InputAxis.h"
 #include "Runtime/Player/KeyBitSet.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
 
 class InputManager : public GlobalGameManager
 {
@@ -31,6 +32,8 @@ public:
     // Starts with the default axes.
     explicit InputManager(MemoryLabel label);
 
+    // The stored form is the axis list; reading replaces it.
+    DECLARE_OBJECT_SERIALIZE(InputManager)
     int32_t GetClassID() const override { return ClassID::InputManager; }
     // Clears all input state after loading.
     void CheckConsistency() override { ResetInputAxes(); }

@@ -16,6 +16,7 @@ constexpr float kFirstFrameStep = 0.02f;
 constexpr double kMinimumFrameStep = 1e-5;
 // A time scale this close to 1 uses the measured time without scaling it.
 constexpr float kUnitTimeScaleTolerance = 1e-6f;
+constexpr const char* kTimeScaleRangeError = "Time.timeScale is out of range. Needs to be between 0 and 100.";
 
 float ClampFixedTimestep(float step)
 {
@@ -33,6 +34,15 @@ void ReplaceNonFinite(float& value, float fallback, const char* name)
     value = fallback;
 }
 } // namespace
+
+IMPLEMENT_OBJECT_SERIALIZE(TimeManager)
+
+template <class TransferFunction> void TimeManager::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_FixedTime.deltaTime, "Fixed Timestep", kMetaSimpleEditor);
+    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", kMetaSimpleEditor);
+    transfer.Transfer(m_TimeScale, "m_TimeScale", kMetaSimpleEditor);
+}
 
 TimeManager::TimeManager(MemoryLabel label) : GlobalGameManager(label)
 {
@@ -196,7 +206,7 @@ void TimeManager::SetTimeScale(float scale)
     if (scale >= 0.0f && scale <= kMaximumTimeScale)
         m_TimeScale = scale;
     else
-        ErrorString("Time.timeScale is out of range. Needs to be between 0 and 100.");
+        ErrorString(kTimeScaleRangeError);
 }
 
 double TimeManager::GetRealtimeSinceStartup() const
@@ -217,6 +227,13 @@ void TimeManager::CheckConsistency()
     ReplaceNonFinite(m_FixedTime.deltaTime, kDefaultFixedTimestep, "Fixed Timestep");
     ReplaceNonFinite(m_MaximumTimestep, kDefaultMaximumTimestep, "Maximum Allowed Timestep");
     ReplaceNonFinite(m_TimeScale, 1.0f, "m_TimeScale");
+    // Beyond the range scripts may set, one frame could owe the fixed-step loop more steps
+    // than it can run.
+    if (m_TimeScale < 0.0f || m_TimeScale > kMaximumTimeScale)
+    {
+        ErrorString(kTimeScaleRangeError);
+        m_TimeScale = std::clamp(m_TimeScale, 0.0f, kMaximumTimeScale);
+    }
     m_FixedTime.deltaTime = ClampFixedTimestep(m_FixedTime.deltaTime);
     m_MaximumTimestep = std::max(m_MaximumTimestep, m_FixedTime.deltaTime);
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Objects/Managers/GameManager.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
 
 // 1 / x, or 1 when x is 1e-5 or less (a zero or negative delta has no useful inverse).
 inline float InverseWithThreshold(float x)
@@ -43,8 +44,14 @@ public:
     // Sets the defaults, then ResetTime.
     explicit TimeManager(MemoryLabel label);
 
+    // Stored: "Fixed Timestep", "Maximum Allowed Timestep" and "m_TimeScale".
+    DECLARE_OBJECT_SERIALIZE(TimeManager)
     int32_t GetClassID() const override { return ClassID::TimeManager; }
+    // After reading: the fixed clock's inverse and smoothed delta follow its step.
     void PostLoad(int32_t mode) override;
+    // Brings stored settings into range: the fixed step clamped, the maximum step at least
+    // the fixed step, the scale within [0, 100]; a setting that is not finite (logged) falls
+    // back to its default.
     void CheckConsistency() override;
 
     // The per-frame advance.

@@ -1,0 +1,71 @@
+#include "Runtime/Mono/RuntimeScripts.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Mono/MonoManager.h"
+
+namespace
+{
+RuntimeScriptAccess g_Access;
+
+bool Equal(const char* a, const char* b)
+{
+    return strcmp(a != nullptr ? a : "", b != nullptr ? b : "") == 0;
+}
+
+template <class Matches> Object* FindScript(Matches matches)
+{
+    MonoManager* manager = FindMonoManager();
+    if (manager == nullptr || g_Access.className == nullptr)
+        return nullptr;
+    core::set<int32_t, kMemMono>& scripts = manager->GetRuntimeScripts();
+    for (auto it = scripts.begin(); it != scripts.end();)
+    {
+        Object* script = InstanceIDToObject(*it);
+        if (script == nullptr)
+        {
+            it = scripts.erase(it);
+            continue;
+        }
+        if (matches(script))
+            return script;
+        ++it;
+    }
+    return nullptr;
+}
+} // namespace
+
+void InstallRuntimeScriptAccess(const RuntimeScriptAccess& access)
+{
+    g_Access = access;
+}
+
+void RegisterRuntimeScript(Object* script)
+{
+    GetMonoManager().GetRuntimeScripts().insert(script->GetInstanceID());
+}
+
+Object* FindRuntimeScriptByName(const char* className)
+{
+    return FindScript([&](Object* script) { return Equal(g_Access.className(script), className); });
+}
+
+Object* FindRuntimeScript(const char* className, const char* nameSpace, const char* assemblyName)
+{
+    return FindScript(
+        [&](Object* script)
+        {
+            return Equal(g_Access.className(script), className) &&
+                   Equal(g_Access.nameSpace(script), nameSpace) &&
+                   Equal(g_Access.assemblyName(script), assemblyName);
+        });
+}
+
+Object* FindRuntimeScriptForClass(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return FindScript([&](Object* script) { return g_Access.scriptClass(script) == klass; });
+}

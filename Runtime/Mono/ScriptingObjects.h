@@ -1,0 +1,65 @@
+#pragma once
+
+// Managed objects: the engine fields of wrappers, object creation, the parameterless
+// constructor, field objects, boxed booleans and the runtime handles that keep objects
+// alive and in place.
+
+#include "Runtime/Mono/ScriptingLayout.h"
+
+inline int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper)
+{
+    return wrapper != nullptr ? GetScriptingWrapperFields(wrapper)->instanceID : 0;
+}
+
+inline void* ScriptingObjectGetCachedPtr(ScriptingObjectPtr wrapper)
+{
+    return wrapper != nullptr ? GetScriptingWrapperFields(wrapper)->cachedPtr : nullptr;
+}
+
+inline void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t instanceID)
+{
+    GetScriptingWrapperFields(wrapper)->instanceID = instanceID;
+}
+
+inline void ScriptingObjectSetCachedPointer(ScriptingObjectPtr wrapper, void* cachedPtr)
+{
+    GetScriptingWrapperFields(wrapper)->cachedPtr = cachedPtr;
+}
+
+inline ScriptingObjectPtr ReturnNullScriptingObject()
+{
+    return nullptr;
+}
+
+// A new object of the class in the current domain; no constructor runs.
+ScriptingObjectPtr NewScriptingObject(ScriptingClassPtr klass);
+
+// Runs the parameterless constructor that the object's class itself declares (base classes
+// are not searched). Without one nothing runs and the exception slot is null. On a thread
+// not attached to the runtime it logs and leaves the slot untouched.
+void InvokeDefaultConstructor(ScriptingObjectPtr object, ScriptingExceptionPtr* exception);
+// The same; a thrown exception is logged. Null does nothing.
+void CallDefaultConstructor(ScriptingObjectPtr object);
+
+// Where a field lives: inside a managed object (with its header) or in the bare instance
+// data of a value (no header).
+struct ScriptingFieldHolder
+{
+    bool hasHeader;
+    void* data;
+};
+
+// The object stored in the field; when empty a new one of the field's class is made and
+// constructed, and stored when storeNewObject is set.
+ScriptingObjectPtr GetOrCreateFieldObject(ScriptingFieldPtr field, const ScriptingFieldHolder& holder,
+                                          bool storeNewObject);
+// Stores a reference into a field of the holder through the collector's write barrier.
+void SetScriptingFieldObject(ScriptingFieldPtr field, const ScriptingFieldHolder& holder,
+                             ScriptingObjectPtr value);
+
+// True only for a non-null boxed boolean holding true.
+bool ScriptingBooleanObjectIsTrue(ScriptingObjectPtr object);
+
+ScriptingGCHandle NewScriptingGCHandlePinned(ScriptingObjectPtr object);
+void FreeScriptingGCHandle(ScriptingGCHandle handle);
+ScriptingObjectPtr ScriptingGCHandleGetTarget(ScriptingGCHandle handle);

@@ -1,0 +1,133 @@
+#include "Runtime/Mono/Tests/MonoTestHarness.h"
+
+#include <gtest/gtest.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+
+namespace
+{
+// The runtime cannot be restarted, so a process runs exactly one test.
+class OneTestPerProcess : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const int count = testing::UnitTest::GetInstance()->test_to_run_count();
+        if (count > 1)
+            GTEST_FAIL() << "These tests host the managed runtime: run one test per process (ctest does, or "
+                            "pass --gtest_filter with one test); "
+                         << count << " were selected.";
+    }
+};
+
+MonoManager* g_Manager = nullptr;
+
+// What engine start-up does before the global managers are read: the start-up callbacks
+// (the instance-ID map) and the class tables, with the scripting host's class installed.
+void StartObjectModel()
+{
+    RunInitCallbacks();
+    InstallMonoManagerClass();
+    RegisterCoreClasses();
+    InitializeClassTables();
+}
+} // namespace
+
+namespace monotest
+{
+std::string DataFolder()
+{
+    return VEXEL_MONO_TEST_DATA;
+}
+
+std::string DataFolderWithoutEngine()
+{
+    return VEXEL_MONO_TEST_DATA_NO_ENGINE;
+}
+
+void StartRuntime(const std::string& dataFolder)
+{
+    StartObjectModel();
+    SetBasePath(dataFolder.c_str());
+    const core::string managed = (dataFolder + "/Managed").c_str();
+    ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
+}
+
+core::vector<core::string> PlayerAssemblyNames()
+{
+    return {kEngineAssemblyName, kEditorAssemblyName, kGameScriptsAssemblyName};
+}
+
+MonoManager& StartRuntimeAndLoadAssemblies(const std::string& dataFolder)
+{
+    StartRuntime(dataFolder);
+    g_Manager = CreateManager();
+    g_Manager->SetAssemblyNames(PlayerAssemblyNames());
+    g_Manager->PostLoad(0);
+    return *g_Manager;
+}
+
+MonoManager* CreateManager()
+{
+    Object* manager = CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault);
+    EXPECT_NE(manager, nullptr);
+    return static_cast<MonoManager*>(manager);
+}
+
+void DestroyManager()
+{
+    DeleteObject(g_Manager);
+    g_Manager = nullptr;
+}
+
+ScriptingClassPtr TestClass(const char* name)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("VexelTests", name);
+    EXPECT_NE(klass, nullptr) << name;
+    return klass;
+}
+
+ScriptingClassPtr EngineClass(const char* name)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("VexelEngine", name);
+    EXPECT_NE(klass, nullptr) << name;
+    return klass;
+}
+
+ScriptingObjectPtr CallStatic(const char* className, const char* methodName, void** arguments)
+{
+    MonoMethod* method = mono_class_get_method_from_name(TestClass(className), methodName, -1);
+    EXPECT_NE(method, nullptr) << className << "." << methodName;
+    if (method == nullptr)
+        return nullptr;
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    EXPECT_EQ(exception, nullptr) << className << "." << methodName << " threw";
+    return result;
+}
+
+int UnboxInt(ScriptingObjectPtr boxed)
+{
+    return *static_cast<int*>(mono_object_unbox(boxed));
+}
+
+std::string ToStd(ScriptingObjectPtr managedString)
+{
+    return ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(managedString)).c_str();
+}
+} // namespace monotest
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Mono/Tests/MonoTestHarness.h"
+
+using namespace monotest;
+
+namespace
+{
+// Stands for a script asset: the three names and the managed class.
+class FakeScript : public Object
+{
+public:
+    FakeScript(const char* className, const char* nameSpace, const char* assembly, ScriptingClassPtr klass)
+        : Object(kMemBaseObject), m_ClassName(className), m_NameSpace(nameSpace), m_Assembly(assembly),
+          m_Class(klass)
+    {
+    }
+    int32_t GetClassID() const override { return ClassID::MonoScript; }
+
+    static FakeScript* Create(const char* className, const char* nameSpace, const char* assembly,
+                              ScriptingClassPtr klass = nullptr)
+    {
+        FakeScript* script = VEXEL_NEW(FakeScript, kMemBaseObject, className, nameSpace, assembly, klass);
+        script->AllocateAndRegisterInstanceID();
+        RegisterRuntimeScript(script);
+        return script;
+    }
+
+    const char* m_ClassName;
+    const char* m_NameSpace;
+    const char* m_Assembly;
+    ScriptingClassPtr m_Class;
+};
+
+FakeScript* AsScript(Object* object)
+{
+    return static_cast<FakeScript*>(object);
+}
+
+void InstallFakeAccess()
+{
+    RuntimeScriptAccess access;
+    access.className = [](Object* script) { return AsScript(script)->m_ClassName; };
+    access.nameSpace = [](Object* script) { return AsScript(script)->m_NameSpace; };
+    access.assemblyName = [](Object* script) { return AsScript(script)->m_Assembly; };
+    access.scriptClass = [](Object* script) { return AsScript(script)->m_Class; };
+    InstallRuntimeScriptAccess(access);
+}
+} // namespace
+
+TEST(RuntimeScripts, SearchesByNamesAndByClass)
+{
+    MonoManager& manager = StartRuntimeAndLoadAssemblies();
+    InstallFakeAccess();
+    FakeScript* first = FakeScript::Create("Player", "Game", "GameScripts.dll", TestClass("Target"));
+    FakeScript* second = FakeScript::Create("Player", "Other", "GameScripts.dll");
+    FakeScript* third = FakeScript::Create("Enemy", "", "GamePlugins.dll", TestClass("Base"));
+
+    // Run-time IDs count down: the walk is in ascending instance-ID order.
+    EXPECT_EQ(FindRuntimeScriptByName("Player"), second);
+    EXPECT_EQ(FindRuntimeScript("Player", "Game", "GameScripts.dll"), first);
+    EXPECT_EQ(FindRuntimeScript("Player", "game", "GameScripts.dll"), nullptr);
+    EXPECT_EQ(FindRuntimeScript("Enemy", "", "GamePlugins.dll"), third);
+    EXPECT_EQ(FindRuntimeScript("Enemy", "", "GameScripts.dll"), nullptr);
+    EXPECT_EQ(FindRuntimeScriptForClass(TestClass("Base")), third);
+    EXPECT_EQ(FindRuntimeScriptForClass(nullptr), nullptr);
+    EXPECT_EQ(FindRuntimeScriptByName("Nobody"), nullptr);
+
+    // A destroyed script stays in the set until a search passes over it.
+    const int32_t destroyedID = second->GetInstanceID();
+    DeleteObject(second);
+    EXPECT_EQ(manager.GetRuntimeScripts().count(destroyedID), 1u);
+    EXPECT_EQ(FindRuntimeScriptByName("Player"), first);
+    EXPECT_EQ(manager.GetRuntimeScripts().count(destroyedID), 0u);
+    EXPECT_EQ(manager.GetRuntimeScripts().size(), 2u);
+    DeleteObject(first);
+    DeleteObject(third);
+}

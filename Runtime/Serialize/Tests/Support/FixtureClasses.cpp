@@ -1,0 +1,32 @@
+#include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(TransferFixture)
+IMPLEMENT_OBJECT_SERIALIZE(IntFixture)
+
+namespace
+{
+template <class T> Object* Produce(MemoryLabel label, ObjectCreationMode)
+{
+    void* block = AllocateWithLabel(sizeof(T), label, 16, __FILE__, __LINE__);
+    return new (block) T(label);
+}
+
+template <class T> ClassImplementation Implementation()
+{
+    ClassImplementation implementation;
+    implementation.factory = &Produce<T>;
+    implementation.size = sizeof(T);
+    return implementation;
+}
+} // namespace
+
+void RegisterFixtureClasses()
+{
+    InstallClassImplementation(ClassID::TextAsset, Implementation<TransferFixture>());
+    InstallClassImplementation(ClassID::Mesh, Implementation<IntFixture>());
+    InstallClassImplementation(ClassID::MonoBehaviour, Implementation<ScriptFixture>());
+    RegisterCoreClasses();
+    InitializeClassTables();
+}

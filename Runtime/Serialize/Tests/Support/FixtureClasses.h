@@ -1,0 +1,82 @@
+#pragma once
+
+// Engine classes for the serialization tests, registered through the class registry under
+// class IDs whose real classes these tests do not link: TransferFixture as TextAsset (49),
+// IntFixture as Mesh (43) and ScriptFixture as MonoBehaviour (114). Texture2D (28) stays
+// without a factory.
+
+#include <cstdint>
+
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class TransferFixture : public Object
+{
+public:
+    explicit TransferFixture(MemoryLabel label) : Object(label) {}
+    DECLARE_OBJECT_SERIALIZE(TransferFixture)
+    int32_t GetClassID() const override { return ClassID::TextAsset; }
+
+    bool m_Enabled = false;
+    bool m_Visible = false;
+    int32_t m_Count = 0;
+    core::vector<int32_t> m_Values;
+    core::string m_Name;
+    PPtr<Object> m_Target;
+    dynamic_array<uint8_t> m_Blob;
+};
+
+template <class TransferFunction> void TransferFixture::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_Enabled);
+    TRANSFER(m_Visible);
+    transfer.Align();
+    TRANSFER(m_Count);
+    TRANSFER(m_Values);
+    TRANSFER(m_Name);
+    TRANSFER(m_Target);
+    uint32_t size = m_Blob.size();
+    transfer.TransferTypelessDataHeader(&size, "m_Blob");
+    if constexpr (TransferFunction::IsReading())
+        m_Blob.resize_uninitialized(size);
+    transfer.TransferTypelessData(size, m_Blob.data());
+}
+
+// One int; reads as many bytes as its stored value says it has (for byte-count checks).
+class IntFixture : public Object
+{
+public:
+    explicit IntFixture(MemoryLabel label, int32_t classID = ClassID::Mesh)
+        : Object(label), m_ClassID(classID)
+    {
+    }
+    DECLARE_OBJECT_SERIALIZE(IntFixture)
+    int32_t GetClassID() const override { return m_ClassID; }
+    void PostLoad(int32_t mode) override { postLoadMode = mode; }
+
+    int32_t m_Value = 0;
+    int32_t postLoadMode = -1;
+
+private:
+    int32_t m_ClassID;
+};
+
+template <class TransferFunction> void IntFixture::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_Value);
+}
+
+class ScriptFixture : public IntFixture
+{
+public:
+    explicit ScriptFixture(MemoryLabel label) : IntFixture(label, ClassID::MonoBehaviour) {}
+    bool IsScriptBacked() const override { return scriptBacked; }
+    bool scriptBacked = false;
+};
+
+// Installs the fixture classes, registers every class and builds the class tables.
+void RegisterFixtureClasses();

@@ -1,0 +1,61 @@
+# Building C# assemblies with the runtime's C# compiler in the same CMake run.
+#
+# vexel_csharp_assembly(NAME <target> OUTPUT <path/Name.dll>
+#                       [SOURCES <file.cs>...] [SOURCE_DIRS <dir>...]
+#                       [REFERENCES <assembly target or path>...] [DEFINES <symbol>...])
+# Compiles one library assembly with debug information (<Name>.dll.mdb beside it). SOURCE_DIRS
+# are searched recursively for *.cs. A reference that names another assembly target links its
+# output and orders the builds; anything else is passed to the compiler as a path. The
+# compile reruns only when a source or a referenced assembly changed. The target's property
+# VEXEL_ASSEMBLY_PATH holds the output path.
+
+find_program(VEXEL_MCS mcs REQUIRED)
+
+function(vexel_csharp_assembly)
+  cmake_parse_arguments(ARG "" "NAME;OUTPUT" "SOURCES;SOURCE_DIRS;REFERENCES;DEFINES" ${ARGN})
+  set(sources ${ARG_SOURCES})
+  foreach(dir IN LISTS ARG_SOURCE_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cs")
+    list(APPEND sources ${found})
+  endforeach()
+  list(SORT sources)
+  if(NOT sources)
+    message(FATAL_ERROR "vexel_csharp_assembly(${ARG_NAME}): no sources")
+  endif()
+
+  set(reference_flags)
+  set(reference_files)
+  set(reference_targets)
+  foreach(reference IN LISTS ARG_REFERENCES)
+    if(TARGET ${reference})
+      get_target_property(path ${reference} VEXEL_ASSEMBLY_PATH)
+      list(APPEND reference_targets ${reference})
+      list(APPEND reference_files "${path}")
+    else()
+      set(path "${reference}")
+      if(IS_ABSOLUTE "${path}")
+        list(APPEND reference_files "${path}")
+      endif()
+    endif()
+    list(APPEND reference_flags "-r:${path}")
+  endforeach()
+  set(define_flags)
+  foreach(symbol IN LISTS ARG_DEFINES)
+    list(APPEND define_flags "-define:${symbol}")
+  endforeach()
+
+  get_filename_component(output_dir "${ARG_OUTPUT}" DIRECTORY)
+  add_custom_command(
+    OUTPUT "${ARG_OUTPUT}" "${ARG_OUTPUT}.mdb"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${output_dir}"
+    COMMAND ${VEXEL_MCS} -nologo -debug -target:library -warnaserror+ "-out:${ARG_OUTPUT}"
+            ${reference_flags} ${define_flags} ${sources}
+    DEPENDS ${sources} ${reference_files} ${reference_targets}
+    COMMENT "Compiling C# assembly ${ARG_OUTPUT}"
+    VERBATIM)
+  add_custom_target(${ARG_NAME} ALL DEPENDS "${ARG_OUTPUT}")
+  if(reference_targets)
+    add_dependencies(${ARG_NAME} ${reference_targets})
+  endif()
+  set_target_properties(${ARG_NAME} PROPERTIES VEXEL_ASSEMBLY_PATH "${ARG_OUTPUT}")
+endfunction()
