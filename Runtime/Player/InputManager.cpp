@@ -211,24 +211,24 @@ bool InputManager::GetButton(core::string_view name) const
     return false;
 }
 
-bool InputManager::GetButtonDown(core::string_view name) const
+bool InputManager::AnyKeyAxisButtonIn(core::string_view name, const KeyBitSet& keys) const
 {
     for (const InputAxis& axis : m_Axes)
     {
-        if (axis.type == kKeyOrMouseButton && axis.IsNamed(name) && AnyButtonIn(axis, m_ThisFrameKeyDown))
+        if (axis.type == kKeyOrMouseButton && axis.IsNamed(name) && AnyButtonIn(axis, keys))
             return true;
     }
     return false;
 }
 
+bool InputManager::GetButtonDown(core::string_view name) const
+{
+    return AnyKeyAxisButtonIn(name, m_ThisFrameKeyDown);
+}
+
 bool InputManager::GetButtonUp(core::string_view name) const
 {
-    for (const InputAxis& axis : m_Axes)
-    {
-        if (axis.type == kKeyOrMouseButton && axis.IsNamed(name) && AnyButtonIn(axis, m_ThisFrameKeyUp))
-            return true;
-    }
-    return false;
+    return AnyKeyAxisButtonIn(name, m_ThisFrameKeyUp);
 }
 
 InputManager& GetInputManager()

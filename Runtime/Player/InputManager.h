@@ -101,6 +101,8 @@ public:
 private:
     // Whether any of the axis's four buttons has its bit in the set.
     static bool AnyButtonIn(const InputAxis& axis, const KeyBitSet& keys);
+    // The same for any key axis of the name.
+    bool AnyKeyAxisButtonIn(core::string_view name, const KeyBitSet& keys) const;
     template <class Pick> float LargestMagnitude(core::string_view name, Pick pick) const;
     void MergeJoysticks();
 

@@ -12,76 +12,31 @@
 
 namespace
 {
-IAudio* g_Audio = nullptr;
-IPhysics* g_Physics = nullptr;
-IRaycast* g_Raycast = nullptr;
-IPhysics2D* g_Physics2D = nullptr;
-ITerrainManager* g_TerrainManager = nullptr;
-IAnimation* g_Animation = nullptr;
-IAnimationStateNetworkProvider* g_AnimationStateNetworkProvider = nullptr;
+// One slot per interface type, constant-initialised to null.
+template <class Interface> Interface* g_Slot = nullptr;
 } // namespace
 
-IAudio* GetIAudio()
-{
-    return g_Audio;
-}
+// clang-format off
+IAudio* GetIAudio() { return g_Slot<IAudio>; }
+void SetIAudio(IAudio* implementation) { g_Slot<IAudio> = implementation; }
 
-void SetIAudio(IAudio* implementation)
-{
-    g_Audio = implementation;
-}
+IPhysics* GetIPhysics() { return g_Slot<IPhysics>; }
+void SetIPhysics(IPhysics* implementation) { g_Slot<IPhysics> = implementation; }
 
-IPhysics* GetIPhysics()
-{
-    return g_Physics;
-}
+IRaycast* GetIRaycast() { return g_Slot<IRaycast>; }
+void SetIRaycast(IRaycast* implementation) { g_Slot<IRaycast> = implementation; }
 
-void SetIPhysics(IPhysics* implementation)
-{
-    g_Physics = implementation;
-}
+void SetIPhysics2D(IPhysics2D* implementation) { g_Slot<IPhysics2D> = implementation; }
 
-IRaycast* GetIRaycast()
-{
-    return g_Raycast;
-}
+ITerrainManager* GetITerrainManager() { return g_Slot<ITerrainManager>; }
+void SetITerrainManager(ITerrainManager* implementation) { g_Slot<ITerrainManager> = implementation; }
 
-void SetIRaycast(IRaycast* implementation)
-{
-    g_Raycast = implementation;
-}
+IAnimation* GetIAnimation() { return g_Slot<IAnimation>; }
+void SetIAnimation(IAnimation* implementation) { g_Slot<IAnimation> = implementation; }
 
-void SetIPhysics2D(IPhysics2D* implementation)
-{
-    g_Physics2D = implementation;
-}
-
-ITerrainManager* GetITerrainManager()
-{
-    return g_TerrainManager;
-}
-
-void SetITerrainManager(ITerrainManager* implementation)
-{
-    g_TerrainManager = implementation;
-}
-
-IAnimation* GetIAnimation()
-{
-    return g_Animation;
-}
-
-void SetIAnimation(IAnimation* implementation)
-{
-    g_Animation = implementation;
-}
-
-IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider()
-{
-    return g_AnimationStateNetworkProvider;
-}
-
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider() { return g_Slot<IAnimationStateNetworkProvider>; }
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* implementation)
 {
-    g_AnimationStateNetworkProvider = implementation;
+    g_Slot<IAnimationStateNetworkProvider> = implementation;
 }
+// clang-format on
