@@ -24,15 +24,13 @@ public:
     using size_type = uint32_t;
 
     dynamic_array() = default;
+    // No initializer-list constructor: with one, dynamic_array<int> a{kMemDefault} would
+    // hold one element instead of taking the label.
     explicit dynamic_array(MemoryLabel label) : m_Label(label) {}
     dynamic_array(size_type count, MemoryLabel label) : m_Label(label) { resize_initialized(count); }
     dynamic_array(size_type count, const T& value, MemoryLabel label) : m_Label(label)
     {
         resize_initialized(count, value);
-    }
-    dynamic_array(std::initializer_list<T> values, MemoryLabel label = kMemDynamicArray) : m_Label(label)
-    {
-        assign(values.begin(), values.end());
     }
     dynamic_array(const dynamic_array& other) : m_Label(other.m_Label) { assign(other.begin(), other.end()); }
     dynamic_array(dynamic_array&& other) noexcept { swap(other); }
@@ -51,6 +49,13 @@ public:
             dynamic_array moved(std::move(other));
             swap(moved);
         }
+        return *this;
+    }
+
+    // Replaces the elements (assignment only: see the constructors).
+    dynamic_array& operator=(std::initializer_list<T> values)
+    {
+        assign(values.begin(), values.end());
         return *this;
     }
 

@@ -46,6 +46,13 @@ TEST(DynamicArray, NonOwningArrayCopiesBeforeItGrowsAndNeverFreesForeignMemory)
     EXPECT_EQ(foreign[2], 9);
 }
 
+TEST(DynamicArray, BracedLabelIsALabelNotAnElement)
+{
+    dynamic_array<int32_t> values{kMemTexture};
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(values.get_memory_label(), kMemTexture);
+}
+
 TEST(DynamicArray, PushBackOfOwnElementSurvivesGrowth)
 {
     dynamic_array<int> values;
@@ -58,7 +65,9 @@ TEST(DynamicArray, PushBackOfOwnElementSurvivesGrowth)
 
 TEST(DynamicArray, InsertEraseAndResize)
 {
-    dynamic_array<int> values{1, 2, 4};
+    dynamic_array<int> values;
+    for (int v : {1, 2, 4})
+        values.push_back(v);
     values.insert(values.begin() + 2, 3);
     EXPECT_EQ(std::vector<int>(values.begin(), values.end()), (std::vector<int>{1, 2, 3, 4}));
     values.erase(values.begin());
