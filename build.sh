@@ -40,7 +40,7 @@ configure() {
   local config=$1 dir="build/$1"
   local args=(-G Ninja -S . -B "$dir")
   case "$config" in
-    release) args+=(-DCMAKE_BUILD_TYPE=Release -DVEXEL_MEMORY_BACKEND=system) ;;
+    release) args+=(-DCMAKE_BUILD_TYPE=Release -DVEXEL_MEMORY_BACKEND=engine) ;;
     asan)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_SANITIZE=ON -DVEXEL_MEMORY_BACKEND=system
                     -DVEXEL_BUILD_BENCHMARKS=OFF) ;;
     tsan)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_TSAN=ON -DVEXEL_MEMORY_BACKEND=system
@@ -49,9 +49,8 @@ configure() {
                     -DVEXEL_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     *) echo "unknown configuration: $config" >&2; exit 2 ;;
   esac
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake "${args[@]}" >/dev/null
-  fi
+  # Run every time: a tree configured before an option changed here picks the change up.
+  cmake "${args[@]}" >/dev/null
 }
 
 build() {

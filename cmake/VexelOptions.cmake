@@ -13,7 +13,7 @@ endif()
 # "engine": the engine's own heaps and allocators behind the labelled entry points,
 # with the global new/delete replaced. "system": the same entry points over the C
 # allocator and no replaced operators (sanitizer and valgrind builds).
-set(VEXEL_MEMORY_BACKEND "system" CACHE STRING "Memory backend: engine or system")
+set(VEXEL_MEMORY_BACKEND "engine" CACHE STRING "Memory backend: engine or system")
 set_property(CACHE VEXEL_MEMORY_BACKEND PROPERTY STRINGS engine system)
 
 option(VEXEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -29,6 +29,9 @@ endif()
 # Several subsystems fix the rounding order of float arithmetic: no contraction into
 # fused multiply-adds and no fast-math anywhere.
 set(VEXEL_COMMON_FLAGS -ffp-contract=off -fno-fast-math)
+# Position-independent code is linked into executables only, never interposed: let the
+# compiler inline a file's own functions.
+list(APPEND VEXEL_COMMON_FLAGS -fno-semantic-interposition)
 # Source positions in log messages read relative to the repository root.
 # ccache (with CCACHE_BASEDIR) names sources relative to the build tree: map that too.
 file(RELATIVE_PATH VEXEL_SOURCE_FROM_BUILD "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")

@@ -39,6 +39,8 @@ enum TransferMetaFlagBits : TransferMetaFlags
     kMetaStrongReference = 0x40,
     // An integer field that holds a truth value.
     kMetaIntegerAsBool = 0x100,
+    // A field of the plain editing view; the player only carries it in type trees.
+    kMetaSimpleEditor = 0x800,
     // A field that exists for inspection only.
     kMetaDebugOnly = 0x1000,
     // The transfer routine aligns to 4 bytes after this field.

@@ -71,11 +71,17 @@ int TranslateLogType(int logType)
 void LogDebugString(const char* message, int errorNum, const char* file, int line, int mode,
                     int instanceID, int identifier)
 {
+    // Without a preprocess hook nothing is copied: the out-of-memory report comes through
+    // here when no memory may be left.
+    if (g_PreprocessHook == nullptr)
+    {
+        FormatAndOutputLog(message, "", "", errorNum, file ? file : "", line, mode, instanceID, identifier);
+        return;
+    }
     core::string stackTrace;
     core::string consoleStackTrace;
     core::string fileText(file ? file : "");
-    if (g_PreprocessHook != nullptr)
-        g_PreprocessHook(message, stackTrace, consoleStackTrace, errorNum, fileText, line, mode, instanceID);
+    g_PreprocessHook(message, stackTrace, consoleStackTrace, errorNum, fileText, line, mode, instanceID);
     FormatAndOutputLog(message, stackTrace.c_str(), consoleStackTrace.c_str(), errorNum, fileText.c_str(),
                        line, mode, instanceID, identifier);
 }
@@ -92,30 +98,34 @@ void FormatAndOutputLog(const char* message, const char* stackTrace, const char*
     if (g_OutputHook != nullptr && (g_OutputHookOnEveryThread || Thread::IsMainThread()))
         g_OutputHook(message, stackTrace, logType);
 
-    core::string text(message);
-    if (consoleStackTrace != nullptr)
-    {
-        text += '\n';
-        text += consoleStackTrace;
-    }
-
+    // The console form prints the message, then a line break and the console stack trace
+    // when there is one; either goes straight to the printer, without a copy.
     const int printType = PrintTypeFromModeFlags(mode);
     const long lineNumber = line;
-    if (text.find('\n') != core::string::npos)
+    const char* trace = consoleStackTrace;
+    if (trace != nullptr)
     {
         if (errorNum != 0)
-            PrintWith(printType, "%s \n(Error: %li Filename: %s Line: %li)\n\n", text.c_str(),
+            PrintWith(printType, "%s\n%s \n(Error: %li Filename: %s Line: %li)\n\n", message, trace,
                       static_cast<long>(errorNum), file, lineNumber);
         else
-            PrintWith(printType, "%s \n(Filename: %s Line: %li)\n\n", text.c_str(), file, lineNumber);
+            PrintWith(printType, "%s\n%s \n(Filename: %s Line: %li)\n\n", message, trace, file, lineNumber);
+    }
+    else if (std::strchr(message, '\n') != nullptr)
+    {
+        if (errorNum != 0)
+            PrintWith(printType, "%s \n(Error: %li Filename: %s Line: %li)\n\n", message,
+                      static_cast<long>(errorNum), file, lineNumber);
+        else
+            PrintWith(printType, "%s \n(Filename: %s Line: %li)\n\n", message, file, lineNumber);
     }
     else
     {
         if (errorNum != 0)
-            PrintWith(printType, "%s (Error: %li Filename: %s Line: %li)\n", text.c_str(),
+            PrintWith(printType, "%s (Error: %li Filename: %s Line: %li)\n", message,
                       static_cast<long>(errorNum), file, lineNumber);
         else
-            PrintWith(printType, "%s (Filename: %s Line: %li)\n", text.c_str(), file, lineNumber);
+            PrintWith(printType, "%s (Filename: %s Line: %li)\n", message, file, lineNumber);
     }
 
     t_InsideFormatter = false;

@@ -3,11 +3,15 @@
 // be swapped in without touching one. Sanitizer and valgrind builds use this backend.
 
 #include <malloc.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/MemoryOverview.h"
 
 namespace
 {
@@ -25,15 +29,9 @@ void* SystemAllocate(size_t size, size_t align)
     return posix_memalign(&block, align, size) == 0 ? block : nullptr;
 }
 
-void ReportSystemOutOfMemory(size_t size, size_t align, MemoryLabel label, const char* file, int line)
+uint32_t Saturate(size_t bytes)
 {
-    char text[512];
-    snprintf(text, sizeof(text),
-             "Could not allocate memory: System out of memory!\n"
-             "Trying to allocate: %zuB with %d alignment. MemoryLabel: %s\n"
-             "Allocation happend at: Line:%d in %s\n",
-             size, static_cast<int>(align), GetMemoryLabelName(label), line, file ? file : "");
-    LogDebugString(text, 0, __FILE__, __LINE__, kLogOutOfMemory, 0, 0);
+    return bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
 }
 } // namespace
 
@@ -43,7 +41,7 @@ void* AllocateWithLabelOptions(size_t size, size_t align, MemoryLabel label, int
     align = RoundUpAlignment(align);
     void* block = SystemAllocate(size, align);
     if (block == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
-        ReportSystemOutOfMemory(size, align, label, file, line);
+        ReportOutOfMemory(size, align, label, line, file);
     return block;
 }
 
@@ -75,7 +73,7 @@ void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel labe
     }
     // A failed realloc leaves the old block where it was, still owned by the caller.
     if (block == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
-        ReportSystemOutOfMemory(size, align, label, file, line);
+        ReportOutOfMemory(size, align, label, line, file);
     return block;
 }
 
@@ -94,4 +92,35 @@ void MemoryManagerThreadCleanup()
 
 void MemoryManagerFrameEnd()
 {
+}
+
+BaseAllocator* MemoryManagerGetAllocator(MemoryLabel)
+{
+    return nullptr;
+}
+
+// The C allocator's own figures: bytes in use, and bytes it holds from the system.
+uint32_t GetTotalAllocatedMemory()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return Saturate(info.uordblks + info.hblkhd);
+}
+
+uint32_t GetTotalReservedMemory()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return Saturate(info.arena + info.hblkhd);
+}
+
+uint32_t GetTotalSpareReservedMemory()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return Saturate(info.fordblks);
+}
+
+// No allocators of the engine's own to list.
+size_t WriteMemoryOverview(char* buffer, size_t capacity)
+{
+    const int written = snprintf(buffer, capacity, "Memory overview\n\n");
+    return written < 0 ? 0 : static_cast<size_t>(written) < capacity ? written : capacity - 1;
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+// The engine backend's memory manager: the allocators and the table that maps each label
+// to one of them. It builds itself on the first request, in static storage, and serves
+// everything from its fallback heap until the main thread's MemoryManagerThreadInitialize
+// has created the real allocators; the main thread's MemoryManagerThreadCleanup returns it
+// to the fallback for good.
+//
+// The tables are written only while the manager is built and during the main thread's
+// start-up and clean-up, when no other engine thread runs; each allocator guards itself.
+
+#include <atomic>
+
+#include "Runtime/Core/Memory/MemoryLabels.h"
+
+class BaseAllocator;
+class DynamicHeapAllocator;
+class TLSAllocator;
+
+class MemoryManager
+{
+public:
+    static constexpr int kMaxAllocators = 16;
+
+    MemoryManager();
+    MemoryManager(const MemoryManager&) = delete;
+    MemoryManager& operator=(const MemoryManager&) = delete;
+
+    void* Allocate(size_t size, size_t align, MemoryLabel label, int options, const char* file, int line);
+    void* Reallocate(void* ptr, size_t size, size_t align, MemoryLabel label, int options, const char* file,
+                     int line);
+    void Deallocate(void* ptr, MemoryLabel label);
+
+    void ThreadInitialize(size_t stackSize);
+    void ThreadCleanup();
+    void FrameEnd();
+
+    // Null for labels without an allocator: custom labels (above the fixed ones) have none
+    // in this engine.
+    BaseAllocator* GetAllocator(MemoryLabel label) const
+    {
+        return label >= 0 && label < kMemLabelCount ? m_LabelAllocators[label] : nullptr;
+    }
+    // Registered allocators, in registration order (the order of the overview and totals).
+    int GetAllocatorCount() const { return m_AllocatorCount; }
+    BaseAllocator* GetAllocatorAt(int index) const { return m_Allocators[index]; }
+    BaseAllocator* GetFallbackAllocator() const;
+    // Null while the manager is not ready.
+    TLSAllocator* GetTemporaryAllocator() const { return m_TemporaryAllocator; }
+    bool IsReady() const { return m_Ready.load(std::memory_order_acquire); }
+
+    size_t GetTotalAllocatedMemory() const;
+    size_t GetTotalReservedMemory() const;
+
+private:
+    void CreateMainAllocators();
+    void RegisterAllocator(BaseAllocator* allocator);
+    void PointLabelsAt(BaseAllocator* allocator);
+    // The first allocator that owns the block: the temporary allocator, the registered
+    // ones in order, the fallback heap. Null when none does.
+    BaseAllocator* FindOwner(const void* ptr) const;
+    void DeallocateUnowned(void* ptr, MemoryLabel label);
+
+    int32_t m_AllocatorCount = 0;
+    bool m_MainAllocatorsCreated = false;
+    std::atomic<bool> m_Ready{false};
+    TLSAllocator* m_TemporaryAllocator = nullptr;
+    DynamicHeapAllocator* m_FallbackAllocator;
+    BaseAllocator* m_Allocators[kMaxAllocators] = {};
+    BaseAllocator* m_LabelAllocators[kMemLabelCount];
+};
+
+// Builds the manager on the first call.
+MemoryManager& GetMemoryManager();

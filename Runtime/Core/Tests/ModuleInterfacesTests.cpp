@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Interfaces/IAnimation.h"
+#include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Core/Interfaces/IAudio.h"
+#include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
+#include "Runtime/Core/Interfaces/IRaycast.h"
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
+
+namespace
+{
+template <class Interface> class FakeModule : public Interface
+{
+};
+
+// Each slot is null before its module stores an implementation, holds exactly what was
+// stored, and is null again once the module stores null.
+template <class Interface> void CheckSlot(Interface* (*get)(), void (*set)(Interface*))
+{
+    EXPECT_EQ(nullptr, get());
+    FakeModule<Interface> module;
+    set(&module);
+    EXPECT_EQ(&module, get());
+    set(nullptr);
+    EXPECT_EQ(nullptr, get());
+}
+
+TEST(ModuleInterfaces, EverySlotIsNullUntilItsModuleStoresAndAfterItClears)
+{
+    CheckSlot(&GetIAudio, &SetIAudio);
+    CheckSlot(&GetIPhysics, &SetIPhysics);
+    CheckSlot(&GetIRaycast, &SetIRaycast);
+    CheckSlot(&GetITerrainManager, &SetITerrainManager);
+    CheckSlot(&GetIAnimation, &SetIAnimation);
+    CheckSlot(&GetIAnimationStateNetworkProvider, &SetIAnimationStateNetworkProvider);
+}
+
+TEST(ModuleInterfaces, SlotsAreIndependent)
+{
+    FakeModule<IAudio> audio;
+    FakeModule<IPhysics2D> physics2D;
+    SetIAudio(&audio);
+    SetIPhysics2D(&physics2D);
+    EXPECT_EQ(nullptr, GetIPhysics());
+    EXPECT_EQ(nullptr, GetIRaycast());
+    EXPECT_EQ(nullptr, GetIAnimation());
+    SetIPhysics2D(nullptr);
+    EXPECT_EQ(&audio, GetIAudio());
+    SetIAudio(nullptr);
+}
+} // namespace

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+TEST(ManagerAccess, NoBuildSettingsBeforeMainDataIsRead)
+{
+    EXPECT_EQ(nullptr, GetManagerFromContext(kBuildSettingsIndex));
+    EXPECT_EQ(nullptr, TryGetBuildSettings());
+}
+
+TEST(ManagerAccess, AccessorsReturnWhatTheContextHolds)
+{
+    ManualClock clock;
+    ScopedManager<TimeManager> time(ClassID::TimeManager, kTimeManagerIndex);
+    ScopedManager<InputManager> input(ClassID::InputManager, kInputManagerIndex);
+    EXPECT_EQ(time.Get(), &GetTimeManager());
+    EXPECT_EQ(input.Get(), &GetInputManager());
+
+    BuildSettings settings(kMemBaseObject);
+    SetManagerPtrInContext(kBuildSettingsIndex, &settings);
+    EXPECT_EQ(&settings, TryGetBuildSettings());
+    EXPECT_EQ(&settings, &GetBuildSettings());
+    SetManagerPtrInContext(kBuildSettingsIndex, nullptr);
+    EXPECT_EQ(nullptr, TryGetBuildSettings());
+}
+
+TEST(ManagerAccess, DestroyingAManagerEmptiesItsSlot)
+{
+    {
+        ManualClock clock;
+        ScopedManager<TimeManager> time(ClassID::TimeManager, kTimeManagerIndex);
+        EXPECT_EQ(time.Get(), GetManagerFromContext(kTimeManagerIndex));
+    }
+    EXPECT_EQ(nullptr, GetManagerFromContext(kTimeManagerIndex));
+}
+} // namespace
