@@ -3,19 +3,12 @@
 #include "Runtime/Core/Objects/Internal/ObjectModelClasses.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
-#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 
 namespace
 {
 template <typename T> constexpr int32_t SizeOf()
 {
     return static_cast<int32_t>(sizeof(T));
-}
-
-// The game-object class owns the message handler's lifetime: its cleanup frees it.
-void CleanupGameObjectClass()
-{
-    DestroyMessageHandler();
 }
 } // namespace
 
@@ -27,7 +20,4 @@ void InstallObjectModelClasses()
                                ClassImplementation{nullptr, SizeOf<LevelGameManager>()});
     InstallClassImplementation(ClassID::GlobalGameManager,
                                ClassImplementation{nullptr, SizeOf<GlobalGameManager>()});
-    ClassImplementation gameObject;
-    gameObject.cleanup = &CleanupGameObjectClass;
-    InstallClassImplementation(ClassID::GameObject, gameObject);
 }

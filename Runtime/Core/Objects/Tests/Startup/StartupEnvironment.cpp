@@ -144,6 +144,9 @@ public:
     {
         DestroyMessageIdentifierList();
         CallClassCleanupCallbacks();
+        // The game-object class, whose cleanup frees the handler in the engine, lives in
+        // the scene layer above this library.
+        DestroyMessageHandler();
         RunCleanupCallbacks();
     }
 };
