@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstddef>
 
+#include "Runtime/Core/Memory/Allocation.h"
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VEXEL_COUNT_ALLOCATIONS 0
 #elif defined(__has_feature)
@@ -28,6 +30,41 @@ bool AllocationCountingAvailable()
 uint64_t GetAllocationCount()
 {
     return g_AllocationCount.load(std::memory_order_relaxed);
+}
+
+// The engine backend serves labelled blocks from its own heaps without calling malloc, so
+// the labelled entry points are counted too: executables linking this library wrap them
+// at link time (see CMakeLists.txt).
+extern "C"
+{
+    void* __real__Z17AllocateWithLabelmimPKci(size_t, MemoryLabel, size_t, const char*, int);
+    void* __real__Z24AllocateWithLabelOptionsmmiiPKci(size_t, size_t, MemoryLabel, int, const char*,
+                                                                    int);
+    void* __real__Z19ReallocateWithLabelPvmmiiPKci(void*, size_t, size_t, MemoryLabel, int,
+                                                                 const char*, int);
+
+    void* __wrap__Z17AllocateWithLabelmimPKci(size_t size, MemoryLabel label, size_t align,
+                                                            const char* file, int line)
+    {
+        g_AllocationCount.fetch_add(1, std::memory_order_relaxed);
+        return __real__Z17AllocateWithLabelmimPKci(size, label, align, file, line);
+    }
+
+    void* __wrap__Z24AllocateWithLabelOptionsmmiiPKci(size_t size, size_t align, MemoryLabel label,
+                                                                    int options, const char* file, int line)
+    {
+        g_AllocationCount.fetch_add(1, std::memory_order_relaxed);
+        return __real__Z24AllocateWithLabelOptionsmmiiPKci(size, align, label, options, file, line);
+    }
+
+    void* __wrap__Z19ReallocateWithLabelPvmmiiPKci(void* ptr, size_t size, size_t align,
+                                                                 MemoryLabel label, int options,
+                                                                 const char* file, int line)
+    {
+        g_AllocationCount.fetch_add(1, std::memory_order_relaxed);
+        return __real__Z19ReallocateWithLabelPvmmiiPKci(ptr, size, align, label, options, file,
+                                                                      line);
+    }
 }
 
 #if VEXEL_COUNT_ALLOCATIONS
