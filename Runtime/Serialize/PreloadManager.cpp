@@ -155,8 +155,8 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
     if (published != nullptr && (published->GetAllowSceneActivation() || stopping))
     {
         m_IntegratingOperation.store(nullptr, std::memory_order_relaxed);
+        // The semaphore orders the main-thread step's writes before the thread's wake-up.
         published->IntegrateMainThread();
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         m_IntegrationSemaphore.Signal();
     }
 
