@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Serialize/PersistentManager.h"
 
 namespace
 {
@@ -14,6 +15,22 @@ constexpr double kStopSleepSeconds = 0.01;
 
 PreloadIntegrationHooks g_IntegrationHooks;
 PreloadManager* g_PreloadManager = nullptr;
+
+void IntegrateThreadedObjects(int32_t budgetMilliseconds)
+{
+    if (g_IntegrationHooks.integrateThreadedObjects != nullptr)
+        g_IntegrationHooks.integrateThreadedObjects(budgetMilliseconds);
+    else if (PersistentManager* manager = GetPersistentManagerPtr())
+        manager->IntegrateThreadedObjects(static_cast<float>(budgetMilliseconds) / 1000.0f);
+}
+
+bool HasObjectsToIntegrate()
+{
+    if (g_IntegrationHooks.hasObjectsToIntegrate != nullptr)
+        return g_IntegrationHooks.hasObjectsToIntegrate();
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return manager != nullptr && manager->HasObjectsToIntegrate();
+}
 } // namespace
 
 void InstallPreloadIntegrationHooks(const PreloadIntegrationHooks& hooks)
@@ -148,8 +165,7 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
     if (!m_Thread.IsRunning() && hasWork && !m_Thread.IsQuitSignaled())
         m_Thread.Run(&ThreadMain, this, kLoadingThreadStackSize);
 
-    if (g_IntegrationHooks.integrateThreadedObjects != nullptr)
-        g_IntegrationHooks.integrateThreadedObjects(GetIntegrationBudgetMilliseconds(m_Thread.GetPriority()));
+    IntegrateThreadedObjects(GetIntegrationBudgetMilliseconds(m_Thread.GetPriority()));
 
     PreloadManagerOperation* const published = m_IntegratingOperation.load(std::memory_order_acquire);
     if (published != nullptr && (published->GetAllowSceneActivation() || stopping))
@@ -188,8 +204,7 @@ void PreloadManager::WaitForAllOperations()
     while (IsLoadingOrQueued())
     {
         UpdatePreloadingSingleStep(false);
-        const bool objectsWaiting =
-            g_IntegrationHooks.hasObjectsToIntegrate != nullptr && g_IntegrationHooks.hasObjectsToIntegrate();
+        const bool objectsWaiting = HasObjectsToIntegrate();
         // The thread waits for the held operation's main-thread step and performs nothing
         // else meanwhile; only a later frame that allows activation can end the wait.
         if (IsHeldBySceneActivation() && !objectsWaiting)

@@ -19,9 +19,9 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Serialize/AsyncOperation.h"
 
-// How the per-frame step reaches the integration of thread-loaded objects, which belongs
-// to the persistent manager. It installs these at start-up; until then nothing is
-// integrated and nothing is waiting.
+// Where the per-frame step integrates thread-loaded objects: the persistent manager's
+// integration (nothing while there is no persistent manager), unless tests install their
+// own source here.
 struct PreloadIntegrationHooks
 {
     // Main thread: integrates thread-loaded objects for about budgetMilliseconds, at least
@@ -30,6 +30,7 @@ struct PreloadIntegrationHooks
     bool (*hasObjectsToIntegrate)() = nullptr;
 };
 
+// Installing a default-constructed set goes back to the persistent manager.
 void InstallPreloadIntegrationHooks(const PreloadIntegrationHooks& hooks);
 
 // The main thread's integration budget per frame for a thread priority: low 2 ms, below
