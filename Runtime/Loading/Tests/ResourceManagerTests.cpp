@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Loading/ResourceManager.h"
+#include "Runtime/Loading/Tests/Support/LoadingTestClasses.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -15,60 +17,11 @@
 
 namespace
 {
-// Stored data written field by field, the way the binary writer lays it out.
-class StoredBytes
-{
-public:
-    StoredBytes& Int(int32_t value)
-    {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
-        m_Bytes.insert(m_Bytes.end(), bytes, bytes + 4);
-        return *this;
-    }
-    StoredBytes& String(const std::string& text)
-    {
-        Int(static_cast<int32_t>(text.size()));
-        m_Bytes.insert(m_Bytes.end(), text.begin(), text.end());
-        while (m_Bytes.size() % 4 != 0)
-            m_Bytes.push_back(0);
-        return *this;
-    }
-    // A reference into this file: file ID 0, then the path ID.
-    StoredBytes& Reference(int32_t pathID) { return Int(0).Int(pathID); }
-    const std::vector<uint8_t>& Get() const { return m_Bytes; }
-
-private:
-    std::vector<uint8_t> m_Bytes;
-};
-
 // References of file ID 0 read as instance ID 2 x path ID, as if the persistent manager
 // had mapped the file there.
 int32_t FakeLocalFileIDToInstanceID(const FileIDAndPathID& reference)
 {
     return reference.fileID == 0 && reference.pathID != 0 ? reference.pathID * 2 : 0;
-}
-
-struct Dependency
-{
-    int32_t object;
-    std::vector<int32_t> dependencies;
-};
-
-std::vector<uint8_t> ResourceManagerBytes(const std::vector<std::pair<std::string, int32_t>>& container,
-                                          const std::vector<Dependency>& dependentAssets)
-{
-    StoredBytes bytes;
-    bytes.Int(static_cast<int32_t>(container.size()));
-    for (const auto& [path, pathID] : container)
-        bytes.String(path).Reference(pathID);
-    bytes.Int(static_cast<int32_t>(dependentAssets.size()));
-    for (const Dependency& record : dependentAssets)
-    {
-        bytes.Reference(record.object).Int(static_cast<int32_t>(record.dependencies.size()));
-        for (int32_t dependency : record.dependencies)
-            bytes.Reference(dependency);
-    }
-    return bytes.Get();
 }
 
 class ResourceManagerTest : public testing::Test
@@ -231,9 +184,9 @@ TEST_F(ResourceManagerTest, PreloadingLoadsEachDependencyDepthFirstOnce)
 
 TEST_F(ResourceManagerTest, AContainerCountBeyondTheStoredBytesIsRefused)
 {
-    StoredBytes bytes;
-    bytes.Int(0x10000000);
-    std::vector<uint8_t> stored = bytes.Get();
+    const int32_t count = 0x10000000;
+    std::vector<uint8_t> stored(4);
+    std::memcpy(stored.data(), &count, 4);
     SerializedFileWriter writer;
     writer.AddObjectBytes(1, ClassID::ResourceManager, stored.data(), stored.size());
     const dynamic_array<uint8_t> fileBytes = writer.Write();
