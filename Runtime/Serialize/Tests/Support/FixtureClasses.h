@@ -2,10 +2,14 @@
 
 // Engine classes for the serialization tests, registered through the class registry under
 // class IDs whose real classes these tests do not link: TransferFixture as TextAsset (49),
-// IntFixture as Mesh (43) and ScriptFixture as MonoBehaviour (114). Texture2D (28) stays
-// without a factory.
+// IntFixture as Mesh (43), ScriptFixture as MonoBehaviour (114) and LoadProbe as Material
+// (21). Texture2D (28) stays without a factory.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
@@ -77,6 +81,60 @@ public:
     bool IsScriptBacked() const override { return scriptBacked; }
     bool scriptBacked = false;
 };
+
+// A small asset with two references that records what happens to it after its read: its
+// consistency check and post-loads (main thread), its loading-thread post-load, and calls
+// the tests' hooks at those points.
+class LoadProbe : public Object
+{
+public:
+    explicit LoadProbe(MemoryLabel label) : Object(label) {}
+    DECLARE_OBJECT_SERIALIZE(LoadProbe)
+    int32_t GetClassID() const override { return ClassID::Material; }
+    void CheckConsistency() override { events.push_back("check"); }
+    void PostLoad(int32_t mode) override
+    {
+        events.push_back("post-load " + std::to_string(mode));
+        s_PostLoadCount.fetch_add(1);
+    }
+    void PostLoadOnLoadingThread() override
+    {
+        loadingThreadPostLoads.fetch_add(1);
+        if (s_OnLoadingThreadPostLoad)
+            s_OnLoadingThreadPostLoad(*this);
+    }
+
+    int32_t m_A = 0;
+    int32_t m_B = 0;
+    int32_t m_C = 0;
+    core::string m_Name;
+    PPtr<Object> m_First;
+    PPtr<Object> m_Second;
+
+    std::vector<std::string> events;
+    std::atomic<int32_t> loadingThreadPostLoads{0};
+
+    // Set by a test, cleared by it when it ends.
+    static std::function<void(LoadProbe&)> s_OnLoadingThreadPostLoad;
+    // Called while the object's data are read, with the read's active file.
+    static std::function<void(LoadProbe&)> s_OnRead;
+    static std::atomic<int32_t> s_PostLoadCount;
+};
+
+template <class TransferFunction> void LoadProbe::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_A);
+    TRANSFER(m_B);
+    TRANSFER(m_C);
+    TRANSFER(m_Name);
+    TRANSFER(m_First);
+    TRANSFER(m_Second);
+    if constexpr (TransferFunction::IsReading())
+    {
+        if (s_OnRead)
+            s_OnRead(*this);
+    }
+}
 
 // Installs the fixture classes, registers every class and builds the class tables.
 void RegisterFixtureClasses();
