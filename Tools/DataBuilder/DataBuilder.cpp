@@ -141,6 +141,10 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
 {
     SerializedFileWriter writer;
     core::vector<core::string> externals = file.externals;
+    core::map<core::string, int64_t> localLabels;
+    for (const DescribedObject& object : file.objects)
+        if (!object.label.empty())
+            localLabels.emplace(object.label, object.pathID);
 
     // Same file: file ID 0; another file: 1 + its place among the externals, added on its
     // first reference.
@@ -149,7 +153,18 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
     {
         const bool local = reference.referenceFile.empty() || reference.referenceFile == file.name;
         const DescribedFile* target = local ? &file : FindFile(reference.referenceFile);
-        if (!reference.text.empty())
+        if (!reference.text.empty() && local)
+        {
+            const auto found = localLabels.find(reference.text);
+            if (found == localLabels.end())
+            {
+                message =
+                    Format("\"%s\" has no object labelled '%s'", file.name.c_str(), reference.text.c_str());
+                return false;
+            }
+            pathID = static_cast<int32_t>(found->second);
+        }
+        else if (!reference.text.empty())
         {
             if (target == nullptr)
             {
@@ -283,29 +298,34 @@ bool DataBuilder::BuildFolder(core::string_view folder, bool quiet, core::string
     const auto start = std::chrono::steady_clock::now();
     const size_t fileCount = GetFileCount();
     const bool large = fileCount > kProgressFileCount || GetObjectCount() > kProgressObjectCount;
-    size_t done = 0;
-    size_t totalBytes = 0;
+    // Everything is built before anything is written: a description with an error leaves
+    // the folder as it was.
+    core::vector<BuiltFile> files;
+    files.reserve(fileCount);
     for (const DataDescription& description : m_Descriptions)
     {
         for (const DescribedFile& file : description.files)
         {
-            BuiltFile built;
+            BuiltFile& built = files.emplace_back();
             if (!BuildFile(description, file, built, error))
                 return false;
-            const core::string path = AppendPathName(folder, file.name);
-            const core::string parent = DeleteLastPathNameComponent(path);
-            if ((!parent.empty() && !IsDirectoryCreated(parent) && !CreateDirectoryRecursive(parent)) ||
-                !WriteBytesToFile(built.bytes.data(), built.bytes.size(), path))
-            {
-                error = Format("%s: cannot be written", path.c_str());
-                return false;
-            }
-            ++done;
-            totalBytes += built.bytes.size();
             if (large && !quiet)
-                printf("[%zu/%zu] %s: %zu objects, %u bytes\n", done, fileCount, file.name.c_str(),
+                printf("[%zu/%zu] %s: %zu objects, %u bytes\n", files.size(), fileCount, file.name.c_str(),
                        built.objectCount, built.bytes.size());
         }
+    }
+    size_t totalBytes = 0;
+    for (const BuiltFile& built : files)
+    {
+        const core::string path = AppendPathName(folder, built.name);
+        const core::string parent = DeleteLastPathNameComponent(path);
+        if ((!parent.empty() && !IsDirectoryCreated(parent) && !CreateDirectoryRecursive(parent)) ||
+            !WriteBytesToFile(built.bytes.data(), built.bytes.size(), path))
+        {
+            error = Format("%s: cannot be written", path.c_str());
+            return false;
+        }
+        totalBytes += built.bytes.size();
     }
     if (!quiet)
     {
@@ -313,6 +333,7 @@ bool DataBuilder::BuildFolder(core::string_view folder, bool quiet, core::string
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         printf("Data builder: %zu files, %zu objects, %zu bytes written to %s in %.3f s\n", fileCount,
                GetObjectCount(), totalBytes, core::string(folder).c_str(), seconds);
+        fflush(stdout);
     }
     return true;
 }

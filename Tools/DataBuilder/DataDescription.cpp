@@ -285,6 +285,8 @@ private:
         file.name = name;
         file.line = line;
         m_NextPathID = 1;
+        m_Labels.clear();
+        m_PathIDs.clear();
         return ExpectLineEnd();
     }
 
@@ -326,10 +328,9 @@ private:
         if (m_Token.type == TokenType::kIdentifier)
         {
             object.label = m_Token.text;
-            for (const DescribedObject& other : file.objects)
-                if (other.label == object.label)
-                    return Fail(line, Format("the label '%s' is used twice in \"%s\"", object.label.c_str(),
-                                             file.name.c_str()));
+            if (!m_Labels.insert(object.label).second)
+                return Fail(line, Format("the label '%s' is used twice in \"%s\"", object.label.c_str(),
+                                         file.name.c_str()));
             if (!Advance())
                 return false;
         }
@@ -345,12 +346,11 @@ private:
             if (!Advance())
                 return false;
         }
-        for (const DescribedObject& other : file.objects)
-            if (other.pathID == object.pathID)
-                return Fail(line, Format("the path ID %lld is used twice in \"%s\"",
-                                         static_cast<long long>(object.pathID), file.name.c_str()));
         if (object.pathID > kMaximumPathID)
             return Fail(line, "too many objects: the path IDs run out");
+        if (!m_PathIDs.insert(object.pathID).second)
+            return Fail(line, Format("the path ID %lld is used twice in \"%s\"",
+                                     static_cast<long long>(object.pathID), file.name.c_str()));
         m_NextPathID = object.pathID + 1;
         file.objects.push_back(std::move(object));
         return ExpectLineEnd();
@@ -539,6 +539,9 @@ private:
     int m_Line = 1;
     int m_Nesting = 0;
     int64_t m_NextPathID = 1;
+    // The labels and path IDs of the file being read.
+    core::set<core::string> m_Labels;
+    core::set<int64_t> m_PathIDs;
     Token m_Token;
     core::string m_Error;
 };

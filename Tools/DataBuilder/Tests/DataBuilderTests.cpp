@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -242,5 +248,60 @@ TEST(DataBuilder, RefusesAFileThatAnEarlierDescriptionDescribed)
     ASSERT_TRUE(builder.AddDescription("file \"mainData\"\n", "first", error));
     EXPECT_FALSE(builder.AddDescription("\nfile \"mainData\"\n", "second", error));
     EXPECT_EQ(error, "second:2: the file \"mainData\" is described twice");
+}
+} // namespace
+
+namespace
+{
+TEST(DataBuilder, ReportsEachFileOfALargeFolderAndTheTimeTaken)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+    {
+        text += "file \"level" + std::to_string(i) + "\"\n";
+        for (int j = 0; j < 50; ++j)
+            text += "object GameObject\n  m_Name = \"g" + std::to_string(j) + "\"\n";
+    }
+    DataBuilder builder;
+    core::string error;
+    ASSERT_TRUE(builder.AddDescription(text, "large", error)) << error;
+    TemporaryFolder folder("vexel-data");
+    testing::internal::CaptureStdout();
+    const bool built = builder.BuildFolder(folder.Child("Data"), false, error);
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(built) << error;
+    EXPECT_NE(output.find("[1/20] level0: 50 objects, "), std::string::npos) << output;
+    EXPECT_NE(output.find("[20/20] level19: 50 objects, "), std::string::npos) << output;
+    EXPECT_NE(output.find("Data builder: 20 files, 1000 objects, "), std::string::npos) << output;
+    EXPECT_TRUE(IsFileCreated(folder.Child("Data/level19").c_str()));
+
+    // A small folder prints only the summary; quiet prints nothing.
+    DataBuilder small;
+    ASSERT_TRUE(small.AddDescription("file \"mainData\"\nobject TimeManager\n", "small", error));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(small.BuildFolder(folder.Child("Small"), false, error));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Data builder: 1 files, 1 objects, ", 0), 0u);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(small.BuildFolder(folder.Child("Quiet"), true, error));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(DataBuilder, TheToolStopsWithTheMessageAndAFailingStatus)
+{
+    TemporaryFolder folder("vexel-data");
+    {
+        std::ofstream(folder.Child("bad.vdesc"))
+            << "file \"mainData\"\nobject TimeManager\n  m_TimeScale = true\n";
+    }
+    const std::string command = std::string(VEXEL_DATA_BUILDER_TOOL) + " --output " + folder.Child("Data") +
+                                " " + folder.Child("bad.vdesc") + " 2>" + folder.Child("errors.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream errors(folder.Child("errors.txt"));
+    std::string line;
+    std::getline(errors, line);
+    EXPECT_EQ(line, folder.Child("bad.vdesc") + ":3: 'm_TimeScale' (float) cannot be set from true or false");
+    EXPECT_FALSE(IsFileCreated(folder.Child("Data/mainData").c_str()));
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Tools/DataBuilder/DataBuilder.h"
 #include "Tools/DataBuilder/DataBuilderRuntime.h"
@@ -60,8 +61,11 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The engine's allocators rather than its start-up heap serve the tool, as in the player.
+    MemoryManagerThreadInitialize(0);
     StartDataBuilderRuntime();
     const int status = Run(argc, argv);
     StopDataBuilderRuntime();
+    MemoryManagerThreadCleanup();
     return status;
 }
