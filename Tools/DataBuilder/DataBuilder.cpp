@@ -1,6 +1,9 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <memory>
 
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
