@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/Tests/PersistentManager/PersistentManagerFixture.h"
 
 namespace
@@ -308,4 +309,30 @@ TEST_F(PersistentManagerTest, RaiseInstanceIDFloorsMovesTheCounterOnlyUpward)
     manager.GetRemapper().SetHighestInstanceID(20000);
     manager.RaiseInstanceIDFloors();
     EXPECT_EQ(20002, ID(m_A, 3));
+}
+
+TEST_F(PersistentManagerTest, DependencyCollectionLoadsStronglyReferencedObjectsFromTheirFile)
+{
+    const std::string path = m_Folder.Child("deps.asset");
+    {
+        WriterReferenceHooks hooks;
+        SerializedFileWriter writer;
+        DependencyFixture root(kMemBaseObject);
+        root.m_Strong.SetInstanceID(2);
+        root.m_Weak.SetInstanceID(3);
+        writer.AddObject(1, root);
+        AddMesh(writer, 2, 5);
+        AddMesh(writer, 3, 6);
+        ASSERT_TRUE(writer.WriteToFile(path.c_str()));
+    }
+    DestroyPersistentManager();
+    CreatePathNamePersistentManager();
+
+    Object* root = InstanceIDToObject(ID(path, 1));
+    ASSERT_NE(nullptr, root);
+    core::set<int32_t> collected;
+    CollectStrongDependencies(*root, collected);
+    EXPECT_EQ((core::set<int32_t>{ID(path, 1), ID(path, 2)}), collected);
+    EXPECT_NE(nullptr, FindObjectInInstanceIDMap(ID(path, 2)));
+    EXPECT_EQ(nullptr, FindObjectInInstanceIDMap(ID(path, 3)));
 }

@@ -5,6 +5,7 @@
 IMPLEMENT_OBJECT_SERIALIZE(TransferFixture)
 IMPLEMENT_OBJECT_SERIALIZE(IntFixture)
 IMPLEMENT_OBJECT_SERIALIZE(LoadProbe)
+IMPLEMENT_OBJECT_SERIALIZE(DependencyFixture)
 
 std::function<void(LoadProbe&)> LoadProbe::s_OnLoadingThreadPostLoad;
 std::function<void(LoadProbe&)> LoadProbe::s_OnRead;
@@ -33,6 +34,7 @@ void RegisterFixtureClasses()
     InstallClassImplementation(ClassID::Mesh, Implementation<IntFixture>());
     InstallClassImplementation(ClassID::MonoBehaviour, Implementation<ScriptFixture>());
     InstallClassImplementation(ClassID::Material, Implementation<LoadProbe>());
+    InstallClassImplementation(ClassID::Shader, Implementation<DependencyFixture>());
     RegisterCoreClasses();
     InitializeClassTables();
 }

@@ -2,8 +2,8 @@
 
 // Engine classes for the serialization tests, registered through the class registry under
 // class IDs whose real classes these tests do not link: TransferFixture as TextAsset (49),
-// IntFixture as Mesh (43), ScriptFixture as MonoBehaviour (114) and LoadProbe as Material
-// (21). Texture2D (28) stays without a factory.
+// IntFixture as Mesh (43), ScriptFixture as MonoBehaviour (114), LoadProbe as Material
+// (21) and DependencyFixture as Shader (48). Texture2D (28) stays without a factory.
 
 #include <atomic>
 #include <cstdint>
@@ -134,6 +134,45 @@ template <class TransferFunction> void LoadProbe::Transfer(TransferFunction& tra
         if (s_OnRead)
             s_OnRead(*this);
     }
+}
+
+// A field group whose reference is strong, transferred by its owner with the reference-part
+// flag, so the reference is seen with both.
+struct DependencyNested
+{
+    DECLARE_SERIALIZE(DependencyNested)
+    PPtr<Object> m_Inner;
+};
+
+template <class TransferFunction> void DependencyNested::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Inner, "m_Inner", kMetaStrongReference);
+}
+
+// Strong and weak references, a list of strong ones and a nested one, between plain fields.
+class DependencyFixture : public Object
+{
+public:
+    explicit DependencyFixture(MemoryLabel label) : Object(label) {}
+    DECLARE_OBJECT_SERIALIZE(DependencyFixture)
+    int32_t GetClassID() const override { return ClassID::Shader; }
+
+    int32_t m_Value = 0;
+    PPtr<Object> m_Strong;
+    PPtr<Object> m_Weak;
+    core::vector<PPtr<Object>> m_List;
+    core::vector<int32_t> m_Numbers;
+    DependencyNested m_Nested;
+};
+
+template <class TransferFunction> void DependencyFixture::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_Value);
+    transfer.Transfer(m_Strong, "m_Strong", kMetaStrongReference);
+    TRANSFER(m_Weak);
+    transfer.Transfer(m_List, "m_List", kMetaStrongReference);
+    TRANSFER(m_Numbers);
+    transfer.Transfer(m_Nested, "m_Nested", kMetaReferencePart);
 }
 
 // Installs the fixture classes, registers every class and builds the class tables.
