@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -35,6 +36,7 @@ void InstallPlayerManagerClasses()
     input.init = &InitKeyNameMaps;
     input.cleanup = &CleanupKeyNameMaps;
     InstallClassImplementation(ClassID::InputManager, input);
+    InstallClassImplementation(ClassID::DelayedCallManager, ManagerImplementation<DelayedCallManager>());
 
     ClassImplementation player = ManagerImplementation<PlayerSettings>();
     player.init = &PlayerSettings::InitializeClass;
