@@ -1,0 +1,3 @@
+#include "Runtime/Core/Objects/Scene/NamedObject.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(NamedObject)
