@@ -47,7 +47,8 @@ BehaviourWorld& World()
             CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault));
         manager->SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, "BenchmarkScripts.dll"});
         manager->PostLoad(0);
-        MonoScript* script = CreateMonoScriptForClass(manager->FindClass("VexelBenchmarks", "EmptyBehaviour"));
+        MonoScript* script =
+            CreateMonoScriptForClass(manager->FindClass("VexelBenchmarks", "EmptyBehaviour"));
         if (script == nullptr || script->GetScriptType() != kScriptKindBehaviour)
             abort();
 
@@ -55,7 +56,8 @@ BehaviourWorld& World()
         for (int32_t i = 0; i < kBehaviourCount; ++i)
         {
             GameObject& gameObject = made->scene.CreateGameObject("Behaviour");
-            Object* object = CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault);
+            Object* object =
+                CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault);
             MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*object);
             made->scene.Adopt(behaviour);
             behaviour.Reset();
@@ -75,8 +77,9 @@ void ReportPerBehaviour(benchmark::State& state, uint64_t allocations)
     state.counters["per_behaviour"] = benchmark::Counter(
         kBehaviourCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocations_per_frame"] =
-        AllocationCountingAvailable() ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
-                                      : -1.0;
+        AllocationCountingAvailable()
+            ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
+            : -1.0;
 }
 
 void BM_ScriptBehaviourUpdatePass(benchmark::State& state)

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/TimeManager.h"
@@ -32,4 +33,5 @@ void InstallPlayerManagerClasses()
     input.init = &InitKeyNameMaps;
     input.cleanup = &CleanupKeyNameMaps;
     InstallClassImplementation(ClassID::InputManager, input);
+    InstallClassImplementation(ClassID::DelayedCallManager, ManagerImplementation<DelayedCallManager>());
 }

@@ -62,6 +62,7 @@ public:
     MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
     bool IsAwakeCalled() const { return m_AwakeCalled; }
     bool IsStartCalled() const { return m_StartCalled; }
+    bool IsDestroying() const { return m_Destroying; }
 
     // Calls into the script.
     // Without arguments; false when it threw.
@@ -126,8 +127,15 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
     PPtr<MonoScript> script = m_Script;
     transfer.Transfer(script, "m_Script");
     transfer.Transfer(m_Name, "m_Name", kNameMetaFlags);
+    // The script is assigned after the name, so that a new instance exists before the
+    // script's own fields would be transferred.
     if constexpr (TransferFunction::IsReading())
         SetScript(script.GetInstanceID());
+    else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+    {
+        if (transfer.IsWritingBack())
+            SetScript(script.GetInstanceID());
+    }
 }
 
 // The behaviour of an instance ID, or null.

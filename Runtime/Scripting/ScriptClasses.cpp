@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 #include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Scripting/Internal/ScriptComponentBridge.h"
 #include "Runtime/Scripting/MonoBehaviour.h"
 #include "Runtime/Scripting/MonoScript.h"
 #include "Runtime/Scripting/TextAsset.h"
@@ -70,6 +71,7 @@ void InstallScriptClasses()
     InstallClassImplementation(ClassID::MonoBehaviour, behaviour);
 
     InstallRuntimeScriptAccess(ScriptAssetAccess());
+    InstallScriptComponentBridge();
     AddTextAssetInternalCalls();
     ScriptingObjectHooks hooks = GetScriptingObjectHooks();
     hooks.getScriptExecutionOrder = &ScriptExecutionOrder;

@@ -4,7 +4,7 @@
 // zero bytes and bytes above 127; scripts read it as a string (up to the first zero byte,
 // empty when that part is not well-formed UTF-8) or as all its bytes. Main thread.
 
-#include "Runtime/Core/Objects/Scene/NamedObject.h"
+#include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
 class TextAsset : public NamedObject

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Scene/AddComponent.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
+#include "Runtime/Core/Objects/Scene/ScriptComponents.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Scripting/Tests/ScriptTestHarness.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
@@ -46,18 +49,32 @@ TEST(MonoBehaviourLifeCycle, OnlyDeclaredFrameMethodsJoinTheirLists)
 {
     StartScriptRuntime();
     SceneBuilder scene;
-    MonoBehaviour& late = AddScript(scene, scene.CreateGameObject("A"), CreateScript("LateOnly"));
+    AddScript(scene, scene.CreateGameObject("A"), CreateScript("LateOnly"));
     RunFrame();
     EXPECT_EQ(Events(), "LateUpdate");
-    // Start runs from the first frame method the behaviour is in a list for.
     ClearEvents();
+    // Without a frame method Start comes from the queued start call, at the frame's first
+    // delayed-call point.
     MonoBehaviour& start = AddScript(scene, scene.CreateGameObject("B"), CreateScript("StartOnly"));
-    RunFrame();
-    EXPECT_EQ(Events(), "LateUpdate");
     EXPECT_FALSE(start.IsStartCalled());
-    start.RunStart();
-    EXPECT_EQ(Events(), "LateUpdate|Start");
-    EXPECT_TRUE(late.IsStartCalled());
+    RunFrame();
+    EXPECT_EQ(Events(), "Start|LateUpdate");
+    RunFrame();
+    EXPECT_EQ(Events(), "Start|LateUpdate|LateUpdate");
+}
+
+TEST(MonoBehaviourLifeCycle, LeavingTheManagersCancelsThePendingStart)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& start = AddScript(scene, scene.CreateGameObject("A"), CreateScript("StartOnly"));
+    start.SetEnabled(false);
+    RunFrame();
+    EXPECT_EQ(Events(), "");
+    EXPECT_EQ(GetDelayedCallManager().GetQueuedCallCount(), 0u);
+    start.SetEnabled(true);
+    RunFrame();
+    EXPECT_EQ(Events(), "Start");
 }
 
 TEST(MonoBehaviourLifeCycle, UpdateListsFollowTheExecutionOrder)
@@ -154,11 +171,44 @@ TEST(MonoBehaviourLifeCycle, DestroyingAgainWhileDestroyingIsRefused)
     GameObject& gameObject = scene.CreateGameObject("A");
     AddScript(scene, gameObject, CreateScript("DestroyTwice"));
     LogCapture capture;
+    // OnDestroy destroys its own behaviour again: the destruction code refuses it.
     DestroyGameObjectImmediate(gameObject);
     EXPECT_EQ(Events(), "OnDestroy");
-    EXPECT_EQ(capture.Count("DestroyImmediate should not be called on the same game object when destroying a "
-                            "MonoBehaviour"),
-              1);
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"Destroying object multiple times. Don't use DestroyImmediate "
+                                       "on the same object in OnDisable or OnDestroy."});
+
+    // A second destruction request reaching the behaviour itself does nothing but report.
+    capture.Clear();
+    ClearEvents();
+    MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("B"), CreateScript("Recorder"));
+    behaviour.WillDestroyComponent();
+    behaviour.WillDestroyComponent();
+    EXPECT_EQ(Events(), "Awake|OnEnable|OnDestroy");
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"DestroyImmediate should not be called on the same game "
+                                       "object when destroying a MonoBehaviour"});
+}
+
+TEST(MonoBehaviourLifeCycle, AddingAScriptComponentByClassBindsIt)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    GameObject& gameObject = scene.CreateGameObject("A");
+    core::string error;
+    ScriptingClassPtr klass = FixtureClass("Recorder");
+    Component* added =
+        AddComponent(gameObject, ClassID::MonoBehaviour, reinterpret_cast<ScriptingClass*>(klass), &error);
+    ASSERT_NE(added, nullptr) << error.c_str();
+    scene.Adopt(*added);
+    MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*added);
+    EXPECT_EQ(behaviour.GetScriptClass(), klass);
+    // No script asset was registered for the class, so the behaviour is bound to it directly.
+    EXPECT_EQ(behaviour.GetScriptInstanceID(), 0);
+    EXPECT_EQ(behaviour.GetScriptFullName(), "ScriptTests.Recorder");
+    EXPECT_EQ(GetComponentDisplayName(behaviour), "Recorder (Script)");
+    RunFrame();
+    EXPECT_EQ(Events(), "Awake|OnEnable|Start|FixedUpdate|Update|LateUpdate");
 }
 
 TEST(MonoBehaviourLifeCycle, ScriptableObjectsWakeAtCreationAndNeverUpdate)

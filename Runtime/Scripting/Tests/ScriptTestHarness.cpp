@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/Tests/ScriptTestHarness.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
@@ -7,14 +9,19 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/ScriptClasses.h"
 
 template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDValue<ClassID::Component>
@@ -39,8 +46,22 @@ public:
 
 void InstallClasses()
 {
+    InstallNamedClasses();
+    InstallPlayerManagerClasses();
     InstallMonoManagerClass();
     InstallScriptClasses();
+}
+
+// The player's managers that script behaviours use: the clock and the delayed calls.
+void CreatePlayerManagers()
+{
+    for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+    {
+        Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
+        ASSERT_NE(manager, nullptr);
+        SetManagerPtrInContext(index, manager);
+    }
 }
 
 void DestroyGameObjectOf(ScriptingObjectPtr behaviour)
@@ -66,6 +87,7 @@ namespace scripttest
 void StartScriptRuntime()
 {
     StartSceneRuntime(&InstallClasses);
+    CreatePlayerManagers();
     AddScriptingInternalCalls(kTestCalls);
     SetBasePath(VEXEL_SCRIPT_TEST_DATA);
     const core::string managed = core::string(VEXEL_SCRIPT_TEST_DATA) + "/Managed";
@@ -116,49 +138,24 @@ MonoBehaviour& CreateScriptableObject(SceneBuilder& scene, ScriptingClassPtr kla
 
 void DestroyComponentImmediate(Component& component)
 {
-    const int32_t instanceID = component.GetInstanceID();
-    if (GameObject* gameObject = component.GetGameObjectOrNull())
-    {
-        component.Deactivate(kWillRemoveComponentDeactivate);
-        if (FindObjectInInstanceIDMap(instanceID) == nullptr)
-            return;
-        component.WillDestroyComponent();
-        if (FindObjectInInstanceIDMap(instanceID) == nullptr)
-            return;
-        const int32_t index = gameObject->GetComponentIndex(&component);
-        if (index >= 0)
-            gameObject->RemoveComponentAtIndex(index);
-    }
-    else
-        component.WillDestroyComponent();
-    if (Object* object = FindObjectInInstanceIDMap(instanceID))
-        DeleteObject(object);
+    DestroyObjectChecked(&component, true);
 }
 
 void DestroyGameObjectImmediate(GameObject& gameObject)
 {
-    if (gameObject.IsDestroying())
-        return;
-    const int32_t instanceID = gameObject.GetInstanceID();
-    if (gameObject.IsActive())
-        gameObject.Deactivate(kWillDestroyGameObjectDeactivate);
-    gameObject.WillDestroyGameObject();
-    std::vector<int32_t> components;
-    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
-            components.push_back(component->GetInstanceID());
-    }
-    for (int32_t id : components)
-        DeleteObject(FindObjectInInstanceIDMap(id));
-    DeleteObject(FindObjectInInstanceIDMap(instanceID));
+    DestroyObjectChecked(&gameObject);
 }
 
 void RunFrame()
 {
+    DelayedCallManager& delayedCalls = GetDelayedCallManager();
+    delayedCalls.Update(DelayedCallManager::kRunStartupFrame);
     GetFixedBehaviourManager().Update();
+    delayedCalls.Update(DelayedCallManager::kRunFixedFrameRate);
     GetBehaviourManager().Update();
+    delayedCalls.Update(DelayedCallManager::kRunDynamicFrameRate);
     GetLateBehaviourManager().Update();
+    delayedCalls.Update(DelayedCallManager::kRunDynamicFrameRate);
 }
 
 std::string Events()

@@ -28,12 +28,12 @@ MonoBehaviour& AddScript(SceneBuilder& scene, GameObject& gameObject, MonoScript
 // A scriptable object of the class: made, bound by class and reset after creation.
 MonoBehaviour& CreateScriptableObject(SceneBuilder& scene, ScriptingClassPtr klass);
 
-// Immediate destruction as the engine does it: deactivation (OnDisable), the will-destroy
-// notifications (OnDestroy), then the objects.
+// Immediate destruction as scripts ask for it (the component without the dependency check).
 void DestroyComponentImmediate(Component& component);
 void DestroyGameObjectImmediate(GameObject& gameObject);
 
-// One frame of the update passes: FixedUpdate, Update, LateUpdate.
+// One frame of the update passes (FixedUpdate, Update, LateUpdate) with the delayed-call
+// points of the player loop around them.
 void RunFrame();
 
 // The managed event log, "|"-separated, and emptying it.

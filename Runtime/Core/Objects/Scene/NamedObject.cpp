@@ -1,3 +1,0 @@
-#include "Runtime/Core/Objects/Scene/NamedObject.h"
-
-IMPLEMENT_OBJECT_SERIALIZE(NamedObject)
