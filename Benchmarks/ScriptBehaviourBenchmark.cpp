@@ -39,6 +39,8 @@ BehaviourWorld& World()
     static BehaviourWorld* world = []
     {
         StartSceneRuntime(&InstallClasses);
+        // As the player does: parameterless methods get their unmanaged entry points.
+        RegisterScriptModules();
         SetBasePath(VEXEL_BENCHMARK_DATA);
         const core::string managed = VEXEL_BENCHMARK_DATA "/Managed";
         if (!InitializeScriptingRuntime({managed}, managed))
