@@ -146,6 +146,9 @@ void MonoBehaviour::SetScriptClass(ScriptingClassPtr klass, ScriptingObjectPtr i
     if (wasAdded)
         RemoveFromManager();
     ReleaseScriptInstance();
+    // Without the scripting host (data read before scripting starts) nothing can be bound.
+    if (FindMonoManager() == nullptr)
+        return;
     BuildMethodCache(klass);
 
     const int32_t kind = m_ScriptCache->scriptKind;
