@@ -29,7 +29,7 @@ private:
     SharedNameString m_Name;
 };
 
-// In the header, so that every asset class's transfer routine can transfer its base first.
+// In the header, so that the asset classes' transfer routines can run it first.
 template <class TransferFunction> void NamedObject::Transfer(TransferFunction& transfer)
 {
     core::string name(m_Name.c_str());
