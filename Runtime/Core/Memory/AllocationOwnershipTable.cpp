@@ -89,8 +89,8 @@ void FreeNode(void* node, int level)
 }
 } // namespace
 
-thread_local constinit AllocationOwnershipTable::LastParent AllocationOwnershipTable::t_LastParent = {
-    0, 0, nullptr};
+[[gnu::tls_model("initial-exec")]] thread_local constinit AllocationOwnershipTable::LastParent
+    AllocationOwnershipTable::t_LastParent = {0, 0, nullptr};
 
 AllocationOwnershipTable::AllocationOwnershipTable()
     : m_Number(g_NextTableNumber.fetch_add(1, std::memory_order_relaxed))

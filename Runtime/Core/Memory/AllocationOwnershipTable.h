@@ -33,9 +33,17 @@ public:
         const LastParent& last = t_LastParent;
         if (last.table != m_Number || last.region != address >> kParentRegionShift)
             return IsMarkedSlow(address);
-        const void* leaf =
-            last.node[(address >> kLeafShift) & (kParentEntries - 1)].load(std::memory_order_acquire);
-        return leaf != nullptr && IsMarkedIn(leaf, address);
+        return IsMarkedUnder(last.node, address);
+    }
+    // IsMarked without the walk from the root: false also when the calling thread's last
+    // lookup in this table was in another 256 KiB region (IsMarked then walks and
+    // remembers the region). Hot paths call it first, so that they make no call.
+    bool IsMarkedInLastRegion(const void* ptr) const
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+        const LastParent& last = t_LastParent;
+        return last.table == m_Number && last.region == address >> kParentRegionShift &&
+               IsMarkedUnder(last.node, address);
     }
     // Bytes of all nodes created so far.
     size_t GetNodeBytes() const { return m_NodeBytes.load(std::memory_order_relaxed); }
@@ -56,8 +64,14 @@ private:
         uintptr_t region;
         std::atomic<void*>* node;
     };
-    static thread_local constinit LastParent t_LastParent;
+    [[gnu::tls_model("initial-exec")]] static thread_local constinit LastParent t_LastParent;
 
+    static bool IsMarkedUnder(const std::atomic<void*>* parent, uintptr_t address)
+    {
+        const void* leaf =
+            parent[(address >> kLeafShift) & (kParentEntries - 1)].load(std::memory_order_acquire);
+        return leaf != nullptr && IsMarkedIn(leaf, address);
+    }
     static bool IsMarkedIn(const void* leaf, uintptr_t address)
     {
         const auto* words = static_cast<const std::atomic<uint32_t>*>(leaf);

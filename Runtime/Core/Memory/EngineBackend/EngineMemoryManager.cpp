@@ -109,6 +109,20 @@ void MemoryManager::PointLabelsAt(BaseAllocator* allocator)
 {
     for (BaseAllocator*& entry : m_LabelAllocators)
         entry = allocator;
+    FindLabelHeaps({});
+}
+
+void MemoryManager::FindLabelHeaps(std::initializer_list<VexelDefaultAllocator*> heaps)
+{
+    for (int label = 0; label < kMemLabelCount; ++label)
+    {
+        m_LabelHeaps[label] = nullptr;
+        for (VexelDefaultAllocator* heap : heaps)
+        {
+            if (m_LabelAllocators[label] == heap)
+                m_LabelHeaps[label] = heap;
+        }
+    }
 }
 
 void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
@@ -122,7 +136,7 @@ void MemoryManager::CreateMainAllocators()
 {
     m_TemporaryAllocator = ArenaNew<TLSAllocator>("ALLOC_TEMP_THREAD");
 
-    BaseAllocator* defaultAllocator = ArenaNew<VexelDefaultAllocator>("ALLOC_DEFAULT");
+    VexelDefaultAllocator* defaultAllocator = ArenaNew<VexelDefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);
     PointLabelsAt(defaultAllocator);
     m_LabelAllocators[kMemTempAlloc] = m_TemporaryAllocator;
@@ -132,9 +146,9 @@ void MemoryManager::CreateMainAllocators()
     RegisterAllocator(newDelete);
     m_LabelAllocators[kMemNewDelete] = newDelete;
 
-    BaseAllocator* gameObjects = ArenaNew<VexelDefaultAllocator>("ALLOC_GAMEOBJECT");
-    BaseAllocator* graphics = ArenaNew<VexelDefaultAllocator>("ALLOC_GFX");
-    BaseAllocator* profiler = ArenaNew<VexelDefaultAllocator>("ALLOC_PROFILER");
+    VexelDefaultAllocator* gameObjects = ArenaNew<VexelDefaultAllocator>("ALLOC_GAMEOBJECT");
+    VexelDefaultAllocator* graphics = ArenaNew<VexelDefaultAllocator>("ALLOC_GFX");
+    VexelDefaultAllocator* profiler = ArenaNew<VexelDefaultAllocator>("ALLOC_PROFILER");
     RegisterAllocator(gameObjects);
     RegisterAllocator(graphics);
     RegisterAllocator(profiler);
@@ -144,28 +158,65 @@ void MemoryManager::CreateMainAllocators()
     m_LabelAllocators[kMemBaseObject] = gameObjects;
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
         m_LabelAllocators[label] = profiler;
+    FindLabelHeaps({defaultAllocator, gameObjects, graphics, profiler});
 
     m_MainAllocatorsCreated = true;
     m_Ready.store(true, std::memory_order_release);
 }
 
+// A request at the default alignment under a label of a general heap with a block in the
+// thread's cache, or under TempAlloc with room on the thread's stack, makes no call.
+[[gnu::always_inline]] inline void* MemoryManager::AllocateFast(size_t size, size_t align, MemoryLabel label)
+{
+    if (align > kDefaultMemoryAlignment || !IsReady())
+        return nullptr;
+    if (label == kMemTempAlloc)
+    {
+        StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
+        return stack ? stack->AllocateInBuffer(size, kDefaultMemoryAlignment) : nullptr;
+    }
+    VexelDefaultAllocator* heap = GetLabelHeap(label);
+    return heap ? heap->AllocateFromCache(size) : nullptr;
+}
+
+// Frees the top block of the thread's stack under TempAlloc, or a block the label's
+// general heap owns and can cache.
+[[gnu::always_inline]] inline bool MemoryManager::DeallocateFast(void* ptr, MemoryLabel label)
+{
+    if (!IsReady())
+        return false;
+    if (label == kMemTempAlloc)
+    {
+        StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
+        return stack && stack->DeallocateTop(ptr);
+    }
+    VexelDefaultAllocator* heap = GetLabelHeap(label);
+    return heap && heap->DeallocateToCache(ptr);
+}
+
 void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int options, const char* file,
                               int line)
 {
-    align = RaiseAlignment(align);
-    if (!IsReady())
+    align = align <= kDefaultMemoryAlignment ? kDefaultMemoryAlignment : RaiseAlignment(align);
+    if (!IsReady()) [[unlikely]]
         return m_FallbackAllocator->Allocate(size, align);
     if (label == kMemTempAlloc)
     {
         // The calling thread's stack, which spills into TempOverflow by itself; a thread
         // without a stack, or a failed spill, is served under Default.
-        if (void* ptr = m_TemporaryAllocator->Allocate(size, align))
-            return ptr;
+        if (StackAllocator* stack = TLSAllocator::GetCurrentAllocator())
+        {
+            if (void* ptr = stack->Allocate(size, align))
+                return ptr;
+        }
         label = kMemDefault;
     }
-    BaseAllocator* allocator = GetAllocator(label);
-    void* ptr = allocator ? allocator->Allocate(size, align) : nullptr;
-    if (ptr == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+    void* ptr = nullptr;
+    if (VexelDefaultAllocator* heap = GetLabelHeap(label))
+        ptr = heap->Allocate(size, align);
+    else if (BaseAllocator* allocator = GetAllocator(label))
+        ptr = allocator->Allocate(size, align);
+    if (ptr == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0) [[unlikely]]
         ReportOutOfMemory(size, align, label, line, file);
     return ptr;
 }
@@ -174,9 +225,17 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
-    if (IsReady())
+    if (IsReady()) [[likely]]
     {
-        if (label == kMemTempAlloc)
+        if (VexelDefaultAllocator* heap = GetLabelHeap(label))
+        {
+            if (heap->Contains(ptr))
+            {
+                heap->Deallocate(ptr);
+                return;
+            }
+        }
+        else if (label == kMemTempAlloc)
         {
             StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
             if (stack != nullptr && stack->Contains(ptr))
@@ -328,15 +387,41 @@ size_t MemoryManager::GetTotalReservedMemory() const
     return total;
 }
 
+namespace
+{
+// The entry points' ways past their fast paths, kept out of line so that the fast paths
+// need no registers saved.
+[[gnu::noinline]] void* AllocateThroughManager(size_t size, size_t align, MemoryLabel label, int options,
+                                               const char* file, int line)
+{
+    return Manager().Allocate(size, align, label, options, file, line);
+}
+
+[[gnu::noinline]] void FreeThroughManager(void* ptr, MemoryLabel label)
+{
+    Manager().Deallocate(ptr, label);
+}
+} // namespace
+
 void* AllocateWithLabel(size_t size, MemoryLabel label, size_t align, const char* file, int line)
 {
-    return Manager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+    if (MemoryManager* manager = g_Manager.load(std::memory_order_acquire))
+    {
+        if (void* ptr = manager->AllocateFast(size, align, label))
+            return ptr;
+    }
+    return AllocateThroughManager(size, align, label, kAllocateOptionNone, file, line);
 }
 
 void* AllocateWithLabelOptions(size_t size, size_t align, MemoryLabel label, int options, const char* file,
                                int line)
 {
-    return Manager().Allocate(size, align, label, options, file, line);
+    if (MemoryManager* manager = g_Manager.load(std::memory_order_acquire))
+    {
+        if (void* ptr = manager->AllocateFast(size, align, label))
+            return ptr;
+    }
+    return AllocateThroughManager(size, align, label, options, file, line);
 }
 
 void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
@@ -347,7 +432,10 @@ void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel labe
 
 void FreeWithLabel(void* ptr, MemoryLabel label)
 {
-    Manager().Deallocate(ptr, label);
+    MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    if (manager != nullptr && manager->DeallocateFast(ptr, label))
+        return;
+    FreeThroughManager(ptr, label);
 }
 
 void MemoryManagerThreadInitialize(size_t stackSize)
