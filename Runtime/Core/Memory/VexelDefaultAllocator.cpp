@@ -68,9 +68,7 @@ void* VexelDefaultAllocator::AllocateUncached(size_t size, size_t align, size_t 
 
 void VexelDefaultAllocator::Deallocate(void* ptr)
 {
-    // Callers have made sure of the block with Contains, which also leaves its region as
-    // the table's last one.
-    if (ptr == nullptr || DeallocateToCache(ptr))
+    if (ptr == nullptr || CacheFreedBlock(ptr))
         return;
     CountBlock(-static_cast<int64_t>(heap_block::Size(ptr)), -1);
     m_Table.Clear(ptr);

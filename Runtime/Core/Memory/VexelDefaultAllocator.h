@@ -92,6 +92,9 @@ private:
         return size <= kCachedSizeMax && heap_block::Offset(ptr) == kCachedOffset &&
                LowLevelAllocator::GetSize(heap_block::Raw(ptr)) == ClassRawSize(SizeClass(size));
     }
+    // Pushes a live block onto the calling thread's cache; false, nothing touched, when the
+    // thread has no slot or the block cannot be cached.
+    bool CacheFreedBlock(void* ptr);
     // For counters only their owner writes: a plain load and store, no locked instruction.
     template <typename T> [[gnu::always_inline]] static void Add(std::atomic<T>& counter, T delta)
     {
@@ -142,19 +145,25 @@ inline void* VexelDefaultAllocator::AllocateFromCache(size_t size)
 
 inline bool VexelDefaultAllocator::DeallocateToCache(void* ptr)
 {
-    // Contains, with the table's walk from the root left to Deallocate.
-    if ((reinterpret_cast<uintptr_t>(ptr) & (kCacheAlign - 1)) != 0 || !m_Table.IsMarkedInLastRegion(ptr))
+    // Contains, with the table's walk from the root left to the manager's full path.
+    if ((reinterpret_cast<uintptr_t>(ptr) & (kCacheAlign - 1)) != 0 || !m_Table.IsMarkedInLastRegion(ptr) ||
+        (*heap_block::SizeWord(ptr) & 1u) == 0)
         return false;
+    return CacheFreedBlock(ptr);
+}
+
+inline bool VexelDefaultAllocator::CacheFreedBlock(void* ptr)
+{
     uint32_t* word = heap_block::SizeWord(ptr);
     const size_t size = *word >> 1;
     const int slot = allocator_thread_slot::t_Slot;
-    if ((*word & 1u) == 0 || slot < 0 || !HasCachedLayout(ptr, size))
+    if (slot < 0 || !HasCachedLayout(ptr, size))
         return false;
     ThreadCache& cache = m_Caches[slot];
     const size_t sizeClass = SizeClass(size);
     if (cache.depth[sizeClass].load(std::memory_order_relaxed) >= kCacheDepth)
         return false;
-    void* raw = heap_block::Raw(ptr);
+    void* raw = static_cast<char*>(ptr) - kCacheAlign;
     *word = 0;
     NextCached(raw) = cache.freeBlocks[sizeClass];
     cache.freeBlocks[sizeClass] = raw;

@@ -58,6 +58,17 @@ size_t RaiseAlignment(size_t align)
     return raised;
 }
 
+// The label's allocator while the manager is ready, where it is one of the general heaps;
+// null otherwise (TempAlloc included). The entry points' fast paths read only this, so
+// that a request of such a label costs one load before the heap's own work. Written by
+// the manager under the same rule as its tables.
+constinit VexelDefaultAllocator* g_LabelHeaps[kMemLabelCount] = {};
+
+VexelDefaultAllocator* GetLabelHeap(MemoryLabel label)
+{
+    return static_cast<uint32_t>(label) < kMemLabelCount ? g_LabelHeaps[label] : nullptr;
+}
+
 uint32_t Saturate(size_t bytes)
 {
     return bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
@@ -116,11 +127,11 @@ void MemoryManager::FindLabelHeaps(std::initializer_list<VexelDefaultAllocator*>
 {
     for (int label = 0; label < kMemLabelCount; ++label)
     {
-        m_LabelHeaps[label] = nullptr;
+        g_LabelHeaps[label] = nullptr;
         for (VexelDefaultAllocator* heap : heaps)
         {
             if (m_LabelAllocators[label] == heap)
-                m_LabelHeaps[label] = heap;
+                g_LabelHeaps[label] = heap;
         }
     }
 }
@@ -162,36 +173,6 @@ void MemoryManager::CreateMainAllocators()
 
     m_MainAllocatorsCreated = true;
     m_Ready.store(true, std::memory_order_release);
-}
-
-// A request at the default alignment under a label of a general heap with a block in the
-// thread's cache, or under TempAlloc with room on the thread's stack, makes no call.
-[[gnu::always_inline]] inline void* MemoryManager::AllocateFast(size_t size, size_t align, MemoryLabel label)
-{
-    if (align > kDefaultMemoryAlignment || !IsReady())
-        return nullptr;
-    if (label == kMemTempAlloc)
-    {
-        StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
-        return stack ? stack->AllocateInBuffer(size, kDefaultMemoryAlignment) : nullptr;
-    }
-    VexelDefaultAllocator* heap = GetLabelHeap(label);
-    return heap ? heap->AllocateFromCache(size) : nullptr;
-}
-
-// Frees the top block of the thread's stack under TempAlloc, or a block the label's
-// general heap owns and can cache.
-[[gnu::always_inline]] inline bool MemoryManager::DeallocateFast(void* ptr, MemoryLabel label)
-{
-    if (!IsReady())
-        return false;
-    if (label == kMemTempAlloc)
-    {
-        StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
-        return stack && stack->DeallocateTop(ptr);
-    }
-    VexelDefaultAllocator* heap = GetLabelHeap(label);
-    return heap && heap->DeallocateToCache(ptr);
 }
 
 void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int options, const char* file,
@@ -352,7 +333,10 @@ void MemoryManager::ThreadCleanup()
 
     // Back to the start state for good: later requests (static destructors) are served by
     // the fallback heap.
+    // The labels go back first, so that the entry points' fast paths never see a
+    // destroyed heap.
     m_Ready.store(false, std::memory_order_release);
+    PointLabelsAt(m_FallbackAllocator);
     m_TemporaryAllocator = nullptr;
     for (int i = m_AllocatorCount - 1; i >= 0; --i)
     {
@@ -360,7 +344,6 @@ void MemoryManager::ThreadCleanup()
         m_Allocators[i] = nullptr;
     }
     m_AllocatorCount = 0;
-    PointLabelsAt(m_FallbackAllocator);
 }
 
 void MemoryManager::FrameEnd()
@@ -389,6 +372,36 @@ size_t MemoryManager::GetTotalReservedMemory() const
 
 namespace
 {
+// A request at the default alignment under a label of a general heap with a block in the
+// thread's cache, or under TempAlloc with room on the thread's stack, makes no call. Null
+// leaves the request, untouched, to the manager.
+[[gnu::always_inline]] inline void* AllocateFast(size_t size, size_t align, MemoryLabel label)
+{
+    if (align > kDefaultMemoryAlignment)
+        return nullptr;
+    if (VexelDefaultAllocator* heap = GetLabelHeap(label))
+        return heap->AllocateFromCache(size);
+    if (label != kMemTempAlloc)
+        return nullptr;
+    const MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
+    return manager && manager->IsReady() && stack ? stack->AllocateInBuffer(size, kDefaultMemoryAlignment)
+                                                  : nullptr;
+}
+
+// Frees a block the label's general heap owns and can cache, or the top block of the
+// thread's stack under TempAlloc; false leaves the request, untouched, to the manager.
+[[gnu::always_inline]] inline bool DeallocateFast(void* ptr, MemoryLabel label)
+{
+    if (VexelDefaultAllocator* heap = GetLabelHeap(label))
+        return heap->DeallocateToCache(ptr);
+    if (label != kMemTempAlloc)
+        return false;
+    const MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
+    return manager && manager->IsReady() && stack && stack->DeallocateTop(ptr);
+}
+
 // The entry points' ways past their fast paths, kept out of line so that the fast paths
 // need no registers saved.
 [[gnu::noinline]] void* AllocateThroughManager(size_t size, size_t align, MemoryLabel label, int options,
@@ -405,22 +418,16 @@ namespace
 
 void* AllocateWithLabel(size_t size, MemoryLabel label, size_t align, const char* file, int line)
 {
-    if (MemoryManager* manager = g_Manager.load(std::memory_order_acquire))
-    {
-        if (void* ptr = manager->AllocateFast(size, align, label))
-            return ptr;
-    }
+    if (void* ptr = AllocateFast(size, align, label))
+        return ptr;
     return AllocateThroughManager(size, align, label, kAllocateOptionNone, file, line);
 }
 
 void* AllocateWithLabelOptions(size_t size, size_t align, MemoryLabel label, int options, const char* file,
                                int line)
 {
-    if (MemoryManager* manager = g_Manager.load(std::memory_order_acquire))
-    {
-        if (void* ptr = manager->AllocateFast(size, align, label))
-            return ptr;
-    }
+    if (void* ptr = AllocateFast(size, align, label))
+        return ptr;
     return AllocateThroughManager(size, align, label, options, file, line);
 }
 
@@ -432,8 +439,7 @@ void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel labe
 
 void FreeWithLabel(void* ptr, MemoryLabel label)
 {
-    MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
-    if (manager != nullptr && manager->DeallocateFast(ptr, label))
+    if (DeallocateFast(ptr, label))
         return;
     FreeThroughManager(ptr, label);
 }

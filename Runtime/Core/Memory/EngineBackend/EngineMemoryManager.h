@@ -54,21 +54,13 @@ public:
     size_t GetTotalAllocatedMemory() const;
     size_t GetTotalReservedMemory() const;
 
-    // The entry points try these first, inlined; null or false leaves the request,
-    // untouched, to Allocate or Deallocate.
-    void* AllocateFast(size_t size, size_t align, MemoryLabel label);
-    bool DeallocateFast(void* ptr, MemoryLabel label);
-
 private:
     void CreateMainAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
     void PointLabelsAt(BaseAllocator* allocator);
-    // Fills m_LabelHeaps from m_LabelAllocators once the labels point at their allocators.
+    // Points the entry points' fast paths at the labels whose allocator is one of the
+    // general heaps (none when the list is empty).
     void FindLabelHeaps(std::initializer_list<VexelDefaultAllocator*> heaps);
-    VexelDefaultAllocator* GetLabelHeap(MemoryLabel label) const
-    {
-        return label >= 0 && label < kMemLabelCount ? m_LabelHeaps[label] : nullptr;
-    }
     // The first allocator that owns the block: the temporary allocator, the registered
     // ones in order, the fallback heap. Null when none does.
     BaseAllocator* FindOwner(const void* ptr) const;
@@ -81,9 +73,6 @@ private:
     DynamicHeapAllocator* m_FallbackAllocator;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     BaseAllocator* m_LabelAllocators[kMemLabelCount];
-    // The label's allocator where it is one of the general heaps, else null: the entry
-    // points call those without a virtual call.
-    VexelDefaultAllocator* m_LabelHeaps[kMemLabelCount] = {};
 };
 
 // Builds the manager on the first call.
