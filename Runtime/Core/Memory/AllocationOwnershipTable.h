@@ -42,8 +42,11 @@ public:
     {
         const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
         const LastParent& last = t_LastParent;
-        return last.table == m_Number && last.region == address >> kParentRegionShift &&
-               IsMarkedUnder(last.node, address);
+        if (last.table != m_Number)
+            return false;
+        if (last.leafRegion == address >> kLeafShift)
+            return IsMarkedIn(last.leaf, address);
+        return last.region == address >> kParentRegionShift && IsMarkedUnder(last.node, address);
     }
     // Bytes of all nodes created so far.
     size_t GetNodeBytes() const { return m_NodeBytes.load(std::memory_order_relaxed); }
@@ -56,14 +59,19 @@ private:
     static constexpr unsigned kParentEntries = 32;
 
     // The leaf parent a thread walked to last, in the table numbered table: lookups of
-    // blocks within the same 256 KiB skip the upper levels. Nodes live as long as their
-    // table, and table numbers are never reused.
+    // blocks within the same 256 KiB skip the upper levels. Also the last leaf it found
+    // there (leafRegion is the address bits from 13 up, or kNoLeaf), which
+    // IsMarkedInLastRegion reads first. Nodes live as long as their table, and table
+    // numbers are never reused.
     struct LastParent
     {
         uint64_t table;
         uintptr_t region;
         std::atomic<void*>* node;
+        uintptr_t leafRegion;
+        const void* leaf;
     };
+    static constexpr uintptr_t kNoLeaf = ~uintptr_t(0);
     [[gnu::tls_model("initial-exec")]] static thread_local constinit LastParent t_LastParent;
 
     static bool IsMarkedUnder(const std::atomic<void*>* parent, uintptr_t address)

@@ -89,6 +89,41 @@ TEST(AllocationOwnershipTable, MarksAreExactAcrossTheWholeAddressRange)
     EXPECT_FALSE(table.IsMarked(outside));
 }
 
+// The walk-free lookup of the hot paths answers from the thread's last leaf and leaf
+// parent only: never true for an unmarked address, false (not a guess) elsewhere.
+TEST(AllocationOwnershipTable, LookupWithoutAWalkIsExactOrFalse)
+{
+    AllocationOwnershipTable table;
+    const uintptr_t base = uintptr_t(0x7123) << 32;
+    const void* first = reinterpret_cast<const void*>(base + 0x40);
+    const void* sameLeaf = reinterpret_cast<const void*>(base + 0x1F0);
+    const void* otherLeaf = reinterpret_cast<const void*>(base + 0x2000);
+    const void* otherRegion = reinterpret_cast<const void*>(base + 0x40000);
+    for (const void* address : {first, sameLeaf, otherLeaf, otherRegion})
+        ASSERT_TRUE(table.Mark(address));
+
+    EXPECT_TRUE(table.IsMarked(first));
+    EXPECT_TRUE(table.IsMarkedInLastRegion(first));
+    EXPECT_TRUE(table.IsMarkedInLastRegion(sameLeaf));
+    EXPECT_TRUE(table.IsMarkedInLastRegion(otherLeaf));
+    EXPECT_FALSE(table.IsMarkedInLastRegion(Near(first, 16)));
+    EXPECT_FALSE(table.IsMarkedInLastRegion(Near(otherLeaf, 16)));
+    // Another region needs the walk, which then makes it the last one.
+    EXPECT_FALSE(table.IsMarkedInLastRegion(otherRegion));
+    EXPECT_TRUE(table.IsMarked(otherRegion));
+    EXPECT_TRUE(table.IsMarkedInLastRegion(otherRegion));
+    EXPECT_FALSE(table.IsMarkedInLastRegion(first));
+
+    // A lookup in another table replaces the thread's last nodes.
+    AllocationOwnershipTable other;
+    ASSERT_TRUE(other.Mark(first));
+    EXPECT_TRUE(other.IsMarked(first));
+    EXPECT_FALSE(table.IsMarkedInLastRegion(otherRegion));
+    table.Clear(first);
+    EXPECT_FALSE(table.IsMarkedInLastRegion(first));
+    EXPECT_TRUE(other.IsMarked(first));
+}
+
 TEST(VexelDefaultAllocator, HeaderAtDefaultAlignmentHasOffsetTwelve)
 {
     VexelDefaultAllocator allocator("TEST");

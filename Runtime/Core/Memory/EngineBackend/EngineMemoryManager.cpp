@@ -403,9 +403,16 @@ namespace
 }
 
 // The entry points' ways past their fast paths, kept out of line so that the fast paths
-// need no registers saved.
-[[gnu::noinline]] void* AllocateThroughManager(size_t size, size_t align, MemoryLabel label, int options,
-                                               const char* file, int line)
+// need no registers saved; each takes its entry point's arguments in the same order, so
+// that reaching it is a jump.
+[[gnu::noinline]] void* AllocateThroughManager(size_t size, MemoryLabel label, size_t align, const char* file,
+                                               int line)
+{
+    return Manager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+}
+
+[[gnu::noinline]] void* AllocateThroughManagerWithOptions(size_t size, size_t align, MemoryLabel label,
+                                                          int options, const char* file, int line)
 {
     return Manager().Allocate(size, align, label, options, file, line);
 }
@@ -420,7 +427,7 @@ void* AllocateWithLabel(size_t size, MemoryLabel label, size_t align, const char
 {
     if (void* ptr = AllocateFast(size, align, label))
         return ptr;
-    return AllocateThroughManager(size, align, label, kAllocateOptionNone, file, line);
+    return AllocateThroughManager(size, label, align, file, line);
 }
 
 void* AllocateWithLabelOptions(size_t size, size_t align, MemoryLabel label, int options, const char* file,
@@ -428,7 +435,7 @@ void* AllocateWithLabelOptions(size_t size, size_t align, MemoryLabel label, int
 {
     if (void* ptr = AllocateFast(size, align, label))
         return ptr;
-    return AllocateThroughManager(size, align, label, options, file, line);
+    return AllocateThroughManagerWithOptions(size, align, label, options, file, line);
 }
 
 void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
