@@ -14,6 +14,7 @@ template <class Visitor> class BinaryTransferBase
 public:
     explicit BinaryTransferBase(TransferInstructionFlags flags) : m_Flags(flags) {}
 
+    static constexpr bool IsRemapPPtrTransfer() { return false; }
     TransferInstructionFlags GetFlags() const { return m_Flags; }
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }

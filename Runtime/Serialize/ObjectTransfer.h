@@ -17,7 +17,8 @@
 //     }
 //
 // and in one .cpp file IMPLEMENT_OBJECT_SERIALIZE(Mesh), which instantiates the routine for
-// the binary visitors and the type-tree builder behind Object's transfer entry points.
+// the binary visitors, the type-tree builder and the reference remapper behind Object's
+// transfer entry points.
 // (Object itself serializes nothing and has no Transfer routine to call.)
 
 #include <cstdint>
@@ -26,12 +27,14 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 
 #define DECLARE_OBJECT_SERIALIZE(ClassName)                                                                  \
     DECLARE_SERIALIZE(ClassName)                                                                             \
     void VirtualTransferWrite(BinaryWriteTransfer& transfer) override;                                       \
     void VirtualTransferRead(BinaryReadTransfer& transfer) override;                                         \
+    void VirtualTransferRemapPPtrs(PPtrRemapTransfer& transfer) override;                                    \
     void VirtualTransferTypeTree(TypeTreeBuilder& transfer) override;
 
 #define IMPLEMENT_OBJECT_SERIALIZE(ClassName)                                                                \
@@ -40,6 +43,10 @@
         Transfer(transfer);                                                                                  \
     }                                                                                                        \
     void ClassName::VirtualTransferRead(BinaryReadTransfer& transfer)                                        \
+    {                                                                                                        \
+        Transfer(transfer);                                                                                  \
+    }                                                                                                        \
+    void ClassName::VirtualTransferRemapPPtrs(PPtrRemapTransfer& transfer)                                   \
     {                                                                                                        \
         Transfer(transfer);                                                                                  \
     }                                                                                                        \

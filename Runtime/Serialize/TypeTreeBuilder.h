@@ -23,6 +23,7 @@ public:
     void SetUserData(void* userData) { m_UserData = userData; }
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return false; }
+    static constexpr bool IsRemapPPtrTransfer() { return false; }
 
     template <class T> void Transfer(T& data, const char* name, TransferMetaFlags metaFlags = kNoMetaFlags)
     {

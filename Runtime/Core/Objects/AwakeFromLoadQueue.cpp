@@ -79,13 +79,20 @@ void AwakeFromLoadQueue::RegisterInstanceIDs()
 
 void AwakeFromLoadQueue::PersistentManagerAwakeFromLoad(int32_t mode)
 {
+    // Every loaded object is repaired before any of them wakes.
     for (int32_t group = 0; group < kGroupCount; ++group)
-        AwakeGroup(group, mode);
+    {
+        SortByInstanceID(group);
+        CheckConsistencyOfItems(group);
+    }
+    for (int32_t group = 0; group < kGroupCount; ++group)
+        AwakeItems(group, mode);
 }
 
 void AwakeFromLoadQueue::AwakeGroup(int32_t group, int32_t mode)
 {
     SortByInstanceID(group);
+    CheckConsistencyOfItems(group);
     AwakeItems(group, mode);
 }
 
@@ -135,6 +142,15 @@ void AwakeFromLoadQueue::SortByExecutionOrder(int32_t group)
               });
     for (uint32_t i = 0; i < items.size(); ++i)
         items[i] = keyed[i].item;
+}
+
+void AwakeFromLoadQueue::CheckConsistencyOfItems(int32_t group)
+{
+    for (const Item& item : m_Groups[group])
+    {
+        if (Object* object = FindObjectInInstanceIDMap(item.instanceID))
+            object->CheckConsistency();
+    }
 }
 
 void AwakeFromLoadQueue::AwakeItems(int32_t group, int32_t mode)

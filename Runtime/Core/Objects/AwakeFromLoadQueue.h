@@ -50,9 +50,10 @@ public:
     // Under one hold of the instance-ID map's mutex, caches each object's class ID and
     // enters it into the map, so another thread sees none or all of the batch.
     void RegisterInstanceIDs();
-    // Every group in order: sorted by ascending instance ID, then awoken.
+    // For loaded objects: every group sorted by ascending instance ID, every object's
+    // Object::CheckConsistency, then every group awoken in order.
     void PersistentManagerAwakeFromLoad(int32_t mode);
-    // One group, sorted by ascending instance ID, then awoken.
+    // One group of loaded objects, sorted by ascending instance ID, checked, then awoken.
     void AwakeGroup(int32_t group, int32_t mode);
     // Every group in order, in item order; only the script behaviours are sorted first, by
     // execution order and, for equal orders, by descending instance ID (run-time objects
@@ -66,6 +67,8 @@ public:
 private:
     void SortByInstanceID(int32_t group);
     void SortByExecutionOrder(int32_t group);
+    // Object::CheckConsistency on each object still in the instance-ID map.
+    void CheckConsistencyOfItems(int32_t group);
     // Looks each object up again by its ID (objects destroyed meanwhile are skipped) and
     // post-loads it.
     void AwakeItems(int32_t group, int32_t mode);

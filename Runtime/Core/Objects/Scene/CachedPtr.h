@@ -5,8 +5,8 @@
 // component's game object and a transform's parent and children hold them. Resolving
 // stores the address back, even from const queries. An object of the wrong class (loaded
 // data can name any object) resolves to null, so a resolved reference always points at a
-// T. In a transfer it is a PPtr<T>: two 32-bit integers, read back as an unresolved
-// reference. Main thread.
+// T. In a transfer it is a PPtr<T>: two 32-bit integers, read back (or remapped) as an
+// unresolved reference. Main thread.
 
 #include <cstdint>
 
@@ -48,6 +48,12 @@ public:
         transfer.TransferPPtr(instanceID);
         if constexpr (TransferFunction::IsReading())
             SetInstanceID(instanceID);
+        else if constexpr (TransferFunction::IsRemapPPtrTransfer())
+        {
+            // A remap with write-back answers another ID: it is resolved on next use.
+            if (instanceID != GetInstanceID())
+                SetInstanceID(instanceID);
+        }
     }
 
 private:

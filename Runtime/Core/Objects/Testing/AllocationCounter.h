@@ -1,11 +1,16 @@
 #pragma once
 
-// Counts the heap allocations of the process, for tests and benchmarks that check that a
-// path allocates nothing. It replaces the C allocator's entry points, which sanitizer
-// builds already own: there counting is unavailable.
+// Counts the allocations of the process, for tests and benchmarks that check that a path
+// allocates nothing. Two kinds of request are counted, on any thread:
+// - every labelled allocation and reallocation (Runtime/Core/Memory/Allocation.h), which
+//   the engine memory backend serves from its own heaps without asking the C allocator;
+// - every C heap allocation (malloc, calloc, realloc, aligned allocations, and so the
+//   global operator new) made outside a labelled call.
+// A labelled call counts once, whatever the backend does underneath. Plain builds replace
+// the C allocator's entry points; sanitizer builds own those, so there the sanitizer's
+// allocation hook counts instead.
 
 #include <cstdint>
 
 bool AllocationCountingAvailable();
-// Every malloc, calloc, realloc and aligned allocation so far, on any thread.
 uint64_t GetAllocationCount();

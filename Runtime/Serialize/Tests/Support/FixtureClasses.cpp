@@ -4,6 +4,12 @@
 
 IMPLEMENT_OBJECT_SERIALIZE(TransferFixture)
 IMPLEMENT_OBJECT_SERIALIZE(IntFixture)
+IMPLEMENT_OBJECT_SERIALIZE(LoadProbe)
+IMPLEMENT_OBJECT_SERIALIZE(DependencyFixture)
+
+std::function<void(LoadProbe&)> LoadProbe::s_OnLoadingThreadPostLoad;
+std::function<void(LoadProbe&)> LoadProbe::s_OnRead;
+std::atomic<int32_t> LoadProbe::s_PostLoadCount{0};
 
 namespace
 {
@@ -27,6 +33,8 @@ void RegisterFixtureClasses()
     InstallClassImplementation(ClassID::TextAsset, Implementation<TransferFixture>());
     InstallClassImplementation(ClassID::Mesh, Implementation<IntFixture>());
     InstallClassImplementation(ClassID::MonoBehaviour, Implementation<ScriptFixture>());
+    InstallClassImplementation(ClassID::Material, Implementation<LoadProbe>());
+    InstallClassImplementation(ClassID::Shader, Implementation<DependencyFixture>());
     RegisterCoreClasses();
     InitializeClassTables();
 }

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Core/Objects/Testing/AllocationCounter.h"
@@ -128,26 +130,35 @@ TEST_F(BehaviourTest, EachManagerCallsItsOwnOperation)
     EXPECT_EQ(Strings({"FixedUpdate A", "LateUpdate A"}), SceneEvents());
 }
 
+// Destroying a behaviour without taking it out of its managers first (no Deactivate, no
+// RemoveFromManager) must not leave a dangling node in any of the lists a node moves
+// through: the pending list, the active list of a queue still to come, and the temporary
+// list of the queue being run.
 TEST_F(BehaviourTest, DestroyedBehaviourLeavesTheLists)
 {
     Add("A");
-    TestBehaviour& doomed = Add("B");
+    TestBehaviour& inLaterQueue = Add("B");
     TestBehaviour& destroyer = Add("C", -1);
-    Pass();
+    TestBehaviour& laterInThisQueue = Add("D", -1);
+    EXPECT_EQ(Strings({"Update C", "Update D", "Update A", "Update B"}), Pass());
     destroyer.onUpdate = [&](TestBehaviour& self)
     {
         self.onUpdate = nullptr;
-        DeleteObject(&doomed);
+        DeleteObject(&inLaterQueue);
+        DeleteObject(&laterInThisQueue);
     };
 
     EXPECT_EQ(Strings({"Update C", "Update A"}), Pass());
+    EXPECT_EQ(Strings({"Update C", "Update A"}), Pass());
+
+    TestBehaviour& pending = Add("E");
+    DeleteObject(&pending);
     EXPECT_EQ(Strings({"Update C", "Update A"}), Pass());
 }
 
 TEST_F(BehaviourTest, APassAllocatesNothing)
 {
-    if (!AllocationCountingAvailable())
-        GTEST_SKIP() << "allocation counting is not available under the sanitizers";
+    ASSERT_TRUE(AllocationCountingAvailable());
     for (int i = 0; i < 100; ++i)
         Add("A", i % 3 - 1).onUpdate = [](TestBehaviour&) {};
     SceneEvents().reserve(1000);
@@ -158,7 +169,11 @@ TEST_F(BehaviourTest, APassAllocatesNothing)
     GetBehaviourManager().Update();
     EXPECT_EQ(before, GetAllocationCount());
 
-    // The counter does see engine allocations.
+    // The counter sees a labelled allocation once, whichever backend serves it, and a
+    // plain heap allocation.
     VEXEL_FREE(kMemDefault, VEXEL_MALLOC(kMemDefault, 64));
     EXPECT_EQ(before + 1, GetAllocationCount());
+    const std::unique_ptr<int> heap = std::make_unique<int>(1);
+    EXPECT_NE(nullptr, heap.get());
+    EXPECT_EQ(before + 2, GetAllocationCount());
 }

@@ -1,0 +1,32 @@
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+
+#include <new>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Named/NamedObject.h"
+#include "Runtime/Core/Objects/Named/TagManager.h"
+
+namespace
+{
+template <class T> Object* CreateNamedClassObject(MemoryLabel label, ObjectCreationMode)
+{
+    void* block = AllocateWithLabel(sizeof(T), label, 16, __FILE__, __LINE__);
+    return block != nullptr ? new (block) T(label) : nullptr;
+}
+
+template <class T> ClassImplementation Implementation(bool withFactory = true)
+{
+    ClassImplementation implementation;
+    implementation.factory = withFactory ? &CreateNamedClassObject<T> : nullptr;
+    implementation.size = static_cast<int32_t>(sizeof(T));
+    return implementation;
+}
+} // namespace
+
+void InstallNamedClasses()
+{
+    InstallClassImplementation(ClassID::EditorExtension, Implementation<EditorExtension>());
+    InstallClassImplementation(ClassID::NamedObject, Implementation<NamedObject>(false));
+    InstallClassImplementation(ClassID::TagManager, Implementation<TagManager>());
+}
