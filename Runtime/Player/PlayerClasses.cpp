@@ -2,9 +2,12 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
@@ -34,4 +37,11 @@ void InstallPlayerManagerClasses()
     input.cleanup = &CleanupKeyNameMaps;
     InstallClassImplementation(ClassID::InputManager, input);
     InstallClassImplementation(ClassID::DelayedCallManager, ManagerImplementation<DelayedCallManager>());
+
+    ClassImplementation player = ManagerImplementation<PlayerSettings>();
+    player.init = &PlayerSettings::InitializeClass;
+    player.postInit = &PlayerSettings::PostInitializeClass;
+    InstallClassImplementation(ClassID::PlayerSettings, player);
+    InstallClassImplementation(ClassID::QualitySettings, ManagerImplementation<QualitySettings>());
+    InstallClassImplementation(ClassID::BuildSettings, ManagerImplementation<BuildSettings>());
 }

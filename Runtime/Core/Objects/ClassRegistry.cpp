@@ -50,6 +50,8 @@ struct RegistryTables
     core::map<const char*, int32_t, kMemBaseObject, CStringLess> nameToClassID;
     // Bit (base + kClassIDCount * derived) is set when derived is base or derives from it.
     uint32_t derivation[BitWords(kClassIDCount * kClassIDCount)] = {};
+    // Set when InitializeClassTables has built the derivation matrix.
+    bool initialized = false;
 };
 
 RegistryTables* g_Registry = nullptr;
@@ -230,6 +232,12 @@ void InitializeClassTables()
                 SetBit(g_Registry->derivation, static_cast<uint32_t>(base + kClassIDCount * derived));
         }
     }
+    g_Registry->initialized = true;
+}
+
+bool AreClassTablesInitialized()
+{
+    return g_Registry != nullptr && g_Registry->initialized;
 }
 
 void CallClassInitCallbacks()

@@ -82,6 +82,9 @@ Object* CreateObjectOfClass(int32_t classID, int32_t instanceID, MemoryLabel lab
 // Start-up: runs every registration callback (table re-read after each), then builds the
 // registered-ID set and the derivation matrix.
 void InitializeClassTables();
+// True from the end of InitializeClassTables until the registry's tables are destroyed at
+// shutdown: every class is registered and the derivation queries answer.
+bool AreClassTablesInitialized();
 void CallClassInitCallbacks();
 void CallClassPostInitCallbacks();
 // Shutdown: every cleanup callback, then the callback table is freed.

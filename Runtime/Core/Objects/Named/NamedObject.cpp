@@ -2,14 +2,6 @@
 
 #include <cstring>
 
-template <class TransferFunction> void NamedObject::Transfer(TransferFunction& transfer)
-{
-    core::string name(m_Name.c_str());
-    transfer.Transfer(name, "m_Name", kMetaHideInEditor);
-    if constexpr (TransferFunction::IsReading())
-        m_Name.AssignCString(name.c_str(), GetMemoryLabel());
-}
-
 IMPLEMENT_OBJECT_SERIALIZE(NamedObject)
 
 void NamedObject::SetName(const char* name)

@@ -28,3 +28,12 @@ public:
 private:
     SharedNameString m_Name;
 };
+
+// In the header, so that the asset classes' transfer routines can run it first.
+template <class TransferFunction> void NamedObject::Transfer(TransferFunction& transfer)
+{
+    core::string name(m_Name.c_str());
+    transfer.Transfer(name, "m_Name", kMetaHideInEditor);
+    if constexpr (TransferFunction::IsReading())
+        m_Name.AssignCString(name.c_str(), GetMemoryLabel());
+}

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Scene/ComponentDependencyTable.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -113,6 +114,21 @@ int32_t GameObject::CountDerivedComponents(int32_t classID) const
     for (const ComponentPair& entry : m_Component)
         count += IsDerivedFromClassID(entry.classID, classID) ? 1 : 0;
     return count;
+}
+
+Component* GameObject::FindConflictingComponent(int32_t classID) const
+{
+    const ComponentClassList& conflicts = FindConflictingComponentClasses(classID);
+    if (conflicts.empty())
+        return nullptr;
+    return FindFirstComponent([&conflicts](int32_t stored) {
+        for (int32_t conflicting : conflicts)
+        {
+            if (IsDerivedFromClassID(stored, conflicting))
+                return true;
+        }
+        return false;
+    });
 }
 
 int32_t GameObject::GetComponentIndex(const Component* component) const

@@ -62,6 +62,9 @@ public:
         return static_cast<T*>(QueryComponentDerivedFrom(T::kClassID));
     }
     int32_t CountDerivedComponents(int32_t classID) const;
+    // The first component, in list order, whose class derives from a class the given class
+    // conflicts with (ComponentDependencyTable.h); null when there is none.
+    Component* FindConflictingComponent(int32_t classID) const;
     // Position in the list, or -1.
     int32_t GetComponentIndex(const Component* component) const;
     // The exact Transform component, or null.

@@ -142,6 +142,9 @@ public:
     bool SetParent(Transform* newParent, int32_t options = kWorldPositionStays);
     // Takes this transform out of its parent's list only (destruction).
     void RemoveFromParent();
+    // Destruction of the parent's hierarchy while this transform survives: out of the
+    // parent's list, and the parent forgotten, without notifications.
+    void RemoveFromDestroyedParent();
     int32_t GetSiblingIndex() const;
     void SetAsFirstSibling();
     void SetAsLastSibling();

@@ -153,6 +153,13 @@ void Transform::RemoveFromParent()
     }
 }
 
+void Transform::RemoveFromDestroyedParent()
+{
+    RemoveFromParent();
+    m_Father.Set(nullptr);
+    m_CacheValid = 0;
+}
+
 Transform::TransformList::iterator Transform::FindChildSlot(Transform& parent, const Transform& child)
 {
     TransformList::iterator slot = parent.m_Children.begin();

@@ -59,6 +59,8 @@ void TestComponent::Deactivate(int32_t operation)
 void TestComponent::WillDestroyComponent()
 {
     Record(*this, "WillDestroyComponent");
+    if (onWillDestroy)
+        onWillDestroy(*this);
 }
 
 TestBehaviour::TestBehaviour(MemoryLabel label, int32_t classID)

@@ -46,6 +46,7 @@ public:
     std::vector<uint32_t> receivedInterest;
     std::function<void(TestComponent&, int32_t mode)> onPostLoad;
     std::function<void(TestComponent&, int32_t operation)> onDeactivate;
+    std::function<void(TestComponent&)> onWillDestroy;
     // Each message received: its name and the integer payload (0 for other payloads).
     std::function<void(TestComponent&, const char* message, int32_t value)> onMessage;
 

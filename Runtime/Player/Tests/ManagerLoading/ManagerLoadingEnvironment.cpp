@@ -1,0 +1,48 @@
+// The engine's start-up order with the player's manager classes, stand-in managers for the
+// other context classes and no navigation module, before the first test; the shutdown
+// order after the last.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/EngineModules.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/Tests/ManagerLoading/StandInManagers.h"
+
+namespace
+{
+// The navigation module is not linked in: its classes stay unregistered.
+void NoNavigationModule() {}
+
+class ManagerLoadingEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RunInitCallbacks();
+        InstallPlayerManagerClasses();
+        InstallStandInManagerClasses();
+        InstallEngineModuleStartup(kEngineModuleNavigation, &NoNavigationModule);
+        RegisterCoreClasses();
+        InitializeClassTables();
+        CreateMessageHandler();
+        InitializeManagerContextClassIDs();
+        CallClassInitCallbacks();
+        CallClassPostInitCallbacks();
+        BuildMessageHandlerTables();
+    }
+    void TearDown() override
+    {
+        DestroyMessageIdentifierList();
+        CallClassCleanupCallbacks();
+        RunCleanupCallbacks();
+    }
+};
+
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new ManagerLoadingEnvironment);
+} // namespace

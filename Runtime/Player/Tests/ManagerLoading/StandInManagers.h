@@ -1,0 +1,30 @@
+#pragma once
+
+// Managers of the context classes that the player does not build yet: each stores nothing
+// and records its post-loads ("PostLoad <class> <mode>").
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/GameManager.h"
+
+std::vector<std::string>& StandInEvents();
+
+template <class Base, int32_t ClassIDValue> class StandInManager : public Base
+{
+public:
+    explicit StandInManager(MemoryLabel label) : Base(label) {}
+    int32_t GetClassID() const override { return ClassIDValue; }
+    void PostLoad(int32_t mode) override
+    {
+        StandInEvents().push_back("PostLoad " + std::string(ClassIDToString(ClassIDValue)) + " " +
+                                  std::to_string(mode));
+    }
+};
+
+// Every context class but the player's own (TimeManager, InputManager, DelayedCallManager)
+// and the navigation classes.
+void InstallStandInManagerClasses();
+// While set, the ResourceManager's factory makes nothing, as for a class without one.
+void SetResourceManagerFactoryFails(bool fails);

@@ -1,0 +1,51 @@
+#pragma once
+
+// Builds the serialized files of a data folder from their descriptions (DataDescription.h).
+// Each described object is made by its class's factory and reset; its class's own
+// transfer routines then give its type tree and its default bytes, the described fields
+// are set by name (TextTransfer.h), and the resulting bytes are read back through the
+// class's binary reader, which must consume exactly all of them, before the project's
+// serialized-file writer stores them. References between objects and files become file IDs
+// (0 for the same file, 1 + the index of its external file) and path IDs.
+//
+// Needs the engine's class start-up (DataBuilderRuntime.h) with every class that a
+// description may name installed. Main thread; never linked into the player.
+
+#include <cstdint>
+
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Utilities/CoreString.h"
+#include "Tools/DataBuilder/DataDescription.h"
+
+struct BuiltFile
+{
+    core::string name;
+    dynamic_array<uint8_t> bytes = dynamic_array<uint8_t>(kMemSerialization);
+    size_t objectCount = 0;
+};
+
+class DataBuilder
+{
+public:
+    // Parses one description and keeps it; false with "<source>:<line>: <message>". A file
+    // name already described by an earlier description is refused.
+    bool AddDescription(core::string_view text, core::string_view sourceName, core::string& error);
+    // The same for a description file read from disk.
+    bool AddDescriptionFile(core::string_view path, core::string& error);
+
+    // Builds every described file in memory, in description order.
+    bool Build(core::vector<BuiltFile>& files, core::string& error) const;
+    // Builds and writes every file into the folder (created when missing). Prints one line
+    // per file when the folder is large, and a summary line unless quiet.
+    bool BuildFolder(core::string_view folder, bool quiet, core::string& error) const;
+
+    size_t GetFileCount() const;
+    size_t GetObjectCount() const;
+
+private:
+    const DescribedFile* FindFile(core::string_view name) const;
+    bool BuildFile(const DataDescription& description, const DescribedFile& file, BuiltFile& built,
+                   core::string& error) const;
+
+    core::vector<DataDescription> m_Descriptions;
+};

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Tools/DataBuilder/DataBuilder.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+// Builds the description in memory; the error text when it fails.
+std::string Build(const std::string& text, std::vector<BuiltFile>* files = nullptr)
+{
+    DataBuilder builder;
+    core::string error;
+    if (!builder.AddDescription(text, "t", error))
+        return std::string(error);
+    core::vector<BuiltFile> built;
+    if (!builder.Build(built, error))
+        return std::string(error);
+    if (files != nullptr)
+        for (BuiltFile& file : built)
+            files->push_back(std::move(file));
+    return std::string();
+}
+
+// The built file opened with the player's reader.
+struct OpenedFile
+{
+    explicit OpenedFile(const BuiltFile& built) : bytes(built.bytes)
+    {
+        blocks = SplitIntoMemoryBlocks(bytes);
+        ok = file.OpenFromMemory(blocks.data(), bytes.size(), 0, kNoTransferInstructionFlags);
+    }
+    // The stored bytes of the object with the path ID.
+    std::vector<uint8_t> ObjectBytes(int32_t pathID) const
+    {
+        for (const SerializedObjectEntry& entry : file.GetObjects())
+            if (entry.pathID == pathID)
+                return std::vector<uint8_t>(bytes.data() + entry.byteStart,
+                                            bytes.data() + entry.byteStart + entry.byteSize);
+        return {};
+    }
+
+    dynamic_array<uint8_t> bytes;
+    core::vector<const uint8_t*> blocks;
+    SerializedFile file;
+    bool ok = false;
+};
+
+std::vector<uint8_t> BytesOf(Object& object)
+{
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToMemory(object, bytes, kTransferFileReferences);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+template <class T> T* Create(int32_t classID)
+{
+    T* object = static_cast<T*>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
+    object->Reset();
+    return object;
+}
+
+TEST(DataBuilder, BuildsTheBytesTheClassItselfWritesForTheSameFields)
+{
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(Build("file \"mainData\"\n"
+                    "object BuildSettings\n"
+                    "  levels = [\"Assets/A.scene\", \"Assets/Sub/B.scene\"]\n"
+                    "  hasShadows = false\n"
+                    "  m_AuthToken = \"token\"\n"
+                    "  runtimeClassHashes = [{ first = 4, second = 4294967295 }]\n",
+                    &files),
+              "");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "mainData");
+    OpenedFile opened(files[0]);
+    ASSERT_TRUE(opened.ok);
+
+    // Read by the class's own reader, the stored object has the described fields and the
+    // class's own writer gives back the same bytes.
+    const std::vector<uint8_t> described = opened.ObjectBytes(1);
+    BuildSettings* expected = Create<BuildSettings>(ClassID::BuildSettings);
+    dynamic_array<uint8_t> storedObject;
+    storedObject.assign(described.begin(), described.end());
+    ReadObjectFromMemory(*expected, storedObject, kTransferFileReferences);
+    expected->PostLoad(kPostLoadLoadedOnDemand);
+    EXPECT_EQ(expected->GetLevelCount(), 2);
+    EXPECT_EQ(expected->GetLevelName(1), "B");
+    EXPECT_FALSE(expected->hasShadows);
+    EXPECT_TRUE(expected->hasSoftShadows);
+    EXPECT_EQ(expected->GetAuthToken(), "token");
+    EXPECT_EQ(expected->GetVersion(), "1.6.0");
+    EXPECT_EQ(expected->GetRuntimeClassHash(4), 4294967295u);
+    EXPECT_EQ(BytesOf(*expected), described);
+    DeleteObject(expected);
+}
+
+TEST(DataBuilder, SetsFieldsStoredUnderAnOldNameAndInsideStructures)
+{
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(Build("file \"f\"\n"
+                    "object PlayerSettings\n"
+                    "  defaultWebScreenHeight = 480\n"
+                    "  cursorHotspot.y = 2.5\n"
+                    "  m_SupportedAspectRatios = { \"16:9\" = false }\n",
+                    &files),
+              "");
+    OpenedFile opened(files[0]);
+    dynamic_array<uint8_t> stored;
+    const std::vector<uint8_t> bytes = opened.ObjectBytes(1);
+    stored.assign(bytes.begin(), bytes.end());
+    PlayerSettings* settings = Create<PlayerSettings>(ClassID::PlayerSettings);
+    ReadObjectFromMemory(*settings, stored, kTransferFileReferences);
+    EXPECT_EQ(settings->defaultScreenHeightWeb, 480);
+    EXPECT_EQ(settings->defaultScreenWidthWeb, 960);
+    EXPECT_EQ(settings->cursorHotspot.x, 0.0f);
+    EXPECT_EQ(settings->cursorHotspot.y, 2.5f);
+    EXPECT_TRUE(settings->m_SupportedAspectRatios.ratio16x10);
+    EXPECT_FALSE(settings->m_SupportedAspectRatios.ratio16x9);
+    EXPECT_EQ(settings->iPhoneBundleIdentifier, "com.Company.ProductName");
+    DeleteObject(settings);
+}
+
+TEST(DataBuilder, StoresReferencesAsFileAndPathIDsWithExternalsInOrderOfUse)
+{
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(Build("file \"level0\"\n"
+                    "external \"declared\"\n"
+                    "object GameObject a @5\n"
+                    "  m_Component = [{ first = 4, second = &t }, { first = 4, second = &\"other\":x },\n"
+                    "                 { first = 4, second = &\"declared\":2 }, { first = 4, second = "
+                    "&\"level0\":t },\n"
+                    "                 { first = 4, second = null }]\n"
+                    "object Transform t @3\n"
+                    "file \"other\"\n"
+                    "object GameObject x @42\n",
+                    &files),
+              "");
+    ASSERT_EQ(files.size(), 2u);
+    OpenedFile opened(files[0]);
+    ASSERT_TRUE(opened.ok);
+    // Ascending path IDs, whatever the description's order.
+    ASSERT_EQ(opened.file.GetObjects().size(), 2u);
+    EXPECT_EQ(opened.file.GetObjects()[0].pathID, 3);
+    EXPECT_EQ(opened.file.GetObjects()[1].pathID, 5);
+    ASSERT_EQ(opened.file.GetExternals().size(), 2u);
+    EXPECT_EQ(opened.file.GetExternals()[0].path, "declared");
+    EXPECT_EQ(opened.file.GetExternals()[1].path, "other");
+
+    const std::vector<uint8_t> bytes = opened.ObjectBytes(5);
+    ASSERT_GE(bytes.size(), 4u + 5 * 12);
+    int32_t pairs[1 + 5 * 3];
+    std::memcpy(pairs, bytes.data(), sizeof(pairs));
+    EXPECT_EQ(pairs[0], 5);
+    const int32_t expected[5][3] = {{4, 0, 3}, {4, 2, 42}, {4, 1, 2}, {4, 0, 3}, {4, 0, 0}};
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(pairs[1 + i * 3 + j], expected[i][j]) << i << "," << j;
+}
+
+TEST(DataBuilder, EditsOneElementAndKeepsTheOthers)
+{
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(Build("file \"f\"\n"
+                    "object QualitySettings\n"
+                    "  m_QualitySettings[2].name = \"Middle\"\n"
+                    "  m_QualitySettings[2].lodBias = 9\n",
+                    &files),
+              "");
+    OpenedFile opened(files[0]);
+    const std::vector<uint8_t> bytes = opened.ObjectBytes(1);
+    // m_CurrentQuality 3, then six levels.
+    int32_t header[2];
+    std::memcpy(header, bytes.data(), sizeof(header));
+    EXPECT_EQ(header[0], 3);
+    EXPECT_EQ(header[1], 6);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("Middle"), std::string::npos);
+    EXPECT_EQ(text.find("Simple"), std::string::npos);
+    EXPECT_NE(text.find("Beautiful"), std::string::npos);
+}
+
+TEST(DataBuilder, RefusesBadDescriptionsNamingFileAndLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"file \"f\"\nobject Nonsense\n", "t:2: unknown class 'Nonsense'"},
+        {"file \"f\"\nobject Texture2D\n", "t:2: the class 'Texture2D' cannot be created"},
+        {"file \"f\"\nobject TimeManager\n  m_Speed = 1\n", "t:3: 'TimeManager' has no field 'm_Speed'"},
+        {"file \"f\"\nobject TimeManager\n  m_TimeScale = \"fast\"\n",
+         "t:3: 'm_TimeScale' (float) cannot be set from a string"},
+        {"file \"f\"\nobject TimeManager\n  m_TimeScale = 1x\n",
+         "t:3: '1x' is not a number for 'm_TimeScale' (float)"},
+        {"file \"f\"\nobject PlayerSettings\n  targetDevice = 1.5\n",
+         "t:3: '1.5' is not an integer for 'targetDevice' (int)"},
+        {"file \"f\"\nobject PlayerSettings\n  targetDevice = 2147483648\n",
+         "t:3: the value 2147483648 does not fit 'targetDevice' (int)"},
+        {"file \"f\"\nobject PlayerSettings\n  xboxSpeechDB = -1\n",
+         "t:3: the value -1 does not fit 'xboxSpeechDB' (unsigned int)"},
+        {"file \"f\"\nobject PlayerSettings\n  runInBackground = 1\n",
+         "t:3: 'runInBackground' (bool) cannot be set from a number"},
+        {"file \"f\"\nobject PlayerSettings\n  cursorHotspot = { z = 1 }\n",
+         "t:3: 'cursorHotspot' (Vector2f) has no field 'z'"},
+        {"file \"f\"\nobject PlayerSettings\n  defaultCursor = 5\n",
+         "t:3: 'defaultCursor' (PPtr<Texture2D>) cannot be set from a number"},
+        {"file \"f\"\nobject PlayerSettings\n  defaultCursor = &nothing\n",
+         "t:3: \"f\" has no object labelled 'nothing'"},
+        {"file \"f\"\nobject PlayerSettings\n  defaultCursor = &\"elsewhere\":tex\n",
+         "t:3: the file \"elsewhere\" is not described, so 'tex' cannot be found in it"},
+        {"file \"f\"\nobject PlayerSettings\n  companyName = 5\n",
+         "t:3: 'companyName' (string) cannot be set from a number"},
+        {"file \"f\"\nobject BuildSettings\n  levels[0] = \"a\"\n",
+         "t:3: the index 0 is outside the 0 elements of 'levels'"},
+        {"file \"f\"\nobject BuildSettings\n  hasShadows[0] = 1\n",
+         "t:3: 'hasShadows' (bool) is not an array"},
+        {"file \"f\"\nobject BuildSettings\n  levels = [\"a\",\n   7]\n",
+         "t:4: 'levels[1]' (string) cannot be set from a number"},
+        {"file \"../escape\"\n", "t:1: \"../escape\" is not a file name inside the data folder"},
+        {"file \"/absolute\"\n", "t:1: \"/absolute\" is not a file name inside the data folder"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Build(c.text), c.error) << c.text;
+}
+
+TEST(DataBuilder, RefusesAFileThatAnEarlierDescriptionDescribed)
+{
+    DataBuilder builder;
+    core::string error;
+    ASSERT_TRUE(builder.AddDescription("file \"mainData\"\n", "first", error));
+    EXPECT_FALSE(builder.AddDescription("\nfile \"mainData\"\n", "second", error));
+    EXPECT_EQ(error, "second:2: the file \"mainData\" is described twice");
+}
+} // namespace
+
+namespace
+{
+TEST(DataBuilder, ReportsEachFileOfALargeFolderAndTheTimeTaken)
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+    {
+        text += "file \"level" + std::to_string(i) + "\"\n";
+        for (int j = 0; j < 50; ++j)
+            text += "object GameObject\n  m_Name = \"g" + std::to_string(j) + "\"\n";
+    }
+    DataBuilder builder;
+    core::string error;
+    ASSERT_TRUE(builder.AddDescription(text, "large", error)) << error;
+    TemporaryFolder folder("vexel-data");
+    testing::internal::CaptureStdout();
+    const bool built = builder.BuildFolder(folder.Child("Data"), false, error);
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(built) << error;
+    EXPECT_NE(output.find("[1/20] level0: 50 objects, "), std::string::npos) << output;
+    EXPECT_NE(output.find("[20/20] level19: 50 objects, "), std::string::npos) << output;
+    EXPECT_NE(output.find("Data builder: 20 files, 1000 objects, "), std::string::npos) << output;
+    EXPECT_TRUE(IsFileCreated(folder.Child("Data/level19").c_str()));
+
+    // A small folder prints only the summary; quiet prints nothing.
+    DataBuilder small;
+    ASSERT_TRUE(small.AddDescription("file \"mainData\"\nobject TimeManager\n", "small", error));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(small.BuildFolder(folder.Child("Small"), false, error));
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("Data builder: 1 files, 1 objects, ", 0), 0u);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(small.BuildFolder(folder.Child("Quiet"), true, error));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(DataBuilder, TheToolStopsWithTheMessageAndAFailingStatus)
+{
+    TemporaryFolder folder("vexel-data");
+    {
+        std::ofstream(folder.Child("bad.vdesc"))
+            << "file \"mainData\"\nobject TimeManager\n  m_TimeScale = true\n";
+    }
+    const std::string command = std::string(VEXEL_DATA_BUILDER_TOOL) + " --output " + folder.Child("Data") +
+                                " " + folder.Child("bad.vdesc") + " 2>" + folder.Child("errors.txt");
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream errors(folder.Child("errors.txt"));
+    std::string line;
+    std::getline(errors, line);
+    EXPECT_EQ(line, folder.Child("bad.vdesc") + ":3: 'm_TimeScale' (float) cannot be set from true or false");
+    EXPECT_FALSE(IsFileCreated(folder.Child("Data/mainData").c_str()));
+}
+} // namespace
