@@ -94,6 +94,7 @@ TEST_F(ManagerLoadingTest, ClassIDsFollowTheRegistryAndTheNavigationModuleIsAbse
         EXPECT_EQ(levelClassIDs[index - kGlobalManagerCount], context.classIDs[index]) << index;
     EXPECT_STREQ("NavMeshLayers", GetManagerContextClassName(kNavMeshLayersIndex));
     EXPECT_STREQ("NavMeshSettings", GetManagerContextClassName(kNavMeshSettingsIndex));
+    EXPECT_TRUE(IsPlayerRunning());
 }
 
 TEST_F(ManagerLoadingTest, LoadsEveryGlobalManagerFromMainData)
