@@ -7,7 +7,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
-#include "Runtime/Serialize/MathTypesTransfer.h"
+#include "Runtime/Serialize/CommonTypesTransfer.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 namespace

@@ -29,6 +29,7 @@ public:
         SerializeTraits<T>::Transfer(data, static_cast<Visitor&>(*this));
     }
     void SetVersion(int32_t) {}
+    void AddMetaFlag(TransferMetaFlags) {}
 
 protected:
     TransferInstructionFlags m_Flags;

@@ -51,6 +51,7 @@ public:
         Transfer(data, name, metaFlags);
     }
     void SetVersion(int32_t) {}
+    void AddMetaFlag(TransferMetaFlags) {}
     void Align() {}
     template <class T> void TransferBasicData(T&) {}
     template <class Array> void TransferSTLStyleArray(Array& data, TransferMetaFlags)

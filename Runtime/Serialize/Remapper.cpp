@@ -39,6 +39,13 @@ int32_t Remapper::FileAndLocalIDToInstanceID(const SerializedObjectIdentifier& i
     const auto [position, inserted] = m_FileToInstance.emplace(identifier, 0);
     if (!inserted)
         return position->second;
+    // Preallocated ranges are sized by local IDs from files and may have used up the rest.
+    if (m_HighestInstanceID > std::numeric_limits<int32_t>::max() - 2)
+    {
+        m_FileToInstance.erase(position);
+        ErrorString("No instance IDs are left for objects read from files.");
+        return 0;
+    }
     m_HighestInstanceID += 2;
     position->second = m_HighestInstanceID;
     m_InstanceToFile.emplace(m_HighestInstanceID, identifier);

@@ -43,6 +43,8 @@ public:
     void EndTransfer();
     // Sets the current node's version; a class whose layout changed calls it first.
     void SetVersion(int32_t version);
+    // Marks the current node itself (a compact value type, for example).
+    void AddMetaFlag(TransferMetaFlags metaFlags) { m_Current->metaFlags |= metaFlags; }
     // Opens an array node with its "size" child; the caller describes the element once.
     void BeginArrayTransfer(const char* name, const char* typeName, int32_t& size,
                             TransferMetaFlags metaFlags);

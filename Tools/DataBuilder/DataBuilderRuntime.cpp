@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -13,6 +14,7 @@ void StartDataBuilderRuntime()
 {
     RunInitCallbacks();
     InstallSceneClasses();
+    InstallNamedClasses();
     InstallPlayerManagerClasses();
     InstallGraphicsClasses();
     RegisterCoreClasses();

@@ -77,8 +77,8 @@ TEST_F(SmallFolder, EveryObjectReadsBackWithExactlyItsByteCount)
     ASSERT_EQ(m_File.GetObjects().size(), std::size(expectedClasses));
     for (size_t i = 0; i < std::size(expectedClasses); ++i)
         EXPECT_EQ(m_File.GetObjects()[i].classID, expectedClasses[i]);
-    EXPECT_EQ(m_File.GetObjects()[6].pathID, 100);
-    EXPECT_EQ(m_File.GetObjects()[7].pathID, 101);
+    EXPECT_EQ(m_File.GetObjects()[7].pathID, 100);
+    EXPECT_EQ(m_File.GetObjects()[8].pathID, 101);
     ASSERT_EQ(m_File.GetExternals().size(), 1u);
     EXPECT_EQ(m_File.GetExternals()[0].path, "vexel default resources");
     ReadAll();

@@ -126,7 +126,9 @@ bool CollectScriptBehaviour(GameObject& gameObject, ScriptingClass* scriptClass,
                             ComponentRequestList& visited, core::string* error)
 {
     const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-    Object* script = hooks.findScriptForClass != nullptr ? hooks.findScriptForClass(scriptClass) : nullptr;
+    Object* script = scriptClass != nullptr && hooks.findScriptForClass != nullptr
+                         ? hooks.findScriptForClass(scriptClass)
+                         : nullptr;
     if (script != nullptr && hooks.checkScriptType != nullptr)
     {
         const int32_t check = hooks.checkScriptType(script);
@@ -146,7 +148,7 @@ bool CollectScriptBehaviour(GameObject& gameObject, ScriptingClass* scriptClass,
         return false;
     }
 
-    if (hooks.getRequiredComponents != nullptr)
+    if (scriptClass != nullptr && hooks.getRequiredComponents != nullptr)
     {
         dynamic_array<ScriptingClass*> required(kMemTempAlloc);
         hooks.getRequiredComponents(scriptClass, required);

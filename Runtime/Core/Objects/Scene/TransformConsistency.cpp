@@ -5,7 +5,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/Serialize/MathTypesTransfer.h"
+#include "Runtime/Serialize/CommonTypesTransfer.h"
 
 namespace
 {

@@ -1,0 +1,180 @@
+// A whole file of 100,000 small assets (three ints, a string and two references each) read
+// on a loading thread with preallocated instance IDs and integrated on the main thread in
+// budgeted calls, as a level load does. Reports objects per second from the start of the
+// read to the last integration (the goal is at least 500,000), the budget, the longest
+// integration call and the longest single integration step (one object's post-load and
+// the bookkeeping around it): no call may take more than the budget plus one such step.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Platform/PlatformServices.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+constexpr int32_t kObjectCount = 100000;
+constexpr float kBudgetSeconds = 0.002f;
+
+class SmallAsset : public Object
+{
+public:
+    explicit SmallAsset(MemoryLabel label) : Object(label) {}
+    DECLARE_OBJECT_SERIALIZE(SmallAsset)
+    int32_t GetClassID() const override { return ClassID::TextAsset; }
+    void PostLoad(int32_t) override { s_PostLoads.fetch_add(1, std::memory_order_relaxed); }
+
+    int32_t m_A = 0;
+    int32_t m_B = 0;
+    int32_t m_C = 0;
+    core::string m_Name;
+    PPtr<Object> m_First;
+    PPtr<Object> m_Second;
+
+    static std::atomic<int32_t> s_PostLoads;
+};
+
+std::atomic<int32_t> SmallAsset::s_PostLoads{0};
+
+template <class TransferFunction> void SmallAsset::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_A);
+    TRANSFER(m_B);
+    TRANSFER(m_C);
+    TRANSFER(m_Name);
+    TRANSFER(m_First);
+    TRANSFER(m_Second);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(SmallAsset)
+
+Object* CreateSmallAsset(MemoryLabel label, ObjectCreationMode)
+{
+    void* block = AllocateWithLabel(sizeof(SmallAsset), label, 16, __FILE__, __LINE__);
+    return new (block) SmallAsset(label);
+}
+
+// Start-up, class registration and the file, once for the program.
+struct LevelFile
+{
+    LevelFile()
+    {
+        RunInitCallbacks();
+        InstallClassImplementation(
+            ClassID::TextAsset,
+            ClassImplementation{&CreateSmallAsset, static_cast<int32_t>(sizeof(SmallAsset))});
+        RegisterCoreClasses();
+        InitializeClassTables();
+
+        // References to the next two objects of the same file: (file ID 0, path ID).
+        PersistentManagerHooks hooks;
+        hooks.instanceIDToLocalFileID = [](int32_t instanceID) { return FileIDAndPathID{0, instanceID}; };
+        InstallPersistentManagerHooks(hooks);
+        SerializedFileWriter writer;
+        SmallAsset asset(kMemBaseObject);
+        for (int32_t pathID = 1; pathID <= kObjectCount; ++pathID)
+        {
+            asset.m_A = pathID;
+            asset.m_B = pathID * 2;
+            asset.m_C = pathID * 3;
+            asset.m_Name = "asset " + std::to_string(pathID);
+            asset.m_First.SetInstanceID(pathID % kObjectCount + 1);
+            asset.m_Second.SetInstanceID((pathID + 1) % kObjectCount + 1);
+            writer.AddObject(pathID, asset);
+        }
+        InstallPersistentManagerHooks(PersistentManagerHooks());
+        path = folder.Child("level.asset");
+        writer.WriteToFile(path.c_str());
+    }
+
+    TemporaryFolder folder{"vexel-benchmark"};
+    std::string path;
+};
+
+const LevelFile& Level()
+{
+    static const LevelFile level;
+    return level;
+}
+
+struct LoaderArguments
+{
+    const char* path;
+    std::atomic<bool> done{false};
+};
+
+int32_t LoadOnLoadingThread(void* userData)
+{
+    LoaderArguments& arguments = *static_cast<LoaderArguments*>(userData);
+    PersistentManager& manager = GetPersistentManager();
+    manager.LoadFileCompletelyThreaded(arguments.path, nullptr, nullptr, -1, true, nullptr);
+    manager.AllowIntegrationAndWait();
+    arguments.done = true;
+    return 0;
+}
+
+void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
+{
+    const LevelFile& level = Level();
+    double longestCall = 0.0;
+    double longestStep = 0.0;
+    double seconds = 0.0;
+    for (auto _ : state)
+    {
+        CreatePathNamePersistentManager();
+        PersistentManager& manager = GetPersistentManager();
+        manager.RaiseInstanceIDFloors();
+        SmallAsset::s_PostLoads = 0;
+        LoaderArguments arguments;
+        arguments.path = level.path.c_str();
+
+        const double start = GetTimeSinceStartup();
+        Thread loader;
+        loader.Run(&LoadOnLoadingThread, &arguments);
+        while (SmallAsset::s_PostLoads.load(std::memory_order_relaxed) < kObjectCount)
+        {
+            const int32_t before = SmallAsset::s_PostLoads.load(std::memory_order_relaxed);
+            const double callStart = GetTimeSinceStartup();
+            manager.IntegrateThreadedObjects(kBudgetSeconds);
+            const double call = GetTimeSinceStartup() - callStart;
+            longestCall = std::max(longestCall, call);
+            if (SmallAsset::s_PostLoads.load(std::memory_order_relaxed) - before == 1)
+                longestStep = std::max(longestStep, call);
+        }
+        seconds += GetTimeSinceStartup() - start;
+        loader.WaitForExit(false);
+
+        state.PauseTiming();
+        const int32_t first = manager.GetRemapper().GetHighestInstanceID() - 2 * kObjectCount;
+        for (int32_t localID = 1; localID <= kObjectCount; ++localID)
+            DeleteObject(FindObjectInInstanceIDMap(first + 2 * localID));
+        DestroyPersistentManager();
+        state.ResumeTiming();
+    }
+    const double objects = double(kObjectCount) * double(state.iterations());
+    state.counters["objects_per_second"] = objects / seconds;
+    state.counters["budget_ms"] = kBudgetSeconds * 1000.0;
+    state.counters["longest_call_ms"] = longestCall * 1000.0;
+    state.counters["longest_single_step_ms"] = longestStep * 1000.0;
+}
+BENCHMARK(BM_WholeFileThreadedLoadAndIntegration)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+} // namespace
