@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMethodFactory.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
@@ -23,6 +24,7 @@ ScriptingManager::ScriptingManager(MemoryLabel label, IScriptingTypeProvider& pr
 
 ScriptingManager::~ScriptingManager()
 {
+    ReleaseAllScriptCaches();
     VEXEL_DELETE(m_TypeRegistry, kMemMono);
     VEXEL_DELETE(m_MethodRegistry, kMemMono);
     VEXEL_DELETE(m_MethodFactory, kMemMono);
@@ -94,4 +96,46 @@ int32_t ScriptingManager::ClassIDForScriptingClass(ScriptingClassPtr klass) cons
 ScriptingObjectPtr ScriptingManager::InstantiateClass(ScriptingClassPtr klass) const
 {
     return klass != nullptr ? NewScriptingObject(klass) : nullptr;
+}
+
+MonoScriptCache* ScriptingManager::FindScriptCache(uint32_t keyHash, ScriptingClassPtr klass) const
+{
+    const auto range = m_ScriptCaches.equal_range(keyHash);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        if (it->second->klass == klass)
+            return it->second;
+    }
+    return nullptr;
+}
+
+bool ScriptingManager::RegisterScriptCache(MonoScriptCache* cache)
+{
+    if (FindScriptCache(cache->keyHash, cache->klass) != nullptr)
+        return false;
+    m_ScriptCaches.emplace(cache->keyHash, cache);
+    return true;
+}
+
+void ScriptingManager::ReleaseScriptCache(MonoScriptCache* cache)
+{
+    const auto range = m_ScriptCaches.equal_range(cache->keyHash);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        if (it->second != cache)
+            continue;
+        if (cache->referenceCount.load() > 1)
+            return;
+        m_ScriptCaches.erase(it);
+        MonoScriptCache::Release(cache);
+        return;
+    }
+}
+
+void ScriptingManager::ReleaseAllScriptCaches()
+{
+    ScriptCacheMap caches;
+    caches.swap(m_ScriptCaches);
+    for (auto& entry : caches)
+        MonoScriptCache::Release(entry.second);
 }

@@ -6,6 +6,7 @@
 // runtime script set. Only MonoManager derives from it; it is no registered class of its
 // own. Main thread only.
 
+#include <map>
 #include <utility>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class IScriptingMethodFactory;
+struct MonoScriptCache;
 class IScriptingTypeProvider;
 class ScriptingMethodRegistry;
 class ScriptingTypeRegistry;
@@ -51,6 +53,19 @@ public:
     // The runtime script set: instance IDs of MonoScript objects.
     core::set<int32_t, kMemMono>& GetRuntimeScripts() { return m_Scripts; }
 
+    // The registered method caches, by key hash. A cache found under the hash counts only
+    // when it is the cache of the same class: keys that collide are told apart, never
+    // confused. The map itself is not locked.
+    MonoScriptCache* FindScriptCache(uint32_t keyHash, ScriptingClassPtr klass) const;
+    // Registers the cache unless one of its class is registered; the registration holds
+    // one reference, which the caller has already added.
+    bool RegisterScriptCache(MonoScriptCache* cache);
+    // Called when a holder gave its reference back: a registered cache that only the
+    // registration still holds is removed and released.
+    void ReleaseScriptCache(MonoScriptCache* cache);
+    // Releases every registration (assembly reload and shutdown).
+    void ReleaseAllScriptCaches();
+
 protected:
     core::set<int32_t, kMemMono> m_Scripts;
     // Indexed by class ID.
@@ -64,6 +79,10 @@ private:
     CommonScriptingClasses m_CommonClasses{};
     // Sorted by class address.
     dynamic_array<ClassAndID> m_ScriptingClassToClassID{kMemMono};
+    using ScriptCacheMap =
+        std::multimap<uint32_t, MonoScriptCache*, std::less<uint32_t>,
+                      stl_allocator<std::pair<const uint32_t, MonoScriptCache*>, kMemMono>>;
+    ScriptCacheMap m_ScriptCaches;
     IScriptingMethodFactory* m_MethodFactory;
     ScriptingTypeRegistry* m_TypeRegistry;
     ScriptingMethodRegistry* m_MethodRegistry;

@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
@@ -50,10 +51,11 @@ void ChooseThreadSuspendPolicy()
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 }
 
-// Engine objects pin their wrappers and clear the wrappers' cached pointers through these.
+// Engine objects pin their wrappers and clear the wrappers' cached pointers through these;
+// the execution-order query belongs to the script classes and is kept.
 void InstallObjectHooks()
 {
-    ScriptingObjectHooks hooks;
+    ScriptingObjectHooks hooks = GetScriptingObjectHooks();
     hooks.newPinnedGCHandle = [](ScriptingObject* wrapper)
     { return NewScriptingGCHandlePinned(reinterpret_cast<ScriptingObjectPtr>(wrapper)); };
     hooks.freeGCHandle = &FreeScriptingGCHandle;
@@ -99,6 +101,8 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     mono_thread_set_main(mono_thread_current());
     if (!MeasureScriptingRuntimeLayout(domain))
         return false;
+    // Every engine-object wrapper compares through these, so they come with the runtime.
+    AddScriptingWrapperInternalCalls();
     g_RuntimeRunning = true;
     InstallObjectHooks();
     RegisterAllScriptingInternalCalls();
@@ -113,7 +117,11 @@ void CleanupScriptingRuntime()
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
     g_RuntimeRunning = false;
-    InstallScriptingObjectHooks(ScriptingObjectHooks());
+    ScriptingObjectHooks hooks = GetScriptingObjectHooks();
+    hooks.newPinnedGCHandle = nullptr;
+    hooks.freeGCHandle = nullptr;
+    hooks.setWrapperNativeObject = nullptr;
+    InstallScriptingObjectHooks(hooks);
     VEXEL_DELETE(g_RuntimeAssemblyFolders, kMemMono);
     g_RuntimeAssemblyFolders = nullptr;
 }

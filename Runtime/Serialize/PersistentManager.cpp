@@ -88,7 +88,7 @@ void LoadProgress::Step(float n)
 {
     done = std::min(done + n, total);
     if (progress != nullptr)
-        *progress = total == 0.0f ? 1.0f : done * scale / total;
+        progress->store(total == 0.0f ? 1.0f : done * scale / total, std::memory_order_release);
 }
 
 PersistentManager::PersistentManager(int32_t cacheBlockCount)

@@ -18,6 +18,7 @@
 // the instance-ID map's mutex. The manager is never called with the map's mutex held.
 // The external-stream mutex guards only the external-stream set.
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -42,8 +43,9 @@ class Object;
 // Progress of a batch load.
 struct LoadProgress
 {
-    // Kept up to date when set.
-    float* progress = nullptr;
+    // Kept up to date when set. Atomic: the main thread reads an operation's progress
+    // while the loading thread advances it.
+    std::atomic<float>* progress = nullptr;
     float scale = 1.0f;
     float total = 0.0f;
     float done = 0.0f;

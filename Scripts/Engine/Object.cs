@@ -1,10 +1,12 @@
 using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace VexelEngine
 {
     // The managed wrapper of an engine object. The engine reads and writes the two fields
     // directly, right after the runtime's object header, so they stay first and in this order.
+    // A destroyed engine object compares equal to null.
     [StructLayout(LayoutKind.Sequential)]
     public class Object
     {
@@ -14,6 +16,34 @@ namespace VexelEngine
         public int GetInstanceID()
         {
             return m_InstanceID;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool CompareBaseObjectsInternal(Object a, Object b);
+
+        public override bool Equals(object other)
+        {
+            return CompareBaseObjectsInternal(this, other as Object);
+        }
+
+        public override int GetHashCode()
+        {
+            return m_InstanceID;
+        }
+
+        public static implicit operator bool(Object exists)
+        {
+            return !CompareBaseObjectsInternal(exists, null);
+        }
+
+        public static bool operator ==(Object a, Object b)
+        {
+            return CompareBaseObjectsInternal(a, b);
+        }
+
+        public static bool operator !=(Object a, Object b)
+        {
+            return !CompareBaseObjectsInternal(a, b);
         }
     }
 }

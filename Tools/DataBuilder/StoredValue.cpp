@@ -47,7 +47,8 @@ private:
     {
         if (count > m_Size - m_At)
             return false;
-        std::memcpy(destination, m_Bytes + m_At, count);
+        if (count > 0)
+            std::memcpy(destination, m_Bytes + m_At, count);
         m_At += count;
         return true;
     }

@@ -15,6 +15,8 @@ public:
 
     void Signal();
     void WaitForSignal();
+    // Takes one pending signal without blocking; false when there is none.
+    bool TryWaitForSignal();
 
 private:
     sem_t m_Semaphore;

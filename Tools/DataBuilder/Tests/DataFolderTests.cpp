@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -72,8 +73,9 @@ protected:
 TEST_F(SmallFolder, EveryObjectReadsBackWithExactlyItsByteCount)
 {
     const int32_t expectedClasses[] = {
-        ClassID::PlayerSettings,  ClassID::InputManager, ClassID::BuildSettings, ClassID::GraphicsSettings,
-        ClassID::QualitySettings, ClassID::TimeManager,  ClassID::GameObject,    ClassID::Transform};
+        ClassID::PlayerSettings,   ClassID::InputManager,    ClassID::BuildSettings,
+        ClassID::GraphicsSettings, ClassID::QualitySettings, ClassID::TimeManager,
+        ClassID::TagManager,       ClassID::GameObject,      ClassID::Transform};
     ASSERT_EQ(m_File.GetObjects().size(), std::size(expectedClasses));
     for (size_t i = 0; i < std::size(expectedClasses); ++i)
         EXPECT_EQ(m_File.GetObjects()[i].classID, expectedClasses[i]);
@@ -110,6 +112,7 @@ TEST_F(SmallFolder, HoldsTheDescribedValues)
               size_t(InputManager::kDefaultAxisCount));
     EXPECT_EQ(Find<TimeManager>(ClassID::TimeManager).GetFixedDeltaTime(), 0.01f);
     EXPECT_EQ(Find<TimeManager>(ClassID::TimeManager).GetTimeScale(), 0.5f);
+    EXPECT_EQ(LayerIndexToName(8), "Ground");
     EXPECT_STREQ(Find<GameObject>(ClassID::GameObject).GetName(), "Hero");
     EXPECT_EQ(Find<GameObject>(ClassID::GameObject).GetComponentCount(), 1);
     EXPECT_EQ(Find<Transform>(ClassID::Transform).GetLocalPosition().z, 3.0f);

@@ -28,7 +28,7 @@ namespace VexelTests
         public int counter;
         public void Tick() { counter++; }
         public void TwoInts(int a, int b) { counter = a * 10 + b; }
-        public void TakesComponent(VexelEngine.Component component) { counter = component == null ? -1 : 1; }
+        public void TakesComponent(VexelEngine.Component component) { counter = ReferenceEquals(component, null) ? -1 : 1; }
         public static void StaticMethod() { Calls.s_Calls++; }
         public static int StaticWithInt(int value) { return value + 1; }
         public void Throws() { throw new InvalidOperationException("boom"); }

@@ -106,7 +106,7 @@ TEST_F(ThreadedLoadTest, WholeFileWithPreallocatedIDsIntegratesOneObjectPerZeroB
     manager.RaiseInstanceIDFloors();
     const int32_t start = manager.GetRemapper().GetHighestInstanceID() + 2;
     const size_t mapped = manager.GetRemapper().GetMappedCount();
-    float progressValue = 0.0f;
+    std::atomic<float> progressValue{0.0f};
     LoadProbe::s_PostLoadCount = 0;
 
     Worker loader(
@@ -253,7 +253,7 @@ TEST_F(ThreadedLoadTest, BatchLoadsSkipWhatNeedsNoLoad)
     const int32_t first = ID(m_Probes, 1);
     const int32_t second = ID(m_Probes, 2);
     const int32_t ids[] = {0, first, second, 999990, second, ID(m_Folder.Child("none.asset"), 1)};
-    float progressValue = 0.0f;
+    std::atomic<float> progressValue{0.0f};
     LoadProgress progress;
     progress.progress = &progressValue;
     progress.total = 6.0f;

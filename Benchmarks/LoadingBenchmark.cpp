@@ -1,0 +1,126 @@
+// Asset loading's main-thread costs, in the main thread's processor time: the largest
+// frame while a level loads on the loading thread (the integration frames are bounded by
+// the budget, plus one object's PostLoad), and the frame that activates the level (it
+// wakes the whole level at once).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Objects/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Loading/PreloadOperations.h"
+#include "Runtime/Loading/Tests/Support/LoadingTestClasses.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+namespace
+{
+constexpr int32_t kAssetCount = 50000;
+constexpr int32_t kLevelObjectCount = 20000;
+
+// Assets that each reference the one before, so every read resolves a reference.
+void WriteAssets(const std::string& path, int32_t count)
+{
+    PersistentManagerHooks hooks;
+    hooks.instanceIDToLocalFileID = [](int32_t instanceID) { return FileIDAndPathID{0, instanceID}; };
+    InstallPersistentManagerHooks(hooks);
+    SerializedFileWriter writer;
+    for (int32_t pathID = 1; pathID <= count; ++pathID)
+    {
+        TestAsset asset(kMemBaseObject, pathID % 2 == 0 ? ClassID::Material : ClassID::Texture2D);
+        if (pathID > 1)
+            asset.m_References.push_back(PPtr<Object>(pathID - 1));
+        writer.AddObject(pathID, asset);
+    }
+    writer.WriteToFile(path.c_str());
+    InstallPersistentManagerHooks({});
+}
+
+// The main thread's own processor time: a shared machine's preemption and the step's 1 ms
+// sleep are not the frame's work.
+double MainThreadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+void IntegrateLevel(int32_t, const core::string&, AwakeFromLoadQueue& queue)
+{
+    queue.RegisterInstanceIDs();
+    GetPersistentManager().IntegrateQueue(queue);
+}
+
+void DeleteLoadedObjects()
+{
+    dynamic_array<Object*> live(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::Object, &live, false);
+    for (Object* object : live)
+    {
+        if (object->IsPersistent())
+            DeleteObject(object);
+    }
+}
+
+void BM_LevelLoadLargestFrame(benchmark::State& state)
+{
+    static const bool started = []
+    {
+        StartSceneRuntime(&InstallLoadingTestClasses);
+        return true;
+    }();
+    (void)started;
+    TemporaryFolder folder;
+    const std::string shared = folder.Child("sharedassets0.assets");
+    const std::string level = folder.Child("level0");
+    WriteAssets(shared, kAssetCount);
+    WriteAssets(level, kLevelObjectCount);
+    LevelLoaderHooks loader;
+    loader.loadSingleLevelFromQueue = &IntegrateLevel;
+    InstallLevelLoaderHooks(loader);
+
+    double largestIntegrationFrame = 0.0;
+    double activationFrame = 0.0;
+    double frames = 0.0;
+    for (auto _ : state)
+    {
+        CreatePathNamePersistentManager();
+        PreloadLevelOperation* operation =
+            PreloadLevelOperation::Create(level.c_str(), shared.c_str(), 0, kLoadSingleLevel, false);
+        operation->SetAllowSceneActivation(false);
+        while (operation->GetProgress() < 0.9f || GetPersistentManager().HasObjectsToIntegrate())
+        {
+            const double start = MainThreadMilliseconds();
+            GetPreloadManager().UpdatePreloading();
+            const double milliseconds = MainThreadMilliseconds() - start;
+            largestIntegrationFrame = std::max(largestIntegrationFrame, milliseconds);
+
+            ++frames;
+        }
+        operation->SetAllowSceneActivation(true);
+        const double start = MainThreadMilliseconds();
+        GetPreloadManager().UpdatePreloading();
+        activationFrame = std::max(activationFrame, MainThreadMilliseconds() - start);
+        operation->Release();
+        DestroyPreloadManager();
+        DeleteLoadedObjects();
+        DestroyPersistentManager();
+    }
+    // The budget at normal thread priority is 10 ms.
+    state.counters["largest_integration_frame_ms"] = largestIntegrationFrame;
+    state.counters["budget_ms"] = GetIntegrationBudgetMilliseconds(Thread::kNormalPriority);
+    state.counters["activation_frame_ms"] = activationFrame;
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    InstallLevelLoaderHooks({});
+}
+// One load per process: a second one would also measure the instance-ID map cleaning out
+// the first load's erased entries as it grows again.
+BENCHMARK(BM_LevelLoadLargestFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace

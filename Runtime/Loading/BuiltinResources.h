@@ -1,0 +1,51 @@
+#pragma once
+
+// The engine's own shaders, textures, meshes, fonts and skins inside the built-in resources
+// file, found by file name and class. Two tables exist from engine start to shutdown: the
+// built-in table, filled once during engine start with graphics, and the extra built-in
+// table, which nothing fills yet. Main thread.
+
+#include <cstdint>
+
+#include "Runtime/Core/Utilities/CoreString.h"
+
+class Object;
+
+class BuiltinResourceTable
+{
+public:
+    struct Entry
+    {
+        const char* fileName;
+        int32_t classID;
+        int32_t localID;
+        int32_t instanceID;
+    };
+
+    // Gives the instance ID of an object of the resource file, reserving it; the
+    // persistent manager's translation of (path, local ID).
+    using InstanceIDForLocalID = int32_t (*)(const core::string& path, int32_t localID);
+
+    // Sets the path "Library/vexel default resources" and the filled flag, enters every row
+    // of the engine's list with its class and instance ID, then sorts by name and class.
+    void RegisterResources(InstanceIDForLocalID instanceIDForLocalID);
+    // The object of exactly this (file name, class ID), loading it from the resource file,
+    // or null. Only an entry that exists but does not give an object of the class is an
+    // error.
+    Object* GetResource(int32_t classID, const char* fileName) const;
+
+    const core::vector<Entry, kMemResource>& GetEntries() const { return m_Entries; }
+    const core::string& GetResourceFilePath() const { return m_ResourceFilePath; }
+    bool IsFilled() const { return m_Filled; }
+
+private:
+    core::vector<Entry, kMemResource> m_Entries;
+    core::string m_ResourceFilePath;
+    bool m_Filled = false;
+};
+
+// The engine start-up and shutdown hooks that create and free both tables.
+void CreateBuiltinResourceTables();
+void DestroyBuiltinResourceTables();
+BuiltinResourceTable& GetBuiltinResourceTable();
+BuiltinResourceTable& GetBuiltinExtraResourceTable();

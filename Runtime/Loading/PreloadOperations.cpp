@@ -1,0 +1,183 @@
+#include "Runtime/Loading/PreloadOperations.h"
+
+#include <utility>
+
+#include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Loading/PreloadData.h"
+#include "Runtime/Loading/ResourceManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
+
+namespace
+{
+LevelLoaderHooks g_LevelLoaderHooks;
+
+// The shared-asset file keeps its preload list at this local ID.
+constexpr int32_t kPreloadDataLocalID = 1;
+constexpr float kLoadedLevelProgress = 0.9f;
+
+bool IsAdditiveLoad(int32_t loadMode)
+{
+    return (loadMode & ~4) == kLoadAdditiveLevel;
+}
+} // namespace
+
+void InstallLevelLoaderHooks(const LevelLoaderHooks& hooks)
+{
+    g_LevelLoaderHooks = hooks;
+}
+
+PreloadLevelOperation* PreloadLevelOperation::Create(core::string_view levelPath, core::string_view assetPath,
+                                                     int32_t levelIndex, int32_t loadMode,
+                                                     bool mustCompleteNextFrame)
+{
+    auto* operation = new PreloadLevelOperation();
+    operation->m_LevelPath = levelPath;
+    operation->m_AssetPath = assetPath;
+    operation->m_LevelIndex = levelIndex;
+    operation->m_LoadMode = loadMode;
+    operation->m_MustCompleteNextFrame = mustCompleteNextFrame;
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+PreloadLevelOperation* PreloadLevelOperation::CreatePreload(dynamic_array<int32_t> preloadInstanceIDs,
+                                                            int32_t loadMode)
+{
+    auto* operation = new PreloadLevelOperation();
+    operation->m_PreloadInstanceIDs = std::move(preloadInstanceIDs);
+    operation->m_LoadMode = loadMode;
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+PreloadManagerOperation* CreateCompletedOperation()
+{
+    auto* operation = new PreloadLevelOperation();
+    operation->MarkDone();
+    return operation;
+}
+
+void PreloadLevelOperation::SelectLevelObjects(dynamic_array<int32_t>& localIDs) const
+{
+    SerializedFile* file = GetPersistentManager().GetSerializedFileAtPath(m_LevelPath);
+    if (file == nullptr)
+        return;
+    dynamic_array<int32_t> loadable(kMemDynamicArray);
+    file->CollectObjectsOfLoadableClasses(loadable);
+    const bool additive = IsAdditiveLoad(m_LoadMode);
+    for (int32_t localID : loadable)
+    {
+        const int32_t classID = file->GetClassID(localID);
+        if (IsDerivedFromClassID(classID, ClassID::GlobalGameManager))
+            continue;
+        if (additive && IsDerivedFromClassID(classID, ClassID::LevelGameManager) &&
+            classID != ClassID::LightmapSettings)
+            continue;
+        localIDs.push_back(localID);
+    }
+}
+
+void PreloadLevelOperation::Perform()
+{
+    PersistentManager& manager = GetPersistentManager();
+    if (!m_AssetPath.empty())
+    {
+        const int32_t preloadID = manager.PathAndLocalIDToInstanceID(m_AssetPath, kPreloadDataLocalID);
+        Object* object = FindObjectInInstanceIDMapLocked(preloadID);
+        if (object == nullptr)
+            object = manager.LoadObjectOnLoadingThread(preloadID);
+        if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), ClassID::PreloadData))
+        {
+            const auto& assets = static_cast<PreloadData*>(object)->m_Assets;
+            m_PreloadInstanceIDs.clear();
+            for (const PPtr<Object>& asset : assets)
+                m_PreloadInstanceIDs.push_back(asset.GetInstanceID());
+        }
+    }
+
+    dynamic_array<int32_t> levelLocalIDs(kMemDynamicArray);
+    if (!m_LevelPath.empty())
+    {
+        manager.Lock();
+        SelectLevelObjects(levelLocalIDs);
+        manager.Unlock();
+    }
+
+    LoadProgress progress;
+    progress.progress = &GetProgressTarget();
+    progress.scale = kLoadedLevelProgress;
+    progress.total = static_cast<float>(m_PreloadInstanceIDs.size() + levelLocalIDs.size());
+    manager.LoadObjectsThreaded(m_PreloadInstanceIDs.data(),
+                                static_cast<int32_t>(m_PreloadInstanceIDs.size()), &progress);
+
+    if (m_LevelPath.empty())
+    {
+        manager.AllowIntegrationAndWait();
+        MarkDone();
+        return;
+    }
+
+    if (!m_AssetPath.empty())
+        manager.LoadFileCompletelyThreaded(m_AssetPath, nullptr, nullptr, -1, false, &progress);
+    manager.AllowIntegrationAndWait();
+    manager.Lock();
+    dynamic_array<int32_t> instanceIDs(levelLocalIDs.size(), kMemDynamicArray);
+    manager.LoadFileCompletelyThreaded(m_LevelPath, levelLocalIDs.data(), instanceIDs.data(),
+                                       static_cast<int32_t>(levelLocalIDs.size()), true, &progress);
+    manager.ExtractThreadLoadedObjects(m_AwakeQueue);
+    manager.Unlock();
+    SetProgress(kLoadedLevelProgress);
+}
+
+void PreloadLevelOperation::IntegrateMainThread()
+{
+    if (m_LevelPath.empty())
+    {
+        GetPersistentManager().IntegrateAllThreadedObjects();
+    }
+    else
+    {
+        switch (m_LoadMode)
+        {
+        case kLoadSingleLevel:
+            if (g_LevelLoaderHooks.loadSingleLevelFromQueue != nullptr)
+                g_LevelLoaderHooks.loadSingleLevelFromQueue(m_LevelIndex, m_LevelPath, m_AwakeQueue);
+            break;
+        case kLoadAdditiveLevel:
+        case kLoadAdditiveLevelAlternative:
+            if (g_LevelLoaderHooks.mergeAdditiveLevelFromQueue != nullptr)
+                g_LevelLoaderHooks.mergeAdditiveLevelFromQueue(m_LevelPath, m_AwakeQueue);
+            break;
+        case kLoadFirstLevelAfterStartUp:
+            if (g_LevelLoaderHooks.finishFirstLevelLoad != nullptr)
+                g_LevelLoaderHooks.finishFirstLevelLoad(m_AwakeQueue);
+            break;
+        default:
+            break;
+        }
+    }
+    m_PreloadInstanceIDs.clear();
+    m_AwakeQueue.Clear();
+    MarkDone();
+}
+
+PreloadManagerOperation* PreloadResourcesAsync(core::string_view path)
+{
+    const ResourceManager* resources = GetResourceManager();
+    if (resources == nullptr)
+        return CreateCompletedOperation();
+    const ResourceManager::Range range = path.empty() ? resources->GetAll() : resources->GetPathRange(path);
+    if (range.first == range.second)
+        return CreateCompletedOperation();
+    core::set<int32_t> collected;
+    for (auto it = range.first; it != range.second; ++it)
+        resources->CollectDependencies(it->second.GetInstanceID(), collected);
+    dynamic_array<int32_t> preloadIDs(kMemDynamicArray);
+    preloadIDs.reserve(collected.size());
+    for (int32_t instanceID : collected)
+        preloadIDs.push_back(instanceID);
+    return PreloadLevelOperation::CreatePreload(std::move(preloadIDs), kPreloadResources);
+}

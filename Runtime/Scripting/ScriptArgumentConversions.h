@@ -1,0 +1,30 @@
+#pragma once
+
+// The number conversions of arguments passed to script methods by name. A plain cast of an
+// out-of-range or NaN value is undefined in C++ (and gives int.MinValue in scripts), so the
+// ranges are handled here: integers saturate, NaN gives 0, floats overflow to infinity.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+inline int32_t DoubleToIntSaturated(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+inline float DoubleToFloatSaturated(double value)
+{
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (value > kLargest)
+        return std::numeric_limits<float>::infinity();
+    if (value < -kLargest)
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}

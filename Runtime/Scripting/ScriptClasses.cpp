@@ -1,0 +1,79 @@
+#include "Runtime/Scripting/ScriptClasses.h"
+
+#include <new>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/ScriptingObjectHooks.h"
+#include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Scripting/Internal/ScriptComponentBridge.h"
+#include "Runtime/Scripting/MonoBehaviour.h"
+#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
+
+namespace
+{
+template <class T> Object* CreateScriptClassObject(MemoryLabel label, ObjectCreationMode)
+{
+    constexpr size_t kAlignment = alignof(T) > 16 ? alignof(T) : 16;
+    void* block = AllocateWithLabel(sizeof(T), label, kAlignment, __FILE__, __LINE__);
+    return block != nullptr ? new (block) T(label) : nullptr;
+}
+
+template <class T> ClassImplementation ScriptClass()
+{
+    ClassImplementation implementation;
+    implementation.factory = &CreateScriptClassObject<T>;
+    implementation.size = static_cast<int32_t>(sizeof(T));
+    return implementation;
+}
+
+void InitializeMonoBehaviourClass()
+{
+    RegisterAllMessagesCallback(ClassID::MonoBehaviour, &MonoBehaviour::HandleMessage,
+                                &MonoBehaviour::CanHandleMessage);
+    RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterRenamedField("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+}
+
+MonoScript* AsScript(Object* object)
+{
+    return static_cast<MonoScript*>(object);
+}
+
+RuntimeScriptAccess ScriptAssetAccess()
+{
+    RuntimeScriptAccess access;
+    access.className = [](Object* script) { return AsScript(script)->GetScriptClassName().c_str(); };
+    access.nameSpace = [](Object* script) { return AsScript(script)->GetNameSpace().c_str(); };
+    access.assemblyName = [](Object* script) { return AsScript(script)->GetAssemblyName().c_str(); };
+    access.scriptClass = [](Object* script) { return AsScript(script)->GetScriptClass(); };
+    return access;
+}
+
+int32_t ScriptExecutionOrder(Object* behaviour)
+{
+    if (!IsDerivedFromClassID(behaviour->GetClassIDFromFlags(), ClassID::MonoBehaviour))
+        return 0;
+    MonoScript* script = GetMonoScript(static_cast<MonoBehaviour*>(behaviour)->GetScriptInstanceID());
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+} // namespace
+
+void InstallScriptClasses()
+{
+    InstallClassImplementation(ClassID::TextAsset, ScriptClass<TextAsset>());
+    InstallClassImplementation(ClassID::MonoScript, ScriptClass<MonoScript>());
+    ClassImplementation behaviour = ScriptClass<MonoBehaviour>();
+    behaviour.init = &InitializeMonoBehaviourClass;
+    InstallClassImplementation(ClassID::MonoBehaviour, behaviour);
+
+    InstallRuntimeScriptAccess(ScriptAssetAccess());
+    InstallScriptComponentBridge();
+    AddTextAssetInternalCalls();
+    ScriptingObjectHooks hooks = GetScriptingObjectHooks();
+    hooks.getScriptExecutionOrder = &ScriptExecutionOrder;
+    InstallScriptingObjectHooks(hooks);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Installs the script classes (text assets, script assets and script behaviours), the
+// runtime script set's access to script assets, the scene graph's script-component hooks,
+// the script API calls of text assets and the execution-order query of the object model. Main thread,
+// start-up: before RegisterCoreClasses and before the managed runtime starts.
+void InstallScriptClasses();

@@ -1,0 +1,102 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using System.Runtime.CompilerServices;
+
+// Managed fixtures of the script class tests. Behaviours write what happens to them into one
+// event log, which the tests read back as text.
+namespace ScriptTests
+{
+    public static class EventLog
+    {
+        static List<string> s_Events = new List<string>();
+
+        public static void Add(string text) { s_Events.Add(text); }
+        public static string Text() { return string.Join("|", s_Events.ToArray()); }
+        public static void Clear() { s_Events.Clear(); }
+    }
+
+    public static class Native
+    {
+        // Destroys the game object of the behaviour; implemented by the test program.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyGameObjectOf(VexelEngine.Object behaviour);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyImmediate(VexelEngine.Object behaviour);
+    }
+
+    public class Recorder : VexelEngine.MonoBehaviour
+    {
+        void Awake() { EventLog.Add("Awake"); }
+        void OnEnable() { EventLog.Add("OnEnable"); }
+        void Start() { EventLog.Add("Start"); }
+        void Update() { EventLog.Add("Update"); }
+        void LateUpdate() { EventLog.Add("LateUpdate"); }
+        void FixedUpdate() { EventLog.Add("FixedUpdate"); }
+        void OnDisable() { EventLog.Add("OnDisable"); }
+        void OnDestroy() { EventLog.Add("OnDestroy"); }
+    }
+
+    public class MainAndStart : VexelEngine.MonoBehaviour
+    {
+        void Main() { EventLog.Add("Main"); }
+        void Start() { EventLog.Add("Start"); }
+        void Update() { EventLog.Add("Update"); }
+    }
+
+    public class StartOnly : VexelEngine.MonoBehaviour
+    {
+        void Start() { EventLog.Add("Start"); }
+    }
+
+    public class LateOnly : VexelEngine.MonoBehaviour
+    {
+        void LateUpdate() { EventLog.Add("LateUpdate"); }
+    }
+
+    public class ThrowingAwake : VexelEngine.MonoBehaviour
+    {
+        void Awake() { EventLog.Add("Awake"); throw new InvalidOperationException("no waking"); }
+        void OnEnable() { EventLog.Add("OnEnable"); }
+        void OnDisable() { EventLog.Add("OnDisable"); }
+        void Update() { EventLog.Add("Update"); }
+    }
+
+    public class DestroyInAwake : VexelEngine.MonoBehaviour
+    {
+        void Awake() { EventLog.Add("Awake"); Native.DestroyGameObjectOf(this); }
+        void OnEnable() { EventLog.Add("OnEnable"); }
+        void Update() { EventLog.Add("Update"); }
+    }
+
+    public class DestroyTwice : VexelEngine.MonoBehaviour
+    {
+        void OnDestroy() { EventLog.Add("OnDestroy"); Native.DestroyImmediate(this); }
+    }
+
+    public class EmptyUpdate : VexelEngine.MonoBehaviour
+    {
+        void Update() { }
+    }
+
+    public class Asset : VexelEngine.ScriptableObject
+    {
+        void Awake() { EventLog.Add("Asset.Awake"); }
+        void OnEnable() { EventLog.Add("Asset.OnEnable"); }
+        void Update() { EventLog.Add("Asset.Update"); }
+        void OnDisable() { EventLog.Add("Asset.OnDisable"); }
+        void OnDestroy() { EventLog.Add("Asset.OnDestroy"); }
+    }
+
+    public class Wrapped : VexelEngine.MonoBehaviour
+    {
+        public static VexelEngine.Object s_Kept;
+        public static bool KeptIsNull() { return s_Kept == null; }
+        void Awake() { s_Kept = this; }
+    }
+}
+
+// A class in the global namespace.
+public class GlobalBehaviour : VexelEngine.MonoBehaviour
+{
+}

@@ -1,0 +1,284 @@
+#include "Runtime/Serialize/PreloadManager.h"
+
+#include <utility>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+namespace
+{
+constexpr uint32_t kLoadingThreadStackSize = 0x80000;
+constexpr double kStepSleepSeconds = 0.001;
+constexpr double kWaitForIntegrationSleepSeconds = 0.02;
+constexpr double kWaitForIdleSleepSeconds = 0.004;
+constexpr double kStopSleepSeconds = 0.01;
+
+PreloadIntegrationHooks g_IntegrationHooks;
+PreloadManager* g_PreloadManager = nullptr;
+
+void IntegrateThreadedObjects(int32_t budgetMilliseconds)
+{
+    if (g_IntegrationHooks.integrateThreadedObjects != nullptr)
+        g_IntegrationHooks.integrateThreadedObjects(budgetMilliseconds);
+    else if (PersistentManager* manager = GetPersistentManagerPtr())
+        manager->IntegrateThreadedObjects(static_cast<float>(budgetMilliseconds) / 1000.0f);
+}
+
+bool HasObjectsToIntegrate()
+{
+    if (g_IntegrationHooks.hasObjectsToIntegrate != nullptr)
+        return g_IntegrationHooks.hasObjectsToIntegrate();
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return manager != nullptr && manager->HasObjectsToIntegrate();
+}
+} // namespace
+
+void InstallPreloadIntegrationHooks(const PreloadIntegrationHooks& hooks)
+{
+    g_IntegrationHooks = hooks;
+}
+
+int32_t GetIntegrationBudgetMilliseconds(int32_t threadPriority)
+{
+    switch (threadPriority)
+    {
+    case Thread::kLowPriority:
+        return 2;
+    case Thread::kBelowNormalPriority:
+        return 4;
+    case Thread::kNormalPriority:
+        return 10;
+    case Thread::kHighPriority:
+        return 50;
+    default:
+        return 4;
+    }
+}
+
+PreloadManager::PreloadManager()
+{
+    m_Thread.SetName("VexelPreload");
+}
+
+PreloadManager::~PreloadManager()
+{
+    Stop();
+}
+
+void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    operation->AddRef();
+    m_Queue.push_back(operation);
+    m_WorkSemaphore.Signal();
+}
+
+void PreloadManager::SignalWork()
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    m_WorkSemaphore.Signal();
+}
+
+int32_t PreloadManager::ThreadMain(void* userData)
+{
+    static_cast<PreloadManager*>(userData)->RunThreadLoop();
+    return 0;
+}
+
+int32_t PreloadManager::PickNextOperation() const
+{
+    int32_t best = 0;
+    for (int32_t i = 1; i < static_cast<int32_t>(m_Queue.size()); ++i)
+    {
+        if (m_Queue[i]->GetPriority() > m_Queue[best]->GetPriority())
+            best = i;
+    }
+    return best;
+}
+
+void PreloadManager::RunThreadLoop()
+{
+    while (!m_Thread.IsQuitSignaled())
+    {
+        m_QueueMutex.Lock();
+        if (m_Queue.empty())
+        {
+            // Signals left from earlier work are dropped here rather than by recreating the
+            // semaphore: every signal is given under this mutex, so none can arrive while it
+            // is drained, and one given after the unlock wakes the wait below.
+            while (m_WorkSemaphore.TryWaitForSignal())
+            {
+            }
+            m_QueueMutex.Unlock();
+            m_WorkSemaphore.WaitForSignal();
+            continue;
+        }
+        const int32_t index = PickNextOperation();
+        PreloadManagerOperation* const operation = m_Queue[index];
+        m_CurrentOperation = operation;
+        m_Queue.erase(m_Queue.begin() + index);
+        m_QueueMutex.Unlock();
+
+        m_BusyMutex.Lock();
+        operation->Perform();
+        if (operation->NeedsMainThreadIntegration())
+        {
+            m_IntegratingOperation.store(operation, std::memory_order_release);
+            m_BusyMutex.Unlock();
+            m_IntegrationSemaphore.WaitForSignal();
+            m_BusyMutex.Lock();
+        }
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            m_Finished.push_back(operation);
+            m_CurrentOperation = nullptr;
+        }
+        m_BusyMutex.Unlock();
+    }
+}
+
+void PreloadManager::UpdatePreloading()
+{
+    bool mustComplete = false;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_Queue)
+            mustComplete = mustComplete || operation->MustCompleteBeforeNextFrame();
+        if (m_CurrentOperation != nullptr)
+            mustComplete = mustComplete || m_CurrentOperation->MustCompleteBeforeNextFrame();
+    }
+    if (mustComplete)
+        WaitForAllOperations();
+    else
+        UpdatePreloadingSingleStep(false);
+}
+
+void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
+{
+    Thread::Sleep(kStepSleepSeconds);
+
+    bool hasWork = false;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        hasWork = !m_Queue.empty();
+    }
+    if (!m_Thread.IsRunning() && hasWork && !m_Thread.IsQuitSignaled())
+        m_Thread.Run(&ThreadMain, this, kLoadingThreadStackSize);
+
+    IntegrateThreadedObjects(GetIntegrationBudgetMilliseconds(m_Thread.GetPriority()));
+
+    PreloadManagerOperation* const published = m_IntegratingOperation.load(std::memory_order_acquire);
+    if (published != nullptr && (published->GetAllowSceneActivation() || stopping))
+    {
+        m_IntegratingOperation.store(nullptr, std::memory_order_relaxed);
+        // The semaphore orders the main-thread step's writes before the thread's wake-up.
+        published->IntegrateMainThread();
+        m_IntegrationSemaphore.Signal();
+    }
+
+    ProcessFinished();
+}
+
+void PreloadManager::ProcessFinished()
+{
+    core::vector<PreloadManagerOperation*> finished;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        finished.swap(m_Finished);
+    }
+    for (PreloadManagerOperation* operation : finished)
+    {
+        operation->InvokeCompletionCallback();
+        operation->Release();
+    }
+}
+
+bool PreloadManager::IsHeldBySceneActivation() const
+{
+    const PreloadManagerOperation* const published = m_IntegratingOperation.load(std::memory_order_acquire);
+    return published != nullptr && !published->GetAllowSceneActivation();
+}
+
+void PreloadManager::WaitForAllOperations()
+{
+    while (IsLoadingOrQueued())
+    {
+        UpdatePreloadingSingleStep(false);
+        const bool objectsWaiting = HasObjectsToIntegrate();
+        // The thread waits for the held operation's main-thread step and performs nothing
+        // else meanwhile; only a later frame that allows activation can end the wait.
+        if (IsHeldBySceneActivation() && !objectsWaiting)
+            return;
+        if (!objectsWaiting)
+            Thread::Sleep(kWaitForIntegrationSleepSeconds);
+    }
+}
+
+bool PreloadManager::IsLoadingOrQueued()
+{
+    if (m_BusyMutex.IsLocked())
+        return true;
+    Mutex::AutoLock lock(m_QueueMutex);
+    return m_CurrentOperation != nullptr || !m_Queue.empty();
+}
+
+void PreloadManager::WaitForThreadIdle()
+{
+    while (!m_BusyMutex.TryLock())
+    {
+        UpdatePreloadingSingleStep(false);
+        Thread::Sleep(kWaitForIdleSleepSeconds);
+    }
+}
+
+void PreloadManager::ReleaseThreadIdle()
+{
+    m_BusyMutex.Unlock();
+}
+
+void PreloadManager::Stop()
+{
+    m_Thread.SignalQuit();
+    while (m_Thread.IsRunning())
+    {
+        UpdatePreloadingSingleStep(true);
+        SignalWork();
+        Thread::Sleep(kStopSleepSeconds);
+    }
+    m_Thread.WaitForExit(false);
+    ProcessFinished();
+
+    core::vector<PreloadManagerOperation*> queued;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        queued.swap(m_Queue);
+        m_Finished.clear();
+    }
+    // Outside the mutex, like every other callback of the manager.
+    for (PreloadManagerOperation* operation : queued)
+    {
+        operation->CancelCompletionCallback();
+        operation->Release();
+    }
+}
+
+PreloadManager& GetPreloadManager()
+{
+    if (g_PreloadManager == nullptr)
+        g_PreloadManager = VEXEL_NEW(PreloadManager, kMemManager);
+    return *g_PreloadManager;
+}
+
+void StopPreloadManager()
+{
+    if (g_PreloadManager != nullptr)
+        g_PreloadManager->Stop();
+}
+
+void DestroyPreloadManager()
+{
+    if (g_PreloadManager == nullptr)
+        return;
+    VEXEL_DELETE(g_PreloadManager, kMemManager);
+    g_PreloadManager = nullptr;
+}

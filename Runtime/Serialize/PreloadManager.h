@@ -1,0 +1,110 @@
+#pragma once
+
+// The loading thread "VexelPreload" and its manager. Every queued PreloadManagerOperation
+// is performed on the thread, highest priority first and, among equal priorities, in the
+// order queued; operations that want a main-thread step publish themselves and wait until
+// the main thread's per-frame step has run it. Objects the thread reads reach the main
+// thread through the persistent manager's integration, which the per-frame step runs in
+// a time budget set by the thread priority.
+//
+// Threads: the manager's calls are main-thread calls; the loading thread runs ThreadMain.
+// Lock order: the busy mutex before the queue mutex.
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Semaphore.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Serialize/AsyncOperation.h"
+
+// Where the per-frame step integrates thread-loaded objects: the persistent manager's
+// integration (nothing while there is no persistent manager), unless tests install their
+// own source here.
+struct PreloadIntegrationHooks
+{
+    // Main thread: integrates thread-loaded objects for about budgetMilliseconds, at least
+    // one object when any is waiting.
+    void (*integrateThreadedObjects)(int32_t budgetMilliseconds) = nullptr;
+    bool (*hasObjectsToIntegrate)() = nullptr;
+};
+
+// Installing a default-constructed set goes back to the persistent manager.
+void InstallPreloadIntegrationHooks(const PreloadIntegrationHooks& hooks);
+
+// The main thread's integration budget per frame for a thread priority: low 2 ms, below
+// normal 4 ms, normal 10 ms, high 50 ms, any other value 4 ms.
+int32_t GetIntegrationBudgetMilliseconds(int32_t threadPriority);
+
+class PreloadManager
+{
+public:
+    PreloadManager();
+    ~PreloadManager();
+    PreloadManager(const PreloadManager&) = delete;
+    PreloadManager& operator=(const PreloadManager&) = delete;
+
+    // Takes a reference and wakes the thread. Any thread.
+    void AddToQueue(PreloadManagerOperation* operation);
+    // The per-frame entry: blocks until all work is finished when a queued or running
+    // operation must complete before the next frame, else one single step.
+    void UpdatePreloading();
+    // Starts the thread when work is waiting, integrates thread-loaded objects in the
+    // budget, runs a published operation's main-thread step (when its scene activation is
+    // allowed or stopping is set) and runs the finished operations' callbacks.
+    void UpdatePreloadingSingleStep(bool stopping);
+    // Steps until nothing is queued or running, or until the only thing left is an
+    // operation held for its main-thread step by disallowed scene activation: the thread
+    // cannot go on until a later frame allows it, so waiting longer would never end.
+    void WaitForAllOperations();
+    bool IsLoadingOrQueued();
+    // Returns holding the busy mutex, so the thread performs nothing until ReleaseThreadIdle.
+    void WaitForThreadIdle();
+    void ReleaseThreadIdle();
+    // Acts only while the thread runs.
+    void SetThreadPriority(int32_t priority) { m_Thread.SetPriority(priority); }
+    int32_t GetThreadPriority() const { return m_Thread.GetPriority(); }
+
+    // Asks the thread to quit, integrates a published operation even with activation
+    // disallowed, joins the thread, runs the finished callbacks, and cancels the callbacks
+    // of the operations still queued and releases them.
+    void Stop();
+
+    bool IsThreadRunning() const { return m_Thread.IsRunning(); }
+
+private:
+    static int32_t ThreadMain(void* userData);
+    void RunThreadLoop();
+    // Under the queue mutex: the first operation of the highest priority.
+    int32_t PickNextOperation() const;
+    void ProcessFinished();
+    // Under the queue mutex, like every signal of the work semaphore: the thread drains it
+    // under the same mutex before it sleeps, so a signal is never lost or left over.
+    void SignalWork();
+    bool IsHeldBySceneActivation() const;
+
+    Thread m_Thread;
+    // Signalled by the main thread after a published operation's main-thread step.
+    Semaphore m_IntegrationSemaphore;
+    // Signalled under m_QueueMutex for new work and for stopping.
+    Semaphore m_WorkSemaphore;
+    // Guards m_Queue, m_Finished and m_CurrentOperation.
+    Mutex m_QueueMutex;
+    // Held by the thread while it performs an operation, except while it waits for the
+    // operation's main-thread step.
+    Mutex m_BusyMutex;
+    core::vector<PreloadManagerOperation*> m_Queue;
+    core::vector<PreloadManagerOperation*> m_Finished;
+    PreloadManagerOperation* m_CurrentOperation = nullptr;
+    // Written by the thread (publish) and the main thread (take); its release and acquire
+    // order the operation's state between them.
+    std::atomic<PreloadManagerOperation*> m_IntegratingOperation{nullptr};
+};
+
+// Creates the manager on first use. Main thread.
+PreloadManager& GetPreloadManager();
+// Stops the thread when the manager exists.
+void StopPreloadManager();
+// Stops the thread and deletes the manager; the next GetPreloadManager makes a new one.
+void DestroyPreloadManager();
