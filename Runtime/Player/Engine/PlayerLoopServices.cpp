@@ -3,6 +3,8 @@
 #include "Runtime/Audio/AudioModuleCalls.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/Managers/GameManager.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Meshes/SkinnedMeshUpdate.h"
@@ -10,6 +12,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 namespace
 {
@@ -17,6 +20,15 @@ void ProcessGUIEvents()
 {
     if (IMGUIManager* gui = GetIMGUIManager())
         gui->ProcessEvents();
+}
+
+void UpdateNetworkManagers()
+{
+    for (const int32_t index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
+    {
+        if (Object* manager = GetManagerFromContext(index))
+            static_cast<GameManager*>(manager)->PlayerFrameHook();
+    }
 }
 
 void RepaintGUI()
@@ -32,6 +44,8 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.updateTime = [] { GetTimeManager().Update(); };
     services.stepFixedTime = [] { return GetTimeManager().StepFixedTime(); };
     services.timeScale = [] { return GetTimeManager().GetTimeScale(); };
+    services.updatePreloading = [] { GetPreloadManager().UpdatePreloading(); };
+    services.networkUpdate = &UpdateNetworkManagers;
     services.notifyInvisibleRenderers = &RendererSceneNotifyInvisible;
     services.cleanupTextGenerators = [] { CleanupUnusedTextGenerators(5); };
     services.processInput = [] { GetInputManager().ProcessInput(); };

@@ -31,8 +31,11 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/CursorManager.h"
+#include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ManagerContextLoading.h"
@@ -40,6 +43,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 namespace
 {
@@ -175,6 +179,7 @@ bool InitializeEngineNoGraphics()
     InstallPendingManagerClasses();
     InstallSceneClasses();
     InstallNamedClasses();
+    InstallLoadingClasses();
     InstallPlayerManagerClasses();
     InstallGraphicsClasses();
     RegisterCoreClasses();
@@ -183,6 +188,7 @@ bool InitializeEngineNoGraphics()
     InitializeManagerContextClassIDs();
     CreateIMGUIManager();
     CallClassInitCallbacks();
+    InstallPlayerLevelLoader();
     return true;
 }
 
@@ -221,6 +227,7 @@ bool InitializeEngineGraphics()
     CallClassPostInitCallbacks();
     BuildMessageHandlerTables();
     g_GraphicsInitialized = true;
+    CreateBuiltinResourceTables();
     GetGlobalCallbacks().events[kGlobalCallbackGraphicsInitialized].Invoke();
     return true;
 }
@@ -265,6 +272,7 @@ bool NotifyPlayerQuit(bool forceQuit)
         if (Object* manager = GetManagerFromContext(index))
             static_cast<GameManager*>(manager)->PlayerShutdownHook();
     }
+    StopPreloadManager();
     return true;
 }
 
@@ -276,6 +284,7 @@ bool PlayerCleanup(bool cleanUpEngine, bool forceQuit)
         g_PlayerPause = kPlayerRunning;
         return false;
     }
+    DestroyPreloadManager();
     if (cleanUpEngine)
         CleanupEngine();
     DestroyPersistentManager();
@@ -290,6 +299,7 @@ void CleanupEngine()
     DestroyMessageIdentifierList();
     CallClassCleanupCallbacks();
     DestroyIMGUIManager();
+    DestroyBuiltinResourceTables();
     DestroyJobScheduler();
     CleanupCursorManager();
     g_GraphicsInitialized = false;

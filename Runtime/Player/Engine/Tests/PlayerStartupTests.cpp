@@ -15,13 +15,17 @@
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/AddComponent.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Testing/SceneTestClasses.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Player/Engine/LevelLoading.h"
+#include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 using Strings = std::vector<std::string>;
 
@@ -190,6 +194,29 @@ TEST(PlayerStartupDeathTest, ScriptCancelsAQuitThatIsNotForced)
             CHILD_CHECK((g_Heard == Strings{"quit"}));
             CHILD_CHECK(GetPersistentManagerPtr() != nullptr);
             // A forced quit goes ahead whatever the game does.
+            CHILD_CHECK(PlayerCleanup(true, true));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartupDeathTest, FirstLevelLoadsFromMainDataThroughTheLoadingThread)
+{
+    EXPECT_EXIT(
+        {
+            StartGame();
+            CHILD_CHECK(GetLoadedLevelIndex() == -1);
+            LoadFirstLevel();
+            CHILD_CHECK(GetLoadedLevelIndex() == 0);
+            Strings names;
+            dynamic_array<Object*> gameObjects(kMemTempAlloc);
+            FindAllDerivedObjects(ClassID::GameObject, &gameObjects, true);
+            for (Object* object : gameObjects)
+                names.push_back(static_cast<GameObject*>(object)->GetName());
+            CHILD_CHECK((names == Strings{"Hero", "Listener"} || names == Strings{"Listener", "Hero"}));
+            CHILD_CHECK(!GetPreloadManager().IsLoadingOrQueued());
+            for (int frame = 0; frame < 3; ++frame)
+                CHILD_CHECK(PlayerLoop());
             CHILD_CHECK(PlayerCleanup(true, true));
             std::_Exit(0);
         },
