@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 
@@ -169,15 +171,24 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
         testing::ExitedWithCode(0), "");
 }
 
-TEST(PlayerStartupDeathTest, PausingTwiceTellsTheGameOnce)
+TEST(PlayerStartupDeathTest, PausingTwiceTellsTheGameOnceAndResumingTakesOneFixedStep)
 {
     EXPECT_EXIT(
         {
             StartGame();
+            TimeManager& time = GetTimeManager();
+            time.SetTimeScale(0.5f);
+            for (int frame = 0; frame < 3; ++frame)
+                CHILD_CHECK(PlayerLoop());
             SetPlayerPause(kPlayerPaused);
             SetPlayerPause(kPlayerPaused);
             SetPlayerPause(kPlayerRunning);
             CHILD_CHECK((g_Heard == Strings{"pause 1", "pause 0"}));
+            // The frame after the resume advances by one fixed step of 0.02 s times the scale,
+            // however much real time went by.
+            const double before = time.GetCurTime();
+            CHILD_CHECK(PlayerLoop());
+            CHILD_CHECK(std::fabs(time.GetCurTime() - before - 0.01) < 1e-6);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
