@@ -89,8 +89,8 @@ void FreeNode(void* node, int level)
 }
 } // namespace
 
-thread_local constinit AllocationOwnershipTable::LastParent AllocationOwnershipTable::t_LastParent = {
-    0, 0, nullptr};
+[[gnu::tls_model("initial-exec")]] thread_local constinit AllocationOwnershipTable::LastParent
+    AllocationOwnershipTable::t_LastParent = {0, 0, nullptr, kNoLeaf, nullptr};
 
 AllocationOwnershipTable::AllocationOwnershipTable()
     : m_Number(g_NextTableNumber.fetch_add(1, std::memory_order_relaxed))
@@ -108,9 +108,19 @@ void* AllocationOwnershipTable::FindLeaf(uintptr_t address) const
         parent = static_cast<Slot*>(root ? Descend<0, kLeafParent>(root, address) : nullptr);
         if (parent == nullptr)
             return nullptr;
-        last = LastParent{m_Number, region, parent};
+        if (last.table != m_Number)
+            last.leafRegion = kNoLeaf;
+        last.table = m_Number;
+        last.region = region;
+        last.node = parent;
     }
-    return parent[Index(address, kLeafParent)].load(std::memory_order_acquire);
+    void* leaf = parent[Index(address, kLeafParent)].load(std::memory_order_acquire);
+    if (leaf != nullptr)
+    {
+        last.leafRegion = address >> kLeafShift;
+        last.leaf = leaf;
+    }
+    return leaf;
 }
 
 AllocationOwnershipTable::~AllocationOwnershipTable()

@@ -33,9 +33,20 @@ public:
         const LastParent& last = t_LastParent;
         if (last.table != m_Number || last.region != address >> kParentRegionShift)
             return IsMarkedSlow(address);
-        const void* leaf =
-            last.node[(address >> kLeafShift) & (kParentEntries - 1)].load(std::memory_order_acquire);
-        return leaf != nullptr && IsMarkedIn(leaf, address);
+        return IsMarkedUnder(last.node, address);
+    }
+    // IsMarked without the walk from the root: false also when the calling thread's last
+    // lookup in this table was in another 256 KiB region (IsMarked then walks and
+    // remembers the region). Hot paths call it first, so that they make no call.
+    bool IsMarkedInLastRegion(const void* ptr) const
+    {
+        const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+        const LastParent& last = t_LastParent;
+        if (last.table != m_Number)
+            return false;
+        if (last.leafRegion == address >> kLeafShift)
+            return IsMarkedIn(last.leaf, address);
+        return last.region == address >> kParentRegionShift && IsMarkedUnder(last.node, address);
     }
     // Bytes of all nodes created so far.
     size_t GetNodeBytes() const { return m_NodeBytes.load(std::memory_order_relaxed); }
@@ -48,16 +59,27 @@ private:
     static constexpr unsigned kParentEntries = 32;
 
     // The leaf parent a thread walked to last, in the table numbered table: lookups of
-    // blocks within the same 256 KiB skip the upper levels. Nodes live as long as their
-    // table, and table numbers are never reused.
+    // blocks within the same 256 KiB skip the upper levels. Also the last leaf it found
+    // there (leafRegion is the address bits from 13 up, or kNoLeaf), which
+    // IsMarkedInLastRegion reads first. Nodes live as long as their table, and table
+    // numbers are never reused.
     struct LastParent
     {
         uint64_t table;
         uintptr_t region;
         std::atomic<void*>* node;
+        uintptr_t leafRegion;
+        const void* leaf;
     };
-    static thread_local constinit LastParent t_LastParent;
+    static constexpr uintptr_t kNoLeaf = ~uintptr_t(0);
+    [[gnu::tls_model("initial-exec")]] static thread_local constinit LastParent t_LastParent;
 
+    static bool IsMarkedUnder(const std::atomic<void*>* parent, uintptr_t address)
+    {
+        const void* leaf =
+            parent[(address >> kLeafShift) & (kParentEntries - 1)].load(std::memory_order_acquire);
+        return leaf != nullptr && IsMarkedIn(leaf, address);
+    }
     static bool IsMarkedIn(const void* leaf, uintptr_t address)
     {
         const auto* words = static_cast<const std::atomic<uint32_t>*>(leaf);

@@ -7,7 +7,7 @@ static_assert(kAllocatorThreadSlotCount == 64, "the slots in use are one 64-bit 
 
 namespace allocator_thread_slot
 {
-thread_local constinit int t_Slot = -2;
+[[gnu::tls_model("initial-exec")]] thread_local constinit int t_Slot = -2;
 
 namespace
 {

@@ -11,7 +11,10 @@ constexpr int kAllocatorThreadSlotCount = 64;
 namespace allocator_thread_slot
 {
 // -2: not asked yet; -1: no slot.
-extern thread_local constinit int t_Slot;
+// The memory code is linked only into executables, never into a library loaded at run
+// time, so its thread-locals take the initial-exec model: an access is one load from the
+// thread pointer, without a call, in position-independent code too.
+[[gnu::tls_model("initial-exec")]] extern thread_local constinit int t_Slot;
 int Acquire();
 } // namespace allocator_thread_slot
 

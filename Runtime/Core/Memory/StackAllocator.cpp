@@ -8,24 +8,6 @@
 
 namespace
 {
-constexpr size_t kFreedBit = 1;
-
-size_t AlignUp(size_t value, size_t align)
-{
-    return (value + align - 1) & ~(align - 1);
-}
-
-char* AlignUp(char* ptr, size_t align)
-{
-    return reinterpret_cast<char*>(AlignUp(reinterpret_cast<uintptr_t>(ptr), align));
-}
-
-// The header rounded up to the alignment, so that the block after it is aligned.
-size_t HeaderSpace(size_t align)
-{
-    return AlignUp(StackAllocator::kBlockHeaderSize, align);
-}
-
 void Store(std::atomic<size_t>& counter, size_t value)
 {
     counter.store(value, std::memory_order_relaxed);
@@ -46,70 +28,24 @@ StackAllocator::~StackAllocator()
     LowLevelAllocator::Free(m_Buffer);
 }
 
-StackAllocator::BlockHeader& StackAllocator::HeaderOf(const void* ptr)
-{
-    return *reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(ptr)) -
-                                           kBlockHeaderSize);
-}
-
-bool StackAllocator::InBuffer(const void* ptr) const
-{
-    const char* address = static_cast<const char*>(ptr);
-    return m_Buffer != nullptr && address >= m_Buffer && address < m_Buffer + m_Capacity;
-}
-
-void StackAllocator::Chain(char* ptr, size_t size)
-{
-    HeaderOf(ptr).previous = m_Top;
-    m_Top = ptr;
-    Store(m_ChainedBytes, GetAllocatedBytes() + size);
-    m_ChainedBlocks.store(GetAllocationCount() + 1, std::memory_order_relaxed);
-}
-
-void* StackAllocator::Allocate(size_t size, size_t align)
+void* StackAllocator::AllocateOverflow(size_t size, size_t align)
 {
     const size_t header = HeaderSpace(align);
     const size_t total = AlignUp(size + header, align);
-    char* freePosition = m_Top ? m_Top + (HeaderOf(m_Top).sizeAndFreed >> 1) : m_Buffer;
-    char* start = AlignUp(freePosition, align);
-    char* raw = nullptr;
-    if (InBuffer(start) && total < static_cast<size_t>(m_Buffer + m_Capacity - start))
-        raw = start;
-    else
-        raw = static_cast<char*>(AllocateWithLabelOptions(total, align, kMemTempOverflow, kAllocateOptionNone,
-                                                          __FILE__, __LINE__));
-    if (raw == nullptr)
-        return nullptr;
-    char* ptr = raw + header;
-    HeaderOf(ptr).sizeAndFreed = size << 1;
-    HeaderOf(ptr).raw = raw;
-    Chain(ptr, size);
-    return ptr;
+    char* raw = static_cast<char*>(
+        AllocateWithLabelOptions(total, align, kMemTempOverflow, kAllocateOptionNone, __FILE__, __LINE__));
+    return raw ? Push(raw, header, size) : nullptr;
 }
 
-void StackAllocator::PopTop()
+void StackAllocator::PopFreedBlocks()
 {
-    BlockHeader& header = HeaderOf(m_Top);
-    char* previous = header.previous;
-    Store(m_ChainedBytes, GetAllocatedBytes() - (header.sizeAndFreed >> 1));
-    m_ChainedBlocks.store(GetAllocationCount() - 1, std::memory_order_relaxed);
-    if (!InBuffer(m_Top))
-        FreeWithLabel(header.raw, kMemTempOverflow);
-    m_Top = previous;
-}
-
-void StackAllocator::Deallocate(void* ptr)
-{
-    if (ptr == nullptr)
-        return;
-    if (ptr != m_Top)
-    {
-        HeaderOf(ptr).sizeAndFreed |= kFreedBit;
-        return;
-    }
-    PopTop();
     while (m_Top != nullptr && (HeaderOf(m_Top).sizeAndFreed & kFreedBit) != 0)
         PopTop();
+}
+
+void StackAllocator::FreeOverflow(char* raw)
+{
+    FreeWithLabel(raw, kMemTempOverflow);
 }
 
 void* StackAllocator::Reallocate(void* ptr, size_t size, size_t align)
@@ -175,12 +111,8 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t align)
     return moved;
 }
 
-bool StackAllocator::Contains(const void* ptr) const
+bool StackAllocator::ContainsOverflow(const void* ptr) const
 {
-    if (ptr == nullptr || m_Top == nullptr)
-        return false;
-    if (ptr == m_Top || InBuffer(ptr))
-        return true;
     for (const char* block = m_Top; block != nullptr && !InBuffer(block); block = HeaderOf(block).previous)
     {
         if (block == ptr)

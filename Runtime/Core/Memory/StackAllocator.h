@@ -7,6 +7,7 @@
 // counters may be read by any.
 
 #include <atomic>
+#include <cstdint>
 
 #include "Runtime/Core/Memory/BaseAllocator.h"
 
@@ -27,6 +28,12 @@ public:
     // overflow blocks above the highest block in the buffer.
     bool Contains(const void* ptr) const override;
 
+    // The memory manager's TempAlloc hot paths, inlined into its entry points: a block in
+    // the buffer, or null when it does not fit; freeing ptr when it is the top block, or
+    // false and nothing touched.
+    void* AllocateInBuffer(size_t size, size_t align);
+    bool DeallocateTop(void* ptr);
+
     size_t GetAllocatedBytes() const override { return m_ChainedBytes.load(std::memory_order_relaxed); }
     size_t GetAllocatedBytesWithOverhead() const override;
     int64_t GetAllocationCount() const override { return m_ChainedBlocks.load(std::memory_order_relaxed); }
@@ -41,10 +48,34 @@ private:
     };
     static_assert(sizeof(BlockHeader) == kBlockHeaderSize);
 
-    static BlockHeader& HeaderOf(const void* ptr);
-    bool InBuffer(const void* ptr) const;
-    void Chain(char* ptr, size_t size);
+    static constexpr size_t kFreedBit = 1;
+
+    static size_t AlignUp(size_t value, size_t align) { return (value + align - 1) & ~(align - 1); }
+    static char* AlignUp(char* ptr, size_t align)
+    {
+        return reinterpret_cast<char*>(AlignUp(reinterpret_cast<uintptr_t>(ptr), align));
+    }
+    // The header rounded up to the alignment, so that the block after it is aligned.
+    static size_t HeaderSpace(size_t align) { return AlignUp(kBlockHeaderSize, align); }
+    static BlockHeader& HeaderOf(const void* ptr)
+    {
+        return *reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(ptr)) -
+                                               kBlockHeaderSize);
+    }
+    bool InBuffer(const void* ptr) const
+    {
+        const char* address = static_cast<const char*>(ptr);
+        return m_Buffer != nullptr && address >= m_Buffer && address < m_Buffer + m_Capacity;
+    }
+    // Writes the header of a block whose space starts at raw and puts it on top.
+    void* Push(char* raw, size_t header, size_t size);
+    // Serves a request that does not fit the buffer from the heap under TempOverflow.
+    void* AllocateOverflow(size_t size, size_t align);
     void PopTop();
+    // Pops the blocks freed out of order that the top has come down to.
+    void PopFreedBlocks();
+    void FreeOverflow(char* raw);
+    bool ContainsOverflow(const void* ptr) const;
 
     char* m_Buffer;
     size_t m_Capacity;
@@ -54,3 +85,78 @@ private:
     std::atomic<size_t> m_ChainedBytes{0};
     std::atomic<int64_t> m_ChainedBlocks{0};
 };
+
+// The hot paths are inline: the memory manager's TempAlloc entry points compile down to a
+// pointer bump and a pop.
+
+inline void* StackAllocator::Push(char* raw, size_t header, size_t size)
+{
+    char* ptr = raw + header;
+    HeaderOf(ptr) = BlockHeader{size << 1, m_Top, raw};
+    m_Top = ptr;
+    m_ChainedBytes.store(GetAllocatedBytes() + size, std::memory_order_relaxed);
+    m_ChainedBlocks.store(GetAllocationCount() + 1, std::memory_order_relaxed);
+    return ptr;
+}
+
+inline void* StackAllocator::AllocateInBuffer(size_t size, size_t align)
+{
+    const size_t header = HeaderSpace(align);
+    const size_t total = AlignUp(size + header, align);
+    char* freePosition = m_Top ? m_Top + (HeaderOf(m_Top).sizeAndFreed >> 1) : m_Buffer;
+    char* start = AlignUp(freePosition, align);
+    if (InBuffer(start) && total < static_cast<size_t>(m_Buffer + m_Capacity - start))
+        return Push(start, header, size);
+    return nullptr;
+}
+
+inline void* StackAllocator::Allocate(size_t size, size_t align)
+{
+    if (void* ptr = AllocateInBuffer(size, align))
+        return ptr;
+    return AllocateOverflow(size, align);
+}
+
+inline void StackAllocator::PopTop()
+{
+    const BlockHeader& header = HeaderOf(m_Top);
+    m_ChainedBytes.store(GetAllocatedBytes() - (header.sizeAndFreed >> 1), std::memory_order_relaxed);
+    m_ChainedBlocks.store(GetAllocationCount() - 1, std::memory_order_relaxed);
+    char* const top = m_Top;
+    m_Top = header.previous;
+    if (!InBuffer(top))
+        FreeOverflow(header.raw);
+}
+
+inline void StackAllocator::Deallocate(void* ptr)
+{
+    if (ptr == nullptr)
+        return;
+    if (ptr != m_Top)
+    {
+        HeaderOf(ptr).sizeAndFreed |= kFreedBit;
+        return;
+    }
+    PopTop();
+    PopFreedBlocks();
+}
+
+inline bool StackAllocator::DeallocateTop(void* ptr)
+{
+    if (ptr == nullptr || ptr != m_Top || !InBuffer(ptr))
+        return false;
+    const BlockHeader& header = HeaderOf(ptr);
+    m_ChainedBytes.store(GetAllocatedBytes() - (header.sizeAndFreed >> 1), std::memory_order_relaxed);
+    m_ChainedBlocks.store(GetAllocationCount() - 1, std::memory_order_relaxed);
+    m_Top = header.previous;
+    if (m_Top != nullptr && (HeaderOf(m_Top).sizeAndFreed & kFreedBit) != 0)
+        PopFreedBlocks();
+    return true;
+}
+
+inline bool StackAllocator::Contains(const void* ptr) const
+{
+    if (ptr == nullptr || m_Top == nullptr)
+        return false;
+    return ptr == m_Top || InBuffer(ptr) || ContainsOverflow(ptr);
+}

@@ -10,7 +10,7 @@ namespace
 constinit std::atomic<int> g_InstanceCount{0};
 } // namespace
 
-thread_local constinit StackAllocator* TLSAllocator::t_Stack = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local constinit StackAllocator* TLSAllocator::t_Stack = nullptr;
 
 TLSAllocator::TLSAllocator(const char* name) : BaseAllocator(name)
 {

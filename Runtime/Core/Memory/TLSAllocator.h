@@ -40,7 +40,8 @@ public:
 private:
     template <typename Get> size_t SumOverStacks(Get get) const;
 
-    static thread_local constinit StackAllocator* t_Stack;
+    // Initial-exec, as the allocator thread slot explains.
+    [[gnu::tls_model("initial-exec")]] static thread_local constinit StackAllocator* t_Stack;
     // Guards m_Stacks, so that a sum never reads a stack its thread is destroying.
     mutable Mutex m_Mutex;
     StackAllocator* m_Stacks[kMaxThreads] = {};

@@ -11,49 +11,16 @@
 
 namespace
 {
-constexpr size_t kCacheAlign = 16;
-// Offset of a cached block's handed-out address in its raw block.
-constexpr size_t kCachedOffset = kCacheAlign - heap_block::kHeaderSize;
-
-int SizeClass(size_t size)
-{
-    return size <= kCacheAlign ? 0 : static_cast<int>((size - 1) / kCacheAlign);
-}
-
-size_t ClassRawSize(int sizeClass)
-{
-    return heap_block::RawBlockSize((sizeClass + 1) * kCacheAlign, kCacheAlign);
-}
-
-// The free-list link lives where the block's data would.
-void*& NextCached(void* raw)
-{
-    return *reinterpret_cast<void**>(static_cast<char*>(raw) + kCachedOffset + heap_block::kHeaderSize);
-}
-
-// For counters only their owner writes: a plain load and store, no locked instruction.
-template <typename T> void Add(std::atomic<T>& counter, T delta)
-{
-    counter.store(counter.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
-}
-
-// The size class a freed block can be cached under, or -1. Only raw blocks of exactly
-// their class's size with the cached layout qualify, whatever they were allocated as.
-int CachedClassOf(const void* ptr, size_t size)
-{
-    if (size > VexelDefaultAllocator::kCachedSizeMax || heap_block::Offset(ptr) != kCachedOffset)
-        return -1;
-    const int sizeClass = SizeClass(size);
-    return LowLevelAllocator::GetSize(heap_block::Raw(ptr)) == ClassRawSize(sizeClass) ? sizeClass : -1;
-}
-
 int64_t Positive(int64_t value)
 {
     return value > 0 ? value : 0;
 }
 } // namespace
 
-VexelDefaultAllocator::VexelDefaultAllocator(const char* name) : BaseAllocator(name) {}
+VexelDefaultAllocator::VexelDefaultAllocator(const char* name) : BaseAllocator(name)
+{
+    static_assert(sizeof(ThreadCache) == 256);
+}
 
 VexelDefaultAllocator::~VexelDefaultAllocator()
 {
@@ -71,33 +38,15 @@ VexelDefaultAllocator::~VexelDefaultAllocator()
     }
 }
 
-inline void VexelDefaultAllocator::Count(Counters& counters, int64_t bytes, int64_t count)
-{
-    Add(counters.allocatedBytes, bytes);
-    Add(counters.allocationCount, count);
-    const int64_t allocated = counters.allocatedBytes.load(std::memory_order_relaxed);
-    if (allocated > counters.highWater.load(std::memory_order_relaxed))
-        counters.highWater.store(allocated, std::memory_order_relaxed);
-}
-
 void* VexelDefaultAllocator::Allocate(size_t size, size_t align)
 {
     const int slot = GetAllocatorThreadSlot();
     if (align != kCacheAlign || size > kCachedSizeMax || slot < 0)
         return AllocateUncached(size, align, heap_block::RawBlockSize(size, align));
-    ThreadCache& cache = m_Caches[slot];
-    const int sizeClass = SizeClass(size);
-    void* raw = cache.freeBlocks[sizeClass];
-    if (raw == nullptr)
-        // The full class size, so that the block can be cached once it is freed.
-        return AllocateUncached(size, align, ClassRawSize(sizeClass));
-    cache.freeBlocks[sizeClass] = NextCached(raw);
-    Add(cache.depth[sizeClass], -1);
-    // The offset word is still in place; only the size word was cleared.
-    void* ptr = static_cast<char*>(raw) + kCacheAlign;
-    *heap_block::SizeWord(ptr) = static_cast<uint32_t>(size << 1) | 1u;
-    Count(cache.counters, static_cast<int64_t>(size), 1);
-    return ptr;
+    if (void* ptr = AllocateFromCache(size))
+        return ptr;
+    // The full class size, so that the block can be cached once it is freed.
+    return AllocateUncached(size, align, ClassRawSize(SizeClass(size)));
 }
 
 void* VexelDefaultAllocator::AllocateUncached(size_t size, size_t align, size_t rawSize)
@@ -119,30 +68,9 @@ void* VexelDefaultAllocator::AllocateUncached(size_t size, size_t align, size_t 
 
 void VexelDefaultAllocator::Deallocate(void* ptr)
 {
-    if (ptr == nullptr)
+    if (ptr == nullptr || CacheFreedBlock(ptr))
         return;
-    const size_t size = heap_block::Size(ptr);
-    const int slot = GetAllocatorThreadSlot();
-    if (slot >= 0)
-    {
-        ThreadCache& cache = m_Caches[slot];
-        Count(cache.counters, -static_cast<int64_t>(size), -1);
-        const int sizeClass = CachedClassOf(ptr, size);
-        if (sizeClass >= 0 && cache.depth[sizeClass].load(std::memory_order_relaxed) < kCacheDepth)
-        {
-            void* raw = heap_block::Raw(ptr);
-            *heap_block::SizeWord(ptr) = 0;
-            NextCached(raw) = cache.freeBlocks[sizeClass];
-            cache.freeBlocks[sizeClass] = raw;
-            Add(cache.depth[sizeClass], 1);
-            return;
-        }
-    }
-    else
-    {
-        Mutex::AutoLock lock(m_Mutex);
-        Count(m_Central, -static_cast<int64_t>(size), -1);
-    }
+    CountBlock(-static_cast<int64_t>(heap_block::Size(ptr)), -1);
     m_Table.Clear(ptr);
     LowLevelAllocator::Free(heap_block::Raw(ptr));
 }
@@ -154,8 +82,8 @@ void* VexelDefaultAllocator::Reallocate(void* ptr, size_t size, size_t align)
     if (size > heap_block::kMaxSize)
         return nullptr;
     const size_t oldSize = heap_block::Size(ptr);
-    const int oldClass = CachedClassOf(ptr, oldSize);
-    if (align == kCacheAlign && size <= kCachedSizeMax && oldClass >= 0 && oldClass == SizeClass(size))
+    if (align == kCacheAlign && size <= kCachedSizeMax && HasCachedLayout(ptr, oldSize) &&
+        SizeClass(oldSize) == SizeClass(size))
     {
         heap_block::Write(heap_block::Raw(ptr), size, kCacheAlign);
         CountBlock(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0);
@@ -236,7 +164,7 @@ size_t VexelDefaultAllocator::GetReservedBytes() const
     size_t cached = 0;
     for (const ThreadCache& cache : m_Caches)
     {
-        for (int sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
+        for (size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass)
             cached += cache.depth[sizeClass].load(std::memory_order_relaxed) * ClassRawSize(sizeClass);
     }
     return GetAllocatedBytes() + heap_block::kStatisticsOverhead * GetAllocationCount() + cached;

@@ -58,22 +58,70 @@ TEST(AllocationOwnershipTable, MarksAreExactAcrossTheWholeAddressRange)
     EXPECT_FALSE(table.IsMarked(Near(block, kFourGiB)));
     EXPECT_FALSE(table.IsMarked(Near(block, -kFourGiB)));
 
-    ASSERT_TRUE(table.Mark(Near(block, kFourGiB)));
-    EXPECT_TRUE(table.IsMarked(Near(block, kFourGiB)));
-    // 4 GiB away only the root and the level of bits 32-39 are shared.
+    // 4 GiB away in the direction that keeps bits 40-47 (the block's address is random,
+    // and 4 GiB up from bits 32-39 of 0xFF carries into bit 40), only the root and the
+    // level of bits 32-39 are shared.
+    const bool topOfItsTerabyte = ((reinterpret_cast<uintptr_t>(block) >> 32) & 0xFF) == 0xFF;
+    const void* fourGiBAway = Near(block, topOfItsTerabyte ? -kFourGiB : kFourGiB);
+    ASSERT_TRUE(table.Mark(fourGiBAway));
+    EXPECT_TRUE(table.IsMarked(fourGiBAway));
     const size_t twoPaths =
         2 * kOneLeafPath - AllocationOwnershipTable::kNodeBytes[0] - AllocationOwnershipTable::kNodeBytes[1];
     EXPECT_EQ(table.GetNodeBytes(), twoPaths);
 
     table.Clear(block);
     EXPECT_FALSE(table.IsMarked(block));
-    EXPECT_TRUE(table.IsMarked(Near(block, kFourGiB)));
+    EXPECT_TRUE(table.IsMarked(fourGiBAway));
     // Nodes stay once made.
     EXPECT_EQ(table.GetNodeBytes(), twoPaths);
+
+    // Across a carry into bit 40 the level of bits 32-39 is not shared either.
+    AllocationOwnershipTable carried;
+    const uintptr_t belowCarry = (uintptr_t(0x12) << 40) | (uintptr_t(0xFF) << 32) | 0x1230;
+    ASSERT_TRUE(carried.Mark(reinterpret_cast<const void*>(belowCarry)));
+    ASSERT_TRUE(carried.Mark(reinterpret_cast<const void*>(belowCarry + kFourGiB)));
+    EXPECT_EQ(carried.GetNodeBytes(), 2 * kOneLeafPath - AllocationOwnershipTable::kNodeBytes[0]);
+    EXPECT_TRUE(carried.IsMarked(reinterpret_cast<const void*>(belowCarry + kFourGiB)));
+    EXPECT_FALSE(carried.IsMarked(reinterpret_cast<const void*>(belowCarry + kFourGiB + 16)));
 
     const void* outside = reinterpret_cast<const void*>(uintptr_t(1) << 48);
     EXPECT_FALSE(table.Mark(outside));
     EXPECT_FALSE(table.IsMarked(outside));
+}
+
+// The walk-free lookup of the hot paths answers from the thread's last leaf and leaf
+// parent only: never true for an unmarked address, false (not a guess) elsewhere.
+TEST(AllocationOwnershipTable, LookupWithoutAWalkIsExactOrFalse)
+{
+    AllocationOwnershipTable table;
+    const uintptr_t base = uintptr_t(0x7123) << 32;
+    const void* first = reinterpret_cast<const void*>(base + 0x40);
+    const void* sameLeaf = reinterpret_cast<const void*>(base + 0x1F0);
+    const void* otherLeaf = reinterpret_cast<const void*>(base + 0x2000);
+    const void* otherRegion = reinterpret_cast<const void*>(base + 0x40000);
+    for (const void* address : {first, sameLeaf, otherLeaf, otherRegion})
+        ASSERT_TRUE(table.Mark(address));
+
+    EXPECT_TRUE(table.IsMarked(first));
+    EXPECT_TRUE(table.IsMarkedInLastRegion(first));
+    EXPECT_TRUE(table.IsMarkedInLastRegion(sameLeaf));
+    EXPECT_TRUE(table.IsMarkedInLastRegion(otherLeaf));
+    EXPECT_FALSE(table.IsMarkedInLastRegion(Near(first, 16)));
+    EXPECT_FALSE(table.IsMarkedInLastRegion(Near(otherLeaf, 16)));
+    // Another region needs the walk, which then makes it the last one.
+    EXPECT_FALSE(table.IsMarkedInLastRegion(otherRegion));
+    EXPECT_TRUE(table.IsMarked(otherRegion));
+    EXPECT_TRUE(table.IsMarkedInLastRegion(otherRegion));
+    EXPECT_FALSE(table.IsMarkedInLastRegion(first));
+
+    // A lookup in another table replaces the thread's last nodes.
+    AllocationOwnershipTable other;
+    ASSERT_TRUE(other.Mark(first));
+    EXPECT_TRUE(other.IsMarked(first));
+    EXPECT_FALSE(table.IsMarkedInLastRegion(otherRegion));
+    table.Clear(first);
+    EXPECT_FALSE(table.IsMarkedInLastRegion(first));
+    EXPECT_TRUE(other.IsMarked(first));
 }
 
 TEST(VexelDefaultAllocator, HeaderAtDefaultAlignmentHasOffsetTwelve)

@@ -58,6 +58,17 @@ size_t RaiseAlignment(size_t align)
     return raised;
 }
 
+// The label's allocator while the manager is ready, where it is one of the general heaps;
+// null otherwise (TempAlloc included). The entry points' fast paths read only this, so
+// that a request of such a label costs one load before the heap's own work. Written by
+// the manager under the same rule as its tables.
+constinit VexelDefaultAllocator* g_LabelHeaps[kMemLabelCount] = {};
+
+VexelDefaultAllocator* GetLabelHeap(MemoryLabel label)
+{
+    return static_cast<uint32_t>(label) < kMemLabelCount ? g_LabelHeaps[label] : nullptr;
+}
+
 uint32_t Saturate(size_t bytes)
 {
     return bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
@@ -109,6 +120,20 @@ void MemoryManager::PointLabelsAt(BaseAllocator* allocator)
 {
     for (BaseAllocator*& entry : m_LabelAllocators)
         entry = allocator;
+    FindLabelHeaps({});
+}
+
+void MemoryManager::FindLabelHeaps(std::initializer_list<VexelDefaultAllocator*> heaps)
+{
+    for (int label = 0; label < kMemLabelCount; ++label)
+    {
+        g_LabelHeaps[label] = nullptr;
+        for (VexelDefaultAllocator* heap : heaps)
+        {
+            if (m_LabelAllocators[label] == heap)
+                g_LabelHeaps[label] = heap;
+        }
+    }
 }
 
 void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
@@ -122,7 +147,7 @@ void MemoryManager::CreateMainAllocators()
 {
     m_TemporaryAllocator = ArenaNew<TLSAllocator>("ALLOC_TEMP_THREAD");
 
-    BaseAllocator* defaultAllocator = ArenaNew<VexelDefaultAllocator>("ALLOC_DEFAULT");
+    VexelDefaultAllocator* defaultAllocator = ArenaNew<VexelDefaultAllocator>("ALLOC_DEFAULT");
     RegisterAllocator(defaultAllocator);
     PointLabelsAt(defaultAllocator);
     m_LabelAllocators[kMemTempAlloc] = m_TemporaryAllocator;
@@ -132,9 +157,9 @@ void MemoryManager::CreateMainAllocators()
     RegisterAllocator(newDelete);
     m_LabelAllocators[kMemNewDelete] = newDelete;
 
-    BaseAllocator* gameObjects = ArenaNew<VexelDefaultAllocator>("ALLOC_GAMEOBJECT");
-    BaseAllocator* graphics = ArenaNew<VexelDefaultAllocator>("ALLOC_GFX");
-    BaseAllocator* profiler = ArenaNew<VexelDefaultAllocator>("ALLOC_PROFILER");
+    VexelDefaultAllocator* gameObjects = ArenaNew<VexelDefaultAllocator>("ALLOC_GAMEOBJECT");
+    VexelDefaultAllocator* graphics = ArenaNew<VexelDefaultAllocator>("ALLOC_GFX");
+    VexelDefaultAllocator* profiler = ArenaNew<VexelDefaultAllocator>("ALLOC_PROFILER");
     RegisterAllocator(gameObjects);
     RegisterAllocator(graphics);
     RegisterAllocator(profiler);
@@ -144,6 +169,7 @@ void MemoryManager::CreateMainAllocators()
     m_LabelAllocators[kMemBaseObject] = gameObjects;
     for (MemoryLabel label : {kMemProfiler, kMemMemoryProfiler, kMemMemoryProfilerString})
         m_LabelAllocators[label] = profiler;
+    FindLabelHeaps({defaultAllocator, gameObjects, graphics, profiler});
 
     m_MainAllocatorsCreated = true;
     m_Ready.store(true, std::memory_order_release);
@@ -152,20 +178,26 @@ void MemoryManager::CreateMainAllocators()
 void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int options, const char* file,
                               int line)
 {
-    align = RaiseAlignment(align);
-    if (!IsReady())
+    align = align <= kDefaultMemoryAlignment ? kDefaultMemoryAlignment : RaiseAlignment(align);
+    if (!IsReady()) [[unlikely]]
         return m_FallbackAllocator->Allocate(size, align);
     if (label == kMemTempAlloc)
     {
         // The calling thread's stack, which spills into TempOverflow by itself; a thread
         // without a stack, or a failed spill, is served under Default.
-        if (void* ptr = m_TemporaryAllocator->Allocate(size, align))
-            return ptr;
+        if (StackAllocator* stack = TLSAllocator::GetCurrentAllocator())
+        {
+            if (void* ptr = stack->Allocate(size, align))
+                return ptr;
+        }
         label = kMemDefault;
     }
-    BaseAllocator* allocator = GetAllocator(label);
-    void* ptr = allocator ? allocator->Allocate(size, align) : nullptr;
-    if (ptr == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
+    void* ptr = nullptr;
+    if (VexelDefaultAllocator* heap = GetLabelHeap(label))
+        ptr = heap->Allocate(size, align);
+    else if (BaseAllocator* allocator = GetAllocator(label))
+        ptr = allocator->Allocate(size, align);
+    if (ptr == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0) [[unlikely]]
         ReportOutOfMemory(size, align, label, line, file);
     return ptr;
 }
@@ -174,9 +206,17 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
 {
     if (ptr == nullptr)
         return;
-    if (IsReady())
+    if (IsReady()) [[likely]]
     {
-        if (label == kMemTempAlloc)
+        if (VexelDefaultAllocator* heap = GetLabelHeap(label))
+        {
+            if (heap->Contains(ptr))
+            {
+                heap->Deallocate(ptr);
+                return;
+            }
+        }
+        else if (label == kMemTempAlloc)
         {
             StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
             if (stack != nullptr && stack->Contains(ptr))
@@ -293,7 +333,10 @@ void MemoryManager::ThreadCleanup()
 
     // Back to the start state for good: later requests (static destructors) are served by
     // the fallback heap.
+    // The labels go back first, so that the entry points' fast paths never see a
+    // destroyed heap.
     m_Ready.store(false, std::memory_order_release);
+    PointLabelsAt(m_FallbackAllocator);
     m_TemporaryAllocator = nullptr;
     for (int i = m_AllocatorCount - 1; i >= 0; --i)
     {
@@ -301,7 +344,6 @@ void MemoryManager::ThreadCleanup()
         m_Allocators[i] = nullptr;
     }
     m_AllocatorCount = 0;
-    PointLabelsAt(m_FallbackAllocator);
 }
 
 void MemoryManager::FrameEnd()
@@ -328,15 +370,72 @@ size_t MemoryManager::GetTotalReservedMemory() const
     return total;
 }
 
-void* AllocateWithLabel(size_t size, MemoryLabel label, size_t align, const char* file, int line)
+namespace
+{
+// A request at the default alignment under a label of a general heap with a block in the
+// thread's cache, or under TempAlloc with room on the thread's stack, makes no call. Null
+// leaves the request, untouched, to the manager.
+[[gnu::always_inline]] inline void* AllocateFast(size_t size, size_t align, MemoryLabel label)
+{
+    if (align > kDefaultMemoryAlignment)
+        return nullptr;
+    if (VexelDefaultAllocator* heap = GetLabelHeap(label))
+        return heap->AllocateFromCache(size);
+    if (label != kMemTempAlloc)
+        return nullptr;
+    const MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
+    return manager && manager->IsReady() && stack ? stack->AllocateInBuffer(size, kDefaultMemoryAlignment)
+                                                  : nullptr;
+}
+
+// Frees a block the label's general heap owns and can cache, or the top block of the
+// thread's stack under TempAlloc; false leaves the request, untouched, to the manager.
+[[gnu::always_inline]] inline bool DeallocateFast(void* ptr, MemoryLabel label)
+{
+    if (VexelDefaultAllocator* heap = GetLabelHeap(label))
+        return heap->DeallocateToCache(ptr);
+    if (label != kMemTempAlloc)
+        return false;
+    const MemoryManager* manager = g_Manager.load(std::memory_order_acquire);
+    StackAllocator* stack = TLSAllocator::GetCurrentAllocator();
+    return manager && manager->IsReady() && stack && stack->DeallocateTop(ptr);
+}
+
+// The entry points' ways past their fast paths, kept out of line so that the fast paths
+// need no registers saved; each takes its entry point's arguments in the same order, so
+// that reaching it is a jump.
+[[gnu::noinline]] void* AllocateThroughManager(size_t size, MemoryLabel label, size_t align, const char* file,
+                                               int line)
 {
     return Manager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+}
+
+[[gnu::noinline]] void* AllocateThroughManagerWithOptions(size_t size, size_t align, MemoryLabel label,
+                                                          int options, const char* file, int line)
+{
+    return Manager().Allocate(size, align, label, options, file, line);
+}
+
+[[gnu::noinline]] void FreeThroughManager(void* ptr, MemoryLabel label)
+{
+    Manager().Deallocate(ptr, label);
+}
+} // namespace
+
+void* AllocateWithLabel(size_t size, MemoryLabel label, size_t align, const char* file, int line)
+{
+    if (void* ptr = AllocateFast(size, align, label))
+        return ptr;
+    return AllocateThroughManager(size, label, align, file, line);
 }
 
 void* AllocateWithLabelOptions(size_t size, size_t align, MemoryLabel label, int options, const char* file,
                                int line)
 {
-    return Manager().Allocate(size, align, label, options, file, line);
+    if (void* ptr = AllocateFast(size, align, label))
+        return ptr;
+    return AllocateThroughManagerWithOptions(size, align, label, options, file, line);
 }
 
 void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
@@ -347,7 +446,9 @@ void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel labe
 
 void FreeWithLabel(void* ptr, MemoryLabel label)
 {
-    Manager().Deallocate(ptr, label);
+    if (DeallocateFast(ptr, label))
+        return;
+    FreeThroughManager(ptr, label);
 }
 
 void MemoryManagerThreadInitialize(size_t stackSize)

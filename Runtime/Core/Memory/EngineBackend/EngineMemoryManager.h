@@ -10,12 +10,14 @@
 // start-up and clean-up, when no other engine thread runs; each allocator guards itself.
 
 #include <atomic>
+#include <initializer_list>
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
 
 class BaseAllocator;
 class DynamicHeapAllocator;
 class TLSAllocator;
+class VexelDefaultAllocator;
 
 class MemoryManager
 {
@@ -56,6 +58,9 @@ private:
     void CreateMainAllocators();
     void RegisterAllocator(BaseAllocator* allocator);
     void PointLabelsAt(BaseAllocator* allocator);
+    // Points the entry points' fast paths at the labels whose allocator is one of the
+    // general heaps (none when the list is empty).
+    void FindLabelHeaps(std::initializer_list<VexelDefaultAllocator*> heaps);
     // The first allocator that owns the block: the temporary allocator, the registered
     // ones in order, the fallback heap. Null when none does.
     BaseAllocator* FindOwner(const void* ptr) const;
