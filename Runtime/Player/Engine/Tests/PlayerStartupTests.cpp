@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -239,7 +240,15 @@ TEST(PlayerStartupDeathTest, CleanupDestroysEveryObjectAndClearsTheManagers)
     EXPECT_EXIT(
         {
             StartGame();
+            // The job workers outlive every object.
+            dynamic_array<Object*> listeners(kMemTempAlloc);
+            CHILD_CHECK(FindAllDerivedObjects(kListenerClassID, &listeners, false) == 1);
+            static bool schedulerAtDestruction = false;
+            static_cast<TestComponent*>(listeners[0])->onWillDestroy = [](TestComponent&)
+            { schedulerAtDestruction = GetJobScheduler() != nullptr; };
             CHILD_CHECK(PlayerCleanup(true, true));
+            CHILD_CHECK(schedulerAtDestruction);
+            CHILD_CHECK(GetJobScheduler() == nullptr);
             CHILD_CHECK(GetPlayerPause() == kPlayerPaused);
             dynamic_array<Object*> live(kMemTempAlloc);
             CHILD_CHECK(FindAllDerivedObjects(ClassID::Object, &live, false) == 0);
