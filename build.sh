@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the project on a Debian machine.
 #
-#   ./build.sh play            install what is missing, build Release, run the player
+#   ./build.sh play            install what is missing, build Release, run the demo for
+#                              a few frames in the headless runner and show its log
 #   ./build.sh test            install, build Release and the sanitizer configuration,
 #                              run every test of both with ctest
 #   ./build.sh build [CONFIG]  install and build only
@@ -104,7 +105,9 @@ case "$command" in
   play)
     install_packages
     build release
-    exec build/release/Classes/VexelPlayer "${@:2}"
+    # The headless runner on the demo data folder built with the release tree.
+    exec build/release/Classes/VexelRunner -batchmode -data build/release/Classes/DemoData \
+      -frames 5 -captureFramerate 30 "${@:2}"
     ;;
   test)
     install_packages

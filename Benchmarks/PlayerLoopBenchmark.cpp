@@ -1,0 +1,78 @@
+// One player-loop frame of an almost empty scene (the demo's level: one game object) on the
+// null device, with time advancing at a fixed capture frame rate. The limit is 50 us of CPU
+// time per frame and no allocation in steady state. The loading thread's per-frame step
+// sleeps 1 ms to give the thread the processor; the first benchmark leaves that step out,
+// the second runs the whole frame.
+
+#include <benchmark/benchmark.h>
+
+#include "Runtime/Core/Objects/Testing/AllocationCounter.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Player/Engine/LevelLoading.h"
+#include "Runtime/Player/Engine/PlayerLoop.h"
+#include "Runtime/Player/Engine/PlayerLoopServices.h"
+#include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+bool StartEngineOnce()
+{
+    static const bool started = []
+    {
+        RuntimeInitialize();
+        static NullGfxDevice device;
+        if (!PlayerInitEngineNoGraphics(VEXEL_DEMO_DATA, VEXEL_DEMO_DATA))
+            return false;
+        SetGfxDevice(&device);
+        if (!PlayerInitEngineGraphics())
+            return false;
+        LoadFirstLevel();
+        GetTimeManager().SetCaptureFramerate(60);
+        return true;
+    }();
+    return started;
+}
+
+void RunFrames(benchmark::State& state)
+{
+    // Warm up: the first frames fill the engine's caches and pools.
+    for (int frame = 0; frame < 100; ++frame)
+        PlayerLoop();
+    const uint64_t before = GetAllocationCount();
+    for (auto _ : state)
+        PlayerLoop();
+    const uint64_t allocations = GetAllocationCount() - before;
+    state.counters["limit_us"] = 50.0;
+    state.counters["allocations_per_frame"] =
+        AllocationCountingAvailable()
+            ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
+            : -1.0;
+}
+
+void BM_EmptySceneFrame(benchmark::State& state)
+{
+    if (!StartEngineOnce())
+    {
+        state.SkipWithError("the engine did not start on the demo data folder");
+        return;
+    }
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    const PlayerLoopServices all = services;
+    services.updatePreloading = nullptr;
+    RunFrames(state);
+    services = all;
+}
+BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptySceneFrameWithLoadingStep(benchmark::State& state)
+{
+    if (!StartEngineOnce())
+    {
+        state.SkipWithError("the engine did not start on the demo data folder");
+        return;
+    }
+    RunFrames(state);
+}
+BENCHMARK(BM_EmptySceneFrameWithLoadingStep)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+// The graphics device the frame draws through: the frame bracket, the lost-device state and
+// its recovery, presentation and the frame statistics. One device exists at a time, created
+// by the platform layer before the engine's graphics start and owned by it. Main thread.
+
+#include <cstdint>
+
+#include "Runtime/Core/Utilities/CoreString.h"
+
+enum GfxDeviceRenderer : int32_t
+{
+    kGfxRendererOpenGLES20 = 8,
+    kGfxRendererOpenGLES30 = 11,
+    // Accepts every program and draws nothing; the headless runner and the tests use it.
+    kGfxRendererNull = 4,
+};
+
+class GfxDevice
+{
+public:
+    virtual ~GfxDevice() = default;
+
+    virtual GfxDeviceRenderer GetRenderer() const = 0;
+
+    // Sets the inside-frame flag; EndFrame clears it.
+    virtual void BeginFrame() { m_InsideFrame = true; }
+    virtual void EndFrame() { m_InsideFrame = false; }
+    bool IsInsideFrame() const { return m_InsideFrame; }
+
+    // False while the device is lost; HandleInvalidState tries to recover and answers
+    // whether the device is usable again.
+    virtual bool IsValidState() const = 0;
+    virtual bool HandleInvalidState() = 0;
+
+    // Runs the platform's present step.
+    virtual void PresentFrame() = 0;
+    // True when each frame is presented at its own end (the OpenGL ES devices).
+    virtual bool PresentsAtFrameEnd() const = 0;
+    virtual void ResetFrameStats() = 0;
+    // Drops the cached render state (after a level load).
+    virtual void InvalidateState() = 0;
+    // Waits until the GPU has finished all submitted work.
+    virtual void FinishRendering() = 0;
+    // Empty when the GPU is usable, else the reason.
+    virtual core::string CheckGPUSupported() const = 0;
+
+private:
+    bool m_InsideFrame = false;
+};
+
+// The current device, or null before the platform created one.
+GfxDevice* GetGfxDevice();
+bool IsGfxDevice();
+// The platform layer stores its device (null when it destroyed it); the caller owns it.
+void SetGfxDevice(GfxDevice* device);

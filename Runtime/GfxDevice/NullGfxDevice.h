@@ -1,0 +1,34 @@
+#pragma once
+
+// A device without a GPU: accepts every program, presents nothing. It can be told to report
+// a lost device, recoverably or not, so the frame's lost-device paths can be driven.
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+class NullGfxDevice : public GfxDevice
+{
+public:
+    GfxDeviceRenderer GetRenderer() const override { return kGfxRendererNull; }
+
+    bool IsValidState() const override { return !m_Lost; }
+    // Recovers when the loss was declared recoverable.
+    bool HandleInvalidState() override;
+
+    void PresentFrame() override { ++m_PresentCount; }
+    bool PresentsAtFrameEnd() const override { return m_PresentsAtFrameEnd; }
+    void ResetFrameStats() override {}
+    void InvalidateState() override {}
+    void FinishRendering() override {}
+    core::string CheckGPUSupported() const override { return core::string(); }
+
+    // Reports the device lost until HandleInvalidState (recoverable) or SetLost(false).
+    void SetLost(bool lost, bool recoverable = false);
+    void SetPresentsAtFrameEnd(bool atFrameEnd) { m_PresentsAtFrameEnd = atFrameEnd; }
+    int32_t GetPresentCount() const { return m_PresentCount; }
+
+private:
+    bool m_Lost = false;
+    bool m_Recoverable = false;
+    bool m_PresentsAtFrameEnd = true;
+    int32_t m_PresentCount = 0;
+};

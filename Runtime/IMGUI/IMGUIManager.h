@@ -1,0 +1,30 @@
+#pragma once
+
+// The immediate-mode GUI's per-frame work: input events go to the behaviours' GUI
+// callbacks before the scripts' Update, the repaint event after the cameras. Created at the
+// engine's start, destroyed at its shutdown. The bodies are empty until the GUI exists; the
+// frame already calls them where it will. Main thread.
+
+class IMGUIManager
+{
+public:
+    // Sends the frame's queued input events to the GUI callbacks.
+    void ProcessEvents() { m_GUIUsedMouse = false; }
+    // Sends the repaint event to every behaviour with a GUI callback.
+    void Repaint() {}
+    // Whether a GUI callback used the mouse during the last ProcessEvents.
+    bool GetGUIUsedMouse() const { return m_GUIUsedMouse; }
+
+private:
+    bool m_GUIUsedMouse = false;
+};
+
+void CreateIMGUIManager();
+void DestroyIMGUIManager();
+// Null outside the engine's lifetime.
+IMGUIManager* GetIMGUIManager();
+
+// Empties the queue of input event records at the end of the frame.
+void ClearInputEventQueue();
+// Destroys the cached text generators not used for more than the given number of frames.
+void CleanupUnusedTextGenerators(int frames);

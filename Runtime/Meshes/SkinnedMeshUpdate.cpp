@@ -1,0 +1,3 @@
+#include "Runtime/Meshes/SkinnedMeshUpdate.h"
+
+void UpdateAllSkinnedMeshes(SkinnedMeshUpdateGroup) {}

@@ -1,0 +1,7 @@
+#include "Runtime/Particles/ParticleSystemUpdate.h"
+
+void ParticleSystemBeginUpdateAll() {}
+
+void ParticleSystemEndUpdateAll() {}
+
+void UpdateLegacyParticleEmitters() {}

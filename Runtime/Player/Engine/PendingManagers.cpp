@@ -1,0 +1,50 @@
+#include "Runtime/Player/Engine/PendingManagers.h"
+
+#include <new>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Managers/GameManager.h"
+
+namespace
+{
+template <class Base, int32_t ClassIDValue> class PendingManager : public Base
+{
+public:
+    explicit PendingManager(MemoryLabel label) : Base(label) {}
+    int32_t GetClassID() const override { return ClassIDValue; }
+};
+
+template <class T> Object* Create(MemoryLabel label, ObjectCreationMode)
+{
+    void* block = AllocateWithLabel(sizeof(T), label, 16, __FILE__, __LINE__);
+    return block != nullptr ? new (block) T(label) : nullptr;
+}
+
+template <class Base, int32_t ClassIDValue> void Install()
+{
+    using Manager = PendingManager<Base, ClassIDValue>;
+    ClassImplementation implementation;
+    implementation.factory = &Create<Manager>;
+    implementation.size = static_cast<int32_t>(sizeof(Manager));
+    InstallClassImplementation(ClassIDValue, implementation);
+}
+} // namespace
+
+void InstallPendingManagerClasses()
+{
+    Install<GlobalGameManager, ClassID::AudioManager>();
+    Install<GlobalGameManager, ClassID::ScriptMapper>();
+    Install<GlobalGameManager, ClassID::MonoManager>();
+    Install<GlobalGameManager, ClassID::PhysicsManager>();
+    Install<GlobalGameManager, ClassID::ResourceManager>();
+    Install<GlobalGameManager, ClassID::NetworkManager>();
+    Install<GlobalGameManager, ClassID::MasterServerInterface>();
+    Install<GlobalGameManager, ClassID::NavMeshLayers>();
+    Install<GlobalGameManager, ClassID::Physics2DSettings>();
+    Install<LevelGameManager, ClassID::SceneSettings>();
+    Install<LevelGameManager, ClassID::RenderSettings>();
+    Install<LevelGameManager, ClassID::HaloManager>();
+    Install<LevelGameManager, ClassID::LightmapSettings>();
+    Install<LevelGameManager, ClassID::NavMeshSettings>();
+}

@@ -1,0 +1,82 @@
+#include "Runtime/Player/Engine/PlayerLoopServices.h"
+
+#include "Runtime/Audio/AudioModuleCalls.h"
+#include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/Managers/GameManager.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Scene/BehaviourManager.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/Meshes/SkinnedMeshUpdate.h"
+#include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
+
+namespace
+{
+void ProcessGUIEvents()
+{
+    if (IMGUIManager* gui = GetIMGUIManager())
+        gui->ProcessEvents();
+}
+
+void UpdateNetworkManagers()
+{
+    for (const int32_t index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
+    {
+        if (Object* manager = GetManagerFromContext(index))
+            static_cast<GameManager*>(manager)->PlayerFrameHook();
+    }
+}
+
+void RepaintGUI()
+{
+    if (IMGUIManager* gui = GetIMGUIManager())
+        gui->Repaint();
+}
+} // namespace
+
+PlayerLoopServices DefaultPlayerLoopServices()
+{
+    PlayerLoopServices services;
+    services.updateTime = [] { GetTimeManager().Update(); };
+    services.stepFixedTime = [] { return GetTimeManager().StepFixedTime(); };
+    services.timeScale = [] { return GetTimeManager().GetTimeScale(); };
+    services.updatePreloading = [] { GetPreloadManager().UpdatePreloading(); };
+    services.networkUpdate = &UpdateNetworkManagers;
+    services.notifyInvisibleRenderers = &RendererSceneNotifyInvisible;
+    services.cleanupTextGenerators = [] { CleanupUnusedTextGenerators(5); };
+    services.processInput = [] { GetInputManager().ProcessInput(); };
+    services.delayedCallUpdate = [](int32_t mode) { GetDelayedCallManager().Update(mode); };
+    services.audioFixedUpdate = &AudioFixedUpdate;
+    services.fixedBehaviourUpdate = [] { GetFixedBehaviourManager().Update(); };
+    services.textFieldInput = [] { return GetInputManager().GetTextFieldInput(); };
+    services.processGUIEvents = &ProcessGUIEvents;
+    services.behaviourUpdate = [] { GetBehaviourManager().Update(); };
+    services.beginParticleUpdate = &ParticleSystemBeginUpdateAll;
+    services.lateBehaviourUpdate = [] { GetLateBehaviourManager().Update(); };
+    services.audioUpdate = &AudioUpdate;
+    services.updateLegacyParticles = &UpdateLegacyParticleEmitters;
+    services.endParticleUpdate = &ParticleSystemEndUpdateAll;
+    services.updateRendererScene = &RendererSceneUpdateQueuedRenderers;
+    services.skinMeshes = [] { UpdateAllSkinnedMeshes(kSkinnedMeshPlayerLoop); };
+    services.updateManagerUpdate = [] { GetUpdateManager().Update(); };
+    services.audioUpdateVideoTextures = &AudioUpdateVideoTextures;
+    services.renderOffscreenCameras = &RenderOffscreenCameras;
+    services.renderScreenCameras = &RenderScreenCameras;
+    services.repaintGUI = &RepaintGUI;
+    services.removeIntermediateRenderers = &RendererSceneRemoveIntermediateRenderers;
+    services.clearInputFrameState = [] { GetInputManager().ClearFrameState(); };
+    services.clearInputEvents = &ClearInputEventQueue;
+    services.resetInputAxes = [] { GetInputManager().ResetInputAxes(); };
+    services.memoryFrameEnd = &MemoryManagerFrameEnd;
+    return services;
+}
+
+PlayerLoopServices& GetPlayerLoopServices()
+{
+    static PlayerLoopServices services = DefaultPlayerLoopServices();
+    return services;
+}
