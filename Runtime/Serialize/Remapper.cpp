@@ -35,7 +35,14 @@ int32_t Remapper::FileAndLocalIDToInstanceID(const SerializedObjectIdentifier& i
     if (identifier.serializedFileIndex == -1)
         return 0;
     if (m_PreallocatedPathIndex != -1 && identifier.serializedFileIndex == m_PreallocatedPathIndex)
-        return m_PreallocatedStart + 2 * identifier.localIdentifierInFile;
+    {
+        // Local IDs come from the file: one outside the range (a reference to no object of
+        // the file, or a negative one) goes through the maps like any other file's.
+        const int64_t instanceID =
+            int64_t(m_PreallocatedStart) + 2 * int64_t(identifier.localIdentifierInFile);
+        if (identifier.localIdentifierInFile >= 0 && instanceID <= m_PreallocatedEnd)
+            return static_cast<int32_t>(instanceID);
+    }
     const auto [position, inserted] = m_FileToInstance.emplace(identifier, 0);
     if (!inserted)
         return position->second;

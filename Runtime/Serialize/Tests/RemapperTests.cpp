@@ -43,6 +43,12 @@ TEST(Remapper, EdgeCases)
         {"above the range is looked up", S::kToFile, -1, 0, 10013, false},
         {"range ended", S::kClearRange, 0, 0, 0, true},
         {"range IDs are unknown again", S::kToFile, -1, 0, 10008, false},
+        // Local IDs outside a range come from the file's references; they must not wrap.
+        {"range 20002..20010 on file 5", S::kSetRange, 5, 0, 20002, true},
+        {"counter at the range's end", S::kRaiseCounter, 0, 0, 20010, true},
+        {"local ID past the range is mapped", S::kToInstanceID, 5, 5, 20012, true},
+        {"negative local ID is mapped", S::kToInstanceID, 5, -1, 20014, true},
+        {"huge local ID is mapped", S::kToInstanceID, 5, 1929379840, 20016, true},
     };
     Remapper remapper;
     for (const RemapperStep& step : steps)
@@ -71,8 +77,8 @@ TEST(Remapper, EdgeCases)
             break;
         }
     }
-    // The range's objects made no entries: 4 pairs in all.
-    EXPECT_EQ(4u, remapper.GetMappedCount());
+    // The ranges' objects made no entries: 7 pairs in all.
+    EXPECT_EQ(7u, remapper.GetMappedCount());
 }
 
 TEST(Remapper, RemovingForgetsBothDirections)
