@@ -129,9 +129,11 @@ protected:
         SetManagerPtrInContext(kResourceManagerIndex, nullptr);
         dynamic_array<Object*> live(kMemTempAlloc);
         FindAllDerivedObjects(ClassID::Object, &live, false);
+        // Level objects get preallocated, non-persistent IDs; every object read from a file
+        // (positive ID) goes, so the next test's manager can hand the same IDs out again.
         for (Object* object : live)
         {
-            if (object->IsPersistent() || object == m_Resources)
+            if (object->IsPersistent() || object->GetInstanceID() > 0 || object == m_Resources)
                 DeleteObject(object);
         }
         DestroyPersistentManager();
