@@ -199,7 +199,6 @@ private:
     // Reads one object into a new record on the loading thread.
     void ThreadLoadObject(int32_t pathIndex, SerializedFile& file, int32_t localID, int32_t instanceID,
                           bool persistent, LoadProgress* progress);
-    bool WasLoadedDuringBatch(int32_t instanceID);
     void ClearLoadedDuringBatch();
     void SkipLoadedInstanceIDs(dynamic_array<int32_t>& instanceIDs);
     // Main thread: makes a thread-loaded object live.
