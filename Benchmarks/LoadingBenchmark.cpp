@@ -1,4 +1,5 @@
-// Asset loading's main-thread costs, in the main thread's processor time: the largest
+// Asset loading's main-thread costs. The unused-asset collection over 100,000 live objects
+// of which 10% are garbage; and, in the main thread's processor time, the largest
 // frame while a level loads on the loading thread (the integration frames are bounded by
 // the budget, plus one object's PostLoad), and the frame that activates the level (it
 // wakes the whole level at once).
@@ -6,16 +7,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <string>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Objects/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Loading/Tests/Support/LoadingTestClasses.h"
+#include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -69,7 +74,8 @@ void DeleteLoadedObjects()
     }
 }
 
-void BM_LevelLoadLargestFrame(benchmark::State& state)
+// The runtime lives for the whole program.
+void StartRuntimeOnce()
 {
     static const bool started = []
     {
@@ -77,6 +83,11 @@ void BM_LevelLoadLargestFrame(benchmark::State& state)
         return true;
     }();
     (void)started;
+}
+
+void BM_LevelLoadLargestFrame(benchmark::State& state)
+{
+    StartRuntimeOnce();
     TemporaryFolder folder;
     const std::string shared = folder.Child("sharedassets0.assets");
     const std::string level = folder.Child("level0");
@@ -123,4 +134,65 @@ void BM_LevelLoadLargestFrame(benchmark::State& state)
 // One load per process: a second one would also measure the instance-ID map cleaning out
 // the first load's erased entries as it grows again.
 BENCHMARK(BM_LevelLoadLargestFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
+
+namespace
+{
+constexpr int32_t kSceneObjectCount = 1000;
+constexpr int32_t kMaterialsPerComponent = 43;
+constexpr int32_t kFlaggedCount = 1000;
+constexpr int32_t kGarbageMaterialCount = 5000;
+
+int QuietPrint(int, const char*, va_list)
+{
+    return 0;
+}
+
+// 100,000 live objects: 1,000 game objects with their transforms and a component holding 43
+// materials, each with its texture; 1,000 assets kept by hide flag 4; and 10,000 garbage
+// assets (5,000 materials, each with a texture of its own), made again for every run. The
+// collection alone is timed.
+void BM_CollectUnusedAssets(benchmark::State& state)
+{
+    StartRuntimeOnce();
+    static SceneBuilder* scene = []
+    {
+        SceneBuilder* builder = new SceneBuilder;
+        for (int32_t i = 0; i < kSceneObjectCount; ++i)
+        {
+            std::vector<int32_t> materials;
+            for (int32_t m = 0; m < kMaterialsPerComponent; ++m)
+            {
+                TestAsset& texture = TestAsset::Create(ClassID::Texture2D);
+                TestAsset& material = TestAsset::Create(ClassID::Material);
+                material.m_References.push_back(PPtr<Object>(texture.GetInstanceID()));
+                materials.push_back(material.GetInstanceID());
+            }
+            GameObject& gameObject = builder->CreateGameObject("holder");
+            AddReferencingComponent(*builder, gameObject, materials);
+        }
+        for (int32_t i = 0; i < kFlaggedCount; ++i)
+            TestAsset::Create(ClassID::Material).SetHideFlags(4);
+        return builder;
+    }();
+    (void)scene;
+    SetLogPrintHook(&QuietPrint);
+    for (auto _ : state)
+    {
+        for (int32_t i = 0; i < kGarbageMaterialCount; ++i)
+        {
+            TestAsset& texture = TestAsset::Create(ClassID::Texture2D);
+            TestAsset::Create(ClassID::Material)
+                .m_References.push_back(PPtr<Object>(texture.GetInstanceID()));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        CollectUnusedAssets(false);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    SetLogPrintHook(nullptr);
+    state.counters["live_objects"] =
+        FindAllDerivedObjects(ClassID::Object, nullptr, false) + 2 * kGarbageMaterialCount;
+}
+BENCHMARK(BM_CollectUnusedAssets)->Unit(benchmark::kMillisecond)->UseManualTime();
 } // namespace

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/ResourceManager.h"
+#include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 
@@ -161,6 +162,19 @@ void PreloadLevelOperation::IntegrateMainThread()
     }
     m_PreloadInstanceIDs.clear();
     m_AwakeQueue.Clear();
+    MarkDone();
+}
+
+UnloadUnusedAssetsOperation* UnloadUnusedAssetsOperation::Create()
+{
+    auto* operation = new UnloadUnusedAssetsOperation();
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}
+
+void UnloadUnusedAssetsOperation::IntegrateMainThread()
+{
+    CollectUnusedAssets(true);
     MarkDone();
 }
 

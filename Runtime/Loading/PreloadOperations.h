@@ -79,6 +79,21 @@ private:
 // nothing to load. The result holds the creator's reference.
 PreloadManagerOperation* CreateCompletedOperation();
 
+// Runs the unused-asset collection, scripts included, as its main-thread step.
+class UnloadUnusedAssetsOperation : public PreloadManagerOperation
+{
+public:
+    // Queued; the result holds the creator's reference.
+    static UnloadUnusedAssetsOperation* Create();
+
+    void Perform() override {}
+    void IntegrateMainThread() override;
+    bool NeedsMainThreadIntegration() const override { return true; }
+
+private:
+    UnloadUnusedAssetsOperation() = default;
+};
+
 // The asynchronous resource load: the resource list's entries for the lower-case path (all
 // entries without a path) and everything they depend on, in ascending instance-ID order;
 // a finished operation when nothing matches.

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -215,5 +216,16 @@ void CollectLevelGameManagerIDs(dynamic_array<int32_t>& instanceIDs)
         const Object* manager = GetManagerFromContext(index);
         if (manager != nullptr && IsDerivedFromClassID(manager->GetClassID(), ClassID::LevelGameManager))
             instanceIDs.push_back(manager->GetInstanceID());
+    }
+}
+
+void DestroyLevelGameManagers()
+{
+    dynamic_array<int32_t> instanceIDs(kMemDynamicArray);
+    CollectLevelGameManagerIDs(instanceIDs);
+    for (const int32_t instanceID : instanceIDs)
+    {
+        if (Object* manager = FindObjectInInstanceIDMap(instanceID))
+            DestroyObjectChecked(manager, false);
     }
 }

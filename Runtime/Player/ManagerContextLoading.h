@@ -39,3 +39,6 @@ void RebuildManagerContextAfterLevelLoad(AwakeFromLoadQueue& queue);
 
 // The instance IDs of the context's level managers, in index order.
 void CollectLevelGameManagerIDs(dynamic_array<int32_t>& instanceIDs);
+// Destroys at once the level managers that are still in memory (their destructors clear
+// slots 17-21); run before a new level replaces the old one.
+void DestroyLevelGameManagers();

@@ -145,3 +145,9 @@ MonoBehaviour* GetMonoBehaviour(int32_t instanceID);
 // method of that name, with the optional argument; stops as soon as a receiver destroyed
 // the game object. True when some behaviour received it.
 bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
+// The same over the game object and then its descendants, each child's subtree in child
+// order. True when some behaviour received it.
+bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
+// The same over the game object and then each of its ancestors in turn. True when some
+// behaviour received it.
+bool SendScriptMessageUpwards(GameObject& gameObject, const char* name, ScriptingObjectPtr argument);

@@ -11,9 +11,11 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -277,4 +279,51 @@ bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject
         received = true;
     }
     return received;
+}
+
+// The receivers may destroy or move game objects, so the game objects to visit are taken
+// by instance ID before any of them is sent to, and looked up again one by one.
+namespace
+{
+void CollectSubtreeGameObjectIDs(GameObject& gameObject, dynamic_array<int32_t>& ids)
+{
+    ids.push_back(gameObject.GetInstanceID());
+    if (Transform* transform = gameObject.GetTransform())
+    {
+        for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            if (Transform* child = transform->GetChild(i))
+                CollectSubtreeGameObjectIDs(child->GetGameObject(), ids);
+        }
+    }
+}
+
+bool SendScriptMessageToEach(const dynamic_array<int32_t>& ids, const char* name, ScriptingObjectPtr argument)
+{
+    bool received = false;
+    for (int32_t id : ids)
+    {
+        if (Object* object = FindObjectInInstanceIDMap(id))
+            received |= SendScriptMessage(*static_cast<GameObject*>(object), name, argument);
+    }
+    return received;
+}
+} // namespace
+
+bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
+{
+    dynamic_array<int32_t> ids(kMemTempAlloc);
+    CollectSubtreeGameObjectIDs(gameObject, ids);
+    return SendScriptMessageToEach(ids, name, argument);
+}
+
+bool SendScriptMessageUpwards(GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
+{
+    dynamic_array<int32_t> ids(kMemTempAlloc);
+    ids.push_back(gameObject.GetInstanceID());
+    Transform* transform = gameObject.GetTransform();
+    for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
+         parent = parent->GetParent())
+        ids.push_back(parent->GetGameObject().GetInstanceID());
+    return SendScriptMessageToEach(ids, name, argument);
 }

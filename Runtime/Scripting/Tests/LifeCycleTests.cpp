@@ -142,10 +142,11 @@ TEST(MonoBehaviourLifeCycle, DestroyingItselfInAwakeEndsTheSequence)
     StartScriptRuntime();
     SceneBuilder scene;
     GameObject& gameObject = scene.CreateGameObject("A");
-    const int32_t gameObjectID = gameObject.GetInstanceID();
     AddScript(scene, gameObject, CreateScript("DestroyInAwake"));
+    RunFrame();
+    // OnEnable and Update never run: the behaviour is gone after Awake.
     EXPECT_EQ(Events(), "Awake");
-    EXPECT_EQ(FindObjectInInstanceIDMap(gameObjectID), nullptr);
+    EXPECT_EQ(gameObject.GetComponentCount(), 1);
 }
 
 TEST(MonoBehaviourLifeCycle, OnDestroyOnlyAfterAwake)

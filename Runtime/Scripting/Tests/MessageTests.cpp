@@ -206,3 +206,30 @@ TEST(ScriptNamedCalls, SendMessageStopsWhenAReceiverDestroysTheGameObject)
     AddScript(scene, inactive, CreateScript("Receiver"));
     EXPECT_FALSE(SendScriptMessage(inactive, "TakeNothing", nullptr));
 }
+
+// Broadcast goes depth first in child order; upwards goes through each ancestor in turn.
+TEST(ScriptNamedCalls, BroadcastAndUpwardsVisitTheHierarchyInOrder)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    GameObject& root = scene.CreateGameObject("Root");
+    GameObject& first = scene.CreateGameObject("First", root);
+    GameObject& grandchild = scene.CreateGameObject("Grandchild", first);
+    GameObject& second = scene.CreateGameObject("Second", root);
+    AddScript(scene, root, CreateScript("Receiver"));
+    AddScript(scene, first, CreateScript("SecondReceiver"));
+    AddScript(scene, grandchild, CreateScript("Receiver"));
+    AddScript(scene, second, CreateScript("SecondReceiver"));
+
+    EXPECT_TRUE(BroadcastScriptMessage(root, "TakeNothing", nullptr));
+    EXPECT_EQ(Events(), "nothing|second nothing|nothing|second nothing");
+    ClearEvents();
+    EXPECT_TRUE(SendScriptMessageUpwards(grandchild, "TakeNothing", nullptr));
+    EXPECT_EQ(Events(), "nothing|second nothing|nothing");
+    ClearEvents();
+    EXPECT_FALSE(BroadcastScriptMessage(root, "NoSuchMethod", nullptr));
+
+    // A receiver that destroys its game object does not end the walk over the others.
+    EXPECT_TRUE(BroadcastScriptMessage(first, "Destroying", nullptr));
+    EXPECT_EQ(Events(), "second destroying|destroying");
+}

@@ -121,6 +121,7 @@ MonoBehaviour& AddScript(SceneBuilder& scene, GameObject& gameObject, MonoScript
         behaviour.SetEnabled(false);
     behaviour.SetScript(script.GetInstanceID());
     gameObject.AddComponentInternal(behaviour);
+    // Awake may have destroyed it; callers that expect this do not touch the result.
     return behaviour;
 }
 

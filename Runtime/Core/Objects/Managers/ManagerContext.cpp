@@ -15,6 +15,8 @@ constexpr const char* kManagerClassNames[kManagerCount] = {
 
 // Constant-initialised: all slots null before any static constructor runs.
 ManagerContext g_ManagerContext = {};
+// Never changed by the player.
+const uint8_t g_IsPlayerRunning = 1;
 
 bool IsContextIndex(int32_t index)
 {
@@ -58,4 +60,9 @@ void ClearManagerFromContext(const Object* manager)
         if (slot == manager)
             slot = nullptr;
     }
+}
+
+bool IsPlayerRunning()
+{
+    return g_IsPlayerRunning != 0;
 }

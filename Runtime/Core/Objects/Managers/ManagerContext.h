@@ -56,3 +56,7 @@ Object* GetManagerFromContext(int32_t index);
 void SetManagerPtrInContext(int32_t index, Object* manager);
 // Clears every slot that points at the manager; run by the manager's destructor.
 void ClearManagerFromContext(const Object* manager);
+
+// The process-wide player flag: true from the start and never changed by the player. Code
+// of many subsystems asks it to choose its play-time behaviour.
+bool IsPlayerRunning();

@@ -6,6 +6,8 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Objects/Named/TagManager.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
+#include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 
 namespace
 {
@@ -22,6 +24,11 @@ template <class T> ClassImplementation Implementation(bool withFactory = true)
     implementation.size = static_cast<int32_t>(sizeof(T));
     return implementation;
 }
+
+int32_t LookUpTagName(const char* name)
+{
+    return TagNameToTag(name != nullptr ? core::string_view(name) : core::string_view());
+}
 } // namespace
 
 void InstallNamedClasses()
@@ -29,4 +36,6 @@ void InstallNamedClasses()
     InstallClassImplementation(ClassID::EditorExtension, Implementation<EditorExtension>());
     InstallClassImplementation(ClassID::NamedObject, Implementation<NamedObject>(false));
     InstallClassImplementation(ClassID::TagManager, Implementation<TagManager>());
+    // The scene graph's tag queries from scripts resolve names through the tag tables.
+    InstallTagNameLookup(&LookUpTagName);
 }

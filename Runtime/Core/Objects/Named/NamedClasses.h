@@ -1,6 +1,6 @@
 #pragma once
 
 // Installs the implementations of EditorExtension, NamedObject (abstract: no factory) and
-// TagManager in their class-table slots. Call it on the main thread before
-// RegisterCoreClasses, like every owner of classes.
+// TagManager in their class-table slots, and the tag-name lookup of the game-object queries.
+// Call it on the main thread before RegisterCoreClasses, like every owner of classes.
 void InstallNamedClasses();

@@ -121,14 +121,16 @@ Component* GameObject::FindConflictingComponent(int32_t classID) const
     const ComponentClassList& conflicts = FindConflictingComponentClasses(classID);
     if (conflicts.empty())
         return nullptr;
-    return FindFirstComponent([&conflicts](int32_t stored) {
-        for (int32_t conflicting : conflicts)
+    return FindFirstComponent(
+        [&conflicts](int32_t stored)
         {
-            if (IsDerivedFromClassID(stored, conflicting))
-                return true;
-        }
-        return false;
-    });
+            for (int32_t conflicting : conflicts)
+            {
+                if (IsDerivedFromClassID(stored, conflicting))
+                    return true;
+            }
+            return false;
+        });
 }
 
 int32_t GameObject::GetComponentIndex(const Component* component) const
@@ -151,12 +153,22 @@ void GameObject::AddComponentInternal(Component& component)
     m_Component.push_back(ComponentPair{component.GetClassIDFromFlags(), CachedPtr<Component>(&component)});
     component.SetHideFlags(GetHideFlags());
     component.SetGameObjectInternal(this);
+    // The post-load may run a script's Awake, which can destroy the component or this game
+    // object; neither is touched again once it is gone.
+    const int32_t selfID = GetInstanceID();
+    const int32_t componentID = component.GetInstanceID();
     component.PostLoad(IsActive() ? kPostLoadActivation : kPostLoadCreatedFromCode);
-
-    MessageData data;
-    data.type = ClassID::Component;
-    data.value.pointer = &component;
-    SendMessageAny(kOnDidAddComponent, data);
+    if (FindObjectInInstanceIDMap(selfID) == nullptr)
+        return;
+    if (FindObjectInInstanceIDMap(componentID) != nullptr)
+    {
+        MessageData data;
+        data.type = ClassID::Component;
+        data.value.pointer = &component;
+        SendMessageAny(kOnDidAddComponent, data);
+        if (FindObjectInInstanceIDMap(selfID) == nullptr)
+            return;
+    }
     UpdateMessageInterest();
 }
 

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/PreloadOperations.h"
@@ -308,6 +309,23 @@ TEST_F(LevelLoadTest, ResourcePreloadsQueueTheMatchesAndTheirDependencies)
     auto& all = static_cast<PreloadLevelOperation&>(Keep(PreloadResourcesAsync("")));
     EXPECT_EQ(all.GetPreloadInstanceIDs().size(), 3u);
     ASSERT_TRUE(FramesUntil([&] { return all.IsDone(); }));
+}
+
+TEST_F(LevelLoadTest, TheUnloadOperationCollectsUnusedAssetsInItsMainThreadStep)
+{
+    const int32_t unused = TestAsset::Create(ClassID::Material).GetInstanceID();
+    TestAsset& kept = TestAsset::Create(ClassID::Material);
+    kept.SetHideFlags(4);
+    auto& operation = Keep(UnloadUnusedAssetsOperation::Create());
+    EXPECT_TRUE(IsLive(unused));
+    {
+        LogCapture quiet;
+        ASSERT_TRUE(FramesUntil([&] { return operation.IsDone(); }));
+    }
+    EXPECT_EQ(operation.GetProgress(), 1.0f);
+    EXPECT_FALSE(IsLive(unused));
+    EXPECT_TRUE(IsLive(kept.GetInstanceID()));
+    DeleteObject(&kept);
 }
 
 TEST_F(LevelLoadTest, ACompletedOperationIsFinishedAndNotQueued)

@@ -94,6 +94,7 @@ TEST_F(ManagerLoadingTest, ClassIDsFollowTheRegistryAndTheNavigationModuleIsAbse
         EXPECT_EQ(levelClassIDs[index - kGlobalManagerCount], context.classIDs[index]) << index;
     EXPECT_STREQ("NavMeshLayers", GetManagerContextClassName(kNavMeshLayersIndex));
     EXPECT_STREQ("NavMeshSettings", GetManagerContextClassName(kNavMeshSettingsIndex));
+    EXPECT_TRUE(IsPlayerRunning());
 }
 
 TEST_F(ManagerLoadingTest, LoadsEveryGlobalManagerFromMainData)
@@ -247,6 +248,15 @@ TEST_F(ManagerLoadingTest, RebuildAfterALevelLoadCreatesMissingManagersAndKeepsT
     for (int32_t index = kSceneSettingsIndex; index <= kLightmapSettingsIndex; ++index)
         expected.push_back(GetManagerFromContext(index)->GetInstanceID());
     EXPECT_EQ(expected, std::vector<int32_t>(levelIDs.begin(), levelIDs.end()));
+
+    DestroyLevelGameManagers();
+    for (int32_t index = kSceneSettingsIndex; index < kManagerCount; ++index)
+        EXPECT_EQ(nullptr, GetManagerFromContext(index)) << index;
+    for (const int32_t id : expected)
+        EXPECT_EQ(nullptr, FindObjectInInstanceIDMap(id));
+    EXPECT_NE(nullptr,
+              FindObjectInInstanceIDMap(std::max(first, second, std::less<Object*>())->GetInstanceID()));
+    EXPECT_NE(nullptr, GetManagerFromContext(kTimeManagerIndex));
 }
 
 TEST_F(ManagerLoadingTest, DestroyingAManagerClearsItsSlot)

@@ -23,8 +23,8 @@ public:
     }
 };
 
-// Every context class but the player's own (TimeManager, InputManager, DelayedCallManager)
-// and the navigation classes.
+// Every context class but the time, input and delayed-call managers and the navigation
+// classes; the settings managers stand in too, so that a file holds nothing of theirs.
 void InstallStandInManagerClasses();
 // While set, the ResourceManager's factory makes nothing, as for a class without one.
 void SetResourceManagerFactoryFails(bool fails);

@@ -64,7 +64,7 @@ namespace ScriptTests
 
     public class DestroyInAwake : VexelEngine.MonoBehaviour
     {
-        void Awake() { EventLog.Add("Awake"); Native.DestroyGameObjectOf(this); }
+        void Awake() { EventLog.Add("Awake"); Native.DestroyImmediate(this); }
         void OnEnable() { EventLog.Add("OnEnable"); }
         void Update() { EventLog.Add("Update"); }
     }

@@ -1,7 +1,9 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/AddComponent.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/ScriptGameObjectUtility.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Objects/Tests/Components/ComponentTestSupport.h"
@@ -192,6 +194,22 @@ TEST_F(ComponentTest, ComponentDestroyedWhileBeingAddedGivesNull)
     };
     EXPECT_EQ(nullptr, AddComponentByName(gameObject, "Rigidbody", nullptr));
     EXPECT_EQ(Strings({"Transform", "OcclusionArea"}), ComponentNames(gameObject));
+}
+
+// A post-load (a script's Awake) that destroys the whole game object ends the add: nothing
+// touches the freed game object or component afterwards (the sanitizer build checks it).
+TEST_F(ComponentTest, GameObjectDestroyedByTheNewComponentsPostLoadIsLeftAlone)
+{
+    GameObject& gameObject = CreateGameObject("Doomed");
+    const int32_t gameObjectID = gameObject.GetInstanceID();
+    Object* object = CreateObjectOfClass(kTestComponentClassID, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(nullptr, object);
+    TestComponent& component = static_cast<TestComponent&>(*object);
+    const int32_t componentID = component.GetInstanceID();
+    component.onPostLoad = [&gameObject](TestComponent&, int32_t) { DestroyObjectChecked(&gameObject); };
+    gameObject.AddComponentInternal(component);
+    EXPECT_EQ(nullptr, FindObjectInInstanceIDMap(gameObjectID));
+    EXPECT_EQ(nullptr, FindObjectInInstanceIDMap(componentID));
 }
 
 TEST_F(ComponentTest, CreatedGameObjectsAreActiveAndHoldTheirComponents)

@@ -1,0 +1,407 @@
+#include "Runtime/Loading/UnusedAssetCollection.h"
+
+#include <sparsehash/dense_hash_map>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/Scene/Component.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
+
+namespace
+{
+UnusedAssetScriptingHooks g_ScriptingHooks;
+
+// Positive instance IDs below this get the flat lookup table; otherwise every ID goes
+// through the hash map.
+constexpr int32_t kDirectTableLimit = 64000;
+
+// Classes whose references keep nothing alive: once marked, they are not examined.
+bool IsLeafClass(int32_t classID)
+{
+    switch (classID)
+    {
+    case ClassID::Texture:
+    case ClassID::Texture2D:
+    case ClassID::Mesh:
+    case ClassID::TagManager:
+    case ClassID::RenderTexture:
+    case ClassID::Cubemap:
+    case ClassID::ScriptMapper:
+    case ClassID::MonoScript:
+    case ClassID::Texture3D:
+    case ClassID::AssetBundle:
+    case ClassID::ResourceManager:
+    case ClassID::NetworkManager:
+    case ClassID::PreloadData:
+    case ClassID::WebCamTexture:
+    case ClassID::SparseTexture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct InstanceIDHash
+{
+    size_t operator()(int32_t instanceID) const
+    {
+        // Robert Jenkins' 32-bit integer hash.
+        uint32_t a = static_cast<uint32_t>(instanceID);
+        a = (a + 0x7ed55d16u) + (a << 12);
+        a = (a ^ 0xc761c23cu) ^ (a >> 19);
+        a = (a + 0x165667b1u) + (a << 5);
+        a = (a + 0xd3a2646cu) ^ (a << 9);
+        a = (a + 0xfd7046c5u) + (a << 3);
+        a = (a ^ 0xb55a4f09u) ^ (a >> 16);
+        return a;
+    }
+};
+
+// Bucket storage under the collector's label, in the allocator form sparsehash expects.
+template <typename T> class CollectorAllocator
+{
+public:
+    using value_type = T;
+    using pointer = T*;
+    using const_pointer = const T*;
+    using reference = T&;
+    using const_reference = const T&;
+    using size_type = size_t;
+    using difference_type = ptrdiff_t;
+
+    template <typename U> struct rebind
+    {
+        using other = CollectorAllocator<U>;
+    };
+
+    CollectorAllocator() = default;
+    template <typename U> CollectorAllocator(const CollectorAllocator<U>&) {}
+
+    pointer allocate(size_type count)
+    {
+        return static_cast<pointer>(
+            AllocateWithLabel(count * sizeof(T), kMemGarbageCollector, alignof(T), __FILE__, __LINE__));
+    }
+    void deallocate(pointer block, size_type) { FreeWithLabel(block, kMemGarbageCollector); }
+    size_type max_size() const { return static_cast<size_type>(-1) / sizeof(T); }
+};
+
+using Clock = std::chrono::steady_clock;
+
+float MillisecondsBetween(Clock::time_point start, Clock::time_point end)
+{
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count();
+    return static_cast<float>(static_cast<double>(nanoseconds) * 1e-6);
+}
+
+// One run of the collection; everything it holds is freed at its end.
+// The flags of the reference pass that marks an object's references.
+constexpr TransferInstructionFlags kCollectionTransferFlags = 0x2002000;
+
+class GenericSlowGarbageCollector : public GenerateIDFunctor
+{
+public:
+    explicit GenericSlowGarbageCollector(bool includeScripts)
+        : m_RemapTransfer(kCollectionTransferFlags, false), m_IncludeScripts(includeScripts)
+    {
+        m_IDToIndex.set_empty_key(kInstanceIDMapEmptyKey);
+        m_RemapTransfer.SetGenerateIDFunctor(this);
+    }
+
+    void Run();
+
+    // Marks the referenced object; the reference is left as it is.
+    int32_t RemapID(int32_t instanceID, TransferMetaFlags) override
+    {
+        MarkInstanceID(instanceID);
+        return instanceID;
+    }
+    // Marks the object of the ID; 0, an ID without entry and a marked entry do nothing.
+    void MarkInstanceID(int32_t instanceID);
+
+private:
+    struct Entry
+    {
+        Object* object;
+        // Class ID in bits 0-28, then the marked and persistent bits.
+        uint32_t bits;
+    };
+    static constexpr uint32_t kClassIDMask = (1u << 29) - 1;
+    static constexpr uint32_t kMarkedBit = 1u << 29;
+    static constexpr uint32_t kPersistentBit = 1u << 30;
+
+    static int32_t ClassOf(const Entry& entry) { return static_cast<int32_t>(entry.bits & kClassIDMask); }
+    static bool IsMarked(const Entry& entry) { return (entry.bits & kMarkedBit) != 0; }
+
+    void FindLiveObjects();
+    bool IsRoot(const Entry& entry) const;
+    void CreateObjectMapping();
+    void MarkObjects();
+    void MarkEntry(int32_t index);
+    void MarkObject(const Object* object)
+    {
+        if (object != nullptr)
+            MarkInstanceID(object->GetInstanceID());
+    }
+    void Examine(const Entry& entry);
+    int32_t FindIndex(int32_t instanceID) const;
+    void DeleteObjects();
+
+    static void MarkReached(void* collector, int32_t instanceID)
+    {
+        static_cast<GenericSlowGarbageCollector*>(collector)->MarkInstanceID(instanceID);
+    }
+
+    google::dense_hash_map<int32_t, int32_t, InstanceIDHash, std::equal_to<int32_t>,
+                           CollectorAllocator<std::pair<const int32_t, int32_t>>>
+        m_IDToIndex;
+    dynamic_array<int32_t> m_DirectTable{kMemGarbageCollector};
+    dynamic_array<Entry> m_Objects{kMemGarbageCollector};
+    dynamic_array<int32_t> m_WorkStack{kMemGarbageCollector};
+    PPtrRemapTransfer m_RemapTransfer;
+    bool m_IncludeScripts;
+};
+
+void GenericSlowGarbageCollector::Run()
+{
+    const Clock::time_point start = Clock::now();
+    dynamic_array<Object*> live(kMemGarbageCollector);
+    const int32_t loadedBefore = FindAllDerivedObjects(ClassID::Object, &live, false);
+    m_Objects.reserve(live.size());
+    for (Object* object : live)
+    {
+        uint32_t bits = static_cast<uint32_t>(object->GetClassIDFromFlags()) & kClassIDMask;
+        if (object->IsPersistent())
+            bits |= kPersistentBit;
+        m_Objects.push_back({object, bits});
+    }
+    live.clear();
+
+    const Clock::time_point rootsStart = Clock::now();
+    FindLiveObjects();
+    const Clock::time_point mappingStart = Clock::now();
+    CreateObjectMapping();
+    const Clock::time_point markStart = Clock::now();
+    MarkObjects();
+    const Clock::time_point markEnd = Clock::now();
+
+    if (FindAllDerivedObjects(ClassID::Object, nullptr, false) != loadedBefore)
+        ErrorString(
+            "UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or "
+            "crashes.");
+
+    const Clock::time_point deleteStart = Clock::now();
+    DeleteObjects();
+    const Clock::time_point deleteEnd = Clock::now();
+    const int32_t loadedAfter = FindAllDerivedObjects(ClassID::Object, nullptr, false);
+    if (PersistentManager* manager = GetPersistentManagerPtr())
+        manager->UnloadNonDirtyStreams();
+    const Clock::time_point end = Clock::now();
+
+    LogPrintf("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
+              loadedBefore - loadedAfter, loadedAfter);
+    LogPrintf("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  "
+              "DeleteObjects: %f "
+              "ms)\n\n",
+              MillisecondsBetween(start, end), MillisecondsBetween(rootsStart, mappingStart),
+              MillisecondsBetween(mappingStart, markStart), MillisecondsBetween(markStart, markEnd),
+              MillisecondsBetween(deleteStart, deleteEnd));
+}
+
+bool GenericSlowGarbageCollector::IsRoot(const Entry& entry) const
+{
+    const int32_t classID = ClassOf(entry);
+    if ((entry.bits & kPersistentBit) == 0)
+    {
+        if (classID == ClassID::MonoBehaviour)
+        {
+            if (static_cast<const Component*>(entry.object)->GetGameObjectOrNull() != nullptr)
+                return true;
+        }
+        else if (IsDerivedFromClassID(classID, ClassID::Component) || classID == ClassID::AssetBundle)
+        {
+            return true;
+        }
+    }
+    else if (classID == ClassID::AssetBundle)
+    {
+        return true;
+    }
+    return (entry.object->GetHideFlags() & 4) != 0;
+}
+
+void GenericSlowGarbageCollector::FindLiveObjects()
+{
+    int32_t index = 0;
+    while (index < static_cast<int32_t>(m_Objects.size()))
+    {
+        Entry& entry = m_Objects[index];
+        const int32_t classID = ClassOf(entry);
+        // Scene objects are never unloaded here; they are reached through their components.
+        if ((entry.bits & kPersistentBit) == 0 &&
+            (classID == ClassID::GameObject || classID == ClassID::Transform))
+        {
+            entry = m_Objects.back();
+            m_Objects.pop_back();
+            continue;
+        }
+        if (IsRoot(entry))
+            MarkEntry(index);
+        ++index;
+    }
+}
+
+void GenericSlowGarbageCollector::CreateObjectMapping()
+{
+    int32_t largestPositive = 0;
+    for (const Entry& entry : m_Objects)
+        largestPositive = std::max(largestPositive, entry.object->GetInstanceID());
+    const bool useDirectTable = largestPositive < kDirectTableLimit;
+    if (useDirectTable)
+        m_DirectTable.resize_initialized(largestPositive + 1, -1);
+
+    for (int32_t index = 0; index < static_cast<int32_t>(m_Objects.size()); ++index)
+    {
+        const Entry& entry = m_Objects[index];
+        if (IsMarked(entry))
+            continue;
+        const int32_t instanceID = entry.object->GetInstanceID();
+        if (instanceID > 0 && useDirectTable)
+            m_DirectTable[instanceID] = index;
+        else
+            m_IDToIndex[instanceID] = index;
+    }
+}
+
+int32_t GenericSlowGarbageCollector::FindIndex(int32_t instanceID) const
+{
+    if (instanceID > 0 && instanceID < static_cast<int32_t>(m_DirectTable.size()))
+        return m_DirectTable[instanceID];
+    const auto found = m_IDToIndex.find(instanceID);
+    return found != m_IDToIndex.end() ? found->second : -1;
+}
+
+void GenericSlowGarbageCollector::MarkEntry(int32_t index)
+{
+    Entry& entry = m_Objects[index];
+    entry.bits |= kMarkedBit;
+    if (!IsLeafClass(ClassOf(entry)))
+        m_WorkStack.push_back(index);
+}
+
+void GenericSlowGarbageCollector::MarkInstanceID(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return;
+    const int32_t index = FindIndex(instanceID);
+    if (index < 0 || IsMarked(m_Objects[index]))
+        return;
+    MarkEntry(index);
+}
+
+void GenericSlowGarbageCollector::MarkObjects()
+{
+    for (int32_t index = 0; index < kManagerCount; ++index)
+        MarkObject(GetManagerFromContext(index));
+
+    const bool walkScripts = m_IncludeScripts && g_ScriptingHooks.markFromManagedStatics != nullptr;
+    if (walkScripts)
+    {
+        MemoryManagerNotifyScanBegin();
+        g_ScriptingHooks.markFromManagedStatics(&MarkReached, this);
+    }
+    while (!m_WorkStack.empty())
+    {
+        const int32_t index = m_WorkStack.back();
+        m_WorkStack.pop_back();
+        Examine(m_Objects[index]);
+    }
+    if (walkScripts)
+        MemoryManagerNotifyScanEnd();
+}
+
+void GenericSlowGarbageCollector::Examine(const Entry& entry)
+{
+    Object& object = *entry.object;
+    switch (ClassOf(entry))
+    {
+    case ClassID::GameObject:
+    {
+        const GameObject& gameObject = static_cast<const GameObject&>(object);
+        for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+            MarkObject(gameObject.GetComponentPtrAtIndex(i));
+        return;
+    }
+    case ClassID::Transform:
+    {
+        const Transform& transform = static_cast<const Transform&>(object);
+        MarkObject(transform.GetGameObjectOrNull());
+        for (int32_t i = 0; i < transform.GetChildrenCount(); ++i)
+            MarkObject(transform.GetChild(i));
+        MarkObject(transform.GetParent());
+        return;
+    }
+    case ClassID::MonoBehaviour:
+        if (m_IncludeScripts && g_ScriptingHooks.markFromBehaviour != nullptr)
+        {
+            MarkObject(static_cast<const Component&>(object).GetGameObjectOrNull());
+            g_ScriptingHooks.markFromBehaviour(object, &MarkReached, this);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    object.VirtualTransferRemapPPtrs(m_RemapTransfer);
+}
+
+void GenericSlowGarbageCollector::DeleteObjects()
+{
+    dynamic_array<int32_t> unused(kMemGarbageCollector);
+    dynamic_array<int32_t> behaviours(kMemGarbageCollector);
+    for (const Entry& entry : m_Objects)
+    {
+        if (IsMarked(entry))
+            continue;
+        unused.push_back(entry.object->GetInstanceID());
+        if (ClassOf(entry) == ClassID::MonoBehaviour)
+            behaviours.push_back(entry.object->GetInstanceID());
+    }
+    if (g_ScriptingHooks.willDestroyBehaviour != nullptr)
+    {
+        for (int32_t instanceID : behaviours)
+        {
+            if (Object* behaviour = FindObjectInInstanceIDMap(instanceID))
+                g_ScriptingHooks.willDestroyBehaviour(*behaviour);
+        }
+    }
+    DestroyObjectsByInstanceIDs(unused.data(), static_cast<int32_t>(unused.size()));
+}
+} // namespace
+
+void InstallUnusedAssetScriptingHooks(const UnusedAssetScriptingHooks& hooks)
+{
+    g_ScriptingHooks = hooks;
+}
+
+void CollectUnusedAssets(bool includeScripts)
+{
+    GenericSlowGarbageCollector collector(includeScripts);
+    collector.Run();
+}
