@@ -157,6 +157,7 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
     double longestCallCPU = 0.0;
     double longestCallWithoutRehash = 0.0;
     double longestRehashCall = 0.0;
+    double longestCallWithoutRehashCPU = 0.0;
     double seconds = 0.0;
     double cpuSeconds = 0.0;
     for (auto _ : state)
@@ -180,10 +181,17 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
             const double callStart = GetTimeSinceStartup();
             manager.IntegrateThreadedObjects(kBudgetSeconds);
             const double call = GetTimeSinceStartup() - callStart;
-            double& longestOfKind =
-                GetInstanceIDMapBucketCount() != bucketsBefore ? longestRehashCall : longestCallWithoutRehash;
-            longestOfKind = std::max(longestOfKind, call);
-            longestCallCPU = std::max(longestCallCPU, ThreadCPUSeconds() - callCPUStart);
+            const double callCPU = ThreadCPUSeconds() - callCPUStart;
+            if (GetInstanceIDMapBucketCount() != bucketsBefore)
+            {
+                longestRehashCall = std::max(longestRehashCall, call);
+            }
+            else
+            {
+                longestCallWithoutRehash = std::max(longestCallWithoutRehash, call);
+                longestCallWithoutRehashCPU = std::max(longestCallWithoutRehashCPU, callCPU);
+            }
+            longestCallCPU = std::max(longestCallCPU, callCPU);
             longestCall = std::max(longestCall, call);
             const int32_t integrated = SmallAsset::s_PostLoads.load(std::memory_order_relaxed) - before;
             if (integrated == 1)
@@ -209,6 +217,7 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
     state.counters["longest_call_ms"] = longestCall * 1000.0;
     state.counters["longest_call_cpu_ms"] = longestCallCPU * 1000.0;
     state.counters["longest_call_without_rehash_ms"] = longestCallWithoutRehash * 1000.0;
+    state.counters["longest_call_without_rehash_cpu_ms"] = longestCallWithoutRehashCPU * 1000.0;
     state.counters["longest_rehash_call_ms"] = longestRehashCall * 1000.0;
     state.counters["objects_per_cpu_second"] = objects / cpuSeconds;
     state.counters["longest_single_step_ms"] = longestStep * 1000.0;
