@@ -4,6 +4,12 @@
 // read to the last integration (the goal is at least 500,000), the budget, the longest
 // integration call and the longest single integration step (one object's post-load and
 // the bookkeeping around it): no call may take more than the budget plus one such step.
+// On a shared machine wall time includes time the threads spent waiting for a core, so
+// the longest call is also given in main-thread CPU time, and the throughput also per CPU
+// second of both threads. A call that found nothing to integrate yields the core, as a
+// frame loop would wait for its next frame, instead of spinning against the loader.
+// Calls in which the instance-ID map grew (a rehash of the whole map in one insertion)
+// are reported apart from the others: the rehash is one step that cannot be split.
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +17,15 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
+
+#include <time.h>
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Internal/InstanceIDMapInternal.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Platform/PlatformServices.h"
@@ -113,17 +123,27 @@ const LevelFile& Level()
     return level;
 }
 
+double ThreadCPUSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 struct LoaderArguments
 {
     const char* path;
     std::atomic<bool> done{false};
+    double cpuSeconds = 0.0;
 };
 
 int32_t LoadOnLoadingThread(void* userData)
 {
     LoaderArguments& arguments = *static_cast<LoaderArguments*>(userData);
     PersistentManager& manager = GetPersistentManager();
+    const double cpuStart = ThreadCPUSeconds();
     manager.LoadFileCompletelyThreaded(arguments.path, nullptr, nullptr, -1, true, nullptr);
+    arguments.cpuSeconds = ThreadCPUSeconds() - cpuStart;
     manager.AllowIntegrationAndWait();
     arguments.done = true;
     return 0;
@@ -134,7 +154,12 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
     const LevelFile& level = Level();
     double longestCall = 0.0;
     double longestStep = 0.0;
+    double longestCallCPU = 0.0;
+    double longestCallWithoutRehash = 0.0;
+    double longestRehashCall = 0.0;
+    double longestCallWithoutRehashCPU = 0.0;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     for (auto _ : state)
     {
         CreatePathNamePersistentManager();
@@ -145,20 +170,39 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
         arguments.path = level.path.c_str();
 
         const double start = GetTimeSinceStartup();
+        const double mainCPUStart = ThreadCPUSeconds();
         Thread loader;
         loader.Run(&LoadOnLoadingThread, &arguments);
         while (SmallAsset::s_PostLoads.load(std::memory_order_relaxed) < kObjectCount)
         {
             const int32_t before = SmallAsset::s_PostLoads.load(std::memory_order_relaxed);
+            const size_t bucketsBefore = GetInstanceIDMapBucketCount();
+            const double callCPUStart = ThreadCPUSeconds();
             const double callStart = GetTimeSinceStartup();
             manager.IntegrateThreadedObjects(kBudgetSeconds);
             const double call = GetTimeSinceStartup() - callStart;
+            const double callCPU = ThreadCPUSeconds() - callCPUStart;
+            if (GetInstanceIDMapBucketCount() != bucketsBefore)
+            {
+                longestRehashCall = std::max(longestRehashCall, call);
+            }
+            else
+            {
+                longestCallWithoutRehash = std::max(longestCallWithoutRehash, call);
+                longestCallWithoutRehashCPU = std::max(longestCallWithoutRehashCPU, callCPU);
+            }
+            longestCallCPU = std::max(longestCallCPU, callCPU);
             longestCall = std::max(longestCall, call);
-            if (SmallAsset::s_PostLoads.load(std::memory_order_relaxed) - before == 1)
+            const int32_t integrated = SmallAsset::s_PostLoads.load(std::memory_order_relaxed) - before;
+            if (integrated == 1)
                 longestStep = std::max(longestStep, call);
+            else if (integrated == 0)
+                std::this_thread::yield();
         }
         seconds += GetTimeSinceStartup() - start;
+        const double mainCPU = ThreadCPUSeconds() - mainCPUStart;
         loader.WaitForExit(false);
+        cpuSeconds += mainCPU + arguments.cpuSeconds;
 
         state.PauseTiming();
         const int32_t first = manager.GetRemapper().GetHighestInstanceID() - 2 * kObjectCount;
@@ -171,6 +215,11 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
     state.counters["objects_per_second"] = objects / seconds;
     state.counters["budget_ms"] = kBudgetSeconds * 1000.0;
     state.counters["longest_call_ms"] = longestCall * 1000.0;
+    state.counters["longest_call_cpu_ms"] = longestCallCPU * 1000.0;
+    state.counters["longest_call_without_rehash_ms"] = longestCallWithoutRehash * 1000.0;
+    state.counters["longest_call_without_rehash_cpu_ms"] = longestCallWithoutRehashCPU * 1000.0;
+    state.counters["longest_rehash_call_ms"] = longestRehashCall * 1000.0;
+    state.counters["objects_per_cpu_second"] = objects / cpuSeconds;
     state.counters["longest_single_step_ms"] = longestStep * 1000.0;
 }
 BENCHMARK(BM_WholeFileThreadedLoadAndIntegration)

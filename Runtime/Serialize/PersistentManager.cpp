@@ -634,8 +634,9 @@ void PersistentManager::ThreadLoadObject(int32_t pathIndex, SerializedFile& file
 {
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
-        // An ID listed twice in one batch is read once.
-        if (m_ThreadLoadedIndex.count(instanceID) != 0)
+        // An ID listed twice in one batch, or already read for a reference during it, is
+        // read once. One lock per object for both checks and the new record.
+        if (m_ThreadLoadedIndex.count(instanceID) != 0 || m_LoadedDuringBatch.count(instanceID) != 0)
         {
             Step(progress);
             return;
@@ -680,12 +681,6 @@ Object* PersistentManager::LoadObjectOnLoadingThread(int32_t instanceID)
     return object;
 }
 
-bool PersistentManager::WasLoadedDuringBatch(int32_t instanceID)
-{
-    Mutex::AutoLock lock(m_IntegrationMutex);
-    return m_LoadedDuringBatch.count(instanceID) != 0;
-}
-
 void PersistentManager::ClearLoadedDuringBatch()
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
@@ -719,8 +714,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t 
     {
         SerializedObjectIdentifier identifier;
         SerializedFile* file = nullptr;
-        if (instanceID != 0 && !WasLoadedDuringBatch(instanceID) &&
-            m_Remapper->InstanceIDToFileAndLocalID(instanceID, identifier))
+        if (instanceID != 0 && m_Remapper->InstanceIDToFileAndLocalID(instanceID, identifier))
             file = GetSerializedFile(identifier.serializedFileIndex);
         if (file == nullptr)
         {
@@ -793,7 +787,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(core::string_view path, const
 
     for (int32_t i = 0; i < count; ++i)
     {
-        if (instanceIDs[i] == 0 || WasLoadedDuringBatch(instanceIDs[i]))
+        if (instanceIDs[i] == 0)
         {
             Step(progress);
             continue;

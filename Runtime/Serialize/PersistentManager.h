@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Memory/BlockAllocator.h"
@@ -168,9 +169,13 @@ private:
         bool finished;
     };
     using ThreadLoadedList = std::list<ThreadLoadedObject, PoolNodeAllocator<ThreadLoadedObject>>;
+    // Hashed: one record is added and one taken per object of a batch of up to a whole
+    // file, so a tree's logarithmic walk over scattered nodes would cost each object more
+    // as the batch grows. Only insertion rehashes, and only the loading thread inserts in
+    // bulk, so the main thread's integration never pays for a rehash of this index.
     using ThreadLoadedIndex =
-        std::map<int32_t, ThreadLoadedList::iterator, std::less<int32_t>,
-                 PoolNodeAllocator<std::pair<const int32_t, ThreadLoadedList::iterator>>>;
+        std::unordered_map<int32_t, ThreadLoadedList::iterator, std::hash<int32_t>, std::equal_to<int32_t>,
+                           PoolNodeAllocator<std::pair<const int32_t, ThreadLoadedList::iterator>>>;
     using NameSpace = core::map<int32_t, int32_t, kMemSerialization>;
     struct PathRemap
     {
@@ -199,7 +204,6 @@ private:
     // Reads one object into a new record on the loading thread.
     void ThreadLoadObject(int32_t pathIndex, SerializedFile& file, int32_t localID, int32_t instanceID,
                           bool persistent, LoadProgress* progress);
-    bool WasLoadedDuringBatch(int32_t instanceID);
     void ClearLoadedDuringBatch();
     void SkipLoadedInstanceIDs(dynamic_array<int32_t>& instanceIDs);
     // Main thread: makes a thread-loaded object live.
