@@ -41,25 +41,6 @@ bool LessIgnoringCase(core::string_view a, core::string_view b)
     return ToLower(a) < ToLower(b);
 }
 
-// A relative name without "." or ".." components: appended to the data folder it stays
-// inside it.
-bool IsConfinedRelativeName(core::string_view name)
-{
-    if (name.empty() || IsAbsolutePath(name) || name.find('\\') != core::string_view::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find('/', start);
-        if (end == core::string_view::npos)
-            end = name.size();
-        if (!IsSinglePathComponent(name.substr(start, end - start)))
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 void Step(LoadProgress* progress)
 {
     if (progress != nullptr)
@@ -359,7 +340,7 @@ bool PersistentManager::IsAcceptedExternalName(int32_t pathIndex, core::string_v
     // cache may only name files inside the data folder, or files already known.
     if (!file.IsMemoryBacked() && !file.HasExplicitLocation())
         return true;
-    return InsertPathNameString(name, false) != -1 || IsConfinedRelativeName(name);
+    return InsertPathNameString(name, false) != -1 || IsConfinedRelativePath(name);
 }
 
 void PersistentManager::RegisterNameSpaces(int32_t pathIndex)

@@ -34,24 +34,6 @@ core::string Located(const DataDescription& description, int line, const core::s
     return Format("%s:%d: %s", description.sourceName.c_str(), line, message.c_str());
 }
 
-// A file name of the folder: relative, each component a plain name.
-bool IsFolderRelativeName(core::string_view name)
-{
-    if (name.empty() || name.front() == '/')
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find('/', start);
-        if (end == core::string_view::npos)
-            end = name.size();
-        if (!IsSinglePathComponent(name.substr(start, end - start)))
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 const DescribedObject* FindLabel(const DescribedFile& file, core::string_view label)
 {
     for (const DescribedObject& object : file.objects)
@@ -85,7 +67,7 @@ bool DataBuilder::AddDescription(core::string_view text, core::string_view sourc
         return false;
     for (const DescribedFile& file : description.files)
     {
-        if (!IsFolderRelativeName(file.name))
+        if (!IsConfinedRelativePath(file.name))
         {
             error = Located(description, file.line,
                             Format("\"%s\" is not a file name inside the data folder", file.name.c_str()));

@@ -135,3 +135,20 @@ bool IsSinglePathComponent(core::string_view name)
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(core::string_view("/\0", 2)) == core::string_view::npos;
 }
+
+bool IsConfinedRelativePath(core::string_view name)
+{
+    if (name.empty() || IsAbsolutePath(name) || name.find('\\') != core::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find('/', start);
+        if (end == core::string_view::npos)
+            end = name.size();
+        if (!IsSinglePathComponent(name.substr(start, end - start)))
+            return false;
+        start = end + 1;
+    }
+    return true;
+}

@@ -40,3 +40,6 @@ bool PathStartsWithFolder(core::string_view path, core::string_view folder);
 // empty, not "." or "..", and without "/" or NUL, so that appending it to the folder can
 // never reach outside it.
 bool IsSinglePathComponent(core::string_view name);
+// True when a relative name read from outside data stays inside the folder it is appended
+// to: not absolute, no backslash, and every "/"-separated component a single path component.
+bool IsConfinedRelativePath(core::string_view name);

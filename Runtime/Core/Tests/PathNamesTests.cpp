@@ -127,6 +127,17 @@ TEST(PathNames, IsSinglePathComponentRejectsEverythingThatCouldLeaveTheFolder)
         EXPECT_FALSE(IsSinglePathComponent(name)) << name;
 }
 
+TEST(PathNames, IsConfinedRelativePathKeepsEveryComponentInsideTheFolder)
+{
+    const std::string accepted[] = {"a", "a/b", "sharedassets0.assets", "Managed/a.dll", "..a/b.."};
+    for (const std::string& name : accepted)
+        EXPECT_TRUE(IsConfinedRelativePath(name)) << name;
+    const std::string rejected[] = {
+        "", "/a", "a/../b", "..", "./a", "a//b", "a/", "a\\b", std::string("a\0b", 3)};
+    for (const std::string& name : rejected)
+        EXPECT_FALSE(IsConfinedRelativePath(name)) << name;
+}
+
 class BasePathTest : public testing::Test
 {
 protected:
