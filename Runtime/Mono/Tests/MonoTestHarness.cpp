@@ -7,6 +7,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -14,20 +15,6 @@
 
 namespace
 {
-// The runtime cannot be restarted, so a process runs exactly one test.
-class OneTestPerProcess : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        const int count = testing::UnitTest::GetInstance()->test_to_run_count();
-        if (count > 1)
-            GTEST_FAIL() << "These tests host the managed runtime: run one test per process (ctest does, or "
-                            "pass --gtest_filter with one test); "
-                         << count << " were selected.";
-    }
-};
-
 MonoManager* g_Manager = nullptr;
 
 // What engine start-up does before the global managers are read: the start-up callbacks

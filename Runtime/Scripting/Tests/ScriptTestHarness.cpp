@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -30,20 +31,6 @@ template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDVal
 
 namespace
 {
-// The runtime cannot be restarted, so a process runs exactly one test.
-class OneTestPerProcess : public testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        const int count = testing::UnitTest::GetInstance()->test_to_run_count();
-        if (count > 1)
-            GTEST_FAIL() << "These tests host the managed runtime: run one test per process (ctest does, or "
-                            "pass --gtest_filter with one test); "
-                         << count << " were selected.";
-    }
-};
-
 void InstallClasses()
 {
     InstallNamedClasses();
