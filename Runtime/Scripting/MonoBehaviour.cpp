@@ -6,7 +6,9 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -400,16 +402,29 @@ void MonoBehaviour::WillDestroyComponent()
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr || !m_AwakeCalled)
         return;
-    if (IsScriptableKind(GetScriptType()))
-    {
-        if (ScriptingMethodPtr method = Method(kScriptOnDisable))
-            CallMessageOn(instance, method);
-        if (ScriptingMethodPtr method = Method(kScriptOnDisableInternal);
-            method != nullptr && IsInstanceAlive(instance))
-            CallMessageOn(instance, method);
-    }
+    DisableScriptableInstance(instance);
     if (ScriptingMethodPtr method = Method(kScriptOnDestroy); method != nullptr && IsInstanceAlive(instance))
         CallMessageOn(instance, method);
+}
+
+void MonoBehaviour::DisableScriptableInstance(ScriptingObjectPtr instance)
+{
+    if (!IsScriptableKind(GetScriptType()))
+        return;
+    if (ScriptingMethodPtr method = Method(kScriptOnDisable))
+        CallMessageOn(instance, method);
+    if (ScriptingMethodPtr method = Method(kScriptOnDisableInternal);
+        method != nullptr && IsInstanceAlive(instance))
+        CallMessageOn(instance, method);
+}
+
+bool MonoBehaviour::DisableScriptableObjectBeforeUnload()
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (GetMonoScript(m_Script.GetInstanceID()) == nullptr || instance == nullptr)
+        return true;
+    DisableScriptableInstance(instance);
+    return IsInstanceAlive(instance);
 }
 
 // Calls
@@ -479,4 +494,33 @@ MonoBehaviour* GetMonoBehaviour(int32_t instanceID)
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::MonoBehaviour))
         return nullptr;
     return static_cast<MonoBehaviour*>(object);
+}
+
+template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassIDValue<ClassID::MonoBehaviour>
+{
+};
+
+namespace
+{
+MonoBoolean MonoBehaviour_get_useGUILayout(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToNativeOrRaise<MonoBehaviour>(self)->GetUseGUILayout() ? 1 : 0;
+}
+
+void MonoBehaviour_set_useGUILayout(ScriptingObjectPtr self, MonoBoolean use)
+{
+    ScriptingObjectToNativeOrRaise<MonoBehaviour>(self)->SetUseGUILayout(use != 0);
+}
+
+const ScriptingInternalCall kMonoBehaviourCalls[] = {
+    {"VexelEngine.MonoBehaviour::get_useGUILayout",
+     reinterpret_cast<const void*>(&MonoBehaviour_get_useGUILayout)},
+    {"VexelEngine.MonoBehaviour::set_useGUILayout",
+     reinterpret_cast<const void*>(&MonoBehaviour_set_useGUILayout)},
+};
+} // namespace
+
+void AddMonoBehaviourInternalCalls()
+{
+    AddScriptingInternalCalls(kMonoBehaviourCalls);
 }

@@ -63,6 +63,14 @@ public:
     bool IsAwakeCalled() const { return m_AwakeCalled; }
     bool IsStartCalled() const { return m_StartCalled; }
     bool IsDestroying() const { return m_Destroying; }
+    // The script property useGUILayout; on by default.
+    bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
+    void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
+
+    // Before an unused scriptable object is unloaded: OnDisable and its internal twin run on
+    // a scriptable kind. True when the managed instance still has its native object (or
+    // there is no script or instance).
+    bool DisableScriptableObjectBeforeUnload();
 
     // Calls into the script.
     // Without arguments; false when it threw.
@@ -106,6 +114,8 @@ private:
     // The call with the instance as log context.
     bool CallMessageOn(ScriptingObjectPtr instance, ScriptingMethodPtr method);
     void LogInvokeMismatch(ScriptingMethodPtr method, bool argumentGiven, int parameterCount);
+    // OnDisable, then OnDisableINTERNAL while the instance lives, for a scriptable kind.
+    void DisableScriptableInstance(ScriptingObjectPtr instance);
 
     PPtr<MonoScript> m_Script;
     core::string m_Name;
@@ -118,7 +128,11 @@ private:
     bool m_AwakeCalled = false;
     bool m_StartCalled = false;
     bool m_Destroying = false;
+    uint8_t m_UseGUILayout = 1;
 };
+
+// The internal calls of VexelEngine.MonoBehaviour built so far (useGUILayout).
+void AddMonoBehaviourInternalCalls();
 
 template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)
 {

@@ -73,6 +73,7 @@ void InstallScriptClasses()
     InstallRuntimeScriptAccess(ScriptAssetAccess());
     InstallScriptComponentBridge();
     AddTextAssetInternalCalls();
+    AddMonoBehaviourInternalCalls();
     ScriptingObjectHooks hooks = GetScriptingObjectHooks();
     hooks.getScriptExecutionOrder = &ScriptExecutionOrder;
     InstallScriptingObjectHooks(hooks);

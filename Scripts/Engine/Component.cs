@@ -1,3 +1,5 @@
+using System.Runtime.CompilerServices;
+
 namespace VexelEngine
 {
     public class Component : Object
@@ -10,6 +12,14 @@ namespace VexelEngine
 
     public class MonoBehaviour : Behaviour
     {
+        // Whether the immediate-mode GUI lays this behaviour's controls out automatically.
+        public extern bool useGUILayout
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 
     public class Transform : Component

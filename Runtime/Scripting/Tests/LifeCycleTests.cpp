@@ -311,3 +311,35 @@ TEST(MonoBehaviourLifeCycle, BaseFieldsRoundTripAndRebindTheScript)
     EXPECT_NE(copy.GetInstance(), nullptr);
     EXPECT_EQ(copy.GetScriptCache(), source.GetScriptCache());
 }
+
+// Before an unused scriptable object is unloaded it is disabled; behaviours and objects
+// without a script are left alone.
+TEST(MonoBehaviourLifeCycle, ScriptableObjectsAreDisabledBeforeUnload)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& classOnly = CreateScriptableObject(scene, FixtureClass("Asset"));
+    MonoBehaviour& asset = CreateScriptableObject(scene, FixtureClass("Asset"));
+    asset.SetScript(CreateScript("Asset").GetInstanceID(), asset.GetInstance());
+    MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("A"), CreateScript("Recorder"));
+    RunFrame();
+    ClearEvents();
+
+    EXPECT_TRUE(classOnly.DisableScriptableObjectBeforeUnload());
+    EXPECT_TRUE(behaviour.DisableScriptableObjectBeforeUnload());
+    EXPECT_EQ(Events(), "");
+    EXPECT_TRUE(asset.DisableScriptableObjectBeforeUnload());
+    EXPECT_EQ(Events(), "Asset.OnDisable");
+}
+
+// The script property useGUILayout reads and writes the behaviour's flag, on by default.
+TEST(MonoBehaviourLifeCycle, UseGUILayoutIsAScriptProperty)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("A"), CreateScript("LayoutProbe"));
+    EXPECT_TRUE(behaviour.GetUseGUILayout());
+    EXPECT_TRUE(behaviour.CallMethodByName("Toggle"));
+    EXPECT_EQ(Events(), "layout True|layout False");
+    EXPECT_FALSE(behaviour.GetUseGUILayout());
+}

@@ -79,6 +79,16 @@ namespace ScriptTests
         void Update() { }
     }
 
+    public class LayoutProbe : VexelEngine.MonoBehaviour
+    {
+        void Toggle()
+        {
+            EventLog.Add("layout " + useGUILayout);
+            useGUILayout = false;
+            EventLog.Add("layout " + useGUILayout);
+        }
+    }
+
     public class Asset : VexelEngine.ScriptableObject
     {
         void Awake() { EventLog.Add("Asset.Awake"); }
