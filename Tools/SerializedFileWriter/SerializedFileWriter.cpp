@@ -1,5 +1,7 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Runtime/Core/Files/File.h"
@@ -13,9 +15,20 @@ constexpr uint32_t kObjectAlignment = 8;
 // The data of a version-9 file start at a multiple of this.
 constexpr uint32_t kDataAlignment = 16;
 
+// Resizing reserves exactly what it is asked for, so the output grows geometrically here:
+// a file of many objects is built by many small appends.
+void ReserveFor(dynamic_array<uint8_t>& out, size_t extra)
+{
+    const size_t needed = size_t(out.size()) + extra;
+    if (out.capacity() < needed)
+        out.reserve(static_cast<uint32_t>(
+            std::min<size_t>(std::max<size_t>(needed, size_t(out.capacity()) * 2), UINT32_MAX)));
+}
+
 void Append(dynamic_array<uint8_t>& out, const void* data, size_t byteCount)
 {
     const uint32_t at = out.size();
+    ReserveFor(out, byteCount);
     out.resize_uninitialized(at + static_cast<uint32_t>(byteCount));
     if (byteCount > 0)
         std::memcpy(out.data() + at, data, byteCount);
@@ -33,6 +46,7 @@ void AppendString(dynamic_array<uint8_t>& out, const core::string& text)
 
 void AppendZeros(dynamic_array<uint8_t>& out, size_t count)
 {
+    ReserveFor(out, count);
     out.resize_initialized(out.size() + static_cast<uint32_t>(count), 0);
 }
 
