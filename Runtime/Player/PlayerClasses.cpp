@@ -10,38 +10,21 @@
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
 
-namespace
-{
-template <class T> Object* CreateManager(MemoryLabel label, ObjectCreationMode)
-{
-    void* block = AllocateWithLabel(sizeof(T), label, 16, __FILE__, __LINE__);
-    return block != nullptr ? new (block) T(label) : nullptr;
-}
-
-template <class T> ClassImplementation ManagerImplementation()
-{
-    ClassImplementation implementation;
-    implementation.factory = &CreateManager<T>;
-    implementation.size = static_cast<int32_t>(sizeof(T));
-    return implementation;
-}
-} // namespace
-
 void InstallPlayerManagerClasses()
 {
-    InstallClassImplementation(ClassID::TimeManager, ManagerImplementation<TimeManager>());
+    InstallClassImplementation(ClassID::TimeManager, LabelConstructedClass<TimeManager>());
     // The key-name maps exist from the class's init to its cleanup; the default axes of
     // every input manager are looked up in them.
-    ClassImplementation input = ManagerImplementation<InputManager>();
+    ClassImplementation input = LabelConstructedClass<InputManager>();
     input.init = &InitKeyNameMaps;
     input.cleanup = &CleanupKeyNameMaps;
     InstallClassImplementation(ClassID::InputManager, input);
-    InstallClassImplementation(ClassID::DelayedCallManager, ManagerImplementation<DelayedCallManager>());
+    InstallClassImplementation(ClassID::DelayedCallManager, LabelConstructedClass<DelayedCallManager>());
 
-    ClassImplementation player = ManagerImplementation<PlayerSettings>();
+    ClassImplementation player = LabelConstructedClass<PlayerSettings>();
     player.init = &PlayerSettings::InitializeClass;
     player.postInit = &PlayerSettings::PostInitializeClass;
     InstallClassImplementation(ClassID::PlayerSettings, player);
-    InstallClassImplementation(ClassID::QualitySettings, ManagerImplementation<QualitySettings>());
-    InstallClassImplementation(ClassID::BuildSettings, ManagerImplementation<BuildSettings>());
+    InstallClassImplementation(ClassID::QualitySettings, LabelConstructedClass<QualitySettings>());
+    InstallClassImplementation(ClassID::BuildSettings, LabelConstructedClass<BuildSettings>());
 }

@@ -15,21 +15,6 @@
 
 namespace
 {
-template <class T> Object* CreateScriptClassObject(MemoryLabel label, ObjectCreationMode)
-{
-    constexpr size_t kAlignment = alignof(T) > 16 ? alignof(T) : 16;
-    void* block = AllocateWithLabel(sizeof(T), label, kAlignment, __FILE__, __LINE__);
-    return block != nullptr ? new (block) T(label) : nullptr;
-}
-
-template <class T> ClassImplementation ScriptClass()
-{
-    ClassImplementation implementation;
-    implementation.factory = &CreateScriptClassObject<T>;
-    implementation.size = static_cast<int32_t>(sizeof(T));
-    return implementation;
-}
-
 void InitializeMonoBehaviourClass()
 {
     RegisterAllMessagesCallback(ClassID::MonoBehaviour, &MonoBehaviour::HandleMessage,
@@ -64,9 +49,9 @@ int32_t ScriptExecutionOrder(Object* behaviour)
 
 void InstallScriptClasses()
 {
-    InstallClassImplementation(ClassID::TextAsset, ScriptClass<TextAsset>());
-    InstallClassImplementation(ClassID::MonoScript, ScriptClass<MonoScript>());
-    ClassImplementation behaviour = ScriptClass<MonoBehaviour>();
+    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
+    InstallClassImplementation(ClassID::MonoScript, LabelConstructedClass<MonoScript>());
+    ClassImplementation behaviour = LabelConstructedClass<MonoBehaviour>();
     behaviour.init = &InitializeMonoBehaviourClass;
     InstallClassImplementation(ClassID::MonoBehaviour, behaviour);
 

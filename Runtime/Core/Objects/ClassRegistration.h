@@ -7,8 +7,11 @@
 // with InstallClassImplementation before the class's callbacks are registered; a class
 // without one gets no factory (CreateObjectOfClass gives null) and no-op callbacks.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EngineModules.h"
 
@@ -21,6 +24,24 @@ struct ClassImplementation
     ClassCallback postInit = nullptr;
     ClassCallback cleanup = nullptr;
 };
+
+// The factory of a class constructed from its memory label: the object is placed in a block
+// of that label, aligned to 16 or to the class's own alignment when larger.
+template <class T> Object* CreateObjectWithLabel(MemoryLabel label, ObjectCreationMode)
+{
+    constexpr size_t kAlignment = alignof(T) > 16 ? alignof(T) : 16;
+    void* block = AllocateWithLabel(sizeof(T), label, kAlignment, __FILE__, __LINE__);
+    return block != nullptr ? new (block) T(label) : nullptr;
+}
+
+// The factory and size of such a class, without callbacks.
+template <class T> ClassImplementation LabelConstructedClass()
+{
+    ClassImplementation implementation;
+    implementation.factory = &CreateObjectWithLabel<T>;
+    implementation.size = static_cast<int32_t>(sizeof(T));
+    return implementation;
+}
 
 // Main thread: core classes before RegisterCoreClasses, module classes before their
 // module's class registration runs.

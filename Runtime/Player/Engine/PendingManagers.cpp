@@ -15,17 +15,11 @@ public:
     int32_t GetClassID() const override { return ClassIDValue; }
 };
 
-template <class T> Object* Create(MemoryLabel label, ObjectCreationMode)
-{
-    void* block = AllocateWithLabel(sizeof(T), label, 16, __FILE__, __LINE__);
-    return block != nullptr ? new (block) T(label) : nullptr;
-}
-
 template <class Base, int32_t ClassIDValue> void Install()
 {
     using Manager = PendingManager<Base, ClassIDValue>;
     ClassImplementation implementation;
-    implementation.factory = &Create<Manager>;
+    implementation.factory = &CreateObjectWithLabel<Manager>;
     implementation.size = static_cast<int32_t>(sizeof(Manager));
     InstallClassImplementation(ClassIDValue, implementation);
 }

@@ -11,16 +11,10 @@
 
 namespace
 {
-template <class T> Object* CreateNamedClassObject(MemoryLabel label, ObjectCreationMode)
-{
-    void* block = AllocateWithLabel(sizeof(T), label, 16, __FILE__, __LINE__);
-    return block != nullptr ? new (block) T(label) : nullptr;
-}
-
 template <class T> ClassImplementation Implementation(bool withFactory = true)
 {
     ClassImplementation implementation;
-    implementation.factory = withFactory ? &CreateNamedClassObject<T> : nullptr;
+    implementation.factory = withFactory ? &CreateObjectWithLabel<T> : nullptr;
     implementation.size = static_cast<int32_t>(sizeof(T));
     return implementation;
 }

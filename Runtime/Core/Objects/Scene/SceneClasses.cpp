@@ -12,21 +12,6 @@
 
 namespace
 {
-template <class T> Object* CreateSceneObject(MemoryLabel label, ObjectCreationMode)
-{
-    constexpr size_t kAlignment = alignof(T) > 16 ? alignof(T) : 16;
-    void* block = AllocateWithLabel(sizeof(T), label, kAlignment, __FILE__, __LINE__);
-    return block != nullptr ? new (block) T(label) : nullptr;
-}
-
-template <class T> ClassImplementation SceneClass()
-{
-    ClassImplementation implementation;
-    implementation.factory = &CreateSceneObject<T>;
-    implementation.size = static_cast<int32_t>(sizeof(T));
-    return implementation;
-}
-
 void CleanupGameObjectClass()
 {
     DestroyGameObjectLists();
@@ -37,12 +22,12 @@ void CleanupGameObjectClass()
 
 void InstallSceneClasses()
 {
-    ClassImplementation gameObject = SceneClass<GameObject>();
+    ClassImplementation gameObject = LabelConstructedClass<GameObject>();
     gameObject.init = &CreateGameObjectLists;
     gameObject.cleanup = &CleanupGameObjectClass;
     InstallClassImplementation(ClassID::GameObject, gameObject);
-    InstallClassImplementation(ClassID::Component, SceneClass<Component>());
-    InstallClassImplementation(ClassID::Transform, SceneClass<Transform>());
+    InstallClassImplementation(ClassID::Component, LabelConstructedClass<Component>());
+    InstallClassImplementation(ClassID::Transform, LabelConstructedClass<Transform>());
 
     ClassImplementation behaviour;
     behaviour.size = static_cast<int32_t>(sizeof(Behaviour));
