@@ -7,8 +7,9 @@
 #include <cstddef>
 
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Memory/MemoryManager.h"
+#include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -59,48 +61,11 @@ bool IsLeafClass(int32_t classID)
 
 struct InstanceIDHash
 {
-    size_t operator()(int32_t instanceID) const
-    {
-        // Robert Jenkins' 32-bit integer hash.
-        uint32_t a = static_cast<uint32_t>(instanceID);
-        a = (a + 0x7ed55d16u) + (a << 12);
-        a = (a ^ 0xc761c23cu) ^ (a >> 19);
-        a = (a + 0x165667b1u) + (a << 5);
-        a = (a + 0xd3a2646cu) ^ (a << 9);
-        a = (a + 0xfd7046c5u) + (a << 3);
-        a = (a ^ 0xb55a4f09u) ^ (a >> 16);
-        return a;
-    }
+    size_t operator()(int32_t instanceID) const { return JenkinsHash32(static_cast<uint32_t>(instanceID)); }
 };
 
-// Bucket storage under the collector's label, in the allocator form sparsehash expects.
-template <typename T> class CollectorAllocator
-{
-public:
-    using value_type = T;
-    using pointer = T*;
-    using const_pointer = const T*;
-    using reference = T&;
-    using const_reference = const T&;
-    using size_type = size_t;
-    using difference_type = ptrdiff_t;
-
-    template <typename U> struct rebind
-    {
-        using other = CollectorAllocator<U>;
-    };
-
-    CollectorAllocator() = default;
-    template <typename U> CollectorAllocator(const CollectorAllocator<U>&) {}
-
-    pointer allocate(size_type count)
-    {
-        return static_cast<pointer>(
-            AllocateWithLabel(count * sizeof(T), kMemGarbageCollector, alignof(T), __FILE__, __LINE__));
-    }
-    void deallocate(pointer block, size_type) { FreeWithLabel(block, kMemGarbageCollector); }
-    size_type max_size() const { return static_cast<size_type>(-1) / sizeof(T); }
-};
+// Bucket storage under the collector's label.
+template <typename T> using CollectorAllocator = stl_allocator<T, kMemGarbageCollector>;
 
 using Clock = std::chrono::steady_clock;
 

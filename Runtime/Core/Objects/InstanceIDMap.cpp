@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Internal/InstanceIDMapInternal.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -23,33 +24,8 @@ struct InstanceIDHash
     size_t operator()(int32_t instanceID) const { return JenkinsHash32(static_cast<uint32_t>(instanceID)); }
 };
 
-// Bucket storage under label STL, aligned to 16, in the allocator form sparsehash expects.
-template <typename T> class InstanceIDMapAllocator
-{
-public:
-    using value_type = T;
-    using pointer = T*;
-    using const_pointer = const T*;
-    using reference = T&;
-    using const_reference = const T&;
-    using size_type = size_t;
-    using difference_type = ptrdiff_t;
-
-    template <typename U> struct rebind
-    {
-        using other = InstanceIDMapAllocator<U>;
-    };
-
-    InstanceIDMapAllocator() = default;
-    template <typename U> InstanceIDMapAllocator(const InstanceIDMapAllocator<U>&) {}
-
-    pointer allocate(size_type count)
-    {
-        return static_cast<pointer>(AllocateWithLabel(count * sizeof(T), kMemSTL, 16, __FILE__, __LINE__));
-    }
-    void deallocate(pointer block, size_type) { FreeWithLabel(block, kMemSTL); }
-    size_type max_size() const { return static_cast<size_type>(-1) / sizeof(T); }
-};
+// Bucket storage under label STL, aligned to 16.
+template <typename T> using InstanceIDMapAllocator = stl_allocator<T, kMemSTL, 16>;
 
 using InstanceIDToObjectMap =
     google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,
