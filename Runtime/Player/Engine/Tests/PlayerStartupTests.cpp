@@ -22,6 +22,8 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
@@ -29,6 +31,9 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 using Strings = std::vector<std::string>;
 
@@ -167,6 +172,16 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
                 CountOf(texts, std::string("Initialize engine version: ") + GetEngineVersion() + "\n") == 1);
             CHILD_CHECK(CountOf(texts, "Loading manager failed, creating from code 5\n") == 1);
             CHILD_CHECK(GetManagerFromContext(kTimeManagerIndex) != nullptr);
+            // The built-in table is filled; the error shader and the GUI's default font are
+            // its entries, kept by reference until first use.
+            const BuiltinResourceTable& builtins = GetBuiltinResourceTable();
+            CHILD_CHECK(builtins.IsFilled());
+            CHILD_CHECK(GetErrorShaderInstanceID() != 0);
+            CHILD_CHECK(GetErrorShaderInstanceID() ==
+                        builtins.GetResourceInstanceID(ClassID::Shader, "Internal-ErrorShader.shader"));
+            CHILD_CHECK(GetIMGUIManager()->GetDefaultFont() ==
+                        builtins.GetResourceInstanceID(ClassID::Font, "Arial.ttf"));
+            CHILD_CHECK(GetIMGUIManager()->GetDefaultFont() != 0);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
@@ -181,7 +196,11 @@ TEST(PlayerStartupDeathTest, PausingTwiceTellsTheGameOnceAndResumingTakesOneFixe
             time.SetTimeScale(0.5f);
             for (int frame = 0; frame < 3; ++frame)
                 CHILD_CHECK(PlayerLoop());
+            GetScreenManager().SetLockCursor(true);
             SetPlayerPause(kPlayerPaused);
+            // A paused player's cursor counts as outside and may not stay locked.
+            CHILD_CHECK(!GetScreenManager().GetCursorInsideScreen());
+            CHILD_CHECK(!GetScreenManager().GetLockCursor());
             SetPlayerPause(kPlayerPaused);
             SetPlayerPause(kPlayerRunning);
             CHILD_CHECK((g_Heard == Strings{"pause 1", "pause 0"}));
@@ -255,6 +274,9 @@ TEST(PlayerStartupDeathTest, CleanupDestroysEveryObjectAndClearsTheManagers)
             for (int32_t index = 0; index < kManagerCount; ++index)
                 CHILD_CHECK(GetManagerFromContext(index) == nullptr);
             CHILD_CHECK(GetPersistentManagerPtr() == nullptr);
+            CHILD_CHECK(TryGetScreenManager() == nullptr);
+            CHILD_CHECK(GetRenderTexturePool() == nullptr);
+            CHILD_CHECK(GetIMGUIManager() == nullptr);
             RuntimeCleanup();
             CHILD_CHECK(GetPlayerDataFolder().empty());
             std::_Exit(0);
