@@ -44,6 +44,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Shaders/ShaderSystem.h"
@@ -190,6 +191,7 @@ bool InitializeEngineNoGraphics()
     InstallLoadingClasses();
     InstallPlayerManagerClasses();
     InstallGraphicsClasses();
+    AddPlayerScriptBindings();
     RegisterCoreClasses();
     InitializeClassTables();
     CreateMessageHandler();
