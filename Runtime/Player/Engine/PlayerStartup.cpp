@@ -47,6 +47,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -202,6 +203,7 @@ bool InitializeEngineNoGraphics()
     // scripting host is read with the other global managers.
     InstallMonoManagerClass();
     InstallScriptClasses();
+    AddPlayerScriptBindings();
     RegisterCoreClasses();
     InitializeClassTables();
     CreateMessageHandler();
