@@ -5,6 +5,8 @@
 // engine's start, destroyed at its shutdown. The bodies are empty until the GUI exists; the
 // frame already calls them where it will. Main thread.
 
+#include <cstdint>
+
 class IMGUIManager
 {
 public:
@@ -14,9 +16,14 @@ public:
     void Repaint() {}
     // Whether a GUI callback used the mouse during the last ProcessEvents.
     bool GetGUIUsedMouse() const { return m_GUIUsedMouse; }
+    // The font of GUI text that names none: the built-in "Arial.ttf", by the instance ID
+    // the built-in resource table reserved for it (0 when there is none).
+    void SetDefaultFont(int32_t fontInstanceID) { m_DefaultFontInstanceID = fontInstanceID; }
+    int32_t GetDefaultFont() const { return m_DefaultFontInstanceID; }
 
 private:
     bool m_GUIUsedMouse = false;
+    int32_t m_DefaultFontInstanceID = 0;
 };
 
 void CreateIMGUIManager();

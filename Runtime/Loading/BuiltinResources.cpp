@@ -128,7 +128,8 @@ void BuiltinResourceTable::RegisterResources(InstanceIDForLocalID instanceIDForL
               [](const Entry& a, const Entry& b) { return EntryLess(a, b.fileName, b.classID); });
 }
 
-Object* BuiltinResourceTable::GetResource(int32_t classID, const char* fileName) const
+const BuiltinResourceTable::Entry* BuiltinResourceTable::FindEntry(int32_t classID,
+                                                                   const char* fileName) const
 {
     if (!m_Filled && !IsAvailableBeforeFilling(fileName))
         return nullptr;
@@ -136,6 +137,20 @@ Object* BuiltinResourceTable::GetResource(int32_t classID, const char* fileName)
                                         [classID](const Entry& entry, const char* name)
                                         { return EntryLess(entry, name, classID); });
     if (found == m_Entries.end() || found->classID != classID || std::strcmp(found->fileName, fileName) != 0)
+        return nullptr;
+    return &*found;
+}
+
+int32_t BuiltinResourceTable::GetResourceInstanceID(int32_t classID, const char* fileName) const
+{
+    const Entry* entry = FindEntry(classID, fileName);
+    return entry != nullptr ? entry->instanceID : 0;
+}
+
+Object* BuiltinResourceTable::GetResource(int32_t classID, const char* fileName) const
+{
+    const Entry* found = FindEntry(classID, fileName);
+    if (found == nullptr)
         return nullptr;
     Object* object = InstanceIDToObject(found->instanceID);
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), classID))

@@ -33,12 +33,17 @@ public:
     // or null. Only an entry that exists but does not give an object of the class is an
     // error.
     Object* GetResource(int32_t classID, const char* fileName) const;
+    // The instance ID reserved for exactly this (file name, class ID), without loading the
+    // object, or 0. For references kept until first use.
+    int32_t GetResourceInstanceID(int32_t classID, const char* fileName) const;
 
     const core::vector<Entry, kMemResource>& GetEntries() const { return m_Entries; }
     const core::string& GetResourceFilePath() const { return m_ResourceFilePath; }
     bool IsFilled() const { return m_Filled; }
 
 private:
+    const Entry* FindEntry(int32_t classID, const char* fileName) const;
+
     core::vector<Entry, kMemResource> m_Entries;
     core::string m_ResourceFilePath;
     bool m_Filled = false;

@@ -8,6 +8,7 @@ namespace VexelEngine
 {
     public sealed class Camera : Behaviour { }
     public class Texture : Object { }
+    public class Texture2D : Texture { }
     public sealed class RenderTexture : Texture { }
     public sealed class Font : Object
     {
@@ -17,7 +18,6 @@ namespace VexelEngine
     public sealed class RectOffset { }
     public sealed class TextGenerator { }
     public sealed class AnimationCurve { }
-    public sealed class Gradient { }
     public sealed class AnimationEvent { }
     public sealed class Event
     {

@@ -17,8 +17,6 @@ namespace VexelEngine
     [StructLayout(LayoutKind.Sequential)] public struct Resolution { }
     [StructLayout(LayoutKind.Sequential)] public struct Keyframe { }
     [StructLayout(LayoutKind.Sequential)] public struct BoneWeight { }
-    [StructLayout(LayoutKind.Sequential)] public struct GradientColorKey { }
-    [StructLayout(LayoutKind.Sequential)] public struct GradientAlphaKey { }
     [StructLayout(LayoutKind.Sequential)] public struct SkeletonBone { }
     [StructLayout(LayoutKind.Sequential)] public struct HumanBone { }
     [StructLayout(LayoutKind.Sequential)] public struct UIVertex { }

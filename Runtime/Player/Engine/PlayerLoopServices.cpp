@@ -13,6 +13,9 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 namespace
 {
@@ -31,6 +34,18 @@ void UpdateNetworkManagers()
     }
 }
 
+void CollectRenderTextures()
+{
+    if (RenderTexturePool* pool = GetRenderTexturePool())
+        pool->GarbageCollect(15);
+}
+
+bool ApplyRequestedResolution()
+{
+    ScreenManager* screen = TryGetScreenManager();
+    return screen != nullptr && screen->ApplyRequestedResolution();
+}
+
 void RepaintGUI()
 {
     if (IMGUIManager* gui = GetIMGUIManager())
@@ -41,12 +56,14 @@ void RepaintGUI()
 PlayerLoopServices DefaultPlayerLoopServices()
 {
     PlayerLoopServices services;
+    services.updateCursorInsideScreen = &UpdateCursorInsideScreen;
     services.updateTime = [] { GetTimeManager().Update(); };
     services.stepFixedTime = [] { return GetTimeManager().StepFixedTime(); };
     services.timeScale = [] { return GetTimeManager().GetTimeScale(); };
     services.updatePreloading = [] { GetPreloadManager().UpdatePreloading(); };
     services.networkUpdate = &UpdateNetworkManagers;
     services.notifyInvisibleRenderers = &RendererSceneNotifyInvisible;
+    services.collectRenderTextures = &CollectRenderTextures;
     services.cleanupTextGenerators = [] { CleanupUnusedTextGenerators(5); };
     services.processInput = [] { GetInputManager().ProcessInput(); };
     services.delayedCallUpdate = [](int32_t mode) { GetDelayedCallManager().Update(mode); };
@@ -68,11 +85,25 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.renderScreenCameras = &RenderScreenCameras;
     services.repaintGUI = &RepaintGUI;
     services.removeIntermediateRenderers = &RendererSceneRemoveIntermediateRenderers;
+    services.applyRequestedResolution = &ApplyRequestedResolution;
     services.clearInputFrameState = [] { GetInputManager().ClearFrameState(); };
     services.clearInputEvents = &ClearInputEventQueue;
+    services.releaseUnloadedShaders = &UnloadAllParsedShaders;
     services.resetInputAxes = [] { GetInputManager().ResetInputAxes(); };
     services.memoryFrameEnd = &MemoryManagerFrameEnd;
     return services;
+}
+
+void UpdateCursorInsideScreen()
+{
+    ScreenManager* screen = TryGetScreenManager();
+    InputManager* input = static_cast<InputManager*>(GetManagerFromContext(kInputManagerIndex));
+    if (screen == nullptr || input == nullptr)
+        return;
+    const Vector3f mouse = input->GetMousePosition();
+    const bool inside = mouse.x >= 0.0f && mouse.x <= static_cast<float>(screen->GetWidth()) &&
+                        mouse.y >= 0.0f && mouse.y <= static_cast<float>(screen->GetHeight());
+    screen->SetCursorInsideScreen(inside);
 }
 
 PlayerLoopServices& GetPlayerLoopServices()

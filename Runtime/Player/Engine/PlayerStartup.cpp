@@ -24,15 +24,20 @@
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
+#include "Runtime/Core/Platform/HardwareReport.h"
+#include "Runtime/Core/Platform/PlayerPrefs.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Core/Utilities/Word.h"
+#include "Runtime/Fonts/TextMeshGenerators.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Loading/LoadingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
@@ -42,8 +47,13 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
+#include "Runtime/Scripting/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Shaders/ShaderSystem.h"
+#include "Runtime/Textures/RenderTexturePool.h"
+#include "Runtime/Textures/ScreenManager.h"
 
 namespace
 {
@@ -53,12 +63,15 @@ bool g_GraphicsInitialized = false;
 int32_t g_PlayerPause = kPlayerRunning;
 int32_t g_TargetFrameRate = -1;
 core::string g_DataFolder;
+HardwareReportRequest* g_HardwareReport = nullptr;
 
 // The main thread's temporary allocator is larger than the other threads'.
 constexpr size_t kMainThreadTempStackSize = 128 * 1024;
 
 constexpr const char* kBuiltinResourcesPath = "library/vexel default resources";
 constexpr const char* kBuiltinResourcesFile = "Data/vexel default resources";
+constexpr const char* kErrorShaderName = "Internal-ErrorShader.shader";
+constexpr const char* kDefaultFontName = "Arial.ttf";
 constexpr const char* kBuiltinExtraResources = "Resources/vexel_builtin_extra";
 
 core::string MainDataPath()
@@ -150,6 +163,9 @@ bool PlayerInitEngineNoGraphics(core::string_view dataFolder, core::string_view 
     }
     CreatePathNamePersistentManager();
     g_DataFolder.assign(dataFolder.data(), dataFolder.size());
+    // Relative paths, the script assemblies' "Managed/<name>" among them, are found in the
+    // data folder.
+    SetBasePath(dataFolder);
     RegisterBuiltinResourceFiles(applicationFolder);
     if (!InitializeEngineNoGraphics())
     {
@@ -182,10 +198,18 @@ bool InitializeEngineNoGraphics()
     InstallLoadingClasses();
     InstallPlayerManagerClasses();
     InstallGraphicsClasses();
+    // The managed runtime is already running here: the internal calls these installers
+    // add are registered with it at once, and no script assembly is loaded before the
+    // scripting host is read with the other global managers.
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+    AddPlayerScriptBindings();
     RegisterCoreClasses();
     InitializeClassTables();
     CreateMessageHandler();
     InitializeManagerContextClassIDs();
+    CreateRenderTexturePool();
+    InitializeScreenManager();
     CreateIMGUIManager();
     CallClassInitCallbacks();
     InstallPlayerLevelLoader();
@@ -208,6 +232,7 @@ bool PlayerInitEngineGraphics()
             return false;
         }
     }
+    g_HardwareReport = SendHardwareReport();
     core::string error;
     PlayerLoadGlobalManagers(MainDataPath(), error);
     if (!error.empty())
@@ -215,6 +240,8 @@ bool PlayerInitEngineGraphics()
         LogPrintf("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
+    GetIMGUIManager()->SetDefaultFont(
+        GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Font, kDefaultFontName));
     return true;
 }
 
@@ -224,10 +251,15 @@ bool InitializeEngineGraphics()
         return true;
     LogPrintf("Initialize engine version: %s\n", GetEngineVersion());
     CreateJobScheduler();
+    CreateShaderPropertyGlobals();
     CallClassPostInitCallbacks();
     BuildMessageHandlerTables();
-    g_GraphicsInitialized = true;
     CreateBuiltinResourceTables();
+    GetBuiltinResourceTable().RegisterResources(
+        [](const core::string& path, int32_t localID)
+        { return GetPersistentManager().PathAndLocalIDToInstanceID(path, localID); });
+    LoadErrorShader(GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Shader, kErrorShaderName));
+    g_GraphicsInitialized = true;
     GetGlobalCallbacks().events[kGlobalCallbackGraphicsInitialized].Invoke();
     return true;
 }
@@ -248,6 +280,14 @@ void SetPlayerPause(int32_t pause)
     // next frame then has nothing to mark.
     if (Object* time = GetManagerFromContext(kTimeManagerIndex))
         static_cast<TimeManager*>(time)->SetPauseMark();
+    if (pause == kPlayerPaused)
+    {
+        if (ScreenManager* screen = TryGetScreenManager())
+        {
+            screen->SetCursorInsideScreen(false);
+            screen->SetAllowCursorLock(false);
+        }
+    }
     g_PlayerPause = pause;
     MessageData data;
     data.type = kMessageParameterBool;
@@ -272,6 +312,13 @@ bool NotifyPlayerQuit(bool forceQuit)
         if (Object* manager = GetManagerFromContext(index))
             static_cast<GameManager*>(manager)->PlayerShutdownHook();
     }
+    if (ScreenManager* screen = TryGetScreenManager())
+    {
+        screen->SetShowCursor(true);
+        screen->SetCursorInsideScreen(false);
+        screen->SetLockCursor(false);
+        screen->SetAllowCursorLock(false);
+    }
     StopPreloadManager();
     return true;
 }
@@ -285,9 +332,17 @@ bool PlayerCleanup(bool cleanUpEngine, bool forceQuit)
         return false;
     }
     DestroyPreloadManager();
+    PlayerPrefs::Sync();
     if (cleanUpEngine)
+    {
         CleanupEngine();
+        // Last: the managed runtime outlives every engine object and is never restarted.
+        if (IsScriptingRuntimeRunning())
+            CleanupScriptingRuntime();
+    }
     DestroyPersistentManager();
+    ReleaseHardwareReport(g_HardwareReport);
+    g_HardwareReport = nullptr;
     return true;
 }
 
@@ -295,13 +350,17 @@ void CleanupEngine()
 {
     if (GfxDevice* device = GetGfxDevice())
         device->FinishRendering();
+    ClearTextMeshGenerators();
     DestroyAllObjects();
     DestroyMessageIdentifierList();
     CallClassCleanupCallbacks();
+    ReleaseShaderPropertyGlobals();
+    DestroyRenderTexturePool();
     DestroyIMGUIManager();
     DestroyBuiltinResourceTables();
     DestroyJobScheduler();
     CleanupCursorManager();
+    ReleaseScreenManager();
     g_GraphicsInitialized = false;
 }
 
@@ -322,6 +381,10 @@ void DestroyAllObjects()
     }
 
     LockInstanceIDMap();
+    ClearTextMeshGenerators();
+    if (RenderTexturePool* pool = GetRenderTexturePool())
+        pool->Cleanup();
+    ResetCachedShaderPass();
     DeleteObjectsUnlocked(false, false);
     DeleteObjectsUnlocked(true, false);
     for (int32_t index = kManagerCount - 1; index >= 1; --index)

@@ -1,0 +1,3 @@
+#include "Runtime/Fonts/TextMeshGenerators.h"
+
+void ClearTextMeshGenerators() {}

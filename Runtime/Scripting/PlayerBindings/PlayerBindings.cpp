@@ -1,0 +1,10 @@
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
+
+#include "Runtime/Scripting/PlayerBindings/Internal/BindingTables.h"
+
+void AddPlayerScriptBindings()
+{
+    AddGradientInternalCalls();
+    AddQualitySettingsInternalCalls();
+    AddCursorInternalCalls();
+}

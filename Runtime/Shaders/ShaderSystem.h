@@ -1,0 +1,23 @@
+#pragma once
+
+// The shader system's engine-wide state the player starts and stops: the global shader
+// properties, the error shader (drawn in place of a shader that fails), the parsed forms of
+// shaders queued for unloading, and the cached current pass. Shader assets are not built
+// yet, so the state holds only the error shader's reference; the call sites are final.
+// Main thread.
+
+#include <cstdint>
+
+// Engine start with graphics, and its shutdown.
+void CreateShaderPropertyGlobals();
+void ReleaseShaderPropertyGlobals();
+
+// Takes the error shader ("Internal-ErrorShader.shader") from the built-in resources, given
+// the instance ID the built-in table reserved for it (0 when the table has none).
+void LoadErrorShader(int32_t errorShaderInstanceID);
+int32_t GetErrorShaderInstanceID();
+
+// Releases the parsed forms of the shaders queued for unloading; once per frame.
+void UnloadAllParsedShaders();
+// Forgets the cached current pass; at engine shutdown.
+void ResetCachedShaderPass();
