@@ -1,8 +1,8 @@
-// One player-loop frame of an almost empty scene (one game object, no scripts) on the null
-// device, with time advancing at a fixed capture frame rate. The limit is 50 us of CPU
-// time per frame and no allocation in steady state. The loading thread's per-frame step
-// sleeps 1 ms to give the thread the processor; the first benchmark leaves that step out,
-// the second runs the whole frame.
+// One player-loop frame of an almost empty scene (one game object, no scripts) on the
+// null device, with time advancing at a fixed capture frame rate. The limit is 50 us of CPU
+// time per frame and no allocation in steady state. The first benchmark runs the whole
+// frame, the loading thread's per-frame step included: with no loading work that step
+// neither sleeps nor waits. The second leaves the step out, to show what it costs.
 
 #include <benchmark/benchmark.h>
 
@@ -62,22 +62,22 @@ void BM_EmptySceneFrame(benchmark::State& state)
         state.SkipWithError("the engine did not start on the empty scene's data folder");
         return;
     }
-    PlayerLoopServices& services = GetPlayerLoopServices();
-    const PlayerLoopServices all = services;
-    services.updatePreloading = nullptr;
     RunFrames(state);
-    services = all;
 }
 BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_EmptySceneFrameWithLoadingStep(benchmark::State& state)
+void BM_EmptySceneFrameWithoutLoadingStep(benchmark::State& state)
 {
     if (!StartEngineOnce())
     {
         state.SkipWithError("the engine did not start on the empty scene's data folder");
         return;
     }
+    PlayerLoopServices& services = GetPlayerLoopServices();
+    const PlayerLoopServices all = services;
+    services.updatePreloading = nullptr;
     RunFrames(state);
+    services = all;
 }
-BENCHMARK(BM_EmptySceneFrameWithLoadingStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptySceneFrameWithoutLoadingStep)->Unit(benchmark::kMicrosecond);
 } // namespace
