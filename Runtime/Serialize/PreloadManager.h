@@ -67,7 +67,8 @@ public:
     // The per-frame entry: blocks until all work is finished when a queued or running
     // operation must complete before the next frame, else one single step.
     void UpdatePreloading();
-    // Starts the thread when work is waiting, integrates thread-loaded objects in the
+    // Sleeps 1 ms to give the thread the processor (only while there is loading work),
+    // starts the thread when work is waiting, integrates thread-loaded objects in the
     // budget, runs a published operation's main-thread step (when its scene activation is
     // allowed or stopping is set) and runs the finished operations' callbacks.
     void UpdatePreloadingSingleStep(bool stopping);
@@ -102,6 +103,9 @@ private:
     // under the same mutex before it sleeps, so a signal is never lost or left over.
     void SignalWork();
     bool IsHeldBySceneActivation() const;
+    // Whether anything is queued, being performed, finished and not yet called back,
+    // waiting for its main-thread step or waiting for integration.
+    bool HasLoadingWork();
 
     Thread m_Thread;
     // Written by the main thread before the thread starts, taken (and cleared) by the
