@@ -109,13 +109,15 @@ struct ScriptArrayElements
     int32_t count = 0;
 };
 
-// The services of the managed runtime the commands call while they run.
+// The services of the managed runtime the commands use: the header size while a list is
+// built, the rest while it runs.
 class IScriptFieldRuntime
 {
 public:
     virtual ~IScriptFieldRuntime() = default;
 
-    // Bytes of a managed object's header before its fields.
+    // Bytes of a managed object's header before its fields (two pointer-sized words on the
+    // runtimes the engine hosts: 16 bytes on a 64-bit machine).
     virtual size_t GetObjectHeaderSize() const = 0;
     // The elements of an array (or of a list, whose storage may be larger than its count);
     // an empty view for null.
