@@ -538,6 +538,9 @@ Object* PersistentManager::LoadObject(int32_t instanceID)
         }
         Object* object = found->second->object;
         RemoveThreadLoadedRecordLocked(found->second);
+        // Its object is entered here, so it no longer waits for room.
+        if (m_UnreservedObjectCount > 0)
+            --m_UnreservedObjectCount;
         if (object != nullptr)
         {
             AddToInstanceIDMapLocked(object);
