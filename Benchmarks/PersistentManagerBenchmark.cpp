@@ -2,14 +2,16 @@
 // on a loading thread with preallocated instance IDs and integrated on the main thread in
 // budgeted calls, as a level load does. Reports objects per second from the start of the
 // read to the last integration (the goal is at least 500,000), the budget, the longest
-// integration call and the longest single integration step (one object's post-load and
-// the bookkeeping around it): no call may take more than the budget plus one such step.
+// integration call of all and the longest single integration step (one object's post-load
+// and the bookkeeping around it; seen only when a call found a single object) with the mean
+// step: no call may take more than the budget plus one such step.
 // On a shared machine wall time includes time the threads spent waiting for a core, so
 // the longest call is also given in main-thread CPU time, and the throughput also per CPU
 // second of both threads. A call that found nothing to integrate yields the core, as a
 // frame loop would wait for its next frame, instead of spinning against the loader.
-// Calls in which the instance-ID map grew (a rehash of the whole map in one insertion)
-// are reported apart from the others: the rehash is one step that cannot be split.
+// The instance-ID map grows for the batch (one pass over the whole map) in the first call
+// after the loading thread announced the batch; the calls that built a map table are
+// reported apart, with how many of them also integrated objects.
 
 #include <benchmark/benchmark.h>
 
@@ -153,11 +155,12 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
 {
     const LevelFile& level = Level();
     double longestCall = 0.0;
-    double longestStep = 0.0;
     double longestCallCPU = 0.0;
-    double longestCallWithoutRehash = 0.0;
-    double longestRehashCall = 0.0;
-    double longestCallWithoutRehashCPU = 0.0;
+    double longestStep = 0.0;
+    double integratingSeconds = 0.0;
+    double longestBuildingCall = 0.0;
+    double longestBuildingCallCPU = 0.0;
+    int64_t integratingBuildingCalls = 0;
     double seconds = 0.0;
     double cpuSeconds = 0.0;
     for (auto _ : state)
@@ -176,24 +179,24 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
         while (SmallAsset::s_PostLoads.load(std::memory_order_relaxed) < kObjectCount)
         {
             const int32_t before = SmallAsset::s_PostLoads.load(std::memory_order_relaxed);
-            const size_t bucketsBefore = GetInstanceIDMapBucketCount();
+            const uint32_t buildsBefore = GetInstanceIDMapTableBuilds();
             const double callCPUStart = ThreadCPUSeconds();
             const double callStart = GetTimeSinceStartup();
             manager.IntegrateThreadedObjects(kBudgetSeconds);
             const double call = GetTimeSinceStartup() - callStart;
             const double callCPU = ThreadCPUSeconds() - callCPUStart;
-            if (GetInstanceIDMapBucketCount() != bucketsBefore)
-            {
-                longestRehashCall = std::max(longestRehashCall, call);
-            }
-            else
-            {
-                longestCallWithoutRehash = std::max(longestCallWithoutRehash, call);
-                longestCallWithoutRehashCPU = std::max(longestCallWithoutRehashCPU, callCPU);
-            }
-            longestCallCPU = std::max(longestCallCPU, callCPU);
-            longestCall = std::max(longestCall, call);
             const int32_t integrated = SmallAsset::s_PostLoads.load(std::memory_order_relaxed) - before;
+            if (GetInstanceIDMapTableBuilds() != buildsBefore)
+            {
+                longestBuildingCall = std::max(longestBuildingCall, call);
+                longestBuildingCallCPU = std::max(longestBuildingCallCPU, callCPU);
+                if (integrated > 0)
+                    ++integratingBuildingCalls;
+            }
+            longestCall = std::max(longestCall, call);
+            longestCallCPU = std::max(longestCallCPU, callCPU);
+            if (integrated > 0)
+                integratingSeconds += call;
             if (integrated == 1)
                 longestStep = std::max(longestStep, call);
             else if (integrated == 0)
@@ -213,14 +216,15 @@ void BM_WholeFileThreadedLoadAndIntegration(benchmark::State& state)
     }
     const double objects = double(kObjectCount) * double(state.iterations());
     state.counters["objects_per_second"] = objects / seconds;
+    state.counters["objects_per_cpu_second"] = objects / cpuSeconds;
     state.counters["budget_ms"] = kBudgetSeconds * 1000.0;
     state.counters["longest_call_ms"] = longestCall * 1000.0;
     state.counters["longest_call_cpu_ms"] = longestCallCPU * 1000.0;
-    state.counters["longest_call_without_rehash_ms"] = longestCallWithoutRehash * 1000.0;
-    state.counters["longest_call_without_rehash_cpu_ms"] = longestCallWithoutRehashCPU * 1000.0;
-    state.counters["longest_rehash_call_ms"] = longestRehashCall * 1000.0;
-    state.counters["objects_per_cpu_second"] = objects / cpuSeconds;
     state.counters["longest_single_step_ms"] = longestStep * 1000.0;
+    state.counters["mean_step_us"] = integratingSeconds * 1e6 / objects;
+    state.counters["longest_map_building_call_ms"] = longestBuildingCall * 1000.0;
+    state.counters["longest_map_building_call_cpu_ms"] = longestBuildingCallCPU * 1000.0;
+    state.counters["integrating_map_building_calls"] = static_cast<double>(integratingBuildingCalls);
 }
 BENCHMARK(BM_WholeFileThreadedLoadAndIntegration)
     ->Unit(benchmark::kMillisecond)

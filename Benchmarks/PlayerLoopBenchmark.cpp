@@ -1,13 +1,14 @@
-// One player-loop frame of an almost empty scene (the demo's level: one game object) on the
+// One player-loop frame of an almost empty scene (one game object, no scripts) on the
 // null device, with time advancing at a fixed capture frame rate. The limit is 50 us of CPU
-// time per frame and no allocation in steady state. The loading thread's per-frame step
-// sleeps 1 ms to give the thread the processor; the first benchmark leaves that step out,
-// the second runs the whole frame.
+// time per frame and no allocation in steady state. The first benchmark runs the whole
+// frame, the loading thread's per-frame step included: with no loading work that step
+// neither sleeps nor waits. The second leaves the step out, to show what it costs.
 
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Core/Objects/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
@@ -21,8 +22,12 @@ bool StartEngineOnce()
     static const bool started = []
     {
         RuntimeInitialize();
+        // The engine starts as the player starts it: the managed runtime first.
+        const core::string managed = core::string(VEXEL_EMPTY_SCENE_DATA) + "/Managed";
+        if (!InitializeScriptingRuntime({managed}, managed))
+            return false;
         static NullGfxDevice device;
-        if (!PlayerInitEngineNoGraphics(VEXEL_DEMO_DATA, VEXEL_DEMO_DATA))
+        if (!PlayerInitEngineNoGraphics(VEXEL_EMPTY_SCENE_DATA, VEXEL_EMPTY_SCENE_DATA))
             return false;
         SetGfxDevice(&device);
         if (!PlayerInitEngineGraphics())
@@ -54,7 +59,18 @@ void BM_EmptySceneFrame(benchmark::State& state)
 {
     if (!StartEngineOnce())
     {
-        state.SkipWithError("the engine did not start on the demo data folder");
+        state.SkipWithError("the engine did not start on the empty scene's data folder");
+        return;
+    }
+    RunFrames(state);
+}
+BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptySceneFrameWithoutLoadingStep(benchmark::State& state)
+{
+    if (!StartEngineOnce())
+    {
+        state.SkipWithError("the engine did not start on the empty scene's data folder");
         return;
     }
     PlayerLoopServices& services = GetPlayerLoopServices();
@@ -63,16 +79,5 @@ void BM_EmptySceneFrame(benchmark::State& state)
     RunFrames(state);
     services = all;
 }
-BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_EmptySceneFrameWithLoadingStep(benchmark::State& state)
-{
-    if (!StartEngineOnce())
-    {
-        state.SkipWithError("the engine did not start on the demo data folder");
-        return;
-    }
-    RunFrames(state);
-}
-BENCHMARK(BM_EmptySceneFrameWithLoadingStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptySceneFrameWithoutLoadingStep)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,19 +1,25 @@
-// The headless runner: starts the engine on a data folder without a window, drawing through
-// the null device, runs a number of frames with time advancing at a fixed capture frame
-// rate (so every run sees the same game time), and shuts down.
+// The headless runner: starts the managed runtime with the data folder's "Managed" folder,
+// then the engine on the data folder without a window, drawing through the null device,
+// runs a number of frames with time advancing at a fixed capture frame rate (so every run
+// sees the same game time), and shuts down.
 //
 //   VexelRunner -batchmode -data <folder> [-frames <count>] [-captureFramerate <rate>]
 //
-// Exit status 0 after the last frame or when the game quits, 1 when the engine does not
-// start.
+// Exit status 0 after the last frame or when the game quits, 1 when the managed runtime or
+// the engine does not start.
+
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include "Classes/Vexel/LaunchEnvironment.h"
+#include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
@@ -29,6 +35,27 @@ int IntArgument(const char* name, int fallback)
 {
     const core::string value = GetFirstValueForARGV(name);
     return value.empty() ? fallback : std::atoi(value.c_str());
+}
+
+// The engine resolves relative paths against its data folder, so the folder given on the
+// command line is made absolute first.
+core::string AbsoluteFolder(const core::string& folder)
+{
+    if (IsAbsolutePath(folder))
+        return folder;
+    char* current = getcwd(nullptr, 0);
+    const core::string absolute = current != nullptr ? AppendPathName(current, folder) : folder;
+    std::free(current);
+    return absolute;
+}
+
+// The script assemblies' folder is both the runtime's assembly folder and its
+// configuration folder. A data folder without it has no scripts to run, so the runtime is
+// not started on it.
+bool StartScriptingRuntime(const core::string& dataFolder)
+{
+    const core::string managed = AppendPathName(dataFolder, kManagedFolderName);
+    return IsDirectoryCreated(managed) && InitializeScriptingRuntime({managed}, managed);
 }
 
 [[noreturn]] void FailStart(const char* what)
@@ -52,16 +79,19 @@ int main(int argc, char** argv)
     PrepareLaunchEnvironment();
     SetupArgv(argc, argv);
 
-    const core::string dataFolder = GetFirstValueForARGV("data");
+    const core::string dataArgument = GetFirstValueForARGV("data");
     const int frames = IntArgument("frames", kDefaultFrames);
     const int captureFramerate = IntArgument("captureFramerate", kDefaultCaptureFramerate);
-    if (dataFolder.empty() || frames < 0 || captureFramerate <= 0)
+    if (dataArgument.empty() || frames < 0 || captureFramerate <= 0)
     {
         LogPrintf(
             "usage: VexelRunner -batchmode -data <folder> [-frames <count>] [-captureFramerate <rate>]\n");
         return 1;
     }
+    const core::string dataFolder = AbsoluteFolder(dataArgument);
 
+    if (!StartScriptingRuntime(dataFolder))
+        FailStart("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, DeleteLastPathNameComponent(dataFolder)))
         FailStart("engine intialization failed");
     static NullGfxDevice device;

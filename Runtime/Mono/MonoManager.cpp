@@ -16,6 +16,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Platform/PlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Mono/MonoManagerTransfer.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingMethodFactory.h"
@@ -23,6 +24,8 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 
 namespace
 {

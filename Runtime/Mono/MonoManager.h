@@ -9,6 +9,7 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Mono/IScriptingTypeProvider.h"
 #include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
 
 // The assembly file names. Index 0 of the names is the engine assembly; index 1 is handled
 // like it but never loaded by the player; the game's assemblies follow.
@@ -27,6 +28,8 @@ public:
 
     MonoManager(MemoryLabel label, ObjectCreationMode mode);
     ~MonoManager() override;
+    // The serialized form, for every transfer visitor (MonoManagerTransfer.h).
+    DECLARE_OBJECT_SERIALIZE(MonoManager)
 
     int32_t GetClassID() const override { return ClassID::MonoManager; }
     // Loads every script assembly that exists; the mode is not looked at.
@@ -57,9 +60,6 @@ public:
     ScriptingImagePtr GetEngineImage() const { return GetImage(0); }
     // "Managed/<name>", relative to the application base path.
     core::string GetAssemblyPath(int assemblyIndex) const;
-
-    // The serialized form, for every transfer visitor (MonoManagerTransfer.h).
-    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     const core::vector<core::string>& GetAssemblyNames() const { return m_AssemblyNames; }
     void SetAssemblyNames(const core::vector<core::string>& names) { m_AssemblyNames = names; }

@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
@@ -64,6 +65,18 @@ void InstallObjectHooks()
     InstallScriptingObjectHooks(hooks);
 }
 
+// The loading thread reads script assets and behaviours, which creates managed objects, so
+// it runs attached to the runtime's domain.
+void InstallLoadingThreadHooks()
+{
+    PreloadThreadHooks hooks;
+    hooks.recordRuntimeDomain = []() -> void* { return mono_domain_get(); };
+    hooks.attachThread = [](void* domain) -> void*
+    { return mono_thread_attach(static_cast<MonoDomain*>(domain)); };
+    hooks.detachThread = [](void* thread) { mono_thread_detach(static_cast<MonoThread*>(thread)); };
+    InstallPreloadThreadHooks(hooks);
+}
+
 // Float expressions in scripts keep double intermediates, rounded to float when stored.
 void ParseJitOptions()
 {
@@ -105,6 +118,7 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     AddScriptingWrapperInternalCalls();
     g_RuntimeRunning = true;
     InstallObjectHooks();
+    InstallLoadingThreadHooks();
     RegisterAllScriptingInternalCalls();
     RunModuleScriptBindingHooks();
     return true;
@@ -113,6 +127,7 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
 void CleanupScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
+    InstallPreloadThreadHooks(PreloadThreadHooks());
     // The runtime's cleanup stops the thread pool and the other managed threads itself.
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());

@@ -88,6 +88,10 @@ ScriptingClassPtr MonoBehaviour::ReportMissingScript()
 {
     if (ScriptingClassPtr klass = GetScriptClass())
         return klass;
+    // Data read without a scripting host (the data builder's read-back) binds nothing, so
+    // a missing class is no news there.
+    if (FindMonoManager() == nullptr)
+        return nullptr;
     WarningStringObject("The referenced script on this Behaviour is missing!", GetInstanceID());
     return nullptr;
 }

@@ -3,5 +3,6 @@
 // Installs the script classes (text assets, script assets and script behaviours), the
 // runtime script set's access to script assets, the scene graph's script-component hooks,
 // the script API calls of text assets and the execution-order query of the object model. Main thread,
-// start-up: before RegisterCoreClasses and before the managed runtime starts.
+// start-up: before RegisterCoreClasses and before the script assemblies load (the runtime may
+// already run: internal calls added then are registered at once).
 void InstallScriptClasses();

@@ -59,6 +59,14 @@ public:
         m_Cache.Align4();
     }
 
+    // A string's signed 32-bit length and its characters; the caller places the alignment
+    // point after it.
+    void TransferString(core::string_view text)
+    {
+        m_Cache.WriteSInt32(static_cast<int32_t>(text.size()));
+        m_Cache.Write(text.data(), text.size());
+    }
+
     // With kTransferFileReferences the instance ID is translated by the persistent manager
     // into (file ID, path ID); without it the instance ID and 0 are written.
     void TransferPPtr(int32_t& instanceID);

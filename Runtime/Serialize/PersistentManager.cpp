@@ -47,6 +47,13 @@ void Step(LoadProgress* progress)
         progress->Step(1.0f);
 }
 
+// The IDs of a batch that will be read: 0 marks one that needs no read.
+int32_t CountToLoad(const int32_t* instanceIDs, int32_t count)
+{
+    return static_cast<int32_t>(
+        std::count_if(instanceIDs, instanceIDs + count, [](int32_t instanceID) { return instanceID != 0; }));
+}
+
 PersistentManagerHooks MakeHooks()
 {
     PersistentManagerHooks hooks;
@@ -651,6 +658,7 @@ Object* PersistentManager::LoadObjectOnLoadingThread(int32_t instanceID)
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         AppendThreadLoadedRecordLocked(instanceID);
         m_LoadedDuringBatch.insert(instanceID);
+        ++m_UnreservedObjectCount;
     }
     const bool persistent = !m_Remapper->IsPreallocatedID(instanceID);
     Object* object =
@@ -660,6 +668,20 @@ Object* PersistentManager::LoadObjectOnLoadingThread(int32_t instanceID)
         object->PostLoadOnLoadingThread();
     FinishThreadLoadedRecord(instanceID, object);
     return object;
+}
+
+void PersistentManager::AnnounceThreadLoadedObjects(int32_t count)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    m_UnreservedObjectCount += static_cast<size_t>(count);
+}
+
+void PersistentManager::ReserveAnnouncedObjectsLocked()
+{
+    if (m_UnreservedObjectCount == 0)
+        return;
+    ReserveInstanceIDMap(m_UnreservedObjectCount);
+    m_UnreservedObjectCount = 0;
 }
 
 void PersistentManager::ClearLoadedDuringBatch()
@@ -691,6 +713,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t 
     dynamic_array<int32_t> toLoad(kMemTempAlloc);
     toLoad.assign(instanceIDs, instanceIDs + count);
     SkipLoadedInstanceIDs(toLoad);
+    AnnounceThreadLoadedObjects(CountToLoad(toLoad.data(), static_cast<int32_t>(toLoad.size())));
     for (const int32_t instanceID : toLoad)
     {
         SerializedObjectIdentifier identifier;
@@ -766,6 +789,7 @@ bool PersistentManager::LoadFileCompletelyThreaded(core::string_view path, const
         std::copy(mapped.begin(), mapped.end(), instanceIDs);
     }
 
+    AnnounceThreadLoadedObjects(CountToLoad(instanceIDs, count));
     for (int32_t i = 0; i < count; ++i)
     {
         if (instanceIDs[i] == 0)
@@ -804,12 +828,14 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
     // The main thread never waits for the loading thread here.
     if (!m_IntegrationMutex.TryLock())
         return;
+    // The room is counted in the budget.
+    const double start = GetTimeSinceStartup();
+    ReserveAnnouncedObjectsLocked();
     if (!m_IntegrationAllowed)
     {
         m_IntegrationMutex.Unlock();
         return;
     }
-    const double start = GetTimeSinceStartup();
     while (!m_ThreadLoadedObjects.empty())
     {
         const auto record = m_ThreadLoadedObjects.begin();
@@ -856,6 +882,10 @@ void PersistentManager::ExtractThreadLoadedObjects(AwakeFromLoadQueue& queue)
 
 void PersistentManager::IntegrateAllThreadedObjects()
 {
+    {
+        Mutex::AutoLock lock(m_IntegrationMutex);
+        ReserveAnnouncedObjectsLocked();
+    }
     AwakeFromLoadQueue queue(kMemTempAlloc);
     ExtractThreadLoadedObjects(queue);
     queue.RegisterInstanceIDs();

@@ -130,9 +130,14 @@ public:
     // Loading thread: lets the main thread integrate and waits until it has taken every
     // record.
     void AllowIntegrationAndWait();
-    // Main thread: integrates records within the budget, at least one per call.
+    // Main thread: makes room in the instance-ID map for the objects the loading thread has
+    // announced (even before integration is allowed), then integrates records within the
+    // budget, at least one per call.
     void IntegrateThreadedObjects(float budgetSeconds);
+    // Any thread; the announced objects keep waiting for their room, which the main
+    // thread's next integration call makes before the queue is registered.
     void ExtractThreadLoadedObjects(AwakeFromLoadQueue& queue);
+    // Main thread: makes room for the announced objects, then registers and wakes them all.
     void IntegrateAllThreadedObjects();
     bool HasObjectsToIntegrate();
     Object* FindThreadLoadedObject(int32_t instanceID);
@@ -198,12 +203,16 @@ private:
                                ObjectCreationMode mode, bool persistent, Object* into);
     // The integration mutex is held by the callers of these.
     ThreadLoadedList::iterator AppendThreadLoadedRecordLocked(int32_t instanceID);
+    // Main thread: makes room in the instance-ID map for the announced objects.
+    void ReserveAnnouncedObjectsLocked();
     void RemoveThreadLoadedRecordLocked(ThreadLoadedList::iterator record);
     // Stores the read's result and marks the record finished.
     void FinishThreadLoadedRecord(int32_t instanceID, Object* object);
     // Reads one object into a new record on the loading thread.
     void ThreadLoadObject(int32_t pathIndex, SerializedFile& file, int32_t localID, int32_t instanceID,
                           bool persistent, LoadProgress* progress);
+    // Loading thread: tells the main thread that count objects will be read for integration.
+    void AnnounceThreadLoadedObjects(int32_t count);
     void ClearLoadedDuringBatch();
     void SkipLoadedInstanceIDs(dynamic_array<int32_t>& instanceIDs);
     // Main thread: makes a thread-loaded object live.
@@ -232,6 +241,12 @@ private:
     ThreadLoadedList m_ThreadLoadedObjects;
     ThreadLoadedIndex m_ThreadLoadedIndex;
     core::set<int32_t, kMemSerialization> m_LoadedDuringBatch;
+    // Objects the loading thread has announced (a batch's count when it starts, one for each
+    // reference it reads) for which the main thread has not yet made room in the
+    // instance-ID map. The room is made by the first integration call that sees them,
+    // usually while the batch is still being read, so that the map's growth, one pass over
+    // the whole map, never falls inside a budgeted call that is integrating objects.
+    size_t m_UnreservedObjectCount = 0;
 };
 
 class PathNamePersistentManager : public PersistentManager

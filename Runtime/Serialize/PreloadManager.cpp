@@ -14,6 +14,8 @@ constexpr double kWaitForIdleSleepSeconds = 0.004;
 constexpr double kStopSleepSeconds = 0.01;
 
 PreloadIntegrationHooks g_IntegrationHooks;
+// Main thread; read by the loading thread only while it runs, and never changed then.
+PreloadThreadHooks g_ThreadHooks;
 PreloadManager* g_PreloadManager = nullptr;
 
 void IntegrateThreadedObjects(int32_t budgetMilliseconds)
@@ -36,6 +38,11 @@ bool HasObjectsToIntegrate()
 void InstallPreloadIntegrationHooks(const PreloadIntegrationHooks& hooks)
 {
     g_IntegrationHooks = hooks;
+}
+
+void InstallPreloadThreadHooks(const PreloadThreadHooks& hooks)
+{
+    g_ThreadHooks = hooks;
 }
 
 int32_t GetIntegrationBudgetMilliseconds(int32_t threadPriority)
@@ -98,6 +105,17 @@ int32_t PreloadManager::PickNextOperation() const
 
 void PreloadManager::RunThreadLoop()
 {
+    void* const domain = std::exchange(m_RuntimeDomain, nullptr);
+    void* const attachment = domain != nullptr && g_ThreadHooks.attachThread != nullptr
+                                 ? g_ThreadHooks.attachThread(domain)
+                                 : nullptr;
+    RunOperations();
+    if (attachment != nullptr && g_ThreadHooks.detachThread != nullptr)
+        g_ThreadHooks.detachThread(attachment);
+}
+
+void PreloadManager::RunOperations()
+{
     while (!m_Thread.IsQuitSignaled())
     {
         m_QueueMutex.Lock();
@@ -153,9 +171,25 @@ void PreloadManager::UpdatePreloading()
         UpdatePreloadingSingleStep(false);
 }
 
+bool PreloadManager::HasLoadingWork()
+{
+    if (m_IntegratingOperation.load(std::memory_order_acquire) != nullptr)
+        return true;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        if (!m_Queue.empty() || m_CurrentOperation != nullptr || !m_Finished.empty())
+            return true;
+    }
+    return HasObjectsToIntegrate();
+}
+
 void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
 {
-    Thread::Sleep(kStepSleepSeconds);
+    // The sleep hands the processor to the loading thread. With nothing queued, performed,
+    // finished or waiting for integration nobody needs it, and a frame that loads nothing
+    // goes on at once: no system call and no switch of thread.
+    if (HasLoadingWork())
+        Thread::Sleep(kStepSleepSeconds);
 
     bool hasWork = false;
     {
@@ -163,7 +197,11 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
         hasWork = !m_Queue.empty();
     }
     if (!m_Thread.IsRunning() && hasWork && !m_Thread.IsQuitSignaled())
+    {
+        m_RuntimeDomain =
+            g_ThreadHooks.recordRuntimeDomain != nullptr ? g_ThreadHooks.recordRuntimeDomain() : nullptr;
         m_Thread.Run(&ThreadMain, this, kLoadingThreadStackSize);
+    }
 
     IntegrateThreadedObjects(GetIntegrationBudgetMilliseconds(m_Thread.GetPriority()));
 

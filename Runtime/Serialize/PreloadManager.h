@@ -33,6 +33,23 @@ struct PreloadIntegrationHooks
 // Installing a default-constructed set goes back to the persistent manager.
 void InstallPreloadIntegrationHooks(const PreloadIntegrationHooks& hooks);
 
+// How the loading thread joins the managed runtime: script assets and script behaviours are
+// read on it, so it attaches itself for its whole loop. The scripting bridge installs these
+// while the runtime runs; with empty entries the thread attaches to nothing.
+struct PreloadThreadHooks
+{
+    // Main thread, when the thread is started: what it attaches to (the runtime's current
+    // domain), or null for nothing.
+    void* (*recordRuntimeDomain)() = nullptr;
+    // Loading thread: at its start with the recorded domain; answers what detach takes.
+    void* (*attachThread)(void* domain) = nullptr;
+    // Loading thread, as it leaves its loop.
+    void (*detachThread)(void* attachment) = nullptr;
+};
+
+// Main thread, while no loading thread runs.
+void InstallPreloadThreadHooks(const PreloadThreadHooks& hooks);
+
 // The main thread's integration budget per frame for a thread priority: low 2 ms, below
 // normal 4 ms, normal 10 ms, high 50 ms, any other value 4 ms.
 int32_t GetIntegrationBudgetMilliseconds(int32_t threadPriority);
@@ -50,7 +67,8 @@ public:
     // The per-frame entry: blocks until all work is finished when a queued or running
     // operation must complete before the next frame, else one single step.
     void UpdatePreloading();
-    // Starts the thread when work is waiting, integrates thread-loaded objects in the
+    // Sleeps 1 ms to give the thread the processor (only while there is loading work),
+    // starts the thread when work is waiting, integrates thread-loaded objects in the
     // budget, runs a published operation's main-thread step (when its scene activation is
     // allowed or stopping is set) and runs the finished operations' callbacks.
     void UpdatePreloadingSingleStep(bool stopping);
@@ -75,7 +93,9 @@ public:
 
 private:
     static int32_t ThreadMain(void* userData);
+    // Attached to the runtime (when one is hooked in) around RunOperations.
     void RunThreadLoop();
+    void RunOperations();
     // Under the queue mutex: the first operation of the highest priority.
     int32_t PickNextOperation() const;
     void ProcessFinished();
@@ -83,8 +103,14 @@ private:
     // under the same mutex before it sleeps, so a signal is never lost or left over.
     void SignalWork();
     bool IsHeldBySceneActivation() const;
+    // Whether anything is queued, being performed, finished and not yet called back,
+    // waiting for its main-thread step or waiting for integration.
+    bool HasLoadingWork();
 
     Thread m_Thread;
+    // Written by the main thread before the thread starts, taken (and cleared) by the
+    // thread as it attaches itself; the thread's start orders the two.
+    void* m_RuntimeDomain = nullptr;
     // Signalled by the main thread after a published operation's main-thread step.
     Semaphore m_IntegrationSemaphore;
     // Signalled under m_QueueMutex for new work and for stopping.

@@ -8,7 +8,9 @@
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/ScriptClasses.h"
 
 void StartDataBuilderRuntime()
 {
@@ -17,6 +19,10 @@ void StartDataBuilderRuntime()
     InstallNamedClasses();
     InstallPlayerManagerClasses();
     InstallGraphicsClasses();
+    // Script assets, script behaviours and the scripting host are built from their
+    // transfers alone; the managed runtime is never started here.
+    InstallMonoManagerClass();
+    InstallScriptClasses();
     RegisterCoreClasses();
     InitializeClassTables();
     CreateMessageHandler();

@@ -24,8 +24,33 @@ struct InstanceIDHash
     size_t operator()(int32_t instanceID) const { return JenkinsHash32(static_cast<uint32_t>(instanceID)); }
 };
 
-// Bucket storage under label STL, aligned to 16.
-template <typename T> using InstanceIDMapAllocator = stl_allocator<T, kMemSTL, 16>;
+// Guarded by g_InstanceIDMapMutex. An erased entry keeps its bucket, and counts against the
+// map's fill like a live one, until the map builds a new bucket table (every growth and
+// shrink builds one, holding only the live entries); so the erasures since the last build
+// bound how many such buckets the table holds.
+size_t g_ErasedSinceTableBuild = 0;
+uint32_t g_TableBuilds = 0;
+
+// Bucket storage under label STL, aligned to 16. The map asks for storage only to build a
+// new table, which is where the builds are counted.
+template <typename T> class InstanceIDMapAllocator : public stl_allocator<T, kMemSTL, 16>
+{
+public:
+    template <typename U> struct rebind
+    {
+        using other = InstanceIDMapAllocator<U>;
+    };
+
+    InstanceIDMapAllocator() noexcept = default;
+    template <typename U> InstanceIDMapAllocator(const InstanceIDMapAllocator<U>&) noexcept {}
+
+    T* allocate(size_t count)
+    {
+        ++g_TableBuilds;
+        g_ErasedSinceTableBuild = 0;
+        return stl_allocator<T, kMemSTL, 16>::allocate(count);
+    }
+};
 
 using InstanceIDToObjectMap =
     google::dense_hash_map<int32_t, Object*, InstanceIDHash, std::equal_to<int32_t>,
@@ -37,6 +62,48 @@ Mutex g_InstanceIDMapMutex;
 // The last run-time ID handed out. Changed under the mutex, except by
 // ReserveLowInstanceIDs (main thread, start-up).
 int32_t g_RuntimeInstanceIDCounter = -10;
+
+// The map never shrinks below this many buckets.
+constexpr size_t kInstanceIDMapMinBuckets = 32;
+
+// The most entries, live or erased, the table holds before an insertion grows it.
+size_t GrowthThreshold(size_t buckets)
+{
+    return static_cast<size_t>(static_cast<float>(buckets) * g_InstanceIDMap->max_load_factor());
+}
+
+// The bucket count reached from `buckets` by doubling until liveCount entries fit.
+size_t BucketsFor(size_t liveCount, size_t buckets)
+{
+    while (liveCount > GrowthThreshold(buckets))
+        buckets *= 2;
+    return buckets;
+}
+
+// Builds the map's table anew with this many buckets, holding only the live entries, so
+// that no erased entry is left and no shrink is due. A table of the same size is rebuilt
+// in place, without new storage.
+void BuildInstanceIDMapTable(size_t buckets)
+{
+    if (buckets == g_InstanceIDMap->bucket_count())
+    {
+        dynamic_array<std::pair<int32_t, Object*>> live(kMemTempAlloc);
+        live.reserve(static_cast<uint32_t>(g_InstanceIDMap->size()));
+        for (const auto& entry : *g_InstanceIDMap)
+            live.push_back(entry);
+        g_InstanceIDMap->clear_no_resize();
+        g_InstanceIDMap->insert(live.begin(), live.end());
+        ++g_TableBuilds;
+        g_ErasedSinceTableBuild = 0;
+        return;
+    }
+    // sparsehash gives exactly this many buckets for one less than half of them.
+    InstanceIDToObjectMap rebuilt(buckets / 2 - 1);
+    rebuilt.set_empty_key(kInstanceIDMapEmptyKey);
+    rebuilt.set_deleted_key(kInstanceIDMapDeletedKey);
+    rebuilt.insert(g_InstanceIDMap->begin(), g_InstanceIDMap->end());
+    g_InstanceIDMap->swap(rebuilt);
+}
 
 void CreateInstanceIDMap()
 {
@@ -148,7 +215,37 @@ void EraseFromInstanceIDMap(Object* object)
     const InstanceIDToObjectMap::iterator found = g_InstanceIDMap->find(object->GetInstanceID());
     // Only this object's own entry: a duplicate that was refused must not erase the first.
     if (found != g_InstanceIDMap->end() && found->second == object)
+    {
         g_InstanceIDMap->erase(found);
+        ++g_ErasedSinceTableBuild;
+    }
+}
+
+void ReserveInstanceIDMap(size_t count)
+{
+    // A rebuild would pull the table from under the main thread's lookups, which take no
+    // lock.
+    VexelAssert(Thread::IsMainThread());
+    if (!Thread::IsMainThread())
+        return;
+    Mutex::AutoLock lock(g_InstanceIDMapMutex);
+    if (g_InstanceIDMap == nullptr || count == 0)
+        return;
+    const size_t live = g_InstanceIDMap->size();
+    const size_t buckets = g_InstanceIDMap->bucket_count();
+    // After erasures the next insertion shrinks the map when it is less than 20% full, and
+    // would then grow again inside the insertions this room is for; the table is built at
+    // the size they need instead.
+    const size_t shrinkThreshold =
+        static_cast<size_t>(static_cast<float>(buckets) * g_InstanceIDMap->min_load_factor());
+    const bool shrinkDue =
+        g_ErasedSinceTableBuild > 0 && buckets > kInstanceIDMapMinBuckets && live < shrinkThreshold;
+    const size_t target = BucketsFor(live + count, shrinkDue ? kInstanceIDMapMinBuckets : buckets);
+    // Erased entries that could fill the room would make one of the insertions rebuild
+    // the table; they are dropped now instead.
+    const bool erasedFitBeside = live + g_ErasedSinceTableBuild + count <= GrowthThreshold(buckets);
+    if (target != buckets || shrinkDue || !erasedFitBeside)
+        BuildInstanceIDMapTable(target);
 }
 
 void LockInstanceIDMap()
@@ -256,6 +353,12 @@ int32_t FindAllDerivedObjects(int32_t classID, dynamic_array<Object*>* result, b
 size_t GetInstanceIDMapBucketCount()
 {
     return g_InstanceIDMap != nullptr ? g_InstanceIDMap->bucket_count() : 0;
+}
+
+uint32_t GetInstanceIDMapTableBuilds()
+{
+    Mutex::AutoLock lock(g_InstanceIDMapMutex);
+    return g_TableBuilds;
 }
 
 size_t GetInstanceIDMapSize()

@@ -6,6 +6,7 @@
 // thread never inserts (its objects are inserted later on the main thread) and reads only
 // under the mutex. The mutex is never held while the persistent manager is called.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -31,6 +32,11 @@ void AddToInstanceIDMapLocked(Object* object);
 // For callers that make several map operations at once.
 void LockInstanceIDMap();
 void UnlockInstanceIDMap();
+// Main thread, takes the mutex: makes room so that the next count insertions, with no
+// erasure between them, never rebuild the map. Growing is one pass over the whole map that
+// cannot be split; a caller that knows a batch of objects is coming makes that pass here,
+// before the batch, instead of inside one of its insertions.
+void ReserveInstanceIDMap(size_t count);
 // The next run-time instance ID without locking: the caller holds the mutex.
 int32_t AllocateRuntimeInstanceIDUnlocked();
 // Moves the run-time counter to -10000 unless it is already below -9999, so that run-time

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -6,118 +8,104 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
 
 using namespace monotest;
 
 namespace
 {
-// Writes and reads the serialized form as a serialized file stores it; references travel as
-// (file ID 0, path ID = instance ID) here, the file table being the serialization's.
-class ByteWriter
-{
-public:
-    void SetVersion(int version) { versions.push_back(version); }
-    template <class Set> void TransferPPtrSet(Set& instanceIDs, const char*, const char*)
-    {
-        Int(static_cast<int32_t>(instanceIDs.size()));
-        for (int32_t instanceID : instanceIDs)
-        {
-            Int(0);
-            Int(instanceID);
-        }
-    }
-    void TransferStringVector(core::vector<core::string>& strings, const char*)
-    {
-        Int(static_cast<int32_t>(strings.size()));
-        for (const core::string& text : strings)
-        {
-            Int(static_cast<int32_t>(text.size()));
-            bytes.insert(bytes.end(), text.begin(), text.end());
-            while (bytes.size() % 4 != 0)
-                bytes.push_back(0);
-        }
-    }
-
-    std::vector<uint8_t> bytes;
-    std::vector<int> versions;
-
-private:
-    void Int(int32_t value)
-    {
-        uint8_t raw[4];
-        memcpy(raw, &value, 4);
-        bytes.insert(bytes.end(), raw, raw + 4);
-    }
+// Without file references the binary visitors store a reference as (instance ID, 0); the
+// persistent manager's (file ID, path ID) pair takes the same eight bytes.
+const std::vector<uint8_t> kExpectedBytes = {
+    3,    0,    0,    0,                      // m_Scripts count
+    0xfc, 0xff, 0xff, 0xff, 0,   0,   0,   0, // in instance-ID order
+    7,    0,    0,    0,    0,   0,   0,   0, //
+    12,   0,    0,    0,    0,   0,   0,   0, //
+    3,    0,    0,    0,                      // m_AssemblyNames count
+    15,   0,    0,    0,    'V', 'e', 'x', 'e', 'l', 'E', 'n', 'g', 'i', 'n', 'e', '.', 'd', 'l', 'l', 0,
+    0,    0,    0,    0, // the empty name
+    15,   0,    0,    0,    'G', 'a', 'm', 'e', 'S', 'c', 'r', 'i', 'p', 't', 's', '.', 'd', 'l', 'l', 0,
 };
 
-class ByteReader
+// "type name field name" per node, depth first, children indented by two spaces.
+void Describe(const TypeTreeNode& node, int depth, std::string& text)
+{
+    text += std::string(static_cast<size_t>(depth) * 2, ' ') + node.typeName.c_str() + " " +
+            node.fieldName.c_str() + "\n";
+    for (const TypeTreeNode& child : node.children)
+        Describe(child, depth + 1, text);
+}
+
+// Answers every reference + 100 and records what it was shown.
+class ShiftingFunctor : public GenerateIDFunctor
 {
 public:
-    explicit ByteReader(const std::vector<uint8_t>& data) : bytes(data) {}
-    void SetVersion(int) {}
-    template <class Set> void TransferPPtrSet(Set& instanceIDs, const char*, const char*)
+    int32_t RemapID(int32_t instanceID, TransferMetaFlags) override
     {
-        instanceIDs.clear();
-        for (int32_t count = Int(); count > 0; --count)
-        {
-            Int();
-            instanceIDs.insert(Int());
-        }
+        seen.push_back(instanceID);
+        return instanceID + 100;
     }
-    void TransferStringVector(core::vector<core::string>& strings, const char*)
-    {
-        strings.clear();
-        for (int32_t count = Int(); count > 0; --count)
-        {
-            const int32_t length = Int();
-            strings.emplace_back(reinterpret_cast<const char*>(bytes.data() + position),
-                                 static_cast<size_t>(length));
-            position += static_cast<size_t>(length);
-            position = (position + 3) & ~size_t(3);
-        }
-    }
-
-private:
-    int32_t Int()
-    {
-        int32_t value;
-        memcpy(&value, bytes.data() + position, 4);
-        position += 4;
-        return value;
-    }
-
-    const std::vector<uint8_t>& bytes;
-    size_t position = 0;
+    std::vector<int32_t> seen;
 };
 } // namespace
 
-TEST(MonoManagerTransfer, TheSerializedFormRoundTrips)
+TEST(MonoManagerTransfer, TheSerializedFormRoundTripsThroughTheBinaryVisitors)
 {
     StartRuntime();
     MonoManager* written = CreateManager();
     written->SetAssemblyNames({"VexelEngine.dll", "", "GameScripts.dll"});
     written->GetRuntimeScripts() = {12, -4, 7};
-    ByteWriter writer;
-    written->Transfer(writer);
-    EXPECT_EQ(writer.versions, std::vector<int>{2});
-    const std::vector<uint8_t> expected = {
-        3,  0, 0, 0,                         // m_Scripts count
-        0,  0, 0, 0, 0xfc, 0xff, 0xff, 0xff, // in instance-ID order
-        0,  0, 0, 0, 7,    0,    0,    0,    //
-        0,  0, 0, 0, 12,   0,    0,    0,    //
-        3,  0, 0, 0,                         // m_AssemblyNames count
-        15, 0, 0, 0, 'V',  'e',  'x',  'e',  'l', 'E', 'n', 'g', 'i', 'n', 'e', '.', 'd', 'l', 'l', 0,
-        0,  0, 0, 0, // the empty name
-        15, 0, 0, 0, 'G',  'a',  'm',  'e',  'S', 'c', 'r', 'i', 'p', 't', 's', '.', 'd', 'l', 'l', 0,
-    };
-    EXPECT_EQ(writer.bytes, expected);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(*written, bytes, kNoTransferInstructionFlags);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), kExpectedBytes);
 
+    TypeTreeNode tree;
+    GenerateTypeTree(*written, tree, kNoTransferInstructionFlags);
+    std::string text;
+    Describe(tree, 0, text);
+    EXPECT_EQ(text, "MonoManager Base\n"
+                    "  set m_Scripts\n"
+                    "    Array Array\n"
+                    "      int size\n"
+                    "      PPtr<MonoScript> data\n"
+                    "        int m_FileID\n"
+                    "        int m_PathID\n"
+                    "  vector m_AssemblyNames\n"
+                    "    Array Array\n"
+                    "      int size\n"
+                    "      string data\n"
+                    "        Array Array\n"
+                    "          int size\n"
+                    "          char data\n");
+    EXPECT_EQ(tree.version, 2);
     DeleteObject(written);
+
     MonoManager* read = CreateManager();
-    ByteReader reader(writer.bytes);
-    read->Transfer(reader);
+    read->GetRuntimeScripts() = {99};
+    ReadObjectFromMemory(*read, bytes, kNoTransferInstructionFlags);
     EXPECT_EQ(read->GetAssemblyNames(),
               (core::vector<core::string>{"VexelEngine.dll", "", "GameScripts.dll"}));
     EXPECT_EQ(read->GetRuntimeScripts(), (core::set<int32_t, kMemMono>{-4, 7, 12}));
     DeleteObject(read);
+}
+
+TEST(MonoManagerTransfer, TheRemapperVisitsEveryScriptAndWritesBackOnlyWhenAsked)
+{
+    StartRuntime();
+    MonoManager* manager = CreateManager();
+    manager->SetAssemblyNames({"VexelEngine.dll"});
+    manager->GetRuntimeScripts() = {5, 3};
+    for (const bool writeBack : {false, true})
+    {
+        ShiftingFunctor functor;
+        PPtrRemapTransfer transfer(kNoTransferInstructionFlags, writeBack);
+        transfer.SetGenerateIDFunctor(&functor);
+        manager->VirtualTransferRemapPPtrs(transfer);
+        EXPECT_EQ(functor.seen, (std::vector<int32_t>{3, 5}));
+    }
+    EXPECT_EQ(manager->GetRuntimeScripts(), (core::set<int32_t, kMemMono>{103, 105}));
+    EXPECT_EQ(manager->GetAssemblyNames(), (core::vector<core::string>{"VexelEngine.dll"}));
+    DeleteObject(manager);
 }

@@ -29,7 +29,6 @@ void InstallPendingManagerClasses()
 {
     Install<GlobalGameManager, ClassID::AudioManager>();
     Install<GlobalGameManager, ClassID::ScriptMapper>();
-    Install<GlobalGameManager, ClassID::MonoManager>();
     Install<GlobalGameManager, ClassID::PhysicsManager>();
     Install<GlobalGameManager, ClassID::ResourceManager>();
     Install<GlobalGameManager, ClassID::NetworkManager>();

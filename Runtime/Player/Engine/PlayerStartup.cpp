@@ -25,6 +25,7 @@
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Core/Platform/HardwareReport.h"
+#include "Runtime/Core/Platform/PlayerPrefs.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
@@ -35,6 +36,8 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Loading/LoadingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
@@ -45,6 +48,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
+#include "Runtime/Scripting/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Shaders/ShaderSystem.h"
@@ -159,6 +163,9 @@ bool PlayerInitEngineNoGraphics(core::string_view dataFolder, core::string_view 
     }
     CreatePathNamePersistentManager();
     g_DataFolder.assign(dataFolder.data(), dataFolder.size());
+    // Relative paths, the script assemblies' "Managed/<name>" among them, are found in the
+    // data folder.
+    SetBasePath(dataFolder);
     RegisterBuiltinResourceFiles(applicationFolder);
     if (!InitializeEngineNoGraphics())
     {
@@ -191,6 +198,11 @@ bool InitializeEngineNoGraphics()
     InstallLoadingClasses();
     InstallPlayerManagerClasses();
     InstallGraphicsClasses();
+    // The managed runtime is already running here: the internal calls these installers
+    // add are registered with it at once, and no script assembly is loaded before the
+    // scripting host is read with the other global managers.
+    InstallMonoManagerClass();
+    InstallScriptClasses();
     AddPlayerScriptBindings();
     RegisterCoreClasses();
     InitializeClassTables();
@@ -320,8 +332,14 @@ bool PlayerCleanup(bool cleanUpEngine, bool forceQuit)
         return false;
     }
     DestroyPreloadManager();
+    PlayerPrefs::Sync();
     if (cleanUpEngine)
+    {
         CleanupEngine();
+        // Last: the managed runtime outlives every engine object and is never restarted.
+        if (IsScriptingRuntimeRunning())
+            CleanupScriptingRuntime();
+    }
     DestroyPersistentManager();
     ReleaseHardwareReport(g_HardwareReport);
     g_HardwareReport = nullptr;

@@ -11,32 +11,6 @@
 
 namespace
 {
-// The expected stream, built value by value.
-class Bytes
-{
-public:
-    Bytes& Int(int32_t value) { return Raw(&value, 4); }
-    Bytes& Float(float value) { return Raw(&value, 4); }
-    Bytes& Short(uint16_t value) { return Raw(&value, 2); }
-    Bytes& Byte(uint8_t value) { return Raw(&value, 1); }
-    Bytes& Text(const char* text) { return Raw(text, strlen(text)); }
-    Bytes& Align()
-    {
-        while (bytes.size() % 4 != 0)
-            bytes.push_back(0);
-        return *this;
-    }
-    std::vector<uint8_t> bytes;
-
-private:
-    Bytes& Raw(const void* data, size_t size)
-    {
-        const uint8_t* begin = static_cast<const uint8_t*>(data);
-        bytes.insert(bytes.end(), begin, begin + size);
-        return *this;
-    }
-};
-
 // A lone script field of type bool: the value byte, then the alignment point.
 struct LoneBool
 {
@@ -114,17 +88,18 @@ GUIStyle NumberedStyle()
 TEST(CommonTypesTransfer, ByteLayouts)
 {
     LoneBool lone;
-    EXPECT_EQ(Bytes().Byte(1).Align().bytes, WriteToBytes(lone));
+    EXPECT_EQ(ExpectedBytes().Byte(1).Align().bytes, WriteToBytes(lone));
 
     core::vector<uint8_t> threeBytes = {1, 2, 3};
-    EXPECT_EQ(Bytes().Int(3).Byte(1).Byte(2).Byte(3).Align().bytes, WriteToBytes(threeBytes));
+    EXPECT_EQ(ExpectedBytes().Int(3).Byte(1).Byte(2).Byte(3).Align().bytes, WriteToBytes(threeBytes));
 
     core::vector<core::string> strings = {"ab", "c"};
-    EXPECT_EQ(Bytes().Int(2).Int(2).Text("ab").Align().Int(1).Text("c").Align().bytes, WriteToBytes(strings));
+    EXPECT_EQ(ExpectedBytes().Int(2).Int(2).Text("ab").Align().Int(1).Text("c").Align().bytes,
+              WriteToBytes(strings));
 
     // Stored by columns, written by rows: the second value is row 0, column 1.
     Matrix4x4f matrix;
-    Bytes rows;
+    ExpectedBytes rows;
     for (int row = 0; row < 4; ++row)
     {
         for (int column = 0; column < 4; ++column)
@@ -140,16 +115,17 @@ TEST(CommonTypesTransfer, ByteLayouts)
     EXPECT_EQ(1.0f, second);
 
     Rectf rect{1, 2, 3, 4};
-    EXPECT_EQ(Bytes().Float(1).Float(2).Float(3).Float(4).bytes, WriteToBytes(rect));
+    EXPECT_EQ(ExpectedBytes().Float(1).Float(2).Float(3).Float(4).bytes, WriteToBytes(rect));
     AABB bounds(Vector3f(1, 2, 3), Vector3f(4, 5, 6));
-    EXPECT_EQ(Bytes().Float(1).Float(2).Float(3).Float(4).Float(5).Float(6).bytes, WriteToBytes(bounds));
+    EXPECT_EQ(ExpectedBytes().Float(1).Float(2).Float(3).Float(4).Float(5).Float(6).bytes,
+              WriteToBytes(bounds));
     ColorRGBAf color{0.5f, 0.25f, 1, 0};
-    EXPECT_EQ(Bytes().Float(0.5f).Float(0.25f).Float(1).Float(0).bytes, WriteToBytes(color));
+    EXPECT_EQ(ExpectedBytes().Float(0.5f).Float(0.25f).Float(1).Float(0).bytes, WriteToBytes(color));
     BitField layers{0x80000001u};
-    EXPECT_EQ(Bytes().Int(int32_t(0x80000001u)).bytes, WriteToBytes(layers));
+    EXPECT_EQ(ExpectedBytes().Int(int32_t(0x80000001u)).bytes, WriteToBytes(layers));
 
     Gradient gradient;
-    Bytes expected;
+    ExpectedBytes expected;
     for (int i = 0; i < 8; ++i)
     {
         gradient.keys[i].rgba = 0x11111111u * i;
@@ -175,7 +151,7 @@ TEST(CommonTypesTransfer, ByteLayouts)
 TEST(CommonTypesTransfer, GUIStyleIsWrittenInTableOrder)
 {
     GUIStyle style = NumberedStyle();
-    Bytes expected;
+    ExpectedBytes expected;
     expected.Int(3).Text("box").Align();
     for (int i = 0; i < 8; ++i)
     {
@@ -295,7 +271,7 @@ TEST(CommonTypesTransfer, AnimationCurveRoundTrips)
     curve.SetPreInfinity(kCurveWrapRepeat);
     curve.SetPostInfinity(kCurveWrapPingPong);
     const std::vector<uint8_t> bytes = WriteToBytes(curve);
-    EXPECT_EQ(Bytes()
+    EXPECT_EQ(ExpectedBytes()
                   .Int(2)
                   .Float(0)
                   .Float(1)

@@ -4,6 +4,7 @@
 // for objects, and compares type trees with tables of expected nodes.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,38 @@ size_t ReadFromBytes(T& value, const std::vector<uint8_t>& stored, TransferInstr
     transfer.Transfer(value, "Base");
     return transfer.GetCachedReader().End();
 }
+
+// The expected stream, built value by value.
+class ExpectedBytes
+{
+public:
+    ExpectedBytes& Int(int32_t value) { return Raw(&value, 4); }
+    ExpectedBytes& Float(float value) { return Raw(&value, 4); }
+    ExpectedBytes& Double(double value) { return Raw(&value, 8); }
+    ExpectedBytes& Short(uint16_t value) { return Raw(&value, 2); }
+    ExpectedBytes& Byte(uint8_t value) { return Raw(&value, 1); }
+    ExpectedBytes& Text(const char* text) { return Raw(text, strlen(text)); }
+    ExpectedBytes& Align()
+    {
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        return *this;
+    }
+    ExpectedBytes& Append(const ExpectedBytes& other)
+    {
+        bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+        return *this;
+    }
+    std::vector<uint8_t> bytes;
+
+private:
+    ExpectedBytes& Raw(const void* data, size_t size)
+    {
+        const uint8_t* begin = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), begin, begin + size);
+        return *this;
+    }
+};
 
 // One expected node, in visiting order.
 struct Row

@@ -173,6 +173,64 @@ TEST(DataBuilder, StoresReferencesAsFileAndPathIDsWithExternalsInOrderOfUse)
             EXPECT_EQ(pairs[1 + i * 3 + j], expected[i][j]) << i << "," << j;
 }
 
+TEST(DataBuilder, AuthorsScriptAssetsBehavioursAndTheScriptingHost)
+{
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(Build("file \"mainData\"\n"
+                    "object MonoManager scripting @1\n"
+                    "  m_Scripts = [&script]\n"
+                    "  m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\"]\n"
+                    "object MonoScript script @2\n"
+                    "  m_Name = \"Spinner\"\n"
+                    "  m_ClassName = \"Spinner\"\n"
+                    "  m_Namespace = \"Demo\"\n"
+                    "  m_AssemblyName = \"GameScripts.dll\"\n"
+                    "object GameObject hero @3\n"
+                    "  m_Component = [{ first = 4, second = &t }, { first = 114, second = &behaviour }]\n"
+                    "object Transform t @4\n"
+                    "  m_GameObject = &hero\n"
+                    "object MonoBehaviour behaviour @5\n"
+                    "  m_GameObject = &hero\n"
+                    "  m_Enabled = 1\n"
+                    "  m_Script = &script\n",
+                    &files),
+              "");
+    OpenedFile opened(files[0]);
+    ASSERT_TRUE(opened.ok);
+
+    // The script set holds (file 0, path 2); the names follow, each padded to 4 bytes.
+    const std::vector<uint8_t> manager = opened.ObjectBytes(1);
+    int32_t scripts[3];
+    ASSERT_GE(manager.size(), sizeof(scripts) + 4);
+    std::memcpy(scripts, manager.data(), sizeof(scripts));
+    EXPECT_EQ(scripts[0], 1);
+    EXPECT_EQ(scripts[1], 0);
+    EXPECT_EQ(scripts[2], 2);
+    int32_t nameCount = 0;
+    std::memcpy(&nameCount, manager.data() + sizeof(scripts), 4);
+    EXPECT_EQ(nameCount, 3);
+    EXPECT_EQ(manager.size(), sizeof(scripts) + 4 + (4 + 16) + (4 + 16) + (4 + 16));
+
+    const std::string script = [&]
+    {
+        const std::vector<uint8_t> bytes = opened.ObjectBytes(2);
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    for (const char* text : {"Spinner", "Demo", "GameScripts.dll"})
+        EXPECT_NE(script.find(text), std::string::npos) << text;
+
+    // m_GameObject (0, 3), m_Enabled and its padding, m_Script (0, 2), the empty m_Name.
+    const std::vector<uint8_t> behaviour = opened.ObjectBytes(5);
+    ASSERT_EQ(behaviour.size(), 8u + 4 + 8 + 4);
+    int32_t words[6];
+    std::memcpy(words, behaviour.data(), sizeof(words));
+    EXPECT_EQ(words[1], 3);
+    EXPECT_EQ(words[2], 1);
+    EXPECT_EQ(words[3], 0);
+    EXPECT_EQ(words[4], 2);
+    EXPECT_EQ(words[5], 0);
+}
+
 TEST(DataBuilder, EditsOneElementAndKeepsTheOthers)
 {
     std::vector<BuiltFile> files;

@@ -17,6 +17,9 @@ constexpr size_t kInstanceIDMapInitialBuckets = 131072;
 void EraseFromInstanceIDMap(Object* object);
 
 size_t GetInstanceIDMapBucketCount();
+// How many bucket tables the map has built since the process started (its creation, every
+// growth and shrink, and the rebuilds of ReserveInstanceIDMap).
+uint32_t GetInstanceIDMapTableBuilds();
 size_t GetInstanceIDMapSize();
 // The run-time counter: the last run-time ID handed out (-10 before the first).
 int32_t GetRuntimeInstanceIDCounter();

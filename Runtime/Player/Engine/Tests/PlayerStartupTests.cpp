@@ -1,6 +1,7 @@
-// The engine's start-up, pause, quit and shutdown on data folders built by the data builder.
-// Each case runs in a child process of its own, because start-up is one-way per process;
-// the child reports the first failed check on stderr and exits with status 1.
+// The engine's start-up, pause, quit and shutdown on data folders built by the data builder,
+// with the managed runtime started first as the platform layer starts it. Each case runs in
+// a child process of its own, because start-up is one-way per process; the child reports
+// the first failed check on stderr and exits with status 1.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -24,6 +26,10 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
@@ -41,6 +47,7 @@ namespace
 {
 const std::string kGameFolder = std::string(VEXEL_STARTUP_DATA) + "/Game";
 const std::string kNoGraphicsFolder = std::string(VEXEL_STARTUP_DATA) + "/NoGraphicsSettings";
+const std::string kScriptedFolder = std::string(VEXEL_STARTUP_DATA) + "/Scripted";
 
 #define CHILD_CHECK(condition)                                                                               \
     do                                                                                                       \
@@ -104,11 +111,30 @@ void InstallListenerClass()
 
 NullGfxDevice g_Device;
 
+// What the fixture behaviour tells the test: the engine's calls on it, in order.
+void RecordScriptCall(ScriptingStringPtr what)
+{
+    g_Heard.push_back(ScriptingStringToStd(what).c_str());
+}
+
+const ScriptingInternalCall kFixtureCalls[] = {
+    {"StartupTests.Native::Record", reinterpret_cast<const void*>(&RecordScriptCall)},
+};
+
+// The platform layer's launch: the managed runtime with the data folder's script folder.
+void StartScriptingRuntime(const std::string& dataFolder)
+{
+    AddScriptingInternalCalls(kFixtureCalls);
+    const core::string managed = AppendPathName(dataFolder.c_str(), kManagedFolderName);
+    CHILD_CHECK(InitializeScriptingRuntime({managed}, managed));
+}
+
 // Runtime start, both engine starts on the game folder with a listening game object.
 void StartGame()
 {
     RuntimeInitialize();
     InstallListenerClass();
+    StartScriptingRuntime(kGameFolder);
     CHILD_CHECK(PlayerInitEngineNoGraphics(kGameFolder, kGameFolder));
     SetGfxDevice(&g_Device);
     CHILD_CHECK(PlayerInitEngineGraphics());
@@ -155,6 +181,7 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             // Before the global managers exist a pause changes nothing.
             SetPlayerPause(kPlayerPaused);
             CHILD_CHECK(GetPlayerPause() == kPlayerRunning);
+            StartScriptingRuntime(kGameFolder);
             CHILD_CHECK(PlayerInitEngineNoGraphics(kGameFolder, kGameFolder));
             CHILD_CHECK(GetPlayerDataFolder().c_str() == kGameFolder);
             // The build settings exist, the time manager does not yet: the pause is kept
@@ -274,11 +301,39 @@ TEST(PlayerStartupDeathTest, CleanupDestroysEveryObjectAndClearsTheManagers)
             for (int32_t index = 0; index < kManagerCount; ++index)
                 CHILD_CHECK(GetManagerFromContext(index) == nullptr);
             CHILD_CHECK(GetPersistentManagerPtr() == nullptr);
+            CHILD_CHECK(!IsScriptingRuntimeRunning());
             CHILD_CHECK(TryGetScreenManager() == nullptr);
             CHILD_CHECK(GetRenderTexturePool() == nullptr);
             CHILD_CHECK(GetIMGUIManager() == nullptr);
             RuntimeCleanup();
             CHILD_CHECK(GetPlayerDataFolder().empty());
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+TEST(PlayerStartupDeathTest, AScriptBehaviourOfTheFirstLevelRunsAndTheRuntimeStopsAfterTheEngine)
+{
+    EXPECT_EXIT(
+        {
+            RuntimeInitialize();
+            StartScriptingRuntime(kScriptedFolder);
+            CHILD_CHECK(PlayerInitEngineNoGraphics(kScriptedFolder, kScriptedFolder));
+            SetGfxDevice(&g_Device);
+            CHILD_CHECK(PlayerInitEngineGraphics());
+            // The scripting host came from "mainData" and loaded the game's assemblies.
+            CHILD_CHECK(FindMonoManager() != nullptr && FindMonoManager()->GetImage(2) != nullptr);
+            LoadFirstLevel();
+            CHILD_CHECK((g_Heard == Strings{"Awake"}));
+            for (int frame = 0; frame < 2; ++frame)
+                CHILD_CHECK(PlayerLoop());
+            CHILD_CHECK((g_Heard == Strings{"Awake", "Start", "Update", "Update"}));
+            g_Heard.clear();
+            // The behaviour hears the quit and is destroyed while the runtime still runs;
+            // the runtime stops after the engine.
+            CHILD_CHECK(PlayerCleanup(true, true));
+            CHILD_CHECK((g_Heard == Strings{"OnApplicationQuit", "OnDestroy"}));
+            CHILD_CHECK(!IsScriptingRuntimeRunning());
+            CHILD_CHECK(FindMonoManager() == nullptr);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

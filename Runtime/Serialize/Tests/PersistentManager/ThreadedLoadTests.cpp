@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Objects/Internal/InstanceIDMapInternal.h"
 #include "Runtime/Core/Platform/PlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -143,6 +144,43 @@ TEST_F(ThreadedLoadTest, WholeFileWithPreallocatedIDsIntegratesOneObjectPerZeroB
     EXPECT_EQ(mapped, manager.GetRemapper().GetMappedCount());
     EXPECT_EQ(start + 10, manager.GetRemapper().GetHighestInstanceID());
     EXPECT_FALSE(manager.GetRemapper().IsPreallocatedID(start + 2));
+}
+
+TEST_F(ThreadedLoadTest, TheMapMakesRoomForAWholeFileBeforeItsObjectsAreIntegrated)
+{
+    const std::string many = WriteProbes("many.asset", 40);
+    DestroyPersistentManager();
+    CreatePathNamePersistentManager();
+    PersistentManager& manager = Manager();
+    // An erasure, then an insertion into the nearly empty map, shrink it to its least
+    // size: the 40 objects need it to grow twice.
+    DeleteObject(Load<LoadProbe>(m_Probes, 1));
+    DeleteObject(Load<LoadProbe>(m_Probes, 2));
+    ASSERT_EQ(32u, GetInstanceIDMapBucketCount());
+    LoadProbe::s_PostLoadCount = 0;
+
+    Worker loader(
+        [&]
+        {
+            manager.LoadFileCompletelyThreaded(many.c_str(), nullptr, nullptr, -1, true, nullptr);
+            manager.AllowIntegrationAndWait();
+        });
+    bool integrating = false;
+    const double deadline = GetTimeSinceStartup() + 20.0;
+    while (!loader.IsDone() && GetTimeSinceStartup() < deadline)
+    {
+        const int32_t before = LoadProbe::s_PostLoadCount;
+        const uint32_t builds = GetInstanceIDMapTableBuilds();
+        manager.IntegrateThreadedObjects(0.0f);
+        EXPECT_LE(LoadProbe::s_PostLoadCount - before, 1);
+        if (integrating)
+            EXPECT_EQ(builds, GetInstanceIDMapTableBuilds()) << "after " << before << " objects";
+        integrating = LoadProbe::s_PostLoadCount > 0;
+        Thread::Sleep(0.001);
+    }
+    loader.Join();
+    EXPECT_EQ(40, LoadProbe::s_PostLoadCount);
+    EXPECT_EQ(128u, GetInstanceIDMapBucketCount());
 }
 
 TEST_F(ThreadedLoadTest, NothingIsIntegratedBeforeTheHandOver)

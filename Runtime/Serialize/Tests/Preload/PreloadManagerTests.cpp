@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -62,15 +63,18 @@ protected:
     void Queue(FakeOperation& operation) { m_Manager->AddToQueue(&operation); }
 
     // Single steps until the condition holds; false after a bound that only a hang reaches.
+    // A step with no loading work returns at once, so the bound is a time, not a count.
     bool StepUntil(const std::function<bool()>& condition)
     {
-        for (int step = 0; step < 20000; ++step)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition())
         {
-            if (condition())
-                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             m_Manager->UpdatePreloadingSingleStep(false);
+            std::this_thread::yield();
         }
-        return condition();
+        return true;
     }
 
     OperationTrace m_Trace;

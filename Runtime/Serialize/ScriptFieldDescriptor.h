@@ -1,0 +1,134 @@
+#pragma once
+
+// How the script-field write commands see the managed runtime: a field of a script class
+// (ScriptFieldDescriptor), the class of a field or of an array's elements
+// (IScriptFieldClass), and the few services that need the runtime itself
+// (IScriptFieldRuntime). The scripting bridge implements the interfaces over the managed
+// runtime's reflection; serialization only reads raw instance memory through them.
+//
+// Managed references (objects, strings, arrays, lists) are opaque addresses here. A field's
+// offset is the runtime's: counted from the start of a managed object, its header included,
+// also for the fields of value types (whose unboxed data lacks that header).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Serialize/CommonTypes.h"
+#include "Runtime/Serialize/TransferFlags.h"
+
+// The managed element type of a field (the ECMA-335 element type codes).
+enum ScriptingElementType : uint8_t
+{
+    kScriptingTypeBoolean = 0x02,
+    kScriptingTypeUInt8 = 0x05,
+    kScriptingTypeInt32 = 0x08,
+    kScriptingTypeSingle = 0x0C,
+    kScriptingTypeDouble = 0x0D,
+    kScriptingTypeString = 0x0E,
+    kScriptingTypeValueType = 0x11,
+    kScriptingTypeClass = 0x12,
+};
+
+// Which of the script API's common classes a managed class is.
+enum ScriptCommonClass
+{
+    kScriptClassOther = 0,
+    kScriptClassVector2,
+    kScriptClassVector3,
+    kScriptClassVector4,
+    kScriptClassRect,
+    kScriptClassQuaternion,
+    kScriptClassMatrix4x4,
+    kScriptClassBounds,
+    kScriptClassColor,
+    kScriptClassColor32,
+    kScriptClassLayerMask,
+    kScriptClassAnimationCurve,
+    kScriptClassGradient,
+    kScriptClassRectOffset,
+    kScriptClassGUIStyle,
+    // The script API's Object or any class deriving from it.
+    kScriptClassEngineObject,
+};
+
+// How a field holds its value(s).
+enum ScriptFieldContainer : uint8_t
+{
+    kScriptFieldSingle = 0,
+    kScriptFieldArray,
+    kScriptFieldList,
+};
+
+class IScriptFieldClass;
+
+struct ScriptFieldDescriptor
+{
+    const char* name = "";
+    // The runtime's offset of the field (see above).
+    size_t offset = 0;
+    TransferMetaFlags metaFlags = kNoMetaFlags;
+    // Of the field, or of the elements of an array or list field.
+    ScriptingElementType elementType = kScriptingTypeInt32;
+    ScriptFieldContainer container = kScriptFieldSingle;
+    // The class of the field, or of the elements of an array or list field.
+    const IScriptFieldClass* fieldClass = nullptr;
+    // The class that declares the field.
+    const IScriptFieldClass* declaringClass = nullptr;
+};
+
+// A managed class as the write commands need it. The bridge keeps every class alive as
+// long as command lists built from it exist.
+class IScriptFieldClass
+{
+public:
+    virtual ~IScriptFieldClass() = default;
+
+    virtual const char* GetName() const = 0;
+    virtual ScriptCommonClass GetCommonClass() const = 0;
+    virtual bool IsValueType() const = 0;
+    virtual bool IsEnum() const = 0;
+    // Of an enumeration: the element type and the name of its underlying type.
+    virtual ScriptingElementType GetEnumUnderlyingType() const = 0;
+    virtual const char* GetEnumUnderlyingTypeName() const = 0;
+    // Of a value type: the bytes of its unboxed data (the stride of its arrays).
+    virtual size_t GetValueSize() const = 0;
+    // The fields the bridge serializes, in declaration order.
+    virtual size_t GetFieldCount() const = 0;
+    virtual const ScriptFieldDescriptor& GetField(size_t index) const = 0;
+    // A new, default-constructed instance of a class (not a value type); null when none
+    // could be made.
+    virtual void* CreateDefaultInstance() const = 0;
+};
+
+// A view of the elements of a managed array or list.
+struct ScriptArrayElements
+{
+    uint8_t* elements = nullptr;
+    int32_t count = 0;
+};
+
+// The services of the managed runtime the commands call while they run.
+class IScriptFieldRuntime
+{
+public:
+    virtual ~IScriptFieldRuntime() = default;
+
+    // Bytes of a managed object's header before its fields.
+    virtual size_t GetObjectHeaderSize() const = 0;
+    // The elements of an array (or of a list, whose storage may be larger than its count);
+    // an empty view for null.
+    virtual ScriptArrayElements GetArrayElements(void* arrayOrList, ScriptFieldContainer container) = 0;
+    // The UTF-8 text of a managed string; "" for null.
+    virtual void GetString(void* managedString, core::string& text) = 0;
+    // The instance ID a managed engine object holds; 0 for null.
+    virtual int32_t GetInstanceID(void* managedObject) = 0;
+    // Stores a managed reference into a field or an array slot.
+    virtual void StoreReference(void* slot, void* managedObject) = 0;
+    // The native forms of the reference-capable common classes; null gives the default.
+    virtual void ConvertToNative(void* managedCurve, AnimationCurve& curve) = 0;
+    virtual void ConvertToNative(void* managedGradient, Gradient& gradient) = 0;
+    virtual void ConvertToNative(void* managedOffset, RectOffset& offset) = 0;
+    virtual void ConvertToNative(void* managedStyle, GUIStyle& style) = 0;
+};
