@@ -45,8 +45,14 @@ public:
     // Empty when the GPU is usable, else the reason.
     virtual core::string CheckGPUSupported() const = 0;
 
+    // How many frames the device may queue ahead of the GPU; -1, the starting value, lets
+    // the driver choose. The script setter clamps to -1..10 before it gets here.
+    virtual void SetMaxBufferedFrames(int32_t frames) { m_MaxBufferedFrames = frames; }
+    int32_t GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
+
 private:
     bool m_InsideFrame = false;
+    int32_t m_MaxBufferedFrames = -1;
 };
 
 // The current device, or null before the platform created one.

@@ -166,6 +166,15 @@ namespace VexelEngine
             set;
         }
 
+        // Frames the device may queue ahead of the GPU, -1 (the driver's choice) to 10.
+        public static extern int maxQueuedFrames
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         // 0, 2, 4 or 8 samples.
         public static extern int antiAliasing
         {

@@ -86,7 +86,7 @@ const CommonScriptingClasses& Classes()
 void Gradient_Init(ScriptingObjectPtr self)
 {
     RequireNonNull(self);
-    NativeGradientField(self) = VEXEL_NEW(Gradient, kMemDefault);
+    NativeGradientField(self) = VEXEL_NEW(Gradient, kMemNewDelete);
 }
 
 // Clears the pointer, so a second call frees nothing.
@@ -97,7 +97,7 @@ void Gradient_Cleanup(ScriptingObjectPtr self)
     Gradient*& gradient = NativeGradientField(self);
     if (gradient == nullptr)
         return;
-    VEXEL_DELETE(gradient, kMemDefault);
+    VEXEL_DELETE(gradient, kMemNewDelete);
     gradient = nullptr;
 }
 

@@ -1,7 +1,11 @@
 // VexelEngine.QualitySettings: the level list and the fields of the current level, through
 // the manager's own setters, which apply each value's rule; the colour spaces come from the
-// player settings. The Light class's pixel light count is the current level's.
+// player settings, the queued-frame limit from the graphics device. The Light class's pixel light count is
+// the current level's.
 
+#include <algorithm>
+
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -184,6 +188,19 @@ void QualitySettings_set_antiAliasing(int32_t samples)
     GetQualitySettings().SetAntiAliasing(samples);
 }
 
+// -1 while there is no device.
+int32_t QualitySettings_get_maxQueuedFrames()
+{
+    const GfxDevice* device = GetGfxDevice();
+    return device != nullptr ? device->GetMaxBufferedFrames() : -1;
+}
+
+void QualitySettings_set_maxQueuedFrames(int32_t frames)
+{
+    if (GfxDevice* device = GetGfxDevice())
+        device->SetMaxBufferedFrames(std::clamp(frames, -1, 10));
+}
+
 // As stored, whatever the device supports.
 int32_t QualitySettings_get_desiredColorSpace()
 {
@@ -259,6 +276,10 @@ const ScriptingInternalCall kQualitySettingsCalls[] = {
      reinterpret_cast<const void*>(&QualitySettings_get_antiAliasing)},
     {"VexelEngine.QualitySettings::set_antiAliasing",
      reinterpret_cast<const void*>(&QualitySettings_set_antiAliasing)},
+    {"VexelEngine.QualitySettings::get_maxQueuedFrames",
+     reinterpret_cast<const void*>(&QualitySettings_get_maxQueuedFrames)},
+    {"VexelEngine.QualitySettings::set_maxQueuedFrames",
+     reinterpret_cast<const void*>(&QualitySettings_set_maxQueuedFrames)},
     {"VexelEngine.QualitySettings::get_desiredColorSpace",
      reinterpret_cast<const void*>(&QualitySettings_get_desiredColorSpace)},
     {"VexelEngine.QualitySettings::get_activeColorSpace",

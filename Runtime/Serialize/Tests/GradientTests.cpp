@@ -58,6 +58,8 @@ TEST(Gradient, EvaluateCases)
     // Counts above eight only come from stored data and read as eight.
     const Gradient tooMany = Stored({red, red, red, red, red, red, red, blue},
                                     {0, 100, 200, 300, 400, 500, 600, 65535}, {0, 65535}, 200, 2);
+    // Stored data is not sorted on read; the search must stay on the keys in use.
+    const Gradient unsorted = Stored({red, red, blue}, {60000, 100, 30000}, {0, 65535}, 3, 2);
 
     struct Case
     {
@@ -82,6 +84,7 @@ TEST(Gradient, EvaluateCases)
         {"one colour key", oneColorKey, 0.5f, Rgba(255, 255, 255, 127)},
         {"no alpha keys", noAlphaKeys, 0.25f, Rgba(63, 63, 63, 63)},
         {"count above eight", tooMany, 1.0f, blue},
+        {"unsorted stored times", unsorted, 0.5f, blue},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.gradient.Evaluate(c.t).rgba) << c.what;

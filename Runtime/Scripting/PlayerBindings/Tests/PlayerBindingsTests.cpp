@@ -19,6 +19,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -242,6 +243,16 @@ TEST_F(QualityBindingTest, LightCountIsTheCurrentLevelsAndColourSpacesComeFromPl
     hooks.supportsLinearRendering = [] { return true; };
     SetGraphicsStateHooks(hooks);
     EXPECT_EQ("Linear Linear", CallForText("Quality", "ColorSpaces"));
+}
+
+TEST_F(QualityBindingTest, QueuedFramesAreClampedIntoTheDevice)
+{
+    EXPECT_EQ("-1 -1 -1 -1", CallForText("Quality", "SetMaxQueuedFrames")) << "no device: nothing is stored";
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    EXPECT_EQ("-1 10 -1 3", CallForText("Quality", "SetMaxQueuedFrames"));
+    EXPECT_EQ(3, device.GetMaxBufferedFrames());
+    SetGfxDevice(nullptr);
 }
 
 TEST(CursorBinding, NullTextureReturnsToTheDefaultCursor)

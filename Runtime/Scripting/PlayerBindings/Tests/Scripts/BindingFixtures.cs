@@ -161,6 +161,18 @@ namespace BindingTests
             return text + " " + Light.pixelLightCount;
         }
 
+        // The limit read back after setting each of: 20, -5, 3.
+        public static string SetMaxQueuedFrames()
+        {
+            string text = QualitySettings.maxQueuedFrames.ToString();
+            foreach (int frames in new int[] { 20, -5, 3 })
+            {
+                QualitySettings.maxQueuedFrames = frames;
+                text += " " + QualitySettings.maxQueuedFrames;
+            }
+            return text;
+        }
+
         public static string ColorSpaces()
         {
             return QualitySettings.desiredColorSpace + " " + QualitySettings.activeColorSpace;
