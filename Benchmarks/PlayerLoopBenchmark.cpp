@@ -1,8 +1,9 @@
 // One player-loop frame of an almost empty scene (one game object, no scripts) on the
 // null device, with time advancing at a fixed capture frame rate. The limit is 50 us of CPU
-// time per frame and no allocation in steady state. The first benchmark runs the whole
-// frame, the loading thread's per-frame step included: with no loading work that step
-// neither sleeps nor waits. The second leaves the step out, to show what it costs.
+// time per frame, the loading thread's sleeps excluded, and no allocation in steady state.
+// The first benchmark runs the whole frame, the loading thread's per-frame step included;
+// that step sleeps 1 ms to hand the processor to the loading thread, which counts in wall
+// time but not in CPU time. The second leaves the step out, to show what it costs.
 
 #include <benchmark/benchmark.h>
 

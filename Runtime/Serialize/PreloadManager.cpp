@@ -171,25 +171,10 @@ void PreloadManager::UpdatePreloading()
         UpdatePreloadingSingleStep(false);
 }
 
-bool PreloadManager::HasLoadingWork()
-{
-    if (m_IntegratingOperation.load(std::memory_order_acquire) != nullptr)
-        return true;
-    {
-        Mutex::AutoLock lock(m_QueueMutex);
-        if (!m_Queue.empty() || m_CurrentOperation != nullptr || !m_Finished.empty())
-            return true;
-    }
-    return HasObjectsToIntegrate();
-}
-
 void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
 {
-    // The sleep hands the processor to the loading thread. With nothing queued, performed,
-    // finished or waiting for integration nobody needs it, and a frame that loads nothing
-    // goes on at once: no system call and no switch of thread.
-    if (HasLoadingWork())
-        Thread::Sleep(kStepSleepSeconds);
+    // The sleep hands the processor to the loading thread once a frame.
+    Thread::Sleep(kStepSleepSeconds);
 
     bool hasWork = false;
     {

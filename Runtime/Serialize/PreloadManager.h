@@ -103,9 +103,6 @@ private:
     // under the same mutex before it sleeps, so a signal is never lost or left over.
     void SignalWork();
     bool IsHeldBySceneActivation() const;
-    // Whether anything is queued, being performed, finished and not yet called back,
-    // waiting for its main-thread step or waiting for integration.
-    bool HasLoadingWork();
 
     Thread m_Thread;
     // Written by the main thread before the thread starts, taken (and cleared) by the

@@ -63,7 +63,7 @@ protected:
     void Queue(FakeOperation& operation) { m_Manager->AddToQueue(&operation); }
 
     // Single steps until the condition holds; false after a bound that only a hang reaches.
-    // A step with no loading work returns at once, so the bound is a time, not a count.
+    // The bound is a time, not a count of steps, so it does not depend on the step's sleep.
     bool StepUntil(const std::function<bool()>& condition)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
