@@ -59,3 +59,31 @@ function(vexel_csharp_assembly)
   endif()
   set_target_properties(${ARG_NAME} PROPERTIES VEXEL_ASSEMBLY_PATH "${ARG_OUTPUT}")
 endfunction()
+
+# vexel_managed_folder(NAME <target> FOLDER <data folder> [SCRIPTS <dir>...])
+# Fills <data folder>/Managed the way a player's data folder holds its scripts: a copy of the
+# engine assembly with its debug information and, when SCRIPTS are given, the game's scripts
+# compiled from them as GameScripts.dll against the engine assembly. <target> builds both.
+function(vexel_managed_folder)
+  cmake_parse_arguments(ARG "" "NAME;FOLDER" "SCRIPTS" ${ARGN})
+  set(managed "${ARG_FOLDER}/Managed")
+  add_custom_command(
+    OUTPUT "${managed}/VexelEngine.dll"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${managed}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${VEXEL_MANAGED_DIR}/VexelEngine.dll" "${VEXEL_MANAGED_DIR}/VexelEngine.dll.mdb"
+            "${managed}/"
+    DEPENDS "${VEXEL_MANAGED_DIR}/VexelEngine.dll" VexelEngineAssembly
+    COMMENT "Copying the engine assembly into ${managed}")
+  add_custom_target(${ARG_NAME} ALL DEPENDS "${managed}/VexelEngine.dll")
+  if(ARG_SCRIPTS)
+    vexel_csharp_assembly(NAME ${ARG_NAME}Scripts OUTPUT "${managed}/GameScripts.dll"
+                          SOURCE_DIRS ${ARG_SCRIPTS} REFERENCES VexelEngineAssembly)
+    add_dependencies(${ARG_NAME} ${ARG_NAME}Scripts)
+  endif()
+endfunction()
+
+# The environment of every process that hosts the managed runtime: the runtime handles its
+# own signals and scans the stacks, so the sanitizers must leave both alone. It replaces
+# whatever the environment gives.
+set(VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:detect_stack_use_after_return=0")

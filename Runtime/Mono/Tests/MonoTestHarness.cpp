@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
 
 namespace
 {
@@ -91,14 +92,7 @@ ScriptingClassPtr EngineClass(const char* name)
 
 ScriptingObjectPtr CallStatic(const char* className, const char* methodName, void** arguments)
 {
-    MonoMethod* method = mono_class_get_method_from_name(TestClass(className), methodName, -1);
-    EXPECT_NE(method, nullptr) << className << "." << methodName;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    EXPECT_EQ(exception, nullptr) << className << "." << methodName << " threw";
-    return result;
+    return CallStaticMethod(TestClass(className), className, methodName, arguments);
 }
 
 int UnboxInt(ScriptingObjectPtr boxed)

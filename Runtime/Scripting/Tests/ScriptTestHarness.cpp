@@ -21,6 +21,7 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/ScriptClasses.h"
@@ -76,14 +77,7 @@ void StartScriptRuntime()
     StartSceneRuntime(&InstallClasses);
     CreatePlayerManagers();
     AddScriptingInternalCalls(kTestCalls);
-    SetBasePath(VEXEL_SCRIPT_TEST_DATA);
-    const core::string managed = core::string(VEXEL_SCRIPT_TEST_DATA) + "/Managed";
-    ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
-    Object* object = CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault);
-    ASSERT_NE(object, nullptr);
-    MonoManager& manager = static_cast<MonoManager&>(*object);
-    manager.SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, kGameScriptsAssemblyName});
-    manager.PostLoad(0);
+    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_SCRIPT_TEST_DATA));
 }
 
 ScriptingClassPtr FixtureClass(const char* name, const char* nameSpace)
@@ -158,14 +152,7 @@ void ClearEvents()
 
 ScriptingObjectPtr CallStatic(const char* className, const char* methodName, void** arguments)
 {
-    MonoMethod* method = mono_class_get_method_from_name(FixtureClass(className), methodName, -1);
-    EXPECT_NE(method, nullptr) << className << "." << methodName;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    EXPECT_EQ(exception, nullptr) << className << "." << methodName << " threw";
-    return result;
+    return CallStaticMethod(FixtureClass(className), className, methodName, arguments);
 }
 
 std::string ToStd(ScriptingObjectPtr managedString)

@@ -24,6 +24,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -43,28 +44,14 @@ void StartRuntime()
 {
     StartSceneRuntime(&InstallClasses);
     AddPlayerScriptBindings();
-    SetBasePath(VEXEL_BINDING_TEST_DATA);
-    const core::string managed = core::string(VEXEL_BINDING_TEST_DATA) + "/Managed";
-    ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
-    Object* object = CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault);
-    ASSERT_NE(object, nullptr);
-    MonoManager& manager = static_cast<MonoManager&>(*object);
-    manager.SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, kGameScriptsAssemblyName});
-    manager.PostLoad(0);
+    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
 }
 
 ScriptingObjectPtr CallStatic(const char* className, const char* methodName, void** arguments = nullptr)
 {
     ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", className);
     EXPECT_NE(klass, nullptr) << className;
-    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, -1) : nullptr;
-    EXPECT_NE(method, nullptr) << className << "." << methodName;
-    if (method == nullptr)
-        return nullptr;
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    EXPECT_EQ(exception, nullptr) << className << "." << methodName << " threw";
-    return result;
+    return CallStaticMethod(klass, className, methodName, arguments);
 }
 
 std::string CallForText(const char* className, const char* methodName, void** arguments = nullptr)

@@ -1,0 +1,39 @@
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+
+#include <gtest/gtest.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+
+bool StartRuntimeWithScriptHost(const char* dataFolder)
+{
+    SetBasePath(dataFolder);
+    const core::string managed = core::string(dataFolder) + "/Managed";
+    if (!InitializeScriptingRuntime({managed}, managed))
+        return false;
+    Object* object = CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault);
+    if (object == nullptr)
+        return false;
+    MonoManager& manager = static_cast<MonoManager&>(*object);
+    manager.SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, kGameScriptsAssemblyName});
+    manager.PostLoad(0);
+    return true;
+}
+
+ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* className, const char* methodName,
+                                    void** arguments)
+{
+    MonoMethod* method = klass != nullptr ? mono_class_get_method_from_name(klass, methodName, -1) : nullptr;
+    EXPECT_NE(method, nullptr) << className << "." << methodName;
+    if (method == nullptr)
+        return nullptr;
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    EXPECT_EQ(exception, nullptr) << className << "." << methodName << " threw";
+    return result;
+}
