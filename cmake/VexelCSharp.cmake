@@ -84,6 +84,7 @@ endfunction()
 
 # The environment of every process that hosts the managed runtime: the runtime handles its
 # own signals and scans the stacks, so the sanitizers must leave both alone. It replaces
-# whatever the environment gives.
+# whatever the environment gives. Cached, so that every folder sees it.
 set(VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:detect_stack_use_after_return=0")
+    "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:detect_stack_use_after_return=0"
+    CACHE INTERNAL "The environment of the test processes that host the managed runtime")
