@@ -1,10 +1,7 @@
 #include "Tools/DataBuilder/DataBuilderRuntime.h"
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
-#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/ObjectModelStartup.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -23,18 +20,10 @@ void StartDataBuilderRuntime()
     // transfers alone; the managed runtime is never started here.
     InstallMonoManagerClass();
     InstallScriptClasses();
-    RegisterCoreClasses();
-    InitializeClassTables();
-    CreateMessageHandler();
-    InitializeManagerContextClassIDs();
-    CallClassInitCallbacks();
-    CallClassPostInitCallbacks();
-    BuildMessageHandlerTables();
+    CompleteObjectModelStartup();
 }
 
 void StopDataBuilderRuntime()
 {
-    DestroyMessageIdentifierList();
-    CallClassCleanupCallbacks();
-    RunCleanupCallbacks();
+    ShutdownObjectModel();
 }

@@ -20,24 +20,10 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/SerializedFileWriter/WriterReferenceHooks.h"
 
 namespace
 {
-// While files are written, instance ID 1000 f + p stands for the reference (f, p).
-class WriterReferenceHooks
-{
-public:
-    WriterReferenceHooks()
-    {
-        PersistentManagerHooks hooks;
-        hooks.instanceIDToLocalFileID = [](int32_t instanceID) {
-            return FileIDAndPathID{instanceID / 1000, instanceID % 1000};
-        };
-        InstallPersistentManagerHooks(hooks);
-    }
-    ~WriterReferenceHooks() { InstallPersistentManagerHooks(PersistentManagerHooks()); }
-};
-
 void AddAsset(SerializedFileWriter& writer, int64_t pathID, int32_t classID,
               std::vector<int32_t> references = {})
 {

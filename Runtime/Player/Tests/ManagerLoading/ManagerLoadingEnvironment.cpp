@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/EngineModules.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
-#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/ObjectModelStartup.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/Tests/ManagerLoading/StandInManagers.h"
@@ -27,20 +24,9 @@ public:
         InstallPlayerManagerClasses();
         InstallStandInManagerClasses();
         InstallEngineModuleStartup(kEngineModuleNavigation, &NoNavigationModule);
-        RegisterCoreClasses();
-        InitializeClassTables();
-        CreateMessageHandler();
-        InitializeManagerContextClassIDs();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageHandlerTables();
+        CompleteObjectModelStartup();
     }
-    void TearDown() override
-    {
-        DestroyMessageIdentifierList();
-        CallClassCleanupCallbacks();
-        RunCleanupCallbacks();
-    }
+    void TearDown() override { ShutdownObjectModel(); }
 };
 
 const testing::Environment* const g_Environment =

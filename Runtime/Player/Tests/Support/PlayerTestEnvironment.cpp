@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
-#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/ObjectModelStartup.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Player/PlayerClasses.h"
 
@@ -20,20 +17,9 @@ public:
     {
         RunInitCallbacks();
         InstallPlayerManagerClasses();
-        RegisterCoreClasses();
-        InitializeClassTables();
-        CreateMessageHandler();
-        InitializeManagerContextClassIDs();
-        CallClassInitCallbacks();
-        CallClassPostInitCallbacks();
-        BuildMessageHandlerTables();
+        CompleteObjectModelStartup();
     }
-    void TearDown() override
-    {
-        DestroyMessageIdentifierList();
-        CallClassCleanupCallbacks();
-        RunCleanupCallbacks();
-    }
+    void TearDown() override { ShutdownObjectModel(); }
 };
 
 const testing::Environment* const g_Environment =

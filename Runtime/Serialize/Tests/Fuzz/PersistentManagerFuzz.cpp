@@ -16,6 +16,7 @@
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
+#include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -68,22 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    dynamic_array<uint8_t> file;
     const uint8_t mode = data[0];
-    ++data;
-    --size;
-    if ((mode & 1) == 0)
-    {
-        file.assign(data, data + size);
-    }
-    else
-    {
-        file = setup.pattern;
-        if (size > file.size())
-            file.resize_initialized(static_cast<uint32_t>(size), 0);
-        for (size_t i = 0; i < size; ++i)
-            file[static_cast<uint32_t>(i)] ^= data[i];
-    }
+    const dynamic_array<uint8_t> file =
+        FuzzedFile(data + 1, size - 1, (mode & 1) != 0 ? &setup.pattern : nullptr);
 
     PersistentManager& manager = GetPersistentManager();
     const core::vector<const uint8_t*> blocks = SplitIntoMemoryBlocks(file);

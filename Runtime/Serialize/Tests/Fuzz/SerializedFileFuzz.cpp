@@ -12,6 +12,7 @@
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
+#include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace
@@ -58,23 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    dynamic_array<uint8_t> file;
     const uint8_t mode = data[0];
-    ++data;
-    --size;
-    if ((mode & 1) == 0)
-    {
-        file.assign(data, data + size);
-    }
-    else
-    {
-        const dynamic_array<uint8_t>& base = (mode & 2) != 0 ? templates.version8 : templates.version9;
-        file = base;
-        if (size > file.size())
-            file.resize_initialized(static_cast<uint32_t>(size), 0);
-        for (size_t i = 0; i < size; ++i)
-            file[static_cast<uint32_t>(i)] ^= data[i];
-    }
+    const dynamic_array<uint8_t>* valid = nullptr;
+    if ((mode & 1) != 0)
+        valid = (mode & 2) != 0 ? &templates.version8 : &templates.version9;
+    const dynamic_array<uint8_t> file = FuzzedFile(data + 1, size - 1, valid);
 
     const core::vector<const uint8_t*> blocks = SplitIntoMemoryBlocks(file);
     SerializedFile serialized;

@@ -22,20 +22,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
-
-class WriterReferenceHooks
-{
-public:
-    WriterReferenceHooks()
-    {
-        PersistentManagerHooks hooks;
-        hooks.instanceIDToLocalFileID = [](int32_t instanceID) {
-            return FileIDAndPathID{instanceID / 1000, instanceID % 1000};
-        };
-        InstallPersistentManagerHooks(hooks);
-    }
-    ~WriterReferenceHooks() { InstallPersistentManagerHooks(PersistentManagerHooks()); }
-};
+#include "Tools/SerializedFileWriter/WriterReferenceHooks.h"
 
 inline void AddProbe(SerializedFileWriter& writer, int64_t pathID, int32_t value, int32_t first,
                      int32_t second, const char* name = "probe")
