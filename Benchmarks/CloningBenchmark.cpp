@@ -9,8 +9,8 @@
 #include "Runtime/Core/Objects/Cloning/CloneObject.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Testing/SceneBuilder.h"
-#include "Runtime/Core/Objects/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include "Runtime/Core/Objects/Scene/ComponentDependencyTable.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
-#include "Runtime/Core/Objects/Testing/AllocationCounter.h"
-#include "Runtime/Core/Objects/Testing/SceneRuntime.h"
-#include "Runtime/Core/Objects/Testing/SceneTestClasses.h"
+#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 
 namespace
 {

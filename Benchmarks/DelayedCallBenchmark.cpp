@@ -10,8 +10,8 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Testing/AllocationCounter.h"
-#include "Runtime/Core/Objects/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"

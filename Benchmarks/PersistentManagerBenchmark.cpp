@@ -30,7 +30,7 @@
 #include "Runtime/Core/Objects/Internal/InstanceIDMapInternal.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
-#include "Runtime/Core/Platform/PlatformServices.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"

@@ -7,9 +7,9 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
-#include "Runtime/Core/Objects/Testing/AllocationCounter.h"
-#include "Runtime/Core/Objects/Testing/SceneBuilder.h"
-#include "Runtime/Core/Objects/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/CacheWriter.h"
 #include "Runtime/Serialize/ScriptFieldWriteCommands.h"
-#include "Runtime/Serialize/Tests/Support/FakeScriptFields.h"
+#include "Runtime/Serialize/Testing/FakeScriptFields.h"
 
 using namespace fake_script;
 

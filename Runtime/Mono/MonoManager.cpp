@@ -14,7 +14,7 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Platform/PlatformServices.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
 #include "Runtime/Mono/ScriptingInvocation.h"

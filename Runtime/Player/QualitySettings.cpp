@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Platform/PlayerPrefs.h"
+#include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 
 namespace

@@ -5,7 +5,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Platform/PlatformServices.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
 
 namespace

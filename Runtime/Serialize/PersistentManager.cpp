@@ -11,7 +11,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
-#include "Runtime/Core/Platform/PlatformServices.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/Word.h"

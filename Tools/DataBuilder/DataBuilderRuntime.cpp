@@ -4,7 +4,7 @@
 #include "Runtime/Core/Objects/ObjectModelStartup.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
-#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/ScriptClasses.h"

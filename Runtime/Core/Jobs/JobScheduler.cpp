@@ -8,7 +8,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
-#include "Runtime/Core/Platform/PlatformServices.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/Format.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "Runtime/Core/Platform/LinuxPlatformServices.h"
+#include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 
 int main(int argc, char** argv)

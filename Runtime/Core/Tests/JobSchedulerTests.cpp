@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
-#include "Runtime/Core/Platform/PlatformServices.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Runtime/Core/Files/ApplicationFolders.h"
-#include "Runtime/Core/Platform/LinuxPlatformServices.h"
+#include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Core/Threads/Thread.h"
 

@@ -7,7 +7,7 @@
 
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Loading/BuiltinResources.h"
 

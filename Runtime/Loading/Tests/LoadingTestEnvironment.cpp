@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/Testing/SceneRuntime.h"
-#include "Runtime/Loading/Tests/Support/LoadingTestClasses.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Loading/Testing/LoadingTestClasses.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Loading/ResourceManager.h"
-#include "Runtime/Loading/Tests/Support/LoadingTestClasses.h"
+#include "Runtime/Loading/Testing/LoadingTestClasses.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"

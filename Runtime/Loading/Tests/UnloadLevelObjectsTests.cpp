@@ -8,9 +8,9 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Loading/Tests/Support/LoadingTestClasses.h"
+#include "Runtime/Loading/Testing/LoadingTestClasses.h"
 #include "Runtime/Loading/UnloadLevelObjects.h"
 
 namespace

@@ -9,11 +9,11 @@
 
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/ResourceManager.h"
-#include "Runtime/Loading/Tests/Support/LoadingTestClasses.h"
+#include "Runtime/Loading/Testing/LoadingTestClasses.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 
 namespace

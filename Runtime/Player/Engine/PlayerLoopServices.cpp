@@ -1,21 +1,22 @@
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 
 #include "Runtime/Audio/AudioModuleCalls.h"
-#include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
+#include "Runtime/Graphics/Camera/CameraRendering.h"
+#include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
-#include "Runtime/Meshes/SkinnedMeshUpdate.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
-#include "Runtime/Shaders/ShaderSystem.h"
-#include "Runtime/Textures/RenderTexturePool.h"
-#include "Runtime/Textures/ScreenManager.h"
 
 namespace
 {

@@ -24,20 +24,24 @@
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
-#include "Runtime/Core/Platform/HardwareReport.h"
-#include "Runtime/Core/Platform/PlayerPrefs.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
+#include "Runtime/Core/Utilities/Version.h"
 #include "Runtime/Core/Utilities/Word.h"
-#include "Runtime/Fonts/TextMeshGenerators.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Platform/HardwareReport.h"
+#include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
@@ -51,9 +55,6 @@
 #include "Runtime/Scripting/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
-#include "Runtime/Shaders/ShaderSystem.h"
-#include "Runtime/Textures/RenderTexturePool.h"
-#include "Runtime/Textures/ScreenManager.h"
 
 namespace
 {
@@ -432,5 +433,5 @@ void SetTargetFrameRate(int32_t frameRate)
 
 const char* GetEngineVersion()
 {
-    return "0.1.0";
+    return kVexelVersion;
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Platform/PreferenceStore.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/Tests/Support/PlayerTestSupport.h"

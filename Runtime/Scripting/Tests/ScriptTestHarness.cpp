@@ -14,7 +14,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
-#include "Runtime/Core/Objects/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"

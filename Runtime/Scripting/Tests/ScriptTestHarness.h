@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Runtime/Core/Objects/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Scripting/MonoBehaviour.h"
 #include "Runtime/Scripting/MonoScript.h"

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/CommonTypesTransfer.h"
 #include "Runtime/Serialize/ScriptFieldWriteCommands.h"
-#include "Runtime/Serialize/Tests/Support/FakeScriptFields.h"
+#include "Runtime/Serialize/Testing/FakeScriptFields.h"
 #include "Runtime/Serialize/Tests/Support/ReferenceHooks.h"
 #include "Runtime/Serialize/Tests/TransferTestSupport.h"
 

@@ -15,7 +15,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Graphics/GraphicsSettings.h"
+#include "Runtime/Graphics/Camera/GraphicsSettings.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"

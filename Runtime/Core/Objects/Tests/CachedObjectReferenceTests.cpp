@@ -3,7 +3,7 @@
 #include "Runtime/Core/Objects/CachedObjectReference.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 
 namespace
 {

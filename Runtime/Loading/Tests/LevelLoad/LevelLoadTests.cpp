@@ -16,7 +16,7 @@
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Loading/ResourceManager.h"
-#include "Runtime/Loading/Tests/Support/LoadingTestClasses.h"
+#include "Runtime/Loading/Testing/LoadingTestClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"

@@ -20,10 +20,13 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/AddComponent.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
-#include "Runtime/Core/Objects/Testing/SceneTestClasses.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -37,9 +40,6 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
-#include "Runtime/Shaders/ShaderSystem.h"
-#include "Runtime/Textures/RenderTexturePool.h"
-#include "Runtime/Textures/ScreenManager.h"
 
 using Strings = std::vector<std::string>;
 

@@ -12,7 +12,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses.h"

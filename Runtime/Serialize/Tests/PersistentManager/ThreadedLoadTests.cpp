@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/Internal/InstanceIDMapInternal.h"
-#include "Runtime/Core/Platform/PlatformServices.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialize/Tests/PersistentManager/PersistentManagerFixture.h"

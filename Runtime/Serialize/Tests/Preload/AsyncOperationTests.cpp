@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Serialize/AsyncOperation.h"
 #include "Runtime/Serialize/Tests/Preload/FakeOperation.h"
 

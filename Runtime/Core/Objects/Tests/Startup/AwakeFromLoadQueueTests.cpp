@@ -11,7 +11,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 
 namespace

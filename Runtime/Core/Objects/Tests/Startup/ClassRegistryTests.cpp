@@ -12,8 +12,8 @@
 #include "Runtime/Core/Objects/Managers/GameManager.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Core/Objects/Tests/Startup/StartupEnvironment.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 
 namespace

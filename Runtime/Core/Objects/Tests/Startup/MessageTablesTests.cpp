@@ -6,8 +6,8 @@
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Core/Objects/Tests/Startup/StartupEnvironment.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
-#include "Runtime/Core/Objects/Tests/Support/TestObject.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 

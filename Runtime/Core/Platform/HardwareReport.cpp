@@ -1,8 +1,0 @@
-#include "Runtime/Core/Platform/HardwareReport.h"
-
-HardwareReportRequest* SendHardwareReport()
-{
-    return nullptr;
-}
-
-void ReleaseHardwareReport(HardwareReportRequest*) {}

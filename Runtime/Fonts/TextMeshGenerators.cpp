@@ -1,3 +1,0 @@
-#include "Runtime/Fonts/TextMeshGenerators.h"
-
-void ClearTextMeshGenerators() {}

@@ -1,0 +1,5 @@
+#include "Runtime/Graphics/Camera/CameraRendering.h"
+
+void RenderOffscreenCameras() {}
+
+void RenderScreenCameras() {}

@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
+
+void ClearTextMeshGenerators() {}

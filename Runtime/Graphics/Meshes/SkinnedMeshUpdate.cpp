@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
+
+void UpdateAllSkinnedMeshes(SkinnedMeshUpdateGroup) {}

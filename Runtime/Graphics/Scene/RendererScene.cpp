@@ -1,0 +1,7 @@
+#include "Runtime/Graphics/Scene/RendererScene.h"
+
+void RendererSceneNotifyInvisible() {}
+
+void RendererSceneUpdateQueuedRenderers() {}
+
+void RendererSceneRemoveIntermediateRenderers() {}

@@ -1,3 +1,0 @@
-#include "Runtime/Meshes/SkinnedMeshUpdate.h"
-
-void UpdateAllSkinnedMeshes(SkinnedMeshUpdateGroup) {}

@@ -1,0 +1,8 @@
+#include "Runtime/Platform/HardwareReport.h"
+
+HardwareReportRequest* SendHardwareReport()
+{
+    return nullptr;
+}
+
+void ReleaseHardwareReport(HardwareReportRequest*) {}

@@ -1,0 +1,366 @@
+#include "Runtime/Platform/PreferenceStore.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <memory>
+
+#include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Core/Utilities/Format.h"
+
+namespace
+{
+constexpr core::string_view kHeader = "VexelPreferences 1";
+// A larger file is not a preference file of this engine.
+constexpr int64_t kMaximumFileSize = 64 * 1024 * 1024;
+
+// Main thread.
+PreferenceStore* g_InstalledStore = nullptr;
+FilePreferenceStore* g_DefaultStore = nullptr;
+
+// Bytes that would break a line's fields (controls, space, '%', DEL) become "%XX".
+void AppendEscaped(core::string& out, core::string_view text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    for (char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == '%' || byte == 0x7f)
+        {
+            out.push_back('%');
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 15]);
+        }
+        else
+            out.push_back(c);
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool Unescape(core::string_view text, core::string& out)
+{
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '%')
+        {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (text.size() - i < 3)
+            return false;
+        const int high = HexDigit(text[i + 1]);
+        const int low = HexDigit(text[i + 2]);
+        if (high < 0 || low < 0)
+            return false;
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return true;
+}
+
+// "<type> <key> <value>"; the key and a string value escaped.
+bool ParseLine(core::string_view line, core::string& key, FilePreferenceStore::Entry& entry)
+{
+    if (line.size() < 3 || line[1] != ' ')
+        return false;
+    const size_t keyEnd = line.find(' ', 2);
+    if (keyEnd == core::string_view::npos || keyEnd == 2 || !Unescape(line.substr(2, keyEnd - 2), key))
+        return false;
+    const core::string_view value = line.substr(keyEnd + 1);
+    const char* first = value.data();
+    const char* last = value.data() + value.size();
+    switch (line[0])
+    {
+    case FilePreferenceStore::Entry::kInt:
+    {
+        entry.type = FilePreferenceStore::Entry::kInt;
+        const std::from_chars_result result = std::from_chars(first, last, entry.intValue);
+        return !value.empty() && result.ec == std::errc() && result.ptr == last;
+    }
+    case FilePreferenceStore::Entry::kFloat:
+    {
+        entry.type = FilePreferenceStore::Entry::kFloat;
+        const std::from_chars_result result = std::from_chars(first, last, entry.floatValue);
+        return !value.empty() && result.ec == std::errc() && result.ptr == last;
+    }
+    case FilePreferenceStore::Entry::kString:
+        entry.type = FilePreferenceStore::Entry::kString;
+        return Unescape(value, entry.stringValue);
+    default:
+        return false;
+    }
+}
+
+// Writes all bytes to a new file at path and flushes them to disk. Blocking calls retry on
+// EINTR.
+bool WriteDurably(const core::string& path, const core::string& text, core::string& failure)
+{
+    int fd;
+    do
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        failure = strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (done < text.size())
+    {
+        const ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+        {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(written);
+    }
+    while (ok && fsync(fd) != 0)
+        ok = errno == EINTR;
+    if (!ok)
+        failure = strerror(errno);
+    // close is not retried: after EINTR the descriptor is already released on Linux.
+    if (close(fd) != 0 && ok)
+    {
+        failure = strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+void SyncFolder(const core::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    while (fsync(fd) != 0 && errno == EINTR)
+    {
+    }
+    close(fd);
+}
+} // namespace
+
+void SetPreferenceStore(PreferenceStore* store)
+{
+    g_InstalledStore = store;
+}
+
+PreferenceStore& GetPreferenceStore()
+{
+    if (g_InstalledStore != nullptr)
+        return *g_InstalledStore;
+    if (g_DefaultStore == nullptr)
+        g_DefaultStore = VEXEL_NEW(FilePreferenceStore, kMemDefault, GetDocumentsFolderPath());
+    return *g_DefaultStore;
+}
+
+FilePreferenceStore::FilePreferenceStore(core::string_view folder)
+    : m_FolderPath(folder), m_FilePath(AppendPathName(folder, kFileName))
+{
+    if (folder.empty() || !IsFileCreated(m_FilePath))
+        return;
+    const int64_t length = GetFileLength(m_FilePath);
+    core::string text;
+    if (length < 0 || length > kMaximumFileSize || !ReadFileToString(&text, m_FilePath))
+    {
+        ErrorString(Format("Could not read the preferences file '%s'.", m_FilePath.c_str()));
+        return;
+    }
+    core::string error;
+    if (!ParseEntries(text, m_Entries, error))
+        ErrorString(Format("The preferences file '%s' is damaged: %s", m_FilePath.c_str(), error.c_str()));
+}
+
+core::string FilePreferenceStore::FormatEntries(const Entries& entries)
+{
+    core::string text(kHeader);
+    text.push_back('\n');
+    for (const auto& [key, entry] : entries)
+    {
+        text.push_back(static_cast<char>(entry.type));
+        text.push_back(' ');
+        AppendEscaped(text, key);
+        text.push_back(' ');
+        char number[32];
+        switch (entry.type)
+        {
+        case Entry::kInt:
+            text.append(number, std::to_chars(number, number + sizeof(number), entry.intValue).ptr);
+            break;
+        case Entry::kFloat:
+            // The shortest text that reads back as the same float.
+            text.append(number, std::to_chars(number, number + sizeof(number), entry.floatValue).ptr);
+            break;
+        case Entry::kString:
+            AppendEscaped(text, entry.stringValue);
+            break;
+        }
+        text.push_back('\n');
+    }
+    return text;
+}
+
+bool FilePreferenceStore::ParseEntries(core::string_view text, Entries& entries, core::string& error)
+{
+    size_t lineStart = 0;
+    int lineNumber = 0;
+    bool ok = true;
+    while (lineStart < text.size())
+    {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == core::string_view::npos)
+            lineEnd = text.size();
+        const core::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+        if (lineNumber == 1)
+        {
+            if (line != kHeader)
+            {
+                error = "it does not start with the preferences header";
+                return false;
+            }
+            continue;
+        }
+        core::string key;
+        Entry entry;
+        if (ParseLine(line, key, entry))
+            entries[key] = entry;
+        else if (ok)
+        {
+            error = Format("line %d cannot be read", lineNumber);
+            ok = false;
+        }
+    }
+    if (lineNumber == 0)
+    {
+        error = "it is empty";
+        return false;
+    }
+    return ok;
+}
+
+FilePreferenceStore::Entry& FilePreferenceStore::Store(core::string_view key, Entry::Type type)
+{
+    m_Dirty = true;
+    Entry& entry = m_Entries[core::string(key)];
+    entry = Entry();
+    entry.type = type;
+    return entry;
+}
+
+bool FilePreferenceStore::GetInt(core::string_view key, int32_t& value) const
+{
+    const Entries::const_iterator found = m_Entries.find(core::string(key));
+    if (found == m_Entries.end() || found->second.type != Entry::kInt)
+        return false;
+    value = found->second.intValue;
+    return true;
+}
+
+bool FilePreferenceStore::GetFloat(core::string_view key, float& value) const
+{
+    const Entries::const_iterator found = m_Entries.find(core::string(key));
+    if (found == m_Entries.end() || found->second.type != Entry::kFloat)
+        return false;
+    value = found->second.floatValue;
+    return true;
+}
+
+bool FilePreferenceStore::GetString(core::string_view key, core::string& value) const
+{
+    const Entries::const_iterator found = m_Entries.find(core::string(key));
+    if (found == m_Entries.end() || found->second.type != Entry::kString)
+        return false;
+    value = found->second.stringValue;
+    return true;
+}
+
+void FilePreferenceStore::SetInt(core::string_view key, int32_t value)
+{
+    Store(key, Entry::kInt).intValue = value;
+}
+
+void FilePreferenceStore::SetFloat(core::string_view key, float value)
+{
+    Store(key, Entry::kFloat).floatValue = value;
+}
+
+void FilePreferenceStore::SetString(core::string_view key, core::string_view value)
+{
+    Store(key, Entry::kString).stringValue.assign(value);
+}
+
+bool FilePreferenceStore::HasKey(core::string_view key) const
+{
+    return m_Entries.find(core::string(key)) != m_Entries.end();
+}
+
+void FilePreferenceStore::DeleteKey(core::string_view key)
+{
+    if (m_Entries.erase(core::string(key)) > 0)
+        m_Dirty = true;
+}
+
+void FilePreferenceStore::DeleteAll()
+{
+    if (!m_Entries.empty())
+        m_Dirty = true;
+    m_Entries.clear();
+}
+
+bool FilePreferenceStore::Sync()
+{
+    if (!m_Dirty)
+        return true;
+    core::string failure;
+    const core::string temporaryPath = Format("%s.%d.tmp", m_FilePath.c_str(), static_cast<int>(getpid()));
+    bool ok = !m_FolderPath.empty();
+    if (!ok)
+        failure = "there is no preferences folder";
+    if (ok && !IsDirectoryCreated(m_FolderPath) && !CreateDirectoryRecursive(m_FolderPath))
+    {
+        failure = "the folder cannot be created";
+        ok = false;
+    }
+    if (ok)
+        ok = WriteDurably(temporaryPath, FormatEntries(m_Entries), failure);
+    if (ok && rename(temporaryPath.c_str(), m_FilePath.c_str()) != 0)
+    {
+        failure = strerror(errno);
+        ok = false;
+    }
+    if (!ok)
+    {
+        unlink(temporaryPath.c_str());
+        ErrorString(
+            Format("Could not save the preferences to '%s': %s", m_FilePath.c_str(), failure.c_str()));
+        return false;
+    }
+    SyncFolder(m_FolderPath);
+    m_Dirty = false;
+    return true;
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Platform/PlayerPrefs.h"
+#include "Runtime/Platform/PreferenceStore.h"
+
+namespace
+{
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Each case has a folder of its own.
+class PreferenceStoreTest : public testing::Test
+{
+protected:
+    std::string FilePath() const { return m_Folder.Child(FilePreferenceStore::kFileName); }
+
+    TemporaryFolder m_Folder{"vexel-prefs"};
+};
+
+TEST_F(PreferenceStoreTest, KeepsTypedValuesAcrossAReopen)
+{
+    {
+        FilePreferenceStore store(m_Folder.Path());
+        store.SetInt("level", -7);
+        store.SetFloat("volume", 0.1f);
+        store.SetString("name", "two words\nand a % sign");
+        store.SetString("key with spaces/and=slashes", "x");
+        store.SetInt("replaced", 1);
+        store.SetString("replaced", "now text");
+        ASSERT_TRUE(store.Sync());
+    }
+    FilePreferenceStore store(m_Folder.Path());
+    int32_t level = 0;
+    float volume = 0.0f;
+    core::string name;
+    EXPECT_TRUE(store.GetInt("level", level));
+    EXPECT_EQ(level, -7);
+    EXPECT_TRUE(store.GetFloat("volume", volume));
+    EXPECT_EQ(volume, 0.1f);
+    EXPECT_TRUE(store.GetString("name", name));
+    EXPECT_EQ(name, "two words\nand a % sign");
+    EXPECT_TRUE(store.HasKey("key with spaces/and=slashes"));
+    // A value of another type is not given out.
+    int32_t replaced = 5;
+    EXPECT_FALSE(store.GetInt("replaced", replaced));
+    EXPECT_EQ(replaced, 5);
+    EXPECT_FALSE(store.GetFloat("level", volume));
+    EXPECT_FALSE(store.HasKey("missing"));
+}
+
+TEST_F(PreferenceStoreTest, KeysNeverBecomeFileNames)
+{
+    FilePreferenceStore store(m_Folder.Path());
+    store.SetInt("../outside", 1);
+    store.SetInt("/etc/passwd", 2);
+    ASSERT_TRUE(store.Sync());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{FilePreferenceStore::kFileName});
+    EXPECT_EQ(ReadText(FilePath()), "VexelPreferences 1\ni ../outside 1\ni /etc/passwd 2\n");
+}
+
+TEST_F(PreferenceStoreTest, WritesOnlyWhenSomethingChanged)
+{
+    FilePreferenceStore store(m_Folder.Path());
+    EXPECT_TRUE(store.Sync());
+    EXPECT_FALSE(std::filesystem::exists(FilePath()));
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Sync());
+    std::filesystem::remove(FilePath());
+    EXPECT_TRUE(store.Sync());
+    EXPECT_FALSE(std::filesystem::exists(FilePath()));
+    store.DeleteKey("absent");
+    EXPECT_TRUE(store.Sync());
+    EXPECT_FALSE(std::filesystem::exists(FilePath()));
+    store.DeleteAll();
+    ASSERT_TRUE(store.Sync());
+    EXPECT_EQ(ReadText(FilePath()), "VexelPreferences 1\n");
+}
+
+TEST_F(PreferenceStoreTest, AFailedWriteIsLoggedLeavesNoTemporaryFileAndIsRetried)
+{
+    // A folder in the file's place: the rename over it fails.
+    std::filesystem::create_directory(FilePath());
+    WriteText(FilePath() + "/inside", "x");
+    FilePreferenceStore store(m_Folder.Path());
+    store.SetInt("a", 1);
+    {
+        LogCapture capture;
+        EXPECT_FALSE(store.Sync());
+        ASSERT_EQ(capture.Messages().size(), 1u);
+        EXPECT_EQ(capture.Messages()[0].message.rfind(
+                      "Could not save the preferences to '" + FilePath() + "': ", 0),
+                  0u)
+            << capture.Messages()[0].message;
+    }
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder.Path()))
+    {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+    std::filesystem::remove_all(FilePath());
+    EXPECT_TRUE(store.Sync());
+    EXPECT_EQ(ReadText(FilePath()), "VexelPreferences 1\ni a 1\n");
+}
+
+TEST_F(PreferenceStoreTest, AFolderThatCannotBeMadeIsLogged)
+{
+    WriteText(m_Folder.Child("plain"), "not a folder");
+    FilePreferenceStore store(m_Folder.Child("plain/sub"));
+    store.SetInt("a", 1);
+    LogCapture capture;
+    EXPECT_FALSE(store.Sync());
+    EXPECT_TRUE(capture.Has("Could not save the preferences to '" +
+                            m_Folder.Child("plain/sub/PlayerPreferences") +
+                            "': the folder cannot be created"));
+}
+
+TEST_F(PreferenceStoreTest, ADamagedFileKeepsItsReadableEntries)
+{
+    WriteText(FilePath(), "VexelPreferences 1\ni good 3\ni bad 12x\nq what ever\nf float 1.5\ns str a%2\n"
+                          "i 99999999999 1\ni big 99999999999\n");
+    LogCapture capture;
+    FilePreferenceStore store(m_Folder.Path());
+    EXPECT_TRUE(capture.Has("The preferences file '" + FilePath() + "' is damaged: line 3 cannot be read"));
+    EXPECT_EQ(store.GetEntries().size(), 3u);
+    int32_t good = 0;
+    EXPECT_TRUE(store.GetInt("good", good));
+    EXPECT_EQ(good, 3);
+    EXPECT_TRUE(store.HasKey("99999999999"));
+    EXPECT_FALSE(store.HasKey("big"));
+    EXPECT_FALSE(store.HasKey("str"));
+}
+
+TEST_F(PreferenceStoreTest, AFileWithoutTheHeaderIsIgnored)
+{
+    WriteText(FilePath(), "i a 1\n");
+    LogCapture capture;
+    FilePreferenceStore store(m_Folder.Path());
+    EXPECT_TRUE(capture.Has("The preferences file '" + FilePath() +
+                            "' is damaged: it does not start with the preferences header"));
+    EXPECT_TRUE(store.GetEntries().empty());
+}
+
+TEST_F(PreferenceStoreTest, PlayerPrefsGoThroughTheInstalledStoreWithTransformedKeys)
+{
+    FilePreferenceStore store(m_Folder.Path());
+    SetPreferenceStore(&store);
+    EXPECT_EQ(PlayerPrefs::GetInt("user@level", 4), 4);
+    EXPECT_TRUE(PlayerPrefs::SetInt("user@level", 9));
+    EXPECT_TRUE(store.HasKey("user_level"));
+    EXPECT_EQ(PlayerPrefs::GetInt("user_level", 4), 9);
+    EXPECT_EQ(PlayerPrefs::GetFloat("user@level", 2.5f), 2.5f);
+    PlayerPrefs::SetString("s", "text");
+    EXPECT_EQ(PlayerPrefs::GetString("s", "none"), "text");
+    PlayerPrefs::DeleteKey("s");
+    EXPECT_FALSE(PlayerPrefs::HasKey("s"));
+    PlayerPrefs::Sync();
+    EXPECT_EQ(ReadText(FilePath()), "VexelPreferences 1\ni user_level 9\n");
+    SetPreferenceStore(nullptr);
+}
+} // namespace
