@@ -7,7 +7,7 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Scripting/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 void StartDataBuilderRuntime()
 {

@@ -52,7 +52,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
-#include "Runtime/Scripting/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 

@@ -1,8 +1,8 @@
-#include "Runtime/Scripting/Internal/ScriptStartCalls.h"
+#include "Runtime/Scripting/ScriptClasses/Internal/ScriptStartCalls.h"
 
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Scripting/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -13,7 +13,7 @@
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Scripting/Internal/ScriptStartCalls.h"
+#include "Runtime/Scripting/ScriptClasses/Internal/ScriptStartCalls.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 

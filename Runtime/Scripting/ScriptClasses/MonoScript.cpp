@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"

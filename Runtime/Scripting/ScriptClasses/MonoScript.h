@@ -6,7 +6,7 @@
 // Main thread; a script read on the loading thread rebuilds its cache there.
 
 #include "Runtime/Mono/ScriptingTypes.h"
-#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 struct MonoScriptCache;
 

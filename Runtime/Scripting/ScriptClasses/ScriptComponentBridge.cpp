@@ -2,7 +2,7 @@
 // the script classes and the scripting bridge: scripts registered for classes, script type
 // checks, the attribute queries, binding script behaviours and managed wrappers.
 
-#include "Runtime/Scripting/Internal/ScriptComponentBridge.h"
+#include "Runtime/Scripting/ScriptClasses/Internal/ScriptComponentBridge.h"
 
 #include "Runtime/Core/Objects/Scene/ScriptComponents.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -13,7 +13,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Scripting/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
 namespace
 {

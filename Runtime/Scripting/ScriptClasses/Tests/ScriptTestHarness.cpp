@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
 
 #include <utility>
 
@@ -24,7 +24,7 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Scripting/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDValue<ClassID::Component>
 {

@@ -8,8 +8,8 @@
 
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Mono/ScriptingTypes.h"
-#include "Runtime/Scripting/MonoBehaviour.h"
-#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 
 namespace scripttest
 {

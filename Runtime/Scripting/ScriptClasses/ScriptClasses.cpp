@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 #include <new>
 
@@ -7,10 +7,10 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 #include "Runtime/Mono/RuntimeScripts.h"
-#include "Runtime/Scripting/Internal/ScriptComponentBridge.h"
-#include "Runtime/Scripting/MonoBehaviour.h"
-#include "Runtime/Scripting/MonoScript.h"
-#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/Internal/ScriptComponentBridge.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 namespace

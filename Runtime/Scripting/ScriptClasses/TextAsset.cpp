@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 #include <cstring>
 

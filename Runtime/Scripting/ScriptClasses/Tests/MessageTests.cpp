@@ -11,7 +11,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Scripting/Tests/ScriptTestHarness.h"
+#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
 
 using namespace scripttest;
 

@@ -24,8 +24,8 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Scripting/MonoBehaviour.h"
-#include "Runtime/Scripting/ScriptArgumentConversions.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptArgumentConversions.h"
 
 namespace
 {

@@ -16,7 +16,7 @@
 #include "Runtime/Core/Objects/Scene/Behaviour.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Scripting/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class MonoBehaviour : public Behaviour
