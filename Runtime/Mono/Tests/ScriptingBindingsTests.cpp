@@ -108,9 +108,11 @@ int ArrayToVector(ScriptingArrayPtr elements)
     return sum;
 }
 
+const ScriptingClassCalls kBindings("VexelTests.Bindings");
+
 const ScriptingInternalCall kBindingCalls[] = {
-    {"VexelTests.Bindings::ConvertOrRaise", reinterpret_cast<const void*>(&ConvertOrRaise)},
-    {"VexelTests.Bindings::ArrayToVector", reinterpret_cast<const void*>(&ArrayToVector)},
+    kBindings.Call("ConvertOrRaise", &ConvertOrRaise),
+    kBindings.Call("ArrayToVector", &ArrayToVector),
 };
 
 void StartWithFiles()

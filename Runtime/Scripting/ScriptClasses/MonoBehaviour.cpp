@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -506,21 +507,13 @@ template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassI
 
 namespace
 {
-MonoBoolean MonoBehaviour_get_useGUILayout(ScriptingObjectPtr self)
-{
-    return ScriptingObjectToNativeOrRaise<MonoBehaviour>(self)->GetUseGUILayout() ? 1 : 0;
-}
+constexpr auto kBehaviourOf = &ScriptingObjectToNativeOrRaise<MonoBehaviour>;
 
-void MonoBehaviour_set_useGUILayout(ScriptingObjectPtr self, MonoBoolean use)
-{
-    ScriptingObjectToNativeOrRaise<MonoBehaviour>(self)->SetUseGUILayout(use != 0);
-}
+const ScriptingClassCalls kMonoBehaviour("VexelEngine.MonoBehaviour");
 
 const ScriptingInternalCall kMonoBehaviourCalls[] = {
-    {"VexelEngine.MonoBehaviour::get_useGUILayout",
-     reinterpret_cast<const void*>(&MonoBehaviour_get_useGUILayout)},
-    {"VexelEngine.MonoBehaviour::set_useGUILayout",
-     reinterpret_cast<const void*>(&MonoBehaviour_set_useGUILayout)},
+    kMonoBehaviour.Call("get_useGUILayout", ScriptingGetter<kBehaviourOf, &MonoBehaviour::GetUseGUILayout>),
+    kMonoBehaviour.Call("set_useGUILayout", ScriptingSetter<kBehaviourOf, &MonoBehaviour::SetUseGUILayout>),
 };
 } // namespace
 

@@ -52,7 +52,7 @@ size_t PrefixLength(const core::string& text)
     return zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text.data()) : text.size();
 }
 
-ScriptingStringPtr TextAsset_get_text(ScriptingObjectPtr self)
+ScriptingStringPtr TextOf(ScriptingObjectPtr self)
 {
     TextAsset* asset = ScriptingObjectToNativeOrRaise<TextAsset>(self);
     const core::string& content = asset->GetScript();
@@ -62,7 +62,7 @@ ScriptingStringPtr TextAsset_get_text(ScriptingObjectPtr self)
     return NewScriptingStringWithLength(content.data(), length);
 }
 
-ScriptingArrayPtr TextAsset_get_bytes(ScriptingObjectPtr self)
+ScriptingArrayPtr BytesOf(ScriptingObjectPtr self)
 {
     TextAsset* asset = ScriptingObjectToNativeOrRaise<TextAsset>(self);
     const core::string& content = asset->GetScript();
@@ -73,9 +73,11 @@ ScriptingArrayPtr TextAsset_get_bytes(ScriptingObjectPtr self)
     return bytes;
 }
 
+const ScriptingClassCalls kTextAsset("VexelEngine.TextAsset");
+
 const ScriptingInternalCall kTextAssetCalls[] = {
-    {"VexelEngine.TextAsset::get_text", reinterpret_cast<const void*>(&TextAsset_get_text)},
-    {"VexelEngine.TextAsset::get_bytes", reinterpret_cast<const void*>(&TextAsset_get_bytes)},
+    kTextAsset.Call("get_text", &TextOf),
+    kTextAsset.Call("get_bytes", &BytesOf),
 };
 } // namespace
 

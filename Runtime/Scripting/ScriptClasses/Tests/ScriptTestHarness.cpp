@@ -64,9 +64,11 @@ void DestroyImmediate(ScriptingObjectPtr behaviour)
         scripttest::DestroyComponentImmediate(*component);
 }
 
+const ScriptingClassCalls kNative("ScriptTests.Native");
+
 const ScriptingInternalCall kTestCalls[] = {
-    {"ScriptTests.Native::DestroyGameObjectOf", reinterpret_cast<const void*>(&DestroyGameObjectOf)},
-    {"ScriptTests.Native::DestroyImmediate", reinterpret_cast<const void*>(&DestroyImmediate)},
+    kNative.Call("DestroyGameObjectOf", &DestroyGameObjectOf),
+    kNative.Call("DestroyImmediate", &DestroyImmediate),
 };
 } // namespace
 
