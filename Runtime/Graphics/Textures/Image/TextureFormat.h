@@ -8,47 +8,44 @@
 
 using TextureFormat = int32_t;
 
-enum : TextureFormat
-{
-    kTexFormatAlpha8 = 1,
-    kTexFormatARGB4444 = 2,
-    kTexFormatRGB24 = 3,
-    kTexFormatRGBA32 = 4,
-    kTexFormatARGB32 = 5,
-    kTexFormatARGBFloat = 6,
-    kTexFormatRGB565 = 7,
-    kTexFormatBGR24 = 8,
-    kTexFormatAlpha16 = 9,
-    kTexFormatDXT1 = 10,
-    kTexFormatDXT3 = 11,
-    kTexFormatDXT5 = 12,
-    kTexFormatRGBA4444 = 13,
-    kTexFormatBGRA32 = 14,
-    kTexFormatPVRTC_RGB2 = 30,
-    kTexFormatPVRTC_RGBA2 = 31,
-    kTexFormatPVRTC_RGB4 = 32,
-    kTexFormatPVRTC_RGBA4 = 33,
-    kTexFormatETC_RGB4 = 34,
-    kTexFormatATC_RGB4 = 35,
-    kTexFormatATC_RGBA8 = 36,
-    // 38-40: reserved compressed codes, valid but without size or layout here.
-    kTexFormatEAC_R = 41,
-    kTexFormatEAC_R_SIGNED = 42,
-    kTexFormatEAC_RG = 43,
-    kTexFormatEAC_RG_SIGNED = 44,
-    kTexFormatETC2_RGB = 45,
-    kTexFormatETC2_RGBA1 = 46,
-    kTexFormatETC2_RGBA8 = 47,
-    kTexFormatASTC_4x4 = 48,
-    kTexFormatASTC_5x5 = 49,
-    kTexFormatASTC_6x6 = 50,
-    kTexFormatASTC_8x8 = 51,
-    kTexFormatASTC_10x10 = 52,
-    kTexFormatASTC_12x12 = 53,
-    // 54-59: the same six footprints under a second code each.
-    kTexFormatASTC_4x4_B = 54,
-    kTexFormatASTC_12x12_B = 59,
-};
+inline constexpr TextureFormat kTexFormatAlpha8 = 1;
+inline constexpr TextureFormat kTexFormatARGB4444 = 2;
+inline constexpr TextureFormat kTexFormatRGB24 = 3;
+inline constexpr TextureFormat kTexFormatRGBA32 = 4;
+inline constexpr TextureFormat kTexFormatARGB32 = 5;
+inline constexpr TextureFormat kTexFormatARGBFloat = 6;
+inline constexpr TextureFormat kTexFormatRGB565 = 7;
+inline constexpr TextureFormat kTexFormatBGR24 = 8;
+inline constexpr TextureFormat kTexFormatAlpha16 = 9;
+inline constexpr TextureFormat kTexFormatDXT1 = 10;
+inline constexpr TextureFormat kTexFormatDXT3 = 11;
+inline constexpr TextureFormat kTexFormatDXT5 = 12;
+inline constexpr TextureFormat kTexFormatRGBA4444 = 13;
+inline constexpr TextureFormat kTexFormatBGRA32 = 14;
+inline constexpr TextureFormat kTexFormatPVRTC_RGB2 = 30;
+inline constexpr TextureFormat kTexFormatPVRTC_RGBA2 = 31;
+inline constexpr TextureFormat kTexFormatPVRTC_RGB4 = 32;
+inline constexpr TextureFormat kTexFormatPVRTC_RGBA4 = 33;
+inline constexpr TextureFormat kTexFormatETC_RGB4 = 34;
+inline constexpr TextureFormat kTexFormatATC_RGB4 = 35;
+inline constexpr TextureFormat kTexFormatATC_RGBA8 = 36;
+// 38-40: reserved compressed codes, valid but without size or layout here.
+inline constexpr TextureFormat kTexFormatEAC_R = 41;
+inline constexpr TextureFormat kTexFormatEAC_R_SIGNED = 42;
+inline constexpr TextureFormat kTexFormatEAC_RG = 43;
+inline constexpr TextureFormat kTexFormatEAC_RG_SIGNED = 44;
+inline constexpr TextureFormat kTexFormatETC2_RGB = 45;
+inline constexpr TextureFormat kTexFormatETC2_RGBA1 = 46;
+inline constexpr TextureFormat kTexFormatETC2_RGBA8 = 47;
+inline constexpr TextureFormat kTexFormatASTC_4x4 = 48;
+inline constexpr TextureFormat kTexFormatASTC_5x5 = 49;
+inline constexpr TextureFormat kTexFormatASTC_6x6 = 50;
+inline constexpr TextureFormat kTexFormatASTC_8x8 = 51;
+inline constexpr TextureFormat kTexFormatASTC_10x10 = 52;
+inline constexpr TextureFormat kTexFormatASTC_12x12 = 53;
+// 54-59: the same six footprints under a second code each.
+inline constexpr TextureFormat kTexFormatASTC_4x4_B = 54;
+inline constexpr TextureFormat kTexFormatASTC_12x12_B = 59;
 
 // Bytes of one pixel; 0 for compressed and invalid codes.
 int GetBytesPerPixel(TextureFormat format);
