@@ -20,19 +20,24 @@ constexpr int Top(uint32_t mask)
     return MaskBitRange(mask).highest;
 }
 
-constexpr uint32_t MoveChannel(uint32_t pixel, uint32_t from, uint32_t to)
+// Template arguments, so that the top bits are folded at compile time.
+template <uint32_t From, uint32_t To> constexpr uint32_t MoveChannel(uint32_t pixel)
 {
-    if (from == 0 || to == 0)
+    if constexpr (From == 0 || To == 0)
         return 0;
-    return MoveBits(pixel & from, Top(from), Top(to)) & to;
+    else
+    {
+        constexpr int from = Top(From), to = Top(To);
+        return MoveBits(pixel & From, from, to) & To;
+    }
 }
 
 template <int S, int D> constexpr uint32_t ConvertPixel(uint32_t pixel)
 {
     constexpr PixelLayout s = kKnownLayouts[S];
     constexpr PixelLayout d = kKnownLayouts[D];
-    uint32_t out = MoveChannel(pixel, s.redMask, d.redMask) | MoveChannel(pixel, s.greenMask, d.greenMask) |
-                   MoveChannel(pixel, s.blueMask, d.blueMask);
+    uint32_t out = MoveChannel<s.redMask, d.redMask>(pixel) | MoveChannel<s.greenMask, d.greenMask>(pixel) |
+                   MoveChannel<s.blueMask, d.blueMask>(pixel);
     constexpr int sourceAlphaBits = MaskBitRange(s.alphaMask).count;
     constexpr int destinationAlphaBits = MaskBitRange(d.alphaMask).count;
     if constexpr (d.alphaMask == 0)
@@ -42,18 +47,22 @@ template <int S, int D> constexpr uint32_t ConvertPixel(uint32_t pixel)
     else if constexpr (sourceAlphaBits == 1)
         return out | ((pixel & s.alphaMask) != 0 ? d.alphaMask : 0);
     else if constexpr (sourceAlphaBits == 4 && destinationAlphaBits == 8)
-        return out | MoveBits(((pixel & s.alphaMask) >> (Top(s.alphaMask) - 3)) * 0x11, 7, Top(d.alphaMask));
+    {
+        constexpr int sourceTop = Top(s.alphaMask), destinationTop = Top(d.alphaMask);
+        return out | MoveBits(((pixel & s.alphaMask) >> (sourceTop - 3)) * 0x11, 7, destinationTop);
+    }
     else
-        return out | MoveChannel(pixel, s.alphaMask, d.alphaMask);
+        return out | MoveChannel<s.alphaMask, d.alphaMask>(pixel);
 }
 
 template <int S, int D, bool PointSampled> void ConvertDirectSpan(const PixelBlitter&, const BlitSpan& span)
 {
     constexpr int sourceBytes = kKnownLayouts[S].BytesPerPixel();
     constexpr int destinationBytes = kKnownLayouts[D].BytesPerPixel();
-    const uint8_t* source = span.sourceRow;
-    uint8_t* destination = span.destination;
+    const uint8_t* __restrict source = span.sourceRow;
+    uint8_t* __restrict destination = span.destination;
     int count = span.count;
+    const uint32_t xStep = span.xStep;
     if constexpr (!PointSampled && sourceBytes == 2 && destinationBytes == 2)
     {
         // Two pixels per 32-bit word when both rows share their alignment modulo 4.
@@ -81,7 +90,7 @@ template <int S, int D, bool PointSampled> void ConvertDirectSpan(const PixelBli
         WritePixelValue<destinationBytes>(
             destination + static_cast<ptrdiff_t>(i) * destinationBytes,
             ConvertPixel<S, D>(ReadPixelValue<sourceBytes>(source + column * sourceBytes)));
-        x += span.xStep;
+        x += xStep;
     }
 }
 

@@ -58,53 +58,59 @@ struct RGB
     int r, g, b;
 };
 
-int PixelIndex(uint64_t block, int i)
+uint32_t Pack(int r, int g, int b)
 {
-    return static_cast<int>(Bits(block, 16 + i, 1) << 1 | Bits(block, i, 1));
+    return Clamp255(r) | Clamp255(g) << 8 | Clamp255(b) << 16 | 0xFF000000u;
 }
 
-void SetPixel(uint8_t pixel[4], RGB c, int modifier)
+uint32_t Pack(RGB c, int modifier)
 {
-    pixel[0] = Clamp255(c.r + modifier);
-    pixel[1] = Clamp255(c.g + modifier);
-    pixel[2] = Clamp255(c.b + modifier);
-    pixel[3] = 255;
+    return Pack(c.r + modifier, c.g + modifier, c.b + modifier);
+}
+
+// Per pixel (bit i of each half): the 2-bit index into a palette of four colours, and which
+// of the two palettes (sub-blocks) applies. Branch-free per pixel.
+void PaintPixels(uint64_t block, const uint32_t palettes[2][4], uint32_t secondMask, uint32_t pixels[16])
+{
+    const uint32_t msb = Bits(block, 16, 16), lsb = Bits(block, 0, 16);
+    for (int i = 0; i < 16; ++i)
+    {
+        const uint32_t index = ((msb >> i) & 1) << 1 | ((lsb >> i) & 1);
+        pixels[i] = palettes[(secondMask >> i) & 1][index];
+    }
 }
 
 // Individual and differential modes: two sub-blocks (side by side, or stacked when the flip
-// bit is set), each a base colour and a modifier table.
-void DecodeSubBlocks(uint64_t block, RGB base1, RGB base2, bool opaque, uint8_t pixels[16][4])
+// bit is set), each a base colour and a modifier table. Index (msb, lsb) 00 gives +a, 01 +b,
+// 10 -a, 11 -b; a non-opaque punch-through block has 0 for 00 and is transparent at 10.
+void DecodeSubBlocks(uint64_t block, RGB base1, RGB base2, bool opaque, uint32_t pixels[16])
 {
-    const bool flip = Bits(block, 32, 1) != 0;
-    const uint32_t table1 = Bits(block, 37, 3), table2 = Bits(block, 34, 3);
-    for (int i = 0; i < 16; ++i)
+    const uint32_t tables[2] = {Bits(block, 37, 3), Bits(block, 34, 3)};
+    const RGB bases[2] = {base1, base2};
+    uint32_t palettes[2][4];
+    for (int s = 0; s < 2; ++s)
     {
-        const bool second = flip ? (i % 4) >= 2 : (i / 4) >= 2;
-        const int* modifiers = kIntensityModifiers[second ? table2 : table1];
-        const int index = PixelIndex(block, i);
-        if (!opaque && index == kTransparentIndex)
-        {
-            memset(pixels[i], 0, 4);
-            continue;
-        }
-        int modifier = index & 1 ? modifiers[1] : modifiers[0];
-        if (!opaque && index == 0)
-            modifier = 0;
-        SetPixel(pixels[i], second ? base2 : base1, index & 2 ? -modifier : modifier);
+        const int a = kIntensityModifiers[tables[s]][0], b = kIntensityModifiers[tables[s]][1];
+        palettes[s][0] = Pack(bases[s], opaque ? a : 0);
+        palettes[s][1] = Pack(bases[s], b);
+        palettes[s][2] = opaque ? Pack(bases[s], -a) : 0;
+        palettes[s][3] = Pack(bases[s], -b);
     }
+    // Pixel i is column i / 4, row i % 4: the second sub-block is rows 2-3 or columns 2-3.
+    const bool flip = Bits(block, 32, 1) != 0;
+    PaintPixels(block, palettes, flip ? 0xCCCCu : 0xFF00u, pixels);
 }
 
-// T and H modes: four paint colours chosen by the pixel index.
-void DecodePaintColors(uint64_t block, const RGB paint[4], bool opaque, uint8_t pixels[16][4])
+// T and H modes: four paint colours chosen by the pixel index (index 2 transparent in a
+// non-opaque punch-through block).
+void DecodePaintColors(uint64_t block, const RGB paint[4], bool opaque, uint32_t pixels[16])
 {
-    for (int i = 0; i < 16; ++i)
-    {
-        const int index = PixelIndex(block, i);
-        if (!opaque && index == kTransparentIndex)
-            memset(pixels[i], 0, 4);
-        else
-            SetPixel(pixels[i], paint[index], 0);
-    }
+    uint32_t palettes[2][4];
+    for (int i = 0; i < 4; ++i)
+        palettes[0][i] = palettes[1][i] = Pack(paint[i], 0);
+    if (!opaque)
+        palettes[0][kTransparentIndex] = palettes[1][kTransparentIndex] = 0;
+    PaintPixels(block, palettes, 0, pixels);
 }
 
 RGB Offset(RGB c, int d)
@@ -112,7 +118,7 @@ RGB Offset(RGB c, int d)
     return {std::clamp(c.r + d, 0, 255), std::clamp(c.g + d, 0, 255), std::clamp(c.b + d, 0, 255)};
 }
 
-void DecodeTMode(uint64_t block, bool opaque, uint8_t pixels[16][4])
+void DecodeTMode(uint64_t block, bool opaque, uint32_t pixels[16])
 {
     const RGB c1 = {Extend4(Bits(block, 59, 2) << 2 | Bits(block, 56, 2)), Extend4(Bits(block, 52, 4)),
                     Extend4(Bits(block, 48, 4))};
@@ -122,7 +128,7 @@ void DecodeTMode(uint64_t block, bool opaque, uint8_t pixels[16][4])
     DecodePaintColors(block, paint, opaque, pixels);
 }
 
-void DecodeHMode(uint64_t block, bool opaque, uint8_t pixels[16][4])
+void DecodeHMode(uint64_t block, bool opaque, uint32_t pixels[16])
 {
     const uint32_t r1 = Bits(block, 59, 4), g1 = Bits(block, 56, 3) << 1 | Bits(block, 52, 1);
     const uint32_t b1 = Bits(block, 51, 1) << 3 | Bits(block, 47, 3);
@@ -138,7 +144,7 @@ void DecodeHMode(uint64_t block, bool opaque, uint8_t pixels[16][4])
 }
 
 // Planar mode: a colour gradient from the origin, horizontal and vertical colours. Opaque.
-void DecodePlanarMode(uint64_t block, uint8_t pixels[16][4])
+void DecodePlanarMode(uint64_t block, uint32_t pixels[16])
 {
     const RGB o = {Extend6(Bits(block, 57, 6)), Extend7(Bits(block, 56, 1) << 6 | Bits(block, 49, 6)),
                    Extend6(Bits(block, 48, 1) << 5 | Bits(block, 43, 2) << 3 | Bits(block, 39, 3))};
@@ -149,29 +155,29 @@ void DecodePlanarMode(uint64_t block, uint8_t pixels[16][4])
     {
         const int x = i / 4, y = i % 4;
         const auto channel = [x, y](int origin, int horizontal, int vertical)
-        { return Clamp255((x * (horizontal - origin) + y * (vertical - origin) + 4 * origin + 2) >> 2); };
-        pixels[i][0] = channel(o.r, h.r, v.r);
-        pixels[i][1] = channel(o.g, h.g, v.g);
-        pixels[i][2] = channel(o.b, h.b, v.b);
-        pixels[i][3] = 255;
+        { return (x * (horizontal - origin) + y * (vertical - origin) + 4 * origin + 2) >> 2; };
+        pixels[i] = Pack(channel(o.r, h.r, v.r), channel(o.g, h.g, v.g), channel(o.b, h.b, v.b));
     }
 }
 
 uint64_t ReadBigEndian64(const uint8_t* p)
 {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v = v << 8 | p[i];
-    return v;
+    uint64_t v;
+    memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
 }
 
-void DecodeAlphaBlock(uint64_t block, uint8_t pixels[16][4])
+// EAC alpha replaces the top byte of each pixel.
+void DecodeAlphaBlock(uint64_t block, uint32_t pixels[16])
 {
     const int base = static_cast<int>(Bits(block, 56, 8));
     const int multiplier = static_cast<int>(Bits(block, 52, 4));
     const int* modifiers = kAlphaModifiers[Bits(block, 48, 4)];
     for (int i = 0; i < 16; ++i)
-        pixels[i][3] = Clamp255(base + modifiers[Bits(block, 45 - 3 * i, 3)] * multiplier);
+    {
+        const uint32_t alpha = Clamp255(base + modifiers[Bits(block, 45 - 3 * i, 3)] * multiplier);
+        pixels[i] = (pixels[i] & 0x00FFFFFFu) | alpha << 24;
+    }
 }
 
 enum class ETC2Kind
@@ -196,7 +202,7 @@ void DecodeImage(int width, int height, const uint8_t* source, int destinationWi
             const int columns = std::min(4, destinationWidth - 4 * bx);
             if (rows <= 0 || columns <= 0)
                 continue;
-            uint8_t pixels[16][4];
+            uint32_t pixels[16];
             if constexpr (Kind == ETC2Kind::RGBA)
             {
                 DecodeETC2ColorBlock(ReadBigEndian64(source + 8), false, pixels);
@@ -208,17 +214,26 @@ void DecodeImage(int width, int height, const uint8_t* source, int destinationWi
             }
             uint8_t* out =
                 destination + static_cast<ptrdiff_t>(4 * by) * rowBytes + static_cast<ptrdiff_t>(16) * bx;
+            if (rows == 4 && columns == 4)
+            {
+                for (int y = 0; y < 4; ++y, out += rowBytes)
+                {
+                    const uint32_t row[4] = {pixels[y], pixels[4 + y], pixels[8 + y], pixels[12 + y]};
+                    memcpy(out, row, 16);
+                }
+                continue;
+            }
             for (int y = 0; y < rows; ++y, out += rowBytes)
             {
                 for (int x = 0; x < columns; ++x)
-                    memcpy(out + 4 * x, pixels[x * 4 + y], 4);
+                    memcpy(out + 4 * x, &pixels[x * 4 + y], 4);
             }
         }
     }
 }
 } // namespace
 
-void DecodeETC2ColorBlock(uint64_t block, bool punchThrough, uint8_t pixels[16][4])
+void DecodeETC2ColorBlock(uint64_t block, bool punchThrough, uint32_t pixels[16])
 {
     const bool differential = Bits(block, 33, 1) != 0;
     if (!punchThrough && !differential)

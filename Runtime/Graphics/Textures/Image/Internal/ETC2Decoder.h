@@ -7,9 +7,9 @@
 #include <cstdint>
 
 // The 16 pixels of one colour block in block order (pixel i at column i / 4, row i % 4), as
-// R, G, B, A. With punchThrough the differential bit is the opaque flag: in a non-opaque
-// block pixel index 2 is transparent and written (0, 0, 0, 0).
-void DecodeETC2ColorBlock(uint64_t block, bool punchThrough, uint8_t pixels[16][4]);
+// RGBA32 values (bytes R, G, B, A; alpha 255). With punchThrough the differential bit is
+// the opaque flag: in a non-opaque block pixel index 2 is transparent, written (0, 0, 0, 0).
+void DecodeETC2ColorBlock(uint64_t block, bool punchThrough, uint32_t pixels[16]);
 
 void DecodeETC2RGBImage(int width, int height, const uint8_t* source, int destinationWidth,
                         int destinationHeight, uint8_t* destination);

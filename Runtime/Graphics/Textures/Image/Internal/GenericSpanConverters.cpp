@@ -19,20 +19,25 @@ inline uint32_t Move(uint32_t pixel, const ChannelShift& c)
 template <int SourceBytes, int DestinationBytes, bool Intensity, bool PointSampled>
 void ConvertGenericSpan(const PixelBlitter& b, const BlitSpan& span)
 {
-    uint8_t* destination = span.destination;
+    // Copied out of the blitter: the row writes could otherwise alias them.
+    const ChannelShift red = b.red, green = b.green, blue = b.blue, alpha = b.alpha, intensity = b.intensity;
+    const uint32_t constantBits = b.constantBits;
+    const uint8_t* __restrict source = span.sourceRow;
+    uint8_t* __restrict destination = span.destination;
+    const int count = span.count;
+    const uint32_t xStep = span.xStep;
     uint32_t x = span.x;
-    for (int i = 0; i < span.count; ++i)
+    for (int i = 0; i < count; ++i)
     {
         const ptrdiff_t column = PointSampled ? static_cast<ptrdiff_t>(x >> 16) : i;
-        const uint32_t pixel = ReadPixelValue<SourceBytes>(span.sourceRow + column * SourceBytes);
-        uint32_t out = b.constantBits | Move(pixel, b.alpha);
+        const uint32_t pixel = ReadPixelValue<SourceBytes>(source + column * SourceBytes);
+        uint32_t out = constantBits | Move(pixel, alpha);
         if constexpr (Intensity)
-            out |=
-                Move(Luminance(Move(pixel, b.red), Move(pixel, b.green), Move(pixel, b.blue)), b.intensity);
+            out |= Move(Luminance(Move(pixel, red), Move(pixel, green), Move(pixel, blue)), intensity);
         else
-            out |= Move(pixel, b.red) | Move(pixel, b.green) | Move(pixel, b.blue);
+            out |= Move(pixel, red) | Move(pixel, green) | Move(pixel, blue);
         WritePixelValue<DestinationBytes>(destination + static_cast<ptrdiff_t>(i) * DestinationBytes, out);
-        x += span.xStep;
+        x += xStep;
     }
 }
 

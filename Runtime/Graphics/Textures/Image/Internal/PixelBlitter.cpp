@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Textures/Image/Internal/PixelBlitter.h"
 
+#include <initializer_list>
+
 namespace
 {
 int Top(uint32_t mask)
@@ -65,6 +67,16 @@ ChannelShift WindowChannel(uint32_t mask)
     return c;
 }
 
+bool HasByteChannels(const PixelLayout& layout)
+{
+    for (uint32_t mask : {layout.redMask, layout.greenMask, layout.blueMask, layout.alphaMask})
+    {
+        if (mask != 0 && mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u && mask != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
+
 bool HasDirectBilinearRoutine(KnownPixelLayout layout)
 {
     return layout != kLayoutUnlisted && layout != kLayoutI8 && layout != kLayoutR3G3B2;
@@ -114,6 +126,6 @@ void SelectPixelBlitter(PixelBlitter& blitter, const PixelLayout& destination, c
         blitter.green = WindowChannel(source.greenMask);
         blitter.blue = WindowChannel(source.blueMask);
         blitter.alpha = WindowChannel(source.alphaMask);
-        blitter.routine = GetGenericBilinearConverter(sourceBytes);
+        blitter.routine = GetGenericBilinearConverter(sourceBytes, HasByteChannels(source));
     }
 }

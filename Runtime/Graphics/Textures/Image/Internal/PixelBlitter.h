@@ -70,4 +70,5 @@ SpanConverter GetPointCopyConverter(int bytesPerPixel);
 SpanConverter GetDirectConverter(KnownPixelLayout destination, KnownPixelLayout source, bool pointSampled);
 SpanConverter GetGenericConverter(int sourceBytes, int destinationBytes, bool intensity, bool pointSampled);
 SpanConverter GetDirectBilinearConverter(KnownPixelLayout layout);
-SpanConverter GetGenericBilinearConverter(int bytesPerPixel);
+// byteChannels: every channel mask is empty or one whole byte.
+SpanConverter GetGenericBilinearConverter(int bytesPerPixel, bool byteChannels);

@@ -3,6 +3,8 @@
 // lanes of a 32-bit word, spread so that no product reaches the next lane; each lane's
 // result is exactly the per-channel formula.
 
+#include <emmintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -140,6 +142,92 @@ template <int Bytes> void FilterGenericSpan(const PixelBlitter& b, const BlitSpa
     }
 }
 
+// Lanes of (b - a, 2 (a + b)) pairs times (f - 32768, 16384), shifted down: the filtered
+// values in 32-bit lanes.
+inline __m128i MultiplyAddPairs(__m128i pairs, __m128i weights)
+{
+    return _mm_srli_epi32(_mm_madd_epi16(pairs, weights), 16);
+}
+
+inline __m128i Weights(uint32_t fraction)
+{
+    return _mm_set1_epi32(static_cast<int>(16384u << 16 | ((fraction - 32768) & 0xFFFF)));
+}
+
+// Pixels i and i + 1 of a row as 16-bit lanes (b = a at the last column).
+inline __m128i LoadPair(const uint8_t* row, ptrdiff_t i, bool last)
+{
+    __m128i pair;
+    if (last)
+    {
+        const __m128i a = _mm_cvtsi32_si128(static_cast<int>(ReadPixelValue<4>(row + i * 4)));
+        pair = _mm_unpacklo_epi32(a, a);
+    }
+    else
+    {
+        pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + i * 4));
+    }
+    return _mm_unpacklo_epi8(pair, _mm_setzero_si128());
+}
+
+// One destination pixel filtered across, in both rows at once: the two rows' results as
+// 16-bit lanes, the source row's four channels first.
+inline __m128i FilterAcross(const uint8_t* row0, const uint8_t* row1, uint32_t x, int lastColumn)
+{
+    const ptrdiff_t column = x >> 16;
+    const bool last = column >= lastColumn;
+    const __m128i top = LoadPair(row0, column, last);
+    const __m128i bottom = LoadPair(row1, column, last);
+    const __m128i a = _mm_unpacklo_epi64(top, bottom), b = _mm_unpackhi_epi64(top, bottom);
+    const __m128i difference = _mm_sub_epi16(b, a);
+    const __m128i sum = _mm_slli_epi16(_mm_add_epi16(a, b), 1);
+    const __m128i weights = Weights(x);
+    return _mm_packs_epi32(MultiplyAddPairs(_mm_unpacklo_epi16(difference, sum), weights),
+                           MultiplyAddPairs(_mm_unpackhi_epi16(difference, sum), weights));
+}
+
+// Two pixels filtered down between their rows, as eight bytes.
+inline __m128i FilterDown(__m128i first, __m128i second, __m128i weights)
+{
+    const __m128i a = _mm_unpacklo_epi64(first, second), b = _mm_unpackhi_epi64(first, second);
+    const __m128i difference = _mm_sub_epi16(b, a);
+    const __m128i sum = _mm_slli_epi16(_mm_add_epi16(a, b), 1);
+    const __m128i words = _mm_packs_epi32(MultiplyAddPairs(_mm_unpacklo_epi16(difference, sum), weights),
+                                          MultiplyAddPairs(_mm_unpackhi_epi16(difference, sum), weights));
+    return _mm_packus_epi16(words, words);
+}
+
+// The generic rule for 4-byte layouts whose channels are whole bytes (RGBA32, ARGB32 ...):
+// each window is exactly its byte, so the filter is per byte. In SSE2, a x (65536 - f) +
+// b x f is computed exactly as (b - a) x (f - 32768) + 2 (a + b) x 16384, one multiply-add
+// of signed 16-bit pairs per channel.
+void FilterByteChannelsSpan(const PixelBlitter& b, const BlitSpan& span)
+{
+    const uint32_t keep = b.red.mask | b.green.mask | b.blue.mask | b.alpha.mask;
+    const __m128i keepMask = _mm_set1_epi32(static_cast<int>(keep));
+    const __m128i wy = Weights(span.yFraction);
+    const uint8_t* row0 = span.sourceRow;
+    const uint8_t* row1 = span.nextSourceRow;
+    const int lastColumn = span.sourceWidth - 1;
+    const uint32_t step = span.xStep;
+    uint8_t* destination = span.destination;
+    const int count = span.count;
+    uint32_t x = span.x;
+    int i = 0;
+    for (; i + 2 <= count; i += 2, x += 2 * step, destination += 8)
+    {
+        const __m128i pixels = FilterDown(FilterAcross(row0, row1, x, lastColumn),
+                                          FilterAcross(row0, row1, x + step, lastColumn), wy);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(destination), _mm_and_si128(pixels, keepMask));
+    }
+    if (i < count)
+    {
+        const __m128i across = FilterAcross(row0, row1, x, lastColumn);
+        WritePixelValue<4>(destination,
+                           static_cast<uint32_t>(_mm_cvtsi128_si32(FilterDown(across, across, wy))) & keep);
+    }
+}
+
 constexpr SpanConverter kPointCopy[4] = {PointCopySpan<1>, PointCopySpan<2>, PointCopySpan<3>,
                                          PointCopySpan<4>};
 constexpr SpanConverter kGenericBilinear[4] = {FilterGenericSpan<1>, FilterGenericSpan<2>,
@@ -151,9 +239,9 @@ SpanConverter GetPointCopyConverter(int bytesPerPixel)
     return kPointCopy[bytesPerPixel - 1];
 }
 
-SpanConverter GetGenericBilinearConverter(int bytesPerPixel)
+SpanConverter GetGenericBilinearConverter(int bytesPerPixel, bool byteChannels)
 {
-    return kGenericBilinear[bytesPerPixel - 1];
+    return bytesPerPixel == 4 && byteChannels ? FilterByteChannelsSpan : kGenericBilinear[bytesPerPixel - 1];
 }
 
 SpanConverter GetDirectBilinearConverter(KnownPixelLayout layout)

@@ -48,7 +48,8 @@ uint32_t Resize(uint32_t v, int from, int to)
 uint32_t ModelConvert(const PixelLayout& s, const PixelLayout& d, uint32_t pixel)
 {
     uint32_t out = 0;
-    const uint32_t masks[3][2] = {{s.redMask, d.redMask}, {s.greenMask, d.greenMask}, {s.blueMask, d.blueMask}};
+    const uint32_t masks[3][2] = {
+        {s.redMask, d.redMask}, {s.greenMask, d.greenMask}, {s.blueMask, d.blueMask}};
     for (const auto& m : masks)
     {
         const Channel cs = ChannelOf(m[0]), cd = ChannelOf(m[1]);
@@ -122,12 +123,14 @@ TEST(BlitterPropertyTests, DirectConversionsFollowTheModel)
                     if (sourceOffset != 0 || destinationOffset != 0)
                         continue;
                     Bytes scaled(kScaledWidth * db, 0);
-                    BlitSurfaces(Surface(kScaledWidth, 1, d, scaled.data()), Surface(kWidth, 1, s, source.data()), 1);
+                    BlitSurfaces(Surface(kScaledWidth, 1, d, scaled.data()),
+                                 Surface(kWidth, 1, s, source.data()), 1);
                     const uint32_t step = (kWidth * 65536) / kScaledWidth;
                     for (int i = 0; i < kScaledWidth; ++i)
                     {
                         const uint32_t column = (step / 2 + i * step) >> 16;
-                        ASSERT_EQ(Read(scaled.data() + i * db, db), ModelConvert(s, d, Read(source.data() + column * sb, sb)))
+                        ASSERT_EQ(Read(scaled.data() + i * db, db),
+                                  ModelConvert(s, d, Read(source.data() + column * sb, sb)))
                             << from << " -> " << to << " scaled pixel " << i;
                     }
                 }
@@ -163,8 +166,8 @@ FilterModel ModelOf(KnownPixelLayout layout)
     }
 }
 
-uint32_t ModelFilter(const PixelLayout& layout, const FilterModel& model, const uint32_t samples[4], uint32_t fx,
-                     uint32_t fy)
+uint32_t ModelFilter(const PixelLayout& layout, const FilterModel& model, const uint32_t samples[4],
+                     uint32_t fx, uint32_t fy)
 {
     const int n = model.weightBits;
     const uint32_t wx = fx >> (16 - n), wy = fy >> (16 - n), one = 1u << n;
@@ -235,7 +238,8 @@ TEST(BlitterPropertyTests, BilinearRoutinesFollowTheModel)
         {
             Bytes source = RandomBytes(random, z.sw * z.sh * bytes);
             Bytes filtered(z.dw * z.dh * bytes, 0);
-            BlitSurfaces(Surface(z.dw, z.dh, layout, filtered.data()), Surface(z.sw, z.sh, layout, source.data()), 2);
+            BlitSurfaces(Surface(z.dw, z.dh, layout, filtered.data()),
+                         Surface(z.sw, z.sh, layout, source.data()), 2);
             const Axis ax = BilinearAxis(z.sw, z.dw), ay = BilinearAxis(z.sh, z.dh);
             for (int y = 0; y < z.dh; ++y)
             {
@@ -245,12 +249,14 @@ TEST(BlitterPropertyTests, BilinearRoutinesFollowTheModel)
                 {
                     const uint32_t sx = ax.first + x * ax.step;
                     const int column = sx >> 16, right = column + 1 < z.sw ? column + 1 : column;
-                    const auto at = [&](int c, int r) { return Read(source.data() + (r * z.sw + c) * bytes, bytes); };
-                    const uint32_t samples[4] = {at(column, row), at(right, row), at(column, next), at(right, next)};
+                    const auto at = [&](int c, int r)
+                    { return Read(source.data() + (r * z.sw + c) * bytes, bytes); };
+                    const uint32_t samples[4] = {at(column, row), at(right, row), at(column, next),
+                                                 at(right, next)};
                     ASSERT_EQ(Read(filtered.data() + (y * z.dw + x) * bytes, bytes),
                               ModelFilter(layout, model, samples, sx & 0xFFFF, sy & 0xFFFF))
-                        << "layout kind " << std::hex << layout.kind << " masks " << layout.redMask << std::dec
-                        << " size " << z.sw << "x" << z.sh << " pixel " << x << "," << y;
+                        << "layout kind " << std::hex << layout.kind << " masks " << layout.redMask
+                        << std::dec << " size " << z.sw << "x" << z.sh << " pixel " << x << "," << y;
                 }
             }
         }

@@ -28,18 +28,34 @@ TEST(BlitterTests, Conversions)
         {"RGB24 to Alpha8 is opaque", kTexFormatRGB24, {1, 2, 3}, kTexFormatAlpha8, {0xFF}},
         {"RGBA32 to Alpha8 copies alpha", kTexFormatRGBA32, {1, 2, 3, 0x7B}, kTexFormatAlpha8, {0x7B}},
         {"Alpha8 to RGBA32", kTexFormatAlpha8, {0x7B}, kTexFormatRGBA32, {0, 0, 0, 0x7B}},
-        {"ARGB4444 to BGRA32 replicates alpha", kTexFormatARGB4444, {0x00, 0xF0}, kTexFormatBGRA32, {0, 0, 0, 0xFF}},
-        {"ARGB4444 to RGBA32 widens with zeros", kTexFormatARGB4444, {0x00, 0xF0}, kTexFormatRGBA32, {0, 0, 0, 0xF0}},
-        {"RGB565 white to RGBA32 widens with zeros", kTexFormatRGB565, {0xFF, 0xFF}, kTexFormatRGBA32,
+        {"ARGB4444 to BGRA32 replicates alpha",
+         kTexFormatARGB4444,
+         {0x00, 0xF0},
+         kTexFormatBGRA32,
+         {0, 0, 0, 0xFF}},
+        {"ARGB4444 to RGBA32 widens with zeros",
+         kTexFormatARGB4444,
+         {0x00, 0xF0},
+         kTexFormatRGBA32,
+         {0, 0, 0, 0xF0}},
+        {"RGB565 white to RGBA32 widens with zeros",
+         kTexFormatRGB565,
+         {0xFF, 0xFF},
+         kTexFormatRGBA32,
          {0xF8, 0xFC, 0xF8, 0xFF}},
-        {"RGBA32 to RGB565 truncates", kTexFormatRGBA32, {0xFF, 0x83, 0x0F, 0}, kTexFormatRGB565, {0x01, 0xFC}},
+        {"RGBA32 to RGB565 truncates",
+         kTexFormatRGBA32,
+         {0xFF, 0x83, 0x0F, 0},
+         kTexFormatRGB565,
+         {0x01, 0xFC}},
         {"ARGB32 to BGR24", kTexFormatARGB32, {9, 1, 2, 3}, kTexFormatBGR24, {3, 2, 1}},
     };
     for (const ConversionCase& c : cases)
     {
         Bytes source = c.source;
         Bytes destination(c.expected.size(), 0x55);
-        BlitImage(ImageReference(1, 1, static_cast<int>(destination.size()), c.destinationFormat, destination.data()),
+        BlitImage(ImageReference(1, 1, static_cast<int>(destination.size()), c.destinationFormat,
+                                 destination.data()),
                   ImageReference(1, 1, static_cast<int>(source.size()), c.sourceFormat, source.data()), 0);
         EXPECT_EQ(destination, c.expected) << c.name;
     }
@@ -57,7 +73,8 @@ TEST(BlitterTests, IntensityOfWhiteIs254)
     uint8_t white[3] = {255, 255, 255};
     uint8_t intensity = 0;
     const PixelLayout& i8 = GetKnownPixelLayout(kLayoutI8);
-    BlitSurfaces(Surface(1, 1, i8, &intensity), Surface(1, 1, TextureFormatToPixelLayout(kTexFormatRGB24), white), 0);
+    BlitSurfaces(Surface(1, 1, i8, &intensity),
+                 Surface(1, 1, TextureFormatToPixelLayout(kTexFormatRGB24), white), 0);
     EXPECT_EQ(intensity, 254);
     intensity = 0;
     ClearSurface(Surface(1, 1, i8, &intensity), 0xFFFFFFFF, kClearColor | kClearAlpha);
@@ -83,20 +100,21 @@ TEST(BlitterTests, FloatImagesAreCopiedButNeverConverted)
 {
     float source[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     float copy[8] = {};
-    BlitImage(ImageReference(2, 1, 32, kTexFormatARGBFloat, copy), ImageReference(2, 1, 32, kTexFormatARGBFloat, source),
-              0);
+    BlitImage(ImageReference(2, 1, 32, kTexFormatARGBFloat, copy),
+              ImageReference(2, 1, 32, kTexFormatARGBFloat, source), 0);
     EXPECT_EQ(memcmp(copy, source, sizeof(source)), 0);
 
     LogCapture log;
     uint8_t canary[8] = {0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5, 0xA5};
-    BlitImage(ImageReference(2, 1, 8, kTexFormatRGBA32, canary), ImageReference(2, 1, 32, kTexFormatARGBFloat, source),
-              0);
-    BlitImage(ImageReference(1, 1, 16, kTexFormatARGBFloat, copy), ImageReference(2, 1, 32, kTexFormatARGBFloat, source),
-              2);
+    BlitImage(ImageReference(2, 1, 8, kTexFormatRGBA32, canary),
+              ImageReference(2, 1, 32, kTexFormatARGBFloat, source), 0);
+    BlitImage(ImageReference(1, 1, 16, kTexFormatARGBFloat, copy),
+              ImageReference(2, 1, 32, kTexFormatARGBFloat, source), 2);
     ImageReference(2, 1, 32, kTexFormatARGBFloat, copy).ClearImage({0}, kClearColor);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Float blitting is not supported in the standalone player",
-                                                     "Float blitting is not supported in the standalone player",
-                                                     "Clearing float images not supported in player"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"Float blitting is not supported in the standalone player",
+                                        "Float blitting is not supported in the standalone player",
+                                        "Clearing float images not supported in player"}));
     EXPECT_EQ(Bytes(canary, canary + 8), Bytes(8, 0xA5));
     EXPECT_EQ(memcmp(copy, source, sizeof(source)), 0);
 }
@@ -115,11 +133,29 @@ struct ScaleCase
 TEST(BlitterTests, Scaling)
 {
     const ScaleCase cases[] = {
-        {"point 4x4 to 2x2 samples columns and rows 1 and 3", 4, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-         2, 2, 1, {5, 7, 13, 15}},
-        {"bilinear 2x2 to 3x3 lands on the corners (step 32768)", 2, 2, {0, 255, 0, 255}, 3, 3, 2,
+        {"point 4x4 to 2x2 samples columns and rows 1 and 3",
+         4,
+         4,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+         2,
+         2,
+         1,
+         {5, 7, 13, 15}},
+        {"bilinear 2x2 to 3x3 lands on the corners (step 32768)",
+         2,
+         2,
+         {0, 255, 0, 255},
+         3,
+         3,
+         2,
          {0, 127, 255, 0, 127, 255, 0, 127, 255}},
-        {"bilinear 2x2 to 4x4 steps 21845, the last column at 65535", 2, 2, {0, 255, 0, 255}, 4, 4, 2,
+        {"bilinear 2x2 to 4x4 steps 21845, the last column at 65535",
+         2,
+         2,
+         {0, 255, 0, 255},
+         4,
+         4,
+         2,
          {0, 84, 169, 254, 0, 84, 169, 254, 0, 84, 169, 254, 0, 84, 169, 254}},
         {"bilinear 1x2 to 1x5 steps 0 across", 1, 2, {0, 255}, 1, 5, 2, {0, 63, 127, 191, 255}},
         {"bilinear 4x1 to 2x1 centres the samples", 4, 1, {0, 100, 200, 40}, 2, 1, 2, {50, 120}},
@@ -128,10 +164,11 @@ TEST(BlitterTests, Scaling)
     {
         Bytes source = c.source;
         Bytes destination(c.expected.size(), 0x55);
-        BlitImage(ImageReference(c.destinationWidth, c.destinationHeight, c.destinationWidth, kTexFormatAlpha8,
-                                 destination.data()),
-                  ImageReference(c.sourceWidth, c.sourceHeight, c.sourceWidth, kTexFormatAlpha8, source.data()),
-                  c.scaling);
+        BlitImage(
+            ImageReference(c.destinationWidth, c.destinationHeight, c.destinationWidth, kTexFormatAlpha8,
+                           destination.data()),
+            ImageReference(c.sourceWidth, c.sourceHeight, c.sourceWidth, kTexFormatAlpha8, source.data()),
+            c.scaling);
         EXPECT_EQ(destination, c.expected) << c.name;
     }
 }

@@ -26,7 +26,8 @@ TEST(DecoderTests, OtherFormatsDecodeNothing)
     {
         LogCapture log;
         Bytes destination(64, kCanary);
-        EXPECT_FALSE(DecompressImage(format, 4, 4, source.data(), source.size(), 4, 4, destination.data())) << format;
+        EXPECT_FALSE(DecompressImage(format, 4, 4, source.data(), source.size(), 4, 4, destination.data()))
+            << format;
         EXPECT_EQ(destination, Bytes(64, kCanary)) << format;
         EXPECT_TRUE(log.Empty());
     }
@@ -72,7 +73,8 @@ TEST(DecoderTests, ETC2WritesOnlyInsideTheDestination)
     for (int i = 0; i < 4; ++i)
         PutBigEndian(source.data() + 8 * i, IndividualBlock());
     Bytes destination(6 * 7 * 4, kCanary);
-    ASSERT_TRUE(DecompressImage(kTexFormatETC2_RGB, 6, 6, source.data(), source.size(), 6, 6, destination.data()));
+    ASSERT_TRUE(
+        DecompressImage(kTexFormatETC2_RGB, 6, 6, source.data(), source.size(), 6, 6, destination.data()));
     for (int i = 0; i < 36; ++i)
         EXPECT_EQ(destination[i * 4 + 3], 255) << i;
     EXPECT_EQ(Bytes(destination.begin() + 6 * 6 * 4, destination.end()), Bytes(24, kCanary));
@@ -82,7 +84,8 @@ TEST(DecoderTests, ETC2PunchThroughIndexTwoIsTransparent)
 {
     // Differential bit (opaque flag) clear, no overflow: differential mode with every pixel
     // at index 2 (msb set, lsb clear).
-    const uint64_t block = uint64_t{16} << 59 | uint64_t{16} << 51 | uint64_t{16} << 43 | uint64_t{0xFFFF} << 16;
+    const uint64_t block =
+        uint64_t{16} << 59 | uint64_t{16} << 51 | uint64_t{16} << 43 | uint64_t{0xFFFF} << 16;
     Bytes source(8);
     PutBigEndian(source.data(), block);
     Bytes out(64, kCanary);
@@ -100,9 +103,12 @@ TEST(DecoderTests, TruncatedDataIsRefused)
     LogCapture log;
     const Bytes source(31, 0);
     Bytes destination(8 * 8 * 4, kCanary);
-    EXPECT_FALSE(DecompressImage(kTexFormatETC2_RGB, 8, 8, source.data(), source.size(), 8, 8, destination.data()));
-    EXPECT_FALSE(DecompressImage(kTexFormatPVRTC_RGB4, 8, 8, source.data(), source.size(), 8, 8, destination.data()));
-    EXPECT_FALSE(DecompressImage(kTexFormatPVRTC_RGB4, 12, 8, source.data(), source.size(), 12, 8, destination.data()));
+    EXPECT_FALSE(
+        DecompressImage(kTexFormatETC2_RGB, 8, 8, source.data(), source.size(), 8, 8, destination.data()));
+    EXPECT_FALSE(
+        DecompressImage(kTexFormatPVRTC_RGB4, 8, 8, source.data(), source.size(), 8, 8, destination.data()));
+    EXPECT_FALSE(DecompressImage(kTexFormatPVRTC_RGB4, 12, 8, source.data(), source.size(), 12, 8,
+                                 destination.data()));
     EXPECT_EQ(log.Texts(),
               (std::vector<std::string>{
                   "Compressed image data too small: 31 bytes for a 8 x 8 image in format 45 (32 needed)",
@@ -131,7 +137,8 @@ TEST(DecoderTests, PVRTCUniformColour)
         for (size_t i = 0; i < source.size(); i += 8)
             PutBlock(source.data() + i, 0, color);
         Bytes out(width * height * 4, 0);
-        ASSERT_TRUE(DecompressImage(format, width, height, source.data(), source.size(), width, height, out.data()));
+        ASSERT_TRUE(
+            DecompressImage(format, width, height, source.data(), source.size(), width, height, out.data()));
         const auto widen = [](int c) { return (c << 3) + (c >> 2); };
         for (int i = 0; i < width * height; ++i)
         {
@@ -203,7 +210,8 @@ struct PVRTCModel
         const PVRTCColors p = UnpackPVRTCColors(Word(bx0, by0, 1)), q = UnpackPVRTCColors(Word(bx1, by0, 1));
         const PVRTCColors r = UnpackPVRTCColors(Word(bx0, by1, 1)), s = UnpackPVRTCColors(Word(bx1, by1, 1));
         const int u = (x + W() / 2) % W(), v = (y + 2) % 4;
-        const auto mix = [&](const int* P, const int* Q, const int* R, const int* S, int c) {
+        const auto mix = [&](const int* P, const int* Q, const int* R, const int* S, int c)
+        {
             const int top = W() * P[c] + u * (Q[c] - P[c]);
             const int bottom = W() * R[c] + u * (S[c] - R[c]);
             int value = 4 * top + v * (bottom - top);
@@ -222,9 +230,11 @@ struct PVRTCModel
         else if (!flag || (x + y) % 2 == 0)
             w = T0[Value(x, y)];
         else
-            w = (T0[Value(x - 1, y)] + T0[Value(x + 1, y)] + T0[Value(x, y - 1)] + T0[Value(x, y + 1)] + 2) / 4;
+            w = (T0[Value(x - 1, y)] + T0[Value(x + 1, y)] + T0[Value(x, y - 1)] + T0[Value(x, y + 1)] + 2) /
+                4;
         for (int c = 0; c < 4; ++c)
-            out[c] = static_cast<uint8_t>((mix(p.a, q.a, r.a, s.a, c) * (8 - w) + mix(p.b, q.b, r.b, s.b, c) * w) >> 3);
+            out[c] = static_cast<uint8_t>(
+                (mix(p.a, q.a, r.a, s.a, c) * (8 - w) + mix(p.b, q.b, r.b, s.b, c) * w) >> 3);
         if (!twoBits && flag && Value(x, y) == 2)
             out[3] = 0;
     }
@@ -247,16 +257,19 @@ TEST(DecoderTests, PVRTCFollowsThePerPixelModel)
             const PVRTCModel model{data, size.width, size.height, twoBits};
             Bytes out(size.width * size.height * 4, 0);
             ASSERT_TRUE(DecompressImage(twoBits ? kTexFormatPVRTC_RGBA2 : kTexFormatPVRTC_RGBA4, size.width,
-                                        size.height, data.data(), data.size(), size.width, size.height, out.data()));
+                                        size.height, data.data(), data.size(), size.width, size.height,
+                                        out.data()));
             for (int y = 0; y < size.height; ++y)
             {
                 for (int x = 0; x < size.width; ++x)
                 {
                     uint8_t expected[4];
                     model.Pixel(x, y, expected);
-                    ASSERT_EQ(Bytes(out.begin() + (y * size.width + x) * 4, out.begin() + (y * size.width + x) * 4 + 4),
+                    ASSERT_EQ(Bytes(out.begin() + (y * size.width + x) * 4,
+                                    out.begin() + (y * size.width + x) * 4 + 4),
                               Bytes(expected, expected + 4))
-                        << size.width << "x" << size.height << (twoBits ? " 2bpp" : " 4bpp") << " at " << x << "," << y;
+                        << size.width << "x" << size.height << (twoBits ? " 2bpp" : " 4bpp") << " at " << x
+                        << "," << y;
                 }
             }
         }
@@ -268,7 +281,8 @@ TEST(DecoderTests, PVRTCWritesOnlyTheOverlap)
     Bytes data(PVRTCImageBytes(16, 16, false), 0x3C);
     // A destination of 8 x 4 pixels in a buffer with a canary row.
     Bytes destination(8 * 5 * 4, kCanary);
-    ASSERT_TRUE(DecompressImage(kTexFormatPVRTC_RGB4, 16, 16, data.data(), data.size(), 8, 4, destination.data()));
+    ASSERT_TRUE(
+        DecompressImage(kTexFormatPVRTC_RGB4, 16, 16, data.data(), data.size(), 8, 4, destination.data()));
     EXPECT_EQ(Bytes(destination.begin() + 8 * 4 * 4, destination.end()), Bytes(32, kCanary));
     EXPECT_NE(destination[0], kCanary);
 }

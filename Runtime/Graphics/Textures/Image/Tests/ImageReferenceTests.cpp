@@ -8,7 +8,8 @@
 
 namespace
 {
-const char* const kGetPixelError = "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT";
+const char* const kGetPixelError =
+    "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT";
 const char* const kSetPixelError = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
 
 uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
@@ -48,7 +49,8 @@ TEST(ImageReferenceTests, BuffersAbove2GBAreRefused)
     const ImageBuffer huge(16384, 16384, kTexFormatARGBFloat);
     EXPECT_EQ(huge.GetImageData(), nullptr);
     EXPECT_EQ(huge.GetWidth(), 0);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Image of 16384 x 16384 pixels in format 6 is too large"});
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Image of 16384 x 16384 pixels in format 6 is too large"});
 }
 
 TEST(ImageReferenceTests, SetSizeReusesMemory)
@@ -130,14 +132,16 @@ TEST(ImageReferenceTests, GetPixelFormats)
     };
     LogCapture log;
     for (const GetPixelCase& c : cases)
-        EXPECT_EQ(ImageReference::GetPixel(c.bytes.data(), 1, 1, c.format, true, 0, 0).rgba, c.expected) << c.format;
+        EXPECT_EQ(ImageReference::GetPixel(c.bytes.data(), 1, 1, c.format, true, 0, 0).rgba, c.expected)
+            << c.format;
     EXPECT_TRUE(log.Empty());
 }
 
 TEST(ImageReferenceTests, GetPixelUnsupportedFormatsGiveWhite)
 {
     const uint8_t bytes[16] = {};
-    for (TextureFormat format : {kTexFormatBGR24, kTexFormatARGBFloat, kTexFormatAlpha16, kTexFormatPVRTC_RGB4, 37})
+    for (TextureFormat format :
+         {kTexFormatBGR24, kTexFormatARGBFloat, kTexFormatAlpha16, kTexFormatPVRTC_RGB4, 37})
     {
         LogCapture log;
         EXPECT_EQ(ImageReference::GetPixel(bytes, 1, 1, format, true, 0, 0).rgba, 0xFFFFFFFFu) << format;
@@ -155,7 +159,8 @@ struct WrapCase
 TEST(ImageReferenceTests, CoordinatesWrap)
 {
     const uint8_t row[] = {0, 1, 2, 3};
-    const WrapCase cases[] = {{-1, false, 3}, {-1, true, 0}, {-5, false, 3}, {9, true, 3}, {9, false, 1}, {4, false, 0}};
+    const WrapCase cases[] = {{-1, false, 3}, {-1, true, 0}, {-5, false, 3},
+                              {9, true, 3},   {9, false, 1}, {4, false, 0}};
     for (const WrapCase& c : cases)
         EXPECT_EQ(ImageReference::GetPixel(row, 4, 1, kTexFormatAlpha8, c.clamp, c.x, 0).rgba >> 24,
                   static_cast<uint32_t>(c.column))

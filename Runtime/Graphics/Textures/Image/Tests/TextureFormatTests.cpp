@@ -14,14 +14,20 @@ struct SizeCase
 
 TEST(TextureFormatTests, ImageSizes)
 {
-    const SizeCase cases[] = {{1, 1, kTexFormatDXT1, 8},         {5, 5, kTexFormatDXT5, 64},
-                              {1, 1, kTexFormatPVRTC_RGBA2, 32}, {2, 2, kTexFormatPVRTC_RGB4, 32},
-                              {8, 8, kTexFormatPVRTC_RGB4, 32},  {3, 3, kTexFormatETC2_RGBA8, 16},
-                              {2, 2, kTexFormatETC_RGB4, 8},     {13, 13, 59, 64},
-                              {64, 64, 39, 0},                   {3, 2, kTexFormatRGB24, 18},
+    const SizeCase cases[] = {{1, 1, kTexFormatDXT1, 8},
+                              {5, 5, kTexFormatDXT5, 64},
+                              {1, 1, kTexFormatPVRTC_RGBA2, 32},
+                              {2, 2, kTexFormatPVRTC_RGB4, 32},
+                              {8, 8, kTexFormatPVRTC_RGB4, 32},
+                              {3, 3, kTexFormatETC2_RGBA8, 16},
+                              {2, 2, kTexFormatETC_RGB4, 8},
+                              {13, 13, 59, 64},
+                              {64, 64, 39, 0},
+                              {3, 2, kTexFormatRGB24, 18},
                               {4, 4, 37, 0}};
     for (const SizeCase& c : cases)
-        EXPECT_EQ(CalculateImageSize(c.width, c.height, c.format), c.bytes) << c.width << "x" << c.height << " " << c.format;
+        EXPECT_EQ(CalculateImageSize(c.width, c.height, c.format), c.bytes)
+            << c.width << "x" << c.height << " " << c.format;
 }
 
 TEST(TextureFormatTests, SizesAbove32BitsAreReportedWithoutOverflow)
@@ -53,8 +59,8 @@ struct QueryCase
 
 TEST(TextureFormatTests, FormatClasses)
 {
-    for (const QueryCase c : {QueryCase{0, 0}, {14, 1}, {15, 0}, {29, 0}, {30, 1}, {36, 1}, {37, 0}, {38, 1},
-                              {59, 1}, {60, 0}})
+    for (const QueryCase c :
+         {QueryCase{0, 0}, {14, 1}, {15, 0}, {29, 0}, {30, 1}, {36, 1}, {37, 0}, {38, 1}, {59, 1}, {60, 0}})
         EXPECT_EQ(IsValidTextureFormat(c.format), c.value != 0) << c.format;
     for (const QueryCase c : {QueryCase{9, 0}, {10, 1}, {37, 0}, {38, 1}, {60, 0}})
         EXPECT_EQ(IsCompressedTextureFormat(c.format), c.value != 0) << c.format;
@@ -90,8 +96,8 @@ TEST(TextureFormatTests, PixelLayouts)
     EXPECT_EQ(FindKnownPixelLayout(TextureFormatToPixelLayout(kTexFormatRGB565)), kLayoutR5G6B5);
     EXPECT_EQ(FindKnownPixelLayout(TextureFormatToPixelLayout(kTexFormatBGR24)), kLayoutR8G8B8);
     EXPECT_EQ(FindKnownPixelLayout(TextureFormatToPixelLayout(kTexFormatBGRA32)), kLayoutA8R8G8B8);
-    for (TextureFormat unlisted : {kTexFormatAlpha8, kTexFormatRGB24, kTexFormatRGBA32, kTexFormatARGB32,
-                                   kTexFormatRGBA4444})
+    for (TextureFormat unlisted :
+         {kTexFormatAlpha8, kTexFormatRGB24, kTexFormatRGBA32, kTexFormatARGB32, kTexFormatRGBA4444})
         EXPECT_EQ(FindKnownPixelLayout(TextureFormatToPixelLayout(unlisted)), kLayoutUnlisted) << unlisted;
     EXPECT_EQ(GetKnownPixelLayout(kLayoutI8).kind, 0x88000008u);
     EXPECT_EQ(MaskBitRange(0).highest, -1);

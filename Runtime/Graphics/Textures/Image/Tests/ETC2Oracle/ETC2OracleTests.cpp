@@ -97,8 +97,10 @@ TEST_F(ETC2OracleTests, RandomBlocksDecodeAsTheDriverDoes)
         }
         Bytes expected(kSize * kSize * 4), decoded(kSize * kSize * 4, 0);
         ASSERT_TRUE(m_Decoder.Decode(c.glFormat, kSize, kSize, data.data(), data.size(), expected.data()));
-        ASSERT_TRUE(DecompressImage(c.format, kSize, kSize, data.data(), data.size(), kSize, kSize, decoded.data()));
-        ASSERT_NE(std::count(expected.begin(), expected.end(), expected[0]), static_cast<long>(expected.size()));
+        ASSERT_TRUE(
+            DecompressImage(c.format, kSize, kSize, data.data(), data.size(), kSize, kSize, decoded.data()));
+        ASSERT_NE(std::count(expected.begin(), expected.end(), expected[0]),
+                  static_cast<long>(expected.size()));
         for (int p = 0; p < kSize * kSize; ++p)
         {
             ASSERT_EQ(Bytes(decoded.begin() + p * 4, decoded.begin() + p * 4 + 4),

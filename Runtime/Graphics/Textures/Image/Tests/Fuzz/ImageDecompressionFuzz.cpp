@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 5)
         return 0;
-    constexpr TextureFormat kFormats[] = {kTexFormatPVRTC_RGB2, kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
+    constexpr TextureFormat kFormats[] = {kTexFormatPVRTC_RGB2,  kTexFormatPVRTC_RGBA2, kTexFormatPVRTC_RGB4,
                                           kTexFormatPVRTC_RGBA4, kTexFormatETC2_RGB,    kTexFormatETC2_RGBA1,
                                           kTexFormatETC2_RGBA8,  kTexFormatDXT1};
     const TextureFormat format = kFormats[data[0] % 8];
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int destinationWidth = data[3] % 129, destinationHeight = data[4] % 129;
     const std::vector<uint8_t> source(data + 5, data + size);
     std::vector<uint8_t> destination(static_cast<size_t>(destinationWidth) * destinationHeight * 4);
-    const bool decoded = DecompressImage(format, width, height, source.data(), source.size(), destinationWidth,
-                                         destinationHeight, destination.data());
+    const bool decoded = DecompressImage(format, width, height, source.data(), source.size(),
+                                         destinationWidth, destinationHeight, destination.data());
     if (decoded && format == kTexFormatDXT1)
         std::abort();
     return 0;
