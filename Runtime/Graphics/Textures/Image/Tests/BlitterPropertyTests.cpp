@@ -29,7 +29,7 @@ Channel ChannelOf(uint32_t mask)
         return c;
     while (((mask >> c.low) & 1) == 0)
         ++c.low;
-    while (((mask >> (c.low + c.width)) & 1) != 0)
+    while (c.low + c.width < 32 && ((mask >> (c.low + c.width)) & 1) != 0)
         ++c.width;
     return c;
 }
