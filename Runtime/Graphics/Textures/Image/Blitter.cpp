@@ -137,6 +137,13 @@ void BlitSurfaces(const BlitSurface& destination, const BlitSurface& source, int
     {
         const size_t bytes = static_cast<size_t>(std::min(destination.width, source.width)) *
                              static_cast<size_t>(source.layout.BytesPerPixel());
+        // Tightly packed rows of the same length are one block.
+        if (static_cast<size_t>(destination.rowBytes) == bytes &&
+            static_cast<size_t>(source.rowBytes) == bytes)
+        {
+            memcpy(destination.pixels, source.pixels, bytes * static_cast<size_t>(rows));
+            return;
+        }
         for (int y = 0; y < rows; ++y)
             memcpy(Row(destination, y), Row(source, y), bytes);
         return;
