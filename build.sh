@@ -19,6 +19,7 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
+  lzma-dev zlib1g-dev liblzma-dev
   mono-runtime libmono-2.0-dev mono-mcs
 )
 
