@@ -7,34 +7,37 @@
 
 ArchiveBlocks::~ArchiveBlocks()
 {
-    if (m_Table == nullptr)
+    uint8_t** table = m_Table.load();
+    if (table == nullptr)
         return;
     for (uint32_t i = 0; i < m_BlockCount; ++i)
-        VEXEL_FREE(kMemFile, m_Table[i]);
-    VEXEL_FREE(kMemFile, m_Table);
+        VEXEL_FREE(kMemFile, table[i]);
+    VEXEL_FREE(kMemFile, table);
 }
 
 bool ArchiveBlocks::Append(uint32_t totalSize, const uint8_t* bytes, size_t count)
 {
-    if (m_Table == nullptr)
+    uint8_t** table = m_Table.load(std::memory_order_relaxed);
+    if (table == nullptr)
     {
-        m_BlockCount = totalSize / kArchiveBlockSize + 1;
-        m_Table = static_cast<uint8_t**>(VEXEL_MALLOC_NULL(kMemFile, sizeof(uint8_t*) * m_BlockCount));
-        if (m_Table == nullptr)
+        const uint32_t blockCount = totalSize / kArchiveBlockSize + 1;
+        table = static_cast<uint8_t**>(VEXEL_MALLOC_NULL(kMemFile, sizeof(uint8_t*) * blockCount));
+        if (table == nullptr)
         {
-            m_BlockCount = 0;
             LogPrintf("Could not allocate decompress buffer blocks array (size %d)\n",
                       static_cast<int>(totalSize));
             return false;
         }
-        std::memset(m_Table, 0, sizeof(uint8_t*) * m_BlockCount);
+        std::memset(table, 0, sizeof(uint8_t*) * blockCount);
+        m_BlockCount = blockCount;
+        m_Table.store(table, std::memory_order_release);
     }
     while (count > 0)
     {
         const uint64_t blockIndex = m_Stored / kArchiveBlockSize;
         if (blockIndex >= m_BlockCount)
             return false;
-        uint8_t*& block = m_Table[blockIndex];
+        uint8_t*& block = table[blockIndex];
         if (block == nullptr)
         {
             block = static_cast<uint8_t*>(VEXEL_MALLOC_NULL(kMemFile, kArchiveBlockSize));

@@ -10,6 +10,7 @@
 // the bytes below a stored count they acquired (the writer publishes that count after the
 // bytes and blocks are in place).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -49,12 +50,12 @@ public:
     bool Append(uint32_t totalSize, const uint8_t* bytes, size_t count);
 
     // Null until the first Append.
-    const uint8_t* const* GetTable() const { return m_Table; }
-    // The first block, or null.
-    const uint8_t* GetFirstBlock() const { return m_Table != nullptr ? m_Table[0] : nullptr; }
+    const uint8_t* const* GetTable() const { return m_Table.load(std::memory_order_acquire); }
 
 private:
-    uint8_t** m_Table = nullptr;
+    // Published once, when allocated; the blocks it points to are published by the
+    // owner's stored count.
+    std::atomic<uint8_t**> m_Table{nullptr};
     uint32_t m_BlockCount = 0;
     // Bytes stored so far; written by the writer only.
     uint64_t m_Stored = 0;

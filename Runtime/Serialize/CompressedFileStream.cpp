@@ -159,7 +159,8 @@ void CompressedFileStreamMemory::AddFile(const core::string& name, uint32_t star
 bool CompressedFileStreamMemory::ReadStoredDirectory(bool tentative)
 {
     const uint32_t available = std::min(GetProcessedSize(), kArchiveDirectoryLimit);
-    return ReadDirectory(m_Blocks.GetFirstBlock(), available, tentative);
+    // Nothing of the blocks is read before a first byte is stored.
+    return ReadDirectory(available != 0 ? m_Blocks.GetTable()[0] : nullptr, available, tentative);
 }
 
 void CompressedFileStreamMemory::Finish()

@@ -15,7 +15,8 @@ void UncompressedFileStream::AddFile(const core::string& name, uint32_t start, u
 bool UncompressedFileStream::ReadStoredDirectory(bool tentative)
 {
     const uint32_t available = std::min(m_Stored.load(std::memory_order_acquire), kArchiveDirectoryLimit);
-    return ReadDirectory(m_Blocks.GetFirstBlock(), available, tentative);
+    // Nothing of the blocks is read before a first byte is stored.
+    return ReadDirectory(available != 0 ? m_Blocks.GetTable()[0] : nullptr, available, tentative);
 }
 
 void UncompressedFileStream::Finish()

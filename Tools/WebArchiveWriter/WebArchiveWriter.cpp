@@ -180,9 +180,11 @@ dynamic_array<uint8_t> WebArchiveWriter::Write() const
     out.String(firstVersion);
     out.String(secondVersion);
     out.UInt32(0);
-    const uint32_t headerSize = static_cast<uint32_t>(header.size()) + 4 + 8 +
-                                8 * static_cast<uint32_t>(levels.size()) + (formatVersion >= 2 ? 4 : 0) +
-                                (formatVersion >= 3 ? 4 : 0);
+    // Padded, so that the data area and its files stay aligned in the archive file, where an
+    // uncompressed bundle's files are read in place.
+    const uint32_t headerSize =
+        AlignUp(static_cast<uint32_t>(header.size()) + 4 + 8 + 8 * static_cast<uint32_t>(levels.size()) +
+                (formatVersion >= 2 ? 4 : 0) + (formatVersion >= 3 ? 4 : 0));
     out.UInt32(storedHeaderSize.value_or(headerSize));
     out.UInt32(levelsBeforeStreaming.value_or(static_cast<uint32_t>(levels.size())));
     out.UInt32(static_cast<uint32_t>(levels.size()));
@@ -195,6 +197,7 @@ dynamic_array<uint8_t> WebArchiveWriter::Write() const
         out.UInt32(storedCompleteSize.value_or(headerSize + static_cast<uint32_t>(stored.size())));
     if (formatVersion >= 3)
         out.UInt32(storedDirectoryLength.value_or(DirectoryLength()));
+    out.ZerosUpTo(headerSize);
 
     dynamic_array<uint8_t> archive = header;
     ByteWriter(archive).Bytes(stored.data(), stored.size());

@@ -2,8 +2,8 @@
 
 // Writes web archives exactly as the web stream and bundle loading read them: the header
 // (signature, format version, two version strings, header size, level table, complete size
-// and, from version 3, the directory's byte length), then the data area (the directory,
-// then each file at an offset aligned to 16), stored as is ("VexelRaw") or LZMA-compressed
+// and, from version 3, the directory's byte length, padded to a multiple of 16), then the
+// data area (the directory, then each file at an offset aligned to 16), stored as is ("VexelRaw") or LZMA-compressed
 // ("VexelWeb", 13 bytes of LZMA header before the compressed data). Used by tests, fuzz
 // seeds, benchmarks and data tools, never by the player.
 //

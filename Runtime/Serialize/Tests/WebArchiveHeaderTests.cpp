@@ -72,7 +72,7 @@ TEST(WebArchiveHeader, CutsAndWrongSignaturesGiveTheirResults)
         {"in the signature", 5, kWebArchiveNeedsMoreData},
         {"in the first string", 14, kWebArchiveNeedsMoreData},
         {"in the second string", 19, kWebArchiveNeedsMoreData},
-        {"in the level table", whole.headerSize - 10, kWebArchiveNeedsMoreData},
+        {"in the level table", FixedFieldsSize(WebArchiveWriter()) + 4, kWebArchiveNeedsMoreData},
         {"one byte short of the header", whole.headerSize - 1, kWebArchiveNeedsMoreData},
         {"at the header's end", whole.headerSize, kWebArchiveHeaderComplete},
     };
@@ -98,11 +98,11 @@ TEST(WebArchiveHeader, FormatVersionsDecideTheTrailingFields)
         WebArchiveHeader header;
         ASSERT_EQ(Parse(bytes, bytes.size(), header), kWebArchiveHeaderComplete) << version;
         EXPECT_EQ(header.completeSize, version == 1 ? 0u : bytes.size()) << version;
-        // Signature, version, strings, reserved, header size, two counts, one level, then
-        // the complete size (version 2) and one more word (version 3).
-        EXPECT_EQ(header.headerSize,
-                  FixedFieldsSize(writer) + 8u + (version >= 2 ? 4u : 0u) + (version >= 3 ? 4u : 0u))
-            << version;
+        // The fields end after one level, the complete size (version 2) and one more word
+        // (version 3); the writer pads the header to 16.
+        const uint32_t fieldsEnd =
+            FixedFieldsSize(writer) + 8u + (version >= 2 ? 4u : 0u) + (version >= 3 ? 4u : 0u);
+        EXPECT_EQ(header.headerSize, (fieldsEnd + 15u) & ~15u) << version;
     }
     // With the header size stated as the end of the complete size, version 2 is complete
     // and version 3 still wants its trailing word.
