@@ -70,7 +70,7 @@ template <class TransferFunction> void AssetBundle::Transfer(TransferFunction& t
     TRANSFER(m_ClassCompatibility);
     TRANSFER(m_RuntimeCompatibility);
     if constexpr (TransferFunction::IsReading())
-        SortContainer();
+        m_Container.SortByKey();
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(AssetBundle)
@@ -95,23 +95,9 @@ void AssetBundle::SetWebStream(WebStream* stream)
     m_WebStream = stream;
 }
 
-void AssetBundle::SortContainer()
-{
-    std::stable_sort(m_Container.entries.begin(), m_Container.entries.end(),
-                     [](const AssetBundleContainerEntry& a, const AssetBundleContainerEntry& b)
-                     { return a.first < b.first; });
-}
-
 AssetBundle::Range AssetBundle::GetPathRange(core::string_view name) const
 {
-    const core::string key = ToLower(name);
-    const auto& entries = m_Container.entries;
-    return {std::lower_bound(entries.begin(), entries.end(), key,
-                             [](const AssetBundleContainerEntry& entry, const core::string& value)
-                             { return entry.first < value; }),
-            std::upper_bound(entries.begin(), entries.end(), key,
-                             [](const core::string& value, const AssetBundleContainerEntry& entry)
-                             { return value < entry.first; })};
+    return m_Container.EqualRange(ToLower(name));
 }
 
 bool AssetBundle::Contains(core::string_view name) const

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SortedPairArray.h"
 
 class GameObject;
 class WebStream;
@@ -64,21 +65,7 @@ struct AssetBundleContainerEntry
 };
 
 // The m_Container multimap as an array sorted by name: equal names keep their order.
-struct AssetBundleContainer
-{
-    core::vector<AssetBundleContainerEntry> entries;
-};
-
-template <> struct SerializeTraits<AssetBundleContainer>
-{
-    static const char* GetTypeString() { return "map"; }
-    static constexpr size_t kMinimumByteSize = 4;
-    template <class TransferFunction>
-    static void Transfer(AssetBundleContainer& data, TransferFunction& transfer)
-    {
-        transfer.TransferSTLStyleArray(data.entries, kNoMetaFlags);
-    }
-};
+using AssetBundleContainer = SortedPairArray<AssetBundleContainerEntry>;
 
 // One file of an uncompressed bundle opened from disk: its name and where it lies in the
 // bundle file.
@@ -115,8 +102,7 @@ class AssetBundle : public NamedObject
 {
 public:
     using Super = NamedObject;
-    using ContainerIterator = core::vector<AssetBundleContainerEntry>::const_iterator;
-    using Range = std::pair<ContainerIterator, ContainerIterator>;
+    using Range = AssetBundleContainer::Range;
 
     // Hide flags 4.
     explicit AssetBundle(MemoryLabel label);
@@ -166,7 +152,6 @@ public:
 
 private:
     void CollectObjects(Range range, ScriptTypeHandle type, core::vector<Object*>& result, bool firstOnly);
-    void SortContainer();
 
     WebStream* m_WebStream = nullptr;
     std::unique_ptr<AssetBundleFileList> m_FileList;

@@ -106,6 +106,40 @@ void UnloadStreams(PersistentManager& manager, const core::vector<core::string>&
         manager.UnloadStream(names[i]);
 }
 
+// Under the persistent manager's lock: refuses names already loaded (the message names the
+// bundle), then registers each file with registerFile (manager, index); a failure closes the
+// files this call registered, otherwise every later try would find them loaded. The refusal
+// is logged once the lock is released.
+template <class RegisterFile>
+bool RegisterBundleFiles(const core::string& bundleName, const core::vector<core::string>& names,
+                         const char* alreadyLoadedFormat, RegisterFile registerFile)
+{
+    PersistentManager& manager = GetPersistentManager();
+    core::string error;
+    manager.Lock();
+    if (AnyFileLoaded(manager, names))
+    {
+        error = Format(alreadyLoadedFormat, bundleName.c_str());
+    }
+    else
+    {
+        for (size_t i = 0; i < names.size() && error.empty(); ++i)
+        {
+            if (registerFile(manager, i))
+                continue;
+            UnloadStreams(manager, names, i);
+            error = Format(
+                "The asset bundle '%s' can't be loaded because it was not built with the right version or "
+                "build target.",
+                bundleName.c_str());
+        }
+    }
+    manager.Unlock();
+    if (!error.empty())
+        ErrorString(error);
+    return error.empty();
+}
+
 AssetBundle* FindBundleObject(core::string_view firstFileName)
 {
     PersistentManager& manager = GetPersistentManager();
@@ -287,36 +321,19 @@ AssetBundle* LoadAssetBundleFromWebStream(WebStream* stream, core::string_view b
     if (!CheckBundleFileNames(bundleName, names, true))
         return nullptr;
 
-    const core::string name(bundleName);
-    PersistentManager& manager = GetPersistentManager();
-    manager.Lock();
-    if (AnyFileLoaded(manager, names))
-    {
-        manager.Unlock();
-        ErrorString(
-            Format("The asset bundle '%s' can't be loaded because another asset bundle with the same files "
-                   "are already loaded",
-                   name.c_str()));
+    const bool registered =
+        RegisterBundleFiles(core::string(bundleName), names,
+                            "The asset bundle '%s' can't be loaded because another asset bundle with the "
+                            "same files are already loaded",
+                            [&](PersistentManager& manager, size_t i) {
+                                return manager.LoadMemoryBlockStream(names[i], entries[i].blocks,
+                                                                     entries[i].start, entries[i].end);
+                            });
+    if (!registered)
         return nullptr;
-    }
-    for (size_t i = 0; i < entries.size(); ++i)
-    {
-        if (!manager.LoadMemoryBlockStream(names[i], entries[i].blocks, entries[i].start, entries[i].end))
-        {
-            // Otherwise every later try would find these files loaded.
-            UnloadStreams(manager, names, i);
-            manager.Unlock();
-            ErrorString(
-                Format("The asset bundle '%s' can't be loaded because it was not built with the right "
-                       "version or build target.",
-                       name.c_str()));
-            return nullptr;
-        }
-    }
-    manager.Unlock();
     AssetBundle* bundle = FindOrCreateAssetBundle(bundleName, names[0], nullptr, stream, checkCompatibility);
     if (bundle == nullptr)
-        UnloadStreams(manager, names, names.size());
+        UnloadStreams(GetPersistentManager(), names, names.size());
     return bundle;
 }
 
@@ -332,34 +349,18 @@ AssetBundle* LoadAssetBundleFromFile(core::string_view path)
         return nullptr;
 
     const core::string bundlePath(path);
-    PersistentManager& manager = GetPersistentManager();
-    manager.Lock();
-    if (AnyFileLoaded(manager, names))
-    {
-        manager.Unlock();
-        ErrorString(
-            Format("The asset bundle '%s' can't be loaded because another asset bundle with the same files "
-                   "are already loaded.",
-                   bundlePath.c_str()));
+    const bool registered = RegisterBundleFiles(
+        bundlePath, names,
+        "The asset bundle '%s' can't be loaded because another asset bundle with the same files are already "
+        "loaded.",
+        [&](PersistentManager& manager, size_t i) {
+            return manager.LoadExternalFile(names[i], bundlePath, kTransferPlayerData, (*files)[i].position);
+        });
+    if (!registered)
         return nullptr;
-    }
-    for (size_t i = 0; i < files->size(); ++i)
-    {
-        if (!manager.LoadExternalFile(names[i], bundlePath, kTransferPlayerData, (*files)[i].position))
-        {
-            UnloadStreams(manager, names, i);
-            manager.Unlock();
-            ErrorString(
-                Format("The asset bundle '%s' can't be loaded because it was not built with the right "
-                       "version or build target.",
-                       bundlePath.c_str()));
-            return nullptr;
-        }
-    }
-    manager.Unlock();
     AssetBundle* bundle = FindOrCreateAssetBundle(bundlePath, names[0], std::move(files), nullptr, true);
     if (bundle == nullptr)
-        UnloadStreams(manager, names, names.size());
+        UnloadStreams(GetPersistentManager(), names, names.size());
     return bundle;
 }
 

@@ -43,15 +43,16 @@ void AddEntry(AssetBundle& bundle, const char* name, const AssetInfo& info)
     bundle.m_Container.entries.push_back(entry);
 }
 
-void AddAsset(SerializedFileWriter& writer, int64_t pathID, int32_t classID,
-              std::vector<int32_t> references = {})
+} // namespace
+
+void AddTestAsset(SerializedFileWriter& writer, int64_t pathID, int32_t classID,
+                  const std::vector<int32_t>& references)
 {
     TestAsset asset(kMemBaseObject, classID);
     for (int32_t reference : references)
         asset.m_References.push_back(PPtr<Object>(reference));
     writer.AddObject(pathID, asset);
 }
-} // namespace
 
 dynamic_array<uint8_t> WriteTestBundleFile(const TestBundleSettings& settings)
 {
@@ -78,11 +79,11 @@ dynamic_array<uint8_t> WriteTestBundleFile(const TestBundleSettings& settings)
         bundle.m_ClassCompatibility.assign(settings.classes.begin(), settings.classes.end());
         bundle.m_RuntimeCompatibility = settings.runtimeCompatibility;
         if (settings.bundleLocalID == 2)
-            AddAsset(writer, 1, ClassID::Texture2D);
+            AddTestAsset(writer, 1, ClassID::Texture2D);
         writer.AddObject(settings.bundleLocalID, bundle);
     }
-    AddAsset(writer, kTestBundleTextureID, ClassID::Texture2D);
-    AddAsset(writer, kTestBundleMaterialID, ClassID::Material, {kTestBundleTextureID});
+    AddTestAsset(writer, kTestBundleTextureID, ClassID::Texture2D);
+    AddTestAsset(writer, kTestBundleMaterialID, ClassID::Material, {kTestBundleTextureID});
     {
         SceneBuilder scene;
         GameObject& hero = scene.CreateGameObject("hero");

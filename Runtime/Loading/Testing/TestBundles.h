@@ -22,6 +22,8 @@
 #include "Runtime/Loading/AssetBundle.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
+class SerializedFileWriter;
+
 constexpr int32_t kTestBundleTextureID = 10;
 constexpr int32_t kTestBundleMaterialID = 11;
 constexpr int32_t kTestBundleHeroID = 12;
@@ -37,6 +39,11 @@ struct TestBundleSettings
     std::vector<AssetBundleScriptInfo> scripts;
     std::vector<AssetBundleClassHash> classes;
 };
+
+// Adds a TestAsset of the class holding the references (stored as the writer's reference
+// translation gives them).
+void AddTestAsset(SerializedFileWriter& writer, int64_t pathID, int32_t classID,
+                  const std::vector<int32_t>& references = {});
 
 // The serialized file of a test bundle. Installs its own reference translation while it
 // writes and puts the previous one back.

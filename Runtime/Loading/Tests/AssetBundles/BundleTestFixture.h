@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "Runtime/Core/Objects/ClassIDs.h"
@@ -15,6 +14,7 @@
 #include "Runtime/Loading/AssetBundleLoading.h"
 #include "Runtime/Loading/AssetBundleOperations.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
+#include "Runtime/Loading/Testing/PreloadFrames.h"
 #include "Runtime/Loading/Testing/TestBundles.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -69,16 +69,4 @@ protected:
         return GetPersistentManager().PathAndLocalIDToInstanceID(file, localID);
     }
     static bool IsLive(int32_t instanceID) { return FindObjectInInstanceIDMap(instanceID) != nullptr; }
-
-    // Frames until the condition holds; false after a bound only a hang reaches.
-    static bool FramesUntil(const std::function<bool()>& condition)
-    {
-        for (int frame = 0; frame < 20000; ++frame)
-        {
-            if (condition())
-                return true;
-            GetPreloadManager().UpdatePreloading();
-        }
-        return condition();
-    }
 };

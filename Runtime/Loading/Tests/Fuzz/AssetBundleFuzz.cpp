@@ -70,10 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const uint8_t mode = data[0];
-    const dynamic_array<uint8_t>* valid = nullptr;
-    if ((mode & 1) != 0)
-        valid = (mode & 2) != 0 ? &setup.stored : &setup.compressed;
-    const dynamic_array<uint8_t> bytes = FuzzedFile(data + 1, size - 1, valid);
+    const dynamic_array<uint8_t> bytes = FuzzedFileByMode(data, size, setup.compressed, setup.stored);
     AssetBundle* bundle = nullptr;
     if ((mode & 4) != 0)
     {

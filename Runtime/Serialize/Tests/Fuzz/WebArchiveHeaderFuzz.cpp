@@ -38,11 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Templates templates;
     if (size == 0)
         return 0;
-    const uint8_t mode = data[0];
-    const dynamic_array<uint8_t>* valid = nullptr;
-    if ((mode & 1) != 0)
-        valid = (mode & 2) != 0 ? &templates.version1 : &templates.version3;
-    const dynamic_array<uint8_t> bytes = FuzzedFile(data + 1, size - 1, valid);
+    const dynamic_array<uint8_t> bytes = FuzzedFileByMode(data, size, templates.version3, templates.version1);
     WebArchiveHeader header;
     const int result = ParseWebArchiveHeader(header, bytes.data(), bytes.data() + bytes.size());
     if (result == kWebArchiveHeaderComplete && header.levels.size() * 8 > bytes.size())

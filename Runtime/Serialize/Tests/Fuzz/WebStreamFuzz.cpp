@@ -64,10 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const uint8_t mode = data[0];
-    const dynamic_array<uint8_t>* valid = nullptr;
-    if ((mode & 1) != 0)
-        valid = (mode & 2) != 0 ? &templates.storedArchive : &templates.compressedArchive;
-    const dynamic_array<uint8_t> archive = FuzzedFile(data + 1, size - 1, valid);
+    const dynamic_array<uint8_t> archive =
+        FuzzedFileByMode(data, size, templates.compressedArchive, templates.storedArchive);
     const size_t batch = kBatchSizes[(mode >> 3) & 7];
 
     auto* stream = VEXEL_NEW(WebStream, kMemFile, nullptr, 0, (mode & 4) != 0 ? templates.crc : 0);
