@@ -45,6 +45,7 @@ struct Setup
         stored = TestBundleArchive("CAB-fuzz", false).Write();
         path = "/tmp/vexel-asset-bundle-fuzz-" + std::to_string(getpid());
     }
+    ~Setup() { unlink(path.c_str()); }
     dynamic_array<uint8_t> compressed;
     dynamic_array<uint8_t> stored;
     std::string path;
