@@ -28,6 +28,8 @@ public:
     // The text up to its NUL; the NUL is consumed.
     bool ReadString(core::string& value)
     {
+        if (GetRemaining() == 0)
+            return false;
         const void* terminator = std::memchr(m_Position, 0, GetRemaining());
         if (terminator == nullptr)
             return false;
