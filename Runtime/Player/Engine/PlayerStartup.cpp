@@ -44,6 +44,7 @@
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/CursorManager.h"
+#include "Runtime/Player/Engine/BundleCompatibility.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
 #include "Runtime/Player/InputManager.h"
@@ -214,6 +215,7 @@ bool InitializeEngineNoGraphics()
     CreateIMGUIManager();
     CallClassInitCallbacks();
     InstallPlayerLevelLoader();
+    InstallBundleCompatibility();
     return true;
 }
 
