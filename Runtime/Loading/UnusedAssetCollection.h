@@ -17,9 +17,9 @@ class Object;
 using MarkReachedObject = void (*)(void* collector, int32_t instanceID);
 
 // What the collection asks of the scripting runtime, which sits above it. A hook table
-// (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes (Runtime/Scripting/), once
-// they link the loading layer (not installed yet). An empty entry: scripts reach nothing
-// and no behaviour is told it is about to be destroyed.
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
+// (Runtime/Scripting/ScriptClasses/), once they link the loading layer (not installed yet).
+// An empty entry: scripts reach nothing and no behaviour is told it is about to be destroyed.
 struct UnusedAssetScriptingHooks
 {
     // Walks the managed heap from its statics and reports every engine object a managed

@@ -11,8 +11,9 @@
 class Object;
 
 // What the searches read of a script asset, whose class sits above this library. A hook
-// table (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes (Runtime/Scripting/,
-// InstallScriptClasses). Without it (its entries are all set or all empty) nothing is found.
+// table (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
+// (Runtime/Scripting/ScriptClasses/, InstallScriptClasses). Without it (its entries are all
+// set or all empty) nothing is found.
 struct RuntimeScriptHooks
 {
     const char* (*className)(Object* script) = nullptr;

@@ -71,8 +71,9 @@ void AwakeClonedObjects(const TempRemapTable& table);
 // What cloning asks of the scripting bridge, which sits above it: giving a clone of a script
 // behaviour (a class derived from MonoBehaviour) its source's script before any data is
 // copied, so that the clone's managed instance exists when the data arrives. A hook table
-// (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes (Runtime/Scripting/), once
-// they link cloning (not installed yet). An empty entry: the clone gets no script.
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
+// (Runtime/Scripting/ScriptClasses/), once they link cloning (not installed yet). An empty
+// entry: the clone gets no script.
 struct CloneScriptHooks
 {
     void (*assignCloneScript)(Object& source, Object& clone) = nullptr;

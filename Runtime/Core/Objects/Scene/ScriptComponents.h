@@ -6,9 +6,9 @@
 // ("GetRequiredComponents", "GetParentTypeDisallowingMultipleInclusion"), binding a script
 // behaviour (class 114) to its script, managed wrappers and exceptions raised into
 // scripts. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
-// (Runtime/Scripting/, InstallScriptClasses). An empty entry: the scene graph answers as if
-// there were no scripts: no script class is found, script behaviours have no requirements,
-// and script-class requests fail.
+// (Runtime/Scripting/ScriptClasses/, InstallScriptClasses). An empty entry: the scene graph
+// answers as if there were no scripts: no script class is found, script behaviours have no
+// requirements, and script-class requests fail.
 //
 // Main thread.
 
