@@ -16,6 +16,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Loading/AssetBundleLoading.h"
 #include "Runtime/Loading/AssetBundleOperations.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
@@ -103,7 +104,7 @@ void BM_VexelWebBundleFromMemory(benchmark::State& state)
 {
     const Bundle& bundle = GetBundle();
     CreatePathNamePersistentManager();
-    InstallTestBundleScriptingHooks();
+    ScopedHookOverride<AssetBundleScriptingHooks> scriptingHooks(TestBundleScriptingHooks());
     dynamic_array<uint8_t> decoded(static_cast<uint32_t>(bundle.decodedSize), kMemTempAlloc);
     double engineSeconds = 0.0;
     double liblzmaSeconds = 0.0;

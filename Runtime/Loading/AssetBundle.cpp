@@ -13,22 +13,13 @@
 
 namespace
 {
-// Written on the main thread while no bundle is looked into.
-AssetBundleScriptingHooks g_ScriptingHooks;
-RuntimeClassHashFunction g_RuntimeClassHash = nullptr;
+const AssetBundleScriptingHooks& ScriptingHooks()
+{
+    return HookSlot<AssetBundleScriptingHooks>::Get();
+}
 
 constexpr uint32_t kAssetBundleHideFlags = 4;
 } // namespace
-
-void InstallAssetBundleScriptingHooks(const AssetBundleScriptingHooks& hooks)
-{
-    g_ScriptingHooks = hooks;
-}
-
-void InstallRuntimeClassHashFunction(RuntimeClassHashFunction function)
-{
-    g_RuntimeClassHash = function;
-}
 
 template <class TransferFunction> void AssetInfo::Transfer(TransferFunction& transfer)
 {
@@ -125,19 +116,19 @@ void AssetBundle::CollectObjects(Range range, ScriptTypeHandle type, core::vecto
         Object* object = InstanceIDToObject(info.asset.GetInstanceID());
         if (object == nullptr)
             continue;
-        if (g_ScriptingHooks.isObjectOfScriptType != nullptr &&
-            g_ScriptingHooks.isObjectOfScriptType(*object, type))
+        if (ScriptingHooks().isObjectOfScriptType != nullptr &&
+            ScriptingHooks().isObjectOfScriptType(*object, type))
         {
             PreloadRange(info.preloadIndex, info.preloadSize);
             result.push_back(object);
             if (firstOnly)
                 return;
         }
-        if (g_ScriptingHooks.findComponentOfScriptType != nullptr &&
+        if (ScriptingHooks().findComponentOfScriptType != nullptr &&
             IsDerivedFromClassID(object->GetClassID(), ClassID::GameObject))
         {
             if (Object* component =
-                    g_ScriptingHooks.findComponentOfScriptType(static_cast<GameObject&>(*object), type))
+                    ScriptingHooks().findComponentOfScriptType(static_cast<GameObject&>(*object), type))
             {
                 PreloadRange(info.preloadIndex, info.preloadSize);
                 result.push_back(component);
@@ -175,8 +166,8 @@ bool AssetBundle::CheckCompatibility(core::string_view bundleName, core::string&
     for (const AssetBundleScriptInfo& script : m_ScriptCompatibility)
     {
         uint32_t runtimeHash = 0;
-        if (g_ScriptingHooks.findScriptSerializationHash == nullptr ||
-            !g_ScriptingHooks.findScriptSerializationHash(script, runtimeHash))
+        if (ScriptingHooks().findScriptSerializationHash == nullptr ||
+            !ScriptingHooks().findScriptSerializationHash(script, runtimeHash))
             continue;
         if (runtimeHash != script.hash)
         {
@@ -199,7 +190,8 @@ bool AssetBundle::CheckCompatibility(core::string_view bundleName, core::string&
     bool classesMatch = true;
     for (const AssetBundleClassHash& entry : m_ClassCompatibility)
     {
-        const uint32_t playerHash = g_RuntimeClassHash != nullptr ? g_RuntimeClassHash(entry.first) : 0;
+        const auto runtimeClassHash = HookSlot<AssetBundleBuildHooks>::Get().runtimeClassHash;
+        const uint32_t playerHash = runtimeClassHash != nullptr ? runtimeClassHash(entry.first) : 0;
         if (playerHash != 0 && playerHash != entry.second)
         {
             const char* className = ClassIDToString(entry.first);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <utility>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Serialize/PPtr.h"
@@ -78,9 +79,10 @@ struct AssetBundleFile
 using AssetBundleFileList = core::vector<AssetBundleFile, kMemFile>;
 
 // What the bundle's lookups and checks ask of the scripting runtime, which sits above this
-// library; the bridge installs them while the runtime runs. Empty entries: no object is of
-// any script type, no game object has a component of one, no script class is loaded (so
-// script entries are never checked).
+// library, in HookSlot<AssetBundleScriptingHooks> (Runtime/Core/Interfaces/HookSlot.h).
+// Owner: the script classes (not installed yet). Empty entries: no object is of any script
+// type, no game object has a component of one, no script class is loaded (so script
+// entries are never checked).
 struct AssetBundleScriptingHooks
 {
     // Whether the object's managed wrapper's class is the type or derives from it.
@@ -91,12 +93,14 @@ struct AssetBundleScriptingHooks
     bool (*findScriptSerializationHash)(const AssetBundleScriptInfo& script, uint32_t& hash) = nullptr;
 };
 
-void InstallAssetBundleScriptingHooks(const AssetBundleScriptingHooks& hooks);
-
-// The player build's hash of an engine class's serialized layout (0 for a class it does not
-// list), which the player installs at start-up; empty: 0, which never fails a check.
-using RuntimeClassHashFunction = uint32_t (*)(int32_t classID);
-void InstallRuntimeClassHashFunction(RuntimeClassHashFunction function);
+// What bundles ask of the player build, in HookSlot<AssetBundleBuildHooks>. Owner: the
+// player engine (BundleCompatibility.cpp).
+struct AssetBundleBuildHooks
+{
+    // The player build's hash of an engine class's serialized layout (0 for a class it does
+    // not list); empty: 0, which never fails a check.
+    uint32_t (*runtimeClassHash)(int32_t classID) = nullptr;
+};
 
 class AssetBundle : public NamedObject
 {

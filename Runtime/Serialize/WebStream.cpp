@@ -28,9 +28,6 @@ Mutex& GetRegistryMutex()
 // The registered streams, newest first; guarded by the registry mutex.
 WebStream* g_FirstStream = nullptr;
 
-// Written on the main thread at start-up, read by decoding threads.
-std::atomic<DiskCacheFileStreamFactory> g_DiskCacheFactory{nullptr};
-
 bool ReadStoredDirectoryTentatively(FileStream& stream)
 {
     if (stream.GetKind() == kFileStreamCompressedMemory)
@@ -43,11 +40,6 @@ bool IsDiskCacheKind(int32_t kind)
     return kind == kFileStreamCompressedDiskCache || kind == kFileStreamUncompressedDiskCache;
 }
 } // namespace
-
-void SetDiskCacheFileStreamFactory(DiskCacheFileStreamFactory factory)
-{
-    g_DiskCacheFactory.store(factory);
-}
 
 WebStream::WebStream(const char* cacheURL, int32_t cacheVersion, uint32_t expectedCRC)
     : m_CacheURL(cacheURL != nullptr ? cacheURL : ""), m_CacheVersion(cacheVersion),
@@ -254,7 +246,7 @@ void WebStream::CreateArchiveStream()
     FileStream* stream = nullptr;
     const uint32_t storedSize =
         m_Header.completeSize > m_Header.headerSize ? m_Header.completeSize - m_Header.headerSize : 0;
-    const DiskCacheFileStreamFactory factory = g_DiskCacheFactory.load();
+    const auto factory = HookSlot<WebStreamCacheHooks>::Get().createDiskCacheFileStream;
     if (!m_CacheURL.empty() && factory != nullptr)
         stream = factory(m_Header.compressed, m_CacheURL, m_CacheVersion, storedSize);
     if (stream == nullptr && m_Header.compressed)

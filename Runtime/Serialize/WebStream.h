@@ -25,6 +25,7 @@
 #include <deque>
 #include <utility>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -43,11 +44,16 @@ enum WebStreamReceiveStatus : int32_t
     kWebStreamLastBatch = 1,
 };
 
-// Makes the archive stream of a stream with a cache URL (the download cache's variants);
-// null, or no factory installed, keeps the archive in memory.
-using DiskCacheFileStreamFactory = FileStream* (*)(bool compressed, const core::string& cacheURL,
-                                                   int32_t cacheVersion, uint32_t totalSize);
-void SetDiskCacheFileStreamFactory(DiskCacheFileStreamFactory factory);
+// What a stream with a cache URL asks of the download cache above, in
+// HookSlot<WebStreamCacheHooks> (Runtime/Core/Interfaces/HookSlot.h). Owner: the download
+// cache (not built yet). Read on the decoding threads.
+struct WebStreamCacheHooks
+{
+    // Makes the archive stream of the download cache's variants; empty, or a null answer,
+    // keeps the archive in memory.
+    FileStream* (*createDiskCacheFileStream)(bool compressed, const core::string& cacheURL,
+                                             int32_t cacheVersion, uint32_t totalSize) = nullptr;
+};
 
 class WebStream
 {

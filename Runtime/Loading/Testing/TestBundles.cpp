@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -56,10 +57,8 @@ void AddTestAsset(SerializedFileWriter& writer, int64_t pathID, int32_t classID,
 
 dynamic_array<uint8_t> WriteTestBundleFile(const TestBundleSettings& settings)
 {
-    const PersistentManagerHooks previous = GetPersistentManagerHooks();
-    PersistentManagerHooks hooks;
-    hooks.instanceIDToLocalFileID = &MappedReference;
-    InstallPersistentManagerHooks(hooks);
+    ScopedHookOverride<PersistentManagerHooks> references;
+    references.Entries().instanceIDToLocalFileID = &MappedReference;
 
     SerializedFileWriter writer;
     if (settings.withBundleObject)
@@ -96,7 +95,6 @@ dynamic_array<uint8_t> WriteTestBundleFile(const TestBundleSettings& settings)
         writer.AddObject(kTestBundleHeroTransformID, *hero.GetTransform());
         g_PathIDs.clear();
     }
-    InstallPersistentManagerHooks(previous);
     return writer.Write();
 }
 
@@ -116,7 +114,7 @@ ScriptTypeHandle TestScriptType(int32_t classID)
     return &types.emplace(classID, classID).first->second;
 }
 
-void InstallTestBundleScriptingHooks()
+AssetBundleScriptingHooks TestBundleScriptingHooks()
 {
     AssetBundleScriptingHooks hooks;
     hooks.isObjectOfScriptType = [](Object& object, ScriptTypeHandle type)
@@ -131,7 +129,7 @@ void InstallTestBundleScriptingHooks()
         hash = found->second;
         return true;
     };
-    InstallAssetBundleScriptingHooks(hooks);
+    return hooks;
 }
 
 void SetTestScriptHash(const core::string& className, uint32_t hash)

@@ -55,6 +55,7 @@ WebArchiveWriter TestBundleArchive(core::string_view fileName, bool compressed,
 // The script type standing for the class.
 ScriptTypeHandle TestScriptType(int32_t classID);
 // The stand-in scripting answers: the script classes "loaded" are those given hashes here.
-void InstallTestBundleScriptingHooks();
+// Tests put them in with ScopedHookOverride.
+AssetBundleScriptingHooks TestBundleScriptingHooks();
 void SetTestScriptHash(const core::string& className, uint32_t hash);
 void ClearTestScriptHashes();

@@ -3,13 +3,19 @@
 #include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Player/BuildSettings.h"
 
-void InstallBundleCompatibility()
+namespace
+{
+uint32_t BuildRuntimeClassHash(int32_t classID)
 {
     // Before the global managers are read there is no build, and no hash to fail a check.
-    InstallRuntimeClassHashFunction(
-        [](int32_t classID)
-        {
-            const BuildSettings* settings = TryGetBuildSettings();
-            return settings != nullptr ? settings->GetRuntimeClassHash(classID) : 0u;
-        });
+    const BuildSettings* settings = TryGetBuildSettings();
+    return settings != nullptr ? settings->GetRuntimeClassHash(classID) : 0u;
+}
+
+constexpr AssetBundleBuildHooks kBuildHooks{.runtimeClassHash = &BuildRuntimeClassHash};
+} // namespace
+
+void InstallBundleCompatibility()
+{
+    HookSlot<AssetBundleBuildHooks>::Install(kBuildHooks);
 }

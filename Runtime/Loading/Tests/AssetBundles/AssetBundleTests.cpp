@@ -221,8 +221,8 @@ TEST_P(AssetBundleCompatibilityTest, ChecksScriptsClassesAndRuntime)
     for (const auto& [name, hash] : test.runningScripts)
         SetTestScriptHash(name, hash);
     g_PlayerTextureHash = test.playerTextureHash;
-    InstallRuntimeClassHashFunction([](int32_t classID)
-                                    { return classID == ClassID::Texture2D ? g_PlayerTextureHash : 0u; });
+    m_BuildHooks.Entries().runtimeClassHash = [](int32_t classID)
+    { return classID == ClassID::Texture2D ? g_PlayerTextureHash : 0u; };
     LogCapture capture;
     AssetBundle* bundle = FromMemory(Archive("CAB-test", true, test.settings));
     EXPECT_EQ(bundle != nullptr, test.messages.empty()) << test.what;

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Loading/AssetBundleLoading.h"
 #include "Runtime/Loading/AssetBundleOperations.h"
@@ -22,11 +23,11 @@
 class BundleTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        CreatePathNamePersistentManager();
-        InstallTestBundleScriptingHooks();
-    }
+    ScopedHookOverride<AssetBundleScriptingHooks> m_ScriptingHooks{TestBundleScriptingHooks()};
+    // No player build: every class hash answers 0 unless a test sets one.
+    ScopedHookOverride<AssetBundleBuildHooks> m_BuildHooks;
+
+    void SetUp() override { CreatePathNamePersistentManager(); }
 
     void TearDown() override
     {
@@ -39,8 +40,6 @@ protected:
                 UnloadAssetBundle(loaded, true);
         }
         DestroyPreloadManager();
-        InstallAssetBundleScriptingHooks({});
-        InstallRuntimeClassHashFunction(nullptr);
         ClearTestScriptHashes();
         dynamic_array<Object*> live(kMemTempAlloc);
         FindAllDerivedObjects(ClassID::Object, &live, false);

@@ -19,6 +19,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Loading/AssetBundleLoading.h"
 #include "Runtime/Loading/AssetBundleOperations.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
@@ -40,12 +41,12 @@ struct Setup
         StartSceneRuntime(&InstallLoadingTestClasses);
         SetLogPrintHook(&Quiet);
         CreatePathNamePersistentManager();
-        InstallTestBundleScriptingHooks();
         compressed = TestBundleArchive("CAB-fuzz", true).Write();
         stored = TestBundleArchive("CAB-fuzz", false).Write();
         path = "/tmp/vexel-asset-bundle-fuzz-" + std::to_string(getpid());
     }
     ~Setup() { unlink(path.c_str()); }
+    ScopedHookOverride<AssetBundleScriptingHooks> scriptingHooks{TestBundleScriptingHooks()};
     dynamic_array<uint8_t> compressed;
     dynamic_array<uint8_t> stored;
     std::string path;

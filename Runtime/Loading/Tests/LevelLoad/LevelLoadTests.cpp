@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/PreloadOperations.h"
@@ -49,7 +50,7 @@ void RecordQueue(const std::string& call, AwakeFromLoadQueue& queue)
     GetPersistentManager().IntegrateQueue(queue);
 }
 
-void InstallFakeLevelLoader()
+LevelLoaderHooks FakeLevelLoader()
 {
     LevelLoaderHooks hooks;
     hooks.loadSingleLevelFromQueue = [](int32_t index, const core::string& path, AwakeFromLoadQueue& queue)
@@ -57,7 +58,7 @@ void InstallFakeLevelLoader()
     hooks.mergeAdditiveLevelFromQueue = [](const core::string& path, AwakeFromLoadQueue& queue)
     { RecordQueue(std::string("additive ") + path.c_str(), queue); };
     hooks.finishFirstLevelLoad = [](AwakeFromLoadQueue& queue) { RecordQueue("first", queue); };
-    InstallLevelLoaderHooks(hooks);
+    return hooks;
 }
 
 // A data folder with a level and its shared-asset file:
@@ -96,7 +97,6 @@ protected:
         }
         CreatePathNamePersistentManager();
         g_LoaderCalls.clear();
-        InstallFakeLevelLoader();
     }
 
     void TearDown() override
@@ -104,7 +104,6 @@ protected:
         for (PreloadManagerOperation* operation : m_Operations)
             operation->Release();
         DestroyPreloadManager();
-        InstallLevelLoaderHooks({});
         SetManagerPtrInContext(kResourceManagerIndex, nullptr);
         dynamic_array<Object*> live(kMemTempAlloc);
         FindAllDerivedObjects(ClassID::Object, &live, false);
@@ -138,6 +137,7 @@ protected:
         return classes;
     }
 
+    ScopedHookOverride<LevelLoaderHooks> m_LevelLoader{FakeLevelLoader()};
     TemporaryFolder m_Folder;
     std::string m_Shared;
     std::string m_Level;

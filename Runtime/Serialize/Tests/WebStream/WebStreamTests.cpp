@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Serialize/CompressedFileStream.h"
 #include "Runtime/Serialize/DownloadChunkPool.h"
 #include "Runtime/Serialize/Tests/WebStream/WebStreamTestSupport.h"
@@ -222,12 +223,13 @@ TEST(WebStream, FallsBackToMemoryWhenTheCacheCannotTakeTheArchive)
 {
     static std::atomic<int> made{0};
     made = 0;
-    SetDiskCacheFileStreamFactory(
-        [](bool, const core::string&, int32_t, uint32_t) -> FileStream*
-        {
-            ++made;
-            return VEXEL_NEW(FullCacheStream, kMemFile);
-        });
+    ScopedHookOverride<WebStreamCacheHooks> cache;
+    cache.Entries().createDiskCacheFileStream = [](bool, const core::string&, int32_t,
+                                                   uint32_t) -> FileStream*
+    {
+        ++made;
+        return VEXEL_NEW(FullCacheStream, kMemFile);
+    };
     const WebArchiveWriter writer = ThreeFiles(false);
     {
         StreamHandle stream(0, "http://example.com/bundle");
@@ -246,7 +248,6 @@ TEST(WebStream, FallsBackToMemoryWhenTheCacheCannotTakeTheArchive)
         stream->StopAndFinish();
     }
     EXPECT_EQ(made, 1);
-    SetDiskCacheFileStreamFactory(nullptr);
 }
 
 TEST(WebStream, UpdatesFromTwoThreadsWhileItDecodes)
