@@ -1,22 +1,7 @@
 #include "Runtime/Core/Geometry/Polygon2D.h"
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
-
-namespace
-{
-// Written by the sprite subsystem at start-up and shutdown, on the main thread.
-GenerateSpriteOutlineFunction g_GenerateSpriteOutline = nullptr;
-} // namespace
-
-void SetGenerateSpriteOutline(GenerateSpriteOutlineFunction generator)
-{
-    g_GenerateSpriteOutline = generator;
-}
-
-GenerateSpriteOutlineFunction GetGenerateSpriteOutline()
-{
-    return g_GenerateSpriteOutline;
-}
 
 Polygon2D::Polygon2D()
 {
@@ -57,8 +42,8 @@ void Polygon2D::GenerateFromSprite(Sprite& sprite, const Vector2f& offset, float
                                    int32_t alphaTolerance, bool holeDetection)
 {
     m_Paths.clear();
-    if (g_GenerateSpriteOutline != nullptr)
-        g_GenerateSpriteOutline(sprite, detail, alphaTolerance, holeDetection, *this, 0);
+    if (const auto generate = HookSlot<SpriteOutlineHooks>::Get().generateSpriteOutline)
+        generate(sprite, detail, alphaTolerance, holeDetection, *this, 0);
     if (offset.x == 0.0f && offset.y == 0.0f)
         return;
     for (Path& path : m_Paths)

@@ -46,12 +46,12 @@ private:
     Paths m_Paths;
 };
 
-// The sprite subsystem's outline tracer: fills `paths` with the outline of the sprite's
-// opaque pixels; `extrude` -1 takes the sprite's own extrusion. On failure it logs and adds
-// nothing.
-using GenerateSpriteOutlineFunction = void (*)(Sprite& sprite, float detail, int32_t alphaTolerance,
-                                               bool holeDetection, Polygon2D& paths, int32_t extrude);
-
-// Null until the sprite subsystem installs its tracer at start-up (main thread).
-void SetGenerateSpriteOutline(GenerateSpriteOutlineFunction generator);
-GenerateSpriteOutlineFunction GetGenerateSpriteOutline();
+// The upward seam to the sprite subsystem. Owner: the sprites' outline tracer (not built
+// yet). An empty entry: GenerateFromSprite leaves the polygon without paths.
+struct SpriteOutlineHooks
+{
+    // Fills `paths` with the outline of the sprite's opaque pixels; `extrude` -1 takes the
+    // sprite's own extrusion. On failure it logs and adds nothing.
+    void (*generateSpriteOutline)(Sprite& sprite, float detail, int32_t alphaTolerance, bool holeDetection,
+                                  Polygon2D& paths, int32_t extrude) = nullptr;
+};

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Geometry/Polygon2D.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 class Sprite
 {
@@ -104,8 +105,7 @@ void FakeOutline(Sprite& sprite, float detail, int32_t alphaTolerance, bool hole
 class GenerateFromSpriteTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetGenerateSpriteOutline(&FakeOutline); }
-    void TearDown() override { SetGenerateSpriteOutline(nullptr); }
+    ScopedHookOverride<SpriteOutlineHooks> outline{{&FakeOutline}};
     Sprite sprite;
     Polygon2D polygon;
 };
@@ -130,7 +130,7 @@ TEST_F(GenerateFromSpriteTest, ZeroOffsetLeavesThePointsAndNoGeneratorLeavesNoPa
     EXPECT_EQ(PointsOf(polygon.GetPath(0)), (Points{{0, 0}, {1, 0}, {1, 1}}));
     EXPECT_FALSE(g_OutlineCall.holeDetection);
 
-    SetGenerateSpriteOutline(nullptr);
+    outline.Entries().generateSpriteOutline = nullptr;
     polygon.GenerateFromSprite(sprite, Vector2f(1, 1), 0.5f, 10, false);
     EXPECT_EQ(polygon.GetPathCount(), 0u);
 }
