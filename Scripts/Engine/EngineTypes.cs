@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Reflection;
+using System.Runtime.InteropServices;
 
 // Classes that the engine's native side needs by identity. Their behaviour arrives with the
 // subsystems that own them.
@@ -29,16 +30,16 @@ namespace VexelEngine
         static void FireDisplaysUpdated() { }
     }
 
-    public class AsyncOperation { }
+    // The native operation's address is the first field: coroutines that yield the
+    // operation wait for it.
+    [StructLayout(LayoutKind.Sequential)]
+    public class AsyncOperation
+    {
+        internal IntPtr m_Ptr;
+    }
     public sealed class AssetBundleCreateRequest : AsyncOperation { }
     public sealed class AssetBundleRequest : AsyncOperation { }
     public sealed class ResourceRequest : AsyncOperation { }
-
-    public class YieldInstruction { }
-    public sealed class WaitForSeconds : YieldInstruction { }
-    public sealed class WaitForFixedUpdate : YieldInstruction { }
-    public sealed class WaitForEndOfFrame : YieldInstruction { }
-    public sealed class Coroutine : YieldInstruction { }
 
     [AttributeUsage(AttributeTargets.Field)] public sealed class SerializeField : Attribute { }
     [AttributeUsage(AttributeTargets.Field)] public sealed class HideInInspector : Attribute { }

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/Internal/ScriptStartCalls.h"
 
@@ -469,8 +470,7 @@ ScriptingMethodPtr MonoBehaviour::FindMethodByName(const char* name) const
     return m_ScriptCache != nullptr ? m_ScriptCache->FindMethodByName(name) : nullptr;
 }
 
-ScriptingObjectPtr MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method,
-                                                        ScriptingObjectPtr argument)
+Coroutine* MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument)
 {
     ScriptingObjectPtr instance = GetInstance();
     ScriptingExceptionPtr exception = nullptr;
@@ -483,14 +483,6 @@ ScriptingObjectPtr MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr metho
     if (result == nullptr || !IsInstanceAlive(instance))
         return nullptr;
     return TryStartCoroutineForResult(method, result);
-}
-
-ScriptingObjectPtr MonoBehaviour::TryStartCoroutineForResult(ScriptingMethodPtr method,
-                                                             ScriptingObjectPtr result)
-{
-    (void)method;
-    (void)result;
-    return nullptr;
 }
 
 MonoBehaviour* GetMonoBehaviour(int32_t instanceID)
@@ -511,9 +503,52 @@ constexpr auto kBehaviourOf = &ScriptingObjectToNativeOrRaise<MonoBehaviour>;
 
 const ScriptingClassCalls kMonoBehaviour("VexelEngine.MonoBehaviour");
 
+// The behaviour a coroutine call is made on; a wrapper of anything else raises the message.
+MonoBehaviour* CoroutineHostOrRaise(ScriptingObjectPtr self, const char* message)
+{
+    Object* object = ScriptingObjectToNativeOrRaise<Object>(self);
+    if (object->GetInstanceID() == 0 || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::MonoBehaviour))
+        RaiseArgumentException("%s", message);
+    return static_cast<MonoBehaviour*>(object);
+}
+
+constexpr const char* kStartOnBehaviourOnly = "Coroutines can only be started from a MonoBehaviour";
+
 const ScriptingInternalCall kMonoBehaviourCalls[] = {
     kMonoBehaviour.Call("get_useGUILayout", ScriptingGetter<kBehaviourOf, &MonoBehaviour::GetUseGUILayout>),
     kMonoBehaviour.Call("set_useGUILayout", ScriptingSetter<kBehaviourOf, &MonoBehaviour::SetUseGUILayout>),
+    kMonoBehaviour.Call("StartCoroutine_Auto",
+                        [](ScriptingObjectPtr self, ScriptingObjectPtr routine)
+                        {
+                            RequireNonNull(routine);
+                            return CoroutineHostOrRaise(self, kStartOnBehaviourOnly)->StartCoroutineManaged(routine);
+                        }),
+    kMonoBehaviour.Call("StartCoroutine",
+                        [](ScriptingObjectPtr self, ScriptingStringPtr name, ScriptingObjectPtr value)
+                        {
+                            RequireNonNull(name);
+                            MonoBehaviour* behaviour = CoroutineHostOrRaise(self, kStartOnBehaviourOnly);
+                            return behaviour->StartCoroutineByName(ScriptingStringToStd(name).c_str(), value);
+                        }),
+    kMonoBehaviour.Call("StopCoroutine",
+                        [](ScriptingObjectPtr self, ScriptingStringPtr name)
+                        { kBehaviourOf(self)->StopCoroutineByName(ScriptingStringToStd(name).c_str()); }),
+    kMonoBehaviour.Call("StopCoroutine_Auto",
+                        [](ScriptingObjectPtr self, ScriptingObjectPtr routine)
+                        {
+                            RequireNonNull(routine);
+                            CoroutineHostOrRaise(self, "Coroutines can only be stopped on a MonoBehaviour")
+                                ->StopCoroutineByEnumerator(routine);
+                        }),
+    kMonoBehaviour.Call("StopAllCoroutines", [](ScriptingObjectPtr self) { kBehaviourOf(self)->StopAllCoroutines(); }),
+    kMonoBehaviour.Call("Invoke", [](ScriptingObjectPtr self, ScriptingStringPtr name, float delay)
+                        { kBehaviourOf(self)->InvokeDelayed(name, delay, 0.0f); }),
+    kMonoBehaviour.Call("InvokeRepeating", [](ScriptingObjectPtr self, ScriptingStringPtr name, float delay,
+                                              float rate) { kBehaviourOf(self)->InvokeDelayed(name, delay, rate); }),
+    kMonoBehaviour.Call("CancelInvoke", ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::CancelInvokeByName>),
+    kMonoBehaviour.Call("Internal_CancelInvokeAll", ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::CancelAllInvokes>),
+    kMonoBehaviour.Call("IsInvoking", ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::IsInvokingByName>),
+    kMonoBehaviour.Call("Internal_IsInvokingAll", ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::IsInvokingAny>),
 };
 } // namespace
 

@@ -15,9 +15,12 @@
 
 #include "Runtime/Core/Objects/Scene/Behaviour.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Serialize/PPtr.h"
+
+struct Coroutine;
 
 class MonoBehaviour : public Behaviour
 {
@@ -84,10 +87,30 @@ public:
                                            ScriptingExceptionPtr* exception);
     // InvokeMethodChecked, the exception logged; a returned enumerator of a method declared
     // to return IEnumerator is started as a coroutine, which is returned.
-    ScriptingObjectPtr CallMethodOrCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument);
-    // Coroutines of this behaviour. Until coroutines are built, none is ever started.
-    ScriptingObjectPtr TryStartCoroutineForResult(ScriptingMethodPtr method, ScriptingObjectPtr result);
-    void StopAllCoroutines() {}
+    Coroutine* CallMethodOrCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument);
+
+    // Coroutines of this behaviour (MonoBehaviourCoroutines.cpp). A start runs the first
+    // step at once and gives the record, or null when the coroutine ended within it.
+    Coroutine* StartCoroutineForEnumerator(ScriptingObjectPtr enumerator, ScriptingMethodPtr method);
+    // Starts the result when the method is declared to return exactly IEnumerator.
+    Coroutine* TryStartCoroutineForResult(ScriptingMethodPtr method, ScriptingObjectPtr result);
+    // Script starts: a managed Coroutine object, or null (logged when refused).
+    ScriptingObjectPtr StartCoroutineByName(const char* name, ScriptingObjectPtr argument);
+    ScriptingObjectPtr StartCoroutineManaged(ScriptingObjectPtr enumerator);
+    // Stop every coroutine of this behaviour waiting on a delayed call and the first one in
+    // the list that matches.
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
+    void StopAllCoroutines();
+
+    // Delayed invokes of a script method by name (MonoBehaviourInvokes.cpp): delayed calls on
+    // this behaviour, kept while it is disabled. A repeat rate that is neither 0 nor above
+    // 1e-5 raises into the calling script.
+    void InvokeDelayed(ScriptingStringPtr name, float delay, float repeatRate);
+    void CancelInvokeByName(ScriptingStringPtr name);
+    void CancelAllInvokes();
+    bool IsInvokingByName(ScriptingStringPtr name) const;
+    bool IsInvokingAny() const;
 
     // Runs Main and then Start once; the per-frame entry points run it first when needed.
     void RunStart();
@@ -125,13 +148,16 @@ private:
     BehaviourListNode m_UpdateNode;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    // The running coroutines, oldest first; the list holds no reference.
+    IntrusiveList<Coroutine> m_Coroutines;
     bool m_AwakeCalled = false;
     bool m_StartCalled = false;
     bool m_Destroying = false;
     uint8_t m_UseGUILayout = 1;
 };
 
-// The internal calls of VexelEngine.MonoBehaviour built so far (useGUILayout).
+// The internal calls of VexelEngine.MonoBehaviour built so far (useGUILayout, coroutines and
+// invokes).
 void AddMonoBehaviourInternalCalls();
 
 template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction& transfer)

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Scripting/ScriptClasses/Coroutine.h"
 #include "Runtime/Scripting/ScriptClasses/Internal/ScriptComponentBridge.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
@@ -63,5 +64,6 @@ void InstallScriptClasses()
     InstallScriptComponentBridge();
     AddTextAssetInternalCalls();
     AddMonoBehaviourInternalCalls();
+    AddCoroutineInternalCalls();
     HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
 }

@@ -12,7 +12,6 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
@@ -21,6 +20,7 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -132,14 +132,7 @@ void DestroyGameObjectImmediate(GameObject& gameObject)
 
 void RunFrame()
 {
-    DelayedCallManager& delayedCalls = GetDelayedCallManager();
-    delayedCalls.Update(DelayedCallManager::kRunStartupFrame);
-    GetFixedBehaviourManager().Update();
-    delayedCalls.Update(DelayedCallManager::kRunFixedFrameRate);
-    GetBehaviourManager().Update();
-    delayedCalls.Update(DelayedCallManager::kRunDynamicFrameRate);
-    GetLateBehaviourManager().Update();
-    delayedCalls.Update(DelayedCallManager::kRunDynamicFrameRate);
+    PumpScriptFrame();
 }
 
 std::string Events()

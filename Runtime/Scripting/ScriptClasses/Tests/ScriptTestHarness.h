@@ -33,7 +33,8 @@ void DestroyComponentImmediate(Component& component);
 void DestroyGameObjectImmediate(GameObject& gameObject);
 
 // One frame of the update passes (FixedUpdate, Update, LateUpdate) with the delayed-call
-// points of the player loop around them.
+// points of the player loop around them, the game clock at 10 frames per second
+// (PumpScriptFrame).
 void RunFrame();
 
 // The managed event log, "|"-separated, and emptying it.
