@@ -20,7 +20,8 @@
 
 namespace
 {
-constexpr int32_t kNextFrameUpdate = DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame;
+constexpr int32_t kNextFrameUpdate =
+    DelayedCallManager::kRunDynamicFrameRate | DelayedCallManager::kWaitForNextFrame;
 
 // The first instance field of a managed object, right after its header: the record of a
 // Coroutine, the seconds of a WaitForSeconds, the native operation of an AsyncOperation.
@@ -42,7 +43,7 @@ DelayedCallManager* FindDelayedCallManager()
 void DeleteRecord(Coroutine* record);
 
 // A plain log message with the object as context.
-#define LogPlainObject(message, instanceID) \
+#define LogPlainObject(message, instanceID)                                                                  \
     DebugStringToFile(message, 0, __FILE__, __LINE__, kLogLog, (instanceID), 0)
 
 // Records whose managed objects were finalised, waiting for the main thread. The finalizer
@@ -51,7 +52,7 @@ std::mutex g_ReleasedMutex;
 dynamic_array<Coroutine*>* g_Released = nullptr; // guarded by g_ReleasedMutex
 // Main thread: whether the per-frame call that frees them is queued.
 bool g_ReleaseCallQueued = false;
-// Main thread.
+// Main thread: records not done yet.
 int32_t g_LiveRecordCount = 0;
 
 void FreeReleasedCall(Object*, void*)
@@ -79,17 +80,19 @@ Coroutine* Coroutine::Create(MonoBehaviour& owner, ScriptingObjectPtr enumerator
     ScriptingManager& manager = GetScriptingManager();
     const CommonScriptingClasses& common = manager.GetCommonClasses();
     ScriptingMethodRegistry& registry = manager.GetMethodRegistry();
-    ScriptingMethodPtr moveNext = common.iEnumeratorMoveNext != nullptr
-                                      ? ScriptingObjectGetVirtualMethod(enumerator, common.iEnumeratorMoveNext, registry)
-                                      : nullptr;
-    ScriptingMethodPtr current = common.iEnumeratorGetCurrent != nullptr
-                                     ? ScriptingObjectGetVirtualMethod(enumerator, common.iEnumeratorGetCurrent, registry)
-                                     : nullptr;
+    ScriptingMethodPtr moveNext =
+        common.iEnumeratorMoveNext != nullptr
+            ? ScriptingObjectGetVirtualMethod(enumerator, common.iEnumeratorMoveNext, registry)
+            : nullptr;
+    ScriptingMethodPtr current =
+        common.iEnumeratorGetCurrent != nullptr
+            ? ScriptingObjectGetVirtualMethod(enumerator, common.iEnumeratorGetCurrent, registry)
+            : nullptr;
     if (moveNext == nullptr || current == nullptr)
     {
         if (method != nullptr)
             LogPlainObject(Format("Coroutine '%s' couldn't be started!", ScriptingMethodGetName(method)),
-                            owner.GetInstanceID());
+                           owner.GetInstanceID());
         else
             LogPlainObject("Coroutine couldn't be started!", owner.GetInstanceID());
         return nullptr;
@@ -109,7 +112,6 @@ namespace
 {
 void DeleteRecord(Coroutine* record)
 {
-    --g_LiveRecordCount;
     VEXEL_DELETE(record, kMemScriptManager);
 }
 } // namespace
@@ -193,8 +195,8 @@ void Coroutine::ProcessYieldValue(ScriptingObjectPtr yielded)
         if (awaited->waiter != nullptr)
         {
             LogPlainObject("Another coroutine is already waiting for this coroutine!\nCurrently only one "
-                            "coroutine can wait for another coroutine!",
-                            owner->GetInstanceID());
+                           "coroutine can wait for another coroutine!",
+                           owner->GetInstanceID());
             return;
         }
         ++refCount;
@@ -259,6 +261,7 @@ void Coroutine::Release(void* userData)
     if (--record->refCount > 0)
         return;
     record->done = true;
+    --g_LiveRecordCount;
     if (Coroutine* next = record->waiter)
     {
         record->waiter = nullptr;

@@ -95,7 +95,8 @@ struct CoroutineDownloadHooks
 // before the script classes stop.
 void FreeCoroutinesReleasedByScript();
 
-// The records that exist: running, or done and kept for a managed Coroutine object.
+// The records of coroutines that have not ended (done records kept for a managed Coroutine
+// object are not counted).
 int32_t GetLiveCoroutineCount();
 
 // The internal calls of VexelEngine.Coroutine.

@@ -507,7 +507,8 @@ const ScriptingClassCalls kMonoBehaviour("VexelEngine.MonoBehaviour");
 MonoBehaviour* CoroutineHostOrRaise(ScriptingObjectPtr self, const char* message)
 {
     Object* object = ScriptingObjectToNativeOrRaise<Object>(self);
-    if (object->GetInstanceID() == 0 || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::MonoBehaviour))
+    if (object->GetInstanceID() == 0 ||
+        !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::MonoBehaviour))
         RaiseArgumentException("%s", message);
     return static_cast<MonoBehaviour*>(object);
 }
@@ -517,12 +518,13 @@ constexpr const char* kStartOnBehaviourOnly = "Coroutines can only be started fr
 const ScriptingInternalCall kMonoBehaviourCalls[] = {
     kMonoBehaviour.Call("get_useGUILayout", ScriptingGetter<kBehaviourOf, &MonoBehaviour::GetUseGUILayout>),
     kMonoBehaviour.Call("set_useGUILayout", ScriptingSetter<kBehaviourOf, &MonoBehaviour::SetUseGUILayout>),
-    kMonoBehaviour.Call("StartCoroutine_Auto",
-                        [](ScriptingObjectPtr self, ScriptingObjectPtr routine)
-                        {
-                            RequireNonNull(routine);
-                            return CoroutineHostOrRaise(self, kStartOnBehaviourOnly)->StartCoroutineManaged(routine);
-                        }),
+    kMonoBehaviour.Call(
+        "StartCoroutine_Auto",
+        [](ScriptingObjectPtr self, ScriptingObjectPtr routine)
+        {
+            RequireNonNull(routine);
+            return CoroutineHostOrRaise(self, kStartOnBehaviourOnly)->StartCoroutineManaged(routine);
+        }),
     kMonoBehaviour.Call("StartCoroutine",
                         [](ScriptingObjectPtr self, ScriptingStringPtr name, ScriptingObjectPtr value)
                         {
@@ -530,8 +532,7 @@ const ScriptingInternalCall kMonoBehaviourCalls[] = {
                             MonoBehaviour* behaviour = CoroutineHostOrRaise(self, kStartOnBehaviourOnly);
                             return behaviour->StartCoroutineByName(ScriptingStringToStd(name).c_str(), value);
                         }),
-    kMonoBehaviour.Call("StopCoroutine",
-                        [](ScriptingObjectPtr self, ScriptingStringPtr name)
+    kMonoBehaviour.Call("StopCoroutine", [](ScriptingObjectPtr self, ScriptingStringPtr name)
                         { kBehaviourOf(self)->StopCoroutineByName(ScriptingStringToStd(name).c_str()); }),
     kMonoBehaviour.Call("StopCoroutine_Auto",
                         [](ScriptingObjectPtr self, ScriptingObjectPtr routine)
@@ -540,15 +541,20 @@ const ScriptingInternalCall kMonoBehaviourCalls[] = {
                             CoroutineHostOrRaise(self, "Coroutines can only be stopped on a MonoBehaviour")
                                 ->StopCoroutineByEnumerator(routine);
                         }),
-    kMonoBehaviour.Call("StopAllCoroutines", [](ScriptingObjectPtr self) { kBehaviourOf(self)->StopAllCoroutines(); }),
+    kMonoBehaviour.Call("StopAllCoroutines",
+                        [](ScriptingObjectPtr self) { kBehaviourOf(self)->StopAllCoroutines(); }),
     kMonoBehaviour.Call("Invoke", [](ScriptingObjectPtr self, ScriptingStringPtr name, float delay)
                         { kBehaviourOf(self)->InvokeDelayed(name, delay, 0.0f); }),
-    kMonoBehaviour.Call("InvokeRepeating", [](ScriptingObjectPtr self, ScriptingStringPtr name, float delay,
-                                              float rate) { kBehaviourOf(self)->InvokeDelayed(name, delay, rate); }),
-    kMonoBehaviour.Call("CancelInvoke", ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::CancelInvokeByName>),
-    kMonoBehaviour.Call("Internal_CancelInvokeAll", ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::CancelAllInvokes>),
+    kMonoBehaviour.Call("InvokeRepeating",
+                        [](ScriptingObjectPtr self, ScriptingStringPtr name, float delay, float rate)
+                        { kBehaviourOf(self)->InvokeDelayed(name, delay, rate); }),
+    kMonoBehaviour.Call("CancelInvoke",
+                        ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::CancelInvokeByName>),
+    kMonoBehaviour.Call("Internal_CancelInvokeAll",
+                        ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::CancelAllInvokes>),
     kMonoBehaviour.Call("IsInvoking", ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::IsInvokingByName>),
-    kMonoBehaviour.Call("Internal_IsInvokingAll", ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::IsInvokingAny>),
+    kMonoBehaviour.Call("Internal_IsInvokingAll",
+                        ScriptingMemberCall<kBehaviourOf, &MonoBehaviour::IsInvokingAny>),
 };
 } // namespace
 

@@ -47,7 +47,8 @@ void StopFirstMatching(IntrusiveList<Coroutine>& coroutines, int32_t behaviourID
 }
 } // namespace
 
-Coroutine* MonoBehaviour::StartCoroutineForEnumerator(ScriptingObjectPtr enumerator, ScriptingMethodPtr method)
+Coroutine* MonoBehaviour::StartCoroutineForEnumerator(ScriptingObjectPtr enumerator,
+                                                      ScriptingMethodPtr method)
 {
     Coroutine* record = Coroutine::Create(*this, enumerator, method);
     if (record == nullptr)
@@ -72,9 +73,10 @@ ScriptingObjectPtr MonoBehaviour::StartCoroutineByName(const char* name, Scripti
     GameObject* gameObject = GetGameObjectOrNull();
     if (gameObject == nullptr || !gameObject->IsActive())
     {
-        ErrorStringObject(Format("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!",
-                                 name, GetName()),
-                          GetInstanceID());
+        ErrorStringObject(
+            Format("Coroutine '%s' couldn't be started because the the game object '%s' is inactive!", name,
+                   GetName()),
+            GetInstanceID());
         return nullptr;
     }
     ScriptingMethodPtr method = FindMethodByName(name);
@@ -121,8 +123,9 @@ void MonoBehaviour::StopAllCoroutines()
     {
         const CoroutineDownloadHooks& hooks = HookSlot<CoroutineDownloadHooks>::Get();
         manager->CancelCallDelayed2(GetInstanceID(), &Coroutine::ResumeFromDelayedCall,
-                                    hooks.downloadCheckCallback != nullptr ? hooks.downloadCheckCallback
-                                                                           : &Coroutine::ResumeFromDelayedCall);
+                                    hooks.downloadCheckCallback != nullptr
+                                        ? hooks.downloadCheckCallback
+                                        : &Coroutine::ResumeFromDelayedCall);
     }
     while (!m_Coroutines.empty())
         m_Coroutines.begin()->GetOwner()->Stop();

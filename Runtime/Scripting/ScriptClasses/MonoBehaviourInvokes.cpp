@@ -13,7 +13,8 @@
 namespace
 {
 // The fixed-step point and the update points, from the frame they are queued in.
-constexpr int32_t kInvokeMode = DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate;
+constexpr int32_t kInvokeMode =
+    DelayedCallManager::kRunFixedFrameRate | DelayedCallManager::kRunDynamicFrameRate;
 constexpr float kMinimumRepeatRate = 0.00001f;
 
 void InvokeCallback(Object* behaviour, void* name)

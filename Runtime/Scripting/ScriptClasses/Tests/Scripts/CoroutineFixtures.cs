@@ -97,6 +97,11 @@ namespace ScriptTests
             EventLog.Add(tag + "1");
         }
 
+        public static bool HandleIsNull() { return s_Handle == null; }
+        public static string Error() { return s_Error; }
+        // Lets the collector finalise the Coroutine objects nothing refers to any more.
+        public static void Collect() { GC.Collect(); GC.WaitForPendingFinalizers(); }
+
         void StartWaits() { StartCoroutine(Waits()); }
         void StartNamedTwice() { StartCoroutine("Named", "a"); StartCoroutine("Named", "b"); }
         void StopNamed() { StopCoroutine("Named"); }
@@ -140,7 +145,7 @@ namespace ScriptTests
         void Pong() { EventLog.Add(GetInstanceID() + ".Pong"); }
 
         void InvokeOnceByRateZero() { InvokeRepeating("Ping", 0.0f, 0.0f); }
-        void InvokeTwoNames() { Invoke("Ping", 0.15f); InvokeRepeating("Pong", 0.0f, 0.1f); }
+        void InvokeTwoNames() { Invoke("Ping", 0.15f); InvokeRepeating("Pong", 0.05f, 0.1f); }
         void CancelPing() { CancelInvoke("Ping"); }
         void CancelAll() { CancelInvoke(); }
         public bool Invoking() { return IsInvoking(); }
