@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ScriptClasses/Coroutine.h"
 #include "Runtime/Scripting/ScriptClasses/Internal/ScriptComponentBridge.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -22,6 +23,13 @@ void InitializeMonoBehaviourClass()
                                 &MonoBehaviour::CanHandleMessage);
     RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
     RegisterRenamedField("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    RegisterMonoBehaviourPropertyBinding();
+}
+
+void CleanupMonoBehaviourClass()
+{
+    UnregisterMonoBehaviourPropertyBinding();
+    FreeCoroutinesReleasedByScript();
 }
 
 MonoScript* AsScript(Object* object)
@@ -58,6 +66,7 @@ void InstallScriptClasses()
     InstallClassImplementation(ClassID::MonoScript, LabelConstructedClass<MonoScript>());
     ClassImplementation behaviour = LabelConstructedClass<MonoBehaviour>();
     behaviour.init = &InitializeMonoBehaviourClass;
+    behaviour.cleanup = &CleanupMonoBehaviourClass;
     InstallClassImplementation(ClassID::MonoBehaviour, behaviour);
 
     HookSlot<RuntimeScriptHooks>::Install(kRuntimeScriptHooks);

@@ -1,0 +1,24 @@
+#include "Runtime/Core/Objects/AnimationBindings.h"
+
+#include "Runtime/Core/Utilities/NeverDestroyed.h"
+
+IAnimationBinding* AnimationBindingRegistry::Find(int32_t classID, int32_t bindingType) const
+{
+    const auto found = m_Bindings.find({classID, bindingType});
+    return found != m_Bindings.end() ? found->second : nullptr;
+}
+
+AnimationBindingRegistry& GetAnimationBindingRegistry()
+{
+    static NeverDestroyed<AnimationBindingRegistry> registry;
+    return registry.Get();
+}
+
+void RegisterAnimationBinding(AnimationBindingRegistry& registry, int32_t classID, int32_t bindingType,
+                              IAnimationBinding* binding)
+{
+    if (binding == nullptr)
+        registry.m_Bindings.erase({classID, bindingType});
+    else
+        registry.m_Bindings[{classID, bindingType}] = binding;
+}
