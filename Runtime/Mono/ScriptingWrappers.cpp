@@ -57,6 +57,19 @@ ScriptingObjectPtr BindManagedWrapper(ScriptingObjectPtr managed, Object& object
     object.SetCachedScriptingObject(reinterpret_cast<ScriptingObject*>(managed));
     return managed;
 }
+
+ScriptingObjectPtr GetManagedWrapperForInstanceID(int32_t instanceID)
+{
+    return GetManagedWrapperForInstanceIDThreadSafe(instanceID, false);
+}
+
+ScriptingObjectPtr GetManagedWrapperForInstanceIDThreadSafe(int32_t instanceID, bool threadSafe)
+{
+    if (instanceID == 0)
+        return nullptr;
+    return GetManagedWrapper(threadSafe ? InstanceIDToObjectThreadSafe(instanceID)
+                                        : InstanceIDToObject(instanceID));
+}
 } // namespace Scripting
 
 bool ScriptingObjectIsAlive(ScriptingObjectPtr wrapper)

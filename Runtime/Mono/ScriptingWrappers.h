@@ -20,6 +20,13 @@ ScriptingObjectPtr GetManagedWrapper(Object* object);
 // into it, a pinned handle kept by the object) and returns it; when the object already has
 // a wrapper, that one is returned and the given managed object stays unbound.
 ScriptingObjectPtr BindManagedWrapper(ScriptingObjectPtr managed, Object& object);
+// The wrapper of the object with this instance ID, loading the object when needed; null for
+// ID 0.
+ScriptingObjectPtr GetManagedWrapperForInstanceID(int32_t instanceID);
+// The same on the main thread with threadSafe clear; with it set (any thread) the object is
+// looked up under the instance-ID map lock and, when absent, loaded through the loading
+// thread's path. Reading object references into script fields uses it.
+ScriptingObjectPtr GetManagedWrapperForInstanceIDThreadSafe(int32_t instanceID, bool threadSafe);
 } // namespace Scripting
 
 // Null is dead; a wrapper with its native pointer is alive; otherwise alive when its

@@ -1,3 +1,4 @@
+using System;
 using System.Collections;
 using System.Runtime.CompilerServices;
 
@@ -5,6 +6,15 @@ namespace VexelEngine
 {
     public class Component : Object
     {
+        // The first component of the type on this component's game object, or null.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Component GetComponent(Type type);
+        // Every component of the type on the game object, in an array of Component.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Component[] GetComponents(Type type);
+        // The same in an array of the type.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern Component[] GetComponentsWithCorrectReturnType(Type type);
     }
 
     public class Behaviour : Component
@@ -76,11 +86,42 @@ namespace VexelEngine
     {
     }
 
+    public class Renderer : Component
+    {
+    }
+
     public sealed class GameObject : Object
     {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Component GetComponent(Type type);
+        // Components of the type on this game object, its children or its parents; typed:
+        // an array of the type instead of Component.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        internal extern Component[] GetComponentsInternal(Type type, bool typed, bool recursive,
+                                                          bool includeInactive, bool parents);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Component GetComponentByName(string type);
     }
 
     public class ScriptableObject : Object
     {
+        // A scriptable object made with new instead of CreateInstance gets its engine object
+        // here (the engine warns).
+        public ScriptableObject()
+        {
+            Internal_CreateScriptableObject(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_CreateScriptableObject(ScriptableObject self);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern ScriptableObject CreateInstance(string className);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern ScriptableObject CreateInstanceFromType(Type type);
+
+        public static ScriptableObject CreateInstance(Type type)
+        {
+            return CreateInstanceFromType(type);
+        }
     }
 }

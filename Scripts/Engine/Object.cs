@@ -45,5 +45,23 @@ namespace VexelEngine
         {
             return !CompareBaseObjectsInternal(a, b);
         }
+
+        // Destroys the object after t seconds; with no delay its behaviours stop at once.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Destroy(Object obj, float t);
+
+        public static void Destroy(Object obj)
+        {
+            Destroy(obj, 0.0f);
+        }
+
+        // The scene objects of the type in instance-ID order.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object[] FindObjectsOfType(Type type);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object[] FindSceneObjectsOfType(Type type);
+        // Assets included.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object[] FindObjectsOfTypeIncludingAssets(Type type);
     }
 }

@@ -12,6 +12,8 @@
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
@@ -74,5 +76,7 @@ void InstallScriptClasses()
     AddTextAssetInternalCalls();
     AddMonoBehaviourInternalCalls();
     AddCoroutineInternalCalls();
+    AddComponentLookupInternalCalls();
+    AddScriptObjectInternalCalls();
     HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -38,6 +39,9 @@ void InstallClasses()
     InstallPlayerManagerClasses();
     InstallMonoManagerClass();
     InstallScriptClasses();
+    // Engine components that component lookup tells apart.
+    InstallTestComponentClass<ClassID::Camera>(false);
+    InstallTestComponentClass<ClassID::MeshRenderer>(false);
 }
 
 // The player's managers that script behaviours use: the clock and the delayed calls.
@@ -69,6 +73,8 @@ const ScriptingClassCalls kNative("ScriptTests.Native");
 const ScriptingInternalCall kTestCalls[] = {
     kNative.Call("DestroyGameObjectOf", &DestroyGameObjectOf),
     kNative.Call("DestroyImmediate", &DestroyImmediate),
+    kNative.Call("NameOf", [](ScriptingObjectPtr object)
+                 { return NewScriptingString(ScriptingObjectToNativeOrRaise<Object>(object)->GetName()); }),
 };
 } // namespace
 

@@ -23,6 +23,9 @@ namespace ScriptTests
         public static extern void DestroyGameObjectOf(VexelEngine.Object behaviour);
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void DestroyImmediate(VexelEngine.Object behaviour);
+        // The name of the object (a component's is its game object's).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string NameOf(VexelEngine.Object obj);
     }
 
     public class Recorder : VexelEngine.MonoBehaviour

@@ -1,0 +1,245 @@
+#include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+
+namespace
+{
+// What a search matches: an engine class (kind 0) or a script class (kind 1).
+struct ComponentQuery
+{
+    // -1 for a script class.
+    int32_t classID = -1;
+    ScriptingClassPtr scriptClass = nullptr;
+
+    bool Matches(const GameObject& gameObject, int32_t index) const
+    {
+        const int32_t componentClassID = gameObject.GetComponentClassIDAtIndex(index);
+        if (classID >= 0)
+        {
+            const bool exact =
+                classID == ClassID::Transform || classID == ClassID::Camera || classID == ClassID::Animation;
+            return exact ? componentClassID == classID : IsDerivedFromClassID(componentClassID, classID);
+        }
+        if (componentClassID != ClassID::MonoBehaviour)
+            return false;
+        const auto* behaviour = static_cast<const MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index));
+        ScriptingClassPtr behaviourClass = behaviour != nullptr ? behaviour->GetScriptClass() : nullptr;
+        return behaviourClass != nullptr && ScriptingClassIsSubclassOf(behaviourClass, scriptClass);
+    }
+};
+
+ComponentQuery QueryForClass(ScriptingClassPtr klass)
+{
+    ComponentQuery query;
+    query.classID = GetScriptingManager().ClassIDForScriptingClass(klass);
+    if (query.classID < 0)
+        query.scriptClass = klass;
+    return query;
+}
+
+ScriptingClassPtr ClassOfType(ScriptingSystemTypeObjectPtr type)
+{
+    return type != nullptr ? ScriptingTypeFromSystemType(type, GetScriptingManager().GetTypeRegistry())
+                           : nullptr;
+}
+
+Component* FindComponent(const GameObject& gameObject, const ComponentQuery& query)
+{
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (query.Matches(gameObject, i))
+            return gameObject.GetComponentPtrAtIndex(i);
+    }
+    return nullptr;
+}
+
+void Collect(const GameObject& gameObject, const ComponentQuery& query, bool includeInactive,
+             dynamic_array<Component*>& found)
+{
+    if (!includeInactive && !gameObject.IsActive())
+        return;
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (query.Matches(gameObject, i))
+            found.push_back(gameObject.GetComponentPtrAtIndex(i));
+    }
+}
+
+// An inactive game object's children are still visited.
+void CollectInChildren(const GameObject& gameObject, const ComponentQuery& query, bool includeInactive,
+                       dynamic_array<Component*>& found)
+{
+    Collect(gameObject, query, includeInactive, found);
+    if (Transform* transform = gameObject.GetTransform())
+    {
+        for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
+        {
+            if (Transform* child = transform->GetChild(i))
+                CollectInChildren(child->GetGameObject(), query, includeInactive, found);
+        }
+    }
+}
+
+void CollectInParents(const GameObject& gameObject, const ComponentQuery& query, bool includeInactive,
+                      dynamic_array<Component*>& found)
+{
+    Collect(gameObject, query, includeInactive, found);
+    Transform* transform = gameObject.GetTransform();
+    for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
+         parent = parent->GetParent())
+        Collect(parent->GetGameObject(), query, includeInactive, found);
+}
+
+ScriptingObjectPtr WrapperOfScriptClassInstance(const GameObject& gameObject, ScriptingClassPtr klass)
+{
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)
+            continue;
+        const auto* behaviour = static_cast<const MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
+        ScriptingObjectPtr instance = behaviour != nullptr ? behaviour->GetInstance() : nullptr;
+        if (instance != nullptr && ScriptingClassIsSubclassOf(ScriptingClassFromObject(instance), klass))
+            return instance;
+    }
+    return nullptr;
+}
+
+// The class of the script named so: a runtime script, else the last of the game object's
+// script components whose full script name it is.
+ScriptingClassPtr ScriptClassByName(const GameObject& gameObject, const char* name)
+{
+    if (Object* script = FindRuntimeScriptByName(name))
+        return static_cast<MonoScript*>(script)->GetScriptClass();
+    if (name[0] == '\0')
+        return nullptr;
+    ScriptingClassPtr found = nullptr;
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)
+            continue;
+        const auto* behaviour = static_cast<const MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
+        if (behaviour != nullptr && behaviour->GetScriptFullName() == name)
+            found = behaviour->GetScriptClass();
+    }
+    return found;
+}
+} // namespace
+
+ScriptingObjectPtr GetComponentOfScriptingType(GameObject& gameObject, ScriptingSystemTypeObjectPtr type)
+{
+    if (type == nullptr)
+        RaiseArgumentException("Type cannot be null.");
+    return GetComponentOfScriptingClass(gameObject, ClassOfType(type));
+}
+
+ScriptingObjectPtr GetComponentOfScriptingClass(GameObject& gameObject, ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return Scripting::GetManagedWrapper(FindComponent(gameObject, QueryForClass(klass)));
+}
+
+ScriptingArrayPtr GetComponentsOfScriptingType(GameObject& gameObject, ScriptingSystemTypeObjectPtr type,
+                                               const ComponentSearch& search)
+{
+    ScriptingClassPtr klass = ClassOfType(type);
+    dynamic_array<Component*> found(kMemTempAlloc);
+    if (klass != nullptr)
+    {
+        const ComponentQuery query = QueryForClass(klass);
+        if (!search.recursive)
+            Collect(gameObject, query, search.includeInactive, found);
+        else if (search.parents)
+            CollectInParents(gameObject, query, search.includeInactive, found);
+        else
+            CollectInChildren(gameObject, query, search.includeInactive, found);
+    }
+    ScriptingClassPtr elementClass = search.typedArray && klass != nullptr
+                                         ? klass
+                                         : GetScriptingManager().ClassIDToScriptingClass(ClassID::Component);
+    ScriptingArrayPtr result = NewScriptingArray(elementClass, found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        SetScriptingArrayObjectElement(result, i, Scripting::GetManagedWrapper(found[i]));
+    return result;
+}
+
+ScriptingObjectPtr GetScriptComponentByName(GameObject& gameObject, const char* name)
+{
+    const int32_t classID = StringToClassID(name);
+    if (classID >= 0 && IsDerivedFromClassID(classID, ClassID::Component))
+        return Scripting::GetManagedWrapper(gameObject.QueryComponentDerivedFrom(classID));
+    ScriptingClassPtr klass = ScriptClassByName(gameObject, name);
+    return klass != nullptr ? WrapperOfScriptClassInstance(gameObject, klass) : nullptr;
+}
+
+template <> struct ScriptingNativeClassID<GameObject> : ScriptingNativeClassIDValue<ClassID::GameObject>
+{
+};
+template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDValue<ClassID::Component>
+{
+};
+
+namespace
+{
+constexpr auto kGameObjectOf = &ScriptingObjectToNativeOrRaise<GameObject>;
+
+GameObject& GameObjectOfComponent(ScriptingObjectPtr self)
+{
+    return ScriptingObjectToNativeOrRaise<Component>(self)->GetGameObject();
+}
+
+ScriptingArrayPtr ComponentsOfComponent(ScriptingObjectPtr self, ScriptingSystemTypeObjectPtr type,
+                                        bool typed)
+{
+    ComponentSearch search;
+    search.typedArray = typed;
+    return GetComponentsOfScriptingType(GameObjectOfComponent(self), type, search);
+}
+
+const ScriptingClassCalls kComponent("VexelEngine.Component");
+const ScriptingClassCalls kGameObject("VexelEngine.GameObject");
+
+const ScriptingInternalCall kLookupCalls[] = {
+    kComponent.Call("GetComponent", [](ScriptingObjectPtr self, ScriptingSystemTypeObjectPtr type)
+                    { return GetComponentOfScriptingType(GameObjectOfComponent(self), type); }),
+    kComponent.Call("GetComponents", [](ScriptingObjectPtr self, ScriptingSystemTypeObjectPtr type)
+                    { return ComponentsOfComponent(self, type, false); }),
+    kComponent.Call("GetComponentsWithCorrectReturnType",
+                    [](ScriptingObjectPtr self, ScriptingSystemTypeObjectPtr type)
+                    { return ComponentsOfComponent(self, type, true); }),
+    kGameObject.Call("GetComponent", [](ScriptingObjectPtr self, ScriptingSystemTypeObjectPtr type)
+                     { return GetComponentOfScriptingType(*kGameObjectOf(self), type); }),
+    kGameObject.Call("GetComponentsInternal",
+                     [](ScriptingObjectPtr self, ScriptingSystemTypeObjectPtr type, MonoBoolean typed,
+                        MonoBoolean recursive, MonoBoolean includeInactive, MonoBoolean parents)
+                     {
+                         return GetComponentsOfScriptingType(
+                             *kGameObjectOf(self), type,
+                             {typed != 0, recursive != 0, includeInactive != 0, parents != 0});
+                     }),
+    kGameObject.Call(
+        "GetComponentByName", [](ScriptingObjectPtr self, ScriptingStringPtr name)
+        { return GetScriptComponentByName(*kGameObjectOf(self), ScriptingStringToStd(name).c_str()); }),
+};
+} // namespace
+
+void AddComponentLookupInternalCalls()
+{
+    AddScriptingInternalCalls(kLookupCalls);
+}
