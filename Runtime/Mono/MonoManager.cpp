@@ -1,5 +1,7 @@
 #include "Runtime/Mono/MonoManager.h"
 
+#include <algorithm>
+
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
@@ -14,6 +16,7 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
@@ -129,6 +132,7 @@ int MonoManager::ReloadAssembly()
     m_ReloadStartTime = GetTimeSinceStartup();
     if (!m_Images.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
+    ReleaseScriptInstances();
     ReleaseManagedWrappers();
 
     ClearCommonScriptingClasses(GetCommonClasses());
@@ -230,6 +234,37 @@ ScriptingImagePtr MonoManager::LoadAssemblyImage(int assemblyIndex)
         return nullptr;
     }
     return mono_assembly_get_image(assembly);
+}
+
+void MonoManager::ReleaseScriptInstances()
+{
+    const ScriptBehaviourHooks& hooks = HookSlot<ScriptBehaviourHooks>::Get();
+    if (hooks.releaseScriptInstance == nullptr)
+        return;
+    struct OrderedBehaviour
+    {
+        int32_t order;
+        int32_t instanceID;
+    };
+    dynamic_array<int32_t> ids(kMemTempAlloc);
+    FindAllDerivedObjectIDs(ClassID::MonoBehaviour, &ids, false);
+    dynamic_array<OrderedBehaviour> ordered(kMemTempAlloc);
+    for (int32_t id : ids)
+    {
+        Object* behaviour = InstanceIDToObject(id);
+        const int32_t order = behaviour != nullptr && hooks.getScriptExecutionOrder != nullptr
+                                  ? hooks.getScriptExecutionOrder(behaviour)
+                                  : 0;
+        ordered.push_back({order, id});
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const OrderedBehaviour& a, const OrderedBehaviour& b)
+              { return a.order != b.order ? a.order < b.order : a.instanceID < b.instanceID; });
+    for (const OrderedBehaviour& entry : ordered)
+    {
+        if (Object* behaviour = InstanceIDToObject(entry.instanceID))
+            hooks.releaseScriptInstance(behaviour);
+    }
 }
 
 void MonoManager::ReleaseManagedWrappers()

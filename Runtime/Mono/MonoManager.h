@@ -80,6 +80,9 @@ public:
 
 private:
     ScriptingImagePtr LoadAssemblyImage(int assemblyIndex);
+    // Every live script behaviour lets go of its script instance, in execution order (ties by
+    // instance ID), through the script classes' hook.
+    void ReleaseScriptInstances();
     // Every live object lets go of its managed wrapper.
     void ReleaseManagedWrappers();
     void ClearAssemblyTables();

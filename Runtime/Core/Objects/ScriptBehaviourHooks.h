@@ -1,10 +1,11 @@
 #pragma once
 
-// What the object model asks of script behaviours (class 114), whose class sits above it:
-// the execution order that sorts them when they awake from a load. A hook table
+// What the object model and the scripting runtime ask of script behaviours (class 114),
+// whose class sits above them: the execution order that sorts them when they awake from a
+// load or lose their instances before an assembly reload, and that release. A hook table
 // (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
 // (Runtime/Scripting/ScriptClasses/, InstallScriptClasses). An empty entry: every execution
-// order is 0.
+// order is 0; no behaviour releases its script instance.
 
 #include <cstdint>
 
@@ -16,4 +17,7 @@ struct ScriptBehaviourHooks
 {
     // The execution order stored in a script behaviour's script, 0 when it has none.
     int32_t (*getScriptExecutionOrder)(Object* behaviour) = nullptr;
+    // The behaviour's wrapper forgets it, its pinned handle is freed and its method cache
+    // released.
+    void (*releaseScriptInstance)(Object* behaviour) = nullptr;
 };

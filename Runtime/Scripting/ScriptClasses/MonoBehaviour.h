@@ -114,6 +114,9 @@ public:
 
     // Runs Main and then Start once; the per-frame entry points run it first when needed.
     void RunStart();
+    // The instance forgets the behaviour (its instance ID 0), the pinned handle is freed and
+    // the method cache released; before an assembly reload and at destruction.
+    void ReleaseScriptInstance();
 
     // The engine message handlers of class 114.
     static void HandleMessage(Object* receiver, int32_t messageID, MessageData& data);
@@ -127,7 +130,6 @@ private:
     }
     ScriptingClassPtr ReportMissingScript();
     void SetScriptClass(ScriptingClassPtr klass, ScriptingObjectPtr instance);
-    void ReleaseScriptInstance();
     void BuildMethodCache(ScriptingClassPtr klass);
     void CreateScriptInstance(ScriptingClassPtr klass);
     void RunAwake();

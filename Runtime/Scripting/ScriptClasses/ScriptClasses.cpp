@@ -59,7 +59,11 @@ int32_t ScriptExecutionOrder(Object* behaviour)
 
 // Installed for the whole process: the script classes stay installed.
 constexpr RuntimeScriptHooks kRuntimeScriptHooks = MakeRuntimeScriptHooks();
-constexpr ScriptBehaviourHooks kBehaviourHooks{.getScriptExecutionOrder = &ScriptExecutionOrder};
+constexpr ScriptBehaviourHooks kBehaviourHooks{
+    .getScriptExecutionOrder = &ScriptExecutionOrder,
+    .releaseScriptInstance = [](Object* behaviour)
+    { static_cast<MonoBehaviour*>(behaviour)->ReleaseScriptInstance(); },
+};
 } // namespace
 
 void InstallScriptClasses()

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Core/Objects/Scene/ScriptComponents.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Player/DelayedCallManager.h"
@@ -342,4 +343,23 @@ TEST(MonoBehaviourLifeCycle, UseGUILayoutIsAScriptProperty)
     EXPECT_TRUE(behaviour.CallMethodByName("Toggle"));
     EXPECT_EQ(Events(), "layout True|layout False");
     EXPECT_FALSE(behaviour.GetUseGUILayout());
+}
+
+TEST(MonoBehaviourLifeCycle, AnAssemblyReloadReleasesEveryBehavioursInstanceAndCache)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    GameObject& gameObject = scene.CreateGameObject("A");
+    MonoBehaviour& first = AddScript(scene, gameObject, CreateScript("Recorder"));
+    MonoBehaviour& second = AddScript(scene, gameObject, CreateScript("LateOnly"));
+    ScriptingObjectPtr instance = first.GetInstance();
+    LogCapture log;
+    GetMonoManager().ReloadAssembly();
+    for (MonoBehaviour* behaviour : {&first, &second})
+    {
+        EXPECT_EQ(behaviour->GetInstance(), nullptr);
+        EXPECT_EQ(behaviour->GetScriptCache(), nullptr);
+    }
+    EXPECT_EQ(ScriptingObjectGetInstanceID(instance), 0);
+    EXPECT_EQ(ScriptingObjectGetCachedPtr(instance), nullptr);
 }
