@@ -41,3 +41,22 @@ namespace VexelBenchmarks
         }
     }
 }
+
+namespace VexelBenchmarks
+{
+    // Coroutines that resume every frame, for the cost of one resumption.
+    public class YieldingBehaviour : VexelEngine.MonoBehaviour
+    {
+        System.Collections.IEnumerator Loop()
+        {
+            while (true)
+                yield return null;
+        }
+
+        public void StartMany(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                StartCoroutine(Loop());
+        }
+    }
+}

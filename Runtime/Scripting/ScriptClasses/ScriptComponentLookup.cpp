@@ -26,6 +26,23 @@ struct ComponentQuery
     // -1 for a script class.
     int32_t classID = -1;
     ScriptingClassPtr scriptClass = nullptr;
+    // The last behaviour class asked about and the answer: game objects often carry several
+    // behaviours of one class, and each runtime subclass test costs a call into the runtime.
+    mutable ScriptingClassPtr lastClass = nullptr;
+    mutable bool lastMatched = false;
+
+    bool ScriptClassMatches(ScriptingClassPtr behaviourClass) const
+    {
+        if (behaviourClass == scriptClass)
+            return true;
+        if (behaviourClass != lastClass)
+        {
+            lastClass = behaviourClass;
+            lastMatched =
+                behaviourClass != nullptr && ScriptingClassIsSubclassOf(behaviourClass, scriptClass);
+        }
+        return lastMatched;
+    }
 
     bool Matches(const GameObject& gameObject, int32_t index) const
     {
@@ -39,8 +56,7 @@ struct ComponentQuery
         if (componentClassID != ClassID::MonoBehaviour)
             return false;
         const auto* behaviour = static_cast<const MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index));
-        ScriptingClassPtr behaviourClass = behaviour != nullptr ? behaviour->GetScriptClass() : nullptr;
-        return behaviourClass != nullptr && ScriptingClassIsSubclassOf(behaviourClass, scriptClass);
+        return behaviour != nullptr && ScriptClassMatches(behaviour->GetScriptClass());
     }
 };
 
