@@ -4,6 +4,7 @@
 // The core reaches the module only through this interface; a missing module leaves it null.
 
 class Mesh;
+class ScriptingObject;
 struct Matrix4x4f;
 
 // Opaque to the core: a native collision shape made from a mesh, and the cooked data a
@@ -33,6 +34,9 @@ public:
     virtual void DeleteCookedStream(CookedShapeStream* stream) = 0;
     virtual void ReleaseTriangleShape(PhysicsShape* shape) = 0;
     virtual void ReleaseConvexShape(PhysicsShape* shape) = 0;
+    // The managed Collision object for the collision record a collision message carries,
+    // made for one script call; null when none can be made.
+    virtual ScriptingObject* ConvertCollisionToScripting(void* collision) = 0;
 };
 
 inline IPhysics::~IPhysics() = default;

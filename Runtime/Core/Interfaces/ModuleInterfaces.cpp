@@ -26,6 +26,7 @@ void SetIPhysics(IPhysics* implementation) { g_Slot<IPhysics> = implementation; 
 IRaycast* GetIRaycast() { return g_Slot<IRaycast>; }
 void SetIRaycast(IRaycast* implementation) { g_Slot<IRaycast> = implementation; }
 
+IPhysics2D* GetIPhysics2D() { return g_Slot<IPhysics2D>; }
 void SetIPhysics2D(IPhysics2D* implementation) { g_Slot<IPhysics2D> = implementation; }
 
 ITerrainManager* GetITerrainManager() { return g_Slot<ITerrainManager>; }

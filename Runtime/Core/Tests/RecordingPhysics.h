@@ -15,6 +15,7 @@
 class RecordingPhysics : public IPhysics
 {
 public:
+    ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
     PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind kind, const Matrix4x4f& transform, int flags) override
     {
         Matrix4x4f identity;

@@ -10,6 +10,8 @@
 #include <mono/metadata/metadata.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -222,10 +224,21 @@ void MonoBehaviour::HandleMessage(Object* receiver, int32_t messageID, MessageDa
         break;
     }
     case kMessageParameterCollision:
-    case kMessageParameterCollision2D:
-        // The physics modules make the script's collision object; none is built yet.
-        invocation.AddObject(nullptr);
+    {
+        IPhysics* physics = GetIPhysics();
+        ScriptingObject* collision =
+            physics != nullptr ? physics->ConvertCollisionToScripting(data.value.pointer) : nullptr;
+        invocation.AddObject(reinterpret_cast<ScriptingObjectPtr>(collision));
         break;
+    }
+    case kMessageParameterCollision2D:
+    {
+        IPhysics2D* physics = GetIPhysics2D();
+        ScriptingObject* collision =
+            physics != nullptr ? physics->ConvertCollision2DToScripting(data.value.pointer) : nullptr;
+        invocation.AddObject(reinterpret_cast<ScriptingObjectPtr>(collision));
+        break;
+    }
     default:
         invocation.AddObject(Scripting::GetManagedWrapper(static_cast<Object*>(data.value.pointer)));
         break;

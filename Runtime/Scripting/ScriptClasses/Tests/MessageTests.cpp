@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
@@ -232,4 +235,69 @@ TEST(ScriptNamedCalls, BroadcastAndUpwardsVisitTheHierarchyInOrder)
     // A receiver that destroys its game object does not end the walk over the others.
     EXPECT_TRUE(BroadcastScriptMessage(first, "Destroying", nullptr));
     EXPECT_EQ(Events(), "second destroying|destroying");
+}
+
+namespace
+{
+// Physics modules that make a stub managed object for every collision record.
+class StubCollisionMaker
+{
+protected:
+    static ScriptingObject* MakeStub(void* collision)
+    {
+        if (collision == nullptr)
+            return nullptr;
+        return reinterpret_cast<ScriptingObject*>(NewScriptingObject(FixtureClass("StubCollision")));
+    }
+};
+
+class FakePhysics : public IPhysics, StubCollisionMaker
+{
+public:
+    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind, const Matrix4x4f&, int) override { return nullptr; }
+    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
+    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
+    void DeleteCookedStream(CookedShapeStream*) override {}
+    void ReleaseTriangleShape(PhysicsShape*) override {}
+    void ReleaseConvexShape(PhysicsShape*) override {}
+    ScriptingObject* ConvertCollisionToScripting(void* collision) override { return MakeStub(collision); }
+};
+
+class FakePhysics2D : public IPhysics2D, StubCollisionMaker
+{
+public:
+    ScriptingObject* ConvertCollision2DToScripting(void* collision) override { return MakeStub(collision); }
+};
+
+MessageData CollisionData(int32_t type, void* record)
+{
+    MessageData data;
+    data.type = type;
+    data.value.pointer = record;
+    return data;
+}
+} // namespace
+
+TEST(ScriptMessages, CollisionArgumentsComeFromThePhysicsModules)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    GameObject& gameObject = scene.CreateGameObject("A");
+    AddScript(scene, gameObject, CreateScript("CollisionReceiver"));
+    int record = 0;
+    // Without the modules the scripts get null.
+    Send(gameObject, kOnCollisionEnter, CollisionData(kMessageParameterCollision, &record));
+    Send(gameObject, kOnCollisionEnter2D, CollisionData(kMessageParameterCollision2D, &record));
+    EXPECT_EQ(Events(), "collision null|collision2D null");
+    ClearEvents();
+
+    FakePhysics physics;
+    FakePhysics2D physics2D;
+    SetIPhysics(&physics);
+    SetIPhysics2D(&physics2D);
+    Send(gameObject, kOnCollisionEnter, CollisionData(kMessageParameterCollision, &record));
+    Send(gameObject, kOnCollisionEnter2D, CollisionData(kMessageParameterCollision2D, &record));
+    SetIPhysics(nullptr);
+    SetIPhysics2D(nullptr);
+    EXPECT_EQ(Events(), "collision StubCollision|collision2D StubCollision");
 }

@@ -4,6 +4,8 @@ using System;
 namespace ScriptTests
 {
     public struct Point { public int x, y; }
+    // What a fake physics module hands to collision messages.
+    public class StubCollision { }
     public struct Other { public float value; }
 
     public class Receiver : VexelEngine.MonoBehaviour
@@ -25,6 +27,13 @@ namespace ScriptTests
         void TakeNothing() { EventLog.Add("nothing"); }
         void TakeTwo(int a, int b) { EventLog.Add("two"); }
         void Destroying() { EventLog.Add("destroying"); Native.DestroyGameObjectOf(this); }
+    }
+
+    public class CollisionReceiver : VexelEngine.MonoBehaviour
+    {
+        void OnCollisionEnter(object collision) { EventLog.Add("collision " + TypeName(collision)); }
+        void OnCollisionEnter2D(object collision) { EventLog.Add("collision2D " + TypeName(collision)); }
+        static string TypeName(object value) { return value != null ? value.GetType().Name : "null"; }
     }
 
     public class SecondReceiver : VexelEngine.MonoBehaviour
