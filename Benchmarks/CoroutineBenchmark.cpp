@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
@@ -13,7 +12,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -72,14 +71,9 @@ CoroutineWorld& World()
               std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
             SetManagerPtrInContext(index, CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
         GetTimeManager().SetCaptureFramerate(60);
-        SetBasePath(VEXEL_BENCHMARK_DATA);
-        const core::string managed = VEXEL_BENCHMARK_DATA "/Managed";
-        if (!InitializeScriptingRuntime({managed}, managed))
+        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
-        MonoManager* manager = static_cast<MonoManager*>(
-            CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault));
-        manager->SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, "BenchmarkScripts.dll"});
-        manager->PostLoad(0);
+        MonoManager* manager = &GetMonoManager();
 
         CoroutineWorld* made = new CoroutineWorld;
         MonoScript& yielding = Script(*manager, "YieldingBehaviour");

@@ -17,6 +17,10 @@ template <class Interface> class FakeModule : public Interface
 template <> class FakeModule<IPhysics> : public RecordingPhysics
 {
 };
+template <> class FakeModule<IPhysics2D> : public IPhysics2D
+{
+    ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
+};
 
 // Each slot is null before its module stores an implementation, holds exactly what was
 // stored, and is null again once the module stores null.
@@ -34,6 +38,7 @@ TEST(ModuleInterfaces, EverySlotIsNullUntilItsModuleStoresAndAfterItClears)
 {
     CheckSlot(&GetIAudio, &SetIAudio);
     CheckSlot(&GetIPhysics, &SetIPhysics);
+    CheckSlot(&GetIPhysics2D, &SetIPhysics2D);
     CheckSlot(&GetIRaycast, &SetIRaycast);
     CheckSlot(&GetITerrainManager, &SetITerrainManager);
     CheckSlot(&GetIAnimation, &SetIAnimation);

@@ -10,7 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
-bool StartRuntimeWithScriptHost(const char* dataFolder)
+bool StartRuntimeWithScriptHost(const char* dataFolder, const char* scriptsAssembly)
 {
     SetBasePath(dataFolder);
     const core::string managed = core::string(dataFolder) + "/Managed";
@@ -20,7 +20,7 @@ bool StartRuntimeWithScriptHost(const char* dataFolder)
     if (object == nullptr)
         return false;
     MonoManager& manager = static_cast<MonoManager&>(*object);
-    manager.SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, kGameScriptsAssemblyName});
+    manager.SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, scriptsAssembly});
     manager.PostLoad(0);
     return true;
 }
