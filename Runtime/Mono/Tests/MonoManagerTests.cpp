@@ -230,8 +230,9 @@ TEST(MonoManager, ClassIDTablesFallBackToTheNearestAncestor)
     ScriptingClassPtr object = EngineClass("Object");
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID::MonoBehaviour), behaviour);
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID::GameObject), EngineClass("GameObject"));
-    // Renderers have no managed class here: their nearest ancestor's stands in.
-    EXPECT_EQ(manager.ClassIDToScriptingClass(StringToClassID("MeshRenderer")), component);
+    // Classes without a managed class of their own: their nearest ancestor's stands in.
+    EXPECT_EQ(manager.ClassIDToScriptingClass(StringToClassID("MeshRenderer")), EngineClass("Renderer"));
+    EXPECT_EQ(manager.ClassIDToScriptingClass(StringToClassID("MeshFilter")), component);
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID::MonoManager), object);
     EXPECT_EQ(manager.ClassIDToScriptingClass(-1), nullptr);
     EXPECT_EQ(manager.ClassIDToScriptingClass(100000), nullptr);
