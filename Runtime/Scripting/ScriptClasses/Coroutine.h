@@ -10,7 +10,8 @@
 // The owner's list holds none. At 0 the record is done; it is deleted then unless a managed
 // Coroutine object still refers to it, which deletes it when finalised.
 //
-// Main thread only, except QueueReleaseFromScript (the runtime's finalizer thread).
+// Main thread only, except the finalizer of the managed Coroutine (the runtime's finalizer
+// thread), which only queues the record it held.
 
 #include <cstdint>
 
