@@ -41,11 +41,6 @@ void LogNotAttached(int32_t contextInstanceID)
 }
 } // namespace
 
-ScriptingArguments::ScriptingArguments()
-{
-    memset(this, 0, sizeof(*this));
-}
-
 void ScriptingArguments::AddBool(bool value)
 {
     values[count] = value ? 1 : 0;

@@ -24,8 +24,6 @@ struct ScriptingArguments
         kArray = 6,
     };
 
-    ScriptingArguments();
-
     void AddBool(bool value);
     void AddInt(int32_t value);
     void AddFloat(float value);
@@ -38,11 +36,11 @@ struct ScriptingArguments
     void** InArgs() { return arguments; }
 
     // Storage of bool, int and float arguments (a bool in the low byte).
-    int32_t values[kMaxArguments];
+    int32_t values[kMaxArguments] = {};
     // The address of the value slot for bool, int and float; the object itself otherwise.
-    void* arguments[kMaxArguments];
-    int32_t kinds[kMaxArguments];
-    int32_t count;
+    void* arguments[kMaxArguments] = {};
+    int32_t kinds[kMaxArguments] = {};
+    int32_t count = 0;
 };
 
 class ScriptingInvocationNoArgs
