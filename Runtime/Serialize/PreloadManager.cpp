@@ -118,24 +118,31 @@ void PreloadManager::RunOperations()
 {
     while (!m_Thread.IsQuitSignaled())
     {
-        m_QueueMutex.Lock();
-        if (m_Queue.empty())
+        PreloadManagerOperation* operation = nullptr;
         {
-            // Signals left from earlier work are dropped here rather than by recreating the
-            // semaphore: every signal is given under this mutex, so none can arrive while it
-            // is drained, and one given after the unlock wakes the wait below.
-            while (m_WorkSemaphore.TryWaitForSignal())
+            Mutex::AutoLock lock(m_QueueMutex);
+            if (m_Queue.empty())
             {
+                // Signals left from earlier work are dropped here rather than by recreating
+                // the semaphore: every signal is given under this mutex, so none can arrive
+                // while it is drained, and one given after the unlock wakes the wait below.
+                while (m_WorkSemaphore.TryWaitForSignal())
+                {
+                }
             }
-            m_QueueMutex.Unlock();
+            else
+            {
+                const int32_t index = PickNextOperation();
+                operation = m_Queue[index];
+                m_CurrentOperation = operation;
+                m_Queue.erase(m_Queue.begin() + index);
+            }
+        }
+        if (operation == nullptr)
+        {
             m_WorkSemaphore.WaitForSignal();
             continue;
         }
-        const int32_t index = PickNextOperation();
-        PreloadManagerOperation* const operation = m_Queue[index];
-        m_CurrentOperation = operation;
-        m_Queue.erase(m_Queue.begin() + index);
-        m_QueueMutex.Unlock();
 
         m_BusyMutex.Lock();
         operation->Perform();
