@@ -7,8 +7,8 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
-#include "Runtime/Serialize/CommonTypesTransfer.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 namespace
 {

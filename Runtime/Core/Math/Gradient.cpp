@@ -1,8 +1,9 @@
+#include "Runtime/Core/Math/Gradient.h"
+
 #include <algorithm>
 #include <cstdint>
 
 #include "Runtime/Core/Math/FloatConversion.h"
-#include "Runtime/Serialize/CommonTypes.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Serialize/CommonTypes.h"
+#include "Runtime/Core/Math/Gradient.h"
 
 namespace
 {

@@ -1,23 +1,10 @@
 #pragma once
 
-// The native forms of the common value types that have no home of their own below
-// serialization: rectangles, gradients, bit fields and the GUI style records the
-// script bridge converts managed values into before they are written. Plain data; their
-// serialized layouts are in CommonTypesTransfer.h.
+// A colour ramp over the time range 0 to 1, in 8-bit colour and 16-bit time steps.
 
 #include <cstdint>
 
 #include "Runtime/Core/Math/Color.h"
-#include "Runtime/Core/Math/Vector2.h"
-#include "Runtime/Core/Utilities/CoreString.h"
-
-struct Rectf
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 0.0f;
-    float height = 0.0f;
-};
 
 // The key records scripts hand to a gradient; the layouts of the managed GradientColorKey
 // (20 bytes) and GradientAlphaKey (8 bytes).
@@ -57,56 +44,4 @@ struct Gradient
                  int alphaCount);
     // The colour at time t (clamped to 0..1) in 8-bit fixed point.
     ColorRGBA32 Evaluate(float t) const;
-};
-
-// A set of layers.
-struct BitField
-{
-    uint32_t bits = 0;
-};
-
-struct RectOffset
-{
-    int32_t left = 0;
-    int32_t right = 0;
-    int32_t top = 0;
-    int32_t bottom = 0;
-};
-
-struct GUIStyleState
-{
-    // Instance ID of the background texture; 0 for none.
-    int32_t background = 0;
-    ColorRGBAf textColor;
-};
-
-struct GUIStyle
-{
-    core::string name;
-    GUIStyleState normal;
-    GUIStyleState hover;
-    GUIStyleState active;
-    GUIStyleState focused;
-    GUIStyleState onNormal;
-    GUIStyleState onHover;
-    GUIStyleState onActive;
-    GUIStyleState onFocused;
-    RectOffset border;
-    RectOffset margin;
-    RectOffset padding;
-    RectOffset overflow;
-    // Instance ID of the font; 0 for the default.
-    int32_t font = 0;
-    int32_t fontSize = 0;
-    int32_t fontStyle = 0;
-    int32_t alignment = 0;
-    bool wordWrap = false;
-    bool richText = true;
-    int32_t textClipping = 0;
-    int32_t imagePosition = 0;
-    Vector2f contentOffset;
-    float fixedWidth = 0.0f;
-    float fixedHeight = 0.0f;
-    bool stretchWidth = true;
-    bool stretchHeight = false;
 };

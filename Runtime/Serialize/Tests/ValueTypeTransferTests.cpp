@@ -5,9 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Serialize/CommonTypesTransfer.h"
+#include "Runtime/Serialize/AABBTransfer.h"
+#include "Runtime/Serialize/AnimationCurveTransfer.h"
+#include "Runtime/Serialize/BitFieldTransfer.h"
+#include "Runtime/Serialize/ColorTransfer.h"
+#include "Runtime/Serialize/GUIStyleTransfer.h"
+#include "Runtime/Serialize/GradientTransfer.h"
+#include "Runtime/Serialize/Matrix4x4Transfer.h"
+#include "Runtime/Serialize/QuaternionTransfer.h"
+#include "Runtime/Serialize/RectTransfer.h"
 #include "Runtime/Serialize/Tests/TransferTestSupport.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 namespace
 {
@@ -85,7 +94,7 @@ GUIStyle NumberedStyle()
 }
 } // namespace
 
-TEST(CommonTypesTransfer, ByteLayouts)
+TEST(ValueTypeTransfer, ByteLayouts)
 {
     LoneBool lone;
     EXPECT_EQ(ExpectedBytes().Byte(1).Align().bytes, WriteToBytes(lone));
@@ -148,7 +157,7 @@ TEST(CommonTypesTransfer, ByteLayouts)
     EXPECT_EQ(68u, expected.bytes.size());
 }
 
-TEST(CommonTypesTransfer, GUIStyleIsWrittenInTableOrder)
+TEST(ValueTypeTransfer, GUIStyleIsWrittenInTableOrder)
 {
     GUIStyle style = NumberedStyle();
     ExpectedBytes expected;
@@ -186,7 +195,7 @@ TEST(CommonTypesTransfer, GUIStyleIsWrittenInTableOrder)
     EXPECT_TRUE(read.stretchHeight);
 }
 
-TEST(CommonTypesTransfer, TypeTreesNameVersionAndMarkTheirFields)
+TEST(ValueTypeTransfer, TypeTreesNameVersionAndMarkTheirFields)
 {
     Rectf rect;
     const Tree rectTree(rect);
@@ -263,7 +272,7 @@ TEST(CommonTypesTransfer, TypeTreesNameVersionAndMarkTheirFields)
               ChildNames(Child(Tree(style).root, 1)));
 }
 
-TEST(CommonTypesTransfer, AnimationCurveRoundTrips)
+TEST(ValueTypeTransfer, AnimationCurveRoundTrips)
 {
     AnimationCurve curve;
     curve.GetKeys().push_back(Keyframe(0.0f, 1.0f));

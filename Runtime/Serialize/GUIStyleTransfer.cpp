@@ -1,4 +1,4 @@
-#include "Runtime/Serialize/CommonTypesTransfer.h"
+#include "Runtime/Serialize/GUIStyleTransfer.h"
 
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 
@@ -10,9 +10,4 @@ void RectOffsetTransferWrite(RectOffset& offset, BinaryWriteTransfer& transfer)
 void GUIStyleTransferWrite(GUIStyle& style, BinaryWriteTransfer& transfer)
 {
     SerializeTraits<GUIStyle>::Transfer(style, transfer);
-}
-
-void Matrix4x4TransferWrite(Matrix4x4f& matrix, BinaryWriteTransfer& transfer)
-{
-    SerializeTraits<Matrix4x4f>::Transfer(matrix, transfer);
 }
