@@ -493,14 +493,6 @@ ScriptingObjectPtr MonoBehaviour::TryStartCoroutineForResult(ScriptingMethodPtr 
     return nullptr;
 }
 
-MonoBehaviour* GetMonoBehaviour(int32_t instanceID)
-{
-    Object* object = InstanceIDToObject(instanceID);
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::MonoBehaviour))
-        return nullptr;
-    return static_cast<MonoBehaviour*>(object);
-}
-
 template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassIDValue<ClassID::MonoBehaviour>
 {
 };

@@ -152,9 +152,6 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
     }
 }
 
-// The behaviour of an instance ID, or null.
-MonoBehaviour* GetMonoBehaviour(int32_t instanceID);
-
 // Sends the named call to every script behaviour of an active game object that has a
 // method of that name, with the optional argument; stops as soon as a receiver destroyed
 // the game object. True when some behaviour received it.
