@@ -29,15 +29,6 @@ bool IsInstanceAlive(ScriptingObjectPtr instance)
 {
     return ScriptingObjectGetCachedPtr(instance) != nullptr;
 }
-
-class InstanceIDMapLock
-{
-public:
-    InstanceIDMapLock() { LockInstanceIDMap(); }
-    ~InstanceIDMapLock() { UnlockInstanceIDMap(); }
-    InstanceIDMapLock(const InstanceIDMapLock&) = delete;
-    InstanceIDMapLock& operator=(const InstanceIDMapLock&) = delete;
-};
 } // namespace
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label)
