@@ -71,8 +71,16 @@ public:
     virtual std::string PathIndexToPathName(int32_t pathIndex) const = 0;
     virtual core::string PathIndexToPathNameCopy(int32_t pathIndex) const = 0;
 
-    void Lock() { m_Mutex.Lock(); }
-    void Unlock() { m_Mutex.Unlock(); }
+    // Holds the manager's mutex for a scope, for callers outside that read its files, paths
+    // and name spaces.
+    class AutoLock
+    {
+    public:
+        explicit AutoLock(PersistentManager& manager) : m_Lock(manager.m_Mutex) {}
+
+    private:
+        Mutex::AutoLock m_Lock;
+    };
 
     // Paths and streams.
     // The file of the path index, opened on first use; null when it does not open. The

@@ -16,35 +16,33 @@ using Events = std::vector<std::string>;
 std::vector<std::string> ExternalPaths(PersistentManager& manager, const std::string& path)
 {
     std::vector<std::string> paths;
-    manager.Lock();
+    PersistentManager::AutoLock lock(manager);
     if (SerializedFile* file = manager.GetSerializedFileAtPath(path.c_str()))
     {
         for (const ExternalFileRef& external : file->GetExternals())
             paths.emplace_back(external.path.c_str());
     }
-    manager.Unlock();
     return paths;
 }
 
 int32_t PathIndex(PersistentManager& manager, const std::string& path)
 {
-    manager.Lock();
-    const int32_t pathIndex = manager.InsertPathNameString(path.c_str(), false);
-    manager.Unlock();
-    return pathIndex;
+    PersistentManager::AutoLock lock(manager);
+    return manager.InsertPathNameString(path.c_str(), false);
 }
 } // namespace
 
 TEST_F(PersistentManagerTest, PathLookupIgnoresCaseAndKeepsTheFirstSpelling)
 {
     PersistentManager& manager = Manager();
-    manager.Lock();
-    const int32_t first = manager.InsertPathNameString("Levels/Scene One.Asset", true);
-    EXPECT_EQ(first, manager.InsertPathNameString("levels/scene one.asset", false));
-    EXPECT_EQ(first, manager.InsertPathNameString("LEVELS/SCENE ONE.ASSET", true));
-    EXPECT_EQ("Levels/Scene One.Asset", manager.PathIndexToPathName(first));
-    EXPECT_EQ(-1, manager.InsertPathNameString("levels/other.asset", false));
-    manager.Unlock();
+    {
+        PersistentManager::AutoLock lock(manager);
+        const int32_t first = manager.InsertPathNameString("Levels/Scene One.Asset", true);
+        EXPECT_EQ(first, manager.InsertPathNameString("levels/scene one.asset", false));
+        EXPECT_EQ(first, manager.InsertPathNameString("LEVELS/SCENE ONE.ASSET", true));
+        EXPECT_EQ("Levels/Scene One.Asset", manager.PathIndexToPathName(first));
+        EXPECT_EQ(-1, manager.InsertPathNameString("levels/other.asset", false));
+    }
     EXPECT_TRUE(PersistentManager::IsBuiltinResourcePath("Library/Vexel Default Resources"));
     EXPECT_FALSE(PersistentManager::IsBuiltinResourcePath("library/vexel default resources2"));
 }
@@ -168,9 +166,10 @@ TEST_F(PersistentManagerTest, ExternalNamesOfDownloadedFilesStayInsideTheDataFol
     EXPECT_EQ(ID("sub/ok.asset", 2), probe->m_Second.GetInstanceID());
 
     // The player's own files are trusted with any name.
-    manager.Lock();
-    manager.GetSerializedFileAtPath(downloaded.c_str());
-    manager.Unlock();
+    {
+        PersistentManager::AutoLock lock(manager);
+        manager.GetSerializedFileAtPath(downloaded.c_str());
+    }
     EXPECT_NE(-1, PathIndex(manager, "../secret.asset"));
 }
 
