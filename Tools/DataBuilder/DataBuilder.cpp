@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/DataBuilder/StoredValue.h"
 #include "Tools/DataBuilder/TextTransfer.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -54,6 +55,31 @@ size_t ReadBack(Object& object, const dynamic_array<uint8_t>& bytes, bool& outOf
     return reader.End();
 }
 
+// The player follows an external name only to a file of the data folder or a built-in
+// resource file, so nothing else is written.
+bool IsFollowedExternalName(core::string_view name)
+{
+    return IsConfinedRelativePath(name) || PersistentManager::IsBuiltinResourcePath(name);
+}
+
+// The first reference of the value to a file the player would not follow, or null.
+const DescriptionValue* FindUnfollowedReference(const DescriptionValue& value)
+{
+    if (value.kind == DescriptionValue::kReference && !value.referenceFile.empty() &&
+        !IsFollowedExternalName(value.referenceFile))
+        return &value;
+    for (const DescriptionValue& element : value.elements)
+        if (const DescriptionValue* found = FindUnfollowedReference(element))
+            return found;
+    return nullptr;
+}
+
+core::string UnfollowedExternalMessage(const core::string& name)
+{
+    return Format("the external file \"%s\" is neither inside the data folder nor a built-in resource file",
+                  name.c_str());
+}
+
 struct ObjectDeleter
 {
     void operator()(Object* object) const { DeleteObject(object); }
@@ -78,6 +104,26 @@ bool DataBuilder::AddDescription(core::string_view text, core::string_view sourc
             error = Located(description, file.line,
                             Format("the file \"%s\" is described twice", file.name.c_str()));
             return false;
+        }
+        for (const DescribedExternal& external : file.externals)
+        {
+            if (!IsFollowedExternalName(external.name))
+            {
+                error = Located(description, external.line, UnfollowedExternalMessage(external.name));
+                return false;
+            }
+        }
+        for (const DescribedObject& object : file.objects)
+        {
+            for (const DescriptionAssignment& assignment : object.assignments)
+            {
+                if (const DescriptionValue* reference = FindUnfollowedReference(assignment.value))
+                {
+                    error = Located(description, reference->line,
+                                    UnfollowedExternalMessage(reference->referenceFile));
+                    return false;
+                }
+            }
         }
     }
     m_Descriptions.push_back(std::move(description));
@@ -125,7 +171,9 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                             core::string& error) const
 {
     SerializedFileWriter writer;
-    core::vector<core::string> externals = file.externals;
+    core::vector<core::string> externals;
+    for (const DescribedExternal& external : file.externals)
+        externals.push_back(external.name);
     core::map<core::string, int64_t> localLabels;
     for (const DescribedObject& object : file.objects)
         if (!object.label.empty())

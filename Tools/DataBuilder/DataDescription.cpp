@@ -303,10 +303,10 @@ private:
         DescribedFile& file = m_Out.files.back();
         if (name == file.name)
             return Fail(line, "a file cannot be its own external file");
-        for (const core::string& external : file.externals)
-            if (external == name)
+        for (const DescribedExternal& external : file.externals)
+            if (external.name == name)
                 return Fail(line, Format("the external file \"%s\" is listed twice", name.c_str()));
-        file.externals.push_back(name);
+        file.externals.push_back(DescribedExternal{name, line});
         return ExpectLineEnd();
     }
 

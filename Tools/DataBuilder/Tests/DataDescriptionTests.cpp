@@ -33,7 +33,8 @@ TEST(DataDescription, ReadsFilesObjectsPathsAndValues)
     EXPECT_EQ(file.name, "mainData");
     EXPECT_EQ(file.line, 2);
     ASSERT_EQ(file.externals.size(), 1u);
-    EXPECT_EQ(file.externals[0], "sharedassets0.assets");
+    EXPECT_EQ(file.externals[0].name, "sharedassets0.assets");
+    EXPECT_EQ(file.externals[0].line, 3);
     ASSERT_EQ(file.objects.size(), 3u);
 
     const DescribedObject& build = file.objects[0];
