@@ -1,5 +1,7 @@
 #include "Tools/DataBuilder/StoredValue.h"
 
+
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -82,7 +84,11 @@ private:
 void Append(dynamic_array<uint8_t>& bytes, const void* data, size_t count)
 {
     const uint32_t at = bytes.size();
-    bytes.resize_uninitialized(at + static_cast<uint32_t>(count));
+    const uint32_t size = at + static_cast<uint32_t>(count);
+    // Resizing reserves exactly; an object of many fields is appended to field by field.
+    if (size > bytes.capacity())
+        bytes.reserve(std::max(size, bytes.capacity() * 2));
+    bytes.resize_uninitialized(size);
     if (count > 0)
         std::memcpy(bytes.data() + at, data, count);
 }
