@@ -395,7 +395,10 @@ void PostprocessStackTrace(const char* stackTrace, core::string& output)
     ScriptingMethodPtr method =
         manager != nullptr ? manager->GetCommonClasses().postprocessStacktrace : nullptr;
     if (method == nullptr)
+    {
+        output.clear();
         return;
+    }
     ScriptingInvocation invocation(method);
     invocation.logException = false;
     invocation.AddString(stackTrace);
