@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
@@ -192,6 +193,14 @@ float InputManager::GetAxis(core::string_view name) const
 float InputManager::GetAxisRaw(core::string_view name) const
 {
     return LargestMagnitude(name, [](const InputAxis& axis) { return axis.GetValueRaw(); });
+}
+
+bool InputManager::GetEatKeyPressOnTextFieldFocus() const
+{
+    if (m_EatKeyPressOnTextFieldFocus)
+        return true;
+    const IMGUIManager* gui = GetIMGUIManager();
+    return gui != nullptr && gui->HasModalWindow();
 }
 
 bool InputManager::AnyButtonIn(const InputAxis& axis, const KeyBitSet& keys)
