@@ -7,7 +7,6 @@
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
 
-#include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Mono/CheckedAssemblyImage.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLayout.h"
@@ -208,14 +208,11 @@ ScriptingImagePtr MonoManager::LoadAssemblyImage(int assemblyIndex)
 {
     const core::string relativePath = GetAssemblyPath(assemblyIndex);
     const core::string absolutePath = MakeAbsolutePath(relativePath);
-    core::string bytes;
-    if (!ReadFileToString(&bytes, absolutePath))
-        return nullptr;
-
     MonoImageOpenStatus status = MONO_IMAGE_OK;
-    MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                                           1, &status, 0, absolutePath.c_str());
-    if (status != MONO_IMAGE_OK || image == nullptr)
+    MonoImage* image = OpenCheckedAssemblyImage(absolutePath, relativePath, status);
+    if (status == MONO_IMAGE_ERROR_ERRNO)
+        return nullptr;
+    if (image == nullptr)
     {
         LogPrintf("Failed loading assembly %s\n", relativePath.c_str());
         return nullptr;

@@ -102,10 +102,14 @@ TEST(MonoManager, AJunkGameAssemblyFailsAlone)
     const std::vector<std::string> lines = ConsoleLines(capture);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Failed loading assembly Managed/Junk.dll\n"),
               lines.end());
-    const std::vector<CapturedMessage> messages = capture.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].message, "Loading script assembly \"Managed/Junk.dll\" failed!");
-    EXPECT_EQ(messages[0].logType, LogType_Error);
+    EXPECT_EQ(
+        capture.Texts(),
+        (std::vector<std::string>{
+            "The script assembly \"Managed/Junk.dll\" is damaged (the DOS header is missing) and is not "
+            "loaded.",
+            "Loading script assembly \"Managed/Junk.dll\" failed!"}));
+    for (const CapturedMessage& message : capture.Messages())
+        EXPECT_EQ(message.logType, LogType_Error);
     EXPECT_EQ(manager.GetImage(2), nullptr);
     EXPECT_NE(manager.GetImage(3), nullptr);
 }
