@@ -24,6 +24,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 
@@ -126,6 +127,11 @@ MonoManager::AssemblyMask MonoManager::GetAvailableAssemblyMask() const
 int MonoManager::ReloadAssembly()
 {
     LogPrintf("Begin MonoManager ReloadAssembly\n");
+    // No threaded load may be integrated, nor a script read on the loading thread, while
+    // the classes change: the queued loads finish first and the thread stops; the next
+    // queued load starts it again.
+    GetPreloadManager().WaitForAllOperations();
+    StopPreloadManager();
     m_ReloadStartTime = GetTimeSinceStartup();
     if (!m_Images.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");

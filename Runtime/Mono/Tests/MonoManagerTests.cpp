@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
+#include "Runtime/Serialize/AsyncOperation.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 using namespace monotest;
 
@@ -158,6 +161,41 @@ TEST(MonoManager, ASecondLoadIsReportedAndReloads)
     EXPECT_NE(manager.GetImage(0), nullptr);
     EXPECT_NE(manager.GetImage(2), nullptr);
     EXPECT_NE(manager.GetCommonClasses().monoBehaviour, nullptr);
+}
+
+// A load the loading thread performs; it only records that it ran.
+class RecordedLoad : public PreloadManagerOperation
+{
+public:
+    void Perform() override
+    {
+        performed = true;
+        MarkDone();
+    }
+    std::atomic<bool> performed{false};
+};
+
+TEST(MonoManager, AReloadFinishesTheQueuedLoadsAndStopsTheLoadingThread)
+{
+    MonoManager& manager = StartRuntimeAndLoadAssemblies();
+    PreloadManager& preload = GetPreloadManager();
+    // One load started on the loading thread, one queued behind it.
+    RecordedLoad* running = new RecordedLoad;
+    RecordedLoad* queued = new RecordedLoad;
+    preload.AddToQueue(running);
+    preload.UpdatePreloadingSingleStep(false);
+    preload.AddToQueue(queued);
+    ASSERT_TRUE(preload.IsThreadRunning());
+
+    manager.PostLoad(0);
+
+    EXPECT_TRUE(running->performed);
+    EXPECT_TRUE(queued->performed);
+    EXPECT_FALSE(preload.IsLoadingOrQueued());
+    EXPECT_FALSE(preload.IsThreadRunning());
+    running->Release();
+    queued->Release();
+    DestroyManager();
 }
 
 TEST(MonoManager, AssemblyMasks)
