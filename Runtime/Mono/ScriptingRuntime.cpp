@@ -116,9 +116,12 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
         LogPrintf("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyFolders[i].c_str());
     LogPrintf("Mono config path = '%s'\n", configFolder.c_str());
 
-    // The class libraries stay in the runtime's own folders. The script assemblies and
-    // their references are found in the assembly folders by the checking hook rather than
-    // through the runtime's search path, which would open a damaged file unchecked.
+    // The class libraries and the machine configuration are the installed runtime's, found
+    // in its own folders: pointing its root and configuration folders at the assembly
+    // folder (mono_set_dirs) would leave it without its core library. The script
+    // assemblies and their references are found in the assembly folders by the checking
+    // hook rather than through the runtime's search path, which would open a damaged file
+    // unchecked.
     *g_RuntimeAssemblyFolders = assemblyFolders;
     mono_install_assembly_preload_hook(&LoadFromAssemblyFolders, nullptr);
 
@@ -133,6 +136,10 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     if (domain == nullptr)
         return false;
 
+    // The legacy policy for unhandled exceptions (threads other than the main thread end
+    // alone) cannot be chosen: this runtime keeps its setter internal and ignores the
+    // configuration element. The engine's calls into scripts catch what they throw, so only
+    // threads that scripts start themselves meet the current policy.
     mono_thread_set_main(mono_thread_current());
     if (!MeasureScriptingRuntimeLayout(domain))
         return false;
