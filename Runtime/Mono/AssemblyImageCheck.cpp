@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Mono/AssemblySignatureCheck.h"
 
 namespace
 {
@@ -192,9 +193,26 @@ constexpr TableSchema kTables[kTableCount] = {
 // clang-format on
 constexpr uint32_t kMethodDefTable = 0x06;
 constexpr uint32_t kStandAloneSigTable = 0x11;
-constexpr uint32_t kFieldTable = 0x04;
 constexpr uint32_t kFieldRVATable = 0x1D;
 constexpr uint32_t kCustomAttributeTable = 0x0C;
+constexpr uint32_t kTypeDefTable = 0x02;
+
+// The blob columns that hold signatures, and of which kind.
+struct SignatureColumn
+{
+    uint32_t table;
+    uint32_t column;
+    SignatureKind kind;
+};
+constexpr SignatureColumn kSignatureColumns[] = {
+    {0x04, 2, SignatureKind::kField},
+    {0x06, 4, SignatureKind::kMethod},
+    {0x0A, 2, SignatureKind::kFieldOrMethod},
+    {0x11, 0, SignatureKind::kLocalsOrMethod},
+    {0x17, 2, SignatureKind::kProperty},
+    {0x1B, 0, SignatureKind::kType},
+    {0x2B, 1, SignatureKind::kMethodInstantiation},
+};
 
 // What a token in an instruction may name: a table of the metadata, or for strings an
 // entry of the user-string heap. The masks hold one bit per table.
@@ -341,8 +359,8 @@ public:
         uint64_t metadataOffset = 0;
         uint32_t metadataSize = 0;
         return CheckHeaders(metadataOffset, metadataSize) &&
-               CheckMetadataRoot(metadataOffset, metadataSize) && CheckTables() && CheckMethodBodies() &&
-               CheckBlobContents();
+               CheckMetadataRoot(metadataOffset, metadataSize) && CheckTables() && CheckTypeHierarchy() &&
+               CheckMethodBodies() && CheckBlobContents();
     }
 
 private:
@@ -576,6 +594,39 @@ private:
             at += tableSize;
         }
         return true;
+    }
+
+    // The module's own type (the first row) extends nothing, and no type of the assembly
+    // is its own base, however far up: the runtime follows base types without a bound.
+    bool CheckTypeHierarchy()
+    {
+        const uint32_t count = m_Rows[kTypeDefTable];
+        if (count != 0 && Cell(kTypeDefTable, 0, 3) != 0)
+            return Fail("the module's type has a base type");
+        // 0: not seen, 1: on the chain being followed, 2: known to end.
+        core::vector<uint8_t> state(count, 0);
+        for (uint32_t first = 0; first < count; ++first)
+        {
+            uint32_t row = first;
+            while (row < count && state[row] == 0)
+            {
+                state[row] = 1;
+                row = BaseTypeRow(row);
+            }
+            if (row < count && state[row] == 1)
+                return Fail(Format("type %u is its own base type", row + 1));
+            for (uint32_t walk = first; walk < count && state[walk] == 1; walk = BaseTypeRow(walk))
+                state[walk] = 2;
+        }
+        return true;
+    }
+
+    // The row of the type's base when it is a type of this assembly (tag 0 of the coded
+    // index), else the row count.
+    uint32_t BaseTypeRow(uint32_t row) const
+    {
+        const uint32_t extends = Cell(kTypeDefTable, row, 3);
+        return (extends & 3) == 0 && extends != 0 ? (extends >> 2) - 1 : m_Rows[kTypeDefTable];
     }
 
     // An entry of the blob or user-string heap: its compressed length, then that many bytes.
@@ -814,13 +865,18 @@ private:
             if (!Map(Cell(kFieldRVATable, row, 0), 1, offset))
                 return Fail("a field's initial data lies outside the file");
         }
-        for (uint32_t row = 0; row < m_Rows[kFieldTable]; ++row)
+        for (const SignatureColumn& column : kSignatureColumns)
         {
-            uint32_t length = 0;
-            uint64_t data = 0;
-            IsHeapEntryInside(m_Blob, Cell(kFieldTable, row, 2), &length, &data);
-            if (length == 0 || *m_File.At(data) != 0x06)
-                return Fail(Format("field %u has no field signature", row + 1));
+            for (uint32_t row = 0; row < m_Rows[column.table]; ++row)
+            {
+                // The blob index was checked with the table.
+                uint32_t length = 0;
+                uint64_t data = 0;
+                IsHeapEntryInside(m_Blob, Cell(column.table, row, column.column), &length, &data);
+                if (!IsWellFormedSignature(m_File.At(data), length, column.kind, m_Rows))
+                    return Fail(Format("the signature of row %u of metadata table 0x%02x is damaged", row + 1,
+                                       column.table));
+            }
         }
         for (uint32_t row = 0; row < m_Rows[kCustomAttributeTable]; ++row)
         {

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/image.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Mono/AssemblyImageCheck.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
 
@@ -136,4 +139,24 @@ TEST(DamagedAssemblies, AReferenceByNameToADamagedFileFails)
     mono_free(name);
     EXPECT_EQ(capture.Texts(), (Strings{DamagedMessage((folder.Managed() + "Flipped.dll").c_str(),
                                                        "the stream #~ lies outside the metadata")}));
+}
+
+TEST(DamagedAssemblies, TheRuntimesOwnClassLibrariesPassTheCheck)
+{
+    StartRuntime();
+    const std::filesystem::path folder =
+        std::filesystem::path(mono_image_get_filename(mono_get_corlib())).parent_path();
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() != ".dll")
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const Bytes bytes{std::istreambuf_iterator<char>(file), {}};
+        core::string problem;
+        EXPECT_TRUE(CheckAssemblyImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), problem))
+            << entry.path() << ": " << problem.c_str();
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
 }
