@@ -354,7 +354,7 @@ ScriptingObjectPtr MonoManager::CreateObjectForClassID(int32_t classID) const
 
 MonoManager* FindMonoManager()
 {
-    return static_cast<MonoManager*>(GetManagerFromContext(kMonoManagerIndex));
+    return static_cast<MonoManager*>(GetManagerPtrFromContext(kMonoManagerIndex));
 }
 
 MonoManager& GetMonoManager()

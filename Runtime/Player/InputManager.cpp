@@ -242,7 +242,7 @@ bool InputManager::GetButtonUp(core::string_view name) const
 
 InputManager& GetInputManager()
 {
-    Object* manager = GetManagerFromContext(kInputManagerIndex);
+    Object* manager = GetManagerPtrFromContext(kInputManagerIndex);
     VexelAssert(manager != nullptr);
     return *static_cast<InputManager*>(manager);
 }

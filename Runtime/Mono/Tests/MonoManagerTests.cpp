@@ -64,7 +64,7 @@ TEST(MonoManager, LoadsTheEngineAndTheGameAssemblies)
     StartRuntime();
     MonoManager* manager = CreateManager();
     EXPECT_EQ(FindMonoManager(), manager);
-    EXPECT_EQ(GetManagerFromContext(kMonoManagerIndex), manager);
+    EXPECT_EQ(GetManagerPtrFromContext(kMonoManagerIndex), manager);
     manager->SetAssemblyNames(PlayerAssemblyNames());
     LogCapture capture;
     manager->PostLoad(0);

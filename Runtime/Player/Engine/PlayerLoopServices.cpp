@@ -54,7 +54,7 @@ void UpdateNetworkManagers()
 {
     for (const int32_t index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
     {
-        if (Object* manager = GetManagerFromContext(index))
+        if (Object* manager = GetManagerPtrFromContext(index))
             static_cast<GameManager*>(manager)->PlayerFrameHook();
     }
 }
@@ -123,7 +123,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
 void UpdateCursorInsideScreen()
 {
     ScreenManager* screen = TryGetScreenManager();
-    InputManager* input = static_cast<InputManager*>(GetManagerFromContext(kInputManagerIndex));
+    InputManager* input = static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerIndex));
     if (screen == nullptr || input == nullptr)
         return;
     const Vector3f mouse = input->GetMousePosition();

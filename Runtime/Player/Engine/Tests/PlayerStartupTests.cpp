@@ -205,7 +205,7 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             CHILD_CHECK(GetPlayerDataFolder().c_str() == kGameFolder);
             // The build settings exist, the time manager does not yet: the pause is kept
             // and the time step is skipped.
-            CHILD_CHECK(GetManagerFromContext(kTimeManagerIndex) == nullptr);
+            CHILD_CHECK(GetManagerPtrFromContext(kTimeManagerIndex) == nullptr);
             SetPlayerPause(kPlayerPaused);
             CHILD_CHECK(GetPlayerPause() == kPlayerPaused);
             SetPlayerPause(kPlayerRunning);
@@ -217,7 +217,7 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             CHILD_CHECK(
                 CountOf(texts, std::string("Initialize engine version: ") + GetEngineVersion() + "\n") == 1);
             CHILD_CHECK(CountOf(texts, "Loading manager failed, creating from code 5\n") == 1);
-            CHILD_CHECK(GetManagerFromContext(kTimeManagerIndex) != nullptr);
+            CHILD_CHECK(GetManagerPtrFromContext(kTimeManagerIndex) != nullptr);
             // The built-in table is filled; the error shader and the GUI's default font are
             // its entries, kept by reference until first use.
             const BuiltinResourceTable& builtins = GetBuiltinResourceTable();
@@ -318,7 +318,7 @@ TEST(PlayerStartupDeathTest, CleanupDestroysEveryObjectAndClearsTheManagers)
             dynamic_array<Object*> live(kMemTempAlloc);
             CHILD_CHECK(FindAllDerivedObjects(ClassID::Object, &live, false) == 0);
             for (int32_t index = 0; index < kManagerCount; ++index)
-                CHILD_CHECK(GetManagerFromContext(index) == nullptr);
+                CHILD_CHECK(GetManagerPtrFromContext(index) == nullptr);
             CHILD_CHECK(GetPersistentManagerPtr() == nullptr);
             CHILD_CHECK(!IsScriptingRuntimeRunning());
             CHILD_CHECK(TryGetScreenManager() == nullptr);
