@@ -133,13 +133,8 @@ public:
         case kGenericInstance:
         {
             uint8_t kind = 0;
-            if (!Byte(kind) || (kind != kClass && kind != kValueType) || !TypeToken() || !Number(count) ||
-                count == 0)
-                return false;
-            for (uint32_t i = 0; i < count; ++i)
-                if (!Type(depth + 1))
-                    return false;
-            return true;
+            return Byte(kind) && (kind == kClass || kind == kValueType) && TypeToken() && Number(count) &&
+                   count != 0 && Types(count, depth + 1);
         }
         case kFunctionPointer:
         {
@@ -151,17 +146,26 @@ public:
         }
     }
 
-    // Rank, then the sizes and lower bounds the array gives.
+    bool Types(uint32_t count, int depth)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            if (!Type(depth))
+                return false;
+        return true;
+    }
+
+    // Rank, then the sizes and the lower bounds the array gives, at most one of each per
+    // dimension.
     bool ArrayShape()
     {
         uint32_t rank = 0;
+        return Number(rank) && rank != 0 && Bounds(rank) && Bounds(rank);
+    }
+
+    bool Bounds(uint32_t rank)
+    {
         uint32_t count = 0;
         uint32_t value = 0;
-        if (!Number(rank) || rank == 0 || !Number(count) || count > rank)
-            return false;
-        for (uint32_t i = 0; i < count; ++i)
-            if (!Number(value))
-                return false;
         if (!Number(count) || count > rank)
             return false;
         for (uint32_t i = 0; i < count; ++i)
@@ -248,25 +252,16 @@ bool IsWellFormedSignature(const uint8_t* bytes, size_t size, SignatureKind kind
     case SignatureKind::kProperty:
     {
         uint32_t count = 0;
-        if ((first & ~kHasThis) != kPropertySignature || !reader.Number(count) || !reader.Modifiers() ||
-            !reader.Type(0))
-            return false;
-        for (uint32_t i = 0; i < count; ++i)
-            if (!reader.Type(0))
-                return false;
-        return true;
+        return (first & ~kHasThis) == kPropertySignature && reader.Number(count) && reader.Type(0) &&
+               reader.Types(count, 0);
     }
     case SignatureKind::kLocalsOrMethod:
         return first == kLocalsSignature ? reader.Locals() : reader.Method(first, 0);
     case SignatureKind::kMethodInstantiation:
     {
         uint32_t count = 0;
-        if (first != kInstantiationSignature || !reader.Number(count) || count == 0)
-            return false;
-        for (uint32_t i = 0; i < count; ++i)
-            if (!reader.Type(0))
-                return false;
-        return true;
+        return first == kInstantiationSignature && reader.Number(count) && count != 0 &&
+               reader.Types(count, 0);
     }
     case SignatureKind::kType:
         break;
