@@ -250,6 +250,8 @@ struct Operand
 {
     uint8_t size = kInvalidOpcode;
     TokenKind token = kNoToken;
+    // The operand is a branch's signed distance from the next instruction.
+    bool branch = false;
 };
 
 constexpr std::array<Operand, 256> MakeOneByteOperands()
@@ -272,8 +274,8 @@ constexpr std::array<Operand, 256> MakeOneByteOperands()
     set(0x27, 0x28, {4, kMethodToken});    // jmp, call
     set(0x29, 0x29, {4, kSignatureToken}); // calli
     set(0x2A, 0x2A, {0});                  // ret
-    set(0x2B, 0x37, {1});                  // br.s ... blt.un.s
-    set(0x38, 0x44, {4});                  // br ... blt.un
+    set(0x2B, 0x37, {1, kNoToken, true});  // br.s ... blt.un.s
+    set(0x38, 0x44, {4, kNoToken, true});  // br ... blt.un
     set(0x45, 0x45, {kSwitchOperand});     // switch
     set(0x46, 0x6E, {0});                  // ldind, stind, arithmetic, conversions
     set(0x6F, 0x6F, {4, kMethodToken});    // callvirt
@@ -298,8 +300,8 @@ constexpr std::array<Operand, 256> MakeOneByteOperands()
     set(0xC6, 0xC6, {4, kTypeToken});      // mkrefany
     set(0xD0, 0xD0, {4, kAnyMemberToken}); // ldtoken
     set(0xD1, 0xDC, {0});                  // conv.u2 ... endfinally
-    set(0xDD, 0xDD, {4});                  // leave
-    set(0xDE, 0xDE, {1});                  // leave.s
+    set(0xDD, 0xDD, {4, kNoToken, true});  // leave
+    set(0xDE, 0xDE, {1, kNoToken, true});  // leave.s
     set(0xDF, 0xE0, {0});                  // stind.i, conv.u
     return operands;
 }
@@ -819,10 +821,14 @@ private:
     // string that exists, of a kind the instruction takes.
     bool CheckCode(uint64_t offset, uint32_t size) const
     {
+        // Where instructions start, and where branches lead (which must be such a start).
+        core::vector<bool> starts(size, false);
+        core::vector<int64_t> targets;
         const uint64_t end = offset + size;
         uint64_t at = offset;
         while (at < end)
         {
+            starts[at - offset] = true;
             uint8_t opcode = 0;
             m_File.Read(at++, opcode);
             Operand operand = kOneByteOperands[opcode];
@@ -837,22 +843,38 @@ private:
             if (operand.size == kInvalidOpcode)
                 return false;
             uint64_t operandSize = operand.size;
+            uint32_t switchTargets = 0;
             if (operand.size == kSwitchOperand)
             {
-                uint32_t targets = 0;
                 if (end - at < 4)
                     return false;
-                m_File.Read(at, targets);
-                operandSize = 4 + uint64_t(targets) * 4;
+                m_File.Read(at, switchTargets);
+                operandSize = 4 + uint64_t(switchTargets) * 4;
             }
             if (end - at < operandSize)
                 return false;
+            const int64_t next = static_cast<int64_t>(at + operandSize - offset);
             uint32_t token = 0;
             if (operand.token != kNoToken && (!m_File.Read(at, token) || !IsTokenOf(token, operand.token)))
                 return false;
+            if (operand.branch)
+            {
+                uint32_t distance = 0;
+                m_File.ReadSized(at, operand.size, distance);
+                targets.push_back(
+                    next + (operand.size == 1 ? int64_t(int8_t(distance)) : int64_t(int32_t(distance))));
+            }
+            for (uint32_t i = 0; i < switchTargets; ++i)
+            {
+                int32_t distance = 0;
+                m_File.Read(at + 4 + uint64_t(i) * 4, distance);
+                targets.push_back(next + distance);
+            }
             at += operandSize;
         }
-        return true;
+        return std::all_of(targets.begin(), targets.end(),
+                           [&](int64_t target)
+                           { return target >= 0 && target < int64_t(size) && starts[size_t(target)]; });
     }
 
     // Fields with initial data point into the file; field signatures and custom attribute

@@ -6,10 +6,10 @@
 // covers, all within the file's bytes: the DOS, PE and optional headers, the section table,
 // the CLI header and the directories it names, the metadata root and its stream headers,
 // the metadata tables (their row counts and sizes, and every heap, table and coded index
-// of every row), the method bodies (their headers, every instruction with the row or string
-// its token names, the exception clauses), the field signatures and the custom attribute
-// values' prologs. What the instructions do with the stack and where branches lead are left
-// to the runtime. Any thread.
+// of every row), the type hierarchy, the method bodies (their headers, every instruction
+// with the row or string its token names and the instruction its branch leads to, the
+// exception clauses), the signatures and the custom attribute values' prologs. What the
+// instructions do with the stack is left to the runtime. Any thread.
 
 #include <cstddef>
 #include <cstdint>
