@@ -19,6 +19,10 @@ constexpr uint32_t kMetadataSignature = 0x424A5342;
 constexpr uint16_t kPE32Magic = 0x10b;
 constexpr uint16_t kPE32PlusMagic = 0x20b;
 constexpr uint32_t kCLIHeaderDirectory = 14;
+constexpr uint32_t kDataDirectoryCount = 16;
+constexpr uint32_t kCertificateDirectory = 4;
+constexpr uint32_t kDebugDirectory = 6;
+constexpr uint32_t kDebugEntrySize = 28;
 constexpr uint32_t kCLIHeaderSize = 72;
 // The PE format's limit; the runtime reads the whole table.
 constexpr uint32_t kMaximumSectionCount = 96;
@@ -438,6 +442,8 @@ private:
                 return Fail("a section's data lies outside the file");
             m_Sections[m_SectionCount++] = section;
         }
+        if (!CheckDataDirectories(directories))
+            return false;
 
         uint32_t cliAddress = 0;
         uint32_t cliSize = 0;
@@ -463,6 +469,37 @@ private:
             {
                 metadataOffset = offset;
                 metadataSize = size;
+            }
+        }
+        return true;
+    }
+
+    // Every data directory the image names lies in a section; the debug directory's entries
+    // name data inside the file. The certificate table (directory 4) is the one given by a
+    // file offset rather than an address, and is not read.
+    bool CheckDataDirectories(uint64_t directories)
+    {
+        for (uint32_t index = 0; index < kDataDirectoryCount; ++index)
+        {
+            uint32_t address = 0;
+            uint32_t size = 0;
+            m_File.Read(directories + index * 8, address);
+            m_File.Read(directories + index * 8 + 4, size);
+            uint64_t offset = 0;
+            if (index == kCertificateDirectory || (address == 0 && size == 0))
+                continue;
+            if (!Map(address, size, offset))
+                return Fail("a data directory lies outside the file");
+            if (index != kDebugDirectory)
+                continue;
+            for (uint32_t entry = 0; entry + kDebugEntrySize <= size; entry += kDebugEntrySize)
+            {
+                uint32_t dataSize = 0;
+                uint32_t dataOffset = 0;
+                m_File.Read(offset + entry + 16, dataSize);
+                m_File.Read(offset + entry + 24, dataOffset);
+                if (dataSize != 0 && !m_File.Has(dataOffset, dataSize))
+                    return Fail("a debug directory entry lies outside the file");
             }
         }
         return true;
