@@ -121,6 +121,7 @@ bool DataBuilder::AddDescription(core::string_view text, core::string_view sourc
     for (const DescribedFile& file : description.files)
     {
         PathIDsByLabel& labels = m_Files[file.name];
+        labels.reserve(file.objects.size());
         for (const DescribedObject& object : file.objects)
             if (!object.label.empty())
                 labels.emplace(object.label, object.pathID);
@@ -172,6 +173,8 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
     // first reference.
     core::vector<core::string> externals;
     NameMap<int32_t> externalFileIDs;
+    externals.reserve(file.externals.size());
+    externalFileIDs.reserve(file.externals.size());
     for (const DescribedExternal& external : file.externals)
     {
         externals.push_back(external.name);

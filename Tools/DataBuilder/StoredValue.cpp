@@ -105,8 +105,12 @@ StoredValue MakeDefaultValue(const TypeTreeNode& node)
     StoredValue value;
     value.node = &node;
     if (!IsArrayNode(node))
+    {
+        // One allocation per structure: arrays of many structures make many of them.
+        value.children.reserve(node.children.size());
         for (const TypeTreeNode& child : node.children)
             value.children.push_back(MakeDefaultValue(child));
+    }
     return value;
 }
 
