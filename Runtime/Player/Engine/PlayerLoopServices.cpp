@@ -20,6 +20,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Serialize/WebStream.h"
 
 namespace
 {
@@ -85,6 +86,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.updateTime = [] { GetTimeManager().Update(); };
     services.stepFixedTime = [] { return GetTimeManager().StepFixedTime(); };
     services.timeScale = [] { return GetTimeManager().GetTimeScale(); };
+    services.updateWebStreams = &UpdateAllWebStreams;
     services.updatePreloading = [] { GetPreloadManager().UpdatePreloading(); };
     services.networkUpdate = &UpdateNetworkManagers;
     services.notifyInvisibleRenderers = &RendererSceneNotifyInvisible;

@@ -171,9 +171,6 @@ TEST_F(PersistentManagerTest, ExternalNamesStayInsideTheFolderOfTheFileThatNames
         SerializedFileWriter empty;
         ASSERT_TRUE(empty.WriteToFile(sibling.c_str()));
     }
-    // Writing replaced the manager's hooks; a new manager installs them again.
-    DestroyPersistentManager();
-    CreatePathNamePersistentManager();
     PersistentManager& manager = Manager();
     const core::string savedBase = GetBasePath();
     SetBasePath(m_Folder.Path().c_str());
