@@ -7,7 +7,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
-#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
-#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"

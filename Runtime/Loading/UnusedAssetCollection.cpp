@@ -286,7 +286,7 @@ void GenericSlowGarbageCollector::MarkInstanceID(int32_t instanceID)
 void GenericSlowGarbageCollector::MarkObjects()
 {
     for (int32_t index = 0; index < kManagerCount; ++index)
-        MarkObject(GetManagerFromContext(index));
+        MarkObject(GetManagerPtrFromContext(index));
 
     const bool walkScripts = m_IncludeScripts && ScriptingHooks().markFromManagedStatics != nullptr;
     if (walkScripts)

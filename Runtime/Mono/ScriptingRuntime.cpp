@@ -9,10 +9,13 @@
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/threads.h>
 
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
+#include "Runtime/Mono/CheckedAssemblyImage.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -32,16 +35,35 @@ FolderList* g_RuntimeAssemblyFolders = nullptr;
 bool g_RuntimeRunning = false;
 bool g_ScriptModulesRegistered = false;
 
-core::string JoinSearchPath(const FolderList& folders)
+// The runtime resolves a reference to an assembly by name through this hook before it
+// searches anywhere itself: a file of that name in an assembly folder (the first folder that
+// has one) is checked before its image is opened, so a damaged one is refused and the
+// reference fails in the script instead of the runtime reading the file. Names come from
+// the assemblies' metadata: only a plain file name is looked for. Null leaves the name to
+// the runtime's own folders (the class libraries). Any attached thread; the folder list is
+// written only at start and stop.
+MonoAssembly* LoadFromAssemblyFolders(MonoAssemblyName* name, char**, void*)
 {
-    core::string path;
-    for (const core::string& folder : folders)
+    const char* simpleName = mono_assembly_name_get_name(name);
+    if (simpleName == nullptr || g_RuntimeAssemblyFolders == nullptr)
+        return nullptr;
+    const core::string fileName = core::string(simpleName) + ".dll";
+    if (!IsSinglePathComponent(fileName))
+        return nullptr;
+    for (const core::string& folder : *g_RuntimeAssemblyFolders)
     {
-        if (!path.empty())
-            path += ':';
-        path += folder;
+        const core::string path = AppendPathName(folder, fileName);
+        if (!IsFileCreated(path))
+            continue;
+        MonoImageOpenStatus status = MONO_IMAGE_OK;
+        MonoImage* image = OpenCheckedAssemblyImage(path, path, status);
+        if (image == nullptr)
+            return nullptr;
+        MonoAssembly* assembly = mono_assembly_load_from_full(image, path.c_str(), &status, 0);
+        mono_image_close(image);
+        return assembly;
     }
-    return path;
+    return nullptr;
 }
 
 // The collector suspends threads with signals under this policy, which makes the calls
@@ -97,11 +119,14 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
         LogPrintf("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyFolders[i].c_str());
     LogPrintf("Mono config path = '%s'\n", configFolder.c_str());
 
-    // The class libraries stay in the runtime's own folders; the script assemblies and
-    // their references are found through the search path.
-    const core::string searchPath = JoinSearchPath(assemblyFolders);
-    mono_set_assemblies_path(searchPath.c_str());
+    // The class libraries and the machine configuration are the installed runtime's, found
+    // in its own folders: pointing its root and configuration folders at the assembly
+    // folder (mono_set_dirs) would leave it without its core library. The script
+    // assemblies and their references are found in the assembly folders by the checking
+    // hook rather than through the runtime's search path, which would open a damaged file
+    // unchecked.
     *g_RuntimeAssemblyFolders = assemblyFolders;
+    mono_install_assembly_preload_hook(&LoadFromAssemblyFolders, nullptr);
 
     mono_config_parse(nullptr);
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
@@ -114,6 +139,10 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     if (domain == nullptr)
         return false;
 
+    // The legacy policy for unhandled exceptions (threads other than the main thread end
+    // alone) cannot be chosen: this runtime keeps its setter internal and ignores the
+    // configuration element. The engine's calls into scripts catch what they throw, so only
+    // threads that scripts start themselves meet the current policy.
     mono_thread_set_main(mono_thread_current());
     if (!MeasureScriptingRuntimeLayout(domain))
         return false;

@@ -214,7 +214,7 @@ void CollectLevelGameManagerIDs(dynamic_array<int32_t>& instanceIDs)
 {
     for (int32_t index = 0; index < kManagerCount; ++index)
     {
-        const Object* manager = GetManagerFromContext(index);
+        const Object* manager = GetManagerPtrFromContext(index);
         if (manager != nullptr && IsDerivedFromClassID(manager->GetClassID(), ClassID::LevelGameManager))
             instanceIDs.push_back(manager->GetInstanceID());
     }

@@ -177,7 +177,7 @@ void PlayerSettings::PostInitializeClass()
 
 PlayerSettings* TryGetPlayerSettings()
 {
-    return static_cast<PlayerSettings*>(GetManagerFromContext(kPlayerSettingsIndex));
+    return static_cast<PlayerSettings*>(GetManagerPtrFromContext(kPlayerSettingsIndex));
 }
 
 PlayerSettings& GetPlayerSettings()

@@ -177,7 +177,9 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
         Mutex::AutoLock lock(m_QueueMutex);
         hasWork = !m_Queue.empty();
     }
-    if (!m_Thread.IsRunning() && hasWork && !m_Thread.IsQuitSignaled())
+    // A stopped thread starts again for work queued after the stop (a script reload stops
+    // it), but not while the stop itself is stepping.
+    if (!m_Thread.IsRunning() && hasWork && !stopping)
     {
         const PreloadThreadHooks& hooks = HookSlot<PreloadThreadHooks>::Get();
         m_RuntimeDomain = hooks.recordRuntimeDomain != nullptr ? hooks.recordRuntimeDomain() : nullptr;

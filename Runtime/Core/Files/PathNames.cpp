@@ -152,3 +152,19 @@ bool IsConfinedRelativePath(core::string_view name)
     }
     return true;
 }
+
+bool IsPathInsideFolder(core::string_view path, core::string_view folder)
+{
+    if (folder.empty())
+        return IsConfinedRelativePath(path);
+    if (path.size() <= folder.size() || path.substr(0, folder.size()) != folder)
+        return false;
+    core::string_view rest = path.substr(folder.size());
+    if (folder.back() != '/')
+    {
+        if (rest.front() != '/')
+            return false;
+        rest.remove_prefix(1);
+    }
+    return IsConfinedRelativePath(rest);
+}

@@ -93,7 +93,7 @@ TEST(ScriptingRuntime, AThreadEnvironmentPolicyIsKept)
     EXPECT_STREQ(getenv("MONO_THREADS_SUSPEND"), "hybrid");
 }
 
-TEST(ScriptingRuntime, TwoFoldersMakeAColonSeparatedSearchPath)
+TEST(ScriptingRuntime, AssembliesAreFoundByNameInEveryFolder)
 {
     LogCapture capture;
     SetBasePath(DataFolder().c_str());

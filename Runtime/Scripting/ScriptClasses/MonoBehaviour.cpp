@@ -107,7 +107,7 @@ void MonoBehaviour::SetClassForScriptableObject(ScriptingClassPtr klass, Scripti
         ReportMissingScript();
         return;
     }
-    Object* found = FindRuntimeScriptForClass(klass);
+    Object* found = FindMonoScriptForClass(klass);
     MonoScript* script = found != nullptr ? static_cast<MonoScript*>(found) : nullptr;
     if (script != nullptr)
     {

@@ -110,15 +110,14 @@ void SetBehaviourScript(Component& component, Object* script, ScriptingClass* sc
 
 void EnsureScriptForClass(ScriptingClass* scriptClass)
 {
-    if (scriptClass != nullptr && FindRuntimeScriptForClass(ToClass(scriptClass)) == nullptr)
+    if (scriptClass != nullptr && FindMonoScriptForClass(ToClass(scriptClass)) == nullptr)
         CreateMonoScriptForClass(ToClass(scriptClass));
 }
 
 constexpr ScriptComponentHooks MakeScriptComponentHooks()
 {
     ScriptComponentHooks hooks;
-    hooks.findScriptForClass = [](ScriptingClass* klass)
-    { return FindRuntimeScriptForClass(ToClass(klass)); };
+    hooks.findScriptForClass = [](ScriptingClass* klass) { return FindMonoScriptForClass(ToClass(klass)); };
     hooks.findScriptByClassName = &FindRuntimeScriptByName;
     hooks.getScriptClass = [](Object* script) { return FromClass(AsScript(script)->GetScriptClass()); };
     hooks.checkScriptType = &CheckScriptType;

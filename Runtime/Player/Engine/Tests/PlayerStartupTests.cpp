@@ -31,10 +31,14 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
+#include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -143,6 +147,21 @@ void StartGame()
     CreateGameObject("Listener", "Transform", "OcclusionArea", nullptr);
 }
 
+// Runtime start and both engine starts on the game folder with a script behaviour.
+void StartScriptedGame()
+{
+    RuntimeInitialize();
+    StartScriptingRuntime(kScriptedFolder);
+    CHILD_CHECK(PlayerInitEngineNoGraphics(kScriptedFolder, kScriptedFolder));
+    SetGfxDevice(&g_Device);
+    CHILD_CHECK(PlayerInitEngineGraphics());
+}
+
+void RecordDelayedCall(Object*, void*)
+{
+    g_Heard.push_back("delayed call");
+}
+
 TEST(PlayerStartupDeathTest, NoMainDataStopsBeforeAnyClassIsRegistered)
 {
     EXPECT_EXIT(
@@ -188,7 +207,7 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             CHILD_CHECK(GetPlayerDataFolder().c_str() == kGameFolder);
             // The build settings exist, the time manager does not yet: the pause is kept
             // and the time step is skipped.
-            CHILD_CHECK(GetManagerFromContext(kTimeManagerIndex) == nullptr);
+            CHILD_CHECK(GetManagerPtrFromContext(kTimeManagerIndex) == nullptr);
             SetPlayerPause(kPlayerPaused);
             CHILD_CHECK(GetPlayerPause() == kPlayerPaused);
             SetPlayerPause(kPlayerRunning);
@@ -200,7 +219,7 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             CHILD_CHECK(
                 CountOf(texts, std::string("Initialize engine version: ") + GetEngineVersion() + "\n") == 1);
             CHILD_CHECK(CountOf(texts, "Loading manager failed, creating from code 5\n") == 1);
-            CHILD_CHECK(GetManagerFromContext(kTimeManagerIndex) != nullptr);
+            CHILD_CHECK(GetManagerPtrFromContext(kTimeManagerIndex) != nullptr);
             // The built-in table is filled; the error shader and the GUI's default font are
             // its entries, kept by reference until first use.
             const BuiltinResourceTable& builtins = GetBuiltinResourceTable();
@@ -301,7 +320,7 @@ TEST(PlayerStartupDeathTest, CleanupDestroysEveryObjectAndClearsTheManagers)
             dynamic_array<Object*> live(kMemTempAlloc);
             CHILD_CHECK(FindAllDerivedObjects(ClassID::Object, &live, false) == 0);
             for (int32_t index = 0; index < kManagerCount; ++index)
-                CHILD_CHECK(GetManagerFromContext(index) == nullptr);
+                CHILD_CHECK(GetManagerPtrFromContext(index) == nullptr);
             CHILD_CHECK(GetPersistentManagerPtr() == nullptr);
             CHILD_CHECK(!IsScriptingRuntimeRunning());
             CHILD_CHECK(TryGetScreenManager() == nullptr);
@@ -317,11 +336,7 @@ TEST(PlayerStartupDeathTest, AScriptBehaviourOfTheFirstLevelRunsAndTheRuntimeSto
 {
     EXPECT_EXIT(
         {
-            RuntimeInitialize();
-            StartScriptingRuntime(kScriptedFolder);
-            CHILD_CHECK(PlayerInitEngineNoGraphics(kScriptedFolder, kScriptedFolder));
-            SetGfxDevice(&g_Device);
-            CHILD_CHECK(PlayerInitEngineGraphics());
+            StartScriptedGame();
             // The scripting host came from "mainData" and loaded the game's assemblies.
             CHILD_CHECK(FindMonoManager() != nullptr && FindMonoManager()->GetImage(2) != nullptr);
             LoadFirstLevel();
@@ -336,6 +351,107 @@ TEST(PlayerStartupDeathTest, AScriptBehaviourOfTheFirstLevelRunsAndTheRuntimeSto
             CHILD_CHECK((g_Heard == Strings{"OnApplicationQuit", "OnDestroy"}));
             CHILD_CHECK(!IsScriptingRuntimeRunning());
             CHILD_CHECK(FindMonoManager() == nullptr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
+{
+    EXPECT_EXIT(
+        {
+            StartScriptedGame();
+            LoadFirstLevel();
+            g_Heard.clear();
+            const PlayerLoopServices services = DefaultPlayerLoopServices();
+            // The services of subsystems that do not exist yet stay empty; every other is filled.
+            CHILD_CHECK(
+                services.updateProceduralMaterials == nullptr && services.deliverPlatformEvents == nullptr &&
+                services.deliverPluginMessages == nullptr && services.deliverGameCenterCallback == nullptr);
+            for (const void* filled : std::initializer_list<const void*>{
+                     reinterpret_cast<const void*>(services.stepFixedTime),
+                     reinterpret_cast<const void*>(services.updateWebStreams),
+                     reinterpret_cast<const void*>(services.updatePreloading),
+                     reinterpret_cast<const void*>(services.notifyInvisibleRenderers),
+                     reinterpret_cast<const void*>(services.collectRenderTextures),
+                     reinterpret_cast<const void*>(services.cleanupTextGenerators),
+                     reinterpret_cast<const void*>(services.processInput),
+                     reinterpret_cast<const void*>(services.audioFixedUpdate),
+                     reinterpret_cast<const void*>(services.fixedBehaviourUpdate),
+                     reinterpret_cast<const void*>(services.processGUIEvents),
+                     reinterpret_cast<const void*>(services.networkUpdate),
+                     reinterpret_cast<const void*>(services.beginParticleUpdate),
+                     reinterpret_cast<const void*>(services.lateBehaviourUpdate),
+                     reinterpret_cast<const void*>(services.audioUpdate),
+                     reinterpret_cast<const void*>(services.updateLegacyParticles),
+                     reinterpret_cast<const void*>(services.endParticleUpdate),
+                     reinterpret_cast<const void*>(services.updateRendererScene),
+                     reinterpret_cast<const void*>(services.skinMeshes),
+                     reinterpret_cast<const void*>(services.updateManagerUpdate),
+                     reinterpret_cast<const void*>(services.audioUpdateVideoTextures),
+                     reinterpret_cast<const void*>(services.renderOffscreenCameras),
+                     reinterpret_cast<const void*>(services.renderScreenCameras),
+                     reinterpret_cast<const void*>(services.repaintGUI),
+                     reinterpret_cast<const void*>(services.removeIntermediateRenderers),
+                     reinterpret_cast<const void*>(services.clearInputEvents),
+                     reinterpret_cast<const void*>(services.releaseUnloadedShaders),
+                     reinterpret_cast<const void*>(services.memoryFrameEnd)})
+                CHILD_CHECK(filled != nullptr);
+
+            // Time.
+            TimeManager& time = GetTimeManager();
+            const int32_t frame = time.GetFrameCount();
+            services.updateTime();
+            CHILD_CHECK(time.GetFrameCount() == frame + 1);
+            time.SetTimeScale(0.25f);
+            CHILD_CHECK(services.timeScale() == 0.25f);
+
+            // The screen applies a requested change once; the cursor is inside it or not.
+            InputManager& input = GetInputManager();
+            ScreenManager& screen = GetScreenManager();
+            screen.RequestResolution(320, 240, !screen.IsFullScreen(), 60);
+            CHILD_CHECK(services.applyRequestedResolution());
+            CHILD_CHECK(!services.applyRequestedResolution());
+            screen.SetCurrentResolution(320, 240, 60);
+            input.SetMousePosition(Vector2f(-1.0f, 5.0f));
+            services.updateCursorInsideScreen();
+            CHILD_CHECK(!screen.GetCursorInsideScreen());
+            input.SetMousePosition(Vector2f(5.0f, 5.0f));
+            services.updateCursorInsideScreen();
+            CHILD_CHECK(screen.GetCursorInsideScreen());
+
+            // Input.
+            input.SetTextFieldInput(true);
+            CHILD_CHECK(services.textFieldInput());
+            input.SetKeyState(97, 1);
+            CHILD_CHECK(input.GetKeyDown(97));
+            services.clearInputFrameState();
+            CHILD_CHECK(!input.GetKeyDown(97) && input.GetKey(97));
+            services.resetInputAxes();
+            CHILD_CHECK(!input.GetKey(97));
+
+            // The delayed calls of the start-up frame (the behaviour's Start among them, queued
+            // first), then the scripts' Update.
+            GetDelayedCallManager().CallDelayed(&RecordDelayedCall, 0, 0.0f, nullptr, 0.0f, nullptr,
+                                                DelayedCallManager::kRunStartupFrame);
+            services.delayedCallUpdate(DelayedCallManager::kRunStartupFrame);
+            services.behaviourUpdate();
+            CHILD_CHECK((g_Heard == Strings{"Start", "delayed call", "Update"}));
+
+            // The scripts' mouse events, through a stand-in for the engine assembly's dispatch,
+            // only while the build settings say that scripts use them.
+            g_Heard.clear();
+            MonoManager& scripting = GetMonoManager();
+            ScriptingClassPtr standIn =
+                scripting.FindScriptClass("MouseEvents", "StartupTests", "GameScripts.dll");
+            CHILD_CHECK(standIn != nullptr);
+            scripting.GetCommonClasses().doSendMouseEvents =
+                scripting.GetMethodRegistry().GetMethod(standIn, "Send");
+            CHILD_CHECK(scripting.GetCommonClasses().doSendMouseEvents != nullptr);
+            services.sendMouseEvents();
+            GetBuildSettings().usesOnMouseEvents = false;
+            services.sendMouseEvents();
+            CHILD_CHECK((g_Heard == Strings{"mouse events 0 1"}));
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

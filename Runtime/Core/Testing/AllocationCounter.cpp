@@ -1,4 +1,4 @@
-#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 
 #include <atomic>
 #include <cerrno>
