@@ -8,6 +8,7 @@
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/threads.h>
+#include <mono/utils/mono-logger.h>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
@@ -22,6 +23,7 @@
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
 extern "C" uint32_t mono_parse_default_optimizations(const char* text);
+extern "C" void mono_trace_init();
 
 namespace
 {
@@ -77,6 +79,28 @@ void InstallLoadingThreadHooks()
     InstallPreloadThreadHooks(hooks);
 }
 
+// The runtime's own console text (its notices and its log, which it would write to
+// standard output) goes where the engine's console text goes, straight to the stream: it
+// is not an engine message. A fatal log entry still ends the process, as the runtime's
+// own writer does. The runtime's log is set up first (its start would set it up later and
+// replace the writer).
+void RouteRuntimeConsoleText()
+{
+    mono_trace_init();
+    mono_trace_set_print_handler([](const char* text, mono_bool) { fputs(text, GetLogConsoleStream()); });
+    mono_trace_set_log_handler(
+        [](const char* domain, const char*, const char* message, mono_bool fatal, void*)
+        {
+            FILE* stream = GetLogConsoleStream();
+            fprintf(stream, "%s%s%s\n", domain != nullptr ? domain : "", domain != nullptr ? ": " : "",
+                    message);
+            fflush(stream);
+            if (fatal)
+                abort();
+        },
+        nullptr);
+}
+
 // Float expressions in scripts keep double intermediates, rounded to float when stored.
 void ParseJitOptions()
 {
@@ -89,6 +113,7 @@ void ParseJitOptions()
 bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolders,
                                 const core::string& configFolder)
 {
+    RouteRuntimeConsoleText();
     g_RuntimeAssemblyFolders = VEXEL_NEW(FolderList, kMemMono);
     for (size_t i = 0; i < assemblyFolders.size(); ++i)
         LogPrintf("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyFolders[i].c_str());
