@@ -85,12 +85,6 @@ void ScriptingArguments::AddArray(ScriptingArrayPtr array)
     kinds[count++] = kArray;
 }
 
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs() = default;
-
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs(ScriptingMethodPtr invokedMethod) : method(invokedMethod)
-{
-}
-
 ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionSlot)
 {
     return InvokeWith(nullptr, exceptionSlot);

@@ -48,8 +48,9 @@ struct ScriptingArguments
 class ScriptingInvocationNoArgs
 {
 public:
-    ScriptingInvocationNoArgs();
-    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr method);
+    // Inline: script dispatch builds one per call.
+    ScriptingInvocationNoArgs() = default;
+    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr invokedMethod) : method(invokedMethod) {}
     virtual ~ScriptingInvocationNoArgs() = default;
 
     // Clears the slot, calls, stores and (with logging on) logs a thrown exception. The

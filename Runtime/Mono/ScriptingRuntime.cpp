@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Serialize/PreloadManager.h"
 
@@ -75,7 +76,11 @@ void InstallLoadingThreadHooks()
     hooks.recordRuntimeDomain = []() -> void* { return mono_domain_get(); };
     hooks.attachThread = [](void* domain) -> void*
     { return mono_thread_attach(static_cast<MonoDomain*>(domain)); };
-    hooks.detachThread = [](void* thread) { mono_thread_detach(static_cast<MonoThread*>(thread)); };
+    hooks.detachThread = [](void* thread)
+    {
+        mono_thread_detach(static_cast<MonoThread*>(thread));
+        ForgetScriptingThreadAttached();
+    };
     InstallPreloadThreadHooks(hooks);
 }
 
@@ -156,6 +161,7 @@ void CleanupScriptingRuntime()
     // The runtime's cleanup stops the thread pool and the other managed threads itself.
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
+    ForgetScriptingThreadAttached();
     g_RuntimeRunning = false;
     ScriptingObjectHooks hooks = GetScriptingObjectHooks();
     hooks.newPinnedGCHandle = nullptr;
