@@ -199,12 +199,6 @@ void ScriptingInvocation::AdjustArgumentCount()
         m_Arguments.count = parameterCount;
 }
 
-ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
-                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception)
-{
-    return CallMethod(method, target, arguments.InArgs(), exception);
-}
-
 ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** arguments,
                                              ScriptingExceptionPtr* exception)
 {

@@ -102,11 +102,6 @@ private:
     ScriptingArguments m_Arguments;
 };
 
-// Calls the method through its unmanaged entry point when it has one (the arguments are
-// then not passed: only parameterless methods have one), else through the runtime.
-ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
-                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
-
 // Static calls by name. Missing classes or methods are logged; the result is null then.
 ScriptingObjectPtr CallScriptingMethodByName(ScriptingClassPtr klass, const char* methodName,
                                              void** arguments, ScriptingExceptionPtr* exception);
