@@ -21,6 +21,7 @@
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
@@ -37,9 +38,9 @@ constexpr int32_t kLevelObjectCount = 20000;
 // Assets that each reference the one before, so every read resolves a reference.
 void WriteAssets(const std::string& path, int32_t count)
 {
-    PersistentManagerHooks hooks;
-    hooks.instanceIDToLocalFileID = [](int32_t instanceID) { return FileIDAndPathID{0, instanceID}; };
-    InstallPersistentManagerHooks(hooks);
+    ScopedHookOverride references(PersistentManagerHooks{.instanceIDToLocalFileID = [](int32_t instanceID) {
+        return FileIDAndPathID{0, instanceID};
+    }});
     SerializedFileWriter writer;
     for (int32_t pathID = 1; pathID <= count; ++pathID)
     {
@@ -49,7 +50,6 @@ void WriteAssets(const std::string& path, int32_t count)
         writer.AddObject(pathID, asset);
     }
     writer.WriteToFile(path.c_str());
-    InstallPersistentManagerHooks({});
 }
 
 // The main thread's own processor time: a shared machine's preemption and the step's 1 ms
@@ -107,9 +107,7 @@ LevelLoadFigures LoadLevelOnce()
     const std::string level = folder.Child("level0");
     WriteAssets(shared, kAssetCount);
     WriteAssets(level, kLevelObjectCount);
-    LevelLoaderHooks loader;
-    loader.loadSingleLevelFromQueue = &IntegrateLevel;
-    InstallLevelLoaderHooks(loader);
+    ScopedHookOverride loader(LevelLoaderHooks{.loadSingleLevelFromQueue = &IntegrateLevel});
 
     LevelLoadFigures figures;
     const auto loadStart = std::chrono::steady_clock::now();
@@ -134,7 +132,6 @@ LevelLoadFigures LoadLevelOnce()
     DestroyPreloadManager();
     DeleteLoadedObjects();
     DestroyPersistentManager();
-    InstallLevelLoaderHooks({});
     return figures;
 }
 

@@ -55,22 +55,21 @@ void ChooseThreadSuspendPolicy()
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 }
 
-// Engine objects pin their wrappers and clear the wrappers' cached pointers through these;
-// the execution-order query belongs to the script classes and is kept.
-void InstallObjectHooks()
+// Engine objects pin their wrappers and clear the wrappers' cached pointers through these.
+constexpr ScriptingObjectHooks MakeObjectHooks()
 {
-    ScriptingObjectHooks hooks = GetScriptingObjectHooks();
+    ScriptingObjectHooks hooks;
     hooks.newPinnedGCHandle = [](ScriptingObject* wrapper)
     { return NewScriptingGCHandlePinned(reinterpret_cast<ScriptingObjectPtr>(wrapper)); };
     hooks.freeGCHandle = &FreeScriptingGCHandle;
     hooks.setWrapperNativeObject = [](ScriptingObject* wrapper, Object* native)
     { ScriptingObjectSetCachedPointer(reinterpret_cast<ScriptingObjectPtr>(wrapper), native); };
-    InstallScriptingObjectHooks(hooks);
+    return hooks;
 }
 
 // The loading thread reads script assets and behaviours, which creates managed objects, so
 // it runs attached to the runtime's domain.
-void InstallLoadingThreadHooks()
+constexpr PreloadThreadHooks MakeLoadingThreadHooks()
 {
     PreloadThreadHooks hooks;
     hooks.recordRuntimeDomain = []() -> void* { return mono_domain_get(); };
@@ -81,8 +80,12 @@ void InstallLoadingThreadHooks()
         mono_thread_detach(static_cast<MonoThread*>(thread));
         ForgetScriptingThreadAttached();
     };
-    InstallPreloadThreadHooks(hooks);
+    return hooks;
 }
+
+// Installed while the runtime runs.
+constexpr ScriptingObjectHooks kObjectHooks = MakeObjectHooks();
+constexpr PreloadThreadHooks kLoadingThreadHooks = MakeLoadingThreadHooks();
 
 // The runtime's own console text (its notices and its log, which it would write to
 // standard output) goes where the engine's console text goes, straight to the stream: it
@@ -147,8 +150,8 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     // Every engine-object wrapper compares through these, so they come with the runtime.
     AddScriptingWrapperInternalCalls();
     g_RuntimeRunning = true;
-    InstallObjectHooks();
-    InstallLoadingThreadHooks();
+    HookSlot<ScriptingObjectHooks>::Install(kObjectHooks);
+    HookSlot<PreloadThreadHooks>::Install(kLoadingThreadHooks);
     RegisterAllScriptingInternalCalls();
     RunModuleScriptBindingHooks();
     return true;
@@ -157,17 +160,13 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
 void CleanupScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
-    InstallPreloadThreadHooks(PreloadThreadHooks());
+    HookSlot<PreloadThreadHooks>::Remove(kLoadingThreadHooks);
     // The runtime's cleanup stops the thread pool and the other managed threads itself.
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
     ForgetScriptingThreadAttached();
     g_RuntimeRunning = false;
-    ScriptingObjectHooks hooks = GetScriptingObjectHooks();
-    hooks.newPinnedGCHandle = nullptr;
-    hooks.freeGCHandle = nullptr;
-    hooks.setWrapperNativeObject = nullptr;
-    InstallScriptingObjectHooks(hooks);
+    HookSlot<ScriptingObjectHooks>::Remove(kObjectHooks);
     VEXEL_DELETE(g_RuntimeAssemblyFolders, kMemMono);
     g_RuntimeAssemblyFolders = nullptr;
 }

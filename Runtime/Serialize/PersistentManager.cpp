@@ -38,7 +38,7 @@ bool LessIgnoringCase(core::string_view a, core::string_view b)
     return ToLower(a) < ToLower(b);
 }
 
-PersistentManagerHooks MakeHooks()
+constexpr PersistentManagerHooks MakeHooks()
 {
     PersistentManagerHooks hooks;
     hooks.loadObject = [](int32_t instanceID) { return GetPersistentManager().LoadObject(instanceID); };
@@ -54,6 +54,9 @@ PersistentManagerHooks MakeHooks()
     { return GetPersistentManager().LocalFileIDToInstanceID(reference.fileID, reference.pathID); };
     return hooks;
 }
+
+// The object model reads it in place while this manager exists.
+constexpr PersistentManagerHooks kHooks = MakeHooks();
 } // namespace
 
 void LoadProgress::Step(float n)
@@ -72,12 +75,12 @@ PersistentManager::PersistentManager(int32_t cacheBlockCount)
 {
     RegisterTypeNameConversions();
     g_PersistentManager = this;
-    InstallPersistentManagerHooks(MakeHooks());
+    HookSlot<PersistentManagerHooks>::Install(kHooks);
 }
 
 PersistentManager::~PersistentManager()
 {
-    InstallPersistentManagerHooks(PersistentManagerHooks());
+    HookSlot<PersistentManagerHooks>::Remove(kHooks);
     {
         Mutex::AutoLock lock(m_Mutex);
         for (StreamEntry& entry : m_Streams)

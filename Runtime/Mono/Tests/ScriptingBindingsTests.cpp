@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -119,9 +120,8 @@ void StartWithFiles()
 {
     AddScriptingInternalCalls(kBindingCalls);
     StartRuntimeAndLoadAssemblies();
-    PersistentManagerHooks hooks;
-    hooks.loadObject = &LoadFromFile;
-    InstallPersistentManagerHooks(hooks);
+    // For the process's one test.
+    static ScopedHookOverride persistentManager(PersistentManagerHooks{.loadObject = &LoadFromFile});
 }
 } // namespace
 

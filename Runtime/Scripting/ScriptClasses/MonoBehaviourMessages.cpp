@@ -11,6 +11,7 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
@@ -25,7 +26,6 @@
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptArgumentConversions.h"
 
 namespace
 {

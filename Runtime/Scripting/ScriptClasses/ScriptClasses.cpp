@@ -5,7 +5,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
-#include "Runtime/Core/Objects/ScriptingObjectHooks.h"
+#include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Mono/RuntimeScripts.h"
 #include "Runtime/Scripting/ScriptClasses/Internal/ScriptComponentBridge.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
@@ -28,14 +28,14 @@ MonoScript* AsScript(Object* object)
     return static_cast<MonoScript*>(object);
 }
 
-RuntimeScriptAccess ScriptAssetAccess()
+constexpr RuntimeScriptHooks MakeRuntimeScriptHooks()
 {
-    RuntimeScriptAccess access;
-    access.className = [](Object* script) { return AsScript(script)->GetScriptClassName().c_str(); };
-    access.nameSpace = [](Object* script) { return AsScript(script)->GetNameSpace().c_str(); };
-    access.assemblyName = [](Object* script) { return AsScript(script)->GetAssemblyName().c_str(); };
-    access.scriptClass = [](Object* script) { return AsScript(script)->GetScriptClass(); };
-    return access;
+    RuntimeScriptHooks hooks;
+    hooks.className = [](Object* script) { return AsScript(script)->GetScriptClassName().c_str(); };
+    hooks.nameSpace = [](Object* script) { return AsScript(script)->GetNameSpace().c_str(); };
+    hooks.assemblyName = [](Object* script) { return AsScript(script)->GetAssemblyName().c_str(); };
+    hooks.scriptClass = [](Object* script) { return AsScript(script)->GetScriptClass(); };
+    return hooks;
 }
 
 int32_t ScriptExecutionOrder(Object* behaviour)
@@ -45,6 +45,10 @@ int32_t ScriptExecutionOrder(Object* behaviour)
     MonoScript* script = GetMonoScript(static_cast<MonoBehaviour*>(behaviour)->GetScriptInstanceID());
     return script != nullptr ? script->GetExecutionOrder() : 0;
 }
+
+// Installed for the whole process: the script classes stay installed.
+constexpr RuntimeScriptHooks kRuntimeScriptHooks = MakeRuntimeScriptHooks();
+constexpr ScriptBehaviourHooks kBehaviourHooks{.getScriptExecutionOrder = &ScriptExecutionOrder};
 } // namespace
 
 void InstallScriptClasses()
@@ -55,11 +59,9 @@ void InstallScriptClasses()
     behaviour.init = &InitializeMonoBehaviourClass;
     InstallClassImplementation(ClassID::MonoBehaviour, behaviour);
 
-    InstallRuntimeScriptAccess(ScriptAssetAccess());
+    HookSlot<RuntimeScriptHooks>::Install(kRuntimeScriptHooks);
     InstallScriptComponentBridge();
     AddTextAssetInternalCalls();
     AddMonoBehaviourInternalCalls();
-    ScriptingObjectHooks hooks = GetScriptingObjectHooks();
-    hooks.getScriptExecutionOrder = &ScriptExecutionOrder;
-    InstallScriptingObjectHooks(hooks);
+    HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
 }

@@ -113,9 +113,8 @@ void EnsureScriptForClass(ScriptingClass* scriptClass)
     if (scriptClass != nullptr && FindRuntimeScriptForClass(ToClass(scriptClass)) == nullptr)
         CreateMonoScriptForClass(ToClass(scriptClass));
 }
-} // namespace
 
-void InstallScriptComponentBridge()
+constexpr ScriptComponentHooks MakeScriptComponentHooks()
 {
     ScriptComponentHooks hooks;
     hooks.findScriptForClass = [](ScriptingClass* klass)
@@ -159,5 +158,14 @@ void InstallScriptComponentBridge()
     };
     hooks.ensureScriptForClass = &EnsureScriptForClass;
     hooks.raiseEngineException = [](const char* message) { RaiseVexelException("%s", message); };
-    InstallScriptComponentHooks(hooks);
+    return hooks;
+}
+
+// Installed for the whole process: the script classes stay installed.
+constexpr ScriptComponentHooks kScriptComponentHooks = MakeScriptComponentHooks();
+} // namespace
+
+void InstallScriptComponentBridge()
+{
+    HookSlot<ScriptComponentHooks>::Install(kScriptComponentHooks);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// The number conversions of arguments passed to script methods by name. A plain cast of an
-// out-of-range or NaN value is undefined in C++ (and gives int.MinValue in scripts), so the
-// ranges are handled here: integers saturate, NaN gives 0, floats overflow to infinity.
+// Float-to-number conversions whose out-of-range and NaN answers are defined. A plain cast
+// of an out-of-range or NaN value is undefined in C++ (and gives int.MinValue in scripts),
+// so the ranges are handled here: integers saturate, NaN gives 0, floats overflow to
+// infinity.
 
 #include <cmath>
 #include <cstdint>
@@ -27,4 +28,15 @@ inline float DoubleToFloatSaturated(double value)
     if (value < -kLargest)
         return -std::numeric_limits<float>::infinity();
     return static_cast<float>(value);
+}
+
+// A 0..1 value as an integer 0..scale: clamped (NaN counts as 0), scaled, plus one half,
+// truncated. The quantisation of colour channels and normalised times.
+inline uint32_t QuantizeUnitFloat(float value, float scale)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value > 1.0f)
+        value = 1.0f;
+    return static_cast<uint32_t>(value * scale + 0.5f);
 }
