@@ -67,9 +67,11 @@ function(vexel_fuzz_target)
 endfunction()
 
 # vexel_benchmark(NAME <exe> SOURCES ... [DEPS ...])
+# One Google Benchmark program with the benchmarks' own main (VexelBenchmarkMain), which
+# sends the engine's log to standard error.
 function(vexel_benchmark)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} VexelBenchmarkMain benchmark::benchmark)
 endfunction()

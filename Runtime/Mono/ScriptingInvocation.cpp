@@ -80,12 +80,6 @@ void ScriptingArguments::AddArray(ScriptingArrayPtr array)
     kinds[count++] = kArray;
 }
 
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs() = default;
-
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs(ScriptingMethodPtr invokedMethod) : method(invokedMethod)
-{
-}
-
 ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionSlot)
 {
     return InvokeWith(nullptr, exceptionSlot);
@@ -198,12 +192,6 @@ void ScriptingInvocation::AdjustArgumentCount()
     const int parameterCount = ScriptingMethodGetArgumentCount(method);
     if (m_Arguments.count > parameterCount)
         m_Arguments.count = parameterCount;
-}
-
-ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
-                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception)
-{
-    return CallMethod(method, target, arguments.InArgs(), exception);
 }
 
 ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** arguments,

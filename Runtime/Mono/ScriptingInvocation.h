@@ -46,8 +46,9 @@ struct ScriptingArguments
 class ScriptingInvocationNoArgs
 {
 public:
-    ScriptingInvocationNoArgs();
-    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr method);
+    // Inline: script dispatch builds one per call.
+    ScriptingInvocationNoArgs() = default;
+    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr invokedMethod) : method(invokedMethod) {}
     virtual ~ScriptingInvocationNoArgs() = default;
 
     // Clears the slot, calls, stores and (with logging on) logs a thrown exception. The
@@ -98,11 +99,6 @@ public:
 private:
     ScriptingArguments m_Arguments;
 };
-
-// Calls the method through its unmanaged entry point when it has one (the arguments are
-// then not passed: only parameterless methods have one), else through the runtime.
-ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
-                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
 
 // Static calls by name. Missing classes or methods are logged; the result is null then.
 ScriptingObjectPtr CallScriptingMethodByName(ScriptingClassPtr klass, const char* methodName,

@@ -8,6 +8,7 @@
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/threads.h>
+#include <mono/utils/mono-logger.h>
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -19,12 +20,14 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Serialize/PreloadManager.h"
 
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
 extern "C" uint32_t mono_parse_default_optimizations(const char* text);
+extern "C" void mono_trace_init();
 
 namespace
 {
@@ -94,13 +97,39 @@ constexpr PreloadThreadHooks MakeLoadingThreadHooks()
     hooks.recordRuntimeDomain = []() -> void* { return mono_domain_get(); };
     hooks.attachThread = [](void* domain) -> void*
     { return mono_thread_attach(static_cast<MonoDomain*>(domain)); };
-    hooks.detachThread = [](void* thread) { mono_thread_detach(static_cast<MonoThread*>(thread)); };
+    hooks.detachThread = [](void* thread)
+    {
+        mono_thread_detach(static_cast<MonoThread*>(thread));
+        ForgetScriptingThreadAttached();
+    };
     return hooks;
 }
 
 // Installed while the runtime runs.
 constexpr ScriptingObjectHooks kObjectHooks = MakeObjectHooks();
 constexpr PreloadThreadHooks kLoadingThreadHooks = MakeLoadingThreadHooks();
+
+// The runtime's own console text (its notices and its log, which it would write to
+// standard output) goes where the engine's console text goes, straight to the stream: it
+// is not an engine message. A fatal log entry still ends the process, as the runtime's
+// own writer does. The runtime's log is set up first (its start would set it up later and
+// replace the writer).
+void RouteRuntimeConsoleText()
+{
+    mono_trace_init();
+    mono_trace_set_print_handler([](const char* text, mono_bool) { fputs(text, GetLogConsoleStream()); });
+    mono_trace_set_log_handler(
+        [](const char* domain, const char*, const char* message, mono_bool fatal, void*)
+        {
+            FILE* stream = GetLogConsoleStream();
+            fprintf(stream, "%s%s%s\n", domain != nullptr ? domain : "", domain != nullptr ? ": " : "",
+                    message);
+            fflush(stream);
+            if (fatal)
+                abort();
+        },
+        nullptr);
+}
 
 // Float expressions in scripts keep double intermediates, rounded to float when stored.
 void ParseJitOptions()
@@ -114,6 +143,7 @@ void ParseJitOptions()
 bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolders,
                                 const core::string& configFolder)
 {
+    RouteRuntimeConsoleText();
     g_RuntimeAssemblyFolders = VEXEL_NEW(FolderList, kMemMono);
     for (size_t i = 0; i < assemblyFolders.size(); ++i)
         LogPrintf("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyFolders[i].c_str());
@@ -163,6 +193,7 @@ void CleanupScriptingRuntime()
     // The runtime's cleanup stops the thread pool and the other managed threads itself.
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
+    ForgetScriptingThreadAttached();
     g_RuntimeRunning = false;
     HookSlot<ScriptingObjectHooks>::Remove(kObjectHooks);
     VEXEL_DELETE(g_RuntimeAssemblyFolders, kMemMono);
