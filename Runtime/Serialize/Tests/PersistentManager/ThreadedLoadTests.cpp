@@ -174,7 +174,9 @@ TEST_F(ThreadedLoadTest, TheMapMakesRoomForAWholeFileBeforeItsObjectsAreIntegrat
         manager.IntegrateThreadedObjects(0.0f);
         EXPECT_LE(LoadProbe::s_PostLoadCount - before, 1);
         if (integrating)
+        {
             EXPECT_EQ(builds, GetInstanceIDMapTableBuilds()) << "after " << before << " objects";
+        }
         integrating = LoadProbe::s_PostLoadCount > 0;
         Thread::Sleep(0.001);
     }
