@@ -11,6 +11,16 @@ function(vexel_library)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  # A static library's object is linked only where something uses it, and a unity batch
+  # is one object: a file whose static initialiser registers start-up callbacks would be
+  # linked, and its callbacks run, wherever a neighbour in its batch is used. Such files
+  # stay out of the batches, so every executable runs the same callbacks either way.
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" registers REGEX "RegisterInitCleanupCallbacks\\(" LIMIT_COUNT 1)
+    if(registers)
+      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} PUBLIC ${VEXEL_COMMON_FLAGS})
