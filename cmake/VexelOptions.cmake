@@ -18,11 +18,13 @@ set_property(CACHE VEXEL_MEMORY_BACKEND PROPERTY STRINGS engine system)
 
 option(VEXEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VEXEL_TSAN "Build with ThreadSanitizer" OFF)
-# Fuzz targets need clang's libFuzzer; they also get AddressSanitizer and UBSan.
-option(VEXEL_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+# The libFuzzer targets (clang only) live in the sanitizer configuration's tree: with
+# VEXEL_FUZZ its libraries also carry libFuzzer's coverage instrumentation, which costs the
+# tests nothing, and the fuzz targets (target vexel_fuzz_targets, outside "all") link them.
+option(VEXEL_FUZZ "Also build the libFuzzer targets (clang, with VEXEL_SANITIZE)" OFF)
 option(VEXEL_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
 
-if((VEXEL_SANITIZE OR VEXEL_TSAN OR VEXEL_FUZZ) AND VEXEL_MEMORY_BACKEND STREQUAL "engine")
+if((VEXEL_SANITIZE OR VEXEL_TSAN) AND VEXEL_MEMORY_BACKEND STREQUAL "engine")
   message(FATAL_ERROR "Sanitizer builds use the system memory backend")
 endif()
 
@@ -45,7 +47,7 @@ set(VEXEL_WARNING_FLAGS -Wall -Wextra)
 # The checking configurations optimise lightly: -O1 keeps the sanitizers' overhead low at
 # a fraction of -O2's compile time, and line tables (-g1) are all their reports' stack
 # traces need. NDEBUG stays, as in every configuration.
-if(VEXEL_SANITIZE OR VEXEL_TSAN OR VEXEL_FUZZ)
+if(VEXEL_SANITIZE OR VEXEL_TSAN)
   set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
 endif()
@@ -62,13 +64,13 @@ if(VEXEL_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# Libraries only (vexel_library, vexel_fuzz_target): the tests' own code needs no coverage.
+set(VEXEL_FUZZ_COVERAGE_FLAGS)
 if(VEXEL_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "VEXEL_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT VEXEL_SANITIZE)
+    message(FATAL_ERROR "VEXEL_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++) and VEXEL_SANITIZE")
   endif()
-  set(VEXEL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_compile_options(${VEXEL_FUZZ_FLAGS})
-  add_link_options(-fsanitize=address,undefined)
+  set(VEXEL_FUZZ_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
 # Unity builds: each target's sources compile as batches of VEXEL_UNITY_BATCH_SIZE files

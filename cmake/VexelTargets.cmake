@@ -23,7 +23,8 @@ function(vexel_library)
   endforeach()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} PUBLIC ${VEXEL_COMMON_FLAGS})
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_FUZZ_COVERAGE_FLAGS}
+                         PUBLIC ${VEXEL_COMMON_FLAGS})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
@@ -55,8 +56,9 @@ function(vexel_test)
 endfunction()
 
 # vexel_fuzz_target(NAME <exe> SOURCES ... [DEPS ...] [SECONDS n])
-# A libFuzzer target (LLVMFuzzerTestOneInput), built only in the fuzz configuration and
-# registered with ctest under the label "fuzz" to run for a bounded time.
+# A libFuzzer target (LLVMFuzzerTestOneInput), built only with VEXEL_FUZZ (the fuzz
+# configuration, in the sanitizer configuration's tree) and registered with ctest under the
+# label "fuzz" to run for a bounded time.
 function(vexel_fuzz_target)
   cmake_parse_arguments(ARG "" "NAME;SECONDS" "SOURCES;DEPS" ${ARGN})
   if(NOT VEXEL_FUZZ)
@@ -66,7 +68,7 @@ function(vexel_fuzz_target)
     set(ARG_SECONDS 20)
   endif()
   add_executable(${ARG_NAME} EXCLUDE_FROM_ALL ${ARG_SOURCES})
-  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS} ${VEXEL_FUZZ_COVERAGE_FLAGS})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
   target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
   add_dependencies(vexel_fuzz_targets ${ARG_NAME})
