@@ -21,6 +21,8 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev lld ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev
+  lzma-dev zlib1g-dev liblzma-dev
   mono-runtime libmono-2.0-dev mono-mcs
 )
 

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
@@ -33,9 +34,9 @@ constexpr int32_t kLevelObjectCount = 20000;
 // Assets that each reference the one before, so every read resolves a reference.
 void WriteAssets(const std::string& path, int32_t count)
 {
-    PersistentManagerHooks hooks;
-    hooks.instanceIDToLocalFileID = [](int32_t instanceID) { return FileIDAndPathID{0, instanceID}; };
-    InstallPersistentManagerHooks(hooks);
+    ScopedHookOverride references(PersistentManagerHooks{.instanceIDToLocalFileID = [](int32_t instanceID) {
+        return FileIDAndPathID{0, instanceID};
+    }});
     SerializedFileWriter writer;
     for (int32_t pathID = 1; pathID <= count; ++pathID)
     {
@@ -45,7 +46,6 @@ void WriteAssets(const std::string& path, int32_t count)
         writer.AddObject(pathID, asset);
     }
     writer.WriteToFile(path.c_str());
-    InstallPersistentManagerHooks({});
 }
 
 // The main thread's own processor time: a shared machine's preemption and the step's 1 ms
@@ -93,9 +93,7 @@ void BM_LevelLoadLargestFrame(benchmark::State& state)
     const std::string level = folder.Child("level0");
     WriteAssets(shared, kAssetCount);
     WriteAssets(level, kLevelObjectCount);
-    LevelLoaderHooks loader;
-    loader.loadSingleLevelFromQueue = &IntegrateLevel;
-    InstallLevelLoaderHooks(loader);
+    ScopedHookOverride loader(LevelLoaderHooks{.loadSingleLevelFromQueue = &IntegrateLevel});
 
     double largestIntegrationFrame = 0.0;
     double activationFrame = 0.0;
@@ -129,7 +127,6 @@ void BM_LevelLoadLargestFrame(benchmark::State& state)
     state.counters["budget_ms"] = GetIntegrationBudgetMilliseconds(Thread::kNormalPriority);
     state.counters["activation_frame_ms"] = activationFrame;
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
-    InstallLevelLoaderHooks({});
 }
 // One load per process: a second one would also measure the instance-ID map cleaning out
 // the first load's erased entries as it grows again.

@@ -31,6 +31,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
@@ -95,9 +96,10 @@ struct LevelFile
         InitializeClassTables();
 
         // References to the next two objects of the same file: (file ID 0, path ID).
-        PersistentManagerHooks hooks;
-        hooks.instanceIDToLocalFileID = [](int32_t instanceID) { return FileIDAndPathID{0, instanceID}; };
-        InstallPersistentManagerHooks(hooks);
+        ScopedHookOverride references(
+            PersistentManagerHooks{.instanceIDToLocalFileID = [](int32_t instanceID) {
+                return FileIDAndPathID{0, instanceID};
+            }});
         SerializedFileWriter writer;
         SmallAsset asset(kMemBaseObject);
         for (int32_t pathID = 1; pathID <= kObjectCount; ++pathID)
@@ -110,7 +112,6 @@ struct LevelFile
             asset.m_Second.SetInstanceID((pathID + 1) % kObjectCount + 1);
             writer.AddObject(pathID, asset);
         }
-        InstallPersistentManagerHooks(PersistentManagerHooks());
         path = folder.Child("level.asset");
         writer.WriteToFile(path.c_str());
     }

@@ -14,8 +14,8 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Scripting/MonoBehaviour.h"
-#include "Runtime/Scripting/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
 {

@@ -1,6 +1,8 @@
 // The scripting bridge's hot paths: converting a wrapper to its engine object through the
-// cached pointer, and calling a parameterless script method through the bridge, side by
-// side with a bare runtime invoke of the same method and with its unmanaged entry point.
+// cached pointer; calling a parameterless script method through the bridge, side by side
+// with a bare runtime invoke of the same method and with its unmanaged entry point; and a
+// script's internal call, to a body written by hand and to the same body made by the getter
+// template (each reported per call as "time_per_call").
 
 #include <benchmark/benchmark.h>
 #include <mono/metadata/class.h>
@@ -13,7 +15,9 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -38,12 +42,37 @@ struct ScriptingWorld
     ScriptingGCHandle behaviourHandle = 0;
 };
 
+struct Counter
+{
+    int32_t value = 0;
+};
+
+Counter g_Counter;
+
+Counter& TheCounter()
+{
+    return g_Counter;
+}
+
+int32_t ReadCounterByHand()
+{
+    return TheCounter().value;
+}
+
+const ScriptingClassCalls kInternalCalls("VexelBenchmarks.InternalCalls");
+
+const ScriptingInternalCall kBenchmarkCalls[] = {
+    kInternalCalls.Call("get_handWritten", &ReadCounterByHand),
+    kInternalCalls.Call("get_templated", ScriptingGetter<&TheCounter, &Counter::value>),
+};
+
 // The runtime starts once per process: every benchmark shares it.
 ScriptingWorld& World()
 {
     static ScriptingWorld world = []
     {
         ScriptingWorld made;
+        AddScriptingInternalCalls(kBenchmarkCalls);
         RunInitCallbacks();
         InstallMonoManagerClass();
         RegisterCoreClasses();
@@ -118,4 +147,26 @@ void InvokeUnmanagedThunkThroughBridge(benchmark::State& state)
         benchmark::DoNotOptimize(invocation.Invoke(&exception));
 }
 BENCHMARK(InvokeUnmanagedThunkThroughBridge)->Iterations(kCalls);
+
+// One invoke runs a script loop of internal calls, so the invoke's own cost is spread over
+// many of them.
+void InternalCallsFromScript(benchmark::State& state, const char* loopName)
+{
+    constexpr int32_t kCallsPerLoop = 1000;
+    ScriptingWorld& world = World();
+    ScriptingClassPtr klass = world.manager->FindClass("VexelBenchmarks", "InternalCalls");
+    ScriptingMethodPtr loop = world.manager->GetMethodRegistry().GetMethod(klass, loopName);
+    if (loop == nullptr)
+        abort();
+    int32_t count = kCallsPerLoop;
+    void* arguments[] = {&count};
+    g_Counter.value = count;
+    MonoObject* exception = nullptr;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mono_runtime_invoke(loop->monoMethod, nullptr, arguments, &exception));
+    state.counters["time_per_call"] = benchmark::Counter(
+        kCallsPerLoop, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(InternalCallsFromScript, HandWritten, "ReadHandWritten");
+BENCHMARK_CAPTURE(InternalCallsFromScript, GetterTemplate, "ReadTemplated");
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/ResourceManager.h"
 
@@ -9,4 +10,5 @@ void InstallLoadingClasses()
 {
     InstallClassImplementation(ClassID::ResourceManager, LabelConstructedClass<ResourceManager>());
     InstallClassImplementation(ClassID::PreloadData, LabelConstructedClass<PreloadData>());
+    InstallClassImplementation(ClassID::AssetBundle, LabelConstructedClass<AssetBundle>());
 }

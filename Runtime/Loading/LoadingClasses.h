@@ -1,5 +1,5 @@
 #pragma once
 
-// Installs the implementations of this library's classes (the resource manager and the preload data). The
-// engine's class registration calls it before RegisterCoreClasses.
+// Installs the implementations of this library's classes (the resource manager, the preload data and the
+// asset bundle). The engine's class registration calls it before RegisterCoreClasses.
 void InstallLoadingClasses();

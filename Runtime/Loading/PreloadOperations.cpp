@@ -13,8 +13,6 @@
 
 namespace
 {
-LevelLoaderHooks g_LevelLoaderHooks;
-
 // The shared-asset file keeps its preload list at this local ID.
 constexpr int32_t kPreloadDataLocalID = 1;
 constexpr float kLoadedLevelProgress = 0.9f;
@@ -24,11 +22,6 @@ bool IsAdditiveLoad(int32_t loadMode)
     return (loadMode & ~4) == kLoadAdditiveLevel;
 }
 } // namespace
-
-void InstallLevelLoaderHooks(const LevelLoaderHooks& hooks)
-{
-    g_LevelLoaderHooks = hooks;
-}
 
 PreloadLevelOperation* PreloadLevelOperation::Create(core::string_view levelPath, core::string_view assetPath,
                                                      int32_t levelIndex, int32_t loadMode,
@@ -141,20 +134,21 @@ void PreloadLevelOperation::IntegrateMainThread()
     }
     else
     {
+        const LevelLoaderHooks& loader = HookSlot<LevelLoaderHooks>::Get();
         switch (m_LoadMode)
         {
         case kLoadSingleLevel:
-            if (g_LevelLoaderHooks.loadSingleLevelFromQueue != nullptr)
-                g_LevelLoaderHooks.loadSingleLevelFromQueue(m_LevelIndex, m_LevelPath, m_AwakeQueue);
+            if (loader.loadSingleLevelFromQueue != nullptr)
+                loader.loadSingleLevelFromQueue(m_LevelIndex, m_LevelPath, m_AwakeQueue);
             break;
         case kLoadAdditiveLevel:
         case kLoadAdditiveLevelAlternative:
-            if (g_LevelLoaderHooks.mergeAdditiveLevelFromQueue != nullptr)
-                g_LevelLoaderHooks.mergeAdditiveLevelFromQueue(m_LevelPath, m_AwakeQueue);
+            if (loader.mergeAdditiveLevelFromQueue != nullptr)
+                loader.mergeAdditiveLevelFromQueue(m_LevelPath, m_AwakeQueue);
             break;
         case kLoadFirstLevelAfterStartUp:
-            if (g_LevelLoaderHooks.finishFirstLevelLoad != nullptr)
-                g_LevelLoaderHooks.finishFirstLevelLoad(m_AwakeQueue);
+            if (loader.finishFirstLevelLoad != nullptr)
+                loader.finishFirstLevelLoad(m_AwakeQueue);
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/AwakeFromLoadQueue.h"
 #include "Runtime/Core/Utilities/CoreString.h"
@@ -22,7 +23,10 @@ enum LevelLoadMode : int32_t
     kPreloadResources = 6,
 };
 
-// The player's level loader, which sits above this library; it installs these at start-up.
+// What a level operation's main-thread step asks of the player's level loader, which sits
+// above this library. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the player's
+// level loading (Runtime/Player/Engine/LevelLoading.cpp, InstallPlayerLevelLoader). An
+// empty entry: the level's loaded objects are left as they are, not awoken.
 struct LevelLoaderHooks
 {
     void (*loadSingleLevelFromQueue)(int32_t levelIndex, const core::string& levelPath,
@@ -30,8 +34,6 @@ struct LevelLoaderHooks
     void (*mergeAdditiveLevelFromQueue)(const core::string& levelPath, AwakeFromLoadQueue& queue) = nullptr;
     void (*finishFirstLevelLoad)(AwakeFromLoadQueue& queue) = nullptr;
 };
-
-void InstallLevelLoaderHooks(const LevelLoaderHooks& hooks);
 
 // A level load (modes 0, 1, 2), or a preload of assets (modes 3, 6, no level path). The
 // background step loads the preload list, the shared-asset file and the level's objects

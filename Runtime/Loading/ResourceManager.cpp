@@ -30,9 +30,7 @@ IMPLEMENT_OBJECT_SERIALIZE(ResourceManager)
 
 void ResourceManager::SortAfterReading()
 {
-    std::stable_sort(m_Container.entries.begin(), m_Container.entries.end(),
-                     [](const ResourceContainerEntry& a, const ResourceContainerEntry& b)
-                     { return a.first < b.first; });
+    m_Container.SortByKey();
     std::stable_sort(m_DependentAssets.begin(), m_DependentAssets.end(),
                      [](const ResourceManager_Dependency& a, const ResourceManager_Dependency& b)
                      { return a.m_Object.GetInstanceID() < b.m_Object.GetInstanceID(); });
@@ -40,14 +38,7 @@ void ResourceManager::SortAfterReading()
 
 ResourceManager::Range ResourceManager::GetPathRange(core::string_view path) const
 {
-    const core::string key = ToLower(path);
-    const auto less = [](const ResourceContainerEntry& entry, const core::string& value)
-    { return entry.first < value; };
-    const auto greater = [](const core::string& value, const ResourceContainerEntry& entry)
-    { return value < entry.first; };
-    const auto& entries = m_Container.entries;
-    return {std::lower_bound(entries.begin(), entries.end(), key, less),
-            std::upper_bound(entries.begin(), entries.end(), key, greater)};
+    return m_Container.EqualRange(ToLower(path));
 }
 
 const ResourceManager_Dependency* ResourceManager::FindDependency(int32_t instanceID) const

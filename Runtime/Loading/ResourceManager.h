@@ -10,6 +10,7 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/SortedPairArray.h"
 
 // One m_Container entry: a path (compared byte for byte) and its asset.
 struct ResourceContainerEntry
@@ -21,21 +22,7 @@ struct ResourceContainerEntry
 };
 
 // The m_Container multimap as a sorted array: equal paths keep their reading order.
-struct ResourceContainer
-{
-    core::vector<ResourceContainerEntry> entries;
-};
-
-template <> struct SerializeTraits<ResourceContainer>
-{
-    static const char* GetTypeString() { return "map"; }
-    static constexpr size_t kMinimumByteSize = 4;
-    template <class TransferFunction>
-    static void Transfer(ResourceContainer& data, TransferFunction& transfer)
-    {
-        transfer.TransferSTLStyleArray(data.entries, kNoMetaFlags);
-    }
-};
+using ResourceContainer = SortedPairArray<ResourceContainerEntry>;
 
 // The assets to load before m_Object.
 struct ResourceManager_Dependency
@@ -49,8 +36,7 @@ struct ResourceManager_Dependency
 class ResourceManager : public GlobalGameManager
 {
 public:
-    using ContainerIterator = core::vector<ResourceContainerEntry>::const_iterator;
-    using Range = std::pair<ContainerIterator, ContainerIterator>;
+    using Range = ResourceContainer::Range;
 
     explicit ResourceManager(MemoryLabel label) : GlobalGameManager(label) {}
 

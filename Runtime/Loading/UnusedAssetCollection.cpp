@@ -27,7 +27,10 @@
 
 namespace
 {
-UnusedAssetScriptingHooks g_ScriptingHooks;
+const UnusedAssetScriptingHooks& ScriptingHooks()
+{
+    return HookSlot<UnusedAssetScriptingHooks>::Get();
+}
 
 // Positive instance IDs below this get the flat lookup table; otherwise every ID goes
 // through the hash map.
@@ -285,11 +288,11 @@ void GenericSlowGarbageCollector::MarkObjects()
     for (int32_t index = 0; index < kManagerCount; ++index)
         MarkObject(GetManagerFromContext(index));
 
-    const bool walkScripts = m_IncludeScripts && g_ScriptingHooks.markFromManagedStatics != nullptr;
+    const bool walkScripts = m_IncludeScripts && ScriptingHooks().markFromManagedStatics != nullptr;
     if (walkScripts)
     {
         MemoryManagerNotifyScanBegin();
-        g_ScriptingHooks.markFromManagedStatics(&MarkReached, this);
+        ScriptingHooks().markFromManagedStatics(&MarkReached, this);
     }
     while (!m_WorkStack.empty())
     {
@@ -323,10 +326,10 @@ void GenericSlowGarbageCollector::Examine(const Entry& entry)
         return;
     }
     case ClassID::MonoBehaviour:
-        if (m_IncludeScripts && g_ScriptingHooks.markFromBehaviour != nullptr)
+        if (m_IncludeScripts && ScriptingHooks().markFromBehaviour != nullptr)
         {
             MarkObject(static_cast<const Component&>(object).GetGameObjectOrNull());
-            g_ScriptingHooks.markFromBehaviour(object, &MarkReached, this);
+            ScriptingHooks().markFromBehaviour(object, &MarkReached, this);
             return;
         }
         break;
@@ -348,22 +351,17 @@ void GenericSlowGarbageCollector::DeleteObjects()
         if (ClassOf(entry) == ClassID::MonoBehaviour)
             behaviours.push_back(entry.object->GetInstanceID());
     }
-    if (g_ScriptingHooks.willDestroyBehaviour != nullptr)
+    if (ScriptingHooks().willDestroyBehaviour != nullptr)
     {
         for (int32_t instanceID : behaviours)
         {
             if (Object* behaviour = FindObjectInInstanceIDMap(instanceID))
-                g_ScriptingHooks.willDestroyBehaviour(*behaviour);
+                ScriptingHooks().willDestroyBehaviour(*behaviour);
         }
     }
     DestroyObjectsByInstanceIDs(unused.data(), static_cast<int32_t>(unused.size()));
 }
 } // namespace
-
-void InstallUnusedAssetScriptingHooks(const UnusedAssetScriptingHooks& hooks)
-{
-    g_ScriptingHooks = hooks;
-}
 
 void CollectUnusedAssets(bool includeScripts)
 {

@@ -9,13 +9,17 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
+
 class Object;
 
 // Reports one engine object reached by the scripts; collector is the run's own pointer.
 using MarkReachedObject = void (*)(void* collector, int32_t instanceID);
 
-// What the collection asks of the scripting runtime, which sits above it. The bridge
-// installs these when the managed runtime starts; until then scripts reach nothing.
+// What the collection asks of the scripting runtime, which sits above it. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
+// (Runtime/Scripting/ScriptClasses/), once they link the loading layer (not installed yet).
+// An empty entry: scripts reach nothing and no behaviour is told it is about to be destroyed.
 struct UnusedAssetScriptingHooks
 {
     // Walks the managed heap from its statics and reports every engine object a managed
@@ -28,8 +32,6 @@ struct UnusedAssetScriptingHooks
     // Called for each script behaviour that is about to be destroyed.
     void (*willDestroyBehaviour)(Object& behaviour) = nullptr;
 };
-
-void InstallUnusedAssetScriptingHooks(const UnusedAssetScriptingHooks& hooks);
 
 // Runs the whole collection and logs its two summary lines.
 void CollectUnusedAssets(bool includeScripts);

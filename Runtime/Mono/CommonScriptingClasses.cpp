@@ -1,6 +1,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 
 #include <cstring>
+#include <iterator>
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
@@ -13,6 +14,10 @@
 
 namespace
 {
+using Record = CommonScriptingClasses;
+using ClassSlot = ScriptingClassPtr Record::*;
+using MethodSlot = ScriptingMethodPtr Record::*;
+
 enum SlotKind
 {
     kRequiredClass,
@@ -24,12 +29,13 @@ enum SlotKind
     kClassInAnyAssembly,
     // The runtime's own class record.
     kRuntimeDefault,
-    kEmpty,
 };
 
+// Exactly one of the two fields is set, by the kind.
 struct Slot
 {
-    size_t offset;
+    ClassSlot classField;
+    MethodSlot methodField;
     SlotKind kind;
     const char* assemblyName;
     const char* nameSpace;
@@ -37,254 +43,192 @@ struct Slot
     const char* methodName;
 };
 
-const Slot kSlots[] = {
-    {offsetof(CommonScriptingClasses, monoBehaviour), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "MonoBehaviour", nullptr},
-    {offsetof(CommonScriptingClasses, component), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "Component", nullptr},
-    {offsetof(CommonScriptingClasses, scriptableObject), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "ScriptableObject", nullptr},
-    {offsetof(CommonScriptingClasses, vector2), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Vector2",
-     nullptr},
-    {offsetof(CommonScriptingClasses, vector3), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Vector3",
-     nullptr},
-    {offsetof(CommonScriptingClasses, vector4), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Vector4",
-     nullptr},
-    {offsetof(CommonScriptingClasses, rect), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Rect",
-     nullptr},
-    {offsetof(CommonScriptingClasses, rectOffset), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "RectOffset", nullptr},
-    {offsetof(CommonScriptingClasses, quaternion), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "Quaternion", nullptr},
-    {offsetof(CommonScriptingClasses, matrix4x4), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "Matrix4x4", nullptr},
-    {offsetof(CommonScriptingClasses, bounds), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Bounds",
-     nullptr},
-    {offsetof(CommonScriptingClasses, resolution), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "Resolution", nullptr},
-    {offsetof(CommonScriptingClasses, particle), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Particle",
-     nullptr},
-    {offsetof(CommonScriptingClasses, color), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Color",
-     nullptr},
-    {offsetof(CommonScriptingClasses, color32), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Color32",
-     nullptr},
-    {offsetof(CommonScriptingClasses, raycastHit), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "RaycastHit", nullptr},
-    {offsetof(CommonScriptingClasses, raycastHit2D), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "RaycastHit2D", nullptr},
-    {offsetof(CommonScriptingClasses, animationState), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "AnimationState", nullptr},
-    {offsetof(CommonScriptingClasses, collider), kOptionalClass, "VexelEngine.dll", "VexelEngine", "Collider",
-     nullptr},
-    {offsetof(CommonScriptingClasses, camera), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Camera",
-     nullptr},
-    {offsetof(CommonScriptingClasses, renderTexture), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "RenderTexture", nullptr},
-    {offsetof(CommonScriptingClasses, layerMask), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "LayerMask", nullptr},
-    {offsetof(CommonScriptingClasses, serializeField), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "SerializeField", nullptr},
-    {offsetof(CommonScriptingClasses, systemEnum), kRuntimeDefault, nullptr, nullptr, nullptr, nullptr},
-    {offsetof(CommonScriptingClasses, iEnumerator), kRequiredClass, "mscorlib.dll", "System.Collections",
-     "IEnumerator", nullptr},
-    {offsetof(CommonScriptingClasses, systemObject), kRequiredClass, "mscorlib.dll", "System", "Object",
-     nullptr},
-    {offsetof(CommonScriptingClasses, intPtr), kRequiredClass, "mscorlib.dll", "System", "IntPtr", nullptr},
-    {offsetof(CommonScriptingClasses, uInt16), kRequiredClass, "mscorlib.dll", "System", "UInt16", nullptr},
-    {offsetof(CommonScriptingClasses, uInt32), kRequiredClass, "mscorlib.dll", "System", "UInt32", nullptr},
-    {offsetof(CommonScriptingClasses, int16), kRequiredClass, "mscorlib.dll", "System", "Int16", nullptr},
-    {offsetof(CommonScriptingClasses, multicastDelegate), kRequiredClass, "mscorlib.dll", "System",
-     "MulticastDelegate", nullptr},
-    {offsetof(CommonScriptingClasses, byteClass), kRequiredClass, "mscorlib.dll", "System", "Byte", nullptr},
-    {offsetof(CommonScriptingClasses, int32), kRequiredClass, "mscorlib.dll", "System", "Int32", nullptr},
-    {offsetof(CommonScriptingClasses, string), kRequiredClass, "mscorlib.dll", "System", "String", nullptr},
-    {offsetof(CommonScriptingClasses, floatSingle), kRequiredClass, "mscorlib.dll", "System", "Single",
-     nullptr},
-    {offsetof(CommonScriptingClasses, floatDouble), kRequiredClass, "mscorlib.dll", "System", "Double",
-     nullptr},
-    {offsetof(CommonScriptingClasses, waitForSeconds), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "WaitForSeconds", nullptr},
-    {offsetof(CommonScriptingClasses, waitForFixedUpdate), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "WaitForFixedUpdate", nullptr},
-    {offsetof(CommonScriptingClasses, waitForEndOfFrame), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "WaitForEndOfFrame", nullptr},
-    {offsetof(CommonScriptingClasses, characterInfo), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "CharacterInfo", nullptr},
-    {offsetof(CommonScriptingClasses, fontInvokeTextureRebuildCallback), kRequiredMethod, "VexelEngine.dll",
-     "VexelEngine", "Font", "InvokeFontTextureRebuildCallback_Internal"},
-    {offsetof(CommonScriptingClasses, assetBundleCreateRequest), kRequiredClass, "VexelEngine.dll",
-     "VexelEngine", "AssetBundleCreateRequest", nullptr},
-    {offsetof(CommonScriptingClasses, www), kOptionalClass, "VexelEngine.dll", "VexelEngine", "WWW", nullptr},
-    {offsetof(CommonScriptingClasses, mesh), kOptionalClass, "VexelEngine.dll", "VexelEngine", "Mesh",
-     nullptr},
-    {offsetof(CommonScriptingClasses, coroutine), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "Coroutine", nullptr},
-    {offsetof(CommonScriptingClasses, collision), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "Collision", nullptr},
-    {offsetof(CommonScriptingClasses, contactPoint), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "ContactPoint", nullptr},
-    {offsetof(CommonScriptingClasses, controllerColliderHit), kOptionalClass, "VexelEngine.dll",
-     "VexelEngine", "ControllerColliderHit", nullptr},
-    {offsetof(CommonScriptingClasses, collision2D), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "Collision2D", nullptr},
-    {offsetof(CommonScriptingClasses, contactPoint2D), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "ContactPoint2D", nullptr},
-    {offsetof(CommonScriptingClasses, event), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Event",
-     nullptr},
-    {offsetof(CommonScriptingClasses, engineObject), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "Object", nullptr},
-    {offsetof(CommonScriptingClasses, hideInInspector), kEngineClassByName, "VexelEngine.dll", "VexelEngine",
-     "HideInInspector", nullptr},
-    {offsetof(CommonScriptingClasses, serializePrivateVariables), kEngineClassByName, "VexelEngine.dll",
-     "VexelEngine", "SerializePrivateVariables", nullptr},
-    {offsetof(CommonScriptingClasses, iSerializationCallbackReceiver), kRequiredClass, "VexelEngine.dll",
-     "VexelEngine", "ISerializationCallbackReceiver", nullptr},
-    {offsetof(CommonScriptingClasses, beforeSerialize), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "ISerializationCallbackReceiver", "OnBeforeSerialize"},
-    {offsetof(CommonScriptingClasses, afterDeserialize), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "ISerializationCallbackReceiver", "OnAfterDeserialize"},
-    {offsetof(CommonScriptingClasses, rpc), kOptionalClass, "VexelEngine.dll", "VexelEngine", "RPC", nullptr},
-    {offsetof(CommonScriptingClasses, hostData), kOptionalClass, "VexelEngine.dll", "VexelEngine", "HostData",
-     nullptr},
-    {offsetof(CommonScriptingClasses, bitStream), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "BitStream", nullptr},
-    {offsetof(CommonScriptingClasses, networkPlayer), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "NetworkPlayer", nullptr},
-    {offsetof(CommonScriptingClasses, networkViewID), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "NetworkViewID", nullptr},
-    {offsetof(CommonScriptingClasses, networkMessageInfo), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "NetworkMessageInfo", nullptr},
-    {offsetof(CommonScriptingClasses, guiStyle), kRequiredClass, "VexelEngine.dll", "VexelEngine", "GUIStyle",
-     nullptr},
-    {offsetof(CommonScriptingClasses, textGenerator), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "TextGenerator", nullptr},
-    {offsetof(CommonScriptingClasses, animationCurve), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "AnimationCurve", nullptr},
-    {offsetof(CommonScriptingClasses, keyframe), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Keyframe",
-     nullptr},
-    {offsetof(CommonScriptingClasses, boneWeight), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "BoneWeight", nullptr},
-    {offsetof(CommonScriptingClasses, invokeMember), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "SetupCoroutine", "InvokeMember"},
-    {offsetof(CommonScriptingClasses, invokeStatic), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "SetupCoroutine", "InvokeStatic"},
-    {offsetof(CommonScriptingClasses, checkIsEditorScript), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "AttributeHelperEngine", "CheckIsEditorScript"},
-    {offsetof(CommonScriptingClasses, extractStackTrace), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "StackTraceUtility", "ExtractStackTrace"},
-    {offsetof(CommonScriptingClasses, extractStringFromException), kRequiredMethod, "VexelEngine.dll",
-     "VexelEngine", "StackTraceUtility", "ExtractStringFromExceptionInternal"},
-    {offsetof(CommonScriptingClasses, postprocessStacktrace), kRequiredMethod, "VexelEngine.dll",
-     "VexelEngine", "StackTraceUtility", "PostprocessStacktrace"},
-    {offsetof(CommonScriptingClasses, iEnumeratorMoveNext), kRequiredMethod, "mscorlib.dll",
-     "System.Collections", "IEnumerator", "MoveNext"},
-    {offsetof(CommonScriptingClasses, callLogCallback), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "Application", "CallLogCallback"},
-    {offsetof(CommonScriptingClasses, iEnumeratorGetCurrent), kRequiredMethod, "mscorlib.dll",
-     "System.Collections", "IEnumerator", "get_Current"},
-    {offsetof(CommonScriptingClasses, iDisposableDispose), kRequiredMethod, "mscorlib.dll", "System",
-     "IDisposable", "Dispose"},
-    {offsetof(CommonScriptingClasses, getRequiredComponents), kRequiredMethod, "VexelEngine.dll",
-     "VexelEngine", "AttributeHelperEngine", "GetRequiredComponents"},
-    {offsetof(CommonScriptingClasses, getParentTypeDisallowingMultipleInclusion), kRequiredMethod,
-     "VexelEngine.dll", "VexelEngine", "AttributeHelperEngine", "GetParentTypeDisallowingMultipleInclusion"},
-    {offsetof(CommonScriptingClasses, beginGUI), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "GUIUtility", "BeginGUI"},
-    {offsetof(CommonScriptingClasses, endGUI), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "GUIUtility", "EndGUI"},
-    {offsetof(CommonScriptingClasses, callGUIWindowDelegate), kRequiredMethod, "VexelEngine.dll",
-     "VexelEngine", "GUI", "CallWindowDelegate"},
-    {offsetof(CommonScriptingClasses, terrain), kOptionalClass, "VexelEngine.dll", "VexelEngine", "Terrain",
-     nullptr},
-    {offsetof(CommonScriptingClasses, detailPrototype), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "DetailPrototype", nullptr},
-    {offsetof(CommonScriptingClasses, treePrototype), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "TreePrototype", nullptr},
-    {offsetof(CommonScriptingClasses, treeInstance), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "TreeInstance", nullptr},
-    {offsetof(CommonScriptingClasses, splatPrototype), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "SplatPrototype", nullptr},
-    {offsetof(CommonScriptingClasses, animationEvent), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "AnimationEvent", nullptr},
-    {offsetof(CommonScriptingClasses, assetBundleRequest), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "AssetBundleRequest", nullptr},
-    {offsetof(CommonScriptingClasses, resourceRequest), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "ResourceRequest", nullptr},
-    {offsetof(CommonScriptingClasses, asyncOperation), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "AsyncOperation", nullptr},
-    {offsetof(CommonScriptingClasses, cacheIndex), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "CacheIndex", nullptr},
-    {offsetof(CommonScriptingClasses, cachedFile), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "CachedFile", nullptr},
-    {offsetof(CommonScriptingClasses, guiEvent), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Event",
-     nullptr},
-    {offsetof(CommonScriptingClasses, imageEffectOpaque), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "ImageEffectOpaque", nullptr},
-    {offsetof(CommonScriptingClasses, imageEffectTransformsToLDR), kOptionalClass, "VexelEngine.dll",
-     "VexelEngine", "ImageEffectTransformsToLDR", nullptr},
-    {offsetof(CommonScriptingClasses, makeMasterEventCurrent), kRequiredMethod, "VexelEngine.dll",
-     "VexelEngine", "Event", "Internal_MakeMasterEventCurrent"},
-    {offsetof(CommonScriptingClasses, doSendMouseEvents), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "SendMouseEvents", "DoSendMouseEvents"},
-    {offsetof(CommonScriptingClasses, setProjectFolder), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "StackTraceUtility", "SetProjectFolder"},
-    {offsetof(CommonScriptingClasses, reserved100), kEmpty, nullptr, nullptr, nullptr, nullptr},
-    {offsetof(CommonScriptingClasses, reserved101), kEmpty, nullptr, nullptr, nullptr, nullptr},
-    {offsetof(CommonScriptingClasses, gradient), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Gradient",
-     nullptr},
-    {offsetof(CommonScriptingClasses, gradientColorKey), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "GradientColorKey", nullptr},
-    {offsetof(CommonScriptingClasses, gradientAlphaKey), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "GradientAlphaKey", nullptr},
-    {offsetof(CommonScriptingClasses, proceduralPropertyDescription), kOptionalClass, "VexelEngine.dll",
-     "VexelEngine", "ProceduralPropertyDescription", nullptr},
-    {offsetof(CommonScriptingClasses, animatorStateInfo), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "AnimatorStateInfo", nullptr},
-    {offsetof(CommonScriptingClasses, animatorTransitionInfo), kRequiredClass, "VexelEngine.dll",
-     "VexelEngine", "AnimatorTransitionInfo", nullptr},
-    {offsetof(CommonScriptingClasses, animationInfo), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "AnimationInfo", nullptr},
-    {offsetof(CommonScriptingClasses, floatSingleArray), kRuntimeDefault, nullptr, nullptr, nullptr, nullptr},
-    {offsetof(CommonScriptingClasses, skeletonBone), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "SkeletonBone", nullptr},
-    {offsetof(CommonScriptingClasses, humanBone), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "HumanBone", nullptr},
-    {offsetof(CommonScriptingClasses, uiVertex), kRequiredClass, "VexelEngine.dll", "VexelEngine", "UIVertex",
-     nullptr},
-    {offsetof(CommonScriptingClasses, uiCharInfo), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "UICharInfo", nullptr},
-    {offsetof(CommonScriptingClasses, uiLineInfo), kRequiredClass, "VexelEngine.dll", "VexelEngine",
-     "UILineInfo", nullptr},
-    {offsetof(CommonScriptingClasses, gameCenterPlatform), kClassInAnyAssembly, "VexelEngine.dll",
-     "VexelEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", nullptr},
-    {offsetof(CommonScriptingClasses, gcScoreData), kClassInAnyAssembly, "VexelEngine.dll",
-     "VexelEngine.SocialPlatforms.GameCenter", "GcScoreData", nullptr},
-    {offsetof(CommonScriptingClasses, gcAchievementData), kClassInAnyAssembly, "VexelEngine.dll",
-     "VexelEngine.SocialPlatforms.GameCenter", "GcAchievementData", nullptr},
-    {offsetof(CommonScriptingClasses, gcAchievementDescriptionData), kClassInAnyAssembly, "VexelEngine.dll",
-     "VexelEngine.SocialPlatforms.GameCenter", "GcAchievementDescriptionData", nullptr},
-    {offsetof(CommonScriptingClasses, gcUserProfileData), kClassInAnyAssembly, "VexelEngine.dll",
-     "VexelEngine.SocialPlatforms.GameCenter", "GcUserProfileData", nullptr},
-    {offsetof(CommonScriptingClasses, webCamDevice), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "WebCamDevice", nullptr},
-    {offsetof(CommonScriptingClasses, display), kRequiredClass, "VexelEngine.dll", "VexelEngine", "Display",
-     nullptr},
-    {offsetof(CommonScriptingClasses, recreateDisplayList), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "Display", "RecreateDisplayList"},
-    {offsetof(CommonScriptingClasses, fireDisplaysUpdated), kRequiredMethod, "VexelEngine.dll", "VexelEngine",
-     "Display", "FireDisplaysUpdated"},
-    {offsetof(CommonScriptingClasses, adBannerView), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "ADBannerView", nullptr},
-    {offsetof(CommonScriptingClasses, adInterstitialAd), kOptionalClass, "VexelEngine.dll", "VexelEngine",
-     "ADInterstitialAd", nullptr},
-    {offsetof(CommonScriptingClasses, fireBannerWasClicked), kOptionalMethod, "VexelEngine.dll",
-     "VexelEngine", "ADBannerView", "FireBannerWasClicked"},
-    {offsetof(CommonScriptingClasses, fireBannerWasLoaded), kOptionalMethod, "VexelEngine.dll", "VexelEngine",
-     "ADBannerView", "FireBannerWasLoaded"},
-    {offsetof(CommonScriptingClasses, fireInterstitialWasLoaded), kOptionalMethod, "VexelEngine.dll",
-     "VexelEngine", "ADInterstitialAd", "FireInterstitialWasLoaded"},
+// Makes the rows of the classes of one assembly and namespace, which it names once.
+struct SlotNamespace
+{
+    const char* assemblyName;
+    const char* nameSpace;
+
+    constexpr Slot RequiredClass(ClassSlot field, const char* className) const
+    {
+        return ClassRow(field, kRequiredClass, className);
+    }
+    constexpr Slot OptionalClass(ClassSlot field, const char* className) const
+    {
+        return ClassRow(field, kOptionalClass, className);
+    }
+    constexpr Slot EngineClassByName(ClassSlot field, const char* className) const
+    {
+        return ClassRow(field, kEngineClassByName, className);
+    }
+    constexpr Slot ClassInAnyAssembly(ClassSlot field, const char* className) const
+    {
+        return ClassRow(field, kClassInAnyAssembly, className);
+    }
+    constexpr Slot RequiredMethod(MethodSlot field, const char* className, const char* methodName) const
+    {
+        return {nullptr, field, kRequiredMethod, assemblyName, nameSpace, className, methodName};
+    }
+    constexpr Slot OptionalMethod(MethodSlot field, const char* className, const char* methodName) const
+    {
+        return {nullptr, field, kOptionalMethod, assemblyName, nameSpace, className, methodName};
+    }
+
+private:
+    constexpr Slot ClassRow(ClassSlot field, SlotKind kind, const char* className) const
+    {
+        return {field, nullptr, kind, assemblyName, nameSpace, className, nullptr};
+    }
 };
-static_assert(sizeof(kSlots) / sizeof(kSlots[0]) == kCommonScriptingClassesSlotCount);
+
+constexpr Slot RuntimeDefault(ClassSlot field)
+{
+    return {field, nullptr, kRuntimeDefault, nullptr, nullptr, nullptr, nullptr};
+}
+
+constexpr const char* kCoreLibraryAssemblyName = "mscorlib.dll";
+constexpr SlotNamespace kEngine{kEngineAssemblyName, "VexelEngine"};
+constexpr SlotNamespace kGameCenter{kEngineAssemblyName, "VexelEngine.SocialPlatforms.GameCenter"};
+constexpr SlotNamespace kSystem{kCoreLibraryAssemblyName, "System"};
+constexpr SlotNamespace kSystemCollections{kCoreLibraryAssemblyName, "System.Collections"};
+
+// The two reserved fields have no row and stay null.
+constexpr size_t kReservedSlotCount = 2;
+
+const Slot kSlots[] = {
+    kEngine.RequiredClass(&Record::monoBehaviour, "MonoBehaviour"),
+    kEngine.RequiredClass(&Record::component, "Component"),
+    kEngine.RequiredClass(&Record::scriptableObject, "ScriptableObject"),
+    kEngine.RequiredClass(&Record::vector2, "Vector2"),
+    kEngine.RequiredClass(&Record::vector3, "Vector3"),
+    kEngine.RequiredClass(&Record::vector4, "Vector4"),
+    kEngine.RequiredClass(&Record::rect, "Rect"),
+    kEngine.RequiredClass(&Record::rectOffset, "RectOffset"),
+    kEngine.RequiredClass(&Record::quaternion, "Quaternion"),
+    kEngine.RequiredClass(&Record::matrix4x4, "Matrix4x4"),
+    kEngine.RequiredClass(&Record::bounds, "Bounds"),
+    kEngine.RequiredClass(&Record::resolution, "Resolution"),
+    kEngine.RequiredClass(&Record::particle, "Particle"),
+    kEngine.RequiredClass(&Record::color, "Color"),
+    kEngine.RequiredClass(&Record::color32, "Color32"),
+    kEngine.OptionalClass(&Record::raycastHit, "RaycastHit"),
+    kEngine.OptionalClass(&Record::raycastHit2D, "RaycastHit2D"),
+    kEngine.OptionalClass(&Record::animationState, "AnimationState"),
+    kEngine.OptionalClass(&Record::collider, "Collider"),
+    kEngine.RequiredClass(&Record::camera, "Camera"),
+    kEngine.RequiredClass(&Record::renderTexture, "RenderTexture"),
+    kEngine.RequiredClass(&Record::layerMask, "LayerMask"),
+    kEngine.RequiredClass(&Record::serializeField, "SerializeField"),
+    RuntimeDefault(&Record::systemEnum),
+    kSystemCollections.RequiredClass(&Record::iEnumerator, "IEnumerator"),
+    kSystem.RequiredClass(&Record::systemObject, "Object"),
+    kSystem.RequiredClass(&Record::intPtr, "IntPtr"),
+    kSystem.RequiredClass(&Record::uInt16, "UInt16"),
+    kSystem.RequiredClass(&Record::uInt32, "UInt32"),
+    kSystem.RequiredClass(&Record::int16, "Int16"),
+    kSystem.RequiredClass(&Record::multicastDelegate, "MulticastDelegate"),
+    kSystem.RequiredClass(&Record::byteClass, "Byte"),
+    kSystem.RequiredClass(&Record::int32, "Int32"),
+    kSystem.RequiredClass(&Record::string, "String"),
+    kSystem.RequiredClass(&Record::floatSingle, "Single"),
+    kSystem.RequiredClass(&Record::floatDouble, "Double"),
+    kEngine.RequiredClass(&Record::waitForSeconds, "WaitForSeconds"),
+    kEngine.RequiredClass(&Record::waitForFixedUpdate, "WaitForFixedUpdate"),
+    kEngine.RequiredClass(&Record::waitForEndOfFrame, "WaitForEndOfFrame"),
+    kEngine.RequiredClass(&Record::characterInfo, "CharacterInfo"),
+    kEngine.RequiredMethod(&Record::fontInvokeTextureRebuildCallback, "Font",
+                           "InvokeFontTextureRebuildCallback_Internal"),
+    kEngine.RequiredClass(&Record::assetBundleCreateRequest, "AssetBundleCreateRequest"),
+    kEngine.OptionalClass(&Record::www, "WWW"),
+    kEngine.OptionalClass(&Record::mesh, "Mesh"),
+    kEngine.RequiredClass(&Record::coroutine, "Coroutine"),
+    kEngine.OptionalClass(&Record::collision, "Collision"),
+    kEngine.OptionalClass(&Record::contactPoint, "ContactPoint"),
+    kEngine.OptionalClass(&Record::controllerColliderHit, "ControllerColliderHit"),
+    kEngine.OptionalClass(&Record::collision2D, "Collision2D"),
+    kEngine.OptionalClass(&Record::contactPoint2D, "ContactPoint2D"),
+    kEngine.RequiredClass(&Record::event, "Event"),
+    kEngine.RequiredClass(&Record::engineObject, "Object"),
+    kEngine.EngineClassByName(&Record::hideInInspector, "HideInInspector"),
+    kEngine.EngineClassByName(&Record::serializePrivateVariables, "SerializePrivateVariables"),
+    kEngine.RequiredClass(&Record::iSerializationCallbackReceiver, "ISerializationCallbackReceiver"),
+    kEngine.RequiredMethod(&Record::beforeSerialize, "ISerializationCallbackReceiver", "OnBeforeSerialize"),
+    kEngine.RequiredMethod(&Record::afterDeserialize, "ISerializationCallbackReceiver", "OnAfterDeserialize"),
+    kEngine.OptionalClass(&Record::rpc, "RPC"),
+    kEngine.OptionalClass(&Record::hostData, "HostData"),
+    kEngine.OptionalClass(&Record::bitStream, "BitStream"),
+    kEngine.OptionalClass(&Record::networkPlayer, "NetworkPlayer"),
+    kEngine.OptionalClass(&Record::networkViewID, "NetworkViewID"),
+    kEngine.OptionalClass(&Record::networkMessageInfo, "NetworkMessageInfo"),
+    kEngine.RequiredClass(&Record::guiStyle, "GUIStyle"),
+    kEngine.RequiredClass(&Record::textGenerator, "TextGenerator"),
+    kEngine.RequiredClass(&Record::animationCurve, "AnimationCurve"),
+    kEngine.RequiredClass(&Record::keyframe, "Keyframe"),
+    kEngine.RequiredClass(&Record::boneWeight, "BoneWeight"),
+    kEngine.RequiredMethod(&Record::invokeMember, "SetupCoroutine", "InvokeMember"),
+    kEngine.RequiredMethod(&Record::invokeStatic, "SetupCoroutine", "InvokeStatic"),
+    kEngine.RequiredMethod(&Record::checkIsEditorScript, "AttributeHelperEngine", "CheckIsEditorScript"),
+    kEngine.RequiredMethod(&Record::extractStackTrace, "StackTraceUtility", "ExtractStackTrace"),
+    kEngine.RequiredMethod(&Record::extractStringFromException, "StackTraceUtility",
+                           "ExtractStringFromExceptionInternal"),
+    kEngine.RequiredMethod(&Record::postprocessStacktrace, "StackTraceUtility", "PostprocessStacktrace"),
+    kSystemCollections.RequiredMethod(&Record::iEnumeratorMoveNext, "IEnumerator", "MoveNext"),
+    kEngine.RequiredMethod(&Record::callLogCallback, "Application", "CallLogCallback"),
+    kSystemCollections.RequiredMethod(&Record::iEnumeratorGetCurrent, "IEnumerator", "get_Current"),
+    kSystem.RequiredMethod(&Record::iDisposableDispose, "IDisposable", "Dispose"),
+    kEngine.RequiredMethod(&Record::getRequiredComponents, "AttributeHelperEngine", "GetRequiredComponents"),
+    kEngine.RequiredMethod(&Record::getParentTypeDisallowingMultipleInclusion, "AttributeHelperEngine",
+                           "GetParentTypeDisallowingMultipleInclusion"),
+    kEngine.RequiredMethod(&Record::beginGUI, "GUIUtility", "BeginGUI"),
+    kEngine.RequiredMethod(&Record::endGUI, "GUIUtility", "EndGUI"),
+    kEngine.RequiredMethod(&Record::callGUIWindowDelegate, "GUI", "CallWindowDelegate"),
+    kEngine.OptionalClass(&Record::terrain, "Terrain"),
+    kEngine.OptionalClass(&Record::detailPrototype, "DetailPrototype"),
+    kEngine.OptionalClass(&Record::treePrototype, "TreePrototype"),
+    kEngine.OptionalClass(&Record::treeInstance, "TreeInstance"),
+    kEngine.OptionalClass(&Record::splatPrototype, "SplatPrototype"),
+    kEngine.RequiredClass(&Record::animationEvent, "AnimationEvent"),
+    kEngine.RequiredClass(&Record::assetBundleRequest, "AssetBundleRequest"),
+    kEngine.RequiredClass(&Record::resourceRequest, "ResourceRequest"),
+    kEngine.RequiredClass(&Record::asyncOperation, "AsyncOperation"),
+    kEngine.RequiredClass(&Record::cacheIndex, "CacheIndex"),
+    kEngine.OptionalClass(&Record::cachedFile, "CachedFile"),
+    kEngine.RequiredClass(&Record::guiEvent, "Event"),
+    kEngine.OptionalClass(&Record::imageEffectOpaque, "ImageEffectOpaque"),
+    kEngine.OptionalClass(&Record::imageEffectTransformsToLDR, "ImageEffectTransformsToLDR"),
+    kEngine.RequiredMethod(&Record::makeMasterEventCurrent, "Event", "Internal_MakeMasterEventCurrent"),
+    kEngine.RequiredMethod(&Record::doSendMouseEvents, "SendMouseEvents", "DoSendMouseEvents"),
+    kEngine.RequiredMethod(&Record::setProjectFolder, "StackTraceUtility", "SetProjectFolder"),
+    kEngine.RequiredClass(&Record::gradient, "Gradient"),
+    kEngine.RequiredClass(&Record::gradientColorKey, "GradientColorKey"),
+    kEngine.RequiredClass(&Record::gradientAlphaKey, "GradientAlphaKey"),
+    kEngine.OptionalClass(&Record::proceduralPropertyDescription, "ProceduralPropertyDescription"),
+    kEngine.RequiredClass(&Record::animatorStateInfo, "AnimatorStateInfo"),
+    kEngine.RequiredClass(&Record::animatorTransitionInfo, "AnimatorTransitionInfo"),
+    kEngine.RequiredClass(&Record::animationInfo, "AnimationInfo"),
+    RuntimeDefault(&Record::floatSingleArray),
+    kEngine.RequiredClass(&Record::skeletonBone, "SkeletonBone"),
+    kEngine.RequiredClass(&Record::humanBone, "HumanBone"),
+    kEngine.RequiredClass(&Record::uiVertex, "UIVertex"),
+    kEngine.RequiredClass(&Record::uiCharInfo, "UICharInfo"),
+    kEngine.RequiredClass(&Record::uiLineInfo, "UILineInfo"),
+    kGameCenter.ClassInAnyAssembly(&Record::gameCenterPlatform, "GameCenterPlatform"),
+    kGameCenter.ClassInAnyAssembly(&Record::gcScoreData, "GcScoreData"),
+    kGameCenter.ClassInAnyAssembly(&Record::gcAchievementData, "GcAchievementData"),
+    kGameCenter.ClassInAnyAssembly(&Record::gcAchievementDescriptionData, "GcAchievementDescriptionData"),
+    kGameCenter.ClassInAnyAssembly(&Record::gcUserProfileData, "GcUserProfileData"),
+    kEngine.OptionalClass(&Record::webCamDevice, "WebCamDevice"),
+    kEngine.RequiredClass(&Record::display, "Display"),
+    kEngine.RequiredMethod(&Record::recreateDisplayList, "Display", "RecreateDisplayList"),
+    kEngine.RequiredMethod(&Record::fireDisplaysUpdated, "Display", "FireDisplaysUpdated"),
+    kEngine.OptionalClass(&Record::adBannerView, "ADBannerView"),
+    kEngine.OptionalClass(&Record::adInterstitialAd, "ADInterstitialAd"),
+    kEngine.OptionalMethod(&Record::fireBannerWasClicked, "ADBannerView", "FireBannerWasClicked"),
+    kEngine.OptionalMethod(&Record::fireBannerWasLoaded, "ADBannerView", "FireBannerWasLoaded"),
+    kEngine.OptionalMethod(&Record::fireInterstitialWasLoaded, "ADInterstitialAd",
+                           "FireInterstitialWasLoaded"),
+};
+static_assert(std::size(kSlots) + kReservedSlotCount == kCommonScriptingClassesSlotCount);
 
 ScriptingClassPtr FindClassOfSlot(MonoManager& manager, const Slot& slot)
 {
@@ -301,43 +245,50 @@ ScriptingMethodPtr FindMethodOfSlot(MonoManager& manager, const Slot& slot)
 // class found before it.
 ScriptingClassPtr RuntimeDefaultOfSlot(const CommonScriptingClasses& record, const Slot& slot)
 {
-    if (slot.offset == offsetof(CommonScriptingClasses, systemEnum))
+    if (slot.classField == &Record::systemEnum)
         return mono_get_enum_class();
     return record.floatSingle != nullptr ? mono_array_class_get(record.floatSingle, 1) : nullptr;
 }
 
-void* LookUpSlot(CommonScriptingClasses& record, MonoManager& manager, const Slot& slot)
+ScriptingClassPtr LookUpClass(const CommonScriptingClasses& record, MonoManager& manager, const Slot& slot)
 {
     switch (slot.kind)
     {
     case kRequiredClass:
         return GetRequiredScriptingType(manager, slot.assemblyName, slot.nameSpace, slot.className);
-    case kOptionalClass:
-        return FindClassOfSlot(manager, slot);
-    case kRequiredMethod:
-        return GetRequiredScriptingMethod(manager, slot.assemblyName, slot.nameSpace, slot.className,
-                                          slot.methodName);
-    case kOptionalMethod:
-        return FindMethodOfSlot(manager, slot);
     case kEngineClassByName:
         return manager.GetEngineScriptingClass(slot.className, false);
     case kClassInAnyAssembly:
         return manager.FindClass(slot.nameSpace, slot.className);
     case kRuntimeDefault:
         return RuntimeDefaultOfSlot(record, slot);
-    case kEmpty:
+    case kOptionalClass:
+        return FindClassOfSlot(manager, slot);
+    case kRequiredMethod:
+    case kOptionalMethod:
         break;
     }
     return nullptr;
+}
+
+ScriptingMethodPtr LookUpMethod(MonoManager& manager, const Slot& slot)
+{
+    if (slot.kind == kRequiredMethod)
+        return GetRequiredScriptingMethod(manager, slot.assemblyName, slot.nameSpace, slot.className,
+                                          slot.methodName);
+    return FindMethodOfSlot(manager, slot);
 }
 } // namespace
 
 void FillCommonScriptingClasses(CommonScriptingClasses& record, MonoManager& manager)
 {
+    ClearCommonScriptingClasses(record);
     for (const Slot& slot : kSlots)
     {
-        void* entry = LookUpSlot(record, manager, slot);
-        memcpy(reinterpret_cast<char*>(&record) + slot.offset, &entry, sizeof(entry));
+        if (slot.methodField != nullptr)
+            record.*slot.methodField = LookUpMethod(manager, slot);
+        else
+            record.*slot.classField = LookUpClass(record, manager, slot);
     }
 }
 

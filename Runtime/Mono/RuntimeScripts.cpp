@@ -8,7 +8,10 @@
 
 namespace
 {
-RuntimeScriptAccess g_Access;
+const RuntimeScriptHooks& Hooks()
+{
+    return HookSlot<RuntimeScriptHooks>::Get();
+}
 
 bool Equal(const char* a, const char* b)
 {
@@ -18,7 +21,7 @@ bool Equal(const char* a, const char* b)
 template <class Matches> Object* FindScript(Matches matches)
 {
     MonoManager* manager = FindMonoManager();
-    if (manager == nullptr || g_Access.className == nullptr)
+    if (manager == nullptr || Hooks().className == nullptr)
         return nullptr;
     core::set<int32_t, kMemMono>& scripts = manager->GetRuntimeScripts();
     for (auto it = scripts.begin(); it != scripts.end();)
@@ -37,11 +40,6 @@ template <class Matches> Object* FindScript(Matches matches)
 }
 } // namespace
 
-void InstallRuntimeScriptAccess(const RuntimeScriptAccess& access)
-{
-    g_Access = access;
-}
-
 void RegisterRuntimeScript(Object* script)
 {
     GetMonoManager().GetRuntimeScripts().insert(script->GetInstanceID());
@@ -49,7 +47,7 @@ void RegisterRuntimeScript(Object* script)
 
 Object* FindRuntimeScriptByName(const char* className)
 {
-    return FindScript([&](Object* script) { return Equal(g_Access.className(script), className); });
+    return FindScript([&](Object* script) { return Equal(Hooks().className(script), className); });
 }
 
 Object* FindRuntimeScript(const char* className, const char* nameSpace, const char* assemblyName)
@@ -57,9 +55,9 @@ Object* FindRuntimeScript(const char* className, const char* nameSpace, const ch
     return FindScript(
         [&](Object* script)
         {
-            return Equal(g_Access.className(script), className) &&
-                   Equal(g_Access.nameSpace(script), nameSpace) &&
-                   Equal(g_Access.assemblyName(script), assemblyName);
+            return Equal(Hooks().className(script), className) &&
+                   Equal(Hooks().nameSpace(script), nameSpace) &&
+                   Equal(Hooks().assemblyName(script), assemblyName);
         });
 }
 
@@ -67,5 +65,5 @@ Object* FindRuntimeScriptForClass(ScriptingClassPtr klass)
 {
     if (klass == nullptr)
         return nullptr;
-    return FindScript([&](Object* script) { return g_Access.scriptClass(script) == klass; });
+    return FindScript([&](Object* script) { return Hooks().scriptClass(script) == klass; });
 }

@@ -5,21 +5,22 @@
 // class. The searches walk the set in ascending instance-ID order, loading scripts on
 // demand, and drop references that no longer resolve. Main thread.
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class Object;
 
-// What the searches read of a script asset; installed by the script asset's class.
-struct RuntimeScriptAccess
+// What the searches read of a script asset, whose class sits above this library. A hook
+// table (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
+// (Runtime/Scripting/ScriptClasses/, InstallScriptClasses). Without it (its entries are all
+// set or all empty) nothing is found.
+struct RuntimeScriptHooks
 {
     const char* (*className)(Object* script) = nullptr;
     const char* (*nameSpace)(Object* script) = nullptr;
     const char* (*assemblyName)(Object* script) = nullptr;
     ScriptingClassPtr (*scriptClass)(Object* script) = nullptr;
 };
-
-// Installing a default-constructed set removes it; without it nothing is found.
-void InstallRuntimeScriptAccess(const RuntimeScriptAccess& access);
 
 void RegisterRuntimeScript(Object* script);
 Object* FindRuntimeScriptByName(const char* className);

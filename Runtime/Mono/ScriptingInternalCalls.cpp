@@ -3,6 +3,7 @@
 #include <mono/metadata/loader.h>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 namespace
@@ -20,10 +21,16 @@ dynamic_array<InternalCallTable>& Tables()
     return tables;
 }
 
+// The runtime keeps a copy of each name, so one buffer serves the whole table.
 void RegisterTable(const InternalCallTable& table)
 {
+    core::string name;
     for (size_t i = 0; i < table.count; ++i)
-        mono_add_internal_call(table.calls[i].name, table.calls[i].function);
+    {
+        const ScriptingInternalCall& call = table.calls[i];
+        name.assign(call.className).append("::").append(call.methodName);
+        mono_add_internal_call(name.c_str(), call.function);
+    }
 }
 } // namespace
 

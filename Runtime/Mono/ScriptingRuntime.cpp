@@ -52,30 +52,33 @@ void ChooseThreadSuspendPolicy()
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
 }
 
-// Engine objects pin their wrappers and clear the wrappers' cached pointers through these;
-// the execution-order query belongs to the script classes and is kept.
-void InstallObjectHooks()
+// Engine objects pin their wrappers and clear the wrappers' cached pointers through these.
+constexpr ScriptingObjectHooks MakeObjectHooks()
 {
-    ScriptingObjectHooks hooks = GetScriptingObjectHooks();
+    ScriptingObjectHooks hooks;
     hooks.newPinnedGCHandle = [](ScriptingObject* wrapper)
     { return NewScriptingGCHandlePinned(reinterpret_cast<ScriptingObjectPtr>(wrapper)); };
     hooks.freeGCHandle = &FreeScriptingGCHandle;
     hooks.setWrapperNativeObject = [](ScriptingObject* wrapper, Object* native)
     { ScriptingObjectSetCachedPointer(reinterpret_cast<ScriptingObjectPtr>(wrapper), native); };
-    InstallScriptingObjectHooks(hooks);
+    return hooks;
 }
 
 // The loading thread reads script assets and behaviours, which creates managed objects, so
 // it runs attached to the runtime's domain.
-void InstallLoadingThreadHooks()
+constexpr PreloadThreadHooks MakeLoadingThreadHooks()
 {
     PreloadThreadHooks hooks;
     hooks.recordRuntimeDomain = []() -> void* { return mono_domain_get(); };
     hooks.attachThread = [](void* domain) -> void*
     { return mono_thread_attach(static_cast<MonoDomain*>(domain)); };
     hooks.detachThread = [](void* thread) { mono_thread_detach(static_cast<MonoThread*>(thread)); };
-    InstallPreloadThreadHooks(hooks);
+    return hooks;
 }
+
+// Installed while the runtime runs.
+constexpr ScriptingObjectHooks kObjectHooks = MakeObjectHooks();
+constexpr PreloadThreadHooks kLoadingThreadHooks = MakeLoadingThreadHooks();
 
 // Float expressions in scripts keep double intermediates, rounded to float when stored.
 void ParseJitOptions()
@@ -117,8 +120,8 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     // Every engine-object wrapper compares through these, so they come with the runtime.
     AddScriptingWrapperInternalCalls();
     g_RuntimeRunning = true;
-    InstallObjectHooks();
-    InstallLoadingThreadHooks();
+    HookSlot<ScriptingObjectHooks>::Install(kObjectHooks);
+    HookSlot<PreloadThreadHooks>::Install(kLoadingThreadHooks);
     RegisterAllScriptingInternalCalls();
     RunModuleScriptBindingHooks();
     return true;
@@ -127,16 +130,12 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
 void CleanupScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
-    InstallPreloadThreadHooks(PreloadThreadHooks());
+    HookSlot<PreloadThreadHooks>::Remove(kLoadingThreadHooks);
     // The runtime's cleanup stops the thread pool and the other managed threads itself.
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
     g_RuntimeRunning = false;
-    ScriptingObjectHooks hooks = GetScriptingObjectHooks();
-    hooks.newPinnedGCHandle = nullptr;
-    hooks.freeGCHandle = nullptr;
-    hooks.setWrapperNativeObject = nullptr;
-    InstallScriptingObjectHooks(hooks);
+    HookSlot<ScriptingObjectHooks>::Remove(kObjectHooks);
     VEXEL_DELETE(g_RuntimeAssemblyFolders, kMemMono);
     g_RuntimeAssemblyFolders = nullptr;
 }

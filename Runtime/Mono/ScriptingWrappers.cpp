@@ -23,14 +23,11 @@ public:
     InstanceIDMapLock& operator=(const InstanceIDMapLock&) = delete;
 };
 
-bool CompareBaseObjectsInternal(ScriptingObjectPtr a, ScriptingObjectPtr b)
-{
-    return CompareBaseObjects(a, b);
-}
+const ScriptingClassCalls kObject("VexelEngine.Object");
 
 const ScriptingInternalCall kWrapperCalls[] = {
-    {"VexelEngine.Object::CompareBaseObjectsInternal",
-     reinterpret_cast<const void*>(&CompareBaseObjectsInternal)},
+    kObject.Call("CompareBaseObjectsInternal",
+                 [](ScriptingObjectPtr a, ScriptingObjectPtr b) { return CompareBaseObjects(a, b); }),
 };
 } // namespace
 

@@ -15,7 +15,7 @@ CursorManager* g_CursorManager = nullptr;
 
 uint32_t TextureKey(Object& texture)
 {
-    const GraphicsStateHooks& hooks = GetGraphicsStateHooks();
+    const GraphicsStateHooks& hooks = HookSlot<GraphicsStateHooks>::Get();
     return hooks.getTextureID != nullptr ? hooks.getTextureID(texture)
                                          : static_cast<uint32_t>(texture.GetInstanceID());
 }

@@ -2,11 +2,14 @@
 
 // What the player's settings managers ask of the graphics layers above them: whether a
 // device exists and renders in linear colour space, a texture's GPU handle, and the global
-// state a quality level sets. Each graphics subsystem fills in its entries once at start-up
-// (main thread); an empty entry answers false or 0, or does nothing. Tests install
-// recording functions.
+// state a quality level sets. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the
+// graphics layer's start-up (the Runtime/Graphics/Camera/ row of the engine's subsystem
+// table, which sees the device, the textures, the screen and the LOD group manager; not
+// installed yet). An empty entry answers false or 0, or does nothing. Main thread.
 
 #include <cstdint>
+
+#include "Runtime/Core/Interfaces/HookSlot.h"
 
 class Object;
 
@@ -27,7 +30,3 @@ struct GraphicsStateHooks
     // display surface is rebuilt.
     void (*reapplyScreenResolution)() = nullptr;
 };
-
-// Replaces the whole table; a default-constructed one removes every hook.
-void SetGraphicsStateHooks(const GraphicsStateHooks& hooks);
-GraphicsStateHooks& GetGraphicsStateHooks();

@@ -118,7 +118,7 @@ void PlayerSettings::PostLoad(int32_t mode)
     GlobalGameManager::PostLoad(mode);
     if (mode != kPostLoadLoadedOnDemand && mode != 2)
         return;
-    const GraphicsStateHooks& hooks = GetGraphicsStateHooks();
+    const GraphicsStateHooks& hooks = HookSlot<GraphicsStateHooks>::Get();
     if (hooks.hasGraphicsDevice != nullptr && hooks.hasGraphicsDevice())
         ApplyDefaultCursor();
 }
@@ -150,7 +150,7 @@ bool PlayerSettings::IsAutorotationAllowed(int32_t orientation) const
 
 int32_t PlayerSettings::GetActiveColorSpace() const
 {
-    const GraphicsStateHooks& hooks = GetGraphicsStateHooks();
+    const GraphicsStateHooks& hooks = HookSlot<GraphicsStateHooks>::Get();
     const bool linear = hooks.supportsLinearRendering != nullptr && hooks.supportsLinearRendering();
     return linear ? m_ActiveColorSpace : 0;
 }

@@ -168,7 +168,7 @@ void QualitySettings::PostLoad(int32_t mode)
 void QualitySettings::ApplySettings(int32_t previous, bool applyExpensive)
 {
     const QualitySetting& level = GetCurrent();
-    const GraphicsStateHooks& hooks = GetGraphicsStateHooks();
+    const GraphicsStateHooks& hooks = HookSlot<GraphicsStateHooks>::Get();
     if (hooks.setAnisotropicFiltering != nullptr)
         hooks.setAnisotropicFiltering(level.anisotropicTextures);
     if (hooks.setMasterTextureLimit != nullptr)
@@ -296,7 +296,7 @@ float GetCurrentShadowDistance()
 
 void ReapplyScreenResolution()
 {
-    const GraphicsStateHooks& hooks = GetGraphicsStateHooks();
+    const GraphicsStateHooks& hooks = HookSlot<GraphicsStateHooks>::Get();
     if (hooks.reapplyScreenResolution != nullptr)
         hooks.reapplyScreenResolution();
 }

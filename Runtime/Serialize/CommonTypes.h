@@ -1,28 +1,15 @@
 #pragma once
 
 // The native forms of the common value types that have no home of their own below
-// serialization: colours, rectangles, gradients, bit fields and the GUI style records the
+// serialization: rectangles, gradients, bit fields and the GUI style records the
 // script bridge converts managed values into before they are written. Plain data; their
 // serialized layouts are in CommonTypesTransfer.h.
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Utilities/CoreString.h"
-
-struct ColorRGBAf
-{
-    float r = 0.0f;
-    float g = 0.0f;
-    float b = 0.0f;
-    float a = 0.0f;
-};
-
-// A colour packed in 32 bits: r in the lowest byte, a in the highest.
-struct ColorRGBA32
-{
-    uint32_t rgba = 0;
-};
 
 struct Rectf
 {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Serialize/CommonTypes.h"
 
 namespace
@@ -18,16 +19,6 @@ void SetChannel(ColorRGBA32& color, int channel, uint32_t value)
 {
     const int shift = 8 * channel;
     color.rgba = (color.rgba & ~(0xFFu << shift)) | (value << shift);
-}
-
-// Clamped to 0..1 (NaN counts as 0), scaled, plus one half, truncated.
-uint32_t Quantize(float value, float scale)
-{
-    if (!(value > 0.0f))
-        return 0;
-    if (value > 1.0f)
-        value = 1.0f;
-    return static_cast<uint32_t>(value * scale + 0.5f);
 }
 
 uint8_t ClampCount(int count)
@@ -93,10 +84,10 @@ void Gradient::SetColorKeys(const GradientColorKey* colorKeys, int count)
     for (int i = 0; i < n; ++i)
     {
         const ColorRGBAf& color = colorKeys[i].color;
-        SetChannel(keys[i], 0, Quantize(color.r, 255.0f));
-        SetChannel(keys[i], 1, Quantize(color.g, 255.0f));
-        SetChannel(keys[i], 2, Quantize(color.b, 255.0f));
-        colorTimes[i] = static_cast<uint16_t>(Quantize(colorKeys[i].time, 65535.0f));
+        SetChannel(keys[i], 0, QuantizeUnitFloat(color.r, 255.0f));
+        SetChannel(keys[i], 1, QuantizeUnitFloat(color.g, 255.0f));
+        SetChannel(keys[i], 2, QuantizeUnitFloat(color.b, 255.0f));
+        colorTimes[i] = static_cast<uint16_t>(QuantizeUnitFloat(colorKeys[i].time, 65535.0f));
     }
     numColorKeys = n;
     if (n >= 2)
@@ -115,8 +106,8 @@ void Gradient::SetAlphaKeys(const GradientAlphaKey* alphaKeys, int count)
     const uint8_t n = ClampCount(count);
     for (int i = 0; i < n; ++i)
     {
-        SetChannel(keys[i], kAlphaChannel, Quantize(alphaKeys[i].alpha, 255.0f));
-        alphaTimes[i] = static_cast<uint16_t>(Quantize(alphaKeys[i].time, 65535.0f));
+        SetChannel(keys[i], kAlphaChannel, QuantizeUnitFloat(alphaKeys[i].alpha, 255.0f));
+        alphaTimes[i] = static_cast<uint16_t>(QuantizeUnitFloat(alphaKeys[i].time, 65535.0f));
     }
     numAlphaKeys = n;
     if (n >= 2)
@@ -140,7 +131,7 @@ void Gradient::SetKeys(const GradientColorKey* colorKeys, int colorCount, const 
 // Counts above eight can only come from stored data; they are read as eight.
 ColorRGBA32 Gradient::Evaluate(float t) const
 {
-    const uint32_t u = Quantize(t, 65535.0f);
+    const uint32_t u = QuantizeUnitFloat(t, 65535.0f);
     ColorRGBA32 result{0xFFFFFFFFu};
     const int colorCount = std::min<int>(numColorKeys, kKeyCount);
     if (colorCount >= 2)

@@ -201,6 +201,14 @@ private:
     // Reads the object with the active-file stack around the read.
     Object* ReadObjectFromFile(int32_t pathIndex, SerializedFile& file, int32_t localID, int32_t instanceID,
                                ObjectCreationMode mode, bool persistent, Object* into);
+    enum class ThreadLoadedState
+    {
+        kNone,    // no record: the object was not read on the loading thread
+        kReading, // its read has not finished
+        kTaken,   // the finished record was taken out and its object (if any) entered in the map
+    };
+    // Main thread: takes instanceID's finished thread-loaded record, if there is one.
+    ThreadLoadedState TakeThreadLoadedObject(int32_t instanceID, Object*& object);
     // The integration mutex is held by the callers of these.
     ThreadLoadedList::iterator AppendThreadLoadedRecordLocked(int32_t instanceID);
     // Main thread: makes room in the instance-ID map for the announced objects.

@@ -13,37 +13,26 @@ constexpr double kWaitForIntegrationSleepSeconds = 0.02;
 constexpr double kWaitForIdleSleepSeconds = 0.004;
 constexpr double kStopSleepSeconds = 0.01;
 
-PreloadIntegrationHooks g_IntegrationHooks;
-// Main thread; read by the loading thread only while it runs, and never changed then.
-PreloadThreadHooks g_ThreadHooks;
 PreloadManager* g_PreloadManager = nullptr;
 
 void IntegrateThreadedObjects(int32_t budgetMilliseconds)
 {
-    if (g_IntegrationHooks.integrateThreadedObjects != nullptr)
-        g_IntegrationHooks.integrateThreadedObjects(budgetMilliseconds);
+    const PreloadIntegrationHooks& hooks = HookSlot<PreloadIntegrationHooks>::Get();
+    if (hooks.integrateThreadedObjects != nullptr)
+        hooks.integrateThreadedObjects(budgetMilliseconds);
     else if (PersistentManager* manager = GetPersistentManagerPtr())
         manager->IntegrateThreadedObjects(static_cast<float>(budgetMilliseconds) / 1000.0f);
 }
 
 bool HasObjectsToIntegrate()
 {
-    if (g_IntegrationHooks.hasObjectsToIntegrate != nullptr)
-        return g_IntegrationHooks.hasObjectsToIntegrate();
+    const PreloadIntegrationHooks& hooks = HookSlot<PreloadIntegrationHooks>::Get();
+    if (hooks.hasObjectsToIntegrate != nullptr)
+        return hooks.hasObjectsToIntegrate();
     PersistentManager* manager = GetPersistentManagerPtr();
     return manager != nullptr && manager->HasObjectsToIntegrate();
 }
 } // namespace
-
-void InstallPreloadIntegrationHooks(const PreloadIntegrationHooks& hooks)
-{
-    g_IntegrationHooks = hooks;
-}
-
-void InstallPreloadThreadHooks(const PreloadThreadHooks& hooks)
-{
-    g_ThreadHooks = hooks;
-}
 
 int32_t GetIntegrationBudgetMilliseconds(int32_t threadPriority)
 {
@@ -105,13 +94,13 @@ int32_t PreloadManager::PickNextOperation() const
 
 void PreloadManager::RunThreadLoop()
 {
+    const PreloadThreadHooks& hooks = HookSlot<PreloadThreadHooks>::Get();
     void* const domain = std::exchange(m_RuntimeDomain, nullptr);
-    void* const attachment = domain != nullptr && g_ThreadHooks.attachThread != nullptr
-                                 ? g_ThreadHooks.attachThread(domain)
-                                 : nullptr;
+    void* const attachment =
+        domain != nullptr && hooks.attachThread != nullptr ? hooks.attachThread(domain) : nullptr;
     RunOperations();
-    if (attachment != nullptr && g_ThreadHooks.detachThread != nullptr)
-        g_ThreadHooks.detachThread(attachment);
+    if (attachment != nullptr && hooks.detachThread != nullptr)
+        hooks.detachThread(attachment);
 }
 
 void PreloadManager::RunOperations()
@@ -183,8 +172,8 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
     }
     if (!m_Thread.IsRunning() && hasWork && !m_Thread.IsQuitSignaled())
     {
-        m_RuntimeDomain =
-            g_ThreadHooks.recordRuntimeDomain != nullptr ? g_ThreadHooks.recordRuntimeDomain() : nullptr;
+        const PreloadThreadHooks& hooks = HookSlot<PreloadThreadHooks>::Get();
+        m_RuntimeDomain = hooks.recordRuntimeDomain != nullptr ? hooks.recordRuntimeDomain() : nullptr;
         m_Thread.Run(&ThreadMain, this, kLoadingThreadStackSize);
     }
 

@@ -13,15 +13,17 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Serialize/AsyncOperation.h"
 
-// Where the per-frame step integrates thread-loaded objects: the persistent manager's
-// integration (nothing while there is no persistent manager), unless tests install their
-// own source here.
+// Where the per-frame step integrates thread-loaded objects. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h) with no owner in the engine: only tests put their own
+// source here. An empty entry: the persistent manager's integration (nothing while there is
+// no persistent manager).
 struct PreloadIntegrationHooks
 {
     // Main thread: integrates thread-loaded objects for about budgetMilliseconds, at least
@@ -30,12 +32,11 @@ struct PreloadIntegrationHooks
     bool (*hasObjectsToIntegrate)() = nullptr;
 };
 
-// Installing a default-constructed set goes back to the persistent manager.
-void InstallPreloadIntegrationHooks(const PreloadIntegrationHooks& hooks);
-
 // How the loading thread joins the managed runtime: script assets and script behaviours are
-// read on it, so it attaches itself for its whole loop. The scripting bridge installs these
-// while the runtime runs; with empty entries the thread attaches to nothing.
+// read on it, so it attaches itself for its whole loop. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the scripting runtime (Runtime/Mono/
+// ScriptingRuntime.cpp), installed while the runtime runs; it changes only while no loading
+// thread runs. An empty entry: the thread attaches to nothing.
 struct PreloadThreadHooks
 {
     // Main thread, when the thread is started: what it attaches to (the runtime's current
@@ -46,9 +47,6 @@ struct PreloadThreadHooks
     // Loading thread, as it leaves its loop.
     void (*detachThread)(void* attachment) = nullptr;
 };
-
-// Main thread, while no loading thread runs.
-void InstallPreloadThreadHooks(const PreloadThreadHooks& hooks);
 
 // The main thread's integration budget per frame for a thread priority: low 2 ms, below
 // normal 4 ms, normal 10 ms, high 50 ms, any other value 4 ms.

@@ -1,13 +1,12 @@
 #pragma once
 
 // The engine's class start-up for the data builder and its tests: runtime start-up
-// callbacks, the implementations of every class a description may name (the scene
-// classes, the named objects and the tag manager, the player's managers, the graphics
-// classes), class registration, the class tables, message numbering, the manager context
-// and the class callbacks.
-// StopDataBuilderRuntime runs the shutdown order. Both are one-way per process.
+// callbacks, the install column of the engine's subsystem table (the implementations of
+// every class the player installs, so that a description may name any of them), class
+// registration, the class tables, message numbering, the manager context and the class
+// callbacks. StopDataBuilderRuntime runs the shutdown order. Both are one-way per process.
 //
-// A subsystem that adds classes with serialized state installs them here, so that the
-// builder can author them.
+// A subsystem that adds classes with serialized state joins the engine's subsystem table
+// (Runtime/Player/Engine/EngineSubsystems.cpp), and the builder can author them.
 void StartDataBuilderRuntime();
 void StopDataBuilderRuntime();

@@ -3,10 +3,36 @@
 // The 3D physics module's interface.
 // The core reaches the module only through this interface; a missing module leaves it null.
 
+class Mesh;
+struct Matrix4x4f;
+
+// Opaque to the core: a native collision shape made from a mesh, and the cooked data a
+// shape is made from (cooked on the loading thread, turned into a shape on the main thread).
+class PhysicsShape;
+class CookedShapeStream;
+
+enum PhysicsMeshShapeKind
+{
+    kPhysicsTriangleMeshShape = 0,
+    kPhysicsConvexShape = 1,
+};
+
 class IPhysics
 {
 public:
     virtual ~IPhysics() = 0;
+
+    // Cooks the mesh's geometry (transformed by `transform`) and makes the shape from it.
+    virtual PhysicsShape* CookShape(Mesh& mesh, PhysicsMeshShapeKind kind, const Matrix4x4f& transform,
+                                    int flags) = 0;
+    // Cooks the mesh's geometry into a new stream, to be given to CreateShapeFromStream and
+    // then to DeleteCookedStream. Any thread.
+    virtual CookedShapeStream* CookShapeStream(Mesh& mesh, PhysicsMeshShapeKind kind) = 0;
+    virtual PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind kind, CookedShapeStream* stream) = 0;
+    // A null stream is ignored.
+    virtual void DeleteCookedStream(CookedShapeStream* stream) = 0;
+    virtual void ReleaseTriangleShape(PhysicsShape* shape) = 0;
+    virtual void ReleaseConvexShape(PhysicsShape* shape) = 0;
 };
 
 inline IPhysics::~IPhysics() = default;

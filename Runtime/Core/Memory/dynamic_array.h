@@ -14,8 +14,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 
-template <typename T, size_t Align = alignof(T)>
-class dynamic_array
+template <typename T, size_t Align = alignof(T)> class dynamic_array
 {
 public:
     using value_type = T;
@@ -69,8 +68,7 @@ public:
         m_Capacity = m_Size | kNotOwnedBit;
     }
 
-    template <typename It>
-    void assign(It first, It last)
+    template <typename It> void assign(It first, It last)
     {
         clear();
         reserve(static_cast<size_type>(last - first));
@@ -84,13 +82,13 @@ public:
             return;
         if (owns_data())
         {
-            m_Data = static_cast<T*>(ReallocateWithLabel(m_Data, sizeof(T) * count, Align, m_Label, 0,
-                                                         __FILE__, __LINE__));
+            m_Data = static_cast<T*>(
+                ReallocateWithLabel(m_Data, sizeof(T) * count, Align, m_Label, 0, __FILE__, __LINE__));
         }
         else
         {
-            T* storage = static_cast<T*>(AllocateWithLabelOptions(sizeof(T) * count, Align, m_Label, 0,
-                                                                  __FILE__, __LINE__));
+            T* storage = static_cast<T*>(
+                AllocateWithLabelOptions(sizeof(T) * count, Align, m_Label, 0, __FILE__, __LINE__));
             if (storage != nullptr && m_Size != 0)
                 std::memcpy(static_cast<void*>(storage), m_Data, sizeof(T) * m_Size);
             m_Data = storage;
@@ -111,8 +109,7 @@ public:
         new (m_Data + m_Size++) T(value);
     }
 
-    template <typename... Args>
-    T& emplace_back(Args&&... args)
+    template <typename... Args> T& emplace_back(Args&&... args)
     {
         if (m_Size + 1 > capacity())
             grow();
@@ -129,8 +126,19 @@ public:
         m_Size = count;
     }
 
-    void resize_initialized(size_type count, const T& value = T())
+    // kExact reserves exactly the new size when it exceeds the capacity; kDoubleCapacity
+    // reserves twice the capacity when that holds the new size, so that repeated small
+    // resizes reallocate only a logarithmic number of times.
+    enum GrowMode
     {
+        kExact = 0,
+        kDoubleCapacity = 1,
+    };
+
+    void resize_initialized(size_type count, const T& value = T(), GrowMode mode = kExact)
+    {
+        if (mode == kDoubleCapacity && count > capacity() && count < capacity() * 2)
+            reserve(capacity() * 2);
         reserve(count);
         for (size_type i = m_Size; i < count; ++i)
             new (m_Data + i) T(value);

@@ -5,7 +5,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/Objects/ScriptingObjectHooks.h"
+#include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 
 namespace
 {
@@ -16,7 +16,7 @@ int32_t ExecutionOrderOf(const AwakeFromLoadQueue::Item& item)
     Object* object = FindObjectInInstanceIDMap(item.instanceID);
     if (object == nullptr)
         return 0;
-    const ScriptingObjectHooks& hooks = GetScriptingObjectHooks();
+    const ScriptBehaviourHooks& hooks = HookSlot<ScriptBehaviourHooks>::Get();
     return hooks.getScriptExecutionOrder != nullptr ? hooks.getScriptExecutionOrder(object) : 0;
 }
 } // namespace

@@ -282,7 +282,7 @@ Object* LoadObjectForInstanceID(int32_t instanceID)
 {
     if (instanceID <= 0)
         return nullptr;
-    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    const PersistentManagerHooks& hooks = HookSlot<PersistentManagerHooks>::Get();
     return hooks.loadObject != nullptr ? hooks.loadObject(instanceID) : nullptr;
 }
 
@@ -294,7 +294,7 @@ Object* InstanceIDToObjectThreadSafe(int32_t instanceID)
         return nullptr;
     if (Object* object = FindObjectInInstanceIDMapLocked(instanceID))
         return object;
-    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    const PersistentManagerHooks& hooks = HookSlot<PersistentManagerHooks>::Get();
     return hooks.loadObjectOnLoadingThread != nullptr ? hooks.loadObjectOnLoadingThread(instanceID) : nullptr;
 }
 
@@ -313,7 +313,7 @@ bool IsObjectAvailable(int32_t instanceID)
 {
     if (LookUp(instanceID) != nullptr)
         return true;
-    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    const PersistentManagerHooks& hooks = HookSlot<PersistentManagerHooks>::Get();
     return hooks.isObjectAvailable != nullptr && hooks.isObjectAvailable(instanceID);
 }
 
@@ -328,14 +328,14 @@ void ClearLoadedInstanceIDs(int32_t* instanceIDs, int32_t count)
 
 void InstanceIDToFileIDAndPathID(int32_t instanceID, FileIDAndPathID& result)
 {
-    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    const PersistentManagerHooks& hooks = HookSlot<PersistentManagerHooks>::Get();
     result = hooks.instanceIDToLocalFileID != nullptr ? hooks.instanceIDToLocalFileID(instanceID)
                                                       : FileIDAndPathID{};
 }
 
 void FileIDAndPathIDToInstanceID(const FileIDAndPathID& reference, int32_t& instanceID)
 {
-    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    const PersistentManagerHooks& hooks = HookSlot<PersistentManagerHooks>::Get();
     instanceID = hooks.localFileIDToInstanceID != nullptr ? hooks.localFileIDToInstanceID(reference) : 0;
 }
 

@@ -66,7 +66,7 @@ void Object::ReleaseInstanceID()
 
 void Object::SetCachedScriptingObject(ScriptingObject* wrapper)
 {
-    const ScriptingObjectHooks& hooks = GetScriptingObjectHooks();
+    const ScriptingObjectHooks& hooks = HookSlot<ScriptingObjectHooks>::Get();
     if (wrapper != nullptr)
     {
         VexelAssert(m_ManagedWrapper == nullptr);

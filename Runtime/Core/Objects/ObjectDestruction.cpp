@@ -12,7 +12,7 @@ bool g_DisallowDestroyImmediate = false;
 
 void DetachFromFile(int32_t instanceID, bool destroyInFile)
 {
-    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    const PersistentManagerHooks& hooks = HookSlot<PersistentManagerHooks>::Get();
     if (hooks.detachObjectFromFile != nullptr)
         hooks.detachObjectFromFile(instanceID, destroyInFile);
 }

@@ -6,6 +6,13 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 
+void StartObjectModel(EngineSubsystems subsystems)
+{
+    RunInitCallbacks();
+    RunEngineSubsystemStep(subsystems, &EngineSubsystem::install);
+    CompleteObjectModelStartup();
+}
+
 void CompleteObjectModelStartup()
 {
     RegisterCoreClasses();

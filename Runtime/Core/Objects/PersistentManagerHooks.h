@@ -2,12 +2,14 @@
 
 // What the object model asks of the persistent manager, which sits above it: loading an
 // object that is not in memory, detaching an object from its file and translating file
-// references. Serialization installs its implementations once at start-up; until then
-// every hook is null and the object model answers as if no file knew the object
-// (null, false, a zero reference).
+// references. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the persistent
+// manager (Runtime/Serialize/), which installs it when it is created and removes it when it
+// is destroyed. An empty entry: the object model answers as if no file knew the object
+// (null, false, nothing detached, a zero reference).
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 
 class Object;
@@ -26,8 +28,3 @@ struct PersistentManagerHooks
     FileIDAndPathID (*instanceIDToLocalFileID)(int32_t instanceID) = nullptr;
     int32_t (*localFileIDToInstanceID)(const FileIDAndPathID& reference) = nullptr;
 };
-
-// Main thread, before any object is loaded. Installing a default-constructed set removes
-// the hooks again.
-void InstallPersistentManagerHooks(const PersistentManagerHooks& hooks);
-const PersistentManagerHooks& GetPersistentManagerHooks();

@@ -83,6 +83,33 @@ TEST(DynamicArray, InsertEraseAndResize)
     EXPECT_TRUE(copy.empty());
 }
 
+TEST(DynamicArray, ResizeGrowModes)
+{
+    struct Case
+    {
+        dynamic_array<int>::GrowMode mode;
+        uint32_t newSize;
+        uint32_t capacity;
+    };
+    // From 3 elements in a capacity of 4.
+    const Case cases[] = {
+        {dynamic_array<int>::kExact, 5, 5},          {dynamic_array<int>::kDoubleCapacity, 5, 8},
+        {dynamic_array<int>::kDoubleCapacity, 8, 8}, {dynamic_array<int>::kDoubleCapacity, 9, 9},
+        {dynamic_array<int>::kDoubleCapacity, 4, 4}, {dynamic_array<int>::kDoubleCapacity, 2, 4},
+    };
+    for (const Case& c : cases)
+    {
+        dynamic_array<int> values;
+        values.reserve(4);
+        values.resize_initialized(3, 1);
+        values.resize_initialized(c.newSize, 7, c.mode);
+        EXPECT_EQ(values.capacity(), c.capacity) << c.newSize;
+        ASSERT_EQ(values.size(), c.newSize);
+        for (uint32_t i = 0; i < c.newSize; ++i)
+            EXPECT_EQ(values[i], i < 3 ? 1 : 7) << i;
+    }
+}
+
 TEST(LabelledAllocation, AlignmentIsRaisedToSixteen)
 {
     for (size_t align : {size_t(4), size_t(8), size_t(16)})

@@ -7,10 +7,14 @@
 #include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Core/Tests/RecordingPhysics.h"
 
 namespace
 {
 template <class Interface> class FakeModule : public Interface
+{
+};
+template <> class FakeModule<IPhysics> : public RecordingPhysics
 {
 };
 

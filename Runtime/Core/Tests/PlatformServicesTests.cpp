@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/Files/ApplicationFolders.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
+#include "Runtime/Core/PlatformServices/RuntimePlatform.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Core/Threads/Thread.h"
 
@@ -175,3 +176,11 @@ TEST_F(ApplicationFoldersTest, UnknownOrBlockedFoldersGiveEmptyPaths)
     EXPECT_EQ(GetTemporaryCachePath(), "");
 }
 } // namespace
+
+TEST(RuntimePlatform, AnswersAsTheHandheldTouchPlayer)
+{
+    EXPECT_EQ(GetRuntimePlatform(), 8);
+    EXPECT_TRUE(SupportsAccelerometer());
+    EXPECT_TRUE(SupportsLocationService());
+    EXPECT_EQ(GetDeviceType(), 1);
+}

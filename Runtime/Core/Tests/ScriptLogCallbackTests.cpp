@@ -6,6 +6,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/ScriptLogCallback.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ TEST(ScriptLogCallback, InertUntilTheScriptingRuntimeForwardsAndRemovable)
     WarningString("before the runtime");
     EXPECT_TRUE(g_Forwarded.empty());
 
-    SetScriptLogForwarder(&RecordingForwarder);
+    ScopedHookOverride runtime(ScriptLogHooks{.forwardToScripts = &RecordingForwarder});
     WarningString("with the runtime");
     ASSERT_EQ(g_Forwarded.size(), 1u);
     EXPECT_EQ(g_Forwarded[0].first, "with the runtime");
@@ -33,7 +34,6 @@ TEST(ScriptLogCallback, InertUntilTheScriptingRuntimeForwardsAndRemovable)
     SetLogCallbackDefined(false, false);
     WarningString("after removal");
     EXPECT_EQ(g_Forwarded.size(), 1u);
-    SetScriptLogForwarder(nullptr);
     // The console still printed every message.
     EXPECT_EQ(capture.ConsoleTexts().size(), 3u);
 }

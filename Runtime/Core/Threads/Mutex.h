@@ -31,6 +31,33 @@ public:
         Mutex& m_Mutex;
     };
 
+    // Takes the mutex only if it is free; gives it up at the end of the scope when held.
+    // Unlock and TryLock let a holder release it around work that must not run under it.
+    class TryAutoLock
+    {
+    public:
+        explicit TryAutoLock(Mutex& mutex) : m_Mutex(mutex), m_Owns(mutex.TryLock()) {}
+        ~TryAutoLock()
+        {
+            if (m_Owns)
+                m_Mutex.Unlock();
+        }
+        TryAutoLock(const TryAutoLock&) = delete;
+        TryAutoLock& operator=(const TryAutoLock&) = delete;
+
+        bool OwnsLock() const { return m_Owns; }
+        void Unlock()
+        {
+            m_Mutex.Unlock();
+            m_Owns = false;
+        }
+        bool TryLock() { return m_Owns = m_Mutex.TryLock(); }
+
+    private:
+        Mutex& m_Mutex;
+        bool m_Owns;
+    };
+
 private:
     pthread_mutex_t m_Mutex;
 };

@@ -17,6 +17,8 @@ public:
     void WaitForSignal();
     // Takes one pending signal without blocking; false when there is none.
     bool TryWaitForSignal();
+    // Waits at most seconds for a signal; false when none came in time.
+    bool WaitForSignal(double seconds);
 
 private:
     sem_t m_Semaphore;

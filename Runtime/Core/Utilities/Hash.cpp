@@ -6,8 +6,6 @@ namespace
 {
 constexpr uint32_t kMurmur2Multiplier = 0x5bd1e995u;
 constexpr int kMurmur2Shift = 24;
-constexpr uint64_t kMurmur64Multiplier = 0xc6a4a7935bd1e995ull;
-constexpr int kMurmur64Shift = 47;
 
 // x86_64 is little-endian: a plain load is the little-endian word. memcpy keeps unaligned
 // keys well-defined.
@@ -57,35 +55,5 @@ uint32_t MurmurHash2A(const void* key, size_t length, uint32_t seed)
     h ^= h >> 13;
     h *= kMurmur2Multiplier;
     h ^= h >> 15;
-    return h;
-}
-
-uint64_t MurmurHash64A(const void* key, size_t length, uint64_t seed)
-{
-    const unsigned char* data = static_cast<const unsigned char*>(key);
-    uint64_t h = seed ^ (static_cast<uint64_t>(length) * kMurmur64Multiplier);
-
-    const unsigned char* const blocksEnd = data + (length & ~size_t(7));
-    for (; data != blocksEnd; data += 8)
-    {
-        uint64_t k = LoadWord<uint64_t>(data);
-        k *= kMurmur64Multiplier;
-        k ^= k >> kMurmur64Shift;
-        k *= kMurmur64Multiplier;
-        h ^= k;
-        h *= kMurmur64Multiplier;
-    }
-
-    const size_t tailLength = length & 7;
-    if (tailLength != 0)
-    {
-        for (size_t i = tailLength; i-- > 0;)
-            h ^= static_cast<uint64_t>(data[i]) << (8 * i);
-        h *= kMurmur64Multiplier;
-    }
-
-    h ^= h >> kMurmur64Shift;
-    h *= kMurmur64Multiplier;
-    h ^= h >> kMurmur64Shift;
     return h;
 }

@@ -6,13 +6,48 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // MurmurHash2A, the incremental variant of MurmurHash2: 4-byte blocks, then the 0-3 tail
 // bytes, then the length are each mixed in as a block.
 uint32_t MurmurHash2A(const void* key, size_t length, uint32_t seed);
 
-// MurmurHash64A, the 64-bit variant of MurmurHash2 over 8-byte blocks.
-uint64_t MurmurHash64A(const void* key, size_t length, uint64_t seed);
+// MurmurHash64A, the 64-bit variant of MurmurHash2 over 8-byte blocks. Inline, so that a
+// hash of a fixed-size key (a cache's cell key) compiles to straight-line code.
+inline uint64_t MurmurHash64A(const void* key, size_t length, uint64_t seed)
+{
+    constexpr uint64_t kMultiplier = 0xc6a4a7935bd1e995ull;
+    constexpr int kShift = 47;
+    const unsigned char* data = static_cast<const unsigned char*>(key);
+    uint64_t h = seed ^ (static_cast<uint64_t>(length) * kMultiplier);
+
+    const unsigned char* const blocksEnd = data + (length & ~size_t(7));
+    for (; data != blocksEnd; data += 8)
+    {
+        // x86_64 is little-endian: a plain load is the little-endian word; memcpy keeps
+        // unaligned keys well-defined.
+        uint64_t k;
+        std::memcpy(&k, data, sizeof(k));
+        k *= kMultiplier;
+        k ^= k >> kShift;
+        k *= kMultiplier;
+        h ^= k;
+        h *= kMultiplier;
+    }
+
+    const size_t tailLength = length & 7;
+    if (tailLength != 0)
+    {
+        for (size_t i = tailLength; i-- > 0;)
+            h ^= static_cast<uint64_t>(data[i]) << (8 * i);
+        h *= kMultiplier;
+    }
+
+    h ^= h >> kShift;
+    h *= kMultiplier;
+    h ^= h >> kShift;
+    return h;
+}
 
 // Robert Jenkins' 32-bit integer hash (the six-shift variant).
 inline uint32_t JenkinsHash32(uint32_t a)

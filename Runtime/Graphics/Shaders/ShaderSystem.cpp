@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+
 namespace
 {
 // Main thread.
@@ -11,6 +13,7 @@ void CreateShaderPropertyGlobals() {}
 void ReleaseShaderPropertyGlobals()
 {
     g_ErrorShaderInstanceID = 0;
+    FastPropertyName::CleanupNameMap();
 }
 
 void LoadErrorShader(int32_t errorShaderInstanceID)

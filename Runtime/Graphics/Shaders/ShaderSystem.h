@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-// Engine start with graphics, and its shutdown.
+// Engine start with graphics, and its shutdown (which also frees the property-name
+// registry).
 void CreateShaderPropertyGlobals();
 void ReleaseShaderPropertyGlobals();
 

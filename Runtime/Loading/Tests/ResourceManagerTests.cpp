@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -27,17 +28,7 @@ int32_t FakeLocalFileIDToInstanceID(const FileIDAndPathID& reference)
 class ResourceManagerTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        PersistentManagerHooks hooks;
-        hooks.localFileIDToInstanceID = &FakeLocalFileIDToInstanceID;
-        InstallPersistentManagerHooks(hooks);
-    }
-    void TearDown() override
-    {
-        DeleteObject(m_Manager);
-        InstallPersistentManagerHooks({});
-    }
+    void TearDown() override { DeleteObject(m_Manager); }
 
     // Writes a file holding the manager at path ID 1 and reads it back.
     ResourceManager& Read(const std::vector<uint8_t>& stored)
@@ -63,6 +54,8 @@ protected:
         return entries;
     }
 
+    ScopedHookOverride<PersistentManagerHooks> m_PersistentManager{
+        PersistentManagerHooks{.localFileIDToInstanceID = &FakeLocalFileIDToInstanceID}};
     ResourceManager* m_Manager = nullptr;
 };
 
@@ -169,9 +162,7 @@ Object* RecordLoad(int32_t instanceID)
 TEST_F(ResourceManagerTest, PreloadingLoadsEachDependencyDepthFirstOnce)
 {
     ResourceManager& manager = Read(ResourceManagerBytes({}, {{1, {2, 3}}, {2, {4, 3}}, {4, {1}}}));
-    PersistentManagerHooks hooks = GetPersistentManagerHooks();
-    hooks.loadObject = &RecordLoad;
-    InstallPersistentManagerHooks(hooks);
+    m_PersistentManager.Entries().loadObject = &RecordLoad;
     g_Loaded.clear();
     manager.PreloadDependencies(2);
     // Instance IDs are twice the path IDs: 2 needs 4 and 6; 4 needs 8 and 6; 8 needs 2.

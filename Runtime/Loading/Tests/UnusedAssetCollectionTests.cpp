@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
@@ -74,7 +75,7 @@ std::map<int32_t, std::vector<int32_t>> g_ScriptFields;
 std::vector<int32_t> g_StaticFields;
 std::vector<int32_t> g_NotifiedBehaviours;
 
-void InstallFakeScripting()
+UnusedAssetScriptingHooks FakeScripting()
 {
     UnusedAssetScriptingHooks hooks;
     hooks.markFromManagedStatics = [](MarkReachedObject mark, void* collector)
@@ -89,7 +90,7 @@ void InstallFakeScripting()
     };
     hooks.willDestroyBehaviour = [](Object& behaviour)
     { g_NotifiedBehaviours.push_back(behaviour.GetInstanceID()); };
-    InstallUnusedAssetScriptingHooks(hooks);
+    return hooks;
 }
 
 class UnusedAssetCollectionTest : public testing::Test
@@ -100,9 +101,7 @@ protected:
         g_ScriptFields.clear();
         g_StaticFields.clear();
         g_NotifiedBehaviours.clear();
-        InstallFakeScripting();
     }
-    void TearDown() override { InstallUnusedAssetScriptingHooks({}); }
 
     // Collects without echoing its report.
     static void Collect(bool includeScripts)
@@ -110,6 +109,8 @@ protected:
         LogCapture quiet;
         CollectUnusedAssets(includeScripts);
     }
+
+    ScopedHookOverride<UnusedAssetScriptingHooks> m_Scripting{FakeScripting()};
 };
 
 struct CollectionCase

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/RuntimeScripts.h"
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
@@ -41,21 +42,19 @@ FakeScript* AsScript(Object* object)
     return static_cast<FakeScript*>(object);
 }
 
-void InstallFakeAccess()
-{
-    RuntimeScriptAccess access;
-    access.className = [](Object* script) { return AsScript(script)->m_ClassName; };
-    access.nameSpace = [](Object* script) { return AsScript(script)->m_NameSpace; };
-    access.assemblyName = [](Object* script) { return AsScript(script)->m_Assembly; };
-    access.scriptClass = [](Object* script) { return AsScript(script)->m_Class; };
-    InstallRuntimeScriptAccess(access);
-}
+// Stands in for the script classes' table.
+constexpr RuntimeScriptHooks kFakeScriptHooks{
+    .className = [](Object* script) { return AsScript(script)->m_ClassName; },
+    .nameSpace = [](Object* script) { return AsScript(script)->m_NameSpace; },
+    .assemblyName = [](Object* script) { return AsScript(script)->m_Assembly; },
+    .scriptClass = [](Object* script) { return AsScript(script)->m_Class; },
+};
 } // namespace
 
 TEST(RuntimeScripts, SearchesByNamesAndByClass)
 {
     MonoManager& manager = StartRuntimeAndLoadAssemblies();
-    InstallFakeAccess();
+    ScopedHookOverride scripts(kFakeScriptHooks);
     FakeScript* first = FakeScript::Create("Player", "Game", "GameScripts.dll", TestClass("Target"));
     FakeScript* second = FakeScript::Create("Player", "Other", "GameScripts.dll");
     FakeScript* third = FakeScript::Create("Enemy", "", "GamePlugins.dll", TestClass("Base"));

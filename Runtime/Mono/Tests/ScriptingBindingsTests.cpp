@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -108,18 +109,19 @@ int ArrayToVector(ScriptingArrayPtr elements)
     return sum;
 }
 
+const ScriptingClassCalls kBindings("VexelTests.Bindings");
+
 const ScriptingInternalCall kBindingCalls[] = {
-    {"VexelTests.Bindings::ConvertOrRaise", reinterpret_cast<const void*>(&ConvertOrRaise)},
-    {"VexelTests.Bindings::ArrayToVector", reinterpret_cast<const void*>(&ArrayToVector)},
+    kBindings.Call("ConvertOrRaise", &ConvertOrRaise),
+    kBindings.Call("ArrayToVector", &ArrayToVector),
 };
 
 void StartWithFiles()
 {
     AddScriptingInternalCalls(kBindingCalls);
     StartRuntimeAndLoadAssemblies();
-    PersistentManagerHooks hooks;
-    hooks.loadObject = &LoadFromFile;
-    InstallPersistentManagerHooks(hooks);
+    // For the process's one test.
+    static ScopedHookOverride persistentManager(PersistentManagerHooks{.loadObject = &LoadFromFile});
 }
 } // namespace
 

@@ -55,8 +55,10 @@ void Raise(int which, MonoString* managedText)
     g_Reached = -1;
 }
 
+const ScriptingClassCalls kRaisers("VexelTests.Raisers");
+
 const ScriptingInternalCall kRaiseCalls[] = {
-    {"VexelTests.Raisers::Raise", reinterpret_cast<const void*>(&Raise)},
+    kRaisers.Call("Raise", &Raise),
 };
 
 std::string CatchRaised(int which, const std::string& text)

@@ -30,8 +30,10 @@ int NativeAdd(int a, int b)
     return a + b;
 }
 
+const ScriptingClassCalls kCalls("VexelTests.Calls");
+
 const ScriptingInternalCall kTestCalls[] = {
-    {"VexelTests.Calls::NativeAdd", reinterpret_cast<const void*>(&NativeAdd)},
+    kCalls.Call("NativeAdd", &NativeAdd),
 };
 } // namespace
 

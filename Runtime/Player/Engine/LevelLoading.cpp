@@ -89,7 +89,6 @@ void LoadFirstLevel()
 
 void InstallPlayerLevelLoader()
 {
-    LevelLoaderHooks hooks;
-    hooks.finishFirstLevelLoad = &LoadMainDataLevel;
-    InstallLevelLoaderHooks(hooks);
+    static constexpr LevelLoaderHooks kHooks{.finishFirstLevelLoad = &LoadMainDataLevel};
+    HookSlot<LevelLoaderHooks>::Install(kHooks);
 }

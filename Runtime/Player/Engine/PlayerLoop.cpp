@@ -102,7 +102,7 @@ bool DeviceValid()
 void RunFrame(GfxDevice* device, bool presentsAtFrameEnd)
 {
     const PlayerLoopServices& services = GetPlayerLoopServices();
-    const PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    const PlayerLoopHooks& hooks = HookSlot<PlayerLoopHooks>::Get();
 
     Call(services.updateTime);
     Call(services.updateWebStreams);
@@ -188,12 +188,6 @@ void RunFrame(GfxDevice* device, bool presentsAtFrameEnd)
 }
 } // namespace
 
-PlayerLoopHooks& GetPlayerLoopHooks()
-{
-    static PlayerLoopHooks hooks;
-    return hooks;
-}
-
 bool PlayerLoop()
 {
     if (g_InPlayerLoop)
@@ -251,7 +245,7 @@ void RenderAndPresentFrame(bool present)
     }
     Call(services.renderOffscreenCameras);
     Call(services.renderScreenCameras);
-    Call(GetPlayerLoopHooks().CanvasRenderOverlay);
+    Call(HookSlot<PlayerLoopHooks>::Get().CanvasRenderOverlay);
     Call(services.repaintGUI);
     g_FramePendingPresent = true;
     if (present)

@@ -1,8 +1,12 @@
 #pragma once
 
-// The player loop's hook slots for the feature modules that may be absent. Each module
-// stores its functions during its class initialisation; an empty slot is skipped. Main
-// thread.
+// The player loop's hook slots for the feature modules that may be absent: the loop calls
+// each named slot at its fixed point of the frame. A hook table (Runtime/Core/Interfaces/
+// HookSlot.h). Owner: the player's start-up, which installs the table once with the entries
+// of the feature modules in the engine's subsystem table (no module fills one yet, so it is
+// not installed). An empty slot is skipped. Main thread.
+
+#include "Runtime/Core/Interfaces/HookSlot.h"
 
 using PlayerLoopHook = void (*)();
 
@@ -27,5 +31,3 @@ struct PlayerLoopHooks
     PlayerLoopHook CanvasPreRender = nullptr;
     PlayerLoopHook CanvasRenderOverlay = nullptr;
 };
-
-PlayerLoopHooks& GetPlayerLoopHooks();

@@ -17,6 +17,7 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Serialize/WebStream.h"
 
 namespace
 {
@@ -61,6 +62,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.updateTime = [] { GetTimeManager().Update(); };
     services.stepFixedTime = [] { return GetTimeManager().StepFixedTime(); };
     services.timeScale = [] { return GetTimeManager().GetTimeScale(); };
+    services.updateWebStreams = &UpdateAllWebStreams;
     services.updatePreloading = [] { GetPreloadManager().UpdatePreloading(); };
     services.networkUpdate = &UpdateNetworkManagers;
     services.notifyInvisibleRenderers = &RendererSceneNotifyInvisible;

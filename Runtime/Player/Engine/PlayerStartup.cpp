@@ -17,42 +17,32 @@
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageIdentifier.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
-#include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Core/Utilities/Version.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Loading/LoadingClasses.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Platform/HardwareReport.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/CursorManager.h"
-#include "Runtime/Player/Engine/LevelLoading.h"
-#include "Runtime/Player/Engine/PendingManagers.h"
+#include "Runtime/Player/Engine/EngineSubsystems.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ManagerContextLoading.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/TimeManager.h"
-#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
-#include "Runtime/Scripting/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 
@@ -193,27 +183,15 @@ void RegisterBuiltinResourceFiles(core::string_view applicationFolder)
 bool InitializeEngineNoGraphics()
 {
     Thread::RecordMainThread();
-    InstallPendingManagerClasses();
-    InstallSceneClasses();
-    InstallNamedClasses();
-    InstallLoadingClasses();
-    InstallPlayerManagerClasses();
-    InstallGraphicsClasses();
-    // The managed runtime is already running here: the internal calls these installers
-    // add are registered with it at once, and no script assembly is loaded before the
-    // scripting host is read with the other global managers.
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-    AddPlayerScriptBindings();
+    const EngineSubsystems subsystems = GetEngineSubsystems();
+    RunEngineSubsystemStep(subsystems, &EngineSubsystem::install);
+    RunEngineSubsystemStep(subsystems, &EngineSubsystem::addScriptBindings);
     RegisterCoreClasses();
     InitializeClassTables();
     CreateMessageHandler();
     InitializeManagerContextClassIDs();
-    CreateRenderTexturePool();
-    InitializeScreenManager();
-    CreateIMGUIManager();
+    RunEngineSubsystemStep(subsystems, &EngineSubsystem::startEngine);
     CallClassInitCallbacks();
-    InstallPlayerLevelLoader();
     return true;
 }
 
@@ -252,7 +230,7 @@ bool InitializeEngineGraphics()
         return true;
     LogPrintf("Initialize engine version: %s\n", GetEngineVersion());
     CreateJobScheduler();
-    CreateShaderPropertyGlobals();
+    RunEngineSubsystemStep(GetEngineSubsystems(), &EngineSubsystem::startGraphics);
     CallClassPostInitCallbacks();
     BuildMessageHandlerTables();
     CreateBuiltinResourceTables();
@@ -355,13 +333,11 @@ void CleanupEngine()
     DestroyAllObjects();
     DestroyMessageIdentifierList();
     CallClassCleanupCallbacks();
-    ReleaseShaderPropertyGlobals();
-    DestroyRenderTexturePool();
-    DestroyIMGUIManager();
+    const EngineSubsystems subsystems = GetEngineSubsystems();
+    RunEngineSubsystemStep(subsystems, &EngineSubsystem::cleanupEngine);
     DestroyBuiltinResourceTables();
     DestroyJobScheduler();
-    CleanupCursorManager();
-    ReleaseScreenManager();
+    RunEngineSubsystemStep(subsystems, &EngineSubsystem::finalCleanup);
     g_GraphicsInitialized = false;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
@@ -16,18 +17,9 @@ uint32_t TextureHandle(Object& texture)
 class CursorTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        GraphicsStateHooks hooks;
-        hooks.getTextureID = &TextureHandle;
-        SetGraphicsStateHooks(hooks);
-    }
-    void TearDown() override
-    {
-        CleanupCursorManager();
-        SetGraphicsStateHooks(GraphicsStateHooks());
-    }
+    void TearDown() override { CleanupCursorManager(); }
 
+    ScopedHookOverride<GraphicsStateHooks> m_Graphics{GraphicsStateHooks{.getTextureID = &TextureHandle}};
     ScopedManager<TimeManager> m_TextureA{ClassID::TimeManager};
     ScopedManager<TimeManager> m_TextureB{ClassID::TimeManager};
 };

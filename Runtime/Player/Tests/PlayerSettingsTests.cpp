@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -208,14 +209,11 @@ TEST(PlayerSettings, ActiveColourSpaceNeedsLinearSupport)
     ScopedManager<PlayerSettings> settings(ClassID::PlayerSettings, kPlayerSettingsIndex);
     settings->m_ActiveColorSpace = 1;
     EXPECT_EQ(GetActiveColorSpace(), 0);
-    GraphicsStateHooks hooks;
-    hooks.supportsLinearRendering = &Linear;
-    SetGraphicsStateHooks(hooks);
+    ScopedHookOverride graphics(GraphicsStateHooks{.supportsLinearRendering = &Linear});
     g_Linear = false;
     EXPECT_EQ(settings->GetActiveColorSpace(), 0);
     g_Linear = true;
     EXPECT_EQ(GetActiveColorSpace(), 1);
-    SetGraphicsStateHooks(GraphicsStateHooks());
 }
 
 bool HasDevice()
@@ -225,9 +223,7 @@ bool HasDevice()
 
 TEST(PlayerSettings, LeavesTheCursorAloneWithoutATexture)
 {
-    GraphicsStateHooks hooks;
-    hooks.hasGraphicsDevice = &HasDevice;
-    SetGraphicsStateHooks(hooks);
+    ScopedHookOverride graphics(GraphicsStateHooks{.hasGraphicsDevice = &HasDevice});
     ScopedManager<PlayerSettings> texture(ClassID::PlayerSettings);
     GetCursorManager().SetDefaultCursor(texture.Get(), 5.0f, 6.0f);
     ScopedManager<PlayerSettings> settings(ClassID::PlayerSettings);
@@ -243,7 +239,6 @@ TEST(PlayerSettings, LeavesTheCursorAloneWithoutATexture)
     EXPECT_EQ(GetCursorManager().GetDefaultCursor().hotspotX, 5.0f);
     EXPECT_EQ(GetCursorManager().GetCurrentCursor().textureInstanceID, texture->GetInstanceID());
     CleanupCursorManager();
-    SetGraphicsStateHooks(GraphicsStateHooks());
 }
 
 TEST(PlayerSettings, DescribesItsLayoutAndOldFieldNames)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
@@ -52,21 +53,16 @@ protected:
     {
         m_Store = std::make_unique<FilePreferenceStore>(m_Folder.Path());
         SetPreferenceStore(m_Store.get());
-        GraphicsStateHooks hooks;
+        GraphicsStateHooks& hooks = m_Graphics.Entries();
         hooks.setAnisotropicFiltering = &RecordAnisotropic;
         hooks.setMasterTextureLimit = &RecordTextureLimit;
         hooks.setLODBias = &RecordLODBias;
         hooks.setMaximumLODLevel = &RecordMaximumLOD;
         hooks.reapplyScreenResolution = &RecordScreen;
-        SetGraphicsStateHooks(hooks);
         m_Settings->Reset();
         g_Calls.clear();
     }
-    void TearDown() override
-    {
-        SetGraphicsStateHooks(GraphicsStateHooks());
-        SetPreferenceStore(nullptr);
-    }
+    void TearDown() override { SetPreferenceStore(nullptr); }
 
     int32_t StoredPreference() const
     {
@@ -75,6 +71,7 @@ protected:
         return value;
     }
 
+    ScopedHookOverride<GraphicsStateHooks> m_Graphics;
     TemporaryFolder m_Folder{"vexel-quality"};
     std::unique_ptr<FilePreferenceStore> m_Store;
     ScopedManager<QualitySettings> m_Settings{ClassID::QualitySettings};

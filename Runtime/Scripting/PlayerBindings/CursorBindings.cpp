@@ -18,14 +18,15 @@ Object* ScriptingTextureToNative(ScriptingObjectPtr texture)
     return object;
 }
 
-void Cursor_INTERNAL_CALL_SetCursor(ScriptingObjectPtr texture, const Vector2f& hotspot, int32_t cursorMode)
-{
-    GetCursorManager().SetCursor(ScriptingTextureToNative(texture), hotspot.x, hotspot.y, cursorMode);
-}
+const ScriptingClassCalls kCursor("VexelEngine.Cursor");
 
+// The hotspot comes by reference, as the runtime passes value types.
 const ScriptingInternalCall kCursorCalls[] = {
-    {"VexelEngine.Cursor::INTERNAL_CALL_SetCursor",
-     reinterpret_cast<const void*>(&Cursor_INTERNAL_CALL_SetCursor)},
+    kCursor.Call("INTERNAL_CALL_SetCursor",
+                 [](ScriptingObjectPtr texture, const Vector2f& hotspot, int32_t cursorMode) {
+                     GetCursorManager().SetCursor(ScriptingTextureToNative(texture), hotspot.x, hotspot.y,
+                                                  cursorMode);
+                 }),
 };
 } // namespace
 

@@ -83,14 +83,14 @@ const CommonScriptingClasses& Classes()
     return GetScriptingManager().GetCommonClasses();
 }
 
-void Gradient_Init(ScriptingObjectPtr self)
+ColorRGBAf ToUnitColor(ColorRGBA32 color)
 {
-    RequireNonNull(self);
-    NativeGradientField(self) = VEXEL_NEW(Gradient, kMemNewDelete);
+    return {ByteToUnit(color.rgba & 0xFFu), ByteToUnit((color.rgba >> 8) & 0xFFu),
+            ByteToUnit((color.rgba >> 16) & 0xFFu), ByteToUnit(color.rgba >> 24)};
 }
 
 // Clears the pointer, so a second call frees nothing.
-void Gradient_Cleanup(ScriptingObjectPtr self)
+void FreeNativeGradient(ScriptingObjectPtr self)
 {
     if (self == nullptr)
         return;
@@ -101,16 +101,8 @@ void Gradient_Cleanup(ScriptingObjectPtr self)
     gradient = nullptr;
 }
 
-ColorRGBAf Gradient_Evaluate(ScriptingObjectPtr self, float time)
+ScriptingArrayPtr ColorKeysToArray(const Gradient& gradient)
 {
-    const ColorRGBA32 color = GetRef(self).Evaluate(time);
-    return {ByteToUnit(color.rgba & 0xFFu), ByteToUnit((color.rgba >> 8) & 0xFFu),
-            ByteToUnit((color.rgba >> 16) & 0xFFu), ByteToUnit(color.rgba >> 24)};
-}
-
-ScriptingArrayPtr Gradient_get_colorKeys(ScriptingObjectPtr self)
-{
-    const Gradient& gradient = GetRef(self);
     const size_t count = std::min<size_t>(gradient.numColorKeys, Gradient::kKeyCount);
     ScriptingArrayPtr array = NewScriptingArray(Classes().gradientColorKey, count);
     for (size_t i = 0; i < count; ++i)
@@ -125,9 +117,8 @@ ScriptingArrayPtr Gradient_get_colorKeys(ScriptingObjectPtr self)
     return array;
 }
 
-ScriptingArrayPtr Gradient_get_alphaKeys(ScriptingObjectPtr self)
+ScriptingArrayPtr AlphaKeysToArray(const Gradient& gradient)
 {
-    const Gradient& gradient = GetRef(self);
     const size_t count = std::min<size_t>(gradient.numAlphaKeys, Gradient::kKeyCount);
     ScriptingArrayPtr array = NewScriptingArray(Classes().gradientAlphaKey, count);
     for (size_t i = 0; i < count; ++i)
@@ -139,7 +130,7 @@ ScriptingArrayPtr Gradient_get_alphaKeys(ScriptingObjectPtr self)
     return array;
 }
 
-void Gradient_set_colorKeys(ScriptingObjectPtr self, ScriptingArrayPtr colorKeys)
+void SetColorKeysFromArray(ScriptingObjectPtr self, ScriptingArrayPtr colorKeys)
 {
     std::array<GradientColorKey, Gradient::kKeyCount> keys;
     const int count = ConvertColorKeys(colorKeys, keys);
@@ -148,7 +139,7 @@ void Gradient_set_colorKeys(ScriptingObjectPtr self, ScriptingArrayPtr colorKeys
     GetRef(self).SetColorKeys(keys.data(), count);
 }
 
-void Gradient_set_alphaKeys(ScriptingObjectPtr self, ScriptingArrayPtr alphaKeys)
+void SetAlphaKeysFromArray(ScriptingObjectPtr self, ScriptingArrayPtr alphaKeys)
 {
     std::array<GradientAlphaKey, Gradient::kKeyCount> keys;
     const int count = ConvertAlphaKeys(alphaKeys, keys);
@@ -157,7 +148,7 @@ void Gradient_set_alphaKeys(ScriptingObjectPtr self, ScriptingArrayPtr alphaKeys
     GetRef(self).SetAlphaKeys(keys.data(), count);
 }
 
-void Gradient_SetKeys(ScriptingObjectPtr self, ScriptingArrayPtr colorKeys, ScriptingArrayPtr alphaKeys)
+void SetKeysFromArrays(ScriptingObjectPtr self, ScriptingArrayPtr colorKeys, ScriptingArrayPtr alphaKeys)
 {
     std::array<GradientColorKey, Gradient::kKeyCount> colors;
     const int colorCount = ConvertColorKeys(colorKeys, colors);
@@ -170,15 +161,24 @@ void Gradient_SetKeys(ScriptingObjectPtr self, ScriptingArrayPtr colorKeys, Scri
     GetRef(self).SetKeys(colors.data(), colorCount, alphas.data(), alphaCount);
 }
 
+const ScriptingClassCalls kGradient("VexelEngine.Gradient");
+
+// Init is the constructor, Cleanup the finalizer.
 const ScriptingInternalCall kGradientCalls[] = {
-    {"VexelEngine.Gradient::Init", reinterpret_cast<const void*>(&Gradient_Init)},
-    {"VexelEngine.Gradient::Cleanup", reinterpret_cast<const void*>(&Gradient_Cleanup)},
-    {"VexelEngine.Gradient::Evaluate", reinterpret_cast<const void*>(&Gradient_Evaluate)},
-    {"VexelEngine.Gradient::get_colorKeys", reinterpret_cast<const void*>(&Gradient_get_colorKeys)},
-    {"VexelEngine.Gradient::set_colorKeys", reinterpret_cast<const void*>(&Gradient_set_colorKeys)},
-    {"VexelEngine.Gradient::get_alphaKeys", reinterpret_cast<const void*>(&Gradient_get_alphaKeys)},
-    {"VexelEngine.Gradient::set_alphaKeys", reinterpret_cast<const void*>(&Gradient_set_alphaKeys)},
-    {"VexelEngine.Gradient::SetKeys", reinterpret_cast<const void*>(&Gradient_SetKeys)},
+    kGradient.Call("Init",
+                   [](ScriptingObjectPtr self)
+                   {
+                       RequireNonNull(self);
+                       NativeGradientField(self) = VEXEL_NEW(Gradient, kMemNewDelete);
+                   }),
+    kGradient.Call("Cleanup", &FreeNativeGradient),
+    kGradient.Call("Evaluate", [](ScriptingObjectPtr self, float time)
+                   { return ToUnitColor(GetRef(self).Evaluate(time)); }),
+    kGradient.Call("get_colorKeys", [](ScriptingObjectPtr self) { return ColorKeysToArray(GetRef(self)); }),
+    kGradient.Call("set_colorKeys", &SetColorKeysFromArray),
+    kGradient.Call("get_alphaKeys", [](ScriptingObjectPtr self) { return AlphaKeysToArray(GetRef(self)); }),
+    kGradient.Call("set_alphaKeys", &SetAlphaKeysFromArray),
+    kGradient.Call("SetKeys", &SetKeysFromArrays),
 };
 } // namespace
 

@@ -1,13 +1,14 @@
 // VexelEngine.QualitySettings: the level list and the fields of the current level, through
 // the manager's own setters, which apply each value's rule; the colour spaces come from the
-// player settings, the queued-frame limit from the graphics device. The Light class's pixel light count is
-// the current level's.
+// player settings, the queued-frame limit from the graphics device. The Light class's pixel
+// light count is the current level's.
 
 #include <algorithm>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -17,12 +18,17 @@
 
 namespace
 {
-const QualitySetting& Current()
+const QualitySetting& CurrentLevel()
 {
     return GetQualitySettings().GetCurrent();
 }
 
-ScriptingArrayPtr QualitySettings_get_names()
+// A field of the current level, read from the level and written through the manager.
+template <auto Field> constexpr auto kGetLevel = ScriptingGetter<&CurrentLevel, Field>;
+template <auto Setter> constexpr auto kSetLevel = ScriptingSetter<&GetQualitySettings, Setter>;
+constexpr auto kGetLevelIndex = ScriptingGetter<&GetQualitySettings, &QualitySettings::GetCurrentIndex>;
+
+ScriptingArrayPtr LevelNames()
 {
     const core::vector<core::string> names = GetQualitySettings().GetLevelNames();
     ScriptingArrayPtr array =
@@ -33,261 +39,69 @@ ScriptingArrayPtr QualitySettings_get_names()
     return array;
 }
 
-int32_t QualitySettings_GetQualityLevel()
-{
-    return GetQualitySettings().GetCurrentIndex();
-}
-
-void QualitySettings_SetQualityLevel(int32_t index, MonoBoolean applyExpensiveChanges)
-{
-    GetQualitySettings().SetQualityLevel(index, applyExpensiveChanges != 0);
-}
-
-void QualitySettings_set_currentLevel(int32_t index)
-{
-    GetQualitySettings().SetQualityLevel(index, true);
-}
-
-void QualitySettings_IncreaseLevel(MonoBoolean applyExpensiveChanges)
-{
-    GetQualitySettings().IncreaseLevel(applyExpensiveChanges != 0);
-}
-
-void QualitySettings_DecreaseLevel(MonoBoolean applyExpensiveChanges)
-{
-    GetQualitySettings().DecreaseLevel(applyExpensiveChanges != 0);
-}
-
-int32_t QualitySettings_get_pixelLightCount()
-{
-    return Current().pixelLightCount;
-}
-
-void QualitySettings_set_pixelLightCount(int32_t count)
-{
-    GetQualitySettings().SetPixelLightCount(count);
-}
-
-int32_t QualitySettings_get_shadowProjection()
-{
-    return Current().shadowProjection;
-}
-
-void QualitySettings_set_shadowProjection(int32_t projection)
-{
-    GetQualitySettings().SetShadowProjection(projection);
-}
-
-int32_t QualitySettings_get_shadowCascades()
-{
-    return Current().shadowCascades;
-}
-
-void QualitySettings_set_shadowCascades(int32_t cascades)
-{
-    GetQualitySettings().SetShadowCascades(cascades);
-}
-
-float QualitySettings_get_shadowDistance()
-{
-    return Current().shadowDistance;
-}
-
-void QualitySettings_set_shadowDistance(float distance)
-{
-    GetQualitySettings().SetShadowDistance(distance);
-}
-
-int32_t QualitySettings_get_masterTextureLimit()
-{
-    return Current().textureQuality;
-}
-
-void QualitySettings_set_masterTextureLimit(int32_t limit)
-{
-    GetQualitySettings().SetTextureQuality(limit);
-}
-
-int32_t QualitySettings_get_anisotropicFiltering()
-{
-    return Current().anisotropicTextures;
-}
-
-void QualitySettings_set_anisotropicFiltering(int32_t mode)
-{
-    GetQualitySettings().SetAnisotropicTextures(mode);
-}
-
-float QualitySettings_get_lodBias()
-{
-    return Current().lodBias;
-}
-
-void QualitySettings_set_lodBias(float bias)
-{
-    GetQualitySettings().SetLODBias(bias);
-}
-
-int32_t QualitySettings_get_maximumLODLevel()
-{
-    return Current().maximumLODLevel;
-}
-
-void QualitySettings_set_maximumLODLevel(int32_t level)
-{
-    GetQualitySettings().SetMaximumLODLevel(level);
-}
-
-int32_t QualitySettings_get_particleRaycastBudget()
-{
-    return Current().particleRaycastBudget;
-}
-
-void QualitySettings_set_particleRaycastBudget(int32_t budget)
-{
-    GetQualitySettings().SetParticleRaycastBudget(budget);
-}
-
-MonoBoolean QualitySettings_get_softVegetation()
-{
-    return Current().softVegetation ? 1 : 0;
-}
-
-void QualitySettings_set_softVegetation(MonoBoolean enabled)
-{
-    GetQualitySettings().SetSoftVegetation(enabled != 0);
-}
-
-int32_t QualitySettings_get_blendWeights()
-{
-    return Current().blendWeights;
-}
-
-void QualitySettings_set_blendWeights(int32_t weights)
-{
-    GetQualitySettings().SetBlendWeights(weights);
-}
-
-int32_t QualitySettings_get_vSyncCount()
-{
-    return Current().vSyncCount;
-}
-
-void QualitySettings_set_vSyncCount(int32_t count)
-{
-    GetQualitySettings().SetVSyncCount(count);
-}
-
-int32_t QualitySettings_get_antiAliasing()
-{
-    return Current().antiAliasing;
-}
-
-void QualitySettings_set_antiAliasing(int32_t samples)
-{
-    GetQualitySettings().SetAntiAliasing(samples);
-}
-
 // -1 while there is no device.
-int32_t QualitySettings_get_maxQueuedFrames()
+int32_t MaxQueuedFrames()
 {
     const GfxDevice* device = GetGfxDevice();
     return device != nullptr ? device->GetMaxBufferedFrames() : -1;
 }
 
-void QualitySettings_set_maxQueuedFrames(int32_t frames)
+void SetMaxQueuedFrames(int32_t frames)
 {
     if (GfxDevice* device = GetGfxDevice())
         device->SetMaxBufferedFrames(std::clamp(frames, -1, 10));
 }
 
-// As stored, whatever the device supports.
-int32_t QualitySettings_get_desiredColorSpace()
-{
-    return GetPlayerSettings().m_ActiveColorSpace;
-}
-
-int32_t QualitySettings_get_activeColorSpace()
-{
-    return GetPlayerSettings().GetActiveColorSpace();
-}
+const ScriptingClassCalls kQualitySettings("VexelEngine.QualitySettings");
+const ScriptingClassCalls kLight("VexelEngine.Light");
 
 const ScriptingInternalCall kQualitySettingsCalls[] = {
-    {"VexelEngine.QualitySettings::get_names", reinterpret_cast<const void*>(&QualitySettings_get_names)},
-    {"VexelEngine.QualitySettings::GetQualityLevel",
-     reinterpret_cast<const void*>(&QualitySettings_GetQualityLevel)},
-    {"VexelEngine.QualitySettings::SetQualityLevel",
-     reinterpret_cast<const void*>(&QualitySettings_SetQualityLevel)},
-    {"VexelEngine.QualitySettings::get_currentLevel",
-     reinterpret_cast<const void*>(&QualitySettings_GetQualityLevel)},
-    {"VexelEngine.QualitySettings::set_currentLevel",
-     reinterpret_cast<const void*>(&QualitySettings_set_currentLevel)},
-    {"VexelEngine.QualitySettings::IncreaseLevel",
-     reinterpret_cast<const void*>(&QualitySettings_IncreaseLevel)},
-    {"VexelEngine.QualitySettings::DecreaseLevel",
-     reinterpret_cast<const void*>(&QualitySettings_DecreaseLevel)},
-    {"VexelEngine.QualitySettings::get_pixelLightCount",
-     reinterpret_cast<const void*>(&QualitySettings_get_pixelLightCount)},
-    {"VexelEngine.QualitySettings::set_pixelLightCount",
-     reinterpret_cast<const void*>(&QualitySettings_set_pixelLightCount)},
-    {"VexelEngine.QualitySettings::get_shadowProjection",
-     reinterpret_cast<const void*>(&QualitySettings_get_shadowProjection)},
-    {"VexelEngine.QualitySettings::set_shadowProjection",
-     reinterpret_cast<const void*>(&QualitySettings_set_shadowProjection)},
-    {"VexelEngine.QualitySettings::get_shadowCascades",
-     reinterpret_cast<const void*>(&QualitySettings_get_shadowCascades)},
-    {"VexelEngine.QualitySettings::set_shadowCascades",
-     reinterpret_cast<const void*>(&QualitySettings_set_shadowCascades)},
-    {"VexelEngine.QualitySettings::get_shadowDistance",
-     reinterpret_cast<const void*>(&QualitySettings_get_shadowDistance)},
-    {"VexelEngine.QualitySettings::set_shadowDistance",
-     reinterpret_cast<const void*>(&QualitySettings_set_shadowDistance)},
-    {"VexelEngine.QualitySettings::get_masterTextureLimit",
-     reinterpret_cast<const void*>(&QualitySettings_get_masterTextureLimit)},
-    {"VexelEngine.QualitySettings::set_masterTextureLimit",
-     reinterpret_cast<const void*>(&QualitySettings_set_masterTextureLimit)},
-    {"VexelEngine.QualitySettings::get_anisotropicFiltering",
-     reinterpret_cast<const void*>(&QualitySettings_get_anisotropicFiltering)},
-    {"VexelEngine.QualitySettings::set_anisotropicFiltering",
-     reinterpret_cast<const void*>(&QualitySettings_set_anisotropicFiltering)},
-    {"VexelEngine.QualitySettings::get_lodBias", reinterpret_cast<const void*>(&QualitySettings_get_lodBias)},
-    {"VexelEngine.QualitySettings::set_lodBias", reinterpret_cast<const void*>(&QualitySettings_set_lodBias)},
-    {"VexelEngine.QualitySettings::get_maximumLODLevel",
-     reinterpret_cast<const void*>(&QualitySettings_get_maximumLODLevel)},
-    {"VexelEngine.QualitySettings::set_maximumLODLevel",
-     reinterpret_cast<const void*>(&QualitySettings_set_maximumLODLevel)},
-    {"VexelEngine.QualitySettings::get_particleRaycastBudget",
-     reinterpret_cast<const void*>(&QualitySettings_get_particleRaycastBudget)},
-    {"VexelEngine.QualitySettings::set_particleRaycastBudget",
-     reinterpret_cast<const void*>(&QualitySettings_set_particleRaycastBudget)},
-    {"VexelEngine.QualitySettings::get_softVegetation",
-     reinterpret_cast<const void*>(&QualitySettings_get_softVegetation)},
-    {"VexelEngine.QualitySettings::set_softVegetation",
-     reinterpret_cast<const void*>(&QualitySettings_set_softVegetation)},
-    {"VexelEngine.QualitySettings::get_blendWeights",
-     reinterpret_cast<const void*>(&QualitySettings_get_blendWeights)},
-    {"VexelEngine.QualitySettings::set_blendWeights",
-     reinterpret_cast<const void*>(&QualitySettings_set_blendWeights)},
-    {"VexelEngine.QualitySettings::get_vSyncCount",
-     reinterpret_cast<const void*>(&QualitySettings_get_vSyncCount)},
-    {"VexelEngine.QualitySettings::set_vSyncCount",
-     reinterpret_cast<const void*>(&QualitySettings_set_vSyncCount)},
-    {"VexelEngine.QualitySettings::get_antiAliasing",
-     reinterpret_cast<const void*>(&QualitySettings_get_antiAliasing)},
-    {"VexelEngine.QualitySettings::set_antiAliasing",
-     reinterpret_cast<const void*>(&QualitySettings_set_antiAliasing)},
-    {"VexelEngine.QualitySettings::get_maxQueuedFrames",
-     reinterpret_cast<const void*>(&QualitySettings_get_maxQueuedFrames)},
-    {"VexelEngine.QualitySettings::set_maxQueuedFrames",
-     reinterpret_cast<const void*>(&QualitySettings_set_maxQueuedFrames)},
-    {"VexelEngine.QualitySettings::get_desiredColorSpace",
-     reinterpret_cast<const void*>(&QualitySettings_get_desiredColorSpace)},
-    {"VexelEngine.QualitySettings::get_activeColorSpace",
-     reinterpret_cast<const void*>(&QualitySettings_get_activeColorSpace)},
-    {"VexelEngine.Light::get_pixelLightCount",
-     reinterpret_cast<const void*>(&QualitySettings_get_pixelLightCount)},
-    {"VexelEngine.Light::set_pixelLightCount",
-     reinterpret_cast<const void*>(&QualitySettings_set_pixelLightCount)},
+    kQualitySettings.Call("get_names", &LevelNames),
+    kQualitySettings.Call("GetQualityLevel", kGetLevelIndex),
+    kQualitySettings.Call("SetQualityLevel",
+                          ScriptingMemberCall<&GetQualitySettings, &QualitySettings::SetQualityLevel>),
+    kQualitySettings.Call("get_currentLevel", kGetLevelIndex),
+    kQualitySettings.Call("set_currentLevel",
+                          [](int32_t index) { GetQualitySettings().SetQualityLevel(index, true); }),
+    kQualitySettings.Call("IncreaseLevel",
+                          ScriptingMemberCall<&GetQualitySettings, &QualitySettings::IncreaseLevel>),
+    kQualitySettings.Call("DecreaseLevel",
+                          ScriptingMemberCall<&GetQualitySettings, &QualitySettings::DecreaseLevel>),
+    kQualitySettings.Call("get_pixelLightCount", kGetLevel<&QualitySetting::pixelLightCount>),
+    kQualitySettings.Call("set_pixelLightCount", kSetLevel<&QualitySettings::SetPixelLightCount>),
+    kQualitySettings.Call("get_shadowProjection", kGetLevel<&QualitySetting::shadowProjection>),
+    kQualitySettings.Call("set_shadowProjection", kSetLevel<&QualitySettings::SetShadowProjection>),
+    kQualitySettings.Call("get_shadowCascades", kGetLevel<&QualitySetting::shadowCascades>),
+    kQualitySettings.Call("set_shadowCascades", kSetLevel<&QualitySettings::SetShadowCascades>),
+    kQualitySettings.Call("get_shadowDistance", kGetLevel<&QualitySetting::shadowDistance>),
+    kQualitySettings.Call("set_shadowDistance", kSetLevel<&QualitySettings::SetShadowDistance>),
+    kQualitySettings.Call("get_masterTextureLimit", kGetLevel<&QualitySetting::textureQuality>),
+    kQualitySettings.Call("set_masterTextureLimit", kSetLevel<&QualitySettings::SetTextureQuality>),
+    kQualitySettings.Call("get_anisotropicFiltering", kGetLevel<&QualitySetting::anisotropicTextures>),
+    kQualitySettings.Call("set_anisotropicFiltering", kSetLevel<&QualitySettings::SetAnisotropicTextures>),
+    kQualitySettings.Call("get_lodBias", kGetLevel<&QualitySetting::lodBias>),
+    kQualitySettings.Call("set_lodBias", kSetLevel<&QualitySettings::SetLODBias>),
+    kQualitySettings.Call("get_maximumLODLevel", kGetLevel<&QualitySetting::maximumLODLevel>),
+    kQualitySettings.Call("set_maximumLODLevel", kSetLevel<&QualitySettings::SetMaximumLODLevel>),
+    kQualitySettings.Call("get_particleRaycastBudget", kGetLevel<&QualitySetting::particleRaycastBudget>),
+    kQualitySettings.Call("set_particleRaycastBudget", kSetLevel<&QualitySettings::SetParticleRaycastBudget>),
+    kQualitySettings.Call("get_softVegetation", kGetLevel<&QualitySetting::softVegetation>),
+    kQualitySettings.Call("set_softVegetation", kSetLevel<&QualitySettings::SetSoftVegetation>),
+    kQualitySettings.Call("get_blendWeights", kGetLevel<&QualitySetting::blendWeights>),
+    kQualitySettings.Call("set_blendWeights", kSetLevel<&QualitySettings::SetBlendWeights>),
+    kQualitySettings.Call("get_vSyncCount", kGetLevel<&QualitySetting::vSyncCount>),
+    kQualitySettings.Call("set_vSyncCount", kSetLevel<&QualitySettings::SetVSyncCount>),
+    kQualitySettings.Call("get_antiAliasing", kGetLevel<&QualitySetting::antiAliasing>),
+    kQualitySettings.Call("set_antiAliasing", kSetLevel<&QualitySettings::SetAntiAliasing>),
+    kQualitySettings.Call("get_maxQueuedFrames", &MaxQueuedFrames),
+    kQualitySettings.Call("set_maxQueuedFrames", &SetMaxQueuedFrames),
+    // As stored, whatever the device supports.
+    kQualitySettings.Call("get_desiredColorSpace",
+                          ScriptingGetter<&GetPlayerSettings, &PlayerSettings::m_ActiveColorSpace>),
+    kQualitySettings.Call("get_activeColorSpace",
+                          ScriptingGetter<&GetPlayerSettings, &PlayerSettings::GetActiveColorSpace>),
+    kLight.Call("get_pixelLightCount", kGetLevel<&QualitySetting::pixelLightCount>),
+    kLight.Call("set_pixelLightCount", kSetLevel<&QualitySettings::SetPixelLightCount>),
 };
 } // namespace
 

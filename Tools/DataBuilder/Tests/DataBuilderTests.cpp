@@ -253,6 +253,23 @@ TEST(DataBuilder, EditsOneElementAndKeepsTheOthers)
     EXPECT_NE(text.find("Beautiful"), std::string::npos);
 }
 
+TEST(DataBuilder, AuthorsTheClassesOfEverySubsystemOfTheEngine)
+{
+    // The loading layer's preload data, and a manager of a subsystem not built yet.
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(Build("file \"f\"\n"
+                    "object PreloadData preload @1\n"
+                    "  m_Assets = [&audio, null]\n"
+                    "object AudioManager audio @2\n",
+                    &files),
+              "");
+    OpenedFile opened(files[0]);
+    ASSERT_TRUE(opened.ok);
+    ASSERT_EQ(opened.file.GetObjects().size(), 2u);
+    EXPECT_EQ(opened.file.GetObjects()[0].classID, ClassID::PreloadData);
+    EXPECT_EQ(opened.file.GetObjects()[1].classID, ClassID::AudioManager);
+}
+
 TEST(DataBuilder, RefusesBadDescriptionsNamingFileAndLine)
 {
     struct Case

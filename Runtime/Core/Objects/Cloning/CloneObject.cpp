@@ -22,9 +22,6 @@ namespace
 constexpr size_t kReservedPairs = 64;
 constexpr size_t kWriterBlockCapacity = 256;
 
-// Set by the scripting bridge; main thread.
-AssignCloneScriptHook g_AssignCloneScript = nullptr;
-
 // Redirects a reference to a source of the table to its clone; any other stays.
 class RemapFunctorTempRemapTable : public GenerateIDFunctor
 {
@@ -114,11 +111,6 @@ int32_t TempRemapTable::Find(int32_t sourceInstanceID) const
     return position != m_Pairs.end() && position->first == sourceInstanceID ? position->second : 0;
 }
 
-void SetAssignCloneScriptHook(AssignCloneScriptHook hook)
-{
-    g_AssignCloneScript = hook;
-}
-
 Object* ProduceClone(Object& source)
 {
     const int32_t classID = source.GetClassID();
@@ -130,8 +122,9 @@ Object* ProduceClone(Object& source)
                           source.GetInstanceID());
         return nullptr;
     }
-    if (IsDerivedFromClassID(classID, ClassID::MonoBehaviour) && g_AssignCloneScript != nullptr)
-        g_AssignCloneScript(source, *clone);
+    const CloneScriptHooks& hooks = HookSlot<CloneScriptHooks>::Get();
+    if (IsDerivedFromClassID(classID, ClassID::MonoBehaviour) && hooks.assignCloneScript != nullptr)
+        hooks.assignCloneScript(source, *clone);
     return clone;
 }
 

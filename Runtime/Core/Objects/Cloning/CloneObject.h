@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -67,8 +68,13 @@ Object* ProduceClone(Object& source);
 // order.
 void AwakeClonedObjects(const TempRemapTable& table);
 
-// What cloning asks of the scripting bridge: giving a clone of a script behaviour (a class
-// derived from MonoBehaviour) its source's script before any data is copied, so that the
-// clone's managed instance exists when the data arrives. Null until the bridge installs it.
-using AssignCloneScriptHook = void (*)(Object& source, Object& clone);
-void SetAssignCloneScriptHook(AssignCloneScriptHook hook);
+// What cloning asks of the scripting bridge, which sits above it: giving a clone of a script
+// behaviour (a class derived from MonoBehaviour) its source's script before any data is
+// copied, so that the clone's managed instance exists when the data arrives. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
+// (Runtime/Scripting/ScriptClasses/), once they link cloning (not installed yet). An empty
+// entry: the clone gets no script.
+struct CloneScriptHooks
+{
+    void (*assignCloneScript)(Object& source, Object& clone) = nullptr;
+};

@@ -23,6 +23,9 @@ int32_t LookUpTagName(const char* name)
 {
     return TagNameToTag(name != nullptr ? core::string_view(name) : core::string_view());
 }
+
+// Installed for the whole process: the named classes stay installed.
+constexpr TagNameHooks kTagNameHooks{.tagNameToTag = &LookUpTagName};
 } // namespace
 
 void InstallNamedClasses()
@@ -31,5 +34,5 @@ void InstallNamedClasses()
     InstallClassImplementation(ClassID::NamedObject, Implementation<NamedObject>(false));
     InstallClassImplementation(ClassID::TagManager, Implementation<TagManager>());
     // The scene graph's tag queries from scripts resolve names through the tag tables.
-    InstallTagNameLookup(&LookUpTagName);
+    HookSlot<TagNameHooks>::Install(kTagNameHooks);
 }

@@ -25,13 +25,13 @@ void SetError(core::string* error, const core::string& text)
 
 const char* ClassNameOf(ScriptingClass* scriptClass)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     return scriptClass != nullptr && hooks.getClassName != nullptr ? hooks.getClassName(scriptClass) : "";
 }
 
 bool IsSubclassOf(ScriptingClass* scriptClass, ScriptingClass* baseClass)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     return scriptClass != nullptr && baseClass != nullptr && hooks.isSubclassOf != nullptr &&
            hooks.isSubclassOf(scriptClass, baseClass);
 }
@@ -53,7 +53,7 @@ bool VisitedDerivesFrom(const ComponentRequestList& visited, int32_t classID)
 // are compared through their class's managed counterpart.
 bool VisitedIsOfScriptClass(const ComponentRequestList& visited, ScriptingClass* managedClass)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     for (const ComponentRequest& request : visited)
     {
         ScriptingClass* requestClass = request.scriptClass;
@@ -77,7 +77,7 @@ bool HasComponentOfScriptClass(GameObject& gameObject, ScriptingClass* managedCl
 
 const char* ScriptTypeError(Object& script, int32_t check)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     if (check == -3)
         return "Can't add script behaviour %s. The scripts file name does not match the name of the class "
                "defined "
@@ -102,7 +102,7 @@ const char* ScriptTypeError(Object& script, int32_t check)
 // engine's namespace, or a script class with a registered script; false to skip the type.
 bool RequestForRequiredType(ScriptingClass* requiredClass, ComponentRequest& request)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     const char* nameSpace = hooks.getClassNamespace != nullptr ? hooks.getClassNamespace(requiredClass) : "";
     if (nameSpace != nullptr && strcasecmp(nameSpace, "VexelEngine") == 0)
     {
@@ -125,7 +125,7 @@ bool RequestForRequiredType(ScriptingClass* requiredClass, ComponentRequest& req
 bool CollectScriptBehaviour(GameObject& gameObject, ScriptingClass* scriptClass, ComponentRequestList& output,
                             ComponentRequestList& visited, core::string* error)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     Object* script = scriptClass != nullptr && hooks.findScriptForClass != nullptr
                          ? hooks.findScriptForClass(scriptClass)
                          : nullptr;
@@ -296,7 +296,7 @@ Component* AddComponentWithRequirements(GameObject& gameObject, int32_t classID,
 Component* AddComponent(GameObject& gameObject, int32_t classID, ScriptingClass* scriptClass,
                         core::string* error)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     Object* script = nullptr;
     if (scriptClass != nullptr && hooks.findScriptForClass != nullptr)
         script = hooks.findScriptForClass(scriptClass);
@@ -325,7 +325,7 @@ Component* AddComponentUnchecked(GameObject& gameObject, int32_t classID, Script
         return nullptr;
     if (AsMonoBehaviour(&component) != nullptr)
     {
-        const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+        const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
         if (hooks.setBehaviourScript != nullptr)
             hooks.setBehaviourScript(component, script, scriptClass);
         if (FindObjectInInstanceIDMap(instanceID) == nullptr)
@@ -348,7 +348,7 @@ Component* AddComponentByName(GameObject& gameObject, const char* name, core::st
     if (classID >= 0 && IsDerivedFromClassID(classID, ClassID::Component))
         return AddComponentWithRequirements(gameObject, classID, nullptr, error);
 
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     Object* script = hooks.findScriptByClassName != nullptr ? hooks.findScriptByClassName(name) : nullptr;
     if (script != nullptr && hooks.getScriptClass != nullptr)
         return AddComponentWithRequirements(gameObject, ClassID::MonoBehaviour, hooks.getScriptClass(script),
@@ -399,7 +399,7 @@ bool CanAddAnotherComponent(GameObject& gameObject, int32_t classID)
 bool CheckDisallowMultipleInclusion(GameObject& gameObject, ScriptingClass* scriptClass,
                                     ScriptingClass*& found)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     found = hooks.getDisallowMultipleBase != nullptr && scriptClass != nullptr
                 ? hooks.getDisallowMultipleBase(scriptClass)
                 : nullptr;

@@ -28,7 +28,7 @@ bool IsAlive(int32_t instanceID)
 
 void DetachFromFile(Object& object)
 {
-    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    const PersistentManagerHooks& hooks = HookSlot<PersistentManagerHooks>::Get();
     if (object.IsPersistent() && hooks.detachObjectFromFile != nullptr)
         hooks.detachObjectFromFile(object.GetInstanceID(), true);
 }
@@ -121,7 +121,7 @@ bool IsSameKind(Component& entry, Component& component, ScriptingClass* componen
         return false;
     if (AsMonoBehaviour(&component) == nullptr)
         return true;
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     return hooks.getBehaviourScriptClass != nullptr &&
            hooks.getBehaviourScriptClass(entry) == componentScriptClass;
 }
@@ -143,7 +143,7 @@ bool OtherComponentIsOfClass(GameObject& gameObject, Component& removed, Compone
 // types is met by it alone and the replacement class does not meet it either.
 bool ScriptDependsOn(GameObject& gameObject, Component& entry, Component& removed, int32_t replacementClassID)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     if (hooks.getRequiredComponents == nullptr || hooks.getBehaviourScriptClass == nullptr)
         return false;
     ScriptingClass* entryClass = hooks.getBehaviourScriptClass(entry);
@@ -195,7 +195,7 @@ void DestroyGameObjectChecked(GameObject& gameObject)
 
 void DestroyComponentChecked(Component& component, bool skipDependencyCheck)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     if (AsMonoBehaviour(&component) != nullptr && hooks.isBehaviourBeingDestroyed != nullptr &&
         hooks.isBehaviourBeingDestroyed(component))
     {
@@ -301,7 +301,7 @@ bool CanRemoveComponent(Component& component, int32_t replacementClassID, core::
         return false;
     }
 
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     ScriptingClass* scriptClass =
         AsMonoBehaviour(&component) != nullptr && hooks.getBehaviourScriptClass != nullptr
             ? hooks.getBehaviourScriptClass(component)

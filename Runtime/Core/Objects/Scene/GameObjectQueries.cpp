@@ -14,9 +14,6 @@ namespace
 // The built-in tag of the main camera.
 constexpr uint16_t kMainCameraTag = 5;
 
-// Main thread; installed by the tag manager at start-up.
-TagNameLookup g_TagNameLookup = nullptr;
-
 void CollectInChildren(GameObject& gameObject, bool includeInactive, int32_t classID,
                        dynamic_array<Component*>& result)
 {
@@ -73,7 +70,7 @@ Component* FindComponentOfClassOrScript(GameObject& gameObject, int32_t classID,
 {
     if (classID != ClassID::MonoBehaviour)
         return gameObject.QueryComponentDerivedFrom(classID);
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     if (script == nullptr || hooks.getScriptClass == nullptr || hooks.getBehaviourInstanceClass == nullptr ||
         hooks.isSubclassOf == nullptr)
         return nullptr;
@@ -176,18 +173,14 @@ void SendMessageToEveryActiveGameObject(const MessageIdentifier& message, Messag
     }
 }
 
-void InstallTagNameLookup(TagNameLookup lookup)
-{
-    g_TagNameLookup = lookup;
-}
-
 int32_t StringToTagOrRaise(const char* name)
 {
-    const int32_t tag = name != nullptr && g_TagNameLookup != nullptr ? g_TagNameLookup(name) : -1;
+    const TagNameHooks& tags = HookSlot<TagNameHooks>::Get();
+    const int32_t tag = name != nullptr && tags.tagNameToTag != nullptr ? tags.tagNameToTag(name) : -1;
     if (tag >= 0)
         return tag;
     const core::string message = Format("Tag: %s is not defined!", name != nullptr ? name : "");
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     if (hooks.raiseEngineException != nullptr)
         hooks.raiseEngineException(message.c_str());
     else
@@ -202,7 +195,7 @@ core::string GetObjectDescription(Object* object)
     core::string type;
     if (object->GetClassID() == ClassID::MonoBehaviour)
     {
-        const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+        const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
         ScriptingClass* scriptClass = hooks.getBehaviourScriptClass != nullptr
                                           ? hooks.getBehaviourScriptClass(static_cast<Component&>(*object))
                                           : nullptr;

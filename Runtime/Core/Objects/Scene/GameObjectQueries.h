@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
@@ -43,10 +44,14 @@ Behaviour* FindMainCamera();
 // instance-ID order; one that an earlier receiver destroyed or deactivated is skipped.
 void SendMessageToEveryActiveGameObject(const MessageIdentifier& message, MessageData& data);
 
-// The tag number of a tag name, or -1 when the name is not defined. The tag manager
-// installs it at start-up; until then every name is undefined.
-using TagNameLookup = int32_t (*)(const char* name);
-void InstallTagNameLookup(TagNameLookup lookup);
+// What the tag queries ask of the tag tables, which sit above the scene graph. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the named objects (Runtime/Core/Objects/
+// Named/, InstallNamedClasses). An empty entry: every name is undefined.
+struct TagNameHooks
+{
+    // The tag number of a tag name, or -1 when the name is not defined.
+    int32_t (*tagNameToTag)(const char* name) = nullptr;
+};
 // The tag number of the name (the UTF-8 text of a script's string); an undefined name
 // raises "Tag: %s is not defined!" into the running script and gives -1.
 int32_t StringToTagOrRaise(const char* name);

@@ -2,11 +2,13 @@
 
 // What re-parenting asks of the canvas UI's rect transforms, which live in a feature
 // module: a game object carrying one records its placement before its Transform moves and
-// restores it afterwards. The module installs the hooks at start-up; until then they are
-// null and re-parenting keeps only the Transform's world placement.
+// restores it afterwards. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the
+// canvas UI module, at its start-up (not built yet). An empty entry: re-parenting keeps
+// only the Transform's world placement.
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 class Component;
@@ -25,7 +27,3 @@ struct RectTransformHooks
     void (*restoreWorldState)(Component& rectTransform, const Vector3f& worldPosition,
                               const RectTransformWorldState& state) = nullptr;
 };
-
-// Main thread, start-up.
-void InstallRectTransformHooks(const RectTransformHooks& hooks);
-const RectTransformHooks& GetRectTransformHooks();

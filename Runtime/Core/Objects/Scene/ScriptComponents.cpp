@@ -3,22 +3,6 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 
-namespace
-{
-// Main thread.
-ScriptComponentHooks g_ScriptComponentHooks;
-} // namespace
-
-void InstallScriptComponentHooks(const ScriptComponentHooks& hooks)
-{
-    g_ScriptComponentHooks = hooks;
-}
-
-const ScriptComponentHooks& GetScriptComponentHooks()
-{
-    return g_ScriptComponentHooks;
-}
-
 Component* AsMonoBehaviour(Object* object)
 {
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), ClassID::MonoBehaviour))
@@ -28,7 +12,7 @@ Component* AsMonoBehaviour(Object* object)
 
 core::string GetComponentDisplayName(Object& object)
 {
-    const ScriptComponentHooks& hooks = g_ScriptComponentHooks;
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     if (Component* behaviour = AsMonoBehaviour(&object))
     {
         ScriptingClass* scriptClass =
@@ -41,7 +25,7 @@ core::string GetComponentDisplayName(Object& object)
 
 bool IsScriptOfClass(Object* object, ScriptingClass* managedClass)
 {
-    const ScriptComponentHooks& hooks = g_ScriptComponentHooks;
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     if (object == nullptr || managedClass == nullptr || hooks.isSubclassOf == nullptr)
         return false;
     ScriptingClass* objectClass = nullptr;

@@ -5,14 +5,16 @@
 // script classes, the scripts (MonoScript assets) registered for them, the two attribute queries
 // ("GetRequiredComponents", "GetParentTypeDisallowingMultipleInclusion"), binding a script
 // behaviour (class 114) to its script, managed wrappers and exceptions raised into
-// scripts. The bridge installs them when the managed runtime starts; until then every hook
-// is null and the scene graph answers as if there were no scripts: no script class is
-// found, script behaviours have no requirements, and script-class requests fail.
+// scripts. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
+// (Runtime/Scripting/ScriptClasses/, InstallScriptClasses). An empty entry: the scene graph
+// answers as if there were no scripts: no script class is found, script behaviours have no
+// requirements, and script-class requests fail.
 //
 // Main thread.
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
@@ -69,10 +71,6 @@ struct ScriptComponentHooks
     void (*ensureScriptForClass)(ScriptingClass* scriptClass) = nullptr;
     void (*raiseEngineException)(const char* message) = nullptr;
 };
-
-// Installing a default-constructed set removes the hooks again.
-void InstallScriptComponentHooks(const ScriptComponentHooks& hooks);
-const ScriptComponentHooks& GetScriptComponentHooks();
 
 // The component when its class derives from class 114, else null (null gives null).
 Component* AsMonoBehaviour(Object* object);

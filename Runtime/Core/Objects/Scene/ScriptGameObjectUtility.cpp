@@ -17,7 +17,7 @@ ScriptingObject* WrapperOrLog(Component* component, const core::string& error, i
         DebugStringToFile(error, 0, __FILE__, __LINE__, kLogLog, context, 0);
         return nullptr;
     }
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     return hooks.getManagedWrapper != nullptr ? hooks.getManagedWrapper(component) : nullptr;
 }
 } // namespace
@@ -37,7 +37,7 @@ ScriptingObject* AddComponentByNameForScript(GameObject& gameObject, const char*
 
 ScriptingObject* AddComponentByTypeForScript(GameObject& gameObject, ScriptingObject* type)
 {
-    const ScriptComponentHooks& hooks = GetScriptComponentHooks();
+    const ScriptComponentHooks& hooks = HookSlot<ScriptComponentHooks>::Get();
     ScriptingClass* scriptClass =
         hooks.classFromSystemType != nullptr ? hooks.classFromSystemType(type) : nullptr;
     if (scriptClass == nullptr)

@@ -8,8 +8,6 @@
 
 namespace
 {
-RectTransformHooks g_RectTransformHooks;
-
 // The source line the refusal is reported with; tools that match engine messages by their
 // location rely on it.
 constexpr int32_t kHierarchyRefusalLine = 569;
@@ -29,16 +27,6 @@ GameObject* GameObjectOf(const Transform* transform)
     return transform != nullptr ? transform->GetGameObjectOrNull() : nullptr;
 }
 } // namespace
-
-void InstallRectTransformHooks(const RectTransformHooks& hooks)
-{
-    g_RectTransformHooks = hooks;
-}
-
-const RectTransformHooks& GetRectTransformHooks()
-{
-    return g_RectTransformHooks;
-}
 
 Transform* Transform::ResolveParentChecked() const
 {
@@ -101,7 +89,7 @@ bool Transform::SetParent(Transform* newParent, int32_t options)
     Quaternionf worldRotation;
     GetPositionAndRotation(worldPosition, worldRotation);
     const Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
-    const RectTransformHooks& hooks = GetRectTransformHooks();
+    const RectTransformHooks& hooks = HookSlot<RectTransformHooks>::Get();
     Component* rectTransform = nullptr;
     RectTransformWorldState rectState;
     Vector3f rectPosition;

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/Testing/TestObject.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 namespace
 {
@@ -35,9 +36,8 @@ TEST(CachedObjectReference, AnInstanceIDIsResolvedOnceAndTheAddressStoredBack)
 TEST(CachedObjectReference, ALoadableObjectIsLoadedAndAMissingOneBecomesNull)
 {
     static TestObject loaded(kMemBaseObject);
-    PersistentManagerHooks hooks;
-    hooks.loadObject = [](int32_t instanceID) -> Object* { return instanceID == 60002 ? &loaded : nullptr; };
-    InstallPersistentManagerHooks(hooks);
+    ScopedHookOverride persistentManager(PersistentManagerHooks{
+        .loadObject = [](int32_t instanceID) -> Object* { return instanceID == 60002 ? &loaded : nullptr; }});
 
     CachedObjectReference loadable;
     loadable.SetInstanceID(60002);
@@ -46,6 +46,5 @@ TEST(CachedObjectReference, ALoadableObjectIsLoadedAndAMissingOneBecomesNull)
     missing.SetInstanceID(60004);
     EXPECT_EQ(nullptr, missing.Resolve());
     EXPECT_TRUE(missing.IsNull());
-    InstallPersistentManagerHooks(PersistentManagerHooks{});
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ struct PersistentManagerProbe
         loads = threadedLoads = 0;
         lastID = 0;
         answer = nullptr;
-        PersistentManagerHooks hooks;
+        PersistentManagerHooks& hooks = persistentManager.Entries();
         hooks.loadObject = [](int32_t id)
         {
             ++loads;
@@ -42,9 +43,9 @@ struct PersistentManagerProbe
         hooks.isObjectAvailable = [](int32_t id) { return id == 4242; };
         hooks.instanceIDToLocalFileID = [](int32_t id) { return FileIDAndPathID{1, id * 10}; };
         hooks.localFileIDToInstanceID = [](const FileIDAndPathID& reference) { return reference.pathID + 1; };
-        InstallPersistentManagerHooks(hooks);
     }
-    ~PersistentManagerProbe() { InstallPersistentManagerHooks(PersistentManagerHooks{}); }
+
+    ScopedHookOverride<PersistentManagerHooks> persistentManager;
 };
 
 TEST(InstanceIDs, RunTimeIDsCountDownByTwoFromMinusTwelve)

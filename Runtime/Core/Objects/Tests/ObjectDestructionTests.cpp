@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 #include "Runtime/Core/Objects/Testing/TestObject.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 namespace
 {
@@ -108,7 +109,7 @@ struct DetachProbe
     DetachProbe()
     {
         calls.clear();
-        PersistentManagerHooks hooks;
+        PersistentManagerHooks& hooks = persistentManager.Entries();
         hooks.detachObjectFromFile = [](int32_t instanceID, bool destroyInFile)
         {
             calls.emplace_back(instanceID, destroyInFile);
@@ -122,9 +123,9 @@ struct DetachProbe
                                      });
             mapWasFree = locked.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
         };
-        InstallPersistentManagerHooks(hooks);
     }
-    ~DetachProbe() { InstallPersistentManagerHooks(PersistentManagerHooks{}); }
+
+    ScopedHookOverride<PersistentManagerHooks> persistentManager;
 };
 
 TEST(ObjectDeletion, APersistentObjectIsDetachedFromItsFileOutsideTheLockFirst)
@@ -173,7 +174,7 @@ struct ScriptingProbe
     ScriptingProbe()
     {
         calls.clear();
-        ScriptingObjectHooks hooks;
+        ScriptingObjectHooks& hooks = scripting.Entries();
         hooks.newPinnedGCHandle = [](ScriptingObject*) -> uint32_t
         {
             calls.push_back("pin");
@@ -182,9 +183,9 @@ struct ScriptingProbe
         hooks.freeGCHandle = [](uint32_t handle) { calls.push_back("free " + std::to_string(handle)); };
         hooks.setWrapperNativeObject = [](ScriptingObject*, Object* native)
         { calls.push_back(native == nullptr ? "detach" : "attach"); };
-        InstallScriptingObjectHooks(hooks);
     }
-    ~ScriptingProbe() { InstallScriptingObjectHooks(ScriptingObjectHooks{}); }
+
+    ScopedHookOverride<ScriptingObjectHooks> scripting;
 };
 
 TEST(ObjectScriptingLink, BindingPinsAndUnbindingDetachesThenFrees)

@@ -40,6 +40,24 @@ TEST(Semaphore, WaitBlocksUntilSignalled)
     EXPECT_TRUE(capture.Empty());
 }
 
+TEST(Semaphore, TimedWaitTakesASignalOrEndsAtItsTimeout)
+{
+    LogCapture capture;
+    Semaphore semaphore;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(semaphore.WaitForSignal(0.02));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19));
+    std::thread signaller(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            semaphore.Signal();
+        });
+    EXPECT_TRUE(semaphore.WaitForSignal(10.0));
+    signaller.join();
+    EXPECT_TRUE(capture.Empty());
+}
+
 TEST(Semaphore, WaitContinuesWhenASignalInterruptsIt)
 {
     InterruptingSignal interrupting;

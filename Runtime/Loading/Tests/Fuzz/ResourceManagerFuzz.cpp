@@ -8,6 +8,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -31,10 +32,9 @@ struct Runtime
     {
         RunInitCallbacks();
         SetLogPrintHook(&Quiet);
-        PersistentManagerHooks hooks;
-        hooks.localFileIDToInstanceID = &PathIDAsInstanceID;
-        InstallPersistentManagerHooks(hooks);
     }
+    ScopedHookOverride<PersistentManagerHooks> references{
+        PersistentManagerHooks{.localFileIDToInstanceID = &PathIDAsInstanceID}};
 };
 } // namespace
 

@@ -12,11 +12,14 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Loading/ResourceManager.h"
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
+#include "Runtime/Loading/Testing/PreloadFrames.h"
+#include "Runtime/Loading/Testing/TestBundles.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -24,15 +27,6 @@
 
 namespace
 {
-void AddAsset(SerializedFileWriter& writer, int64_t pathID, int32_t classID,
-              std::vector<int32_t> references = {})
-{
-    TestAsset asset(kMemBaseObject, classID);
-    for (int32_t reference : references)
-        asset.m_References.push_back(PPtr<Object>(reference));
-    writer.AddObject(pathID, asset);
-}
-
 // What the fake level loader was handed: the call, then the queued objects' (class ID,
 // instance ID) pairs in group order.
 struct LoaderCall
@@ -56,7 +50,7 @@ void RecordQueue(const std::string& call, AwakeFromLoadQueue& queue)
     GetPersistentManager().IntegrateQueue(queue);
 }
 
-void InstallFakeLevelLoader()
+LevelLoaderHooks FakeLevelLoader()
 {
     LevelLoaderHooks hooks;
     hooks.loadSingleLevelFromQueue = [](int32_t index, const core::string& path, AwakeFromLoadQueue& queue)
@@ -64,7 +58,7 @@ void InstallFakeLevelLoader()
     hooks.mergeAdditiveLevelFromQueue = [](const core::string& path, AwakeFromLoadQueue& queue)
     { RecordQueue(std::string("additive ") + path.c_str(), queue); };
     hooks.finishFirstLevelLoad = [](AwakeFromLoadQueue& queue) { RecordQueue("first", queue); };
-    InstallLevelLoaderHooks(hooks);
+    return hooks;
 }
 
 // A data folder with a level and its shared-asset file:
@@ -85,25 +79,24 @@ protected:
             PreloadData preload(kMemBaseObject);
             preload.m_Assets = {PPtr<Object>(2), PPtr<Object>(3)};
             shared.AddObject(1, preload);
-            AddAsset(shared, 2, ClassID::Texture2D);
-            AddAsset(shared, 3, ClassID::Material, {2});
-            AddAsset(shared, 4, ClassID::Material);
+            AddTestAsset(shared, 2, ClassID::Texture2D);
+            AddTestAsset(shared, 3, ClassID::Material, {2});
+            AddTestAsset(shared, 4, ClassID::Material);
             ASSERT_TRUE(shared.WriteToFile(m_Shared.c_str()));
 
             SerializedFileWriter level;
-            AddAsset(level, 1, ClassID::Material);
+            AddTestAsset(level, 1, ClassID::Material);
             TestLevelManager render(kMemBaseObject, ClassID::RenderSettings);
             level.AddObject(2, render);
             TestLevelManager lightmaps(kMemBaseObject, ClassID::LightmapSettings);
             level.AddObject(3, lightmaps);
             TestGlobalManager global(kMemBaseObject, kTestGlobalManagerClassID);
             level.AddObject(4, global);
-            AddAsset(level, 5, ClassID::Texture2D);
+            AddTestAsset(level, 5, ClassID::Texture2D);
             ASSERT_TRUE(level.WriteToFile(m_Level.c_str()));
         }
         CreatePathNamePersistentManager();
         g_LoaderCalls.clear();
-        InstallFakeLevelLoader();
     }
 
     void TearDown() override
@@ -111,7 +104,6 @@ protected:
         for (PreloadManagerOperation* operation : m_Operations)
             operation->Release();
         DestroyPreloadManager();
-        InstallLevelLoaderHooks({});
         SetManagerPtrInContext(kResourceManagerIndex, nullptr);
         dynamic_array<Object*> live(kMemTempAlloc);
         FindAllDerivedObjects(ClassID::Object, &live, false);
@@ -131,17 +123,6 @@ protected:
         m_Operations.push_back(operation);
         return *operation;
     }
-    // Frames until the condition holds; false after a bound only a hang reaches.
-    static bool FramesUntil(const std::function<bool()>& condition)
-    {
-        for (int frame = 0; frame < 20000; ++frame)
-        {
-            if (condition())
-                return true;
-            GetPreloadManager().UpdatePreloading();
-        }
-        return condition();
-    }
     int32_t ID(const std::string& path, int32_t localID)
     {
         return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
@@ -156,6 +137,7 @@ protected:
         return classes;
     }
 
+    ScopedHookOverride<LevelLoaderHooks> m_LevelLoader{FakeLevelLoader()};
     TemporaryFolder m_Folder;
     std::string m_Shared;
     std::string m_Level;

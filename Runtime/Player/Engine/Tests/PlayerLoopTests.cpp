@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopHooks.h"
@@ -138,7 +139,6 @@ protected:
         g_Device = &device;
         SetGfxDevice(&device);
         GetPlayerLoopServices() = RecordingServices();
-        GetPlayerLoopHooks() = RecordingHooks();
     }
     ~PlayerLoopTest() override
     {
@@ -147,6 +147,7 @@ protected:
     }
 
     NullGfxDevice device;
+    ScopedHookOverride<PlayerLoopHooks> hooks{RecordingHooks()};
 };
 
 TEST_F(PlayerLoopTest, OneFrameRunsEveryStepInOrder)
@@ -180,7 +181,7 @@ TEST_F(PlayerLoopTest, EachFixedStepRunsItsStepsAndOnlyTheFirstRecordsPoses)
 
 TEST_F(PlayerLoopTest, EmptySlotsAreSkipped)
 {
-    GetPlayerLoopHooks() = PlayerLoopHooks{};
+    hooks.Entries() = PlayerLoopHooks{};
     PlayerLoopServices services;
     services.behaviourUpdate = RECORD("Update");
     GetPlayerLoopServices() = services;
@@ -238,7 +239,7 @@ TEST_F(PlayerLoopTest, RecoverableLossAtFrameStartRunsTheFrame)
 
 TEST_F(PlayerLoopTest, DeviceLostAtRenderTimeDrawsNothingAndRunsTheRest)
 {
-    GetPlayerLoopHooks().CanvasPreRender = []
+    hooks.Entries().CanvasPreRender = []
     {
         g_Calls.push_back("CanvasPreRender");
         g_Device->SetLost(true);

@@ -117,8 +117,10 @@ void RecordScriptCall(ScriptingStringPtr what)
     g_Heard.push_back(ScriptingStringToStd(what).c_str());
 }
 
+const ScriptingClassCalls kNative("StartupTests.Native");
+
 const ScriptingInternalCall kFixtureCalls[] = {
-    {"StartupTests.Native::Record", reinterpret_cast<const void*>(&RecordScriptCall)},
+    kNative.Call("Record", &RecordScriptCall),
 };
 
 // The platform layer's launch: the managed runtime with the data folder's script folder.

@@ -6,26 +6,23 @@
 
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ObjectModelStartup.h"
-#include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/Tests/ManagerLoading/StandInManagers.h"
 
 namespace
 {
-// The navigation module is not linked in: its classes stay unregistered.
-void NoNavigationModule() {}
+constexpr EngineSubsystem kSubsystems[] = {
+    {.name = "Player managers", .install = &InstallPlayerManagerClasses},
+    {.name = "Stand-in managers", .install = &InstallStandInManagerClasses},
+    // The navigation module is not linked in: its classes stay unregistered.
+    {.name = "No navigation module",
+     .install = [] { InstallEngineModuleStartup(kEngineModuleNavigation, [] {}); }},
+};
 
 class ManagerLoadingEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        RunInitCallbacks();
-        InstallPlayerManagerClasses();
-        InstallStandInManagerClasses();
-        InstallEngineModuleStartup(kEngineModuleNavigation, &NoNavigationModule);
-        CompleteObjectModelStartup();
-    }
+    void SetUp() override { StartObjectModel(kSubsystems); }
     void TearDown() override { ShutdownObjectModel(); }
 };
 

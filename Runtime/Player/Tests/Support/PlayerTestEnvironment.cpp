@@ -5,20 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/ObjectModelStartup.h"
-#include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Player/PlayerClasses.h"
 
 namespace
 {
+constexpr EngineSubsystem kSubsystems[] = {
+    {.name = "Player managers", .install = &InstallPlayerManagerClasses},
+};
+
 class PlayerTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        RunInitCallbacks();
-        InstallPlayerManagerClasses();
-        CompleteObjectModelStartup();
-    }
+    void SetUp() override { StartObjectModel(kSubsystems); }
     void TearDown() override { ShutdownObjectModel(); }
 };
 

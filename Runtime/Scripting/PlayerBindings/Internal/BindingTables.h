@@ -1,7 +1,7 @@
 #pragma once
 
-// The tables of the player's binding groups, one per file; AddPlayerScriptBindings adds
-// them all.
+// The tables of the player's binding family, one per managed class family and file;
+// AddPlayerScriptBindings adds them all.
 void AddGradientInternalCalls();
 void AddQualitySettingsInternalCalls();
 void AddCursorInternalCalls();

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -103,16 +104,12 @@ protected:
     {
         StartRuntime();
         SetPreferenceStore(&m_Store);
-        SetGraphicsStateHooks(RecordingHooks());
+        m_Graphics.Entries() = RecordingHooks();
         m_Settings = MakeManager<QualitySettings>(ClassID::QualitySettings, kQualitySettingsIndex);
         m_Settings->Reset();
         g_Calls.clear();
     }
-    void TearDown() override
-    {
-        SetGraphicsStateHooks(GraphicsStateHooks());
-        SetPreferenceStore(nullptr);
-    }
+    void TearDown() override { SetPreferenceStore(nullptr); }
 
     int32_t StoredPreference() const
     {
@@ -121,6 +118,7 @@ protected:
         return value;
     }
 
+    ScopedHookOverride<GraphicsStateHooks> m_Graphics;
     TemporaryFolder m_Folder{"vexel-quality-bindings"};
     FilePreferenceStore m_Store{m_Folder.Path()};
     QualitySettings* m_Settings = nullptr;
@@ -226,9 +224,7 @@ TEST_F(QualityBindingTest, LightCountIsTheCurrentLevelsAndColourSpacesComeFromPl
     PlayerSettings* player = MakeManager<PlayerSettings>(ClassID::PlayerSettings, kPlayerSettingsIndex);
     player->m_ActiveColorSpace = 1;
     EXPECT_EQ("Linear Gamma", CallForText("Quality", "ColorSpaces")) << "the device has no linear rendering";
-    GraphicsStateHooks hooks = RecordingHooks();
-    hooks.supportsLinearRendering = [] { return true; };
-    SetGraphicsStateHooks(hooks);
+    m_Graphics.Entries().supportsLinearRendering = [] { return true; };
     EXPECT_EQ("Linear Linear", CallForText("Quality", "ColorSpaces"));
 }
 

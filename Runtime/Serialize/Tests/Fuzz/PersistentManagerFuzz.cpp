@@ -12,22 +12,18 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
 #include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/SerializedFileWriter/WriterReferenceHooks.h"
 
 namespace
 {
 dynamic_array<uint8_t> MakeTemplate()
 {
-    PersistentManagerHooks hooks;
-    hooks.instanceIDToLocalFileID = [](int32_t instanceID) {
-        return FileIDAndPathID{instanceID / 1000, instanceID % 1000};
-    };
-    InstallPersistentManagerHooks(hooks);
+    WriterReferenceHooks references;
     SerializedFileWriter writer;
     LoadProbe probe(kMemBaseObject);
     probe.m_Name = "probe";
@@ -46,7 +42,6 @@ dynamic_array<uint8_t> MakeTemplate()
         external.path = name;
         writer.AddExternal(external);
     }
-    InstallPersistentManagerHooks(PersistentManagerHooks());
     return writer.Write();
 }
 

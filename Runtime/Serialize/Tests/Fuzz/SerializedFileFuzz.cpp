@@ -59,11 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    const uint8_t mode = data[0];
-    const dynamic_array<uint8_t>* valid = nullptr;
-    if ((mode & 1) != 0)
-        valid = (mode & 2) != 0 ? &templates.version8 : &templates.version9;
-    const dynamic_array<uint8_t> file = FuzzedFile(data + 1, size - 1, valid);
+    const dynamic_array<uint8_t> file = FuzzedFileByMode(data, size, templates.version9, templates.version8);
 
     const core::vector<const uint8_t*> blocks = SplitIntoMemoryBlocks(file);
     SerializedFile serialized;

@@ -144,9 +144,6 @@ TEST_F(PersistentManagerTest, ExternalNamesOfDownloadedFilesStayInsideTheDataFol
         }
         ASSERT_TRUE(writer.WriteToFile(downloaded.c_str()));
     }
-    // Writing replaced the manager's hooks; a new manager installs them again.
-    DestroyPersistentManager();
-    CreatePathNamePersistentManager();
     PersistentManager& manager = Manager();
     ID(m_B, 1); // b.asset is known before the download names it
 

@@ -91,10 +91,7 @@ protected:
     void SetUp() override
     {
         PersistentManagerTest::SetUp();
-        // Writing the probes below clears the hooks; they are reinstalled after.
         m_Probes = WriteProbes("probes.asset", 5);
-        DestroyPersistentManager();
-        CreatePathNamePersistentManager();
     }
 
     std::string m_Probes;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialize/PreloadManager.h"
 #include "Runtime/Serialize/Tests/Preload/FakeOperation.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         g_Integration = &m_Integration;
-        PreloadIntegrationHooks hooks;
+        PreloadIntegrationHooks& hooks = m_IntegrationHooks.Entries();
         hooks.integrateThreadedObjects = [](int32_t budget)
         {
             g_Integration->budgets.push_back(budget);
@@ -41,14 +42,12 @@ protected:
                 g_Integration->openWhenIntegrated->gateOpen = true;
         };
         hooks.hasObjectsToIntegrate = [] { return g_Integration->objectsWaiting > 0; };
-        InstallPreloadIntegrationHooks(hooks);
     }
     void TearDown() override
     {
         m_Manager.reset();
         for (FakeOperation* operation : m_Operations)
             operation->Release();
-        InstallPreloadIntegrationHooks({});
         g_Integration = nullptr;
     }
 
@@ -77,6 +76,7 @@ protected:
         return true;
     }
 
+    ScopedHookOverride<PreloadIntegrationHooks> m_IntegrationHooks;
     OperationTrace m_Trace;
     FakeIntegration m_Integration;
     std::unique_ptr<PreloadManager> m_Manager = std::make_unique<PreloadManager>();

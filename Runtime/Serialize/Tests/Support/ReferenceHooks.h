@@ -4,19 +4,19 @@
 // instance ID 2n is (file ID 1, path ID n) and back.
 
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
-class ReferenceHooks
+class ReferenceHooks : public ScopedHookOverride<PersistentManagerHooks>
 {
 public:
     ReferenceHooks()
+        : ScopedHookOverride(
+              PersistentManagerHooks{.instanceIDToLocalFileID =
+                                         [](int32_t instanceID) {
+                                             return FileIDAndPathID{1, instanceID / 2};
+                                         },
+                                     .localFileIDToInstanceID = [](const FileIDAndPathID& reference)
+                                     { return reference.fileID == 1 ? reference.pathID * 2 : 0; }})
     {
-        PersistentManagerHooks hooks;
-        hooks.instanceIDToLocalFileID = [](int32_t instanceID) { return FileIDAndPathID{1, instanceID / 2}; };
-        hooks.localFileIDToInstanceID = [](const FileIDAndPathID& reference)
-        { return reference.fileID == 1 ? reference.pathID * 2 : 0; };
-        InstallPersistentManagerHooks(hooks);
     }
-    ~ReferenceHooks() { InstallPersistentManagerHooks(PersistentManagerHooks()); }
-    ReferenceHooks(const ReferenceHooks&) = delete;
-    ReferenceHooks& operator=(const ReferenceHooks&) = delete;
 };

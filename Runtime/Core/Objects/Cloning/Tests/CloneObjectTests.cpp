@@ -14,6 +14,7 @@
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 using Strings = std::vector<std::string>;
 
@@ -248,14 +249,14 @@ TEST_F(CloneObjectTest, AScriptBehaviourGetsItsScriptBeforeItsData)
 {
     static std::vector<std::pair<int32_t, int32_t>> assigned;
     assigned.clear();
-    SetAssignCloneScriptHook([](Object& source, Object& clone)
-                             { assigned.emplace_back(source.GetInstanceID(), clone.GetInstanceID()); });
+    ScopedHookOverride scripts(CloneScriptHooks{.assignCloneScript = [](Object& source, Object& clone) {
+        assigned.emplace_back(source.GetInstanceID(), clone.GetInstanceID());
+    }});
     GameObject& root = scene.CreateGameObject("Scripted");
     TestBehaviour& script = scene.AddTestBehaviour(root, 0, ClassID::MonoBehaviour);
     scene.AddTestBehaviour(root);
 
     GameObject& clone = CloneOf(*CloneObject(root));
-    SetAssignCloneScriptHook(nullptr);
     ASSERT_EQ(1u, assigned.size());
     EXPECT_EQ(script.GetInstanceID(), assigned[0].first);
     EXPECT_EQ(clone.GetComponentPtrAtIndex(1)->GetInstanceID(), assigned[0].second);

@@ -3,16 +3,15 @@
 #include "Runtime/Core/Objects/ObjectModelStartup.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
-#include "Runtime/Core/Utilities/InitCleanup.h"
 
 void StartSceneRuntime(void (*installExtraClasses)())
 {
-    RunInitCallbacks();
-    InstallSceneClasses();
-    InstallSceneTestClasses();
-    if (installExtraClasses != nullptr)
-        installExtraClasses();
-    CompleteObjectModelStartup();
+    const EngineSubsystem subsystems[] = {
+        {.name = "Scene graph", .install = &InstallSceneClasses},
+        {.name = "Scene test classes", .install = &InstallSceneTestClasses},
+        {.name = "The program's own classes", .install = installExtraClasses},
+    };
+    StartObjectModel(subsystems);
 }
 
 void StopSceneRuntime()

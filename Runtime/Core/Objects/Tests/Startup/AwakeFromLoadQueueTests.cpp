@@ -10,9 +10,10 @@
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/ScriptingObjectHooks.h"
+#include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 namespace
 {
@@ -99,9 +100,8 @@ TEST(AwakeFromLoadQueue, ManagersFirstThenAssetsRigidBodiesComponentsAndScriptsL
 TEST(AwakeFromLoadQueue, ScriptsWakeByExecutionOrderThenInCreationOrder)
 {
     static TestObject* early = nullptr;
-    ScriptingObjectHooks hooks;
-    hooks.getScriptExecutionOrder = [](Object* behaviour) { return behaviour == early ? -5 : 0; };
-    InstallScriptingObjectHooks(hooks);
+    ScopedHookOverride scripts(ScriptBehaviourHooks{.getScriptExecutionOrder = [](Object* behaviour)
+                                                    { return behaviour == early ? -5 : 0; }});
 
     AwakeBatch batch;
     AwakeFromLoadQueue queue(kMemTempAlloc);
@@ -112,7 +112,6 @@ TEST(AwakeFromLoadQueue, ScriptsWakeByExecutionOrderThenInCreationOrder)
     queue.Add(*batch.Add("third", ClassID::MonoBehaviour));
     queue.AwakeFromLoad(kPostLoadActivation);
     EXPECT_EQ((std::vector<std::string>{"early:8", "first:8", "second:8", "third:8"}), batch.awoken);
-    InstallScriptingObjectHooks(ScriptingObjectHooks{});
 }
 
 TEST(AwakeFromLoadQueue, AnObjectDestroyedByAnEarlierPostLoadIsSkipped)

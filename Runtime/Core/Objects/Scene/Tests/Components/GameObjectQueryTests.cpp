@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Scene/Tests/Components/ComponentTestSupport.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 namespace
 {
@@ -143,17 +144,16 @@ TEST_F(ComponentTest, TagNames)
 {
     static std::vector<std::string> raised;
     raised.clear();
-    InstallTagNameLookup([](const char* name) { return std::strcmp(name, "MainCamera") == 0 ? 5 : -1; });
-    ScriptComponentHooks hooks;
-    hooks.raiseEngineException = [](const char* message) { raised.push_back(message); };
-    InstallScriptComponentHooks(hooks);
+    {
+        ScopedHookOverride tags(TagNameHooks{.tagNameToTag = [](const char* name)
+                                             { return std::strcmp(name, "MainCamera") == 0 ? 5 : -1; }});
+        ScopedHookOverride scripts(ScriptComponentHooks{.raiseEngineException = [](const char* message)
+                                                        { raised.push_back(message); }});
+        EXPECT_EQ(5, StringToTagOrRaise("MainCamera"));
+        EXPECT_EQ(-1, StringToTagOrRaise("Enemy"));
+        EXPECT_EQ(Strings({"Tag: Enemy is not defined!"}), raised);
+    }
 
-    EXPECT_EQ(5, StringToTagOrRaise("MainCamera"));
-    EXPECT_EQ(-1, StringToTagOrRaise("Enemy"));
-    EXPECT_EQ(Strings({"Tag: Enemy is not defined!"}), raised);
-
-    InstallScriptComponentHooks(ScriptComponentHooks());
-    InstallTagNameLookup(nullptr);
     LogCapture capture;
     EXPECT_EQ(-1, StringToTagOrRaise("MainCamera"));
     EXPECT_EQ(Strings({"Tag: MainCamera is not defined!"}), capture.Texts());

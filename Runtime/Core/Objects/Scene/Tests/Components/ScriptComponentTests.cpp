@@ -16,6 +16,7 @@
 #include "Runtime/Core/Objects/Scene/ScriptGameObjectUtility.h"
 #include "Runtime/Core/Objects/Scene/Tests/Components/ComponentTestSupport.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 
 namespace
 {
@@ -126,14 +127,9 @@ protected:
         fake.unique.disallowMultiple = &fake.unique;
         for (FakeClass* scriptClass : {&fake.health, &fake.mover, &fake.unique, &fake.broken})
             RegisterScript(*scriptClass);
-        InstallScriptComponentHooks(FakeHooks());
     }
 
-    ~ScriptComponentTest() override
-    {
-        InstallScriptComponentHooks(ScriptComponentHooks());
-        g_Fake = nullptr;
-    }
+    ~ScriptComponentTest() override { g_Fake = nullptr; }
 
     void RegisterScript(FakeClass& scriptClass)
     {
@@ -158,6 +154,7 @@ protected:
     }
 
     FakeScripting fake;
+    ScopedHookOverride<ScriptComponentHooks> scripting{FakeHooks()};
 };
 } // namespace
 

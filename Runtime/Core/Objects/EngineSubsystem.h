@@ -1,0 +1,41 @@
+#pragma once
+
+// How a subsystem joins the engine's start-up and shutdown: one row of an ordered table of
+// subsystems, each column one step. The player runs every column of the engine's table
+// (Runtime/Player/Engine/EngineSubsystems.h) at its fixed points; programs that run the
+// object model without the player (the data builder, tests, benchmarks) run the install
+// column of a table through StartObjectModel (ObjectModelStartup.h): the engine's table, or
+// one of their own level built the same way. Main thread.
+
+#include <span>
+
+struct EngineSubsystem
+{
+    const char* name = nullptr;
+    // Before class registration: the subsystem's class implementations
+    // (InstallClassImplementation) and the hook tables the subsystem owns. (A feature
+    // module's start-up, InstallEngineModuleStartup, must be in place before the managed
+    // runtime starts, which is earlier than this in the player.)
+    void (*install)() = nullptr;
+    // After every row's install, with the managed runtime running: the subsystem's script
+    // API, its internal calls.
+    void (*addScriptBindings)() = nullptr;
+    // After the class tables, the message handler and the manager context's class IDs, before
+    // the classes' init callbacks: the subsystem's engine-wide state.
+    void (*startEngine)() = nullptr;
+    // At the graphics start, after the job scheduler exists and before the classes'
+    // post-init callbacks.
+    void (*startGraphics)() = nullptr;
+    // At the engine's clean-up, after every class's clean-up callback and before the job
+    // scheduler stops.
+    void (*cleanupEngine)() = nullptr;
+    // At the engine's clean-up, after the job scheduler stopped.
+    void (*finalCleanup)() = nullptr;
+};
+
+using EngineSubsystems = std::span<const EngineSubsystem>;
+using EngineSubsystemStep = void (*EngineSubsystem::*)();
+
+// Runs one column of every row in row order, the clean-up columns too (the engine frees its
+// subsystems' state in the order its shutdown lists them); an empty entry is skipped.
+void RunEngineSubsystemStep(EngineSubsystems subsystems, EngineSubsystemStep step);

@@ -1,0 +1,59 @@
+#include "Runtime/Player/Engine/EngineSubsystems.h"
+
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/Loading/LoadingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Player/CursorManager.h"
+#include "Runtime/Player/Engine/BundleCompatibility.h"
+#include "Runtime/Player/Engine/LevelLoading.h"
+#include "Runtime/Player/Engine/PendingManagers.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+
+namespace
+{
+void StartTextures()
+{
+    CreateRenderTexturePool();
+    InitializeScreenManager();
+}
+
+constexpr EngineSubsystem kEngineSubsystems[] = {
+    {.name = "Pending managers", .install = &InstallPendingManagerClasses},
+    {.name = "Scene graph", .install = &InstallSceneClasses},
+    {.name = "Named objects", .install = &InstallNamedClasses},
+    {.name = "Loading", .install = &InstallLoadingClasses},
+    {.name = "Player managers",
+     .install = &InstallPlayerManagerClasses,
+     .finalCleanup = &CleanupCursorManager},
+    {.name = "Shaders",
+     .startGraphics = &CreateShaderPropertyGlobals,
+     .cleanupEngine = &ReleaseShaderPropertyGlobals},
+    {.name = "Textures",
+     .startEngine = &StartTextures,
+     .cleanupEngine = &DestroyRenderTexturePool,
+     .finalCleanup = &ReleaseScreenManager},
+    {.name = "Camera", .install = &InstallGraphicsClasses},
+    {.name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager},
+    // The scripting host and the script classes are installed after the runtime started
+    // (their internal calls are registered with it at once); no script assembly is loaded
+    // before the scripting host is read with the other global managers.
+    {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
+    {.name = "Script classes", .install = &InstallScriptClasses},
+    {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
+    {.name = "Player engine", .install = &InstallPlayerLevelLoader},
+    {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},
+};
+} // namespace
+
+EngineSubsystems GetEngineSubsystems()
+{
+    return kEngineSubsystems;
+}

@@ -1,0 +1,523 @@
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Scene/BehaviourManager.h"
+#include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Mono/ScriptingAccessors.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/ScriptClasses/Internal/ScriptStartCalls.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
+
+namespace
+{
+constexpr int32_t kPostLoadAnimationApplied = 16;
+constexpr int32_t kDeactivateKeepsCoroutines = 1;
+
+// Whether the managed instance still points at its native object: false once the object
+// was destroyed (or its instance released) by the call that just returned.
+bool IsInstanceAlive(ScriptingObjectPtr instance)
+{
+    return ScriptingObjectGetCachedPtr(instance) != nullptr;
+}
+
+class InstanceIDMapLock
+{
+public:
+    InstanceIDMapLock() { LockInstanceIDMap(); }
+    ~InstanceIDMapLock() { UnlockInstanceIDMap(); }
+    InstanceIDMapLock(const InstanceIDMapLock&) = delete;
+    InstanceIDMapLock& operator=(const InstanceIDMapLock&) = delete;
+};
+} // namespace
+
+MonoBehaviour::MonoBehaviour(MemoryLabel label)
+    : Behaviour(label), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this)
+{
+}
+
+MonoBehaviour::~MonoBehaviour()
+{
+    {
+        InstanceIDMapLock lock;
+        ReleaseScriptInstance();
+        StopAllCoroutines();
+    }
+    m_LateUpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_UpdateNode.RemoveFromList();
+}
+
+void MonoBehaviour::Reset()
+{
+    Behaviour::Reset();
+    SetEnabled(true);
+}
+
+const char* MonoBehaviour::GetName() const
+{
+    if (GameObject* gameObject = GetGameObjectOrNull())
+        return gameObject->GetName();
+    return m_Name.c_str();
+}
+
+void MonoBehaviour::SetName(const char* name)
+{
+    if (GameObject* gameObject = GetGameObjectOrNull())
+        gameObject->SetName(name);
+    else
+        m_Name = name;
+}
+
+ScriptingObjectPtr MonoBehaviour::GetInstance() const
+{
+    return reinterpret_cast<ScriptingObjectPtr>(GetCachedScriptingObject());
+}
+
+// Binding
+
+ScriptingClassPtr MonoBehaviour::ReportMissingScript()
+{
+    if (ScriptingClassPtr klass = GetScriptClass())
+        return klass;
+    // Data read without a scripting host (the data builder's read-back) binds nothing, so
+    // a missing class is no news there.
+    if (FindMonoManager() == nullptr)
+        return nullptr;
+    WarningStringObject("The referenced script on this Behaviour is missing!", GetInstanceID());
+    return nullptr;
+}
+
+void MonoBehaviour::SetScript(int32_t scriptInstanceID, ScriptingObjectPtr instance)
+{
+    if (scriptInstanceID == m_Script.GetInstanceID())
+    {
+        ReportMissingScript();
+        return;
+    }
+    m_Script.SetInstanceID(scriptInstanceID);
+    MonoScript* script = GetMonoScript(scriptInstanceID);
+    SetScriptClass(script != nullptr ? script->GetScriptClass() : nullptr, instance);
+}
+
+void MonoBehaviour::SetClassForScriptableObject(ScriptingClassPtr klass, ScriptingObjectPtr instance)
+{
+    if (klass == nullptr)
+    {
+        ReportMissingScript();
+        return;
+    }
+    Object* found = FindRuntimeScriptForClass(klass);
+    MonoScript* script = found != nullptr ? static_cast<MonoScript*>(found) : nullptr;
+    if (script != nullptr)
+    {
+        const char* className = ScriptingClassGetName(klass);
+        if (script->GetScriptType() < 0)
+            ErrorString(
+                Format("Instance of %s couldn't be created. The the script class needs to derive from "
+                       "ScriptableObject.",
+                       className));
+        else if (script->GetScriptClass() != nullptr)
+        {
+            SetScript(script->GetInstanceID(), instance);
+            return;
+        }
+        else
+            ErrorString(
+                Format("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                       className));
+    }
+    SetScriptClass(klass, instance);
+}
+
+void MonoBehaviour::CopyScriptFrom(const MonoBehaviour& other)
+{
+    if (GetMonoScript(other.m_Script.GetInstanceID()) != nullptr)
+        SetScript(other.m_Script.GetInstanceID());
+    else
+        SetClassForScriptableObject(other.GetScriptClass());
+}
+
+void MonoBehaviour::SetScriptClass(ScriptingClassPtr klass, ScriptingObjectPtr instance)
+{
+    const bool wasAdded = IsAddedToManager();
+    if (wasAdded)
+        RemoveFromManager();
+    ReleaseScriptInstance();
+    // Without the scripting host (data read before scripting starts) nothing can be bound.
+    if (FindMonoManager() == nullptr)
+        return;
+    BuildMethodCache(klass);
+
+    const int32_t kind = m_ScriptCache->scriptKind;
+    if (!IsValidScriptType(kind))
+    {
+        core::string text;
+        MonoScriptCache::CheckScriptClass(text, kind, GetScriptFullName().c_str());
+        WarningStringObject(text, GetInstanceID());
+        return;
+    }
+    m_Methods = m_ScriptCache->methods.data();
+    if (instance != nullptr)
+    {
+        Scripting::BindManagedWrapper(instance, *this);
+        return;
+    }
+    CreateScriptInstance(klass);
+    if (wasAdded)
+        AddToManager();
+}
+
+void MonoBehaviour::CreateScriptInstance(ScriptingClassPtr klass)
+{
+    ScriptingObjectPtr instance = NewScriptingObject(klass);
+    if (instance == nullptr)
+    {
+        WarningStringObject(
+            Format("The script behaviour '%s' could not be instantiated!", GetScriptFullName().c_str()),
+            GetInstanceID());
+        return;
+    }
+    // Bound first, so the constructor already sees a live engine object.
+    Scripting::BindManagedWrapper(instance, *this);
+    ScriptingExceptionPtr exception = nullptr;
+    InvokeDefaultConstructor(instance, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, ScriptingObjectGetInstanceID(instance), "");
+}
+
+void MonoBehaviour::ReleaseScriptInstance()
+{
+    if (ScriptingObjectPtr instance = GetInstance())
+    {
+        ScriptingObjectSetInstanceID(instance, 0);
+        ScriptingObjectSetCachedPointer(instance, nullptr);
+        SetCachedScriptingObject(nullptr);
+    }
+    m_Methods = nullptr;
+    MonoScriptCache::Release(m_ScriptCache);
+    m_ScriptCache = nullptr;
+}
+
+void MonoBehaviour::BuildMethodCache(ScriptingClassPtr klass)
+{
+    if (m_ScriptCache != nullptr)
+        return;
+    MonoScriptCache* cache = MonoScriptCache::Build(klass, false, this);
+    MonoScriptCache::Retain(cache);
+    m_ScriptCache = cache;
+}
+
+ScriptingClassPtr MonoBehaviour::GetScriptClass() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr;
+}
+
+int32_t MonoBehaviour::GetScriptType() const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->scriptKind : kScriptKindNotInitialized;
+}
+
+core::string MonoBehaviour::GetScriptClassName() const
+{
+    if (MonoScript* script = GetMonoScript(m_Script.GetInstanceID()))
+        return script->GetScriptClassName();
+    if (ScriptingClassPtr klass = GetScriptClass())
+        return ScriptingClassGetName(klass);
+    return core::string();
+}
+
+core::string MonoBehaviour::GetScriptFullName() const
+{
+    if (MonoScript* script = GetMonoScript(m_Script.GetInstanceID()))
+        return script->GetScriptFullClassName();
+    ScriptingClassPtr klass = GetScriptClass();
+    if (klass == nullptr)
+        return core::string();
+    const core::string nameSpace = ScriptingClassGetNamespace(klass);
+    const core::string name = ScriptingClassGetName(klass);
+    return nameSpace.empty() ? name : nameSpace + "." + name;
+}
+
+// Life cycle
+
+void MonoBehaviour::PostLoad(int32_t mode)
+{
+    GameObject* gameObject = GetGameObjectOrNull();
+    if (gameObject != nullptr)
+        gameObject->UpdateMessageInterest();
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance != nullptr)
+    {
+        const bool active = IsGameObjectActive();
+        if ((mode & kPostLoadAnimationApplied) != 0 && active)
+        {
+            if (ScriptingMethodPtr method = Method(kScriptOnDidApplyAnimationProperties))
+                CallMessageOn(instance, method);
+            if (!IsInstanceAlive(instance))
+                return;
+        }
+        if (!(GetEnabled() && active) && !m_AwakeCalled)
+        {
+            const bool scriptable = IsScriptableKind(GetScriptType());
+            if (active || scriptable)
+            {
+                RunAwake();
+                if (!IsInstanceAlive(instance))
+                    return;
+            }
+            if (scriptable)
+            {
+                if (ScriptingMethodPtr method = Method(kScriptOnEnable))
+                    CallMessageOn(instance, method);
+                if (!IsInstanceAlive(instance))
+                    return;
+            }
+        }
+    }
+    Behaviour::PostLoad(mode);
+}
+
+void MonoBehaviour::RunAwake()
+{
+    m_AwakeCalled = true;
+    ScriptingMethodPtr awake = Method(kScriptAwake);
+    if (awake == nullptr)
+        return;
+    ScriptingObjectPtr instance = GetInstance();
+    const bool succeeded = CallMessageOn(instance, awake);
+    if (!succeeded && IsInstanceAlive(instance))
+        SetEnabled(false);
+}
+
+void MonoBehaviour::AddToManager()
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (Method(kScriptStart) != nullptr || Method(kScriptMain) != nullptr)
+        QueueScriptStartCall(*this);
+    AddBehaviourToManagers();
+    if (!m_AwakeCalled)
+    {
+        RunAwake();
+        if (!IsInstanceAlive(instance) || !GetEnabled())
+            return;
+    }
+    if (ScriptingMethodPtr onEnable = Method(kScriptOnEnable); onEnable != nullptr && IsGameObjectActive())
+    {
+        CallMessageOn(instance, onEnable);
+        if (!IsInstanceAlive(instance) || !GetEnabled())
+            return;
+    }
+}
+
+void MonoBehaviour::AddBehaviourToManagers()
+{
+    const int32_t queueIndex = GetExecutionOrder();
+    if (Method(kScriptUpdate) != nullptr)
+        GetBehaviourManager().AddBehaviour(m_UpdateNode, queueIndex);
+    if (Method(kScriptFixedUpdate) != nullptr)
+        GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, queueIndex);
+    if (Method(kScriptLateUpdate) != nullptr)
+        GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, queueIndex);
+}
+
+int32_t MonoBehaviour::GetExecutionOrder() const
+{
+    MonoScript* script = GetMonoScript(m_Script.GetInstanceID());
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
+void MonoBehaviour::RemoveFromManager()
+{
+    m_UpdateNode.RemoveFromList();
+    m_FixedUpdateNode.RemoveFromList();
+    m_LateUpdateNode.RemoveFromList();
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    for (int32_t index : {kScriptOnDisable, kScriptOnDisableInternal})
+    {
+        ScriptingMethodPtr method = Method(index);
+        if (IsInstanceAlive(instance) && method != nullptr && m_AwakeCalled)
+            CallMessageOn(instance, method);
+    }
+    if (IsInstanceAlive(instance) && (Method(kScriptStart) != nullptr || Method(kScriptMain) != nullptr))
+        CancelScriptStartCall(*this);
+}
+
+void MonoBehaviour::RunStart()
+{
+    if (m_StartCalled)
+        return;
+    m_StartCalled = true;
+    ScriptingObjectPtr instance = GetInstance();
+    if (ScriptingMethodPtr main = Method(kScriptMain))
+    {
+        CallMethodOrCoroutine(main, nullptr);
+        if (!IsInstanceAlive(instance))
+            return;
+    }
+    if (ScriptingMethodPtr start = Method(kScriptStart))
+        CallMethodOrCoroutine(start, nullptr);
+}
+
+void MonoBehaviour::RunFrameMessage(int32_t index)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr)
+        return;
+    if (!m_StartCalled)
+    {
+        RunStart();
+        if (!IsInstanceAlive(instance))
+            return;
+    }
+    ScriptingMethodPtr method = Method(index);
+    if (method != nullptr && IsGameObjectActive())
+        CallMessageOn(instance, method);
+}
+
+void MonoBehaviour::Deactivate(int32_t operation)
+{
+    if (operation != kDeactivateKeepsCoroutines)
+        StopAllCoroutines();
+    Behaviour::Deactivate(operation);
+}
+
+void MonoBehaviour::WillDestroyComponent()
+{
+    if (m_Destroying)
+    {
+        ErrorString(
+            "DestroyImmediate should not be called on the same game object when destroying a MonoBehaviour");
+        return;
+    }
+    m_Destroying = true;
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || !m_AwakeCalled)
+        return;
+    DisableScriptableInstance(instance);
+    if (ScriptingMethodPtr method = Method(kScriptOnDestroy); method != nullptr && IsInstanceAlive(instance))
+        CallMessageOn(instance, method);
+}
+
+void MonoBehaviour::DisableScriptableInstance(ScriptingObjectPtr instance)
+{
+    if (!IsScriptableKind(GetScriptType()))
+        return;
+    if (ScriptingMethodPtr method = Method(kScriptOnDisable))
+        CallMessageOn(instance, method);
+    if (ScriptingMethodPtr method = Method(kScriptOnDisableInternal);
+        method != nullptr && IsInstanceAlive(instance))
+        CallMessageOn(instance, method);
+}
+
+bool MonoBehaviour::DisableScriptableObjectBeforeUnload()
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (GetMonoScript(m_Script.GetInstanceID()) == nullptr || instance == nullptr)
+        return true;
+    DisableScriptableInstance(instance);
+    return IsInstanceAlive(instance);
+}
+
+// Calls
+
+bool MonoBehaviour::CallMessageOn(ScriptingObjectPtr instance, ScriptingMethodPtr method)
+{
+    ScriptingInvocationNoArgs invocation(method);
+    invocation.object = instance;
+    invocation.logContextInstanceID = ScriptingObjectGetInstanceID(instance);
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    return exception == nullptr;
+}
+
+bool MonoBehaviour::CallMessage(ScriptingMethodPtr method)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    if (instance == nullptr || method == nullptr)
+        return false;
+    return CallMessageOn(instance, method);
+}
+
+bool MonoBehaviour::CallMethodByName(const char* name)
+{
+    ScriptingClassPtr klass = GetScriptClass();
+    if (klass == nullptr || GetInstance() == nullptr)
+        return false;
+    ScriptingMethodPtr method =
+        GetScriptingManager().GetMethodRegistry().GetMethod(klass, name, kScriptingMethodNoArguments);
+    if (method == nullptr)
+        return false;
+    return CallMessage(method);
+}
+
+ScriptingMethodPtr MonoBehaviour::FindMethodByName(const char* name) const
+{
+    return m_ScriptCache != nullptr ? m_ScriptCache->FindMethodByName(name) : nullptr;
+}
+
+ScriptingObjectPtr MonoBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method,
+                                                        ScriptingObjectPtr argument)
+{
+    ScriptingObjectPtr instance = GetInstance();
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr result = InvokeMethodChecked(method, argument, &exception);
+    if (exception != nullptr)
+    {
+        LogScriptingException(exception, ScriptingObjectGetInstanceID(instance), "");
+        return nullptr;
+    }
+    if (result == nullptr || !IsInstanceAlive(instance))
+        return nullptr;
+    return TryStartCoroutineForResult(method, result);
+}
+
+ScriptingObjectPtr MonoBehaviour::TryStartCoroutineForResult(ScriptingMethodPtr method,
+                                                             ScriptingObjectPtr result)
+{
+    (void)method;
+    (void)result;
+    return nullptr;
+}
+
+MonoBehaviour* GetMonoBehaviour(int32_t instanceID)
+{
+    Object* object = InstanceIDToObject(instanceID);
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::MonoBehaviour))
+        return nullptr;
+    return static_cast<MonoBehaviour*>(object);
+}
+
+template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassIDValue<ClassID::MonoBehaviour>
+{
+};
+
+namespace
+{
+constexpr auto kBehaviourOf = &ScriptingObjectToNativeOrRaise<MonoBehaviour>;
+
+const ScriptingClassCalls kMonoBehaviour("VexelEngine.MonoBehaviour");
+
+const ScriptingInternalCall kMonoBehaviourCalls[] = {
+    kMonoBehaviour.Call("get_useGUILayout", ScriptingGetter<kBehaviourOf, &MonoBehaviour::GetUseGUILayout>),
+    kMonoBehaviour.Call("set_useGUILayout", ScriptingSetter<kBehaviourOf, &MonoBehaviour::SetUseGUILayout>),
+};
+} // namespace
+
+void AddMonoBehaviourInternalCalls()
+{
+    AddScriptingInternalCalls(kMonoBehaviourCalls);
+}

@@ -1,0 +1,67 @@
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+
+#include <new>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
+#include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Scripting/ScriptClasses/Internal/ScriptComponentBridge.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Serialize/TransferNameConversions.h"
+
+namespace
+{
+void InitializeMonoBehaviourClass()
+{
+    RegisterAllMessagesCallback(ClassID::MonoBehaviour, &MonoBehaviour::HandleMessage,
+                                &MonoBehaviour::CanHandleMessage);
+    RegisterRenamedField("GUISkin", "customStyles", "m_CustomStyles");
+    RegisterRenamedField("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+}
+
+MonoScript* AsScript(Object* object)
+{
+    return static_cast<MonoScript*>(object);
+}
+
+constexpr RuntimeScriptHooks MakeRuntimeScriptHooks()
+{
+    RuntimeScriptHooks hooks;
+    hooks.className = [](Object* script) { return AsScript(script)->GetScriptClassName().c_str(); };
+    hooks.nameSpace = [](Object* script) { return AsScript(script)->GetNameSpace().c_str(); };
+    hooks.assemblyName = [](Object* script) { return AsScript(script)->GetAssemblyName().c_str(); };
+    hooks.scriptClass = [](Object* script) { return AsScript(script)->GetScriptClass(); };
+    return hooks;
+}
+
+int32_t ScriptExecutionOrder(Object* behaviour)
+{
+    if (!IsDerivedFromClassID(behaviour->GetClassIDFromFlags(), ClassID::MonoBehaviour))
+        return 0;
+    MonoScript* script = GetMonoScript(static_cast<MonoBehaviour*>(behaviour)->GetScriptInstanceID());
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
+// Installed for the whole process: the script classes stay installed.
+constexpr RuntimeScriptHooks kRuntimeScriptHooks = MakeRuntimeScriptHooks();
+constexpr ScriptBehaviourHooks kBehaviourHooks{.getScriptExecutionOrder = &ScriptExecutionOrder};
+} // namespace
+
+void InstallScriptClasses()
+{
+    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
+    InstallClassImplementation(ClassID::MonoScript, LabelConstructedClass<MonoScript>());
+    ClassImplementation behaviour = LabelConstructedClass<MonoBehaviour>();
+    behaviour.init = &InitializeMonoBehaviourClass;
+    InstallClassImplementation(ClassID::MonoBehaviour, behaviour);
+
+    HookSlot<RuntimeScriptHooks>::Install(kRuntimeScriptHooks);
+    InstallScriptComponentBridge();
+    AddTextAssetInternalCalls();
+    AddMonoBehaviourInternalCalls();
+    HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
+}
