@@ -87,7 +87,7 @@ if(VEXEL_UNITY_BUILD)
   # GCC takes an included source for a header and warns about a test fixture in an
   # anonymous namespace as if it were shared between files.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    list(APPEND VEXEL_WARNING_FLAGS -Wno-subobject-linkage)
+    list(APPEND VEXEL_WARNING_FLAGS $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
 endif()
 
