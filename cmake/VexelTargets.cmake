@@ -61,11 +61,16 @@ function(vexel_test)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
-                       ENVIRONMENT "${ARG_ENVIRONMENT}")
   if("threads" IN_LIST ARG_LABELS)
     add_dependencies(vexel_thread_tests ${ARG_NAME})
+  elseif(NOT VEXEL_SANITIZE AND NOT VEXEL_TSAN)
+    # Only tests labelled "threads" run under ThreadSanitizer: any other that starts a thread
+    # fails here, naming the label (Runtime/Core/Testing/ThreadStartCheck.cpp).
+    list(APPEND ARG_ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:VexelThreadStartCheck>")
+    add_dependencies(${ARG_NAME} VexelThreadStartCheck)
   endif()
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+                       ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # vexel_fuzz_target(NAME <exe> SOURCES ... [DEPS ...] [SECONDS n])
