@@ -74,11 +74,6 @@ TransformData DataOf(const Transform& transform)
     return data;
 }
 
-Transform& TransformOf(GameObject& gameObject)
-{
-    return *gameObject.GetTransform();
-}
-
 Component& CreateComponent(SceneBuilder& scene, int32_t classID)
 {
     auto& component =
