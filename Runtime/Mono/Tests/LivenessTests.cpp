@@ -69,8 +69,11 @@ struct Walk
     Reports* reports;
 };
 
+int g_WalksRun = 0;
+
 void RunPasses(VexelLivenessState* state, void* data)
 {
+    ++g_WalksRun;
     Walk& walk = *static_cast<Walk*>(data);
     for (const Pass& pass : walk.passes)
     {
@@ -257,8 +260,10 @@ TEST(LivenessWalk, LeavesNoMarksAndTheCollectorAsItWas)
 
     // Nothing runs at a later collection's stop, and the heap still serves.
     const int collections = mono_gc_collection_count(mono_gc_max_generation());
+    const int walks = g_WalksRun;
     mono_gc_collect(mono_gc_max_generation());
     EXPECT_GT(mono_gc_collection_count(mono_gc_max_generation()), collections);
+    EXPECT_EQ(g_WalksRun, walks);
     count = 10000;
     const Pinned more(CallStatic("LiveGraphs", "Targets", arguments));
     EXPECT_EQ(WalkFromRoot(TestClass("LiveTarget"), more.get()).Words().size(), 10000u);
