@@ -3,6 +3,7 @@
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/VexelLiveness.h"
 #include "Runtime/Mono/WorldStoppedMemory.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
@@ -42,8 +43,9 @@ void WalkFromRoots(VexelLivenessState* state, void* data)
 
 void MarkFromScripts(const ScriptWalkRequest& request)
 {
+    // Without a running runtime or a scripting host no managed object exists.
     MonoManager* manager = FindMonoManager();
-    if (manager == nullptr)
+    if (manager == nullptr || !IsScriptingRuntimeRunning())
         return;
     WalkRoots roots{request.includeStatics};
     for (int32_t i = 0; i < request.behaviourCount; ++i)
