@@ -29,6 +29,7 @@
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
@@ -36,6 +37,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
@@ -52,6 +54,7 @@ namespace
 const std::string kGameFolder = std::string(VEXEL_STARTUP_DATA) + "/Game";
 const std::string kNoGraphicsFolder = std::string(VEXEL_STARTUP_DATA) + "/NoGraphicsSettings";
 const std::string kScriptedFolder = std::string(VEXEL_STARTUP_DATA) + "/Scripted";
+const std::string kCollectedFolder = std::string(VEXEL_STARTUP_DATA) + "/Collected";
 
 #define CHILD_CHECK(condition)                                                                               \
     do                                                                                                       \
@@ -452,6 +455,63 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
             GetBuildSettings().usesOnMouseEvents = false;
             services.sendMouseEvents();
             CHILD_CHECK((g_Heard == Strings{"mouse events 0 1"}));
+// What the keeper script asks of the test: the shared text asset, and when to let go.
+int32_t g_NotesID = 0;
+bool g_DropNotes = false;
+
+ScriptingObjectPtr SharedNotes()
+{
+    const core::string shared = AppendPathName(kCollectedFolder.c_str(), "sharedassets0.assets");
+    g_NotesID = GetPersistentManager().PathAndLocalIDToInstanceID(shared, 1);
+    return Scripting::GetManagedWrapper(GetPersistentManager().LoadObject(g_NotesID));
+}
+
+const ScriptingClassCalls kSharedAssets("StartupTests.SharedAssets");
+
+const ScriptingInternalCall kSharedAssetCalls[] = {
+    kSharedAssets.Call("Notes", &SharedNotes),
+    kSharedAssets.Call(
+        "ShouldDrop", +[]() -> MonoBoolean { return g_DropNotes; }),
+};
+
+bool NotesLoaded()
+{
+    return g_NotesID != 0 && FindObjectInInstanceIDMap(g_NotesID) != nullptr;
+}
+
+// What scripts call UnloadUnusedAssets: the operation, run to its end by the loading
+// thread's main-thread step.
+void UnloadUnusedAssets()
+{
+    LogCapture quiet;
+    UnloadUnusedAssetsOperation* operation = UnloadUnusedAssetsOperation::Create();
+    GetPreloadManager().WaitForAllOperations();
+    CHILD_CHECK(operation->IsDone());
+    operation->Release();
+}
+
+TEST(PlayerStartupDeathTest, AnAssetAScriptFieldHoldsSurvivesUnloadingUntilTheScriptDropsIt)
+{
+    EXPECT_EXIT(
+        {
+            RuntimeInitialize();
+            AddScriptingInternalCalls(kSharedAssetCalls);
+            StartScriptingRuntime(kCollectedFolder);
+            CHILD_CHECK(PlayerInitEngineNoGraphics(kCollectedFolder, kCollectedFolder));
+            SetGfxDevice(&g_Device);
+            CHILD_CHECK(PlayerInitEngineGraphics());
+            LoadFirstLevel();
+            CHILD_CHECK(PlayerLoop());
+            CHILD_CHECK(NotesLoaded());
+            CHILD_CHECK(FindObjectInInstanceIDMap(g_NotesID)->GetClassIDFromFlags() == ClassID::TextAsset);
+
+            UnloadUnusedAssets();
+            CHILD_CHECK(NotesLoaded());
+            g_DropNotes = true;
+            CHILD_CHECK(PlayerLoop());
+            UnloadUnusedAssets();
+            CHILD_CHECK(!NotesLoaded());
+            CHILD_CHECK(PlayerCleanup(true, true));
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
