@@ -199,7 +199,6 @@ constexpr uint32_t kMethodDefTable = 0x06;
 constexpr uint32_t kStandAloneSigTable = 0x11;
 constexpr uint32_t kFieldRVATable = 0x1D;
 constexpr uint32_t kCustomAttributeTable = 0x0C;
-constexpr uint32_t kTypeDefTable = 0x02;
 
 // The blob columns that hold signatures, and of which kind.
 struct SignatureColumn

@@ -36,10 +36,6 @@ constexpr uint8_t kLastCallingConvention = 0x05; // vararg
 // Types nest (arrays of generic instances of pointers ...); deeper than this is damage.
 constexpr int kMaximumDepth = 64;
 
-constexpr uint32_t kTypeDefTable = 0x02;
-constexpr uint32_t kTypeRefTable = 0x01;
-constexpr uint32_t kTypeSpecTable = 0x1B;
-
 class SignatureReader
 {
 public:

@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// The metadata table that type tokens and coded indices name, by number.
+constexpr uint32_t kTypeRefTable = 0x01;
+constexpr uint32_t kTypeDefTable = 0x02;
+constexpr uint32_t kTypeSpecTable = 0x1B;
+
 enum class SignatureKind
 {
     kField,

@@ -35,9 +35,9 @@
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
@@ -455,6 +455,11 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
             GetBuildSettings().usesOnMouseEvents = false;
             services.sendMouseEvents();
             CHILD_CHECK((g_Heard == Strings{"mouse events 0 1"}));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 // What the keeper script asks of the test: the shared text asset, and when to let go.
 int32_t g_NotesID = 0;
 bool g_DropNotes = false;

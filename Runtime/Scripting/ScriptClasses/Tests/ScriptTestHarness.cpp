@@ -29,6 +29,9 @@
 template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDValue<ClassID::Component>
 {
 };
+template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassIDValue<ClassID::MonoBehaviour>
+{
+};
 
 namespace
 {
@@ -72,7 +75,7 @@ void DeactivateGameObjectOf(ScriptingObjectPtr behaviour)
 
 void Disable(ScriptingObjectPtr behaviour)
 {
-    if (MonoBehaviour* native = GetMonoBehaviour(ScriptingObjectGetInstanceID(behaviour)))
+    if (MonoBehaviour* native = ScriptingObjectToNative<MonoBehaviour>(behaviour))
         native->SetEnabled(false);
 }
 
