@@ -6,15 +6,19 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/AwakeFromLoadQueue.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/Renderer.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Loading/PreloadOperations.h"
@@ -102,6 +106,48 @@ void AfterLevelLoad()
     Call(services.endParticleUpdate);
     Call(services.updateRendererScene);
     FinishLevelLoad();
+}
+
+// The additive level's lightmaps join the current ones and its renderers' indices move past
+// them; the level's own lightmap settings go either way.
+void MergeLoadedLightmaps(AwakeFromLoadQueue& queue)
+{
+    LightmapSettings* loaded = nullptr;
+    for (const AwakeFromLoadQueue::Item& item : queue.GetGroup(AwakeFromLoadQueue::kManagersGroup))
+    {
+        if (IsDerivedFromClassID(item.classID, ClassID::LightmapSettings))
+        {
+            loaded = static_cast<LightmapSettings*>(FindObjectInInstanceIDMap(item.instanceID));
+            break;
+        }
+    }
+    if (loaded == nullptr)
+        return;
+
+    LightmapSettings* current = TryGetLightmapSettings();
+    if (current != nullptr && current != loaded && !loaded->GetLightmaps().empty())
+    {
+        if (loaded->GetLightmapsMode() != current->GetLightmapsMode())
+        {
+            const char* currentMode = LightmapsModeName(current->GetLightmapsMode());
+            WarningString(
+                Format("The loaded level has a different lightmaps mode than the current one. Current: %s. "
+                       "Loaded: %s. Will use: %s.",
+                       currentMode, LightmapsModeName(loaded->GetLightmapsMode()), currentMode));
+        }
+        const auto base = static_cast<int32_t>(current->GetLightmaps().size());
+        for (const AwakeFromLoadQueue::Item& item :
+             queue.GetGroup(AwakeFromLoadQueue::GroupOfClass(ClassID::Renderer)))
+        {
+            if (!IsDerivedFromClassID(item.classID, ClassID::Renderer))
+                continue;
+            auto* renderer = static_cast<Renderer*>(FindObjectInInstanceIDMap(item.instanceID));
+            if (renderer != nullptr && renderer->IsLightmapped())
+                renderer->SetLightmapIndex(renderer->GetLightmapIndex() + base);
+        }
+        current->AppendLightmaps(loaded->GetLightmaps());
+    }
+    DestroyObjectChecked(loaded);
 }
 
 // Drops the keep list's destroyed objects (the last entry fills the hole) and collects the
@@ -273,6 +319,7 @@ void LoadLevelAdditive(const core::string& levelPath, AwakeFromLoadQueue& queue)
 {
     queue.RegisterInstanceIDs();
     CloseLevelFileAndAwake(levelPath, queue);
+    MergeLoadedLightmaps(queue);
 }
 
 void LoadMainDataLevel(AwakeFromLoadQueue& queue)

@@ -12,6 +12,7 @@
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
+#include "Runtime/Core/Objects/AwakeFromLoadQueue.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
@@ -25,6 +26,8 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/Renderer.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -76,6 +79,14 @@ void InstallListenerClass()
     InstallClassImplementation(kListenerClassID, implementation);
 }
 
+// A renderer of the additive loads' lightmap merge, under MeshRenderer's class ID.
+class TestRenderer : public Renderer
+{
+public:
+    explicit TestRenderer(MemoryLabel label) : Renderer(label) {}
+    int32_t GetClassID() const override { return ClassID::MeshRenderer; }
+};
+
 GameObject* FindGameObject(const char* name)
 {
     dynamic_array<Object*> gameObjects(kMemTempAlloc);
@@ -108,6 +119,7 @@ void StartGame()
 {
     RuntimeInitialize();
     InstallListenerClass();
+    InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<TestRenderer>());
     const core::string managed = AppendPathName(kLevelsFolder.c_str(), kManagedFolderName);
     CHILD_CHECK(InitializeScriptingRuntime({managed}, managed));
     CHILD_CHECK(PlayerInitEngineNoGraphics(kLevelsFolder, kLevelsFolder));
@@ -299,6 +311,76 @@ TEST(LevelLoadingDeathTest, AnAdditiveLoadKeepsTheLevelAndTheQueueAnswersWhileIt
             GetPreloadManager().WaitForAllOperations();
             single->Release();
             CHILD_CHECK(FindGameObject("Bat") == nullptr && FindGameObject("Gate") != nullptr);
+        });
+}
+
+// Objects as the loading thread hands them over: made outside the instance-ID map.
+template <class T> T& MakeLoadedObject(int32_t classID, AwakeFromLoadQueue& queue)
+{
+    Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectFromNonMainThread);
+    CHILD_CHECK(object != nullptr);
+    queue.Add(*object);
+    return *static_cast<T*>(object);
+}
+
+LightmapSettings::Lightmaps MakeLightmaps(int32_t count)
+{
+    LightmapSettings::Lightmaps lightmaps(kMemTempAlloc);
+    for (int32_t i = 0; i < count; ++i)
+        lightmaps.push_back(LightmapSettings::LightmapData{100 + i, 0});
+    return lightmaps;
+}
+
+TEST(LevelLoadingDeathTest, AnAdditiveLevelsLightmapsJoinTheCurrentOnesAndItsSettingsGo)
+{
+    RunInChild(
+        []
+        {
+            StartGame();
+            LightmapSettings* current = TryGetLightmapSettings();
+            CHILD_CHECK(current != nullptr);
+            current->SetLightmaps(MakeLightmaps(2));
+            struct Case
+            {
+                int32_t loadedLightmaps;
+                int32_t loadedMode;
+                const char* warning;
+                int32_t shiftedIndex;
+                size_t lightmapsAfter;
+            };
+            const Case cases[] = {
+                {3, LightmapSettings::kDualLightmaps,
+                 "The loaded level has a different lightmaps mode than the current one. Current: Single "
+                 "Lightmaps. Loaded: Dual Lightmaps. Will use: Single Lightmaps.",
+                 3, 5},
+                {1, LightmapSettings::kSingleLightmaps, nullptr, 6, 6},
+                // Without lightmaps nothing moves.
+                {0, LightmapSettings::kRNM, nullptr, 1, 6},
+            };
+            for (const Case& c : cases)
+            {
+                AwakeFromLoadQueue queue(kMemTempAlloc);
+                auto& loaded = MakeLoadedObject<LightmapSettings>(ClassID::LightmapSettings, queue);
+                loaded.SetLightmaps(MakeLightmaps(c.loadedLightmaps));
+                loaded.SetLightmapsMode(c.loadedMode);
+                auto& lit = MakeLoadedObject<TestRenderer>(ClassID::MeshRenderer, queue);
+                lit.SetLightmapIndex(1);
+                auto& unlit = MakeLoadedObject<TestRenderer>(ClassID::MeshRenderer, queue);
+                const int32_t loadedID = loaded.GetInstanceID();
+                LogCapture log;
+
+                LoadLevelAdditive("additive level", queue);
+
+                CHILD_CHECK(log.Texts() == (c.warning != nullptr ? Strings{c.warning} : Strings{}));
+                CHILD_CHECK(lit.GetLightmapIndex() == c.shiftedIndex);
+                CHILD_CHECK(unlit.GetLightmapIndex() == Renderer::kNoLightmap);
+                CHILD_CHECK(current->GetLightmaps().size() == c.lightmapsAfter);
+                CHILD_CHECK(current->GetLightmapsMode() == LightmapSettings::kSingleLightmaps);
+                CHILD_CHECK(FindObjectInInstanceIDMap(loadedID) == nullptr);
+                CHILD_CHECK(TryGetLightmapSettings() == current);
+                CHILD_CHECK(GetLoadedLevelIndex() == 0);
+            }
+            CHILD_CHECK(current->GetLightmaps()[5].lightmap == 100);
         });
 }
 
