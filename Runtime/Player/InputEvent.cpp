@@ -24,10 +24,8 @@ void FreeCommandName(char* name)
 } // namespace
 
 InputEvent::InputEvent(const InputEvent& other)
-    : type(other.type), mousePosition(other.mousePosition), delta(other.delta), button(other.button),
-      modifiers(other.modifiers), pressure(other.pressure), clickCount(other.clickCount),
-      character(other.character), keyCode(other.keyCode), commandName(DuplicateCommandName(other.commandName))
 {
+    *this = other;
 }
 
 InputEvent& InputEvent::operator=(const InputEvent& other)

@@ -35,6 +35,7 @@
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/Engine/Tests/ChildCheck.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -44,17 +45,6 @@ using Strings = std::vector<std::string>;
 namespace
 {
 const std::string kLevelsFolder = VEXEL_LEVELS_DATA;
-
-#define CHILD_CHECK(condition)                                                                               \
-    do                                                                                                       \
-    {                                                                                                        \
-        if (!(condition))                                                                                    \
-        {                                                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                      \
-            std::fflush(stderr);                                                                             \
-            std::_Exit(1);                                                                                   \
-        }                                                                                                    \
-    } while (false)
 
 // What the game hears, in order.
 Strings g_Heard;

@@ -36,6 +36,7 @@
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/Engine/Tests/ChildCheck.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -48,17 +49,6 @@ namespace
 const std::string kGameFolder = std::string(VEXEL_STARTUP_DATA) + "/Game";
 const std::string kNoGraphicsFolder = std::string(VEXEL_STARTUP_DATA) + "/NoGraphicsSettings";
 const std::string kScriptedFolder = std::string(VEXEL_STARTUP_DATA) + "/Scripted";
-
-#define CHILD_CHECK(condition)                                                                               \
-    do                                                                                                       \
-    {                                                                                                        \
-        if (!(condition))                                                                                    \
-        {                                                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                      \
-            std::fflush(stderr);                                                                             \
-            std::_Exit(1);                                                                                   \
-        }                                                                                                    \
-    } while (false)
 
 Strings ConsoleTexts(const LogCapture& log)
 {
