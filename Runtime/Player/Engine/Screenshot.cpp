@@ -6,13 +6,13 @@
 #include <cmath>
 #include <utility>
 
+#include "Runtime/Core/Files/ApplicationFolders.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -244,7 +244,13 @@ void RequestScreenshot(core::string_view fileName, int32_t superSize)
                            static_cast<int>(fileName.size()), fileName.data()));
         return;
     }
-    g_Pending.path = GetDocumentsFolderPath() + "/" + core::string(fileName);
+    const core::string documents = GetPersistentDataPath();
+    if (documents.empty())
+    {
+        ErrorString("Screen shots cannot be stored: the documents folder is unknown");
+        return;
+    }
+    g_Pending.path = documents + "/" + core::string(fileName);
     g_Pending.pending = true;
     g_Pending.superSize = std::clamp(superSize, 0, kMaxSuperSize);
 }

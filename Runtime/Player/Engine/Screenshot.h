@@ -12,8 +12,8 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 
 // Records <documents folder>/<file name> with the factor clamped to 0-16, replacing a
-// pending request. A name that is absolute or leaves the documents folder is refused with
-// an error.
+// pending request. A name that is absolute or leaves the documents folder, or an unknown
+// documents folder, is refused with an error.
 void RequestScreenshot(core::string_view fileName, int32_t superSize);
 bool IsScreenshotPending();
 // Captures the pending request (then clears it, also on failure); nothing without one.

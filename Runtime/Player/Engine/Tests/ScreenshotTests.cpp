@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
@@ -418,6 +419,16 @@ TEST_F(ScreenshotTest, NamesThatLeaveTheDocumentsFolderAreRefused)
     }
     fs::create_directories(documents + "/shots");
     RequestScreenshot("shots/inside.png", 0);
+    EXPECT_TRUE(IsScreenshotPending());
+    {
+        // A documents folder that cannot be made: the request is refused, the pending one kept.
+        SetPlatformHomeFolder("/proc/vexel-no-home");
+        LogCapture capture;
+        RequestScreenshot("nowhere.png", 0);
+        SetPlatformHomeFolder("");
+        EXPECT_EQ(Strings({"Screen shots cannot be stored: the documents folder is unknown"}),
+                  capture.Texts());
+    }
     EXPECT_TRUE(IsScreenshotPending());
     Capture();
     EXPECT_TRUE(fs::exists(documents + "/shots/inside.png"));
