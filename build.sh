@@ -22,7 +22,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev
-  lzma-dev zlib1g-dev liblzma-dev
+  lzma-dev zlib1g-dev liblzma-dev libpng-dev
   mono-runtime libmono-2.0-dev mono-mcs
 )
 

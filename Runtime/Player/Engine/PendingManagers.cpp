@@ -37,6 +37,5 @@ void InstallPendingManagerClasses()
     Install<LevelGameManager, ClassID::SceneSettings>();
     Install<LevelGameManager, ClassID::RenderSettings>();
     Install<LevelGameManager, ClassID::HaloManager>();
-    Install<LevelGameManager, ClassID::LightmapSettings>();
     Install<LevelGameManager, ClassID::NavMeshSettings>();
 }

@@ -39,6 +39,7 @@
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Engine/EngineSubsystems.h"
+#include "Runtime/Player/Engine/Screenshot.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ManagerContextLoading.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -373,6 +374,8 @@ void DestroyAllObjects()
         DeleteObjectUnlocked(manager);
     }
     DeleteObjectsUnlocked(true, true);
+    // A screenshot still being written must finish before the objects' IDs may be reused.
+    WaitForScreenshotThread();
     UnlockInstanceIDMap();
 }
 

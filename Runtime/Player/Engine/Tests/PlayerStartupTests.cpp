@@ -42,6 +42,7 @@
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/Engine/Tests/ChildCheck.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -55,17 +56,6 @@ const std::string kGameFolder = std::string(VEXEL_STARTUP_DATA) + "/Game";
 const std::string kNoGraphicsFolder = std::string(VEXEL_STARTUP_DATA) + "/NoGraphicsSettings";
 const std::string kScriptedFolder = std::string(VEXEL_STARTUP_DATA) + "/Scripted";
 const std::string kCollectedFolder = std::string(VEXEL_STARTUP_DATA) + "/Collected";
-
-#define CHILD_CHECK(condition)                                                                               \
-    do                                                                                                       \
-    {                                                                                                        \
-        if (!(condition))                                                                                    \
-        {                                                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                      \
-            std::fflush(stderr);                                                                             \
-            std::_Exit(1);                                                                                   \
-        }                                                                                                    \
-    } while (false)
 
 Strings ConsoleTexts(const LogCapture& log)
 {
