@@ -21,6 +21,10 @@ template <> class FakeModule<IPhysics2D> : public IPhysics2D
 {
     ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
 };
+template <> class FakeModule<IAudio> : public IAudio
+{
+    void VideoTexturesLevelLoaded() override {}
+};
 
 // Each slot is null before its module stores an implementation, holds exactly what was
 // stored, and is null again once the module stores null.

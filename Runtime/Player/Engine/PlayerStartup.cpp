@@ -39,6 +39,7 @@
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Engine/EngineSubsystems.h"
+#include "Runtime/Player/Engine/Screenshot.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ManagerContextLoading.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -257,7 +258,7 @@ void SetPlayerPause(int32_t pause)
     AudioSetPause(pause != kPlayerRunning);
     // Between launch and the first activation the time manager may not exist yet; its
     // next frame then has nothing to mark.
-    if (Object* time = GetManagerFromContext(kTimeManagerIndex))
+    if (Object* time = GetManagerPtrFromContext(kTimeManagerIndex))
         static_cast<TimeManager*>(time)->SetPauseMark();
     if (pause == kPlayerPaused)
     {
@@ -278,7 +279,7 @@ bool NotifyPlayerQuit(bool forceQuit)
 {
     if (TryGetPlayerSettings() == nullptr)
         return true;
-    InputManager* input = static_cast<InputManager*>(GetManagerFromContext(kInputManagerIndex));
+    InputManager* input = static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerIndex));
     if (input != nullptr)
         input->SetShouldQuit(true);
     MessageData data;
@@ -288,7 +289,7 @@ bool NotifyPlayerQuit(bool forceQuit)
     AudioShutdownVideoTextures();
     for (const int32_t index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
     {
-        if (Object* manager = GetManagerFromContext(index))
+        if (Object* manager = GetManagerPtrFromContext(index))
             static_cast<GameManager*>(manager)->PlayerShutdownHook();
     }
     if (ScreenManager* screen = TryGetScreenManager())
@@ -352,7 +353,7 @@ void DestroyAllObjects()
     {
         for (int32_t index = kManagerCount - 1; index >= 1; --index)
         {
-            if (Object* manager = GetManagerFromContext(index))
+            if (Object* manager = GetManagerPtrFromContext(index))
                 persistent->DetachObjectFromFile(manager->GetInstanceID(), false);
         }
     }
@@ -366,13 +367,15 @@ void DestroyAllObjects()
     DeleteObjectsUnlocked(true, false);
     for (int32_t index = kManagerCount - 1; index >= 1; --index)
     {
-        Object* manager = GetManagerFromContext(index);
+        Object* manager = GetManagerPtrFromContext(index);
         if (manager == nullptr)
             continue;
         SetManagerPtrInContext(index, nullptr);
         DeleteObjectUnlocked(manager);
     }
     DeleteObjectsUnlocked(true, true);
+    // A screenshot still being written must finish before the objects' IDs may be reused.
+    WaitForScreenshotThread();
     UnlockInstanceIDMap();
 }
 

@@ -35,9 +35,9 @@ bool IsInstanceOf(ScriptingObjectPtr object, ScriptingClassPtr klass)
     return klass != nullptr && ScriptingClassIsSubclassOf(ScriptingClassFromObject(object), klass);
 }
 
-DelayedCallManager* FindDelayedCallManager()
+DelayedCallManager* FindCoroutineCallManager()
 {
-    return static_cast<DelayedCallManager*>(GetManagerFromContext(kDelayedCallManagerIndex));
+    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManagerIndex));
 }
 
 void DeleteRecord(Coroutine* record);
@@ -64,7 +64,7 @@ void EnsureReleaseCallQueued()
 {
     if (g_ReleaseCallQueued)
         return;
-    DelayedCallManager* manager = FindDelayedCallManager();
+    DelayedCallManager* manager = FindCoroutineCallManager();
     if (manager == nullptr)
         return;
     // Once per frame after input, for no object; its cleanup runs when the manager clears.
@@ -171,7 +171,7 @@ void Coroutine::ProcessCurrent()
 
 void Coroutine::WaitForDelayedCall(float delay, int32_t mode)
 {
-    DelayedCallManager* manager = FindDelayedCallManager();
+    DelayedCallManager* manager = FindCoroutineCallManager();
     if (manager == nullptr)
         return;
     ++refCount;

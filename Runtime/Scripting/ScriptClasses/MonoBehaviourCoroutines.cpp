@@ -13,9 +13,9 @@
 
 namespace
 {
-DelayedCallManager* FindDelayedCallManager()
+DelayedCallManager* FindBehaviourCallManager()
 {
-    return static_cast<DelayedCallManager*>(GetManagerFromContext(kDelayedCallManagerIndex));
+    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManagerIndex));
 }
 
 bool MatchesMethodName(void* record, void* name)
@@ -34,7 +34,7 @@ template <class Matches>
 void StopFirstMatching(IntrusiveList<Coroutine>& coroutines, int32_t behaviourID,
                        DelayedCallManager::MatchUserData match, void* userData, Matches matches)
 {
-    if (DelayedCallManager* manager = FindDelayedCallManager())
+    if (DelayedCallManager* manager = FindBehaviourCallManager())
         manager->CancelCallDelayed(behaviourID, &Coroutine::ResumeFromDelayedCall, match, userData);
     for (ListNode<Coroutine>* node = coroutines.begin(); node != coroutines.end(); node = node->GetNext())
     {
@@ -119,7 +119,7 @@ void MonoBehaviour::StopAllCoroutines()
 {
     if (m_Coroutines.empty())
         return;
-    if (DelayedCallManager* manager = FindDelayedCallManager())
+    if (DelayedCallManager* manager = FindBehaviourCallManager())
     {
         const CoroutineDownloadHooks& hooks = HookSlot<CoroutineDownloadHooks>::Get();
         manager->CancelCallDelayed2(GetInstanceID(), &Coroutine::ResumeFromDelayedCall,

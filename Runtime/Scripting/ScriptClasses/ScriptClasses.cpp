@@ -15,6 +15,7 @@
 #include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 namespace
@@ -83,4 +84,5 @@ void InstallScriptClasses()
     AddComponentLookupInternalCalls();
     AddScriptObjectInternalCalls();
     HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
+    InstallUnusedAssetScripting();
 }

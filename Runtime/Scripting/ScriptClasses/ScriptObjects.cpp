@@ -24,7 +24,7 @@ namespace
 {
 constexpr uint32_t kHideFromFind = 4;
 
-ScriptingClassPtr ClassOfType(ScriptingSystemTypeObjectPtr type)
+ScriptingClassPtr ClassOfFoundType(ScriptingSystemTypeObjectPtr type)
 {
     return type != nullptr ? ScriptingTypeFromSystemType(type, GetScriptingManager().GetTypeRegistry())
                            : nullptr;
@@ -112,7 +112,7 @@ void ResetAfterCreation(MonoBehaviour& behaviour)
 
 ScriptingArrayPtr FindAllObjectsOfType(ScriptingSystemTypeObjectPtr type, FindObjectsMode mode)
 {
-    ScriptingClassPtr klass = ClassOfType(type);
+    ScriptingClassPtr klass = ClassOfFoundType(type);
     if (klass == nullptr)
     {
         ErrorString("FindAllObjectsOfType: Invalid Type");
@@ -214,7 +214,7 @@ ScriptingObjectPtr CreateScriptableObjectByName(const char* className)
 
 ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingSystemTypeObjectPtr type)
 {
-    ScriptingClassPtr klass = ClassOfType(type);
+    ScriptingClassPtr klass = ClassOfFoundType(type);
     if (klass == nullptr)
         return nullptr;
     MonoBehaviour* behaviour = NewScriptableObject();
