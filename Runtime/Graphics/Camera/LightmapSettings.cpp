@@ -18,5 +18,5 @@ const char* LightmapsModeName(int32_t mode)
 
 LightmapSettings* TryGetLightmapSettings()
 {
-    return static_cast<LightmapSettings*>(GetManagerFromContext(kLightmapSettingsIndex));
+    return static_cast<LightmapSettings*>(GetManagerPtrFromContext(kLightmapSettingsIndex));
 }
