@@ -352,6 +352,7 @@ void WebStream::StopAndFinish()
 void WebStream::Update()
 {
     bool allComplete = false;
+    bool endedIncomplete = false;
     {
         Mutex::AutoLock lock(m_UpdateMutex);
         if (HasFailed() || m_ArchiveStream == nullptr)
@@ -363,21 +364,31 @@ void WebStream::Update()
         const uint32_t processed = m_ArchiveStream->GetProcessedSize();
         while (level < levelCount && processed >= levels[level].decodedBytes)
             ++level;
-        if (level == complete && level < levelCount)
-            return;
         const int32_t kind = m_ArchiveStream->GetKind();
-        if (level != complete && !IsDiskCacheKind(kind) && !ReadStoredDirectoryTentatively(*m_ArchiveStream))
-            return;
+        const bool stalled =
+            (level == complete && level < levelCount) || (level != complete && !IsDiskCacheKind(kind) &&
+                                                          !ReadStoredDirectoryTentatively(*m_ArchiveStream));
+        if (stalled)
+        {
+            // A stream that has decoded all it ever will and still lacks a level, or whose
+            // directory cannot be read, would otherwise never be done.
+            endedIncomplete = IsFinished();
+        }
         // The cache kinds list their files only once the archive is in place.
-        if (level != complete && IsDiskCacheKind(kind) && !IsFinished())
+        else if (level != complete && IsDiskCacheKind(kind) && !IsFinished())
             return;
-        m_LevelsComplete.store(level, std::memory_order_release);
-        m_Ready.store(static_cast<uint32_t>(level) >= m_Header.levelsBeforeStreaming,
-                      std::memory_order_release);
-        allComplete = level == levelCount;
+        else
+        {
+            m_LevelsComplete.store(level, std::memory_order_release);
+            m_Ready.store(static_cast<uint32_t>(level) >= m_Header.levelsBeforeStreaming,
+                          std::memory_order_release);
+            allComplete = level == levelCount;
+        }
     }
+    if (endedIncomplete)
+        Fail("The archive ended before all of its levels were complete.");
     // A stream whose levels are all complete needs no more frames.
-    if (allComplete)
+    else if (allComplete)
         Unlink();
 }
 

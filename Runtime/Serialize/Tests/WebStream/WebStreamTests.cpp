@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -169,6 +171,44 @@ TEST(WebStream, AnArchiveWithoutFilesFinishesWithAnEmptyDirectory)
         EXPECT_FALSE(stream->HasFailed()) << stream->GetError().c_str();
         EXPECT_TRUE(ReadEntries(*stream).empty());
     }
+}
+
+TEST(WebStream, AStreamThatEndsBeforeItsLevelsAreCompleteFails)
+{
+    WebArchiveWriter writer;
+    writer.compressed = false;
+    writer.AddFile("CAB-only", RandomBytes(1000, 9));
+    dynamic_array<uint8_t> archive = writer.Write();
+    StreamHandle probe;
+    Feed(*probe, archive, 0);
+    probe->StopAndFinish();
+    ASSERT_TRUE(probe->IsDone());
+    ASSERT_FALSE(probe->HasFailed());
+
+    // The header's level table claims one byte more than the archive decodes to.
+    const WebArchiveLevel level = probe->GetHeader().levels[0];
+    const auto bigEndian = [](uint32_t value)
+    {
+        return std::array<uint8_t, 4>{uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8),
+                                      uint8_t(value)};
+    };
+    std::array<uint8_t, 8> entry;
+    const std::array<uint8_t, 4> stored = bigEndian(level.storedBytes),
+                                 decoded = bigEndian(level.decodedBytes);
+    std::copy(stored.begin(), stored.end(), entry.begin());
+    std::copy(decoded.begin(), decoded.end(), entry.begin() + 4);
+    uint8_t* const headerEnd = archive.data() + probe->GetHeader().headerSize;
+    uint8_t* const at = std::search(archive.data(), headerEnd, entry.begin(), entry.end());
+    ASSERT_NE(at, headerEnd);
+    const std::array<uint8_t, 4> claimed = bigEndian(level.decodedBytes + 1);
+    std::copy(claimed.begin(), claimed.end(), at + 4);
+
+    StreamHandle stream;
+    Feed(*stream, archive, 0);
+    stream->StopAndFinish();
+    EXPECT_TRUE(stream->IsDone());
+    EXPECT_TRUE(stream->HasFailed());
+    EXPECT_EQ(stream->GetError(), "The archive ended before all of its levels were complete.");
 }
 
 TEST(WebStream, LevelsCompleteInOrderAndOutOfRangeIndexesLog)
