@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Platform/Device/DeferredScriptEvents.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -70,6 +71,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.cleanupTextGenerators = [] { CleanupUnusedTextGenerators(5); };
     services.processInput = [] { GetInputManager().ProcessInput(); };
     services.delayedCallUpdate = [](int32_t mode) { GetDelayedCallManager().Update(mode); };
+    services.deliverPlatformEvents = &FireDeferredScriptEvents;
     services.audioFixedUpdate = &AudioFixedUpdate;
     services.fixedBehaviourUpdate = [] { GetFixedBehaviourManager().Update(); };
     services.textFieldInput = [] { return GetInputManager().GetTextFieldInput(); };
