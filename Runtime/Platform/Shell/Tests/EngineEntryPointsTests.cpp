@@ -14,6 +14,7 @@
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
+#include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
@@ -42,17 +43,6 @@ namespace
 const std::string kGameFolder = std::string(VEXEL_SHELL_DATA) + "/Game";
 const std::string kNoMainDataFolder = std::string(VEXEL_SHELL_DATA) + "/NoMainData";
 const std::string kEmptyFolder = std::string(VEXEL_SHELL_DATA) + "/Empty";
-
-#define CHILD_CHECK(condition)                                                                               \
-    do                                                                                                       \
-    {                                                                                                        \
-        if (!(condition))                                                                                    \
-        {                                                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                      \
-            std::fflush(stderr);                                                                             \
-            std::_Exit(1);                                                                                   \
-        }                                                                                                    \
-    } while (false)
 
 // What the fixture scripts tell the test, in order.
 Strings g_Heard;

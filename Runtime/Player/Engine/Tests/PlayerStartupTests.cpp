@@ -21,6 +21,7 @@
 #include "Runtime/Core/Objects/Scene/AddComponent.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
+#include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -48,17 +49,6 @@ namespace
 const std::string kGameFolder = std::string(VEXEL_STARTUP_DATA) + "/Game";
 const std::string kNoGraphicsFolder = std::string(VEXEL_STARTUP_DATA) + "/NoGraphicsSettings";
 const std::string kScriptedFolder = std::string(VEXEL_STARTUP_DATA) + "/Scripted";
-
-#define CHILD_CHECK(condition)                                                                               \
-    do                                                                                                       \
-    {                                                                                                        \
-        if (!(condition))                                                                                    \
-        {                                                                                                    \
-            std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__);                      \
-            std::fflush(stderr);                                                                             \
-            std::_Exit(1);                                                                                   \
-        }                                                                                                    \
-    } while (false)
 
 Strings ConsoleTexts(const LogCapture& log)
 {
