@@ -3,24 +3,26 @@
 #
 #   ./build.sh play            install what is missing, build Release, run the demo for
 #                              a few frames in the headless runner and show its log
-#   ./build.sh test            install, build Release and the sanitizer configuration,
-#                              run every test of both with ctest
+#   ./build.sh test            install, build and test every configuration: release, asan,
+#                              tsan, fuzz
 #   ./build.sh build [CONFIG]  install and build only
 #   ./build.sh test CONFIG     one configuration only: release, asan, tsan or fuzz
 #
-# tsan builds and runs only the tests labelled "threads"; fuzz (clang, libFuzzer) builds
-# and runs only the fuzz targets, each for a bounded time.
+# asan (clang: AddressSanitizer and UBSan) runs every test but the fuzz targets; tsan builds
+# and runs only the tests labelled "threads"; fuzz builds the libFuzzer targets in the asan
+# tree, on its objects, and runs each for a bounded time.
 #
-# Build trees live in build/<config>; ccache keeps compiled objects across clones.
+# Build trees live in build/<config> (fuzz in build/asan); ccache keeps compiled objects
+# across clones.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev lld ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev
-  lzma-dev zlib1g-dev liblzma-dev
+  lzma-dev zlib1g-dev liblzma-dev libpng-dev
   mono-runtime libmono-2.0-dev mono-mcs
 )
 
@@ -39,17 +41,26 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The build tree of a configuration: the fuzz targets share the sanitizer configuration's.
+tree() {
+  case "$1" in
+    fuzz) echo build/asan ;;
+    *) echo "build/$1" ;;
+  esac
+}
+
 configure() {
-  local config=$1 dir="build/$1"
+  local config=$1 dir
+  dir=$(tree "$1")
   local args=(-G Ninja -S . -B "$dir")
   case "$config" in
     release) args+=(-DCMAKE_BUILD_TYPE=Release -DVEXEL_MEMORY_BACKEND=engine) ;;
-    asan)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_SANITIZE=ON -DVEXEL_MEMORY_BACKEND=system
-                    -DVEXEL_BUILD_BENCHMARKS=OFF) ;;
+    asan|fuzz)
+             args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_SANITIZE=ON -DVEXEL_FUZZ=ON
+                    -DVEXEL_MEMORY_BACKEND=system -DVEXEL_BUILD_BENCHMARKS=OFF
+                    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     tsan)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_TSAN=ON -DVEXEL_MEMORY_BACKEND=system
                     -DVEXEL_BUILD_BENCHMARKS=OFF) ;;
-    fuzz)    args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXEL_FUZZ=ON -DVEXEL_MEMORY_BACKEND=system
-                    -DVEXEL_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
     *) echo "unknown configuration: $config" >&2; exit 2 ;;
   esac
   # Run every time: a tree configured before an option changed here picks the change up.
@@ -63,7 +74,7 @@ build() {
     tsan) target=(--target vexel_thread_tests) ;;
     fuzz) target=(--target vexel_fuzz_targets) ;;
   esac
-  cmake --build "build/$1" -j "$jobs" "${target[@]}"
+  cmake --build "$(tree "$1")" -j "$jobs" "${target[@]}"
 }
 
 run_tests() {
@@ -71,15 +82,18 @@ run_tests() {
   # Called in a condition, where set -e does not apply: a failed build must stop here.
   build "$config" || return 1
   case "$config" in
+    asan) select=(-LE fuzz) ;;
     tsan) select=(-L threads) ;;
     fuzz) select=(-L fuzz) ;;
   esac
   echo "== tests: $config"
-  local log="build/$config/ctest-summary.log" status=0
+  local dir log status=0
+  dir=$(tree "$config")
+  log="$dir/ctest-summary-$config.log"
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
-    ctest --test-dir "build/$config" -j "$jobs" --output-on-failure --no-tests=ignore "${select[@]}" \
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=ignore "${select[@]}" \
     | tee "$log" || status=1
   # "N% tests passed, F tests failed out of T"
   local line

@@ -2,11 +2,15 @@
 // of which 10% are garbage; and, in the main thread's processor time, the largest
 // frame while a level loads on the loading thread (the integration frames are bounded by
 // the budget, plus one object's PostLoad), and the frame that activates the level (it
-// wakes the whole level at once).
+// wakes the whole level at once). Each level load runs in a child process of its own.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -74,18 +78,28 @@ void DeleteLoadedObjects()
     }
 }
 
-// The runtime lives for the whole program.
+// The runtime lives for the whole program once started; the level load starts it in its
+// own child processes only.
+bool g_RuntimeStarted = false;
+
 void StartRuntimeOnce()
 {
-    static const bool started = []
-    {
-        StartSceneRuntime(&InstallLoadingTestClasses);
-        return true;
-    }();
-    (void)started;
+    if (g_RuntimeStarted)
+        return;
+    StartSceneRuntime(&InstallLoadingTestClasses);
+    g_RuntimeStarted = true;
 }
 
-void BM_LevelLoadLargestFrame(benchmark::State& state)
+struct LevelLoadFigures
+{
+    double largestIntegrationFrame = 0.0;
+    double activationFrame = 0.0;
+    double frames = 0.0;
+    double loadSeconds = 0.0;
+};
+
+// Writes the level and its shared assets into a fresh folder and loads them once.
+LevelLoadFigures LoadLevelOnce()
 {
     StartRuntimeOnce();
     TemporaryFolder folder;
@@ -95,42 +109,108 @@ void BM_LevelLoadLargestFrame(benchmark::State& state)
     WriteAssets(level, kLevelObjectCount);
     ScopedHookOverride loader(LevelLoaderHooks{.loadSingleLevelFromQueue = &IntegrateLevel});
 
-    double largestIntegrationFrame = 0.0;
-    double activationFrame = 0.0;
-    double frames = 0.0;
-    for (auto _ : state)
+    LevelLoadFigures figures;
+    const auto loadStart = std::chrono::steady_clock::now();
+    CreatePathNamePersistentManager();
+    PreloadLevelOperation* operation =
+        PreloadLevelOperation::Create(level.c_str(), shared.c_str(), 0, kLoadSingleLevel, false);
+    operation->SetAllowSceneActivation(false);
+    while (operation->GetProgress() < 0.9f || GetPersistentManager().HasObjectsToIntegrate())
     {
-        CreatePathNamePersistentManager();
-        PreloadLevelOperation* operation =
-            PreloadLevelOperation::Create(level.c_str(), shared.c_str(), 0, kLoadSingleLevel, false);
-        operation->SetAllowSceneActivation(false);
-        while (operation->GetProgress() < 0.9f || GetPersistentManager().HasObjectsToIntegrate())
-        {
-            const double start = MainThreadMilliseconds();
-            GetPreloadManager().UpdatePreloading();
-            const double milliseconds = MainThreadMilliseconds() - start;
-            largestIntegrationFrame = std::max(largestIntegrationFrame, milliseconds);
-
-            ++frames;
-        }
-        operation->SetAllowSceneActivation(true);
         const double start = MainThreadMilliseconds();
         GetPreloadManager().UpdatePreloading();
-        activationFrame = std::max(activationFrame, MainThreadMilliseconds() - start);
-        operation->Release();
-        DestroyPreloadManager();
-        DeleteLoadedObjects();
-        DestroyPersistentManager();
+        figures.largestIntegrationFrame =
+            std::max(figures.largestIntegrationFrame, MainThreadMilliseconds() - start);
+        ++figures.frames;
+    }
+    operation->SetAllowSceneActivation(true);
+    const double start = MainThreadMilliseconds();
+    GetPreloadManager().UpdatePreloading();
+    figures.activationFrame = MainThreadMilliseconds() - start;
+    figures.loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loadStart).count();
+    operation->Release();
+    DestroyPreloadManager();
+    DeleteLoadedObjects();
+    DestroyPersistentManager();
+    return figures;
+}
+
+bool ReadFully(int descriptor, void* buffer, size_t size)
+{
+    char* cursor = static_cast<char*>(buffer);
+    while (size > 0)
+    {
+        const ssize_t got = read(descriptor, cursor, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        cursor += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// Runs the load in a child process forked from this one, which has not started the
+// engine, so that every load starts from a fresh process as the player's does. False when
+// the child failed.
+bool LoadLevelInChildProcess(LevelLoadFigures& figures)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(channel[0]);
+        const LevelLoadFigures measured = LoadLevelOnce();
+        const bool sent =
+            write(channel[1], &measured, sizeof(measured)) == static_cast<ssize_t>(sizeof(measured));
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool received = child > 0 && ReadFully(channel[0], &figures, sizeof(figures));
+    close(channel[0]);
+    if (child < 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_LevelLoadLargestFrame(benchmark::State& state)
+{
+    if (g_RuntimeStarted)
+    {
+        state.SkipWithError("the engine already runs in this process: run the level load first or alone");
+        return;
+    }
+    LevelLoadFigures worst;
+    for (auto _ : state)
+    {
+        LevelLoadFigures figures;
+        if (!LoadLevelInChildProcess(figures))
+        {
+            state.SkipWithError("the load's child process failed");
+            return;
+        }
+        state.SetIterationTime(figures.loadSeconds);
+        worst.largestIntegrationFrame =
+            std::max(worst.largestIntegrationFrame, figures.largestIntegrationFrame);
+        worst.activationFrame = std::max(worst.activationFrame, figures.activationFrame);
+        worst.frames += figures.frames;
     }
     // The budget at normal thread priority is 10 ms.
-    state.counters["largest_integration_frame_ms"] = largestIntegrationFrame;
+    state.counters["largest_integration_frame_ms"] = worst.largestIntegrationFrame;
     state.counters["budget_ms"] = GetIntegrationBudgetMilliseconds(Thread::kNormalPriority);
-    state.counters["activation_frame_ms"] = activationFrame;
-    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["activation_frame_ms"] = worst.activationFrame;
+    state.counters["frames"] = worst.frames / static_cast<double>(state.iterations());
 }
-// One load per process: a second one would also measure the instance-ID map cleaning out
-// the first load's erased entries as it grows again.
-BENCHMARK(BM_LevelLoadLargestFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Each repetition loads in a fresh child process: a second load in one process would meet
+// the first one's objects and the instance-ID map's erased entries.
+BENCHMARK(BM_LevelLoadLargestFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 } // namespace
 
 namespace

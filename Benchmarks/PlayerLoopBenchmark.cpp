@@ -7,7 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/Engine/LevelLoading.h"

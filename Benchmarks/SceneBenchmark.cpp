@@ -5,9 +5,8 @@
 
 #include <vector>
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
-#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 
@@ -16,39 +15,12 @@ namespace
 constexpr int32_t kEmptyBehaviourClassID = ClassID::Halo;
 constexpr int32_t kBehaviourCount = 10000;
 
-// A behaviour whose update does nothing: the pass itself is measured.
-class EmptyBehaviour : public Behaviour
-{
-public:
-    EmptyBehaviour(MemoryLabel label) : Behaviour(label), m_UpdateNode(this) {}
-    int32_t GetClassID() const override { return kEmptyBehaviourClassID; }
-    void Update() override {}
-    void AddToManager() override { GetBehaviourManager().AddBehaviour(m_UpdateNode, 0); }
-    void RemoveFromManager() override { m_UpdateNode.RemoveFromList(); }
-
-private:
-    BehaviourListNode m_UpdateNode;
-};
-
-Object* CreateEmptyBehaviour(MemoryLabel label, ObjectCreationMode)
-{
-    void* block = AllocateWithLabel(sizeof(EmptyBehaviour), label, 16, __FILE__, __LINE__);
-    return new (block) EmptyBehaviour(label);
-}
-
-void InstallBenchmarkClasses()
-{
-    InstallClassImplementation(
-        kEmptyBehaviourClassID,
-        ClassImplementation{&CreateEmptyBehaviour, static_cast<int32_t>(sizeof(EmptyBehaviour))});
-}
-
 // The runtime and the scenes live for the whole program.
 SceneBuilder& Scene()
 {
     static SceneBuilder* scene = []
     {
-        StartSceneRuntime(&InstallBenchmarkClasses);
+        StartSceneRuntime(&InstallEmptyBehaviourClass<kEmptyBehaviourClassID>);
         return new SceneBuilder;
     }();
     return *scene;

@@ -88,3 +88,27 @@ endfunction()
 set(VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:detect_stack_use_after_return=0"
     CACHE INTERNAL "The environment of the test processes that host the managed runtime")
+
+# vexel_managed_tests(<executable>)
+# Registers the tests of a GoogleTest executable that hosts the managed runtime. The runtime
+# starts once per process, so ctest lists the executable's tests at test time and runs each
+# alone ("<executable>.<suite>.<test>", through --gtest_filter) with the environment above.
+# They are labelled "managed" and "threads" (the runtime runs threads of its own and the
+# tests call it from others), so the thread configuration builds and runs them too.
+include(GoogleTest)
+function(vexel_managed_tests target)
+  set(tests "${target}_TESTS")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${target}." TEST_LIST ${tests}
+                       PROPERTIES TIMEOUT 120)
+  # Discovery passes each property one value only: the lists are set by a file that ctest
+  # reads after the discovered tests.
+  set(environment "${VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT}")
+  set(properties "${CMAKE_CURRENT_BINARY_DIR}/${target}Properties.cmake")
+  file(CONFIGURE OUTPUT "${properties}" @ONLY CONTENT [=[
+if(@tests@)
+  set_tests_properties(${@tests@} PROPERTIES LABELS "managed;threads" ENVIRONMENT "@environment@")
+endif()
+]=])
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties}")
+  add_dependencies(vexel_thread_tests ${target})
+endfunction()

@@ -18,11 +18,13 @@ set_property(CACHE VEXEL_MEMORY_BACKEND PROPERTY STRINGS engine system)
 
 option(VEXEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VEXEL_TSAN "Build with ThreadSanitizer" OFF)
-# Fuzz targets need clang's libFuzzer; they also get AddressSanitizer and UBSan.
-option(VEXEL_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+# The libFuzzer targets (clang only) live in the sanitizer configuration's tree: with
+# VEXEL_FUZZ its libraries also carry libFuzzer's coverage instrumentation, which costs the
+# tests nothing, and the fuzz targets (target vexel_fuzz_targets, outside "all") link them.
+option(VEXEL_FUZZ "Also build the libFuzzer targets (clang, with VEXEL_SANITIZE)" OFF)
 option(VEXEL_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
 
-if((VEXEL_SANITIZE OR VEXEL_TSAN OR VEXEL_FUZZ) AND VEXEL_MEMORY_BACKEND STREQUAL "engine")
+if((VEXEL_SANITIZE OR VEXEL_TSAN) AND VEXEL_MEMORY_BACKEND STREQUAL "engine")
   message(FATAL_ERROR "Sanitizer builds use the system memory backend")
 endif()
 
@@ -32,13 +34,23 @@ set(VEXEL_COMMON_FLAGS -ffp-contract=off -fno-fast-math)
 # Position-independent code is linked into executables only, never interposed: let the
 # compiler inline a file's own functions.
 list(APPEND VEXEL_COMMON_FLAGS -fno-semantic-interposition)
-# Source positions in log messages read relative to the repository root.
-# ccache (with CCACHE_BASEDIR) names sources relative to the build tree: map that too.
+# Source positions in log messages and debug information read relative to the repository
+# root. ccache (with CCACHE_BASEDIR) names sources relative to the build tree: map that
+# too. With the debug paths mapped, ccache leaves the build folder out of its hash, so
+# clones in other folders share the sanitizer configurations' objects as well.
 file(RELATIVE_PATH VEXEL_SOURCE_FROM_BUILD "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
 string(REGEX REPLACE "/$" "" VEXEL_SOURCE_FROM_BUILD "${VEXEL_SOURCE_FROM_BUILD}")
-list(APPEND VEXEL_COMMON_FLAGS "-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/="
-     "-fmacro-prefix-map=${VEXEL_SOURCE_FROM_BUILD}/=")
+list(APPEND VEXEL_COMMON_FLAGS "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/="
+     "-ffile-prefix-map=${VEXEL_SOURCE_FROM_BUILD}/=")
 set(VEXEL_WARNING_FLAGS -Wall -Wextra)
+
+# The checking configurations optimise lightly: -O1 keeps the sanitizers' overhead low at
+# a fraction of -O2's compile time, and line tables (-g1) are all their reports' stack
+# traces need. NDEBUG stays, as in every configuration.
+if(VEXEL_SANITIZE OR VEXEL_TSAN)
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+endif()
 
 if(VEXEL_SANITIZE)
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
@@ -52,13 +64,37 @@ if(VEXEL_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# Libraries only (vexel_library, vexel_fuzz_target): the tests' own code needs no coverage.
+set(VEXEL_FUZZ_COVERAGE_FLAGS)
 if(VEXEL_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "VEXEL_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT VEXEL_SANITIZE)
+    message(FATAL_ERROR "VEXEL_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++) and VEXEL_SANITIZE")
   endif()
-  set(VEXEL_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_compile_options(${VEXEL_FUZZ_FLAGS})
-  add_link_options(-fsanitize=address,undefined)
+  set(VEXEL_FUZZ_COVERAGE_FLAGS -fsanitize=fuzzer-no-link)
+endif()
+
+# Unity builds: each target's sources compile as batches of VEXEL_UNITY_BATCH_SIZE files
+# included into one translation unit, so the shared headers (GoogleTest above all) are
+# parsed once per batch instead of once per file. File-local names (anonymous namespaces,
+# statics, macros) must therefore be unique within a target. A file that cannot share a
+# translation unit sets SKIP_UNITY_BUILD_INCLUSION in its target's CMakeLists.txt. Turn it
+# off (-DVEXEL_UNITY_BUILD=OFF) in a tree used for editing one file at a time.
+option(VEXEL_UNITY_BUILD "Compile each target's sources in batches" ON)
+set(VEXEL_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+if(VEXEL_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VEXEL_UNITY_BATCH_SIZE})
+  # GCC takes an included source for a header and warns about a test fixture in an
+  # anonymous namespace as if it were shared between files.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND VEXEL_WARNING_FLAGS $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endif()
+
+# lld links the test executables several times faster than the default linker.
+find_program(VEXEL_LLD ld.lld)
+if(VEXEL_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 find_program(VEXEL_CCACHE ccache)

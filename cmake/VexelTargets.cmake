@@ -11,9 +11,20 @@ function(vexel_library)
     file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
     list(APPEND sources ${found})
   endforeach()
+  # A static library's object is linked only where something uses it, and a unity batch
+  # is one object: a file whose static initialiser registers start-up callbacks would be
+  # linked, and its callbacks run, wherever a neighbour in its batch is used. Such files
+  # stay out of the batches, so every executable runs the same callbacks either way.
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" registers REGEX "RegisterInitCleanupCallbacks\\(" LIMIT_COUNT 1)
+    if(registers)
+      set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} PUBLIC ${VEXEL_COMMON_FLAGS})
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_FUZZ_COVERAGE_FLAGS}
+                         PUBLIC ${VEXEL_COMMON_FLAGS})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
@@ -28,6 +39,19 @@ add_custom_target(vexel_fuzz_targets)
 function(vexel_test)
   cmake_parse_arguments(ARG "NO_MAIN" "NAME;TIMEOUT" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
+  # A library source that a test compiles once more (with other definitions) replaces the
+  # library's copy at link time: it stays out of its library's unity batches, or the batch
+  # holding it would be linked for its neighbours and define its symbols twice.
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    if(NOT source MATCHES "/Tests/")
+      foreach(dep IN LISTS ARG_DEPS)
+        if(TARGET ${dep})
+          set_source_files_properties("${source}" TARGET_DIRECTORY ${dep} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endif()
+  endforeach()
   target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} VexelTesting GTest::gtest GTest::gmock)
   if(NOT ARG_NO_MAIN)
@@ -37,16 +61,22 @@ function(vexel_test)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
-                       ENVIRONMENT "${ARG_ENVIRONMENT}")
   if("threads" IN_LIST ARG_LABELS)
     add_dependencies(vexel_thread_tests ${ARG_NAME})
+  elseif(NOT VEXEL_SANITIZE AND NOT VEXEL_TSAN)
+    # Only tests labelled "threads" run under ThreadSanitizer: any other that starts a thread
+    # fails here, naming the label (Runtime/Core/Testing/ThreadStartCheck.cpp).
+    list(APPEND ARG_ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:VexelThreadStartCheck>")
+    add_dependencies(${ARG_NAME} VexelThreadStartCheck)
   endif()
+  set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
+                       ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # vexel_fuzz_target(NAME <exe> SOURCES ... [DEPS ...] [SECONDS n])
-# A libFuzzer target (LLVMFuzzerTestOneInput), built only in the fuzz configuration and
-# registered with ctest under the label "fuzz" to run for a bounded time.
+# A libFuzzer target (LLVMFuzzerTestOneInput), built only with VEXEL_FUZZ (the fuzz
+# configuration, in the sanitizer configuration's tree) and registered with ctest under the
+# label "fuzz" to run for a bounded time.
 function(vexel_fuzz_target)
   cmake_parse_arguments(ARG "" "NAME;SECONDS" "SOURCES;DEPS" ${ARGN})
   if(NOT VEXEL_FUZZ)
@@ -56,7 +86,7 @@ function(vexel_fuzz_target)
     set(ARG_SECONDS 20)
   endif()
   add_executable(${ARG_NAME} EXCLUDE_FROM_ALL ${ARG_SOURCES})
-  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS} ${VEXEL_FUZZ_COVERAGE_FLAGS})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
   target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
   add_dependencies(vexel_fuzz_targets ${ARG_NAME})
@@ -67,9 +97,11 @@ function(vexel_fuzz_target)
 endfunction()
 
 # vexel_benchmark(NAME <exe> SOURCES ... [DEPS ...])
+# One Google Benchmark program with the benchmarks' own main (VexelBenchmarkMain), which
+# sends the engine's log to standard error.
 function(vexel_benchmark)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} VexelBenchmarkMain benchmark::benchmark)
 endfunction()

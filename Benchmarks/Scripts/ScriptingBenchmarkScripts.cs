@@ -2,6 +2,12 @@ using System.Runtime.CompilerServices;
 
 namespace VexelBenchmarks
 {
+    // A behaviour that keeps engine objects in a field, for the unused-asset collection.
+    public class AssetHolder : VexelEngine.MonoBehaviour
+    {
+        public VexelEngine.Object[] assets;
+    }
+
     // The cheapest script method: what a frame's Update of an empty behaviour costs.
     public class EmptyBehaviour : VexelEngine.MonoBehaviour
     {

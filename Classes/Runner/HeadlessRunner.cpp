@@ -5,15 +5,18 @@
 //
 //   VexelRunner -batchmode -data <folder> [-frames <count>] [-captureFramerate <rate>]
 //
-// Exit status 0 after the last frame or when the game quits, 1 when the managed runtime or
-// the engine does not start. It starts the engine through the shell's entry points, as the
-// player does.
+// The counts are whole decimal numbers; a flag without one, or with anything else, is a
+// usage error. Exit status 0 after the last frame or when the game quits, 1 on a usage
+// error or when the managed runtime or the engine does not start. It starts the engine
+// through the shell's entry points, as the player does.
 
 #include "Classes/Runner/HeadlessRunner.h"
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
+#include <limits>
 
 #include "Classes/Vexel/LaunchEnvironment.h"
 #include "Classes/Vexel/ScriptModules.h"
@@ -43,10 +46,22 @@ private:
     NullGfxDevice m_Device;
 };
 
-int IntArgument(const char* name, int fallback)
+// The value of one of the runner's own count flags: the fallback when the flag is absent.
+// The whole value must be digits naming a number from the minimum up; a missing value
+// (the command line takes "-5" for the next flag), a sign, spaces, other text or a number
+// out of range is refused with a line naming the flag.
+bool ReadCountArgument(const char* name, int minimum, int fallback, int& value)
 {
-    const core::string value = GetFirstValueForARGV(name);
-    return value.empty() ? fallback : std::atoi(value.c_str());
+    value = fallback;
+    if (!HasARGV(name))
+        return true;
+    const core::string text = GetFirstValueForARGV(name);
+    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == core::string::npos;
+    if (digitsOnly && std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc() &&
+        value >= minimum)
+        return true;
+    LogPrintf("-%s needs a whole number from %d to %d\n", name, minimum, std::numeric_limits<int>::max());
+    return false;
 }
 
 // The engine resolves relative paths against its data folder, so the folder given on the
@@ -68,9 +83,11 @@ int RunHeadlessPlayer(int argc, char** argv)
     ParseLaunchArguments(argc, argv);
 
     const core::string dataArgument = GetFirstValueForARGV("data");
-    const int frames = IntArgument("frames", kDefaultFrames);
-    const int captureFramerate = IntArgument("captureFramerate", kDefaultCaptureFramerate);
-    if (dataArgument.empty() || frames < 0 || captureFramerate <= 0)
+    int frames = 0;
+    int captureFramerate = 0;
+    if (!ReadCountArgument("frames", 0, kDefaultFrames, frames) ||
+        !ReadCountArgument("captureFramerate", 1, kDefaultCaptureFramerate, captureFramerate) ||
+        dataArgument.empty())
     {
         LogPrintf(
             "usage: VexelRunner -batchmode -data <folder> [-frames <count>] [-captureFramerate <rate>]\n");

@@ -44,6 +44,9 @@ public:
     virtual void FinishRendering() = 0;
     // Empty when the GPU is usable, else the reason.
     virtual core::string CheckGPUSupported() const = 0;
+    // Reads a rectangle of the current frame buffer into width x height RGBA 8-bit pixels,
+    // bottom row first. False when the device cannot read it.
+    virtual bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) = 0;
 
     // How many frames the device may queue ahead of the GPU; -1, the starting value, lets
     // the driver choose. The script setter clamps to -1..10 before it gets here.

@@ -1,7 +1,8 @@
 #pragma once
 
 // A device without a GPU: accepts every program, presents nothing. It can be told to report
-// a lost device, recoverably or not, so the frame's lost-device paths can be driven.
+// a lost device, recoverably or not, so the frame's lost-device paths can be driven. Its
+// screen reads give a pattern that changes with every read, or fail when told to.
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 
@@ -20,15 +21,22 @@ public:
     void InvalidateState() override {}
     void FinishRendering() override {}
     core::string CheckGPUSupported() const override { return core::string(); }
+    // Pixel (px, py) of read r (counted from 1) is (x + px, y + py, r, 255), each channel
+    // taken modulo 256.
+    bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) override;
 
     // Reports the device lost until HandleInvalidState (recoverable) or SetLost(false).
     void SetLost(bool lost, bool recoverable = false);
     void SetPresentsAtFrameEnd(bool atFrameEnd) { m_PresentsAtFrameEnd = atFrameEnd; }
     int32_t GetPresentCount() const { return m_PresentCount; }
+    void SetScreenshotFails(bool fails) { m_ScreenshotFails = fails; }
+    int32_t GetScreenshotReadCount() const { return m_ScreenshotReads; }
 
 private:
     bool m_Lost = false;
     bool m_Recoverable = false;
     bool m_PresentsAtFrameEnd = true;
     int32_t m_PresentCount = 0;
+    bool m_ScreenshotFails = false;
+    int32_t m_ScreenshotReads = 0;
 };

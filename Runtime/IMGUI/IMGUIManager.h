@@ -16,6 +16,8 @@ public:
     void Repaint() {}
     // Whether a GUI callback used the mouse during the last ProcessEvents.
     bool GetGUIUsedMouse() const { return m_GUIUsedMouse; }
+    // Whether the GUI shows a modal window; none exists until the GUI has windows.
+    bool HasModalWindow() const { return false; }
     // The font of GUI text that names none: the built-in "Arial.ttf", by the instance ID
     // the built-in resource table reserved for it (0 when there is none).
     void SetDefaultFont(int32_t fontInstanceID) { m_DefaultFontInstanceID = fontInstanceID; }

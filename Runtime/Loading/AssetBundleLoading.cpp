@@ -116,25 +116,25 @@ bool RegisterBundleFiles(const core::string& bundleName, const core::vector<core
 {
     PersistentManager& manager = GetPersistentManager();
     core::string error;
-    manager.Lock();
-    if (AnyFileLoaded(manager, names))
     {
-        error = Format(alreadyLoadedFormat, bundleName.c_str());
-    }
-    else
-    {
-        for (size_t i = 0; i < names.size() && error.empty(); ++i)
+        PersistentManager::AutoLock lock(manager);
+        if (AnyFileLoaded(manager, names))
         {
-            if (registerFile(manager, i))
-                continue;
-            UnloadStreams(manager, names, i);
-            error = Format(
-                "The asset bundle '%s' can't be loaded because it was not built with the right version or "
-                "build target.",
-                bundleName.c_str());
+            error = Format(alreadyLoadedFormat, bundleName.c_str());
+        }
+        else
+        {
+            for (size_t i = 0; i < names.size() && error.empty(); ++i)
+            {
+                if (registerFile(manager, i))
+                    continue;
+                UnloadStreams(manager, names, i);
+                error = Format("The asset bundle '%s' can't be loaded because it was not built with the "
+                               "right version or build target.",
+                               bundleName.c_str());
+            }
         }
     }
-    manager.Unlock();
     if (!error.empty())
         ErrorString(error);
     return error.empty();

@@ -95,9 +95,8 @@ void PreloadLevelOperation::Perform()
     dynamic_array<int32_t> levelLocalIDs(kMemDynamicArray);
     if (!m_LevelPath.empty())
     {
-        manager.Lock();
+        PersistentManager::AutoLock lock(manager);
         SelectLevelObjects(levelLocalIDs);
-        manager.Unlock();
     }
 
     LoadProgress progress;
@@ -117,12 +116,13 @@ void PreloadLevelOperation::Perform()
     if (!m_AssetPath.empty())
         manager.LoadFileCompletelyThreaded(m_AssetPath, nullptr, nullptr, -1, false, &progress);
     manager.AllowIntegrationAndWait();
-    manager.Lock();
-    dynamic_array<int32_t> instanceIDs(levelLocalIDs.size(), kMemDynamicArray);
-    manager.LoadFileCompletelyThreaded(m_LevelPath, levelLocalIDs.data(), instanceIDs.data(),
-                                       static_cast<int32_t>(levelLocalIDs.size()), true, &progress);
-    manager.ExtractThreadLoadedObjects(m_AwakeQueue);
-    manager.Unlock();
+    {
+        PersistentManager::AutoLock lock(manager);
+        dynamic_array<int32_t> instanceIDs(levelLocalIDs.size(), kMemDynamicArray);
+        manager.LoadFileCompletelyThreaded(m_LevelPath, levelLocalIDs.data(), instanceIDs.data(),
+                                           static_cast<int32_t>(levelLocalIDs.size()), true, &progress);
+        manager.ExtractThreadLoadedObjects(m_AwakeQueue);
+    }
     SetProgress(kLoadedLevelProgress);
 }
 

@@ -106,5 +106,5 @@ void ResourceManager::CollectDependencies(int32_t instanceID, core::set<int32_t>
 
 ResourceManager* GetResourceManager()
 {
-    return static_cast<ResourceManager*>(GetManagerFromContext(kResourceManagerIndex));
+    return static_cast<ResourceManager*>(GetManagerPtrFromContext(kResourceManagerIndex));
 }

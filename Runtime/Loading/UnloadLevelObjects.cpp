@@ -50,7 +50,7 @@ void UnloadLevelObjects()
     dynamic_array<int32_t> levelManagers(kMemDynamicArray);
     for (int32_t index = 0; index < kManagerCount; ++index)
     {
-        const Object* manager = GetManagerFromContext(index);
+        const Object* manager = GetManagerPtrFromContext(index);
         if (manager != nullptr && IsDerivedFromClassID(manager->GetClassID(), ClassID::LevelGameManager))
             levelManagers.push_back(manager->GetInstanceID());
     }

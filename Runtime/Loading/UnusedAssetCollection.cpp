@@ -86,7 +86,8 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor
 {
 public:
     explicit GenericSlowGarbageCollector(bool includeScripts)
-        : m_RemapTransfer(kCollectionTransferFlags, false), m_IncludeScripts(includeScripts)
+        : m_RemapTransfer(kCollectionTransferFlags, false),
+          m_WalkScripts(includeScripts && ScriptingHooks().markFromScripts != nullptr)
     {
         m_IDToIndex.set_empty_key(kInstanceIDMapEmptyKey);
         m_RemapTransfer.SetGenerateIDFunctor(this);
@@ -127,6 +128,8 @@ private:
         if (object != nullptr)
             MarkInstanceID(object->GetInstanceID());
     }
+    void DrainWorkStack();
+    void MarkFromScripts();
     void Examine(const Entry& entry);
     int32_t FindIndex(int32_t instanceID) const;
     void DeleteObjects();
@@ -142,8 +145,11 @@ private:
     dynamic_array<int32_t> m_DirectTable{kMemGarbageCollector};
     dynamic_array<Entry> m_Objects{kMemGarbageCollector};
     dynamic_array<int32_t> m_WorkStack{kMemGarbageCollector};
+    // Script behaviours marked since the last walk of the managed heap.
+    dynamic_array<Object*> m_ReachedBehaviours{kMemGarbageCollector};
     PPtrRemapTransfer m_RemapTransfer;
-    bool m_IncludeScripts;
+    // Scripts are included and the scripting runtime answers.
+    bool m_WalkScripts;
 };
 
 void GenericSlowGarbageCollector::Run()
@@ -286,22 +292,42 @@ void GenericSlowGarbageCollector::MarkInstanceID(int32_t instanceID)
 void GenericSlowGarbageCollector::MarkObjects()
 {
     for (int32_t index = 0; index < kManagerCount; ++index)
-        MarkObject(GetManagerFromContext(index));
+        MarkObject(GetManagerPtrFromContext(index));
+    DrainWorkStack();
+    if (m_WalkScripts)
+        MarkFromScripts();
+}
 
-    const bool walkScripts = m_IncludeScripts && ScriptingHooks().markFromManagedStatics != nullptr;
-    if (walkScripts)
-    {
-        MemoryManagerNotifyScanBegin();
-        ScriptingHooks().markFromManagedStatics(&MarkReached, this);
-    }
+void GenericSlowGarbageCollector::DrainWorkStack()
+{
     while (!m_WorkStack.empty())
     {
         const int32_t index = m_WorkStack.back();
         m_WorkStack.pop_back();
         Examine(m_Objects[index]);
     }
-    if (walkScripts)
-        MemoryManagerNotifyScanEnd();
+}
+
+// Native marking and walks of the managed heap take turns until neither finds anything new:
+// a walk reports what the behaviours reached so far hold, marking that reaches further
+// behaviours, and those are walked next.
+void GenericSlowGarbageCollector::MarkFromScripts()
+{
+    MemoryManagerNotifyScanBegin();
+    dynamic_array<Object*> batch(kMemGarbageCollector);
+    bool includeStatics = true;
+    while (includeStatics || !m_ReachedBehaviours.empty())
+    {
+        batch.swap(m_ReachedBehaviours);
+        m_ReachedBehaviours.clear();
+        const ScriptWalkRequest request{batch.data(),   static_cast<int32_t>(batch.size()),
+                                        includeStatics, static_cast<int32_t>(m_Objects.size()),
+                                        &MarkReached,   this};
+        ScriptingHooks().markFromScripts(request);
+        includeStatics = false;
+        DrainWorkStack();
+    }
+    MemoryManagerNotifyScanEnd();
 }
 
 void GenericSlowGarbageCollector::Examine(const Entry& entry)
@@ -326,10 +352,10 @@ void GenericSlowGarbageCollector::Examine(const Entry& entry)
         return;
     }
     case ClassID::MonoBehaviour:
-        if (m_IncludeScripts && ScriptingHooks().markFromBehaviour != nullptr)
+        if (m_WalkScripts)
         {
             MarkObject(static_cast<const Component&>(object).GetGameObjectOrNull());
-            ScriptingHooks().markFromBehaviour(object, &MarkReached, this);
+            m_ReachedBehaviours.push_back(&object);
             return;
         }
         break;

@@ -16,19 +16,31 @@ class Object;
 // Reports one engine object reached by the scripts; collector is the run's own pointer.
 using MarkReachedObject = void (*)(void* collector, int32_t instanceID);
 
+// One walk of the managed heap that the collection asks for.
+struct ScriptWalkRequest
+{
+    // Script behaviours that the native marking reached since the last walk.
+    Object* const* behaviours;
+    int32_t behaviourCount;
+    // The first walk of a run also starts from the managed statics.
+    bool includeStatics;
+    // The run's live objects, a size hint for the walk's tables.
+    int32_t liveObjectCount;
+    MarkReachedObject mark;
+    void* collector;
+};
+
 // What the collection asks of the scripting runtime, which sits above it. A hook table
 // (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
-// (Runtime/Scripting/ScriptClasses/), once they link the loading layer (not installed yet).
+// (Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h), installed by their subsystem row.
 // An empty entry: scripts reach nothing and no behaviour is told it is about to be destroyed.
 struct UnusedAssetScriptingHooks
 {
-    // Walks the managed heap from its statics and reports every engine object a managed
-    // value reaches (wrappers by their object, registered styles by their textures and
-    // font).
-    void (*markFromManagedStatics)(MarkReachedObject mark, void* collector) = nullptr;
-    // Reports the script of a script behaviour and what its managed instance and its
-    // managed references reach.
-    void (*markFromBehaviour)(Object& behaviour, MarkReachedObject mark, void* collector) = nullptr;
+    // One walk of the managed heap: reports each behaviour's script and every engine object
+    // that the behaviours' managed instances reach (and the managed statics, when asked).
+    // The collection marks what is reported and asks again for the behaviours newly
+    // reached, until there are none.
+    void (*markFromScripts)(const ScriptWalkRequest& request) = nullptr;
     // Called for each script behaviour that is about to be destroyed.
     void (*willDestroyBehaviour)(Object& behaviour) = nullptr;
 };

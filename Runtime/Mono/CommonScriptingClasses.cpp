@@ -1,6 +1,5 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 
-#include <cstring>
 #include <iterator>
 
 #include <mono/metadata/class.h>
@@ -294,7 +293,7 @@ void FillCommonScriptingClasses(CommonScriptingClasses& record, MonoManager& man
 
 void ClearCommonScriptingClasses(CommonScriptingClasses& record)
 {
-    memset(&record, 0, sizeof(record));
+    record = CommonScriptingClasses{};
 }
 
 ScriptingClassPtr GetRequiredScriptingType(MonoManager& manager, const char* assemblyName,

@@ -7,7 +7,6 @@
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
 
-#include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -16,6 +15,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Mono/CheckedAssemblyImage.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLayout.h"
@@ -24,6 +24,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoManager)
 
@@ -126,6 +127,11 @@ MonoManager::AssemblyMask MonoManager::GetAvailableAssemblyMask() const
 int MonoManager::ReloadAssembly()
 {
     LogPrintf("Begin MonoManager ReloadAssembly\n");
+    // No threaded load may be integrated, nor a script read on the loading thread, while
+    // the classes change: the queued loads finish first and the thread stops; the next
+    // queued load starts it again.
+    GetPreloadManager().WaitForAllOperations();
+    StopPreloadManager();
     m_ReloadStartTime = GetTimeSinceStartup();
     if (!m_Images.empty())
         ErrorString("Reload Assembly may not be called multiple times in the player");
@@ -208,14 +214,11 @@ ScriptingImagePtr MonoManager::LoadAssemblyImage(int assemblyIndex)
 {
     const core::string relativePath = GetAssemblyPath(assemblyIndex);
     const core::string absolutePath = MakeAbsolutePath(relativePath);
-    core::string bytes;
-    if (!ReadFileToString(&bytes, absolutePath))
-        return nullptr;
-
     MonoImageOpenStatus status = MONO_IMAGE_OK;
-    MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                                           1, &status, 0, absolutePath.c_str());
-    if (status != MONO_IMAGE_OK || image == nullptr)
+    MonoImage* image = OpenCheckedAssemblyImage(absolutePath, relativePath, status);
+    if (status == MONO_IMAGE_ERROR_ERRNO)
+        return nullptr;
+    if (image == nullptr)
     {
         LogPrintf("Failed loading assembly %s\n", relativePath.c_str());
         return nullptr;
@@ -351,7 +354,7 @@ ScriptingObjectPtr MonoManager::CreateObjectForClassID(int32_t classID) const
 
 MonoManager* FindMonoManager()
 {
-    return static_cast<MonoManager*>(GetManagerFromContext(kMonoManagerIndex));
+    return static_cast<MonoManager*>(GetManagerPtrFromContext(kMonoManagerIndex));
 }
 
 MonoManager& GetMonoManager()
@@ -395,7 +398,10 @@ void PostprocessStackTrace(const char* stackTrace, core::string& output)
     ScriptingMethodPtr method =
         manager != nullptr ? manager->GetCommonClasses().postprocessStacktrace : nullptr;
     if (method == nullptr)
+    {
+        output.clear();
         return;
+    }
     ScriptingInvocation invocation(method);
     invocation.logException = false;
     invocation.AddString(stackTrace);

@@ -104,5 +104,6 @@ ScriptingManager& GetScriptingManager();
 MonoMethod* FindMethodByClassName(const char* className, const char* methodName);
 ScriptingObjectPtr CreateObjectForClassID(int32_t classID);
 ScriptingClassPtr GetEngineScriptingClass(const char* className, bool optional = false);
-// The managed post-processing of a stack text; output stays as it was when the call fails.
+// The managed post-processing of a stack text. The output is empty when no call is made and
+// stays as it was when the call throws.
 void PostprocessStackTrace(const char* stackTrace, core::string& output);

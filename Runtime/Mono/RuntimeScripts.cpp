@@ -61,7 +61,7 @@ Object* FindRuntimeScript(const char* className, const char* nameSpace, const ch
         });
 }
 
-Object* FindRuntimeScriptForClass(ScriptingClassPtr klass)
+Object* FindMonoScriptForClass(ScriptingClassPtr klass)
 {
     if (klass == nullptr)
         return nullptr;

@@ -27,4 +27,4 @@ Object* FindRuntimeScriptByName(const char* className);
 // Exact, case-sensitive compares of all three.
 Object* FindRuntimeScript(const char* className, const char* nameSpace, const char* assemblyName);
 // Null for a null class.
-Object* FindRuntimeScriptForClass(ScriptingClassPtr klass);
+Object* FindMonoScriptForClass(ScriptingClassPtr klass);

@@ -41,11 +41,6 @@ void LogNotAttached(int32_t contextInstanceID)
 }
 } // namespace
 
-ScriptingArguments::ScriptingArguments()
-{
-    memset(this, 0, sizeof(*this));
-}
-
 void ScriptingArguments::AddBool(bool value)
 {
     values[count] = value ? 1 : 0;
@@ -83,12 +78,6 @@ void ScriptingArguments::AddArray(ScriptingArrayPtr array)
 {
     arguments[count] = array;
     kinds[count++] = kArray;
-}
-
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs() = default;
-
-ScriptingInvocationNoArgs::ScriptingInvocationNoArgs(ScriptingMethodPtr invokedMethod) : method(invokedMethod)
-{
 }
 
 ScriptingObjectPtr ScriptingInvocationNoArgs::Invoke(ScriptingExceptionPtr* exceptionSlot)
@@ -203,12 +192,6 @@ void ScriptingInvocation::AdjustArgumentCount()
     const int parameterCount = ScriptingMethodGetArgumentCount(method);
     if (m_Arguments.count > parameterCount)
         m_Arguments.count = parameterCount;
-}
-
-ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
-                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception)
-{
-    return CallMethod(method, target, arguments.InArgs(), exception);
 }
 
 ScriptingObjectPtr CallScriptingMethodLogged(MonoMethod* method, void** arguments,

@@ -24,8 +24,6 @@ struct ScriptingArguments
         kArray = 6,
     };
 
-    ScriptingArguments();
-
     void AddBool(bool value);
     void AddInt(int32_t value);
     void AddFloat(float value);
@@ -38,18 +36,19 @@ struct ScriptingArguments
     void** InArgs() { return arguments; }
 
     // Storage of bool, int and float arguments (a bool in the low byte).
-    int32_t values[kMaxArguments];
+    int32_t values[kMaxArguments] = {};
     // The address of the value slot for bool, int and float; the object itself otherwise.
-    void* arguments[kMaxArguments];
-    int32_t kinds[kMaxArguments];
-    int32_t count;
+    void* arguments[kMaxArguments] = {};
+    int32_t kinds[kMaxArguments] = {};
+    int32_t count = 0;
 };
 
 class ScriptingInvocationNoArgs
 {
 public:
-    ScriptingInvocationNoArgs();
-    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr method);
+    // Inline: script dispatch builds one per call.
+    ScriptingInvocationNoArgs() = default;
+    explicit ScriptingInvocationNoArgs(ScriptingMethodPtr invokedMethod) : method(invokedMethod) {}
     virtual ~ScriptingInvocationNoArgs() = default;
 
     // Clears the slot, calls, stores and (with logging on) logs a thrown exception. The
@@ -100,11 +99,6 @@ public:
 private:
     ScriptingArguments m_Arguments;
 };
-
-// Calls the method through its unmanaged entry point when it has one (the arguments are
-// then not passed: only parameterless methods have one), else through the runtime.
-ScriptingObjectPtr InvokeScriptingMethod(ScriptingMethodPtr method, ScriptingObjectPtr target,
-                                         ScriptingArguments& arguments, ScriptingExceptionPtr* exception);
 
 // Static calls by name. Missing classes or methods are logged; the result is null then.
 ScriptingObjectPtr CallScriptingMethodByName(ScriptingClassPtr klass, const char* methodName,

@@ -8,20 +8,26 @@
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
 #include <mono/metadata/threads.h>
+#include <mono/utils/mono-logger.h>
 
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
+#include "Runtime/Mono/CheckedAssemblyImage.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Serialize/PreloadManager.h"
 
 // Exported by the runtime but missing from its public headers.
 extern "C" void mono_set_defaults(int verboseLevel, uint32_t optimizations);
 extern "C" uint32_t mono_parse_default_optimizations(const char* text);
+extern "C" void mono_trace_init();
 
 namespace
 {
@@ -32,16 +38,35 @@ FolderList* g_RuntimeAssemblyFolders = nullptr;
 bool g_RuntimeRunning = false;
 bool g_ScriptModulesRegistered = false;
 
-core::string JoinSearchPath(const FolderList& folders)
+// The runtime resolves a reference to an assembly by name through this hook before it
+// searches anywhere itself: a file of that name in an assembly folder (the first folder that
+// has one) is checked before its image is opened, so a damaged one is refused and the
+// reference fails in the script instead of the runtime reading the file. Names come from
+// the assemblies' metadata: only a plain file name is looked for. Null leaves the name to
+// the runtime's own folders (the class libraries). Any attached thread; the folder list is
+// written only at start and stop.
+MonoAssembly* LoadFromAssemblyFolders(MonoAssemblyName* name, char**, void*)
 {
-    core::string path;
-    for (const core::string& folder : folders)
+    const char* simpleName = mono_assembly_name_get_name(name);
+    if (simpleName == nullptr || g_RuntimeAssemblyFolders == nullptr)
+        return nullptr;
+    const core::string fileName = core::string(simpleName) + ".dll";
+    if (!IsSinglePathComponent(fileName))
+        return nullptr;
+    for (const core::string& folder : *g_RuntimeAssemblyFolders)
     {
-        if (!path.empty())
-            path += ':';
-        path += folder;
+        const core::string path = AppendPathName(folder, fileName);
+        if (!IsFileCreated(path))
+            continue;
+        MonoImageOpenStatus status = MONO_IMAGE_OK;
+        MonoImage* image = OpenCheckedAssemblyImage(path, path, status);
+        if (image == nullptr)
+            return nullptr;
+        MonoAssembly* assembly = mono_assembly_load_from_full(image, path.c_str(), &status, 0);
+        mono_image_close(image);
+        return assembly;
     }
-    return path;
+    return nullptr;
 }
 
 // The collector suspends threads with signals under this policy, which makes the calls
@@ -72,13 +97,39 @@ constexpr PreloadThreadHooks MakeLoadingThreadHooks()
     hooks.recordRuntimeDomain = []() -> void* { return mono_domain_get(); };
     hooks.attachThread = [](void* domain) -> void*
     { return mono_thread_attach(static_cast<MonoDomain*>(domain)); };
-    hooks.detachThread = [](void* thread) { mono_thread_detach(static_cast<MonoThread*>(thread)); };
+    hooks.detachThread = [](void* thread)
+    {
+        mono_thread_detach(static_cast<MonoThread*>(thread));
+        ForgetScriptingThreadAttached();
+    };
     return hooks;
 }
 
 // Installed while the runtime runs.
 constexpr ScriptingObjectHooks kObjectHooks = MakeObjectHooks();
 constexpr PreloadThreadHooks kLoadingThreadHooks = MakeLoadingThreadHooks();
+
+// The runtime's own console text (its notices and its log, which it would write to
+// standard output) goes where the engine's console text goes, straight to the stream: it
+// is not an engine message. A fatal log entry still ends the process, as the runtime's
+// own writer does. The runtime's log is set up first (its start would set it up later and
+// replace the writer).
+void RouteRuntimeConsoleText()
+{
+    mono_trace_init();
+    mono_trace_set_print_handler([](const char* text, mono_bool) { fputs(text, GetLogConsoleStream()); });
+    mono_trace_set_log_handler(
+        [](const char* domain, const char*, const char* message, mono_bool fatal, void*)
+        {
+            FILE* stream = GetLogConsoleStream();
+            fprintf(stream, "%s%s%s\n", domain != nullptr ? domain : "", domain != nullptr ? ": " : "",
+                    message);
+            fflush(stream);
+            if (fatal)
+                abort();
+        },
+        nullptr);
+}
 
 // Float expressions in scripts keep double intermediates, rounded to float when stored.
 void ParseJitOptions()
@@ -92,16 +143,20 @@ void ParseJitOptions()
 bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolders,
                                 const core::string& configFolder)
 {
+    RouteRuntimeConsoleText();
     g_RuntimeAssemblyFolders = VEXEL_NEW(FolderList, kMemMono);
     for (size_t i = 0; i < assemblyFolders.size(); ++i)
         LogPrintf("Mono path[%d] = '%s'\n", static_cast<int>(i), assemblyFolders[i].c_str());
     LogPrintf("Mono config path = '%s'\n", configFolder.c_str());
 
-    // The class libraries stay in the runtime's own folders; the script assemblies and
-    // their references are found through the search path.
-    const core::string searchPath = JoinSearchPath(assemblyFolders);
-    mono_set_assemblies_path(searchPath.c_str());
+    // The class libraries and the machine configuration are the installed runtime's, found
+    // in its own folders: pointing its root and configuration folders at the assembly
+    // folder (mono_set_dirs) would leave it without its core library. The script
+    // assemblies and their references are found in the assembly folders by the checking
+    // hook rather than through the runtime's search path, which would open a damaged file
+    // unchecked.
     *g_RuntimeAssemblyFolders = assemblyFolders;
+    mono_install_assembly_preload_hook(&LoadFromAssemblyFolders, nullptr);
 
     mono_config_parse(nullptr);
     mono_set_defaults(0, mono_parse_default_optimizations(nullptr));
@@ -114,6 +169,10 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     if (domain == nullptr)
         return false;
 
+    // The legacy policy for unhandled exceptions (threads other than the main thread end
+    // alone) cannot be chosen: this runtime keeps its setter internal and ignores the
+    // configuration element. The engine's calls into scripts catch what they throw, so only
+    // threads that scripts start themselves meet the current policy.
     mono_thread_set_main(mono_thread_current());
     if (!MeasureScriptingRuntimeLayout(domain))
         return false;
@@ -134,6 +193,7 @@ void CleanupScriptingRuntime()
     // The runtime's cleanup stops the thread pool and the other managed threads itself.
     mono_runtime_set_shutting_down();
     mono_jit_cleanup(mono_get_root_domain());
+    ForgetScriptingThreadAttached();
     g_RuntimeRunning = false;
     HookSlot<ScriptingObjectHooks>::Remove(kObjectHooks);
     VEXEL_DELETE(g_RuntimeAssemblyFolders, kMemMono);

@@ -35,11 +35,22 @@ AttachedThread* FindEntry(Thread::ThreadID self)
 }
 } // namespace
 
-bool IsScriptingThreadAttached()
+namespace scripting_detail
+{
+constinit thread_local bool t_KnownAttached = false;
+
+bool AskRuntimeWhetherAttached()
 {
     // Asking the runtime for the current thread aborts on a thread it does not know; the
     // current domain is null there and safe to ask for.
-    return mono_domain_get() != nullptr;
+    t_KnownAttached = mono_domain_get() != nullptr;
+    return t_KnownAttached;
+}
+} // namespace scripting_detail
+
+void ForgetScriptingThreadAttached()
+{
+    scripting_detail::t_KnownAttached = false;
 }
 
 MonoThread* AttachScriptingThreadRef(MonoDomain* domain)
@@ -73,6 +84,7 @@ bool DetachScriptingThreadRef()
     if (--entry->useCount == 0)
     {
         mono_thread_detach(entry->thread);
+        ForgetScriptingThreadAttached();
         *entry = AttachedThread();
     }
     return true;

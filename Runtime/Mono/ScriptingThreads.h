@@ -6,9 +6,24 @@
 
 #include "Runtime/Mono/ScriptingTypes.h"
 
+namespace scripting_detail
+{
+// Per thread: set once the runtime has answered that it knows the thread, cleared when the
+// engine detaches the thread or stops the runtime. A pass over many behaviours asks for
+// every call, and the runtime's own answer costs more than an empty script method.
+extern constinit thread_local bool t_KnownAttached;
+bool AskRuntimeWhetherAttached();
+} // namespace scripting_detail
+
 // True when the calling thread is attached to the runtime. Safe on any thread, attached
-// or not.
-bool IsScriptingThreadAttached();
+// or not. The answer is kept per thread until the thread is detached.
+inline bool IsScriptingThreadAttached()
+{
+    return scripting_detail::t_KnownAttached || scripting_detail::AskRuntimeWhetherAttached();
+}
+// Every engine path that detaches the calling thread, or stops the runtime, calls this
+// right after.
+void ForgetScriptingThreadAttached();
 
 // The text logged (as an error) when a script call is refused on an unattached thread.
 constexpr const char* kScriptingThreadNotAttached = "Thread is not attached to scripting runtime";

@@ -13,16 +13,6 @@
 
 namespace
 {
-// Holds the instance-ID map's mutex for one scope.
-class InstanceIDMapLock
-{
-public:
-    InstanceIDMapLock() { LockInstanceIDMap(); }
-    ~InstanceIDMapLock() { UnlockInstanceIDMap(); }
-    InstanceIDMapLock(const InstanceIDMapLock&) = delete;
-    InstanceIDMapLock& operator=(const InstanceIDMapLock&) = delete;
-};
-
 const ScriptingClassCalls kObject("VexelEngine.Object");
 
 const ScriptingInternalCall kWrapperCalls[] = {

@@ -112,7 +112,7 @@ uint32_t BuildSettings::GetRuntimeClassHash(int32_t classID) const
 
 BuildSettings* TryGetBuildSettings()
 {
-    return static_cast<BuildSettings*>(GetManagerFromContext(kBuildSettingsIndex));
+    return static_cast<BuildSettings*>(GetManagerPtrFromContext(kBuildSettingsIndex));
 }
 
 BuildSettings& GetBuildSettings()

@@ -215,7 +215,7 @@ void DelayedCallManager::Update(int32_t modeMask)
 
 DelayedCallManager& GetDelayedCallManager()
 {
-    Object* manager = GetManagerFromContext(kDelayedCallManagerIndex);
+    Object* manager = GetManagerPtrFromContext(kDelayedCallManagerIndex);
     VexelAssert(manager != nullptr);
     return *static_cast<DelayedCallManager*>(manager);
 }

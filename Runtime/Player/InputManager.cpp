@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
@@ -194,6 +195,14 @@ float InputManager::GetAxisRaw(core::string_view name) const
     return LargestMagnitude(name, [](const InputAxis& axis) { return axis.GetValueRaw(); });
 }
 
+bool InputManager::GetEatKeyPressOnTextFieldFocus() const
+{
+    if (m_EatKeyPressOnTextFieldFocus)
+        return true;
+    const IMGUIManager* gui = GetIMGUIManager();
+    return gui != nullptr && gui->HasModalWindow();
+}
+
 bool InputManager::AnyButtonIn(const InputAxis& axis, const KeyBitSet& keys)
 {
     return keys.Test(axis.positiveButton) || keys.Test(axis.negativeButton) ||
@@ -233,7 +242,7 @@ bool InputManager::GetButtonUp(core::string_view name) const
 
 InputManager& GetInputManager()
 {
-    Object* manager = GetManagerFromContext(kInputManagerIndex);
+    Object* manager = GetManagerPtrFromContext(kInputManagerIndex);
     VexelAssert(manager != nullptr);
     return *static_cast<InputManager*>(manager);
 }

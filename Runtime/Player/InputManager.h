@@ -96,6 +96,8 @@ public:
     const core::string& GetInputString() const { return m_InputString; }
     const core::string& GetCompositionString() const { return m_CompositionString; }
     bool GetIMEIsSelected() const { return m_IMEIsSelected; }
+    // True when set, or else while the GUI shows a modal window.
+    bool GetEatKeyPressOnTextFieldFocus() const;
     void SetEatKeyPressOnTextFieldFocus(bool eat) { m_EatKeyPressOnTextFieldFocus = eat; }
 
 private:

@@ -32,19 +32,20 @@ public:
     {
         PersistentManager& persistentManager = GetPersistentManager();
         dynamic_array<int32_t> pathIDs(kMemTempAlloc);
-        persistentManager.Lock();
-        if (const SerializedFile* file = persistentManager.GetSerializedFileAtPath(path))
         {
-            file->CollectObjectsOfLoadableClasses(pathIDs);
-            for (const int32_t pathID : pathIDs)
+            PersistentManager::AutoLock lock(persistentManager);
+            if (const SerializedFile* file = persistentManager.GetSerializedFileAtPath(path))
             {
-                const int32_t classID = file->GetClassID(pathID);
-                if (IsDerivedFromClassID(classID, ClassID::GlobalGameManager))
-                    m_Managers.push_back(
-                        StoredManager{classID, persistentManager.PathAndLocalIDToInstanceID(path, pathID)});
+                file->CollectObjectsOfLoadableClasses(pathIDs);
+                for (const int32_t pathID : pathIDs)
+                {
+                    const int32_t classID = file->GetClassID(pathID);
+                    if (IsDerivedFromClassID(classID, ClassID::GlobalGameManager))
+                        m_Managers.push_back(StoredManager{
+                            classID, persistentManager.PathAndLocalIDToInstanceID(path, pathID)});
+                }
             }
         }
-        persistentManager.Unlock();
         std::stable_sort(m_Managers.begin(), m_Managers.end(),
                          [](const StoredManager& a, const StoredManager& b)
                          { return a.classID < b.classID; });
@@ -213,7 +214,7 @@ void CollectLevelGameManagerIDs(dynamic_array<int32_t>& instanceIDs)
 {
     for (int32_t index = 0; index < kManagerCount; ++index)
     {
-        const Object* manager = GetManagerFromContext(index);
+        const Object* manager = GetManagerPtrFromContext(index);
         if (manager != nullptr && IsDerivedFromClassID(manager->GetClassID(), ClassID::LevelGameManager))
             instanceIDs.push_back(manager->GetInstanceID());
     }

@@ -7,8 +7,8 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
-#include "Runtime/Serialize/CommonTypesTransfer.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 namespace
 {
@@ -177,7 +177,7 @@ void PlayerSettings::PostInitializeClass()
 
 PlayerSettings* TryGetPlayerSettings()
 {
-    return static_cast<PlayerSettings*>(GetManagerFromContext(kPlayerSettingsIndex));
+    return static_cast<PlayerSettings*>(GetManagerPtrFromContext(kPlayerSettingsIndex));
 }
 
 PlayerSettings& GetPlayerSettings()

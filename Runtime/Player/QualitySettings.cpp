@@ -279,7 +279,7 @@ void QualitySettings::SetTextureQuality(int32_t quality)
 
 QualitySettings* TryGetQualitySettings()
 {
-    return static_cast<QualitySettings*>(GetManagerFromContext(kQualitySettingsIndex));
+    return static_cast<QualitySettings*>(GetManagerPtrFromContext(kQualitySettingsIndex));
 }
 
 QualitySettings& GetQualitySettings()

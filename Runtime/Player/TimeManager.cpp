@@ -240,7 +240,7 @@ void TimeManager::CheckConsistency()
 
 TimeManager& GetTimeManager()
 {
-    Object* manager = GetManagerFromContext(kTimeManagerIndex);
+    Object* manager = GetManagerPtrFromContext(kTimeManagerIndex);
     VexelAssert(manager != nullptr);
     return *static_cast<TimeManager*>(manager);
 }

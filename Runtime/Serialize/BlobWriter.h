@@ -58,7 +58,6 @@ public:
     void WriteField(const void* bytes, uint32_t count);
 
     bool HasExtraPointerWord() const { return m_TargetCode == kBlobTargetSelf; }
-    bool UsesEightByteOffsets() const { return m_EightByteOffsets; }
     void SetFoldDuplicateArrays(bool fold) { m_FoldDuplicates = fold; }
     bool IsPointerPending() const { return m_PointerPending; }
     TransferInstructionFlags GetFlags() const { return m_Flags; }

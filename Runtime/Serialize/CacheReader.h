@@ -120,8 +120,6 @@ public:
     // without an active loaded image or when the range leaves the image.
     const uint8_t* GetResourceImageData(uint32_t offset, uint32_t size);
 
-    CacheReaderBase* GetSource() const { return m_Source; }
-
 private:
     size_t Available() const { return static_cast<size_t>(m_BlockEnd - m_Current); }
     void ReadLarge(void* destination, size_t byteCount);

@@ -136,6 +136,7 @@ SerializedFile* PersistentManager::GetSerializedFile(int32_t pathIndex)
     StreamEntry& entry = m_Streams[pathIndex];
     entry.resourceImages.reset(VEXEL_NEW(ResourceImageFiles, kMemSerialization, location));
     entry.file.reset(VEXEL_NEW(SerializedFile, kMemSerialization));
+    entry.location = location;
     const TransferInstructionFlags options = IsBuiltinResourcePath(path)
                                                  ? TransferInstructionFlags(kTransferBuiltinResources)
                                                  : TransferInstructionFlags(0);
@@ -168,6 +169,7 @@ bool PersistentManager::OpenStream(int32_t pathIndex, core::string_view location
 {
     StreamEntry& entry = m_Streams[pathIndex];
     entry.file.reset(VEXEL_NEW(SerializedFile, kMemSerialization));
+    entry.location = location;
     if (!entry.file->Open(location, ResourceImageGroup(), kSerializedFileBlockSize,
                           static_cast<size_t>(m_CacheBlockCount), options, baseOffset))
     {
@@ -227,6 +229,7 @@ bool PersistentManager::LoadMemoryBlockStream(core::string_view path, const uint
     if (IsBuiltinResourcePath(path))
         options |= kTransferBuiltinResources;
     entry.file.reset(VEXEL_NEW(SerializedFile, kMemSerialization));
+    entry.location = ResolveLocation(path);
     if (!entry.file->OpenFromMemory(blocks, fileEnd, fileStart, options))
     {
         CloseStream(pathIndex);
@@ -242,6 +245,7 @@ void PersistentManager::CloseStream(int32_t pathIndex)
     StreamEntry& entry = m_Streams[pathIndex];
     entry.file.reset();
     entry.resourceImages.reset();
+    entry.location.clear();
     m_GlobalToLocalNameSpace[pathIndex].clear();
     m_LocalToGlobalNameSpace[pathIndex].clear();
 }
@@ -329,12 +333,16 @@ bool PersistentManager::IsBuiltinResourcePath(core::string_view path)
 
 bool PersistentManager::IsAcceptedExternalName(int32_t pathIndex, core::string_view name)
 {
-    const SerializedFile& file = *m_Streams[pathIndex].file;
-    // Files the player ships are trusted; files from bundles, downloads and the download
-    // cache may only name files inside the data folder, or files already known.
-    if (!file.IsMemoryBacked() && !file.HasExplicitLocation())
+    // The player's data folder, a bundle's cache folder and a download all come from
+    // outside: a name may not lead out of the folder of the file that names it. A name
+    // whose file is open is where it was opened (another file of the same bundle); any
+    // other name is where the path table would open it.
+    if (IsBuiltinResourcePath(name))
         return true;
-    return InsertPathNameString(name, false) != -1 || IsConfinedRelativePath(name);
+    const int32_t named = InsertPathNameString(name, false);
+    const core::string location =
+        named != -1 && m_Streams[named].file != nullptr ? m_Streams[named].location : ResolveLocation(name);
+    return IsPathInsideFolder(location, DeleteLastPathNameComponent(m_Streams[pathIndex].location));
 }
 
 void PersistentManager::RegisterNameSpaces(int32_t pathIndex)
@@ -350,7 +358,7 @@ void PersistentManager::RegisterNameSpaces(int32_t pathIndex)
         const ExternalFileRef& external = externals[i];
         if (!IsAcceptedExternalName(pathIndex, external.path))
         {
-            ErrorString(Format("The file '%s' refers to the external file '%s', which lies outside the data "
+            ErrorString(Format("The file '%s' refers to the external file '%s', which lies outside its "
                                "folder; its references are ignored.",
                                PathIndexToPathName(pathIndex).c_str(), external.path.c_str()));
             continue;

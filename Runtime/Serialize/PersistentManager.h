@@ -71,8 +71,16 @@ public:
     virtual std::string PathIndexToPathName(int32_t pathIndex) const = 0;
     virtual core::string PathIndexToPathNameCopy(int32_t pathIndex) const = 0;
 
-    void Lock() { m_Mutex.Lock(); }
-    void Unlock() { m_Mutex.Unlock(); }
+    // Holds the manager's mutex for a scope, for callers outside that read its files, paths
+    // and name spaces.
+    class AutoLock
+    {
+    public:
+        explicit AutoLock(PersistentManager& manager) : m_Lock(manager.m_Mutex) {}
+
+    private:
+        Mutex::AutoLock m_Lock;
+    };
 
     // Paths and streams.
     // The file of the path index, opened on first use; null when it does not open. The
@@ -166,6 +174,9 @@ private:
         std::unique_ptr<ResourceImageFiles, LabelledDeleter<ResourceImageFiles>> resourceImages;
         // Raised to the file's largest path ID whenever its name spaces are registered.
         int32_t highestPathID = 0;
+        // Where the open file was read from (for a file held in memory, where its path
+        // would be opened); its external names must stay inside this location's folder.
+        core::string location;
     };
     struct ThreadLoadedObject
     {
@@ -191,7 +202,8 @@ private:
     bool OpenStream(int32_t pathIndex, core::string_view location, TransferInstructionFlags options,
                     uint32_t baseOffset, bool explicitLocation);
     void RegisterNameSpaces(int32_t pathIndex);
-    // Whether an external name of the file may become a path the player opens.
+    // Whether an external name of the file may become a path the player opens: a built-in
+    // resource file, or a file inside the folder of the file that names it.
     bool IsAcceptedExternalName(int32_t pathIndex, core::string_view name);
     void CloseStream(int32_t pathIndex);
     core::string ResolveLocation(core::string_view path) const;

@@ -5,8 +5,8 @@
 // count followed by its points).
 
 #include "Runtime/Core/Geometry/Polygon2D.h"
-#include "Runtime/Serialize/CommonTypesTransfer.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 template <> struct SerializeTraits<Polygon2D>
 {

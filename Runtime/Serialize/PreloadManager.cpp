@@ -107,24 +107,31 @@ void PreloadManager::RunOperations()
 {
     while (!m_Thread.IsQuitSignaled())
     {
-        m_QueueMutex.Lock();
-        if (m_Queue.empty())
+        PreloadManagerOperation* operation = nullptr;
         {
-            // Signals left from earlier work are dropped here rather than by recreating the
-            // semaphore: every signal is given under this mutex, so none can arrive while it
-            // is drained, and one given after the unlock wakes the wait below.
-            while (m_WorkSemaphore.TryWaitForSignal())
+            Mutex::AutoLock lock(m_QueueMutex);
+            if (m_Queue.empty())
             {
+                // Signals left from earlier work are dropped here rather than by recreating
+                // the semaphore: every signal is given under this mutex, so none can arrive
+                // while it is drained, and one given after the unlock wakes the wait below.
+                while (m_WorkSemaphore.TryWaitForSignal())
+                {
+                }
             }
-            m_QueueMutex.Unlock();
+            else
+            {
+                const int32_t index = PickNextOperation();
+                operation = m_Queue[index];
+                m_CurrentOperation = operation;
+                m_Queue.erase(m_Queue.begin() + index);
+            }
+        }
+        if (operation == nullptr)
+        {
             m_WorkSemaphore.WaitForSignal();
             continue;
         }
-        const int32_t index = PickNextOperation();
-        PreloadManagerOperation* const operation = m_Queue[index];
-        m_CurrentOperation = operation;
-        m_Queue.erase(m_Queue.begin() + index);
-        m_QueueMutex.Unlock();
 
         m_BusyMutex.Lock();
         operation->Perform();
@@ -170,7 +177,9 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
         Mutex::AutoLock lock(m_QueueMutex);
         hasWork = !m_Queue.empty();
     }
-    if (!m_Thread.IsRunning() && hasWork && !m_Thread.IsQuitSignaled())
+    // A stopped thread starts again for work queued after the stop (a script reload stops
+    // it), but not while the stop itself is stepping.
+    if (!m_Thread.IsRunning() && hasWork && !stopping)
     {
         const PreloadThreadHooks& hooks = HookSlot<PreloadThreadHooks>::Get();
         m_RuntimeDomain = hooks.recordRuntimeDomain != nullptr ? hooks.recordRuntimeDomain() : nullptr;

@@ -84,7 +84,8 @@ public:
 
     // Asks the thread to quit, integrates a published operation even with activation
     // disallowed, joins the thread, runs the finished callbacks, and cancels the callbacks
-    // of the operations still queued and releases them.
+    // of the operations still queued and releases them. Work queued later starts the
+    // thread again.
     void Stop();
 
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }

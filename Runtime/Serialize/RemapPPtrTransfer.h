@@ -27,7 +27,6 @@ public:
     void* GetUserData() const { return m_UserData; }
     void SetUserData(void* userData) { m_UserData = userData; }
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
-    GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }
     bool IsWritingBack() const { return m_WriteBack; }
 
     // Pushes (current OR metaFlags) and makes it current.

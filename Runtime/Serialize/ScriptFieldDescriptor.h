@@ -13,9 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/GUI/GUIStyle.h"
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Utilities/CoreString.h"
-#include "Runtime/Serialize/CommonTypes.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
 // The managed element type of a field (the ECMA-335 element type codes).

@@ -5,8 +5,17 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Serialize/AABBTransfer.h"
+#include "Runtime/Serialize/AnimationCurveTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/CommonTypesTransfer.h"
+#include "Runtime/Serialize/BitFieldTransfer.h"
+#include "Runtime/Serialize/ColorTransfer.h"
+#include "Runtime/Serialize/GUIStyleTransfer.h"
+#include "Runtime/Serialize/GradientTransfer.h"
+#include "Runtime/Serialize/Matrix4x4Transfer.h"
+#include "Runtime/Serialize/QuaternionTransfer.h"
+#include "Runtime/Serialize/RectTransfer.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 namespace
 {

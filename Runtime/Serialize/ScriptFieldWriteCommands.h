@@ -10,12 +10,12 @@
 // then align. By class: Vector2/3/4, Rect, Quaternion, Bounds and Color as their floats,
 // Matrix4x4 row by row, Color32 and LayerMask one 32-bit value; AnimationCurve, Gradient,
 // RectOffset and GUIStyle converted by the runtime and written in their native layouts
-// (CommonTypesTransfer.h); an enumeration as its underlying int or byte; a subclass of the
-// script API's Object as an object reference; any other value type or class as a nested
-// list of its own fields (a null class reference is replaced by a new default instance,
-// stored into the field). Arrays and lists: a signed 32-bit count (0 for null), then the
-// elements; byte-sized elements get one align after the whole array, strings one after
-// each element.
+// (AnimationCurveTransfer.h, GradientTransfer.h, GUIStyleTransfer.h); an enumeration as its
+// underlying int or byte; a subclass of the script API's Object as an object reference; any
+// other value type or class as a nested list of its own fields (a null class reference is
+// replaced by a new default instance, stored into the field). Arrays and lists: a signed
+// 32-bit count (0 for null), then the elements; byte-sized elements get one align after the
+// whole array, strings one after each element.
 //
 // A list built for references only keeps just what can hold object references: single
 // fields of the reference-capable classes and of Object subclasses, arrays of GUIStyle and

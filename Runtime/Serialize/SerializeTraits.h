@@ -61,6 +61,19 @@ VEXEL_BASIC_SERIALIZE_TRAITS(double, "double")
 
 #undef VEXEL_BASIC_SERIALIZE_TRAITS
 
+// The traits of a value type with a fixed set of fields, for the value types' transfer
+// headers (VectorTransfer.h, ColorTransfer.h, ...): the type name, the fewest bytes a value
+// occupies, and the start of the transfer routine, whose body names the fields in order.
+#define VEXEL_VALUE_SERIALIZE_TRAITS(Type, typeName, byteSize)                                               \
+    template <> struct SerializeTraits<Type>                                                                 \
+    {                                                                                                        \
+        static const char* GetTypeString() { return typeName; }                                              \
+        static constexpr size_t kMinimumByteSize = byteSize;                                                 \
+        template <class TransferFunction> static void Transfer(Type& data, TransferFunction& transfer);      \
+    };                                                                                                       \
+    template <class TransferFunction>                                                                        \
+    void SerializeTraits<Type>::Transfer(Type& data, TransferFunction& transfer)
+
 // Element types whose in-memory bytes are their stream bytes, so arrays of them move in one
 // copy. bool is left out: a stored byte other than 0 or 1 must still read as a valid bool.
 template <class T>

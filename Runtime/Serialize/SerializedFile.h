@@ -96,14 +96,12 @@ public:
     TransferInstructionFlags GetOptions() const { return m_Options; }
     // -2 until the metadata was read.
     int32_t GetBuildTarget() const { return m_BuildTarget; }
-    uint32_t GetBaseOffset() const { return m_BaseOffset; }
     bool IsDirty() const { return m_Dirty; }
     bool IsMemoryBacked() const { return m_MemoryBacked; }
     // Set by the owner for files opened from an explicit location; such files, like
     // memory-backed ones, stay open when idle files are closed.
     bool HasExplicitLocation() const { return m_ExplicitLocation; }
     void SetExplicitLocation(bool explicitLocation) { m_ExplicitLocation = explicitLocation; }
-    const ResourceImageGroup& GetResourceImageGroup() const { return m_ResourceImages; }
 
 private:
     struct SourceDeleter

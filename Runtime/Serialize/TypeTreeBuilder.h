@@ -71,8 +71,6 @@ public:
     // The inside of an object reference: "m_FileID" and "m_PathID", 4 bytes each.
     void TransferPPtr(int32_t& instanceID);
 
-    const TypeTreeNode* GetCurrentNode() const { return m_Current; }
-
 private:
     TransferInstructionFlags m_Flags;
     void* m_UserData = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
@@ -210,12 +211,20 @@ void WebStream::RunProcessing()
     while (!m_StopRequested.load())
     {
         const bool complete = m_DownloadComplete.load(std::memory_order_acquire);
-        m_QueueMutex.Lock();
-        // While bytes still arrive only full chunks are processed.
-        if (m_Queue.empty() || (!complete && m_Queue.front().first < kDownloadChunkSize))
+        std::optional<Chunk> chunk;
+        bool drained = false;
         {
-            const bool drained = m_Queue.empty();
-            m_QueueMutex.Unlock();
+            Mutex::AutoLock lock(m_QueueMutex);
+            drained = m_Queue.empty();
+            // While bytes still arrive only full chunks are processed.
+            if (!drained && (complete || m_Queue.front().first >= kDownloadChunkSize))
+            {
+                chunk = m_Queue.front();
+                m_Queue.pop_front();
+            }
+        }
+        if (!chunk)
+        {
             if (drained && complete)
             {
                 if (CheckFileLength())
@@ -226,11 +235,8 @@ void WebStream::RunProcessing()
             m_DataQueued.WaitForSignal(kWaitSeconds);
             continue;
         }
-        const Chunk chunk = m_Queue.front();
-        m_Queue.pop_front();
-        m_QueueMutex.Unlock();
-        const bool processed = ProcessChunk(chunk.second, chunk.first);
-        ReleaseDownloadChunk(chunk.second);
+        const bool processed = ProcessChunk(chunk->second, chunk->first);
+        ReleaseDownloadChunk(chunk->second);
         if (!processed)
         {
             stopped = false;

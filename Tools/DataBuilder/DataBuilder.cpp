@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/DataBuilder/StoredValue.h"
 #include "Tools/DataBuilder/TextTransfer.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -34,14 +35,6 @@ core::string Located(const DataDescription& description, int line, const core::s
     return Format("%s:%d: %s", description.sourceName.c_str(), line, message.c_str());
 }
 
-const DescribedObject* FindLabel(const DescribedFile& file, core::string_view label)
-{
-    for (const DescribedObject& object : file.objects)
-        if (object.label == label)
-            return &object;
-    return nullptr;
-}
-
 // Reads the bytes back through the object's own reader; the count it consumes.
 size_t ReadBack(Object& object, const dynamic_array<uint8_t>& bytes, bool& outOfBounds)
 {
@@ -52,6 +45,31 @@ size_t ReadBack(Object& object, const dynamic_array<uint8_t>& bytes, bool& outOf
     object.VirtualTransferRead(transfer);
     outOfBounds = reader.IsOutOfBounds();
     return reader.End();
+}
+
+// The player follows an external name only to a file of the data folder or a built-in
+// resource file, so nothing else is written.
+bool IsFollowedExternalName(core::string_view name)
+{
+    return IsConfinedRelativePath(name) || PersistentManager::IsBuiltinResourcePath(name);
+}
+
+// The first reference of the value to a file the player would not follow, or null.
+const DescriptionValue* FindUnfollowedReference(const DescriptionValue& value)
+{
+    if (value.kind == DescriptionValue::kReference && !value.referenceFile.empty() &&
+        !IsFollowedExternalName(value.referenceFile))
+        return &value;
+    for (const DescriptionValue& element : value.elements)
+        if (const DescriptionValue* found = FindUnfollowedReference(element))
+            return found;
+    return nullptr;
+}
+
+core::string UnfollowedExternalMessage(const core::string& name)
+{
+    return Format("the external file \"%s\" is neither inside the data folder nor a built-in resource file",
+                  name.c_str());
 }
 
 struct ObjectDeleter
@@ -79,6 +97,34 @@ bool DataBuilder::AddDescription(core::string_view text, core::string_view sourc
                             Format("the file \"%s\" is described twice", file.name.c_str()));
             return false;
         }
+        for (const DescribedExternal& external : file.externals)
+        {
+            if (!IsFollowedExternalName(external.name))
+            {
+                error = Located(description, external.line, UnfollowedExternalMessage(external.name));
+                return false;
+            }
+        }
+        for (const DescribedObject& object : file.objects)
+        {
+            for (const DescriptionAssignment& assignment : object.assignments)
+            {
+                if (const DescriptionValue* reference = FindUnfollowedReference(assignment.value))
+                {
+                    error = Located(description, reference->line,
+                                    UnfollowedExternalMessage(reference->referenceFile));
+                    return false;
+                }
+            }
+        }
+    }
+    for (const DescribedFile& file : description.files)
+    {
+        PathIDsByLabel& labels = m_Files[file.name];
+        labels.reserve(file.objects.size());
+        for (const DescribedObject& object : file.objects)
+            if (!object.label.empty())
+                labels.emplace(object.label, object.pathID);
     }
     m_Descriptions.push_back(std::move(description));
     return true;
@@ -95,13 +141,10 @@ bool DataBuilder::AddDescriptionFile(core::string_view path, core::string& error
     return AddDescription(text, path, error);
 }
 
-const DescribedFile* DataBuilder::FindFile(core::string_view name) const
+const DataBuilder::PathIDsByLabel* DataBuilder::FindFile(const core::string& name) const
 {
-    for (const DataDescription& description : m_Descriptions)
-        for (const DescribedFile& file : description.files)
-            if (file.name == name)
-                return &file;
-    return nullptr;
+    const auto found = m_Files.find(name);
+    return found != m_Files.end() ? &found->second : nullptr;
 }
 
 size_t DataBuilder::GetFileCount() const
@@ -125,58 +168,52 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                             core::string& error) const
 {
     SerializedFileWriter writer;
-    core::vector<core::string> externals = file.externals;
-    core::map<core::string, int64_t> localLabels;
-    for (const DescribedObject& object : file.objects)
-        if (!object.label.empty())
-            localLabels.emplace(object.label, object.pathID);
-
+    const PathIDsByLabel& ownLabels = *FindFile(file.name);
     // Same file: file ID 0; another file: 1 + its place among the externals, added on its
     // first reference.
+    core::vector<core::string> externals;
+    NameMap<int32_t> externalFileIDs;
+    externals.reserve(file.externals.size());
+    externalFileIDs.reserve(file.externals.size());
+    for (const DescribedExternal& external : file.externals)
+    {
+        externals.push_back(external.name);
+        externalFileIDs.emplace(external.name, static_cast<int32_t>(externals.size()));
+    }
+
     const ReferenceResolver resolve =
         [&](const DescriptionValue& reference, int32_t& fileID, int32_t& pathID, core::string& message)
     {
         const bool local = reference.referenceFile.empty() || reference.referenceFile == file.name;
-        const DescribedFile* target = local ? &file : FindFile(reference.referenceFile);
-        if (!reference.text.empty() && local)
+        if (!reference.text.empty())
         {
-            const auto found = localLabels.find(reference.text);
-            if (found == localLabels.end())
-            {
-                message =
-                    Format("\"%s\" has no object labelled '%s'", file.name.c_str(), reference.text.c_str());
-                return false;
-            }
-            pathID = static_cast<int32_t>(found->second);
-        }
-        else if (!reference.text.empty())
-        {
-            if (target == nullptr)
+            const PathIDsByLabel* labels = local ? &ownLabels : FindFile(reference.referenceFile);
+            if (labels == nullptr)
             {
                 message = Format("the file \"%s\" is not described, so '%s' cannot be found in it",
                                  reference.referenceFile.c_str(), reference.text.c_str());
                 return false;
             }
-            const DescribedObject* object = FindLabel(*target, reference.text);
-            if (object == nullptr)
+            const auto found = labels->find(reference.text);
+            if (found == labels->end())
             {
-                message = Format("\"%s\" has no object labelled '%s'", target->name.c_str(),
+                message = Format("\"%s\" has no object labelled '%s'",
+                                 local ? file.name.c_str() : reference.referenceFile.c_str(),
                                  reference.text.c_str());
                 return false;
             }
-            pathID = static_cast<int32_t>(object->pathID);
+            pathID = static_cast<int32_t>(found->second);
         }
         else
             pathID = static_cast<int32_t>(reference.referencePathID);
         fileID = 0;
         if (!local)
         {
-            size_t index = 0;
-            while (index < externals.size() && externals[index] != reference.referenceFile)
-                ++index;
-            if (index == externals.size())
+            const auto [entry, added] =
+                externalFileIDs.emplace(reference.referenceFile, static_cast<int32_t>(externals.size() + 1));
+            if (added)
                 externals.push_back(reference.referenceFile);
-            fileID = static_cast<int32_t>(index + 1);
+            fileID = entry->second;
         }
         return true;
     };

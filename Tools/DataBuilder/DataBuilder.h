@@ -16,6 +16,7 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Tools/DataBuilder/DataDescription.h"
+#include "Tools/DataBuilder/NameIndex.h"
 
 struct BuiltFile
 {
@@ -43,9 +44,14 @@ public:
     size_t GetObjectCount() const;
 
 private:
-    const DescribedFile* FindFile(core::string_view name) const;
+    using PathIDsByLabel = NameMap<int64_t>;
+
+    // The labelled objects of a described file; null when no description has the file.
+    const PathIDsByLabel* FindFile(const core::string& name) const;
     bool BuildFile(const DataDescription& description, const DescribedFile& file, BuiltFile& built,
                    core::string& error) const;
 
     core::vector<DataDescription> m_Descriptions;
+    // Every described file by name, with its objects' path IDs by label.
+    NameMap<PathIDsByLabel> m_Files;
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Runtime/Core/Utilities/Format.h"
+#include "Tools/DataBuilder/NameIndex.h"
 
 namespace
 {
@@ -278,15 +279,15 @@ private:
         core::string name;
         if (!ParseFileName(name, "file"))
             return false;
-        for (const DescribedFile& file : m_Out.files)
-            if (file.name == name)
-                return Fail(line, Format("the file \"%s\" is described twice", name.c_str()));
+        if (!m_FileNames.insert(name).second)
+            return Fail(line, Format("the file \"%s\" is described twice", name.c_str()));
         DescribedFile& file = m_Out.files.emplace_back();
         file.name = name;
         file.line = line;
         m_NextPathID = 1;
         m_Labels.clear();
         m_PathIDs.clear();
+        m_ExternalNames.clear();
         return ExpectLineEnd();
     }
 
@@ -303,10 +304,9 @@ private:
         DescribedFile& file = m_Out.files.back();
         if (name == file.name)
             return Fail(line, "a file cannot be its own external file");
-        for (const core::string& external : file.externals)
-            if (external == name)
-                return Fail(line, Format("the external file \"%s\" is listed twice", name.c_str()));
-        file.externals.push_back(name);
+        if (!m_ExternalNames.insert(name).second)
+            return Fail(line, Format("the external file \"%s\" is listed twice", name.c_str()));
+        file.externals.push_back(DescribedExternal{name, line});
         return ExpectLineEnd();
     }
 
@@ -539,9 +539,11 @@ private:
     int m_Line = 1;
     int m_Nesting = 0;
     int64_t m_NextPathID = 1;
-    // The labels and path IDs of the file being read.
-    core::set<core::string> m_Labels;
+    NameSet m_FileNames;
+    // The labels, path IDs and declared externals of the file being read.
+    NameSet m_Labels;
     core::set<int64_t> m_PathIDs;
+    NameSet m_ExternalNames;
     Token m_Token;
     core::string m_Error;
 };

@@ -84,12 +84,18 @@ struct DescribedObject
     core::vector<DescriptionAssignment> assignments;
 };
 
+struct DescribedExternal
+{
+    core::string name;
+    int line = 0;
+};
+
 struct DescribedFile
 {
     core::string name;
     int line = 0;
     // Declared with "external", in order; references may add more after them.
-    core::vector<core::string> externals;
+    core::vector<DescribedExternal> externals;
     core::vector<DescribedObject> objects;
 };
 

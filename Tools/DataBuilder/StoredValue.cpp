@@ -1,5 +1,7 @@
 #include "Tools/DataBuilder/StoredValue.h"
 
+
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -82,7 +84,11 @@ private:
 void Append(dynamic_array<uint8_t>& bytes, const void* data, size_t count)
 {
     const uint32_t at = bytes.size();
-    bytes.resize_uninitialized(at + static_cast<uint32_t>(count));
+    const uint32_t size = at + static_cast<uint32_t>(count);
+    // Resizing reserves exactly; an object of many fields is appended to field by field.
+    if (size > bytes.capacity())
+        bytes.reserve(std::max(size, bytes.capacity() * 2));
+    bytes.resize_uninitialized(size);
     if (count > 0)
         std::memcpy(bytes.data() + at, data, count);
 }
@@ -99,8 +105,12 @@ StoredValue MakeDefaultValue(const TypeTreeNode& node)
     StoredValue value;
     value.node = &node;
     if (!IsArrayNode(node))
+    {
+        // One allocation per structure: arrays of many structures make many of them.
+        value.children.reserve(node.children.size());
         for (const TypeTreeNode& child : node.children)
             value.children.push_back(MakeDefaultValue(child));
+    }
     return value;
 }
 

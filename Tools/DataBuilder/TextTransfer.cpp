@@ -272,6 +272,12 @@ bool TextTransfer::SetArray(StoredValue& array, const DescriptionValue& value, c
     const bool packed = IsPackedArrayNode(*array.node);
     array.packed.clear();
     array.children.clear();
+    // Resizing reserves exactly: the whole array is reserved once.
+    if (packed)
+        array.packed.reserve(
+            static_cast<uint32_t>(value.elements.size() * static_cast<size_t>(element.byteSize)));
+    else
+        array.children.reserve(value.elements.size());
     for (size_t i = 0; i < value.elements.size(); ++i)
     {
         StoredValue item = MakeDefaultValue(element);

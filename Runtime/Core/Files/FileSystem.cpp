@@ -113,11 +113,10 @@ bool CreateDirectory(core::string_view path)
 bool CreateDirectoryRecursive(core::string_view path)
 {
     const core::string parent = DeleteLastPathNameComponent(path);
-    // CreateDirectory already answers for a folder or file that exists.
-    if (IsDirectoryCreated(parent))
+    // An empty parent is the folder relative names resolve in (or the root, for "/name"),
+    // which exists. CreateDirectory already answers for a folder or file that exists.
+    if (parent.empty() || IsDirectoryCreated(parent))
         return CreateDirectory(path);
-    if (path.find('/') == core::string_view::npos)
-        return false;
     return CreateDirectoryRecursive(parent) && CreateDirectory(path);
 }
 

@@ -12,7 +12,7 @@ core::string& BasePath()
     return path.Get();
 }
 
-char ToLowerASCII(char c)
+char LowerASCIIChar(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -123,7 +123,7 @@ bool PathStartsWithFolder(core::string_view path, core::string_view folder)
         return false;
     for (size_t i = 0; i < folder.size(); ++i)
     {
-        if (ToLowerASCII(path[i]) != ToLowerASCII(folder[i]))
+        if (LowerASCIIChar(path[i]) != LowerASCIIChar(folder[i]))
             return false;
     }
     return folder.empty() || folder.size() == path.size() || path[folder.size()] == '/' ||
@@ -151,4 +151,20 @@ bool IsConfinedRelativePath(core::string_view name)
         start = end + 1;
     }
     return true;
+}
+
+bool IsPathInsideFolder(core::string_view path, core::string_view folder)
+{
+    if (folder.empty())
+        return IsConfinedRelativePath(path);
+    if (path.size() <= folder.size() || path.substr(0, folder.size()) != folder)
+        return false;
+    core::string_view rest = path.substr(folder.size());
+    if (folder.back() != '/')
+    {
+        if (rest.front() != '/')
+            return false;
+        rest.remove_prefix(1);
+    }
+    return IsConfinedRelativePath(rest);
 }

@@ -43,3 +43,7 @@ bool IsSinglePathComponent(core::string_view name);
 // True when a relative name read from outside data stays inside the folder it is appended
 // to: not absolute, no backslash, and every "/"-separated component a single path component.
 bool IsConfinedRelativePath(core::string_view name);
+// True when a path lies below the folder and cannot leave it: the folder exactly as given
+// (case counts, as on the file system), "/", then a confined relative path. With an empty
+// folder, true for a confined relative path.
+bool IsPathInsideFolder(core::string_view path, core::string_view folder);

@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr float kProjectionEpsilon = 1e-7f;
+constexpr float kFrustumProjectionEpsilon = 1e-7f;
 
 // The matrix whose rows are the columns given for each point.
 template <typename Row> float DeterminantOfRows(const Vector3f points[4], Row row)
@@ -52,7 +52,7 @@ void GetFrustumPoints(const Matrix4x4f& clipToWorld, Vector3f out[8])
     {
         const Vector3f& c = kClipCorners[i];
         const float w = m[3] * c.x + m[7] * c.y + m[11] * c.z + m[15];
-        if (!(std::fabs(w) > kProjectionEpsilon))
+        if (!(std::fabs(w) > kFrustumProjectionEpsilon))
         {
             out[i] = Vector3f::zero;
             continue;

@@ -7,6 +7,9 @@ class IAudio
 {
 public:
     virtual ~IAudio() = 0;
+
+    // A single level load is about to destroy the old level.
+    virtual void VideoTexturesLevelLoaded() = 0;
 };
 
 inline IAudio::~IAudio() = default;

@@ -12,7 +12,7 @@ LogPrintHook g_PrintHook = nullptr;
 LogOutputHook g_OutputHook = nullptr;
 bool g_OutputHookOnEveryThread = false;
 LogPreprocessHook g_PreprocessHook = nullptr;
-// Taken on first use; console writes take no lock of their own.
+// Null for standard output; console writes take no lock of their own.
 FILE* g_LogStream = nullptr;
 
 // 1 while the calling thread is inside the formatter: a message logged from a hook on the
@@ -68,8 +68,8 @@ int TranslateLogType(int logType)
     return logType;
 }
 
-void LogDebugString(const char* message, int errorNum, const char* file, int line, int mode,
-                    int instanceID, int identifier)
+void LogDebugString(const char* message, int errorNum, const char* file, int line, int mode, int instanceID,
+                    int identifier)
 {
     // Without a preprocess hook nothing is copied: the out-of-memory report comes through
     // here when no memory may be left.
@@ -143,24 +143,23 @@ int LogVPrintf(int printType, const char* format, va_list args)
         if (answer != 1)
             return answer;
     }
-    if (g_LogStream == nullptr)
-        g_LogStream = stdout;
+    FILE* stream = GetLogConsoleStream();
     va_list printArgs;
     va_copy(printArgs, args);
-    const int written = vfprintf(g_LogStream, format, printArgs);
+    const int written = vfprintf(stream, format, printArgs);
     va_end(printArgs);
-    fflush(g_LogStream);
+    fflush(stream);
     return written;
 }
 
-#define VEXEL_DEFINE_LOG_PRINTF(name, printType)  \
-    int name(const char* format, ...)             \
-    {                                             \
-        va_list args;                             \
-        va_start(args, format);                   \
-        const int r = LogVPrintf(printType, format, args); \
-        va_end(args);                             \
-        return r;                                 \
+#define VEXEL_DEFINE_LOG_PRINTF(name, printType)                                                             \
+    int name(const char* format, ...)                                                                        \
+    {                                                                                                        \
+        va_list args;                                                                                        \
+        va_start(args, format);                                                                              \
+        const int r = LogVPrintf(printType, format, args);                                                   \
+        va_end(args);                                                                                        \
+        return r;                                                                                            \
     }
 
 VEXEL_DEFINE_LOG_PRINTF(LogPrintf, kPrintPlain)
@@ -197,6 +196,16 @@ void SetLogOutputHook(LogOutputHook hook, bool runOnEveryThread)
 {
     g_OutputHook = hook;
     g_OutputHookOnEveryThread = runOnEveryThread;
+}
+
+void SetLogConsoleStream(FILE* stream)
+{
+    g_LogStream = stream;
+}
+
+FILE* GetLogConsoleStream()
+{
+    return g_LogStream != nullptr ? g_LogStream : stdout;
 }
 
 void SetLogPrintHook(LogPrintHook hook)

@@ -5,6 +5,7 @@
 // the console in the multi-line form "%s \n(Filename: %s Line: %li)\n\n".
 
 #include <cstdarg>
+#include <cstdio>
 
 #include "Runtime/Core/Utilities/CoreString.h"
 
@@ -25,10 +26,10 @@ enum LogMessageFlags
     kLogDontExtractStacktrace = 0x40000,
 
     // Combinations in use.
-    kLogBoundsError = kLogFatal | kLogError,                          // 0x11
-    kLogOutOfMemory = kLogReportBug | kLogFatal | kLogError,          // 0x8011
-    kLogScriptCallError = kLogDontExtractStacktrace | kLogError,      // 0x40001
-    kLogScriptCacheNotice = kLogCompileError | kLogLog,               // 0x804
+    kLogBoundsError = kLogFatal | kLogError,                     // 0x11
+    kLogOutOfMemory = kLogReportBug | kLogFatal | kLogError,     // 0x8011
+    kLogScriptCallError = kLogDontExtractStacktrace | kLogError, // 0x40001
+    kLogScriptCacheNotice = kLogCompileError | kLogLog,          // 0x804
 };
 
 // What the script-side output hook receives.
@@ -63,8 +64,7 @@ using LogPreprocessHook = void (*)(const char* message, core::string& stackTrace
 void LogDebugString(const char* message, int errorNum, const char* file, int line, int mode,
                     int instanceID = 0, int identifier = 0);
 void FormatAndOutputLog(const char* message, const char* stackTrace, const char* consoleStackTrace,
-                        int errorNum, const char* file, int line, int mode, int instanceID,
-                        int identifier);
+                        int errorNum, const char* file, int line, int mode, int instanceID, int identifier);
 
 LogType LogTypeFromModeFlags(int mode);
 int PrintTypeFromModeFlags(int mode);
@@ -80,6 +80,12 @@ int LogPrintfInfo(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // Prints a long text line by line, each at most maxLineLength characters (-1: 1023).
 void PrintLongMessageLines(const char* text, int maxLineLength = -1);
 
+// Where the console text goes: standard output unless set (null sets it back). Benchmark
+// programs send it to standard error, which keeps their report on standard output
+// parseable. Set it before other threads log.
+void SetLogConsoleStream(FILE* stream);
+FILE* GetLogConsoleStream();
+
 // The output hook runs on the main thread only unless installed for every thread.
 void SetLogOutputHook(LogOutputHook hook, bool runOnEveryThread);
 void SetLogPrintHook(LogPrintHook hook);
@@ -92,29 +98,28 @@ inline const char* Text(const char* text)
 {
     return text;
 }
-template <typename S>
-const char* Text(const S& text)
+template <typename S> const char* Text(const S& text)
 {
     return text.c_str();
 }
 } // namespace log_detail
 
-#define DebugStringToFile(message, errorNum, file, line, mode, instanceID, identifier) \
+#define DebugStringToFile(message, errorNum, file, line, mode, instanceID, identifier)                       \
     LogDebugString(log_detail::Text(message), (errorNum), (file), (line), (mode), (instanceID), (identifier))
 
 #define ErrorString(message) DebugStringToFile(message, 0, __FILE__, __LINE__, kLogError, 0, 0)
-#define ErrorStringObject(message, instanceID) \
+#define ErrorStringObject(message, instanceID)                                                               \
     DebugStringToFile(message, 0, __FILE__, __LINE__, kLogError, (instanceID), 0)
 #define WarningString(message) DebugStringToFile(message, 0, __FILE__, __LINE__, kLogWarning, 0, 0)
-#define WarningStringObject(message, instanceID) \
+#define WarningStringObject(message, instanceID)                                                             \
     DebugStringToFile(message, 0, __FILE__, __LINE__, kLogWarning, (instanceID), 0)
 #define LogString(message) DebugStringToFile(message, 0, __FILE__, __LINE__, kLogLog, 0, 0)
 #define AssertString(message) DebugStringToFile(message, 0, __FILE__, __LINE__, kLogAssert, 0, 0)
 
 // Engine invariants, checked in every build: a failed one is logged as an assertion.
-#define VexelAssert(condition)                                                         \
-    do                                                                                 \
-    {                                                                                  \
-        if (!(condition))                                                              \
-            AssertString("Assertion failed on expression: '" #condition "'");          \
+#define VexelAssert(condition)                                                                               \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+            AssertString("Assertion failed on expression: '" #condition "'");                                \
     } while (false)

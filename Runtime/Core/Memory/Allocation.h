@@ -44,8 +44,6 @@ void MemoryManagerFrameEnd();
 #define VEXEL_MALLOC_NULL(label, size)                                                           \
     AllocateWithLabelOptions((size), kDefaultMemoryAlignment, (label),                          \
                              kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__)
-#define VEXEL_REALLOC(label, ptr, size) \
-    ReallocateWithLabel((ptr), (size), kDefaultMemoryAlignment, (label), 0, __FILE__, __LINE__)
 #define VEXEL_FREE(label, ptr) FreeWithLabel((ptr), (label))
 
 // Constructs a T in a block of the label; null (after the allocator's report) when no

@@ -122,9 +122,10 @@ void DynamicHeapAllocator::Unlink(PoolList& list, Pool* pool)
 
 void* DynamicHeapAllocator::Allocate(size_t size, size_t align)
 {
-    if (size > heap_block::kMaxSize)
-        return nullptr;
     void* ptr = nullptr;
+    // A block header records at most kMaxSize bytes; a larger request fails like a large
+    // allocation the system refuses.
+    if (size <= heap_block::kMaxSize)
     {
         OptionalLock lock(m_Mutex, m_UseLocking);
         const size_t request = PoolRequestSize(size, align);
@@ -146,8 +147,13 @@ void* DynamicHeapAllocator::Allocate(size_t size, size_t align)
     }
     // Printed outside the lock: the console hooks may allocate.
     if (ptr == nullptr)
-        LogPrintf("DynamicHeapAllocator out of memory - Could not get memory for large allocation");
+        ReportLargeAllocationFailure();
     return ptr;
+}
+
+void DynamicHeapAllocator::ReportLargeAllocationFailure()
+{
+    LogPrintf("DynamicHeapAllocator out of memory - Could not get memory for large allocation");
 }
 
 void* DynamicHeapAllocator::AllocateFromPools(PoolList& list, size_t size, size_t request, Pool** served)
@@ -324,7 +330,10 @@ void* DynamicHeapAllocator::Reallocate(void* ptr, size_t size, size_t align)
     if (ptr == nullptr)
         return Allocate(size, align);
     if (size > heap_block::kMaxSize)
+    {
+        ReportLargeAllocationFailure();
         return nullptr;
+    }
     if (!Contains(ptr))
     {
         ErrorString("Could not find reallocpointer in LargeAllocationlist");

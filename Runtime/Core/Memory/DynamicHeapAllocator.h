@@ -62,6 +62,8 @@ private:
     static void PushFront(PoolList& list, Pool* pool);
     static void Unlink(PoolList& list, Pool* pool);
     void* AllocateFromPools(PoolList& list, size_t size, size_t request, Pool** served);
+    // The console line of a request that no pool and no large allocation can serve.
+    static void ReportLargeAllocationFailure();
     Pool* CreatePool(PoolList& list, size_t size);
     void ReleasePool(PoolList& list, Pool* pool);
     void* AllocateLarge(size_t size, size_t align, size_t request);

@@ -13,7 +13,7 @@ void* Publish(void* block, size_t size)
     return static_cast<char*>(block) + LowLevelAllocator::kPrefixSize;
 }
 
-void* BlockStart(const void* ptr)
+void* PrefixedBlockStart(const void* ptr)
 {
     return const_cast<char*>(static_cast<const char*>(ptr)) - LowLevelAllocator::kPrefixSize;
 }
@@ -43,11 +43,11 @@ void* LowLevelAllocator::Realloc(void* ptr, size_t size)
         return Malloc(size);
     if (!FitsWithPrefix(size))
         return nullptr;
-    return Publish(std::realloc(BlockStart(ptr), size + kPrefixSize), size);
+    return Publish(std::realloc(PrefixedBlockStart(ptr), size + kPrefixSize), size);
 }
 
 void LowLevelAllocator::Free(void* ptr)
 {
     if (ptr != nullptr)
-        std::free(BlockStart(ptr));
+        std::free(PrefixedBlockStart(ptr));
 }

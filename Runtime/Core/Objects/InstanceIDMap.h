@@ -32,6 +32,15 @@ void AddToInstanceIDMapLocked(Object* object);
 // For callers that make several map operations at once.
 void LockInstanceIDMap();
 void UnlockInstanceIDMap();
+// Holds the map's mutex for one scope.
+class InstanceIDMapLock
+{
+public:
+    InstanceIDMapLock() { LockInstanceIDMap(); }
+    ~InstanceIDMapLock() { UnlockInstanceIDMap(); }
+    InstanceIDMapLock(const InstanceIDMapLock&) = delete;
+    InstanceIDMapLock& operator=(const InstanceIDMapLock&) = delete;
+};
 // Main thread, takes the mutex: makes room so that the next count insertions, with no
 // erasure between them, never rebuild the map. Growing is one pass over the whole map that
 // cannot be split; a caller that knows a batch of objects is coming makes that pass here,

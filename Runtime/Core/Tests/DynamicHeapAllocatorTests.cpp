@@ -145,6 +145,21 @@ TEST_F(DynamicHeap, FailedReallocKeepsTheOldBlock)
     m_Heap.Deallocate(ptr);
 }
 
+TEST_F(DynamicHeap, ARequestAboveTheLargestBlockGetsTheOutOfMemoryLine)
+{
+    void* ptr = m_Heap.Allocate(64, 16);
+    const Statistics before = StatisticsOf(m_Heap);
+    const size_t tooLarge = heap_block::kMaxSize + 1;
+    LogCapture capture;
+    EXPECT_EQ(m_Heap.Allocate(tooLarge, 16), nullptr);
+    EXPECT_EQ(m_Heap.Reallocate(ptr, tooLarge, 16), nullptr);
+    EXPECT_EQ(capture.Console(),
+              "DynamicHeapAllocator out of memory - Could not get memory for large allocation"
+              "DynamicHeapAllocator out of memory - Could not get memory for large allocation");
+    EXPECT_EQ(StatisticsOf(m_Heap), before);
+    m_Heap.Deallocate(ptr);
+}
+
 TEST(DynamicHeapPools, AFullFrontPoolFallsBackToOlderPoolsBeforeAddingOne)
 {
     // Four 12,000-byte blocks fill a 65,536-byte pool.

@@ -85,14 +85,40 @@ TEST_F(FileSystemTest, CreateDirectoryRecursiveMakesEveryMissingLevel)
     EXPECT_FALSE(fs::exists(m_Folder.Child("a/file/x")));
 }
 
-TEST_F(FileSystemTest, CreateDirectoryRecursiveResolvesAgainstTheBasePath)
+TEST_F(FileSystemTest, CreateDirectoryRecursiveTakesRelativeAbsoluteAndNestedNames)
 {
-    const core::string saved = GetBasePath();
-    SetBasePath(m_Folder.Path());
-    const bool created = CreateDirectoryRecursive("x/y/z");
-    SetBasePath(saved);
-    EXPECT_TRUE(created);
-    EXPECT_TRUE(fs::is_directory(m_Folder.Child("x/y/z")));
+    // Relative names resolve against the base path, or without one against the working
+    // folder (both are the test's folder here); a name without a folder part has the folder
+    // they resolve in as its parent.
+    struct Case
+    {
+        std::string name;
+        bool withBasePath;
+    };
+    const Case cases[] = {{"out", false},
+                          {"./dot", false},
+                          {"nested/a/b", false},
+                          {"trailing/", false},
+                          {"based", true},
+                          {"x/y/z", true},
+                          {m_Folder.Child("absolute/a/b"), false}};
+    const core::string savedBase = GetBasePath();
+    char* savedWorking = getcwd(nullptr, 0);
+    ASSERT_NE(nullptr, savedWorking);
+    ASSERT_EQ(0, chdir(m_Folder.Path().c_str()));
+    for (const Case& item : cases)
+    {
+        if (item.withBasePath)
+            SetBasePath(m_Folder.Path());
+        else
+            ClearBasePath();
+        EXPECT_TRUE(CreateDirectoryRecursive(item.name)) << item.name;
+        EXPECT_TRUE(CreateDirectoryRecursive(item.name)) << item.name;
+        EXPECT_TRUE(fs::is_directory(item.name)) << item.name;
+    }
+    SetBasePath(savedBase);
+    EXPECT_EQ(0, chdir(savedWorking));
+    std::free(savedWorking);
 }
 
 TEST(FileNames, IgnoredNames)

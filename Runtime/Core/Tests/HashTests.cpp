@@ -12,8 +12,8 @@ namespace
 // reference for inputs of every length and alignment.
 uint32_t ReferenceMurmurHash2A(const unsigned char* data, size_t length, uint32_t seed)
 {
-    const uint32_t m = 0x5bd1e995u;
-    auto mix = [m](uint32_t& h, uint32_t k)
+    constexpr uint32_t m = 0x5bd1e995u;
+    auto mix = [](uint32_t& h, uint32_t k)
     {
         k *= m;
         k ^= k >> 24;

@@ -10,6 +10,10 @@ namespace
 {
 TEST(IphoneNewLabelAllocator, RecordsItsOwnBlocks)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's heap packs small blocks 16 bytes apart: the neighbouring address is "
+                    "another block of this allocator";
+#endif
     IphoneNewLabelAllocator allocator;
     EXPECT_STREQ(allocator.GetName(), "IOS new_delete");
     std::set<void*> blocks;

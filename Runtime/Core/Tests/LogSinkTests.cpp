@@ -183,6 +183,22 @@ TEST(LogSink, PreprocessHookMayRewriteFileLineAndTraces)
     EXPECT_EQ(capture.Console(), "Oops\nconsole \n(Filename: Other.cs Line: 99)\n\n");
 }
 
+TEST(LogSink, ConsoleTextGoesToTheChosenStreamThenBackToStandardOutput)
+{
+    FILE* stream = tmpfile();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(GetLogConsoleStream(), stdout);
+    SetLogConsoleStream(stream);
+    LogPrintf("to the stream %d\n", 1);
+    SetLogConsoleStream(nullptr);
+    EXPECT_EQ(GetLogConsoleStream(), stdout);
+    rewind(stream);
+    char text[64] = {};
+    ASSERT_NE(fgets(text, sizeof(text), stream), nullptr);
+    EXPECT_STREQ(text, "to the stream 1\n");
+    fclose(stream);
+}
+
 TEST(LogSink, ConsoleLogPathIsEmpty)
 {
     EXPECT_TRUE(GetConsoleLogPath().empty());

@@ -17,6 +17,10 @@ template <class Interface> class FakeModule : public Interface
 template <> class FakeModule<IPhysics> : public RecordingPhysics
 {
 };
+template <> class FakeModule<IAudio> : public IAudio
+{
+    void VideoTexturesLevelLoaded() override {}
+};
 
 // Each slot is null before its module stores an implementation, holds exactly what was
 // stored, and is null again once the module stores null.

@@ -138,6 +138,36 @@ TEST(PathNames, IsConfinedRelativePathKeepsEveryComponentInsideTheFolder)
         EXPECT_FALSE(IsConfinedRelativePath(name)) << name;
 }
 
+TEST(PathNames, IsPathInsideFolderTakesOnlyEntriesBelowTheFolder)
+{
+    struct Case
+    {
+        const char* path;
+        const char* folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/data/a", "/data", true},
+        {"/data/sub/a", "/data", true},
+        {"/data/a", "/data/", true},
+        {"a/b", "", true},
+        {"/data", "/data", false},
+        {"/data/", "/data", false},
+        {"/database/a", "/data", false},
+        {"/Data/a", "/data", false},
+        {"/data/../etc/passwd", "/data", false},
+        {"/data/sub/../../x", "/data", false},
+        {"/data/./a", "/data", false},
+        {"/etc/passwd", "/data", false},
+        {"/a", "", false},
+        {"../a", "", false},
+        {"data/a", "/data", false},
+    };
+    for (const Case& item : cases)
+        EXPECT_EQ(item.inside, IsPathInsideFolder(item.path, item.folder))
+            << item.path << " in " << item.folder;
+}
+
 class BasePathTest : public testing::Test
 {
 protected:

@@ -274,6 +274,10 @@ size_t CurrentAddressSpace()
 
 TEST(VexelDefaultAllocator, FailedReallocKeepsTheOldBlockOwned)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer's heap aborts the process on a request past the address-space limit "
+                    "instead of failing it";
+#endif
     VexelDefaultAllocator allocator("TEST");
     auto* ptr = static_cast<char*>(allocator.Allocate(4000, 16));
     std::memset(ptr, 9, 4000);

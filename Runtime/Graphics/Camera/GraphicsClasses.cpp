@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 
 namespace
@@ -22,4 +23,5 @@ void InstallGraphicsClasses()
     implementation.init = &InitializeRenderManager;
     implementation.cleanup = &CleanupRenderManager;
     InstallClassImplementation(ClassID::GraphicsSettings, implementation);
+    InstallClassImplementation(ClassID::LightmapSettings, LabelConstructedClass<LightmapSettings>());
 }

@@ -12,7 +12,7 @@ template <class TransferFunction> void GraphicsSettings::Transfer(TransferFuncti
 
 GraphicsSettings& GetGraphicsSettings()
 {
-    Object* manager = GetManagerFromContext(kGraphicsSettingsIndex);
+    Object* manager = GetManagerPtrFromContext(kGraphicsSettingsIndex);
     VexelAssert(manager != nullptr);
     return *static_cast<GraphicsSettings*>(manager);
 }

@@ -37,6 +37,8 @@ public:
     int32_t GetCurrentCamera() const { return m_CurrentCamera; }
     void SetCurrentCamera(int32_t cameraInstanceID) { m_CurrentCamera = cameraInstanceID; }
     const CameraList& GetScreenCameras() const { return m_ScreenCameras; }
+    // Appends a camera drawing to the screen; the caller keeps the depth order.
+    void AddScreenCamera(int32_t cameraInstanceID) { m_ScreenCameras.push_back(cameraInstanceID); }
     const CameraList& GetOffscreenCameras() const { return m_OffscreenCameras; }
     bool IsInsideCameraRendering() const { return m_InsideCameraRendering; }
 

@@ -77,8 +77,8 @@ TEST(UnloadLevelObjects, DestroysTheLevelsHierarchiesAndLevelManagersThenReports
         EXPECT_TRUE(IsLive(id)) << id;
     // The event comes after everything was destroyed.
     EXPECT_EQ(g_LiveAtEvent, std::vector<bool>(std::size(gone), false));
-    EXPECT_EQ(GetManagerFromContext(kLightmapSettingsIndex), nullptr);
-    EXPECT_EQ(GetManagerFromContext(kQualitySettingsIndex), &quality);
+    EXPECT_EQ(GetManagerPtrFromContext(kLightmapSettingsIndex), nullptr);
+    EXPECT_EQ(GetManagerPtrFromContext(kQualitySettingsIndex), &quality);
     // The child's component was deactivated and destroyed once.
     EXPECT_EQ(SceneEvents(), (std::vector<std::string>{"Deactivate child component 3",
                                                        "WillDestroyComponent child component"}));

@@ -70,23 +70,36 @@ private:
 };
 
 // What the scripts' managed heap reaches in the fake liveness interface: for each
-// behaviour's instance ID, the IDs its managed fields hold.
+// behaviour's instance ID, the IDs its managed fields hold; and the walks it was asked for.
 std::map<int32_t, std::vector<int32_t>> g_ScriptFields;
 std::vector<int32_t> g_StaticFields;
 std::vector<int32_t> g_NotifiedBehaviours;
+struct Walk
+{
+    bool includeStatics;
+    std::set<int32_t> behaviours;
+};
+std::vector<Walk> g_Walks;
 
 UnusedAssetScriptingHooks FakeScripting()
 {
     UnusedAssetScriptingHooks hooks;
-    hooks.markFromManagedStatics = [](MarkReachedObject mark, void* collector)
+    hooks.markFromScripts = [](const ScriptWalkRequest& request)
     {
-        for (int32_t id : g_StaticFields)
-            mark(collector, id);
-    };
-    hooks.markFromBehaviour = [](Object& behaviour, MarkReachedObject mark, void* collector)
-    {
-        for (int32_t id : g_ScriptFields[behaviour.GetInstanceID()])
-            mark(collector, id);
+        Walk walk{request.includeStatics, {}};
+        if (request.includeStatics)
+        {
+            for (int32_t id : g_StaticFields)
+                request.mark(request.collector, id);
+        }
+        for (int32_t i = 0; i < request.behaviourCount; ++i)
+        {
+            const int32_t behaviour = request.behaviours[i]->GetInstanceID();
+            walk.behaviours.insert(behaviour);
+            for (int32_t id : g_ScriptFields[behaviour])
+                request.mark(request.collector, id);
+        }
+        g_Walks.push_back(walk);
     };
     hooks.willDestroyBehaviour = [](Object& behaviour)
     { g_NotifiedBehaviours.push_back(behaviour.GetInstanceID()); };
@@ -101,6 +114,7 @@ protected:
         g_ScriptFields.clear();
         g_StaticFields.clear();
         g_NotifiedBehaviours.clear();
+        g_Walks.clear();
     }
 
     // Collects without echoing its report.
@@ -242,6 +256,28 @@ TEST_F(UnusedAssetCollectionTest, ScriptBehavioursAreNotifiedBeforeTheyAreDestro
     const int32_t id = loose.GetInstanceID();
     Collect(true);
     EXPECT_EQ(g_NotifiedBehaviours, std::vector<int32_t>{id});
+}
+
+// A behaviour that only a script field reaches is walked in a later round, and what it
+// reaches is kept; the statics are walked in the first round only.
+TEST_F(UnusedAssetCollectionTest, WalksTheManagedHeapAgainForBehavioursItReached)
+{
+    World world;
+    world.Asset("texture", ClassID::Texture2D);
+    Component& loose = world.Add("loose behaviour", CreateLooseComponent(ClassID::MonoBehaviour));
+    g_ScriptFields[loose.GetInstanceID()] = {world.ID("texture")};
+    GameObject& go = world.scene.CreateGameObject("scripted");
+    Component& behaviour =
+        world.AddSceneObject("behaviour", world.scene.AddComponent(go, ClassID::MonoBehaviour));
+    g_ScriptFields[behaviour.GetInstanceID()] = {loose.GetInstanceID()};
+
+    Collect(true);
+    EXPECT_EQ(world.Survivors(), (std::set<std::string>{"texture", "loose behaviour", "behaviour"}));
+    ASSERT_EQ(g_Walks.size(), 2u);
+    EXPECT_TRUE(g_Walks[0].includeStatics);
+    EXPECT_EQ(g_Walks[0].behaviours, std::set<int32_t>{behaviour.GetInstanceID()});
+    EXPECT_FALSE(g_Walks[1].includeStatics);
+    EXPECT_EQ(g_Walks[1].behaviours, std::set<int32_t>{loose.GetInstanceID()});
 }
 
 // The direct table serves positive IDs below 64000, the hash map everything else; both

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
+#include "Runtime/Serialize/AsyncOperation.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 using namespace monotest;
 
@@ -61,7 +64,7 @@ TEST(MonoManager, LoadsTheEngineAndTheGameAssemblies)
     StartRuntime();
     MonoManager* manager = CreateManager();
     EXPECT_EQ(FindMonoManager(), manager);
-    EXPECT_EQ(GetManagerFromContext(kMonoManagerIndex), manager);
+    EXPECT_EQ(GetManagerPtrFromContext(kMonoManagerIndex), manager);
     manager->SetAssemblyNames(PlayerAssemblyNames());
     LogCapture capture;
     manager->PostLoad(0);
@@ -102,10 +105,14 @@ TEST(MonoManager, AJunkGameAssemblyFailsAlone)
     const std::vector<std::string> lines = ConsoleLines(capture);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Failed loading assembly Managed/Junk.dll\n"),
               lines.end());
-    const std::vector<CapturedMessage> messages = capture.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].message, "Loading script assembly \"Managed/Junk.dll\" failed!");
-    EXPECT_EQ(messages[0].logType, LogType_Error);
+    EXPECT_EQ(
+        capture.Texts(),
+        (std::vector<std::string>{
+            "The script assembly \"Managed/Junk.dll\" is damaged (the DOS header is missing) and is not "
+            "loaded.",
+            "Loading script assembly \"Managed/Junk.dll\" failed!"}));
+    for (const CapturedMessage& message : capture.Messages())
+        EXPECT_EQ(message.logType, LogType_Error);
     EXPECT_EQ(manager.GetImage(2), nullptr);
     EXPECT_NE(manager.GetImage(3), nullptr);
 }
@@ -154,6 +161,41 @@ TEST(MonoManager, ASecondLoadIsReportedAndReloads)
     EXPECT_NE(manager.GetImage(0), nullptr);
     EXPECT_NE(manager.GetImage(2), nullptr);
     EXPECT_NE(manager.GetCommonClasses().monoBehaviour, nullptr);
+}
+
+// A load the loading thread performs; it only records that it ran.
+class RecordedLoad : public PreloadManagerOperation
+{
+public:
+    void Perform() override
+    {
+        performed = true;
+        MarkDone();
+    }
+    std::atomic<bool> performed{false};
+};
+
+TEST(MonoManager, AReloadFinishesTheQueuedLoadsAndStopsTheLoadingThread)
+{
+    MonoManager& manager = StartRuntimeAndLoadAssemblies();
+    PreloadManager& preload = GetPreloadManager();
+    // One load started on the loading thread, one queued behind it.
+    RecordedLoad* running = new RecordedLoad;
+    RecordedLoad* queued = new RecordedLoad;
+    preload.AddToQueue(running);
+    preload.UpdatePreloadingSingleStep(false);
+    preload.AddToQueue(queued);
+    ASSERT_TRUE(preload.IsThreadRunning());
+
+    manager.PostLoad(0);
+
+    EXPECT_TRUE(running->performed);
+    EXPECT_TRUE(queued->performed);
+    EXPECT_FALSE(preload.IsLoadingOrQueued());
+    EXPECT_FALSE(preload.IsThreadRunning());
+    running->Release();
+    queued->Release();
+    DestroyManager();
 }
 
 TEST(MonoManager, AssemblyMasks)

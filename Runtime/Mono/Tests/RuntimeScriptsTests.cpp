@@ -65,8 +65,8 @@ TEST(RuntimeScripts, SearchesByNamesAndByClass)
     EXPECT_EQ(FindRuntimeScript("Player", "game", "GameScripts.dll"), nullptr);
     EXPECT_EQ(FindRuntimeScript("Enemy", "", "GamePlugins.dll"), third);
     EXPECT_EQ(FindRuntimeScript("Enemy", "", "GameScripts.dll"), nullptr);
-    EXPECT_EQ(FindRuntimeScriptForClass(TestClass("Base")), third);
-    EXPECT_EQ(FindRuntimeScriptForClass(nullptr), nullptr);
+    EXPECT_EQ(FindMonoScriptForClass(TestClass("Base")), third);
+    EXPECT_EQ(FindMonoScriptForClass(nullptr), nullptr);
     EXPECT_EQ(FindRuntimeScriptByName("Nobody"), nullptr);
 
     // A destroyed script stays in the set until a search passes over it.

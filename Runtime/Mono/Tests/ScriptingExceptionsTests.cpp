@@ -216,6 +216,17 @@ TEST(ScriptingExceptions, AFailingPostprocessingLeavesNoLocation)
     EXPECT_EQ(text.line, -1);
 }
 
+TEST(ScriptingExceptions, PostprocessingThatIsNotCalledGivesEmptyText)
+{
+    StartRuntimeAndLoadAssemblies();
+    GetMonoManager().GetCommonClasses().postprocessStacktrace = nullptr;
+    core::string output = "stale";
+    LogCapture capture;
+    PostprocessStackTrace("VexelTests.Target.Throws ()", output);
+    EXPECT_TRUE(output.empty()) << output;
+    EXPECT_TRUE(capture.Empty());
+}
+
 TEST(ScriptingExceptions, WithoutTheUtilityTheRecordIsEmpty)
 {
     StartRuntimeAndLoadAssemblies();

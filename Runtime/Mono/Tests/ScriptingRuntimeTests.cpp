@@ -123,7 +123,7 @@ TEST(ScriptingRuntime, AThreadEnvironmentPolicyIsKept)
     EXPECT_STREQ(getenv("MONO_THREADS_SUSPEND"), "hybrid");
 }
 
-TEST(ScriptingRuntime, TwoFoldersMakeAColonSeparatedSearchPath)
+TEST(ScriptingRuntime, AssembliesAreFoundByNameInEveryFolder)
 {
     LogCapture capture;
     SetBasePath(DataFolder().c_str());
@@ -202,7 +202,9 @@ TEST(ScriptingThreads, FourForeignThreadsAttachAndAFifthIsRefused)
     int attached = 0;
     bool release = false;
     std::vector<std::thread> threads;
-    std::vector<bool> results(kMaxAttachedScriptingThreads, false);
+    // One byte per thread: std::vector<bool> packs neighbouring results into one word, which
+    // the threads would then write at once.
+    std::vector<char> results(kMaxAttachedScriptingThreads, false);
     for (int i = 0; i < kMaxAttachedScriptingThreads; ++i)
     {
         threads.emplace_back(

@@ -17,6 +17,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
 
 namespace
 {
@@ -41,7 +42,9 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     // (their internal calls are registered with it at once); no script assembly is loaded
     // before the scripting host is read with the other global managers.
     {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
-    {.name = "Script classes", .install = &InstallScriptClasses},
+    {.name = "Script classes",
+     .install = &InstallScriptClasses,
+     .cleanupEngine = &RemoveUnusedAssetScripting},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},

@@ -30,7 +30,6 @@ void InstallPendingManagerClasses()
     Install<GlobalGameManager, ClassID::AudioManager>();
     Install<GlobalGameManager, ClassID::ScriptMapper>();
     Install<GlobalGameManager, ClassID::PhysicsManager>();
-    Install<GlobalGameManager, ClassID::ResourceManager>();
     Install<GlobalGameManager, ClassID::NetworkManager>();
     Install<GlobalGameManager, ClassID::MasterServerInterface>();
     Install<GlobalGameManager, ClassID::NavMeshLayers>();
@@ -38,6 +37,5 @@ void InstallPendingManagerClasses()
     Install<LevelGameManager, ClassID::SceneSettings>();
     Install<LevelGameManager, ClassID::RenderSettings>();
     Install<LevelGameManager, ClassID::HaloManager>();
-    Install<LevelGameManager, ClassID::LightmapSettings>();
     Install<LevelGameManager, ClassID::NavMeshSettings>();
 }

@@ -9,6 +9,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/Engine/PlayerLoopHooks.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
+#include "Runtime/Player/Engine/Screenshot.h"
 
 namespace
 {
@@ -258,6 +259,8 @@ void RenderAndPresentFrame(bool present)
 
 void PresentFrame()
 {
+    if (IsScreenshotPending())
+        CaptureScreenshotIfPending();
     GetGfxDevice()->PresentFrame();
     g_FramePendingPresent = false;
     g_FrameTiming = PlayerLoopFrameTiming{};

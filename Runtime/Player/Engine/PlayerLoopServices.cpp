@@ -12,8 +12,11 @@
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Platform/Device/DeferredScriptEvents.h"
+#include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -28,11 +31,32 @@ void ProcessGUIEvents()
         gui->ProcessEvents();
 }
 
+// Scripts with mouse handlers get the frame's mouse events from the engine assembly, told
+// whether the GUI already used the mouse; the cameras drawing into render textures are
+// skipped. What the handlers throw is discarded.
+void SendMouseEvents()
+{
+    const BuildSettings* build = TryGetBuildSettings();
+    MonoManager* scripting = FindMonoManager();
+    if (build == nullptr || !build->usesOnMouseEvents || scripting == nullptr)
+        return;
+    ScriptingMethodPtr method = scripting->GetCommonClasses().doSendMouseEvents;
+    if (method == nullptr)
+        return;
+    const IMGUIManager* gui = GetIMGUIManager();
+    ScriptingInvocation invocation(method);
+    invocation.logException = false;
+    invocation.AddInt(gui != nullptr && gui->GetGUIUsedMouse() ? 1 : 0);
+    invocation.AddInt(1);
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
 void UpdateNetworkManagers()
 {
     for (const int32_t index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
     {
-        if (Object* manager = GetManagerFromContext(index))
+        if (Object* manager = GetManagerPtrFromContext(index))
             static_cast<GameManager*>(manager)->PlayerFrameHook();
     }
 }
@@ -76,6 +100,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.fixedBehaviourUpdate = [] { GetFixedBehaviourManager().Update(); };
     services.textFieldInput = [] { return GetInputManager().GetTextFieldInput(); };
     services.processGUIEvents = &ProcessGUIEvents;
+    services.sendMouseEvents = &SendMouseEvents;
     services.behaviourUpdate = [] { GetBehaviourManager().Update(); };
     services.beginParticleUpdate = &ParticleSystemBeginUpdateAll;
     services.lateBehaviourUpdate = [] { GetLateBehaviourManager().Update(); };
@@ -102,7 +127,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
 void UpdateCursorInsideScreen()
 {
     ScreenManager* screen = TryGetScreenManager();
-    InputManager* input = static_cast<InputManager*>(GetManagerFromContext(kInputManagerIndex));
+    InputManager* input = static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerIndex));
     if (screen == nullptr || input == nullptr)
         return;
     const Vector3f mouse = input->GetMousePosition();

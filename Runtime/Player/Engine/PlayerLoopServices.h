@@ -57,8 +57,9 @@ struct PlayerLoopServices
 };
 
 // The engine's services: the time and input managers, the web streams, the delayed calls,
-// the platform's deferred script events, the behaviour managers, the particle, renderer-scene, camera,
-// skinning, GUI and audio calls, the memory manager's end of frame.
+// the platform's deferred script events, the behaviour managers, the scripts' mouse events,
+// the particle, renderer-scene, camera, skinning, GUI and audio calls, the memory manager's
+// end of frame.
 PlayerLoopServices DefaultPlayerLoopServices();
 // The cursor is inside when the input manager's mouse position lies within the screen,
 // edges included; tells the screen manager.

@@ -40,6 +40,7 @@
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Engine/EngineSubsystems.h"
+#include "Runtime/Player/Engine/Screenshot.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ManagerContextLoading.h"
@@ -259,7 +260,7 @@ void SetPlayerPause(int32_t pause)
     AudioSetPause(pause != kPlayerRunning);
     // Between launch and the first activation the time manager may not exist yet; its
     // next frame then has nothing to mark.
-    if (Object* time = GetManagerFromContext(kTimeManagerIndex))
+    if (Object* time = GetManagerPtrFromContext(kTimeManagerIndex))
         static_cast<TimeManager*>(time)->SetPauseMark();
     if (pause == kPlayerPaused)
     {
@@ -280,7 +281,7 @@ bool NotifyPlayerQuit(bool forceQuit)
 {
     if (TryGetPlayerSettings() == nullptr)
         return true;
-    InputManager* input = static_cast<InputManager*>(GetManagerFromContext(kInputManagerIndex));
+    InputManager* input = static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerIndex));
     if (input != nullptr)
         input->SetShouldQuit(true);
     MessageData data;
@@ -290,7 +291,7 @@ bool NotifyPlayerQuit(bool forceQuit)
     AudioShutdownVideoTextures();
     for (const int32_t index : {kNetworkManagerIndex, kMasterServerInterfaceIndex})
     {
-        if (Object* manager = GetManagerFromContext(index))
+        if (Object* manager = GetManagerPtrFromContext(index))
             static_cast<GameManager*>(manager)->PlayerShutdownHook();
     }
     if (ScreenManager* screen = TryGetScreenManager())
@@ -354,7 +355,7 @@ void DestroyAllObjects()
     {
         for (int32_t index = kManagerCount - 1; index >= 1; --index)
         {
-            if (Object* manager = GetManagerFromContext(index))
+            if (Object* manager = GetManagerPtrFromContext(index))
                 persistent->DetachObjectFromFile(manager->GetInstanceID(), false);
         }
     }
@@ -368,13 +369,15 @@ void DestroyAllObjects()
     DeleteObjectsUnlocked(true, false);
     for (int32_t index = kManagerCount - 1; index >= 1; --index)
     {
-        Object* manager = GetManagerFromContext(index);
+        Object* manager = GetManagerPtrFromContext(index);
         if (manager == nullptr)
             continue;
         SetManagerPtrInContext(index, nullptr);
         DeleteObjectUnlocked(manager);
     }
     DeleteObjectsUnlocked(true, true);
+    // A screenshot still being written must finish before the objects' IDs may be reused.
+    WaitForScreenshotThread();
     UnlockInstanceIDMap();
 }
 

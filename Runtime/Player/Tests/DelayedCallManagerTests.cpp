@@ -356,6 +356,6 @@ TEST(DelayedCallManager, DestroyingTheManagerRunsTheCleanups)
                            DelayedCallManager::kRunDynamicFrameRate);
     }
     EXPECT_EQ(Events{"~pending"}, g_Events);
-    EXPECT_EQ(nullptr, GetManagerFromContext(kDelayedCallManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kDelayedCallManagerIndex));
 }
 } // namespace

@@ -415,6 +415,11 @@ TEST_F(InputManagerTest, FlagsStartAsTheApplicationExpects)
     EXPECT_FALSE(input->GetShouldQuit());
     EXPECT_TRUE(input->GetSimulateMouseWithTouches());
     EXPECT_FALSE(input->GetTextFieldInput());
+    EXPECT_TRUE(input->GetEatKeyPressOnTextFieldFocus());
+    input->SetEatKeyPressOnTextFieldFocus(false);
+    EXPECT_FALSE(input->GetEatKeyPressOnTextFieldFocus());
+    input->SetEatKeyPressOnTextFieldFocus(true);
+    EXPECT_TRUE(input->GetEatKeyPressOnTextFieldFocus());
     EXPECT_FALSE(input->GetIMEIsSelected());
     EXPECT_EQ(0, input->GetIMECompositionMode());
     EXPECT_TRUE(input->GetInputString().empty());

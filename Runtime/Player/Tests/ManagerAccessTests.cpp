@@ -10,7 +10,7 @@ namespace
 {
 TEST(ManagerAccess, NoBuildSettingsBeforeMainDataIsRead)
 {
-    EXPECT_EQ(nullptr, GetManagerFromContext(kBuildSettingsIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kBuildSettingsIndex));
     EXPECT_EQ(nullptr, TryGetBuildSettings());
 }
 
@@ -35,8 +35,8 @@ TEST(ManagerAccess, DestroyingAManagerEmptiesItsSlot)
     {
         ManualClock clock;
         ScopedManager<TimeManager> time(ClassID::TimeManager, kTimeManagerIndex);
-        EXPECT_EQ(time.Get(), GetManagerFromContext(kTimeManagerIndex));
+        EXPECT_EQ(time.Get(), GetManagerPtrFromContext(kTimeManagerIndex));
     }
-    EXPECT_EQ(nullptr, GetManagerFromContext(kTimeManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kTimeManagerIndex));
 }
 } // namespace

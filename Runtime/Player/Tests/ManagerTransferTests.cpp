@@ -75,6 +75,7 @@ TEST_F(TimeManagerTransferTest, StoredSettingsAreMadeConsistentWhenRead)
 {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const char* const kScaleRangeError = "Time.timeScale is out of range. Needs to be between 0 and 100.";
     struct Case
     {
         float fixed, maximum, scale;
@@ -86,6 +87,10 @@ TEST_F(TimeManagerTransferTest, StoredSettingsAreMadeConsistentWhenRead)
         {0.0f, 0.33333334f, 1.0f, 0.0001f, 0.33333334f, 1.0f, {}},
         {50.0f, 0.33333334f, 2.0f, 10.0f, 10.0f, 2.0f, {}},
         {0.05f, 0.01f, 1.0f, 0.05f, 0.05f, 1.0f, {}},
+        // A stored scale outside the setter's range is brought into it: 1e30 would owe the
+        // fixed-step loop about 1e31 steps in one frame.
+        {0.02f, 0.33333334f, 1e30f, 0.02f, 0.33333334f, 100.0f, {kScaleRangeError}},
+        {0.02f, 0.33333334f, -1.0f, 0.02f, 0.33333334f, 0.0f, {kScaleRangeError}},
         {kNaN,
          0.33333334f,
          1.0f,

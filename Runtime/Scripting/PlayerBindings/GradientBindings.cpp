@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -14,7 +15,6 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Scripting/PlayerBindings/Internal/BindingTables.h"
-#include "Runtime/Serialize/CommonTypes.h"
 
 namespace
 {

@@ -29,15 +29,6 @@ bool IsInstanceAlive(ScriptingObjectPtr instance)
 {
     return ScriptingObjectGetCachedPtr(instance) != nullptr;
 }
-
-class InstanceIDMapLock
-{
-public:
-    InstanceIDMapLock() { LockInstanceIDMap(); }
-    ~InstanceIDMapLock() { UnlockInstanceIDMap(); }
-    InstanceIDMapLock(const InstanceIDMapLock&) = delete;
-    InstanceIDMapLock& operator=(const InstanceIDMapLock&) = delete;
-};
 } // namespace
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label)
@@ -116,7 +107,7 @@ void MonoBehaviour::SetClassForScriptableObject(ScriptingClassPtr klass, Scripti
         ReportMissingScript();
         return;
     }
-    Object* found = FindRuntimeScriptForClass(klass);
+    Object* found = FindMonoScriptForClass(klass);
     MonoScript* script = found != nullptr ? static_cast<MonoScript*>(found) : nullptr;
     if (script != nullptr)
     {
@@ -380,12 +371,16 @@ void MonoBehaviour::RunFrameMessage(int32_t index)
     if (!m_StartCalled)
     {
         RunStart();
-        if (!IsInstanceAlive(instance))
+        // Start may have destroyed the behaviour or deactivated its game object.
+        if (!IsInstanceAlive(instance) || !IsGameObjectActive())
             return;
     }
-    ScriptingMethodPtr method = Method(index);
-    if (method != nullptr && IsGameObjectActive())
-        CallMessageOn(instance, method);
+    // Otherwise the game object is active: the update managers hold a behaviour only while
+    // it is, and they are the only callers of the frame methods. The behaviour's own
+    // instance ID is the log context (the one stored in its bound instance), read here
+    // from the object the pass already holds.
+    if (ScriptingMethodPtr method = Method(index))
+        CallMessageOn(instance, method, GetInstanceID());
 }
 
 void MonoBehaviour::Deactivate(int32_t operation)
@@ -436,9 +431,15 @@ bool MonoBehaviour::DisableScriptableObjectBeforeUnload()
 
 bool MonoBehaviour::CallMessageOn(ScriptingObjectPtr instance, ScriptingMethodPtr method)
 {
+    return CallMessageOn(instance, method, ScriptingObjectGetInstanceID(instance));
+}
+
+bool MonoBehaviour::CallMessageOn(ScriptingObjectPtr instance, ScriptingMethodPtr method,
+                                  int32_t logContextInstanceID)
+{
     ScriptingInvocationNoArgs invocation(method);
     invocation.object = instance;
-    invocation.logContextInstanceID = ScriptingObjectGetInstanceID(instance);
+    invocation.logContextInstanceID = logContextInstanceID;
     ScriptingExceptionPtr exception = nullptr;
     invocation.Invoke(&exception);
     return exception == nullptr;
@@ -491,14 +492,6 @@ ScriptingObjectPtr MonoBehaviour::TryStartCoroutineForResult(ScriptingMethodPtr 
     (void)method;
     (void)result;
     return nullptr;
-}
-
-MonoBehaviour* GetMonoBehaviour(int32_t instanceID)
-{
-    Object* object = InstanceIDToObject(instanceID);
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::MonoBehaviour))
-        return nullptr;
-    return static_cast<MonoBehaviour*>(object);
 }
 
 template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassIDValue<ClassID::MonoBehaviour>

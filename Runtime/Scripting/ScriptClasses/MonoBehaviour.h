@@ -40,6 +40,8 @@ public:
     uint32_t QueryMessageInterest() override;
     void WillDestroyComponent() override;
     void Deactivate(int32_t operation) override;
+    // The frame methods; only the update managers call them, while the behaviour is
+    // enabled and its game object active.
     void Update() override { RunFrameMessage(kScriptUpdate); }
     void FixedUpdate() override { RunFrameMessage(kScriptFixedUpdate); }
     void LateUpdate() override { RunFrameMessage(kScriptLateUpdate); }
@@ -111,24 +113,28 @@ private:
     void RunFrameMessage(int32_t index);
     void AddBehaviourToManagers();
     int32_t GetExecutionOrder() const;
-    // The call with the instance as log context.
+    // The call with the instance (the instance ID stored in it) as log context.
     bool CallMessageOn(ScriptingObjectPtr instance, ScriptingMethodPtr method);
+    bool CallMessageOn(ScriptingObjectPtr instance, ScriptingMethodPtr method, int32_t logContextInstanceID);
     void LogInvokeMismatch(ScriptingMethodPtr method, bool argumentGiven, int parameterCount);
     // OnDisable, then OnDisableINTERNAL while the instance lives, for a scriptable kind.
     void DisableScriptableInstance(ScriptingObjectPtr instance);
 
-    PPtr<MonoScript> m_Script;
-    core::string m_Name;
-    MonoScriptCache* m_ScriptCache = nullptr;
+    // What the update pass reads of each behaviour comes first, next to the object's own
+    // header (its table of virtual operations and the managed instance), so that a pass
+    // over many behaviours touches as few cache lines of each as it can.
+    bool m_StartCalled = false;
+    bool m_AwakeCalled = false;
+    bool m_Destroying = false;
+    uint8_t m_UseGUILayout = 1;
     // Into the cache's method table; null when unbound.
     const ScriptingMethodPtr* m_Methods = nullptr;
     BehaviourListNode m_UpdateNode;
+    PPtr<MonoScript> m_Script;
+    core::string m_Name;
+    MonoScriptCache* m_ScriptCache = nullptr;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
-    bool m_AwakeCalled = false;
-    bool m_StartCalled = false;
-    bool m_Destroying = false;
-    uint8_t m_UseGUILayout = 1;
 };
 
 // The internal calls of VexelEngine.MonoBehaviour built so far (useGUILayout).
@@ -151,9 +157,6 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
             SetScript(script.GetInstanceID());
     }
 }
-
-// The behaviour of an instance ID, or null.
-MonoBehaviour* GetMonoBehaviour(int32_t instanceID);
 
 // Sends the named call to every script behaviour of an active game object that has a
 // method of that name, with the optional argument; stops as soon as a receiver destroyed

@@ -154,9 +154,14 @@ ScriptingObjectPtr MonoBehaviour::InvokeMethodChecked(ScriptingMethodPtr method,
         ErrorString(kScriptingThreadNotAttached);
         return nullptr;
     }
-    ScriptingArguments none;
     if (parameterCount == 0)
-        return InvokeScriptingMethod(method, instance, none, exception);
+    {
+        // The callers log what it threw.
+        ScriptingInvocationNoArgs invocation(method);
+        invocation.object = instance;
+        invocation.logException = false;
+        return invocation.Invoke(exception);
+    }
 
     ConvertedArgument storage{};
     if (void* converted = ConvertArgument(FirstParameter(method), argument, storage))

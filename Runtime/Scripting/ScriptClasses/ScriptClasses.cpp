@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 namespace
@@ -64,4 +65,5 @@ void InstallScriptClasses()
     AddTextAssetInternalCalls();
     AddMonoBehaviourInternalCalls();
     HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
+    InstallUnusedAssetScripting();
 }

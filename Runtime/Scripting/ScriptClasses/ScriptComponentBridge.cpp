@@ -27,7 +27,7 @@ ScriptingClass* FromClass(ScriptingClassPtr klass)
     return reinterpret_cast<ScriptingClass*>(klass);
 }
 
-MonoScript* AsScript(Object* script)
+MonoScript* AsMonoScript(Object* script)
 {
     return static_cast<MonoScript*>(script);
 }
@@ -41,7 +41,7 @@ MonoBehaviour& AsBehaviour(Component& component)
 // is not compiled; a scriptable object is not derived from the behaviour base.
 int32_t CheckScriptType(Object* script)
 {
-    const int32_t kind = AsScript(script)->GetScriptType();
+    const int32_t kind = AsMonoScript(script)->GetScriptType();
     switch (kind)
     {
     case kScriptKindBehaviour:
@@ -110,19 +110,18 @@ void SetBehaviourScript(Component& component, Object* script, ScriptingClass* sc
 
 void EnsureScriptForClass(ScriptingClass* scriptClass)
 {
-    if (scriptClass != nullptr && FindRuntimeScriptForClass(ToClass(scriptClass)) == nullptr)
+    if (scriptClass != nullptr && FindMonoScriptForClass(ToClass(scriptClass)) == nullptr)
         CreateMonoScriptForClass(ToClass(scriptClass));
 }
 
 constexpr ScriptComponentHooks MakeScriptComponentHooks()
 {
     ScriptComponentHooks hooks;
-    hooks.findScriptForClass = [](ScriptingClass* klass)
-    { return FindRuntimeScriptForClass(ToClass(klass)); };
+    hooks.findScriptForClass = [](ScriptingClass* klass) { return FindMonoScriptForClass(ToClass(klass)); };
     hooks.findScriptByClassName = &FindRuntimeScriptByName;
-    hooks.getScriptClass = [](Object* script) { return FromClass(AsScript(script)->GetScriptClass()); };
+    hooks.getScriptClass = [](Object* script) { return FromClass(AsMonoScript(script)->GetScriptClass()); };
     hooks.checkScriptType = &CheckScriptType;
-    hooks.isEditorScript = [](Object* script) { return AsScript(script)->IsEditorScript(); };
+    hooks.isEditorScript = [](Object* script) { return AsMonoScript(script)->IsEditorScript(); };
     hooks.getRequiredComponents = &GetRequiredComponents;
     hooks.getDisallowMultipleBase = &GetDisallowMultipleBase;
     hooks.getEngineClass = [](int32_t classID)

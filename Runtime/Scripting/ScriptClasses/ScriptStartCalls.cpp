@@ -22,7 +22,7 @@ void RunStartCall(Object* behaviour, void*)
 // method).
 DelayedCallManager* FindDelayedCallManager()
 {
-    return static_cast<DelayedCallManager*>(GetManagerFromContext(kDelayedCallManagerIndex));
+    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManagerIndex));
 }
 } // namespace
 

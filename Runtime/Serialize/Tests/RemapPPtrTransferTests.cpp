@@ -43,11 +43,11 @@ void Fill(DependencyFixture& fixture)
     fixture.m_Nested.m_Inner.SetInstanceID(50);
 }
 
-struct ObjectDeleter
+struct FixtureDeleter
 {
     void operator()(Object* object) const { DeleteObject(object); }
 };
-using DependencyPointer = std::unique_ptr<DependencyFixture, ObjectDeleter>;
+using DependencyPointer = std::unique_ptr<DependencyFixture, FixtureDeleter>;
 
 DependencyPointer MakeDependency()
 {

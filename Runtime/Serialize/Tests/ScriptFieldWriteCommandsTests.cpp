@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Serialize/CommonTypesTransfer.h"
+#include "Runtime/Serialize/GUIStyleTransfer.h"
 #include "Runtime/Serialize/ScriptFieldWriteCommands.h"
 #include "Runtime/Serialize/Testing/FakeScriptFields.h"
 #include "Runtime/Serialize/Tests/Support/ReferenceHooks.h"

@@ -70,8 +70,9 @@ template <class TransferFunction> void Blob::Transfer(TransferFunction& transfer
 
 template <class T> void AppendWord(std::vector<uint8_t>& bytes, T value)
 {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(&value);
-    bytes.insert(bytes.end(), p, p + sizeof(T));
+    const size_t at = bytes.size();
+    bytes.resize(at + sizeof(T));
+    std::memcpy(bytes.data() + at, &value, sizeof(T));
 }
 } // namespace
 

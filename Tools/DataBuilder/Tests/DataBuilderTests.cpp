@@ -173,6 +173,23 @@ TEST(DataBuilder, StoresReferencesAsFileAndPathIDsWithExternalsInOrderOfUse)
             EXPECT_EQ(pairs[1 + i * 3 + j], expected[i][j]) << i << "," << j;
 }
 
+TEST(DataBuilder, WritesExternalNamesInsideTheDataFolderAndBuiltInResourceFiles)
+{
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(Build("file \"f\"\n"
+                    "external \"Sub/level1\"\n"
+                    "object PlayerSettings\n"
+                    "  defaultCursor = &\"library/vexel default resources\":10\n",
+                    &files),
+              "");
+    ASSERT_EQ(files.size(), 1u);
+    OpenedFile opened(files[0]);
+    ASSERT_TRUE(opened.ok);
+    ASSERT_EQ(opened.file.GetExternals().size(), 2u);
+    EXPECT_EQ(opened.file.GetExternals()[0].path, "Sub/level1");
+    EXPECT_EQ(opened.file.GetExternals()[1].path, "library/vexel default resources");
+}
+
 TEST(DataBuilder, AuthorsScriptAssetsBehavioursAndTheScriptingHost)
 {
     std::vector<BuiltFile> files;
@@ -311,6 +328,15 @@ TEST(DataBuilder, RefusesBadDescriptionsNamingFileAndLine)
          "t:4: 'levels[1]' (string) cannot be set from a number"},
         {"file \"../escape\"\n", "t:1: \"../escape\" is not a file name inside the data folder"},
         {"file \"/absolute\"\n", "t:1: \"/absolute\" is not a file name inside the data folder"},
+        {"file \"f\"\nexternal \"../escape\"\n", "t:2: the external file \"../escape\" is neither inside the "
+                                                 "data folder nor a built-in resource file"},
+        {"file \"f\"\nobject PlayerSettings\n  defaultCursor = &\"/etc/x\":3\n",
+         "t:3: the external file \"/etc/x\" is neither inside the data folder nor a built-in resource file"},
+        {"file \"f\"\nobject BuildSettings\n  levels = [\"a\"]\nobject GameObject\n  m_Component = [{ first "
+         "= 4,\n"
+         "    second = &\"sub/../../x\":3 }]\n",
+         "t:6: the external file \"sub/../../x\" is neither inside the data folder nor a built-in resource "
+         "file"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Build(c.text), c.error) << c.text;

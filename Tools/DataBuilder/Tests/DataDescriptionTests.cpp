@@ -33,7 +33,8 @@ TEST(DataDescription, ReadsFilesObjectsPathsAndValues)
     EXPECT_EQ(file.name, "mainData");
     EXPECT_EQ(file.line, 2);
     ASSERT_EQ(file.externals.size(), 1u);
-    EXPECT_EQ(file.externals[0], "sharedassets0.assets");
+    EXPECT_EQ(file.externals[0].name, "sharedassets0.assets");
+    EXPECT_EQ(file.externals[0].line, 3);
     ASSERT_EQ(file.objects.size(), 3u);
 
     const DescribedObject& build = file.objects[0];
@@ -88,6 +89,9 @@ TEST(DataDescription, RefusesBadTextNamingTheLine)
         {"file a\n", "d:1: expected the file's name in double quotes"},
         {"file \"a\"\nfile \"a\"\n", "d:2: the file \"a\" is described twice"},
         {"file \"a\"\nexternal \"a\"\n", "d:2: a file cannot be its own external file"},
+        // Each file has its own externals: only the second listing within "b" is refused.
+        {"file \"a\"\nexternal \"x\"\nfile \"b\"\nexternal \"x\"\nexternal \"x\"\n",
+         "d:5: the external file \"x\" is listed twice"},
         {"file \"a\"\nobject X x\nobject Y x\n", "d:3: the label 'x' is used twice in \"a\""},
         {"file \"a\"\nobject X @2\nobject Y @2\n", "d:3: the path ID 2 is used twice in \"a\""},
         {"file \"a\"\nobject X @0\n", "d:2: expected a path ID from 1 to 2147483647 after '@'"},

@@ -19,7 +19,6 @@ public:
     // The values in one buffer that the array owns (replacing an earlier one), or null when
     // the array is empty or the buffer cannot be allocated.
     const int32_t* Collect();
-    uint32_t GetCount() const { return m_Count; }
     // Frees every block and the collected buffer.
     void Clear();
 

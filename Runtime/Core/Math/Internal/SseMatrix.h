@@ -50,11 +50,6 @@ inline void Store3(float* destination, __m128 v)
     _mm_store_ss(destination + 2, _mm_movehl_ps(v, v));
 }
 
-// Reads exactly 16 bytes without an alignment requirement.
-inline __m128 Load4(const float* source)
-{
-    return _mm_loadu_ps(source);
-}
 // Hints the line `bytes` ahead of p into the cache. The address is formed as an integer: it
 // may lie past the end of the buffer, and a prefetch never faults.
 inline void PrefetchAhead(const void* p, uintptr_t bytes)

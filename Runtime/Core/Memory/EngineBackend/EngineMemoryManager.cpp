@@ -175,12 +175,13 @@ void MemoryManager::CreateMainAllocators()
     m_Ready.store(true, std::memory_order_release);
 }
 
-void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int options, const char* file,
-                              int line)
+void* MemoryManagerAllocate(size_t size, size_t align, MemoryLabel label, int options, const char* file,
+                            int line)
 {
+    MemoryManager& manager = Manager();
     align = align <= kDefaultMemoryAlignment ? kDefaultMemoryAlignment : RaiseAlignment(align);
-    if (!IsReady()) [[unlikely]]
-        return m_FallbackAllocator->Allocate(size, align);
+    if (!manager.IsReady()) [[unlikely]]
+        return manager.m_FallbackAllocator->Allocate(size, align);
     if (label == kMemTempAlloc)
     {
         // The calling thread's stack, which spills into TempOverflow by itself; a thread
@@ -195,18 +196,19 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemoryLabel label, int 
     void* ptr = nullptr;
     if (VexelDefaultAllocator* heap = GetLabelHeap(label))
         ptr = heap->Allocate(size, align);
-    else if (BaseAllocator* allocator = GetAllocator(label))
+    else if (BaseAllocator* allocator = manager.GetAllocator(label))
         ptr = allocator->Allocate(size, align);
     if (ptr == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0) [[unlikely]]
         ReportOutOfMemory(size, align, label, line, file);
     return ptr;
 }
 
-void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
+void MemoryManagerDeallocate(void* ptr, MemoryLabel label)
 {
+    MemoryManager& manager = Manager();
     if (ptr == nullptr)
         return;
-    if (IsReady()) [[likely]]
+    if (manager.IsReady()) [[likely]]
     {
         if (VexelDefaultAllocator* heap = GetLabelHeap(label))
         {
@@ -225,13 +227,14 @@ void MemoryManager::Deallocate(void* ptr, MemoryLabel label)
                 return;
             }
         }
-        else if (BaseAllocator* allocator = GetAllocator(label); allocator && allocator->Contains(ptr))
+        else if (BaseAllocator* allocator = manager.GetAllocator(label);
+                 allocator && allocator->Contains(ptr))
         {
             allocator->Deallocate(ptr);
             return;
         }
     }
-    DeallocateUnowned(ptr, label);
+    manager.DeallocateUnowned(ptr, label);
 }
 
 BaseAllocator* MemoryManager::FindOwner(const void* ptr) const
@@ -260,22 +263,23 @@ void MemoryManager::DeallocateUnowned(void* ptr, MemoryLabel label)
         ReportUnowned(ptr, label, "freed");
 }
 
-void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
-                                const char* file, int line)
+void* MemoryManagerReallocate(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
+                              const char* file, int line)
 {
+    MemoryManager& manager = Manager();
     if (ptr == nullptr)
-        return Allocate(size, align, label, options, file, line);
+        return MemoryManagerAllocate(size, align, label, options, file, line);
     align = RaiseAlignment(align);
-    if (!IsReady())
-        return m_FallbackAllocator->Reallocate(ptr, size, align);
+    if (!manager.IsReady())
+        return manager.m_FallbackAllocator->Reallocate(ptr, size, align);
     if (label == kMemTempAlloc)
     {
-        if (void* moved = m_TemporaryAllocator->Reallocate(ptr, size, align))
+        if (void* moved = manager.m_TemporaryAllocator->Reallocate(ptr, size, align))
             return moved;
         label = kMemDefault;
     }
 
-    BaseAllocator* allocator = GetAllocator(label);
+    BaseAllocator* allocator = manager.GetAllocator(label);
     if (allocator != nullptr && allocator->Contains(ptr))
     {
         void* resized = allocator->Reallocate(ptr, size, align);
@@ -285,13 +289,13 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t align, MemoryLabe
     }
 
     // The block belongs to another allocator: move it to the label's.
-    BaseAllocator* owner = FindOwner(ptr);
+    BaseAllocator* owner = manager.FindOwner(ptr);
     if (owner == nullptr)
     {
         ReportUnowned(ptr, label, "reallocated");
         return nullptr;
     }
-    void* moved = Allocate(size, align, label, options, file, line);
+    void* moved = MemoryManagerAllocate(size, align, label, options, file, line);
     if (moved == nullptr)
         return nullptr;
     const size_t oldSize = owner->GetPtrSize(ptr);
@@ -312,8 +316,8 @@ void MemoryManager::ThreadInitialize(size_t stackSize)
     // TempAlloc requests are served under Default.
     if (!IsReady() || TLSAllocator::GetCurrentAllocator() != nullptr)
         return;
-    void* storage = Allocate(sizeof(StackAllocator), alignof(StackAllocator), kMemManager,
-                             kAllocateOptionNone, __FILE__, __LINE__);
+    void* storage = MemoryManagerAllocate(sizeof(StackAllocator), alignof(StackAllocator), kMemManager,
+                                          kAllocateOptionNone, __FILE__, __LINE__);
     if (storage == nullptr)
         return;
     StackAllocator* stack =
@@ -408,18 +412,18 @@ namespace
 [[gnu::noinline]] void* AllocateThroughManager(size_t size, MemoryLabel label, size_t align, const char* file,
                                                int line)
 {
-    return Manager().Allocate(size, align, label, kAllocateOptionNone, file, line);
+    return MemoryManagerAllocate(size, align, label, kAllocateOptionNone, file, line);
 }
 
 [[gnu::noinline]] void* AllocateThroughManagerWithOptions(size_t size, size_t align, MemoryLabel label,
                                                           int options, const char* file, int line)
 {
-    return Manager().Allocate(size, align, label, options, file, line);
+    return MemoryManagerAllocate(size, align, label, options, file, line);
 }
 
 [[gnu::noinline]] void FreeThroughManager(void* ptr, MemoryLabel label)
 {
-    Manager().Deallocate(ptr, label);
+    MemoryManagerDeallocate(ptr, label);
 }
 } // namespace
 
@@ -441,7 +445,7 @@ void* AllocateWithLabelOptions(size_t size, size_t align, MemoryLabel label, int
 void* ReallocateWithLabel(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
                           const char* file, int line)
 {
-    return Manager().Reallocate(ptr, size, align, label, options, file, line);
+    return MemoryManagerReallocate(ptr, size, align, label, options, file, line);
 }
 
 void FreeWithLabel(void* ptr, MemoryLabel label)

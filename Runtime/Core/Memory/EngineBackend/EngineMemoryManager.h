@@ -28,10 +28,12 @@ public:
     MemoryManager(const MemoryManager&) = delete;
     MemoryManager& operator=(const MemoryManager&) = delete;
 
-    void* Allocate(size_t size, size_t align, MemoryLabel label, int options, const char* file, int line);
-    void* Reallocate(void* ptr, size_t size, size_t align, MemoryLabel label, int options, const char* file,
-                     int line);
-    void Deallocate(void* ptr, MemoryLabel label);
+    // The manager operations behind the labelled entry points.
+    friend void* MemoryManagerAllocate(size_t size, size_t align, MemoryLabel label, int options,
+                                       const char* file, int line);
+    friend void* MemoryManagerReallocate(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
+                                         const char* file, int line);
+    friend void MemoryManagerDeallocate(void* ptr, MemoryLabel label);
 
     void ThreadInitialize(size_t stackSize);
     void ThreadCleanup();
@@ -74,6 +76,15 @@ private:
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
     BaseAllocator* m_LabelAllocators[kMemLabelCount];
 };
+
+// The manager operations behind the labelled entry points (Allocation.h), with the entry
+// points' arguments: the label's allocator serves, a failure writes the out-of-memory report
+// unless the options ask for null alone, and a block of another allocator moves.
+void* MemoryManagerAllocate(size_t size, size_t align, MemoryLabel label, int options, const char* file,
+                            int line);
+void* MemoryManagerReallocate(void* ptr, size_t size, size_t align, MemoryLabel label, int options,
+                              const char* file, int line);
+void MemoryManagerDeallocate(void* ptr, MemoryLabel label);
 
 // Builds the manager on the first call.
 MemoryManager& GetMemoryManager();

@@ -41,7 +41,7 @@ void InitializeManagerContextClassIDs()
         g_ManagerContext.classIDs[index] = StringToClassID(kManagerClassNames[index]);
 }
 
-Object* GetManagerFromContext(int32_t index)
+Object* GetManagerPtrFromContext(int32_t index)
 {
     return IsContextIndex(index) ? g_ManagerContext.managers[index] : nullptr;
 }

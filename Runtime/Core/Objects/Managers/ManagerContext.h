@@ -52,7 +52,7 @@ const char* GetManagerContextClassName(int32_t index);
 // Run once during engine start, after InitializeClassTables.
 void InitializeManagerContextClassIDs();
 // The manager at the index, or null (also for an index outside the context).
-Object* GetManagerFromContext(int32_t index);
+Object* GetManagerPtrFromContext(int32_t index);
 void SetManagerPtrInContext(int32_t index, Object* manager);
 // Clears every slot that points at the manager; run by the manager's destructor.
 void ClearManagerFromContext(const Object* manager);

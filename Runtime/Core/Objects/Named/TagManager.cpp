@@ -27,7 +27,7 @@ const char* LayerFieldName(int32_t index)
 
 const TagManager* ContextTagManager()
 {
-    return static_cast<const TagManager*>(GetManagerFromContext(kTagManagerIndex));
+    return static_cast<const TagManager*>(GetManagerPtrFromContext(kTagManagerIndex));
 }
 
 // The entry at the default index plus the relative index, or null.

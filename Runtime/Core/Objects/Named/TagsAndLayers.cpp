@@ -50,7 +50,7 @@ TagAndLayerTables& Tables()
 // The log context of a clash: the TagManager whose data is being registered.
 int32_t TagManagerInstanceID()
 {
-    const Object* manager = GetManagerFromContext(kTagManagerIndex);
+    const Object* manager = GetManagerPtrFromContext(kTagManagerIndex);
     return manager != nullptr ? manager->GetInstanceID() : 0;
 }
 
@@ -138,7 +138,7 @@ void RegisterDefaultTagsAndLayers()
     for (core::string& name : tables.layerNames)
         name.clear();
 
-    if (Object* manager = GetManagerFromContext(kTagManagerIndex))
+    if (Object* manager = GetManagerPtrFromContext(kTagManagerIndex))
         static_cast<TagManager*>(manager)->SetDefaultSortingLayers();
 
     RegisterTagName(kUntagged, "Untagged");

@@ -1,6 +1,6 @@
-// The repairs a game object runs after it was loaded: components that cannot be loaded or
-// belong elsewhere leave the list, a broken back reference is fixed, extra Transforms move
-// to game objects of their own, and a missing Transform is added. Every message is an
+// The repairs a game object runs after it was loaded: repeated entries of one component,
+// components that cannot be loaded or belong elsewhere leave the list, a broken back reference is fixed,
+// extra Transforms move to game objects of their own, and a missing Transform is added. Every message is an
 // error with the game object as context.
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/Scene/AddComponent.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Core/Utilities/Format.h"
 
 namespace
@@ -31,6 +32,28 @@ GameObject& CreateOrphanGameObject()
 void GameObject::CheckConsistency()
 {
     const int32_t instanceID = GetInstanceID();
+
+    // A component named twice would have two owners: the later repairs would move or
+    // destroy it through one entry while the other still holds it. Only the first entry
+    // of each component stays.
+    core::set<int32_t, kMemTempAlloc> listed;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Component.size(); ++i)
+    {
+        const ComponentPair entry = m_Component[i];
+        const int32_t componentID = entry.component.GetInstanceID();
+        if (componentID != 0 && !listed.insert(componentID).second)
+        {
+            ErrorStringObject(
+                Format("The game object '%s' lists its component %s more than once. Removing the "
+                       "repeated entry!",
+                       GetName(), ClassIDToString(entry.classID)),
+                instanceID);
+            continue;
+        }
+        m_Component[kept++] = entry;
+    }
+    m_Component.resize_uninitialized(kept);
 
     for (int32_t i = 0; i < GetComponentCount();)
     {

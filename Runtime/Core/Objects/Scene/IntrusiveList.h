@@ -30,7 +30,6 @@ public:
     }
 
     T* GetOwner() const { return m_Owner; }
-    void SetOwner(T* owner) { m_Owner = owner; }
     ListNode* GetNext() const { return m_Next; }
 
 private:

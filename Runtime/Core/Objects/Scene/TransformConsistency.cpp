@@ -5,7 +5,8 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/Serialize/CommonTypesTransfer.h"
+#include "Runtime/Serialize/QuaternionTransfer.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 namespace
 {

@@ -11,23 +11,23 @@
 
 namespace
 {
-std::vector<std::string> g_Calls;
+std::vector<std::string> g_HandlerCalls;
 
 void HandlerA(Object*, int32_t messageID, MessageData&)
 {
-    g_Calls.push_back("A " + std::to_string(messageID));
+    g_HandlerCalls.push_back("A " + std::to_string(messageID));
 }
 void HandlerB(Object*, int32_t messageID, MessageData&)
 {
-    g_Calls.push_back("B " + std::to_string(messageID));
+    g_HandlerCalls.push_back("B " + std::to_string(messageID));
 }
 void DefaultHandler(Object*, int32_t messageID, MessageData&)
 {
-    g_Calls.push_back("default " + std::to_string(messageID));
+    g_HandlerCalls.push_back("default " + std::to_string(messageID));
 }
 bool CanHandleQuery(Object*, int32_t messageID, MessageData& data)
 {
-    g_Calls.push_back("query " + std::to_string(messageID) + " type " + std::to_string(data.type));
+    g_HandlerCalls.push_back("query " + std::to_string(messageID) + " type " + std::to_string(data.type));
     return true;
 }
 
@@ -187,19 +187,19 @@ TEST(MessageHandlerTable, OwnHandlersWinOverTheDefaultAndInheritanceFillsOnlyGap
     EXPECT_EQ(0, derived.GetParameterType(9));
     EXPECT_EQ(nullptr, derived.GetHandler(100));
 
-    g_Calls.clear();
+    g_HandlerCalls.clear();
     MessageData data;
     TestObject receiver(kMemBaseObject);
     derived.Invoke(&receiver, 9, data);
     derived.Invoke(&receiver, 8, data);
-    EXPECT_EQ((std::vector<std::string>{"B 9", "default 8"}), g_Calls);
+    EXPECT_EQ((std::vector<std::string>{"B 9", "default 8"}), g_HandlerCalls);
 
     // The can-handle query came with the inherited default handler.
-    g_Calls.clear();
+    g_HandlerCalls.clear();
     EXPECT_TRUE(derived.CanHandle(&receiver, kOnBecameVisible));
     EXPECT_FALSE(derived.CanHandle(&receiver, kOnTransformChanged));
     EXPECT_TRUE(derived.CanHandle(&receiver, *numbering.GetMessageIdentifier(9)));
-    EXPECT_EQ((std::vector<std::string>{"query 8 type 0"}), g_Calls);
+    EXPECT_EQ((std::vector<std::string>{"query 8 type 0"}), g_HandlerCalls);
 }
 
 TEST(MessageHandlerTable, AnOwnDefaultHandlerIsKept)

@@ -69,7 +69,9 @@ TEST(SharedNameString, SelfAssignmentAndAssigningFromItsOwnCharactersAreSafe)
 {
     SharedNameString name;
     name.AssignCString("Player", kMemBaseObject);
-    name = name;
+    // Through a reference, as self-assignment happens in real code.
+    const SharedNameString& same = name;
+    name = same;
     EXPECT_STREQ("Player", name.c_str());
     EXPECT_EQ(1u, HeaderOf(name) & 0xffff);
 

@@ -29,6 +29,10 @@ size_t HeapBytesInUse()
 // shutdown destroys every allocator registered with it, chunks and all.
 TEST(BlockAllocatorCleanup, ShutdownDestroysRegisteredAllocators)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP()
+        << "ThreadSanitizer's heap does not answer mallinfo2, which the test measures the chunks with";
+#endif
     BlockAllocator* early = VEXEL_NEW(BlockAllocator, kMemPoolAlloc, 16, 256, kMemPoolAlloc);
     {
         LogCapture capture;

@@ -34,9 +34,11 @@ TEST(AssetBundleLayout, RoundTripsItsVersionThreeLayout)
     entry.second.preloadSize = 1;
     entry.second.asset = PPtr<Object>(8);
     bundle.m_Container.entries = {entry, entry};
-    entry.first = "a";
-    bundle.m_Container.entries.push_back(entry);
-    bundle.m_MainAsset = entry.second;
+    AssetBundleContainerEntry entryA;
+    entryA.first = "a";
+    entryA.second = entry.second;
+    bundle.m_Container.entries.push_back(entryA);
+    bundle.m_MainAsset = entryA.second;
     AssetBundleScriptInfo script;
     script.className = "Hero";
     script.nameSpace = "Game";

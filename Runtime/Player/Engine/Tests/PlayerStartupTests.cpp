@@ -30,12 +30,19 @@
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Platform/Device/ScreenManagerIPhone.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
+#include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
@@ -49,6 +56,7 @@ namespace
 const std::string kGameFolder = std::string(VEXEL_STARTUP_DATA) + "/Game";
 const std::string kNoGraphicsFolder = std::string(VEXEL_STARTUP_DATA) + "/NoGraphicsSettings";
 const std::string kScriptedFolder = std::string(VEXEL_STARTUP_DATA) + "/Scripted";
+const std::string kCollectedFolder = std::string(VEXEL_STARTUP_DATA) + "/Collected";
 
 Strings ConsoleTexts(const LogCapture& log)
 {
@@ -133,6 +141,21 @@ void StartGame()
     CreateGameObject("Listener", "Transform", "OcclusionArea", nullptr);
 }
 
+// Runtime start and both engine starts on the game folder with a script behaviour.
+void StartScriptedGame()
+{
+    RuntimeInitialize();
+    StartScriptingRuntime(kScriptedFolder);
+    CHILD_CHECK(PlayerInitEngineNoGraphics(kScriptedFolder, kScriptedFolder));
+    SetGfxDevice(&g_Device);
+    CHILD_CHECK(PlayerInitEngineGraphics());
+}
+
+void RecordDelayedCall(Object*, void*)
+{
+    g_Heard.push_back("delayed call");
+}
+
 TEST(PlayerStartupDeathTest, NoMainDataStopsBeforeAnyClassIsRegistered)
 {
     EXPECT_EXIT(
@@ -178,7 +201,7 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             CHILD_CHECK(GetPlayerDataFolder().c_str() == kGameFolder);
             // The build settings exist, the time manager does not yet: the pause is kept
             // and the time step is skipped.
-            CHILD_CHECK(GetManagerFromContext(kTimeManagerIndex) == nullptr);
+            CHILD_CHECK(GetManagerPtrFromContext(kTimeManagerIndex) == nullptr);
             SetPlayerPause(kPlayerPaused);
             CHILD_CHECK(GetPlayerPause() == kPlayerPaused);
             SetPlayerPause(kPlayerRunning);
@@ -190,7 +213,7 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             CHILD_CHECK(
                 CountOf(texts, std::string("Initialize engine version: ") + GetEngineVersion() + "\n") == 1);
             CHILD_CHECK(CountOf(texts, "Loading manager failed, creating from code 5\n") == 1);
-            CHILD_CHECK(GetManagerFromContext(kTimeManagerIndex) != nullptr);
+            CHILD_CHECK(GetManagerPtrFromContext(kTimeManagerIndex) != nullptr);
             // The built-in table is filled; the error shader and the GUI's default font are
             // its entries, kept by reference until first use.
             const BuiltinResourceTable& builtins = GetBuiltinResourceTable();
@@ -291,7 +314,7 @@ TEST(PlayerStartupDeathTest, CleanupDestroysEveryObjectAndClearsTheManagers)
             dynamic_array<Object*> live(kMemTempAlloc);
             CHILD_CHECK(FindAllDerivedObjects(ClassID::Object, &live, false) == 0);
             for (int32_t index = 0; index < kManagerCount; ++index)
-                CHILD_CHECK(GetManagerFromContext(index) == nullptr);
+                CHILD_CHECK(GetManagerPtrFromContext(index) == nullptr);
             CHILD_CHECK(GetPersistentManagerPtr() == nullptr);
             CHILD_CHECK(!IsScriptingRuntimeRunning());
             CHILD_CHECK(TryGetScreenManager() == nullptr);
@@ -307,11 +330,7 @@ TEST(PlayerStartupDeathTest, AScriptBehaviourOfTheFirstLevelRunsAndTheRuntimeSto
 {
     EXPECT_EXIT(
         {
-            RuntimeInitialize();
-            StartScriptingRuntime(kScriptedFolder);
-            CHILD_CHECK(PlayerInitEngineNoGraphics(kScriptedFolder, kScriptedFolder));
-            SetGfxDevice(&g_Device);
-            CHILD_CHECK(PlayerInitEngineGraphics());
+            StartScriptedGame();
             // The scripting host came from "mainData" and loaded the game's assemblies.
             CHILD_CHECK(FindMonoManager() != nullptr && FindMonoManager()->GetImage(2) != nullptr);
             LoadFirstLevel();
@@ -326,6 +345,171 @@ TEST(PlayerStartupDeathTest, AScriptBehaviourOfTheFirstLevelRunsAndTheRuntimeSto
             CHILD_CHECK((g_Heard == Strings{"OnApplicationQuit", "OnDestroy"}));
             CHILD_CHECK(!IsScriptingRuntimeRunning());
             CHILD_CHECK(FindMonoManager() == nullptr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
+{
+    EXPECT_EXIT(
+        {
+            StartScriptedGame();
+            LoadFirstLevel();
+            g_Heard.clear();
+            const PlayerLoopServices services = DefaultPlayerLoopServices();
+            // The services of subsystems that do not exist yet stay empty; every other is filled.
+            CHILD_CHECK(services.updateProceduralMaterials == nullptr &&
+                        services.deliverPluginMessages == nullptr &&
+                        services.deliverGameCenterCallback == nullptr);
+            for (const void* filled : std::initializer_list<const void*>{
+                     reinterpret_cast<const void*>(services.stepFixedTime),
+                     reinterpret_cast<const void*>(services.updateWebStreams),
+                     reinterpret_cast<const void*>(services.updatePreloading),
+                     reinterpret_cast<const void*>(services.notifyInvisibleRenderers),
+                     reinterpret_cast<const void*>(services.collectRenderTextures),
+                     reinterpret_cast<const void*>(services.cleanupTextGenerators),
+                     reinterpret_cast<const void*>(services.processInput),
+                     reinterpret_cast<const void*>(services.audioFixedUpdate),
+                     reinterpret_cast<const void*>(services.fixedBehaviourUpdate),
+                     reinterpret_cast<const void*>(services.processGUIEvents),
+                     reinterpret_cast<const void*>(services.deliverPlatformEvents),
+                     reinterpret_cast<const void*>(services.networkUpdate),
+                     reinterpret_cast<const void*>(services.beginParticleUpdate),
+                     reinterpret_cast<const void*>(services.lateBehaviourUpdate),
+                     reinterpret_cast<const void*>(services.audioUpdate),
+                     reinterpret_cast<const void*>(services.updateLegacyParticles),
+                     reinterpret_cast<const void*>(services.endParticleUpdate),
+                     reinterpret_cast<const void*>(services.updateRendererScene),
+                     reinterpret_cast<const void*>(services.skinMeshes),
+                     reinterpret_cast<const void*>(services.updateManagerUpdate),
+                     reinterpret_cast<const void*>(services.audioUpdateVideoTextures),
+                     reinterpret_cast<const void*>(services.renderOffscreenCameras),
+                     reinterpret_cast<const void*>(services.renderScreenCameras),
+                     reinterpret_cast<const void*>(services.repaintGUI),
+                     reinterpret_cast<const void*>(services.removeIntermediateRenderers),
+                     reinterpret_cast<const void*>(services.clearInputEvents),
+                     reinterpret_cast<const void*>(services.releaseUnloadedShaders),
+                     reinterpret_cast<const void*>(services.memoryFrameEnd)})
+                CHILD_CHECK(filled != nullptr);
+
+            // Time.
+            TimeManager& time = GetTimeManager();
+            const int32_t frame = time.GetFrameCount();
+            services.updateTime();
+            CHILD_CHECK(time.GetFrameCount() == frame + 1);
+            time.SetTimeScale(0.25f);
+            CHILD_CHECK(services.timeScale() == 0.25f);
+
+            // The screen applies a requested change once; the cursor is inside it or not. The
+            // device's screen manager takes its size from the shell's report.
+            InputManager& input = GetInputManager();
+            ScreenManager& screen = GetScreenManager();
+            screen.RequestResolution(320, 240, !screen.IsFullScreen(), 60);
+            CHILD_CHECK(services.applyRequestedResolution());
+            CHILD_CHECK(!services.applyRequestedResolution());
+            SetRenderedSize(320, 240);
+            input.SetMousePosition(Vector2f(-1.0f, 5.0f));
+            services.updateCursorInsideScreen();
+            CHILD_CHECK(!screen.GetCursorInsideScreen());
+            input.SetMousePosition(Vector2f(5.0f, 5.0f));
+            services.updateCursorInsideScreen();
+            CHILD_CHECK(screen.GetCursorInsideScreen());
+
+            // Input.
+            input.SetTextFieldInput(true);
+            CHILD_CHECK(services.textFieldInput());
+            input.SetKeyState(97, 1);
+            CHILD_CHECK(input.GetKeyDown(97));
+            services.clearInputFrameState();
+            CHILD_CHECK(!input.GetKeyDown(97) && input.GetKey(97));
+            services.resetInputAxes();
+            CHILD_CHECK(!input.GetKey(97));
+
+            // The delayed calls of the start-up frame (the behaviour's Start among them, queued
+            // first), then the scripts' Update.
+            GetDelayedCallManager().CallDelayed(&RecordDelayedCall, 0, 0.0f, nullptr, 0.0f, nullptr,
+                                                DelayedCallManager::kRunStartupFrame);
+            services.delayedCallUpdate(DelayedCallManager::kRunStartupFrame);
+            services.behaviourUpdate();
+            CHILD_CHECK((g_Heard == Strings{"Start", "delayed call", "Update"}));
+
+            // The scripts' mouse events, through a stand-in for the engine assembly's dispatch,
+            // only while the build settings say that scripts use them.
+            g_Heard.clear();
+            MonoManager& scripting = GetMonoManager();
+            ScriptingClassPtr standIn =
+                scripting.FindScriptClass("MouseEvents", "StartupTests", "GameScripts.dll");
+            CHILD_CHECK(standIn != nullptr);
+            scripting.GetCommonClasses().doSendMouseEvents =
+                scripting.GetMethodRegistry().GetMethod(standIn, "Send");
+            CHILD_CHECK(scripting.GetCommonClasses().doSendMouseEvents != nullptr);
+            services.sendMouseEvents();
+            GetBuildSettings().usesOnMouseEvents = false;
+            services.sendMouseEvents();
+            CHILD_CHECK((g_Heard == Strings{"mouse events 0 1"}));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// What the keeper script asks of the test: the shared text asset, and when to let go.
+int32_t g_NotesID = 0;
+bool g_DropNotes = false;
+
+ScriptingObjectPtr SharedNotes()
+{
+    const core::string shared = AppendPathName(kCollectedFolder.c_str(), "sharedassets0.assets");
+    g_NotesID = GetPersistentManager().PathAndLocalIDToInstanceID(shared, 1);
+    return Scripting::GetManagedWrapper(GetPersistentManager().LoadObject(g_NotesID));
+}
+
+const ScriptingClassCalls kSharedAssets("StartupTests.SharedAssets");
+
+const ScriptingInternalCall kSharedAssetCalls[] = {
+    kSharedAssets.Call("Notes", &SharedNotes),
+    kSharedAssets.Call(
+        "ShouldDrop", +[]() -> MonoBoolean { return g_DropNotes; }),
+};
+
+bool NotesLoaded()
+{
+    return g_NotesID != 0 && FindObjectInInstanceIDMap(g_NotesID) != nullptr;
+}
+
+// What scripts call UnloadUnusedAssets: the operation, run to its end by the loading
+// thread's main-thread step.
+void UnloadUnusedAssets()
+{
+    LogCapture quiet;
+    UnloadUnusedAssetsOperation* operation = UnloadUnusedAssetsOperation::Create();
+    GetPreloadManager().WaitForAllOperations();
+    CHILD_CHECK(operation->IsDone());
+    operation->Release();
+}
+
+TEST(PlayerStartupDeathTest, AnAssetAScriptFieldHoldsSurvivesUnloadingUntilTheScriptDropsIt)
+{
+    EXPECT_EXIT(
+        {
+            RuntimeInitialize();
+            AddScriptingInternalCalls(kSharedAssetCalls);
+            StartScriptingRuntime(kCollectedFolder);
+            CHILD_CHECK(PlayerInitEngineNoGraphics(kCollectedFolder, kCollectedFolder));
+            SetGfxDevice(&g_Device);
+            CHILD_CHECK(PlayerInitEngineGraphics());
+            LoadFirstLevel();
+            CHILD_CHECK(PlayerLoop());
+            CHILD_CHECK(NotesLoaded());
+            CHILD_CHECK(FindObjectInInstanceIDMap(g_NotesID)->GetClassIDFromFlags() == ClassID::TextAsset);
+
+            UnloadUnusedAssets();
+            CHILD_CHECK(NotesLoaded());
+            g_DropNotes = true;
+            CHILD_CHECK(PlayerLoop());
+            UnloadUnusedAssets();
+            CHILD_CHECK(!NotesLoaded());
+            CHILD_CHECK(PlayerCleanup(true, true));
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

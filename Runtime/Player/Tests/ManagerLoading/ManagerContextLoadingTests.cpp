@@ -107,7 +107,7 @@ TEST_F(ManagerLoadingTest, LoadsEveryGlobalManagerFromMainData)
     EXPECT_TRUE(capture.Empty());
     for (int32_t index = 0; index < kGlobalManagerCount; ++index)
     {
-        Object* manager = GetManagerFromContext(index);
+        Object* manager = GetManagerPtrFromContext(index);
         if (kGlobalClassIDs[index] == -1)
         {
             EXPECT_EQ(nullptr, manager) << index;
@@ -120,7 +120,7 @@ TEST_F(ManagerLoadingTest, LoadsEveryGlobalManagerFromMainData)
     }
     // Level managers are not in "mainData".
     for (int32_t index = kGlobalManagerCount; index < kManagerCount; ++index)
-        EXPECT_EQ(nullptr, GetManagerFromContext(index)) << index;
+        EXPECT_EQ(nullptr, GetManagerPtrFromContext(index)) << index;
 
     // The run-time IDs now stay clear of the global managers' low IDs.
     Object* later = CreateObjectOfClass(ClassID::SceneSettings, 0, kMemBaseObject, kCreateObjectDefault);
@@ -135,7 +135,7 @@ TEST_F(ManagerLoadingTest, AMissingManagerIsCreatedFromCodeWithANotice)
     EXPECT_TRUE(PlayerLoadGlobalManagers(path.c_str(), error));
     EXPECT_EQ("", error);
     EXPECT_EQ("Loading manager failed, creating from code 5\n", capture.Console());
-    Object* time = GetManagerFromContext(kTimeManagerIndex);
+    Object* time = GetManagerPtrFromContext(kTimeManagerIndex);
     ASSERT_NE(nullptr, time);
     EXPECT_EQ(ClassID::TimeManager, time->GetClassID());
     EXPECT_FALSE(time->IsPersistent());
@@ -152,9 +152,9 @@ TEST_F(ManagerLoadingTest, DuplicatesAndAbsencesFailTheLoadInIndexOrder)
     EXPECT_FALSE(PlayerLoadGlobalManagers(path.c_str(), error));
     EXPECT_EQ("PlayerLoadGlobalManagers:  Too many instances of TagManager Missing ResourceManager\n", error);
     EXPECT_EQ("Loading manager failed, creating from code 147\n", capture.Console());
-    EXPECT_EQ(nullptr, GetManagerFromContext(kTagManagerIndex));
-    EXPECT_EQ(nullptr, GetManagerFromContext(kResourceManagerIndex));
-    EXPECT_NE(nullptr, GetManagerFromContext(kTimeManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kTagManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kResourceManagerIndex));
+    EXPECT_NE(nullptr, GetManagerPtrFromContext(kTimeManagerIndex));
 }
 
 TEST_F(ManagerLoadingTest, TwoTagManagersFailTheCheck)
@@ -174,8 +174,8 @@ TEST_F(ManagerLoadingTest, PreloadReadsFiveManagersInItsOrder)
     EXPECT_EQ("", error);
     for (const int32_t index : {kPlayerSettingsIndex, kInputManagerIndex, kBuildSettingsIndex,
                                 kGraphicsSettingsIndex, kQualitySettingsIndex})
-        EXPECT_NE(nullptr, GetManagerFromContext(index)) << index;
-    EXPECT_EQ(nullptr, GetManagerFromContext(kTimeManagerIndex));
+        EXPECT_NE(nullptr, GetManagerPtrFromContext(index)) << index;
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kTimeManagerIndex));
 }
 
 TEST_F(ManagerLoadingTest, PreloadStopsAtTheFirstMissingManager)
@@ -232,31 +232,32 @@ TEST_F(ManagerLoadingTest, RebuildAfterALevelLoadCreatesMissingManagersAndKeepsT
               StandInEvents());
     EXPECT_EQ(std::string::npos, capture.Console().find("creating from code"));
 
-    EXPECT_EQ(scene, GetManagerFromContext(kSceneSettingsIndex));
-    EXPECT_EQ(std::min(first, second, std::less<Object*>()), GetManagerFromContext(kLightmapSettingsIndex));
-    Object* render = GetManagerFromContext(kRenderSettingsIndex);
+    EXPECT_EQ(scene, GetManagerPtrFromContext(kSceneSettingsIndex));
+    EXPECT_EQ(std::min(first, second, std::less<Object*>()),
+              GetManagerPtrFromContext(kLightmapSettingsIndex));
+    Object* render = GetManagerPtrFromContext(kRenderSettingsIndex);
     ASSERT_NE(nullptr, render);
     EXPECT_EQ(ClassID::RenderSettings, render->GetClassID());
     EXPECT_STREQ("RenderSettings", render->GetName());
-    EXPECT_EQ(nullptr, GetManagerFromContext(kNavMeshSettingsIndex));
-    EXPECT_EQ(nullptr, GetManagerFromContext(kNavMeshLayersIndex));
-    EXPECT_NE(nullptr, GetManagerFromContext(kTimeManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kNavMeshSettingsIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kNavMeshLayersIndex));
+    EXPECT_NE(nullptr, GetManagerPtrFromContext(kTimeManagerIndex));
 
     dynamic_array<int32_t> levelIDs(kMemTempAlloc);
     CollectLevelGameManagerIDs(levelIDs);
     std::vector<int32_t> expected;
     for (int32_t index = kSceneSettingsIndex; index <= kLightmapSettingsIndex; ++index)
-        expected.push_back(GetManagerFromContext(index)->GetInstanceID());
+        expected.push_back(GetManagerPtrFromContext(index)->GetInstanceID());
     EXPECT_EQ(expected, std::vector<int32_t>(levelIDs.begin(), levelIDs.end()));
 
     DestroyLevelGameManagers();
     for (int32_t index = kSceneSettingsIndex; index < kManagerCount; ++index)
-        EXPECT_EQ(nullptr, GetManagerFromContext(index)) << index;
+        EXPECT_EQ(nullptr, GetManagerPtrFromContext(index)) << index;
     for (const int32_t id : expected)
         EXPECT_EQ(nullptr, FindObjectInInstanceIDMap(id));
     EXPECT_NE(nullptr,
               FindObjectInInstanceIDMap(std::max(first, second, std::less<Object*>())->GetInstanceID()));
-    EXPECT_NE(nullptr, GetManagerFromContext(kTimeManagerIndex));
+    EXPECT_NE(nullptr, GetManagerPtrFromContext(kTimeManagerIndex));
 }
 
 TEST_F(ManagerLoadingTest, DestroyingAManagerClearsItsSlot)
@@ -264,8 +265,8 @@ TEST_F(ManagerLoadingTest, DestroyingAManagerClearsItsSlot)
     const std::string path = WriteMainData();
     core::string error;
     ASSERT_TRUE(PlayerLoadGlobalManagers(path.c_str(), error));
-    DeleteObject(GetManagerFromContext(kTagManagerIndex));
-    EXPECT_EQ(nullptr, GetManagerFromContext(kTagManagerIndex));
-    EXPECT_NE(nullptr, GetManagerFromContext(kInputManagerIndex));
+    DeleteObject(GetManagerPtrFromContext(kTagManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kTagManagerIndex));
+    EXPECT_NE(nullptr, GetManagerPtrFromContext(kInputManagerIndex));
 }
 } // namespace

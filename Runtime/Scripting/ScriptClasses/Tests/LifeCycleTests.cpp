@@ -137,6 +137,49 @@ TEST(MonoBehaviourLifeCycle, AThrowingAwakeDisablesTheBehaviour)
     EXPECT_EQ(capture.Messages()[0].message, "InvalidOperationException: no waking");
 }
 
+TEST(MonoBehaviourLifeCycle, AThrowingFrameMethodIsLoggedWithItsStackAndThePassGoesOn)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    AddScript(scene, scene.CreateGameObject("A"), CreateScript("ThrowingUpdate"));
+    AddScript(scene, scene.CreateGameObject("B"), CreateScript("ThrowingUpdate"));
+    LogCapture capture;
+    GetBehaviourManager().Update();
+    EXPECT_EQ(Events(), "Update|Update");
+    const std::string thrown = "InvalidOperationException: no update";
+    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{thrown, thrown}));
+    EXPECT_NE(capture.Console().find("ScriptTests.ThrowingUpdate.Update"), std::string::npos)
+        << capture.Console();
+}
+
+TEST(MonoBehaviourLifeCycle, AStartThatEndsTheBehaviourSkipsItsFirstUpdate)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    GameObject& deactivated = scene.CreateGameObject("A");
+    AddScript(scene, deactivated, CreateScript("DeactivateInStart"));
+    GameObject& destroyed = scene.CreateGameObject("B");
+    AddScript(scene, destroyed, CreateScript("DestroyInStart"));
+    GetBehaviourManager().Update();
+    EXPECT_EQ(Events(), "Start|Start");
+    EXPECT_FALSE(deactivated.IsActive());
+    EXPECT_EQ(destroyed.GetComponentCount(), 1);
+}
+
+TEST(MonoBehaviourLifeCycle, BehavioursTakenOutDuringThePassAreNotCalled)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    AddScript(scene, scene.CreateGameObject("R"), CreateScript("Remover"));
+    MonoBehaviour& disabled = AddScript(scene, scene.CreateGameObject("A"), CreateScript("Recorder"));
+    MonoBehaviour& destroyed = AddScript(scene, scene.CreateGameObject("B"), CreateScript("Recorder"));
+    void* targets[] = {disabled.GetInstance(), destroyed.GetInstance()};
+    CallStatic("Remover", "Target", targets);
+    ClearEvents();
+    GetBehaviourManager().Update();
+    EXPECT_EQ(Events(), "Remover.Update|OnDisable|OnDisable|OnDestroy");
+}
+
 TEST(MonoBehaviourLifeCycle, DestroyingItselfInAwakeEndsTheSequence)
 {
     StartScriptRuntime();

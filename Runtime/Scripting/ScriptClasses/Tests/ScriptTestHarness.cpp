@@ -29,6 +29,9 @@
 template <> struct ScriptingNativeClassID<Component> : ScriptingNativeClassIDValue<ClassID::Component>
 {
 };
+template <> struct ScriptingNativeClassID<MonoBehaviour> : ScriptingNativeClassIDValue<ClassID::MonoBehaviour>
+{
+};
 
 namespace
 {
@@ -64,11 +67,25 @@ void DestroyImmediate(ScriptingObjectPtr behaviour)
         scripttest::DestroyComponentImmediate(*component);
 }
 
+void DeactivateGameObjectOf(ScriptingObjectPtr behaviour)
+{
+    if (Component* component = ScriptingObjectToNative<Component>(behaviour))
+        component->GetGameObject().Deactivate();
+}
+
+void Disable(ScriptingObjectPtr behaviour)
+{
+    if (MonoBehaviour* native = ScriptingObjectToNative<MonoBehaviour>(behaviour))
+        native->SetEnabled(false);
+}
+
 const ScriptingClassCalls kNative("ScriptTests.Native");
 
 const ScriptingInternalCall kTestCalls[] = {
     kNative.Call("DestroyGameObjectOf", &DestroyGameObjectOf),
     kNative.Call("DestroyImmediate", &DestroyImmediate),
+    kNative.Call("DeactivateGameObjectOf", &DeactivateGameObjectOf),
+    kNative.Call("Disable", &Disable),
 };
 } // namespace
 

@@ -85,10 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager.RemoveObjectsFromPath("downloaded/input.asset", forgotten);
     manager.RemoveObjectsFromPath("sub/inside.asset", forgotten);
     // Nothing outside the data folder was ever registered.
-    manager.Lock();
-    const bool escaped = manager.InsertPathNameString("../outside.asset", false) != -1 ||
-                         manager.InsertPathNameString("/etc/passwd", false) != -1;
-    manager.Unlock();
+    bool escaped = false;
+    {
+        PersistentManager::AutoLock lock(manager);
+        escaped = manager.InsertPathNameString("../outside.asset", false) != -1 ||
+                  manager.InsertPathNameString("/etc/passwd", false) != -1;
+    }
     if (escaped)
         __builtin_trap();
     return 0;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
@@ -16,35 +18,33 @@ using Events = std::vector<std::string>;
 std::vector<std::string> ExternalPaths(PersistentManager& manager, const std::string& path)
 {
     std::vector<std::string> paths;
-    manager.Lock();
+    PersistentManager::AutoLock lock(manager);
     if (SerializedFile* file = manager.GetSerializedFileAtPath(path.c_str()))
     {
         for (const ExternalFileRef& external : file->GetExternals())
             paths.emplace_back(external.path.c_str());
     }
-    manager.Unlock();
     return paths;
 }
 
 int32_t PathIndex(PersistentManager& manager, const std::string& path)
 {
-    manager.Lock();
-    const int32_t pathIndex = manager.InsertPathNameString(path.c_str(), false);
-    manager.Unlock();
-    return pathIndex;
+    PersistentManager::AutoLock lock(manager);
+    return manager.InsertPathNameString(path.c_str(), false);
 }
 } // namespace
 
 TEST_F(PersistentManagerTest, PathLookupIgnoresCaseAndKeepsTheFirstSpelling)
 {
     PersistentManager& manager = Manager();
-    manager.Lock();
-    const int32_t first = manager.InsertPathNameString("Levels/Scene One.Asset", true);
-    EXPECT_EQ(first, manager.InsertPathNameString("levels/scene one.asset", false));
-    EXPECT_EQ(first, manager.InsertPathNameString("LEVELS/SCENE ONE.ASSET", true));
-    EXPECT_EQ("Levels/Scene One.Asset", manager.PathIndexToPathName(first));
-    EXPECT_EQ(-1, manager.InsertPathNameString("levels/other.asset", false));
-    manager.Unlock();
+    {
+        PersistentManager::AutoLock lock(manager);
+        const int32_t first = manager.InsertPathNameString("Levels/Scene One.Asset", true);
+        EXPECT_EQ(first, manager.InsertPathNameString("levels/scene one.asset", false));
+        EXPECT_EQ(first, manager.InsertPathNameString("LEVELS/SCENE ONE.ASSET", true));
+        EXPECT_EQ("Levels/Scene One.Asset", manager.PathIndexToPathName(first));
+        EXPECT_EQ(-1, manager.InsertPathNameString("levels/other.asset", false));
+    }
     EXPECT_TRUE(PersistentManager::IsBuiltinResourcePath("Library/Vexel Default Resources"));
     EXPECT_FALSE(PersistentManager::IsBuiltinResourcePath("library/vexel default resources2"));
 }
@@ -128,50 +128,91 @@ TEST_F(PersistentManagerTest, ASecondLoadExternalFileOfAnOpenPathIsRefused)
     EXPECT_FALSE(manager.IsStreamLoadedExternally("bundle/a.asset"));
 }
 
-TEST_F(PersistentManagerTest, ExternalNamesOfDownloadedFilesStayInsideTheDataFolder)
+TEST_F(PersistentManagerTest, ExternalNamesStayInsideTheFolderOfTheFileThatNamesThem)
 {
-    const Strings names = {"../secret.asset", "/etc/passwd", "sub/../../x.asset", "sub/ok.asset", m_B};
-    const std::string downloaded = m_Folder.Child("e.asset");
+    // The data folder is the test's folder; a bundle's cache folder lies inside it.
+    const std::string cache = m_Folder.Child("cache");
+    ASSERT_TRUE(CreateDirectory(cache.c_str()));
+    const std::string sibling = cache + "/sibling.asset";
+    struct Name
+    {
+        std::string name;
+        bool inDataFolder;
+        bool inCacheFolder;
+    };
+    const std::vector<Name> names = {
+        {"../secret.asset", false, false},
+        {"/etc/passwd", false, false},
+        {"sub/../../x.asset", false, false},
+        {"sub/ok.asset", true, false},
+        {m_Folder.Path() + "/../escape.asset", false, false},
+        {m_B, true, false},
+        {sibling, true, true},
+        {"bundle/sibling.asset", true, true},
+        {"Library/Vexel Default Resources", true, true},
+    };
+    const std::string inData = m_Folder.Child("names.asset");
+    const std::string inCache = cache + "/names.asset";
     {
         WriterReferenceHooks hooks;
         SerializedFileWriter writer;
+        // References through the first (refused) and the fourth (accepted in the data folder).
         AddProbe(writer, 1, 1, 1003, 4002);
-        for (const std::string& name : names)
+        for (const Name& name : names)
         {
             ExternalFileRef external;
-            external.path = name.c_str();
+            external.path = name.name.c_str();
             writer.AddExternal(external);
         }
-        ASSERT_TRUE(writer.WriteToFile(downloaded.c_str()));
+        ASSERT_TRUE(writer.WriteToFile(inData.c_str()));
+        ASSERT_TRUE(writer.WriteToFile(inCache.c_str()));
+        SerializedFileWriter empty;
+        ASSERT_TRUE(empty.WriteToFile(sibling.c_str()));
     }
     PersistentManager& manager = Manager();
-    ID(m_B, 1); // b.asset is known before the download names it
+    const core::string savedBase = GetBasePath();
+    SetBasePath(m_Folder.Path().c_str());
+    // Another file of the bundle, open at its explicit location.
+    ASSERT_TRUE(manager.LoadExternalFile("bundle/sibling.asset", sibling.c_str(), kTransferPlayerData, 0));
 
-    LogCapture log;
-    ASSERT_TRUE(manager.LoadExternalFile("cache/e.asset", downloaded.c_str(), kTransferPlayerData, 0));
-    Strings expected;
-    for (const char* refused : {"../secret.asset", "/etc/passwd", "sub/../../x.asset"})
-        expected.push_back(
-            Format("The file 'cache/e.asset' refers to the external file '%s', which lies outside "
-                   "the data folder; its references are ignored.",
-                   refused)
-                .c_str());
-    EXPECT_EQ(expected, log.Texts());
-    for (const char* refused : {"../secret.asset", "/etc/passwd", "sub/../../x.asset"})
-        EXPECT_EQ(-1, PathIndex(manager, refused)) << refused;
-    EXPECT_NE(-1, PathIndex(manager, "sub/ok.asset"));
+    for (const bool fromCache : {false, true})
+    {
+        const std::string path = fromCache ? "cache/names.asset" : inData;
+        LogCapture log;
+        if (fromCache)
+        {
+            ASSERT_TRUE(manager.LoadExternalFile(path.c_str(), inCache.c_str(), kTransferPlayerData, 0));
+        }
+        else
+        {
+            PersistentManager::AutoLock lock(manager);
+            ASSERT_NE(nullptr, manager.GetSerializedFileAtPath(path.c_str()));
+        }
+        Strings expected;
+        for (const Name& name : names)
+        {
+            const bool accepted = fromCache ? name.inCacheFolder : name.inDataFolder;
+            if (!accepted)
+                expected.push_back(
+                    Format("The file '%s' refers to the external file '%s', which lies outside "
+                           "its folder; its references are ignored.",
+                           path.c_str(), name.name.c_str())
+                        .c_str());
+            // A refused name never enters the path table (the data folder's names came first).
+            if (accepted || !name.inDataFolder)
+            {
+                EXPECT_EQ(accepted, PathIndex(manager, name.name) != -1) << name.name << " from " << path;
+            }
+        }
+        EXPECT_EQ(expected, log.Texts());
 
-    // A reference through a refused name reads as null; one through an accepted name not.
-    LoadProbe* probe = Load<LoadProbe>("cache/e.asset", 1);
-    ASSERT_NE(nullptr, probe);
-    EXPECT_EQ(0, probe->m_First.GetInstanceID());
-    EXPECT_EQ(ID("sub/ok.asset", 2), probe->m_Second.GetInstanceID());
-
-    // The player's own files are trusted with any name.
-    manager.Lock();
-    manager.GetSerializedFileAtPath(downloaded.c_str());
-    manager.Unlock();
-    EXPECT_NE(-1, PathIndex(manager, "../secret.asset"));
+        // A reference through a refused name reads as null.
+        LoadProbe* probe = Load<LoadProbe>(path, 1);
+        ASSERT_NE(nullptr, probe);
+        EXPECT_EQ(0, probe->m_First.GetInstanceID());
+        EXPECT_EQ(fromCache ? 0 : ID("sub/ok.asset", 2), probe->m_Second.GetInstanceID());
+    }
+    SetBasePath(savedBase);
 }
 
 TEST_F(PersistentManagerTest, LoadCachedFileClosesAnOpenStreamBeforeReopening)

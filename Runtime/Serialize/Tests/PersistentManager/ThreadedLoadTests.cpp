@@ -35,11 +35,6 @@ public:
         std::unique_lock<std::mutex> lock(m_Mutex);
         m_Condition.wait(lock, [this] { return m_Raised; });
     }
-    bool IsRaised()
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Raised;
-    }
 
 private:
     std::mutex m_Mutex;

@@ -282,6 +282,22 @@ TEST_F(PreloadManagerTest, StoppingAnIdleOrNeverStartedManagerReturns)
     EXPECT_EQ(operation.GetReferenceCount(), 1);
 }
 
+TEST_F(PreloadManagerTest, WorkQueuedAfterAStopStartsTheThreadAgain)
+{
+    FakeOperation& first = Make("a");
+    Queue(first);
+    ASSERT_TRUE(StepUntil([&] { return first.IsDone(); }));
+    m_Manager->Stop();
+    EXPECT_FALSE(m_Manager->IsThreadRunning());
+
+    FakeOperation& second = Make("b");
+    Queue(second);
+    m_Manager->UpdatePreloadingSingleStep(false);
+    EXPECT_TRUE(m_Manager->IsThreadRunning());
+    ASSERT_TRUE(StepUntil([&] { return second.IsDone(); }));
+    EXPECT_EQ(m_Trace.Entries(), (std::vector<std::string>{"perform a", "perform b"}));
+}
+
 TEST_F(PreloadManagerTest, ThreadIdleKeepsTheThreadFromPerforming)
 {
     FakeOperation& first = Make("first");

@@ -298,7 +298,7 @@ TEST_F(TagManagerTest, ClassAndTypeTree)
 {
     EXPECT_TRUE(manager->ClassQuery10());
     EXPECT_STREQ("TagManager", manager->GetName());
-    EXPECT_EQ(manager, GetManagerFromContext(kTagManagerIndex));
+    EXPECT_EQ(manager, GetManagerPtrFromContext(kTagManagerIndex));
 
     TypeTreeNode tree;
     GenerateTypeTree(*manager, tree, kNoTransferInstructionFlags);
@@ -328,7 +328,7 @@ TEST_F(TagManagerTest, ClassAndTypeTree)
 
 TEST(TagManagerContext, RegisteringDefaultsWithoutATagManagerStillFillsTheTables)
 {
-    ASSERT_EQ(nullptr, GetManagerFromContext(kTagManagerIndex));
+    ASSERT_EQ(nullptr, GetManagerPtrFromContext(kTagManagerIndex));
     RegisterDefaultTagsAndLayers();
     EXPECT_EQ(5, TagNameToTag("MainCamera"));
     EXPECT_EQ("", GetSortingLayerName(0));
@@ -340,6 +340,6 @@ TEST(TagManagerContext, DestroyingTheManagerEmptiesItsSlot)
     Object* manager = CreateObjectOfClass(ClassID::TagManager, 0, kMemBaseObject, kCreateObjectDefault);
     SetManagerPtrInContext(kTagManagerIndex, manager);
     DeleteObject(manager);
-    EXPECT_EQ(nullptr, GetManagerFromContext(kTagManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kTagManagerIndex));
 }
 } // namespace

@@ -115,6 +115,16 @@ void TestBehaviour::RemoveFromManager()
     BaseBehaviourManager::RemoveBehaviour(m_LateUpdateNode);
 }
 
+EmptyBehaviour::EmptyBehaviour(MemoryLabel label, int32_t classID)
+    : Behaviour(label), m_ClassID(classID), m_UpdateNode(this)
+{
+}
+
+void EmptyBehaviour::AddToManager()
+{
+    GetBehaviourManager().AddBehaviour(m_UpdateNode, 0);
+}
+
 void InstallSceneTestClasses()
 {
     InstallTestComponentClass<kTestComponentClassID>(true);

@@ -6,7 +6,8 @@
 // real classes that a test executable does not link otherwise: by default TestComponent
 // as OcclusionArea (it handles "OnLayersChanged", "OnDidAddComponent" and
 // "OnTransformChanged"), QuietComponent as LODGroup (it handles nothing) and TestBehaviour
-// as NetworkView. InstallTestComponentClass<ID> installs more.
+// as NetworkView. InstallTestComponentClass<ID> installs more. EmptyBehaviour, for
+// benchmarks of the update pass itself, is installed by InstallEmptyBehaviourClass<ID>.
 
 #include <cstdint>
 #include <functional>
@@ -83,11 +84,28 @@ private:
     BehaviourListNode m_LateUpdateNode;
 };
 
+// A behaviour in the update list whose Update does nothing: what the pass itself costs.
+class EmptyBehaviour : public Behaviour
+{
+public:
+    EmptyBehaviour(MemoryLabel label, int32_t classID);
+
+    int32_t GetClassID() const override { return m_ClassID; }
+    void Update() override {}
+    void AddToManager() override;
+    void RemoveFromManager() override { m_UpdateNode.RemoveFromList(); }
+
+private:
+    int32_t m_ClassID;
+    BehaviourListNode m_UpdateNode;
+};
+
 // The factories and init callbacks (message handlers) of the test classes. Call before
 // class registration (StartSceneRuntime does so for the default IDs).
 void InstallSceneTestClasses();
 template <int32_t ClassIDValue> void InstallTestComponentClass(bool handlesMessages);
 template <int32_t ClassIDValue> void InstallTestBehaviourClass();
+template <int32_t ClassIDValue> void InstallEmptyBehaviourClass();
 
 namespace scene_test_detail
 {
@@ -121,5 +139,13 @@ template <int32_t ClassIDValue> void InstallTestBehaviourClass()
     ClassImplementation implementation;
     implementation.factory = &scene_test_detail::CreateTestObject<TestBehaviour, ClassIDValue>;
     implementation.size = static_cast<int32_t>(sizeof(TestBehaviour));
+    InstallClassImplementation(ClassIDValue, implementation);
+}
+
+template <int32_t ClassIDValue> void InstallEmptyBehaviourClass()
+{
+    ClassImplementation implementation;
+    implementation.factory = &scene_test_detail::CreateTestObject<EmptyBehaviour, ClassIDValue>;
+    implementation.size = static_cast<int32_t>(sizeof(EmptyBehaviour));
     InstallClassImplementation(ClassIDValue, implementation);
 }

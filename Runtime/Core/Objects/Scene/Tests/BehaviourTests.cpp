@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
-#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Objects/Scene/Tests/SceneTestSupport.h"
 
 using Strings = std::vector<std::string>;

@@ -74,11 +74,6 @@ TransformData DataOf(const Transform& transform)
     return data;
 }
 
-Transform& TransformOf(GameObject& gameObject)
-{
-    return *gameObject.GetTransform();
-}
-
 Component& CreateComponent(SceneBuilder& scene, int32_t classID)
 {
     auto& component =
@@ -87,6 +82,42 @@ Component& CreateComponent(SceneBuilder& scene, int32_t classID)
     return component;
 }
 } // namespace
+
+TEST_F(SceneTest, RepeatedComponentEntriesAreDroppedBeforeAnyOtherRepair)
+{
+    GameObject& gameObject = scene.CreateGameObject("Twice");
+    Component& component = scene.AddTestComponent(gameObject);
+    Transform& transform = TransformOf(gameObject);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(gameObject, bytes, kNoTransferInstructionFlags);
+    // The list is a count, then (class ID, instance ID, 0) per entry; it is stored again as
+    // Transform, component, Transform, component.
+    constexpr size_t kEntriesSize = 2 * 12;
+    dynamic_array<uint8_t> twice(kMemTempAlloc);
+    const int32_t count = 4;
+    twice.resize_uninitialized(4);
+    std::memcpy(twice.data(), &count, 4);
+    for (int copy = 0; copy < 2; ++copy)
+        for (size_t i = 4; i < 4 + kEntriesSize; ++i)
+            twice.push_back(bytes[i]);
+    for (size_t i = 4 + kEntriesSize; i < bytes.size(); ++i)
+        twice.push_back(bytes[i]);
+    ReadObjectFromMemory(gameObject, twice, kNoTransferInstructionFlags);
+    LogCapture capture;
+
+    gameObject.CheckConsistency();
+
+    EXPECT_EQ(Strings({"The game object 'Twice' lists its component Transform more than once. Removing the "
+                       "repeated entry!",
+                       "The game object 'Twice' lists its component OcclusionArea more than once. Removing "
+                       "the repeated entry!"}),
+              capture.Texts());
+    ASSERT_EQ(2, gameObject.GetComponentCount());
+    EXPECT_EQ(&transform, gameObject.GetComponentPtrAtIndex(0));
+    EXPECT_EQ(&component, gameObject.GetComponentPtrAtIndex(1));
+    EXPECT_EQ(&gameObject, transform.GetGameObjectOrNull());
+    // The scene's teardown destroys the game object with each component once.
+}
 
 TEST_F(SceneTest, ComponentThatCannotBeLoadedIsCleanedUp)
 {

@@ -19,6 +19,18 @@ protected:
     SceneBuilder scene;
 };
 
+inline Transform& TransformOf(GameObject& gameObject)
+{
+    return *gameObject.GetTransform();
+}
+
+inline void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(expected.x, actual.x, tolerance);
+    EXPECT_NEAR(expected.y, actual.y, tolerance);
+    EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
 // The names of the game objects in one active list, in list order.
 inline std::vector<std::string> NamesInList(const IntrusiveList<GameObject>& list)
 {

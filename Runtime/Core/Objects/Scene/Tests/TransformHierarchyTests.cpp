@@ -8,24 +8,12 @@ using Strings = std::vector<std::string>;
 
 namespace
 {
-Transform& TransformOf(GameObject& gameObject)
-{
-    return *gameObject.GetTransform();
-}
-
 Strings ChildNames(const Transform& transform)
 {
     Strings names;
     for (int32_t i = 0; i < transform.GetChildrenCount(); ++i)
         names.push_back(transform.GetChild(i)->GetName());
     return names;
-}
-
-void ExpectNear(const Vector3f& expected, const Vector3f& actual)
-{
-    EXPECT_NEAR(expected.x, actual.x, 1e-4f);
-    EXPECT_NEAR(expected.y, actual.y, 1e-4f);
-    EXPECT_NEAR(expected.z, actual.z, 1e-4f);
 }
 
 class HierarchyTest : public SceneTest
@@ -70,11 +58,11 @@ TEST_F(HierarchyTest, KeepingTheWorldPlacement)
     const Quaternionf rotation = b.GetRotation();
 
     EXPECT_TRUE(b.SetParent(&c, kWorldPositionStays));
-    ExpectNear(position, b.GetPosition());
+    ExpectNear(position, b.GetPosition(), 1e-4f);
     EXPECT_NEAR(1.0f, std::fabs(Dot(rotation, b.GetRotation())), 1e-5f);
 
     EXPECT_TRUE(b.SetParent(nullptr, kWorldPositionStays));
-    ExpectNear(position, b.GetPosition());
+    ExpectNear(position, b.GetPosition(), 1e-4f);
     // The non-uniform world scale becomes the closest diagonal local scale.
     const Vector3f scale = b.GetLocalScale();
     EXPECT_GT(scale.x, 1.0f);

@@ -7,18 +7,6 @@ using Strings = std::vector<std::string>;
 
 namespace
 {
-Transform& TransformOf(GameObject& gameObject)
-{
-    return *gameObject.GetTransform();
-}
-
-void ExpectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-5f)
-{
-    EXPECT_NEAR(expected.x, actual.x, tolerance);
-    EXPECT_NEAR(expected.y, actual.y, tolerance);
-    EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 void ExpectSameRotation(const Quaternionf& expected, const Quaternionf& actual)
 {
     EXPECT_NEAR(1.0f, std::fabs(Dot(expected, actual)), 1e-5f);

@@ -47,12 +47,12 @@ TEST(GameManagers, DestroyingAManagerClearsEverySlotThatHoldsIt)
     SetManagerPtrInContext(kDelayedCallManagerIndex, time);
     SetManagerPtrInContext(kInputManagerIndex, other);
     DeleteObject(time);
-    EXPECT_EQ(nullptr, GetManagerFromContext(kTimeManagerIndex));
-    EXPECT_EQ(nullptr, GetManagerFromContext(kDelayedCallManagerIndex));
-    EXPECT_EQ(other, GetManagerFromContext(kInputManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kTimeManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kDelayedCallManagerIndex));
+    EXPECT_EQ(other, GetManagerPtrFromContext(kInputManagerIndex));
     DeleteObject(other);
-    EXPECT_EQ(nullptr, GetManagerFromContext(kInputManagerIndex));
-    EXPECT_EQ(nullptr, GetManagerFromContext(-1));
-    EXPECT_EQ(nullptr, GetManagerFromContext(kManagerCount));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kInputManagerIndex));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(-1));
+    EXPECT_EQ(nullptr, GetManagerPtrFromContext(kManagerCount));
 }
 } // namespace

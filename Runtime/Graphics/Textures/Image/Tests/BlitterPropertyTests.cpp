@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Textures/Image/BlitSurface.h"
+#include "Runtime/Graphics/Textures/Image/Tests/BlitSurfaceTestSupport.h"
 
 namespace
 {
@@ -83,13 +84,6 @@ Bytes RandomBytes(std::mt19937& random, size_t count)
     for (uint8_t& b : bytes)
         b = static_cast<uint8_t>(random());
     return bytes;
-}
-
-BlitSurface Surface(int width, int height, const PixelLayout& layout, uint8_t* pixels)
-{
-    BlitSurface surface;
-    InitBlitSurface(surface, width, height, width * layout.BytesPerPixel(), layout, pixels);
-    return surface;
 }
 
 TEST(BlitterPropertyTests, DirectConversionsFollowTheModel)

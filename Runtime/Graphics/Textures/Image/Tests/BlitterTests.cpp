@@ -7,6 +7,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Textures/Image/BlitSurface.h"
 #include "Runtime/Graphics/Textures/Image/ImageReference.h"
+#include "Runtime/Graphics/Textures/Image/Tests/BlitSurfaceTestSupport.h"
 
 namespace
 {
@@ -59,13 +60,6 @@ TEST(BlitterTests, Conversions)
                   ImageReference(1, 1, static_cast<int>(source.size()), c.sourceFormat, source.data()), 0);
         EXPECT_EQ(destination, c.expected) << c.name;
     }
-}
-
-BlitSurface Surface(int width, int height, const PixelLayout& layout, uint8_t* pixels)
-{
-    BlitSurface surface;
-    InitBlitSurface(surface, width, height, width * layout.BytesPerPixel(), layout, pixels);
-    return surface;
 }
 
 TEST(BlitterTests, IntensityOfWhiteIs254)

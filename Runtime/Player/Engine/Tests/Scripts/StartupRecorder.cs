@@ -19,4 +19,13 @@ namespace StartupTests
         void OnApplicationQuit() { Native.Record("OnApplicationQuit"); }
         void OnDestroy() { Native.Record("OnDestroy"); }
     }
+
+    // Stands in for the engine assembly's dispatch of the scripts' mouse events.
+    public static class MouseEvents
+    {
+        static void Send(int mouseUsed, int skipRenderTextureCameras)
+        {
+            Native.Record("mouse events " + mouseUsed + " " + skipRenderTextureCameras);
+        }
+    }
 }

@@ -23,6 +23,10 @@ namespace ScriptTests
         public static extern void DestroyGameObjectOf(VexelEngine.Object behaviour);
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void DestroyImmediate(VexelEngine.Object behaviour);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DeactivateGameObjectOf(VexelEngine.Object behaviour);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Disable(VexelEngine.Object behaviour);
     }
 
     public class Recorder : VexelEngine.MonoBehaviour
@@ -72,6 +76,43 @@ namespace ScriptTests
     public class DestroyTwice : VexelEngine.MonoBehaviour
     {
         void OnDestroy() { EventLog.Add("OnDestroy"); Native.DestroyImmediate(this); }
+    }
+
+    public class ThrowingUpdate : VexelEngine.MonoBehaviour
+    {
+        void Update() { EventLog.Add("Update"); throw new InvalidOperationException("no update"); }
+    }
+
+    public class DeactivateInStart : VexelEngine.MonoBehaviour
+    {
+        void Start() { EventLog.Add("Start"); Native.DeactivateGameObjectOf(this); }
+        void Update() { EventLog.Add("Update"); }
+    }
+
+    public class DestroyInStart : VexelEngine.MonoBehaviour
+    {
+        void Start() { EventLog.Add("Start"); Native.DestroyImmediate(this); }
+        void Update() { EventLog.Add("Update"); }
+    }
+
+    // Its Update takes two other behaviours out of the pass: one disabled, one destroyed.
+    public class Remover : VexelEngine.MonoBehaviour
+    {
+        static VexelEngine.Object s_Disabled;
+        static VexelEngine.Object s_Destroyed;
+
+        public static void Target(VexelEngine.Object disabled, VexelEngine.Object destroyed)
+        {
+            s_Disabled = disabled;
+            s_Destroyed = destroyed;
+        }
+
+        void Update()
+        {
+            EventLog.Add("Remover.Update");
+            Native.Disable(s_Disabled);
+            Native.DestroyImmediate(s_Destroyed);
+        }
     }
 
     public class EmptyUpdate : VexelEngine.MonoBehaviour

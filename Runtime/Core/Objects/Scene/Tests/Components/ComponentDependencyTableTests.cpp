@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Scene/ComponentDependencyTable.h"
-#include "Runtime/Core/Objects/Scene/Testing/AllocationCounter.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 
 namespace
 {

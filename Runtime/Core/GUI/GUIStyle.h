@@ -1,0 +1,58 @@
+#pragma once
+
+// The native records of GUI styles: what a style holds, as serialization reads and writes
+// it and the script bridge converts managed styles into. Plain data; the GUI that draws
+// with them is Runtime/IMGUI/.
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Utilities/CoreString.h"
+
+// The four edges' offsets of a rectangle: a style's border, margin, padding and overflow.
+struct RectOffset
+{
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t top = 0;
+    int32_t bottom = 0;
+};
+
+struct GUIStyleState
+{
+    // Instance ID of the background texture; 0 for none.
+    int32_t background = 0;
+    ColorRGBAf textColor;
+};
+
+struct GUIStyle
+{
+    core::string name;
+    GUIStyleState normal;
+    GUIStyleState hover;
+    GUIStyleState active;
+    GUIStyleState focused;
+    GUIStyleState onNormal;
+    GUIStyleState onHover;
+    GUIStyleState onActive;
+    GUIStyleState onFocused;
+    RectOffset border;
+    RectOffset margin;
+    RectOffset padding;
+    RectOffset overflow;
+    // Instance ID of the font; 0 for the default.
+    int32_t font = 0;
+    int32_t fontSize = 0;
+    int32_t fontStyle = 0;
+    int32_t alignment = 0;
+    bool wordWrap = false;
+    bool richText = true;
+    int32_t textClipping = 0;
+    int32_t imagePosition = 0;
+    Vector2f contentOffset;
+    float fixedWidth = 0.0f;
+    float fixedHeight = 0.0f;
+    bool stretchWidth = true;
+    bool stretchHeight = false;
+};

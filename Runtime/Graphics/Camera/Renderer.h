@@ -1,0 +1,28 @@
+#pragma once
+
+// The base of every renderer component (class ID 25). For now only the lightmap index that
+// level loading shifts when an additive level brings its own lightmaps; the rest of the
+// renderer joins with the render paths. Main thread.
+
+#include <cstdint>
+
+#include "Runtime/Core/Objects/Scene/Component.h"
+
+class Renderer : public Component
+{
+public:
+    // No lightmap.
+    static constexpr int32_t kNoLightmap = 0xFF;
+    // Lit by a lightmap yet drawn without one.
+    static constexpr int32_t kLightmappedWithoutMap = 0xFE;
+
+    explicit Renderer(MemoryLabel label) : Component(label) {}
+
+    int32_t GetLightmapIndex() const { return m_LightmapIndex; }
+    void SetLightmapIndex(int32_t index) { m_LightmapIndex = static_cast<uint8_t>(index); }
+    // Draws with a lightmap of the lightmap settings.
+    bool IsLightmapped() const { return m_LightmapIndex < kLightmappedWithoutMap; }
+
+private:
+    uint8_t m_LightmapIndex = kNoLightmap;
+};

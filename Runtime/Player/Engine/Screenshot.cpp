@@ -1,0 +1,286 @@
+#include "Runtime/Player/Engine/Screenshot.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Runtime/Core/Files/ApplicationFolders.h"
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/ScreenshotCaptureHooks.h"
+#include "Runtime/Graphics/Textures/Image/ImageReference.h"
+#include "Runtime/Player/Engine/PlayerLoopServices.h"
+
+namespace
+{
+constexpr int32_t kMaxSuperSize = 16;
+constexpr int32_t kBytesPerPixel = 4;
+// Sub-frames sample textures as they would at the final size, sharply filtered.
+constexpr int32_t kSuperSizeAnisoLimit = 16;
+// The image buffer's own bound on one image.
+constexpr int64_t kMaxImageBytes = INT32_MAX - 64;
+
+// Main thread.
+struct PendingScreenshot
+{
+    core::string path;
+    bool pending = false;
+    int32_t superSize = 0;
+};
+
+PendingScreenshot g_Pending;
+Thread g_Worker;
+
+struct StoreJob
+{
+    core::string path;
+    ImageBuffer image;
+};
+
+bool CaptureInto(ImageBuffer& image, int32_t x, int32_t y)
+{
+    GfxDevice* device = GetGfxDevice();
+    return image.GetImageData() != nullptr && device != nullptr &&
+           device->CaptureScreenshot(x, y, image.GetWidth(), image.GetHeight(), image.GetImageData());
+}
+
+// Worker thread: the rows go from the top of the screen down, that is from the last row
+// of the buffer.
+int32_t StoreScreenshot(void* userData)
+{
+    auto* job = static_cast<StoreJob*>(userData);
+    ImageBuffer& image = job->image;
+    image.ReformatImage(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, 0);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.GetWidth());
+    png.height = static_cast<png_uint_32>(image.GetHeight());
+    png.format = PNG_FORMAT_RGB;
+    // A negative stride says the first row in memory is the bottom one.
+    const bool stored = image.GetImageData() != nullptr &&
+                        png_image_write_to_file(&png, job->path.c_str(), 0, image.GetImageData(),
+                                                -image.GetRowBytes(), nullptr) != 0;
+    png_image_free(&png);
+    if (!stored)
+        ErrorString("Failed to store screen shot");
+    VEXEL_DELETE(job, kMemDefault);
+    return 0;
+}
+
+struct SavedTexture
+{
+    int32_t instanceID;
+    float mipBias;
+};
+
+struct SavedCamera
+{
+    int32_t instanceID;
+    RenderRect viewport;
+};
+
+// Renders n x n sub-frames, each with its cameras' projections shifted by a sub-pixel, and
+// interleaves them into the large image. Everything changed is put back; cameras and
+// textures destroyed meanwhile are skipped.
+void CaptureSuperSize(ImageBuffer& large, int32_t x, int32_t y, int32_t width, int32_t height, int32_t n)
+{
+    const ScreenshotCaptureHooks& hooks = HookSlot<ScreenshotCaptureHooks>::Get();
+    ImageBuffer frame(width, height, kTexFormatRGBA32);
+    if (frame.GetImageData() == nullptr)
+    {
+        large.SetSize(0, 0, kTexFormatRGBA32, true);
+        return;
+    }
+
+    core::vector<SavedCamera> cameras;
+    for (const int32_t camera : GetRenderManager()->GetScreenCameras())
+    {
+        SavedCamera saved{camera, RenderRect{}};
+        if (hooks.getNormalizedViewportRect != nullptr)
+            hooks.getNormalizedViewportRect(camera, saved.viewport);
+        cameras.push_back(saved);
+    }
+
+    int32_t savedMinAniso = 0;
+    int32_t savedMaxAniso = 0;
+    const bool anisoHooks = hooks.getAnisoLimits != nullptr && hooks.setAnisoLimits != nullptr;
+    if (anisoHooks)
+    {
+        hooks.getAnisoLimits(savedMinAniso, savedMaxAniso);
+        hooks.setAnisoLimits(kSuperSizeAnisoLimit, kSuperSizeAnisoLimit);
+    }
+
+    core::vector<SavedTexture> textures;
+    const bool textureHooks = hooks.getMipBias != nullptr && hooks.setMipBias != nullptr;
+    if (textureHooks)
+    {
+        dynamic_array<Object*> live(kMemTempAlloc);
+        FindAllDerivedObjects(ClassID::Texture, &live, false);
+        const float extraBias = -1.0f - std::log2(static_cast<float>(n));
+        for (Object* texture : live)
+        {
+            const float bias = hooks.getMipBias(*texture);
+            textures.push_back(SavedTexture{texture->GetInstanceID(), bias});
+            if (hooks.hasMipMap != nullptr && hooks.hasMipMap(*texture))
+                hooks.setMipBias(*texture, bias + extraBias);
+        }
+    }
+
+    const PlayerLoopServices& services = GetPlayerLoopServices();
+    for (int32_t u = 0; u < n; ++u)
+    {
+        for (int32_t j = 0; j < n; ++j)
+        {
+            for (const SavedCamera& camera : cameras)
+            {
+                const int32_t id = camera.instanceID;
+                if (hooks.resetProjectionAndAspect == nullptr || !hooks.resetProjectionAndAspect(id))
+                    continue;
+                RenderRect viewport;
+                Matrix4x4f projection;
+                if (hooks.getScreenViewportRect == nullptr || !hooks.getScreenViewportRect(id, viewport) ||
+                    hooks.getProjectionMatrix == nullptr || !hooks.getProjectionMatrix(id, projection) ||
+                    hooks.setProjectionMatrix == nullptr)
+                    continue;
+                const double dx = (static_cast<double>(j) / n - 0.5) / (viewport.width * 0.5);
+                const double dy = (static_cast<double>(u) / n - 0.5) / (viewport.height * 0.5);
+                if (hooks.isOrthographic != nullptr && hooks.isOrthographic(id))
+                {
+                    projection.Get(0, 3) = static_cast<float>(projection.Get(0, 3) - dx);
+                    projection.Get(1, 3) = static_cast<float>(projection.Get(1, 3) - dy);
+                }
+                else
+                {
+                    projection.Get(0, 2) = static_cast<float>(projection.Get(0, 2) + dx);
+                    projection.Get(1, 2) = static_cast<float>(projection.Get(1, 2) + dy);
+                }
+                hooks.setProjectionMatrix(id, projection);
+            }
+            if (services.renderScreenCameras != nullptr)
+                services.renderScreenCameras();
+            if (services.repaintGUI != nullptr)
+                services.repaintGUI();
+            // A failed read leaves the previous sub-frame's pixels: the capture goes on.
+            CaptureInto(frame, x, y);
+
+            const uint8_t* source = frame.GetImageData();
+            for (int32_t py = 0; py < height; ++py)
+            {
+                const uint8_t* row = source + static_cast<size_t>(py) * frame.GetRowBytes();
+                uint8_t* target = large.GetImageData() +
+                                  static_cast<size_t>(py * n + u) * large.GetRowBytes() +
+                                  static_cast<size_t>(j) * kBytesPerPixel;
+                for (int32_t px = 0; px < width; ++px)
+                {
+                    std::copy_n(row + static_cast<size_t>(px) * kBytesPerPixel, kBytesPerPixel, target);
+                    target += static_cast<size_t>(n) * kBytesPerPixel;
+                }
+            }
+        }
+    }
+
+    if (anisoHooks)
+        hooks.setAnisoLimits(savedMinAniso, savedMaxAniso);
+    for (const SavedTexture& saved : textures)
+    {
+        if (Object* texture = FindObjectInInstanceIDMap(saved.instanceID))
+            hooks.setMipBias(*texture, saved.mipBias);
+    }
+    for (const SavedCamera& camera : cameras)
+    {
+        if (hooks.setNormalizedViewportRect == nullptr ||
+            !hooks.setNormalizedViewportRect(camera.instanceID, camera.viewport))
+            continue;
+        if (hooks.resetProjectionAndAspect != nullptr)
+            hooks.resetProjectionAndAspect(camera.instanceID);
+    }
+}
+
+// The whole image, or an empty one when the device or the memory cannot give it.
+void CaptureImage(ImageBuffer& image, int32_t n)
+{
+    const RenderManager* renderManager = GetRenderManager();
+    if (renderManager == nullptr)
+        return;
+    const RenderRect& window = renderManager->GetWindowRect();
+    const auto x = static_cast<int32_t>(window.x);
+    const auto y = static_cast<int32_t>(window.y);
+    const auto width = static_cast<int32_t>(window.width);
+    const auto height = static_cast<int32_t>(window.height);
+    if (width <= 0 || height <= 0)
+        return;
+    if (n < 2)
+    {
+        image.SetSize(width, height, kTexFormatRGBA32, true);
+        if (!CaptureInto(image, x, y))
+            image.SetSize(0, 0, kTexFormatRGBA32, true);
+        return;
+    }
+    // 64 bits: at n = 16 the size passes 2^31 bytes above about 2.1 million screen pixels.
+    const int64_t bytes = int64_t{n} * width * (int64_t{n} * height) * kBytesPerPixel;
+    if (bytes > kMaxImageBytes)
+        return;
+    image.SetSize(n * width, n * height, kTexFormatRGBA32, true);
+    if (image.GetImageData() == nullptr)
+        return;
+    CaptureSuperSize(image, x, y, width, height, n);
+}
+} // namespace
+
+void RequestScreenshot(core::string_view fileName, int32_t superSize)
+{
+    if (!IsConfinedRelativePath(fileName))
+    {
+        ErrorString(Format("Screen shot file name '%.*s' must be a relative path inside the documents folder",
+                           static_cast<int>(fileName.size()), fileName.data()));
+        return;
+    }
+    const core::string documents = GetPersistentDataPath();
+    if (documents.empty())
+    {
+        ErrorString("Screen shots cannot be stored: the documents folder is unknown");
+        return;
+    }
+    g_Pending.path = documents + "/" + core::string(fileName);
+    g_Pending.pending = true;
+    g_Pending.superSize = std::clamp(superSize, 0, kMaxSuperSize);
+}
+
+bool IsScreenshotPending()
+{
+    return g_Pending.pending;
+}
+
+void CaptureScreenshotIfPending()
+{
+    if (!g_Pending.pending)
+        return;
+    auto* job = VEXEL_NEW(StoreJob, kMemDefault);
+    CaptureImage(job->image, g_Pending.superSize);
+    if (job->image.GetImageData() != nullptr)
+    {
+        job->path = std::move(g_Pending.path);
+        WaitForScreenshotThread();
+        g_Worker.Run(&StoreScreenshot, job);
+    }
+    else
+    {
+        VEXEL_DELETE(job, kMemDefault);
+        ErrorString("Failed to capture screen shot");
+    }
+    g_Pending = PendingScreenshot{};
+}
+
+void WaitForScreenshotThread()
+{
+    g_Worker.WaitForExit(false);
+}

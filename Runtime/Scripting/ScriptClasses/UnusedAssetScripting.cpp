@@ -1,0 +1,82 @@
+#include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
+
+#include "Runtime/Loading/UnusedAssetCollection.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/VexelLiveness.h"
+#include "Runtime/Mono/WorldStoppedMemory.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+
+namespace
+{
+using ReachedIDs = WorldStoppedArray<int32_t>;
+
+// Inside the stopped world: notes the instance ID of every reported wrapper. Tagged words
+// are registered style objects, which no class registers yet.
+void NoteReachedWrappers(const uintptr_t* words, int32_t count, void* userData)
+{
+    ReachedIDs& reached = *static_cast<ReachedIDs*>(userData);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if ((words[i] & 1) == 0)
+            reached.push_back(ScriptingObjectGetInstanceID(reinterpret_cast<ScriptingObjectPtr>(words[i])));
+    }
+}
+
+struct WalkRoots
+{
+    bool includeStatics;
+    // Behaviours' instances are their pinned wrappers, so their addresses hold across the
+    // collection that stops the world.
+    dynamic_array<ScriptingObjectPtr> instances{kMemTempAlloc};
+};
+
+void WalkFromRoots(VexelLivenessState* state, void* data)
+{
+    const WalkRoots& roots = *static_cast<const WalkRoots*>(data);
+    if (roots.includeStatics)
+        vexel_liveness_from_statics(state);
+    for (ScriptingObjectPtr instance : roots.instances)
+        vexel_liveness_from_root(instance, state);
+}
+
+void MarkFromScripts(const ScriptWalkRequest& request)
+{
+    // Without a running runtime or a scripting host no managed object exists.
+    MonoManager* manager = FindMonoManager();
+    if (manager == nullptr || !IsScriptingRuntimeRunning())
+        return;
+    WalkRoots roots{request.includeStatics};
+    for (int32_t i = 0; i < request.behaviourCount; ++i)
+    {
+        const MonoBehaviour& behaviour = *static_cast<const MonoBehaviour*>(request.behaviours[i]);
+        request.mark(request.collector, behaviour.GetScriptInstanceID());
+        if (ScriptingObjectPtr instance = behaviour.GetInstance())
+            roots.instances.push_back(instance);
+    }
+    ReachedIDs reached(1024);
+    VexelLivenessState* state = vexel_liveness_create(
+        manager->GetCommonClasses().engineObject, request.liveObjectCount, &NoteReachedWrappers, &reached);
+    vexel_liveness_stop_world(state, &WalkFromRoots, &roots);
+    vexel_liveness_destroy(state);
+    for (int32_t instanceID : reached)
+        request.mark(request.collector, instanceID);
+}
+
+constexpr UnusedAssetScriptingHooks kUnusedAssetHooks{
+    .markFromScripts = &MarkFromScripts,
+    .willDestroyBehaviour = [](Object& behaviour)
+    { static_cast<MonoBehaviour&>(behaviour).DisableScriptableObjectBeforeUnload(); },
+};
+} // namespace
+
+void InstallUnusedAssetScripting()
+{
+    HookSlot<UnusedAssetScriptingHooks>::Install(kUnusedAssetHooks);
+}
+
+void RemoveUnusedAssetScripting()
+{
+    HookSlot<UnusedAssetScriptingHooks>::Remove(kUnusedAssetHooks);
+}

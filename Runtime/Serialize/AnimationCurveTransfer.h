@@ -1,0 +1,35 @@
+#pragma once
+
+// How the keyframe curves are named in type trees and laid out in streams:
+//
+//   Keyframe             time, value, inSlope, outSlope (4-byte floats)
+//   AnimationCurve (v2)  m_Curve ("vector" of "Keyframe"), m_PreInfinity, m_PostInfinity
+//
+// Reading sets the wrap modes and drops the curve's caches.
+
+#include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+
+VEXEL_VALUE_SERIALIZE_TRAITS(Keyframe, "Keyframe", 16)
+{
+    transfer.Transfer(data.time, "time");
+    transfer.Transfer(data.value, "value");
+    transfer.Transfer(data.inSlope, "inSlope");
+    transfer.Transfer(data.outSlope, "outSlope");
+}
+
+VEXEL_VALUE_SERIALIZE_TRAITS(AnimationCurve, "AnimationCurve", 12)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(data.GetKeys(), "m_Curve");
+    int32_t preInfinity = data.GetPreInfinity();
+    int32_t postInfinity = data.GetPostInfinity();
+    transfer.Transfer(preInfinity, "m_PreInfinity");
+    transfer.Transfer(postInfinity, "m_PostInfinity");
+    if constexpr (TransferFunction::IsReading())
+    {
+        data.SetPreInfinity(preInfinity);
+        data.SetPostInfinity(postInfinity);
+        data.ResetCaches();
+    }
+}

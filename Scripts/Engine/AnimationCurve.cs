@@ -1,0 +1,9 @@
+using System.Runtime.InteropServices;
+
+namespace VexelEngine
+{
+    [StructLayout(LayoutKind.Sequential)]
+    public struct Keyframe { }
+
+    public sealed class AnimationCurve { }
+}

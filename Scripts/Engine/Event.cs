@@ -1,0 +1,7 @@
+namespace VexelEngine
+{
+    public sealed class Event
+    {
+        static void Internal_MakeMasterEventCurrent() { }
+    }
+}

@@ -1,0 +1,7 @@
+namespace VexelEngine
+{
+    public sealed class Font : Object
+    {
+        static void InvokeFontTextureRebuildCallback_Internal(Font font) { }
+    }
+}

@@ -1,0 +1,6 @@
+namespace VexelEngine
+{
+    public sealed class GameObject : Object
+    {
+    }
+}

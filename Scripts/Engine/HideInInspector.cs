@@ -1,0 +1,6 @@
+using System;
+
+namespace VexelEngine
+{
+    [AttributeUsage(AttributeTargets.Field)] public sealed class HideInInspector : Attribute { }
+}

@@ -1,0 +1,8 @@
+namespace VexelEngine
+{
+    public interface ISerializationCallbackReceiver
+    {
+        void OnBeforeSerialize();
+        void OnAfterDeserialize();
+    }
+}

@@ -1,0 +1,6 @@
+namespace VexelEngine
+{
+    public class ScriptableObject : Object
+    {
+    }
+}

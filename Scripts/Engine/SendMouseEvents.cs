@@ -1,0 +1,7 @@
+namespace VexelEngine
+{
+    internal class SendMouseEvents
+    {
+        static void DoSendMouseEvents(int mouseUsed, int skipRTCameras) { }
+    }
+}

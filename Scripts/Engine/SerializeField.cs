@@ -1,0 +1,6 @@
+using System;
+
+namespace VexelEngine
+{
+    [AttributeUsage(AttributeTargets.Field)] public sealed class SerializeField : Attribute { }
+}

@@ -1,0 +1,6 @@
+using System;
+
+namespace VexelEngine
+{
+    [AttributeUsage(AttributeTargets.Class)] public sealed class SerializePrivateVariables : Attribute { }
+}

@@ -1,0 +1,4 @@
+namespace VexelEngine
+{
+    public class Texture2D : Texture { }
+}

@@ -1,0 +1,7 @@
+using System.Runtime.InteropServices;
+
+namespace VexelEngine
+{
+    [StructLayout(LayoutKind.Sequential)]
+    public struct UICharInfo { }
+}
