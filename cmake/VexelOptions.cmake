@@ -57,6 +57,11 @@ if(VEXEL_SANITIZE)
                             -fno-sanitize-recover=undefined,float-cast-overflow)
   add_compile_options(${VEXEL_SANITIZER_FLAGS})
   add_link_options(${VEXEL_SANITIZER_FLAGS})
+  # The code asks for AddressSanitizer with the macro GCC defines; clang 14 answers only
+  # __has_feature, so the build defines the macro for it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_definitions(__SANITIZE_ADDRESS__=1)
+  endif()
 endif()
 
 if(VEXEL_TSAN)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -348,7 +349,8 @@ TEST(TransformVerticesTable, EveryEntryEqualsTheScalarReferenceBitForBit)
         {
             for (const int count : kVertexCounts)
             {
-                std::vector<float> source(count * kSourceStride / 4);
+                // At least one vertex of storage, so that the stream pointers of an empty run are not null.
+                std::vector<float> source(std::max(count, 1) * kSourceStride / 4);
                 for (float& f : source)
                     f = RandomFloat(rng);
                 const Matrix4x4f m = RandomMatrix(rng, 10.0f);

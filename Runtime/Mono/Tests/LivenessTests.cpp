@@ -282,6 +282,11 @@ TEST(LivenessWalk, LeavesNoMarksAndTheCollectorAsItWas)
 // A managed thread that counts as fast as it can makes no progress while the walk runs.
 TEST(LivenessWalk, EveryOtherManagedThreadIsSuspendedWhileTheWalkRuns)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer hands a signal to a thread only when the thread enters its runtime; "
+                    "the spinning thread runs compiled managed code that never does, so the collector's "
+                    "suspend request is never answered";
+#endif
     StartRuntimeAndLoadAssemblies();
     CallStatic("LiveGraphs", "StartSpinning");
     MonoClass* graphs = TestClass("LiveGraphs");

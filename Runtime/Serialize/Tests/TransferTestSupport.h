@@ -66,8 +66,11 @@ public:
 private:
     ExpectedBytes& Raw(const void* data, size_t size)
     {
-        const uint8_t* begin = static_cast<const uint8_t*>(data);
-        bytes.insert(bytes.end(), begin, begin + size);
+        // Resize and copy: GCC 12 warns of a null memmove in the inlined range insert.
+        const size_t at = bytes.size();
+        bytes.resize(at + size);
+        if (size != 0)
+            memcpy(bytes.data() + at, data, size);
         return *this;
     }
 };
