@@ -7,7 +7,8 @@
 //
 // The counts are whole decimal numbers; a flag without one, or with anything else, is a
 // usage error. Exit status 0 after the last frame or when the game quits, 1 on a usage
-// error or when the managed runtime or the engine does not start.
+// error or when the managed runtime or the engine does not start. It starts the engine
+// through the shell's entry points, as the player does.
 
 #include "Classes/Runner/HeadlessRunner.h"
 
@@ -18,23 +19,32 @@
 #include <limits>
 
 #include "Classes/Vexel/LaunchEnvironment.h"
-#include "Runtime/Core/Files/FileSystem.h"
+#include "Classes/Vexel/ScriptModules.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Player/Engine/LevelLoading.h"
-#include "Runtime/Player/Engine/PlayerLoop.h"
-#include "Runtime/Player/Engine/PlayerStartup.h"
-#include "Runtime/Player/InputManager.h"
+#include "Runtime/Platform/Shell/EngineEntryPoints.h"
+#include "Runtime/Platform/Shell/MainContextProvider.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
 {
 constexpr int kDefaultFrames = 10;
 constexpr int kDefaultCaptureFramerate = 30;
+
+// Without a window there is no GL context: the "context" is the null device's, standing in
+// for an OpenGL ES 2.0 one.
+class NullContextProvider : public MainContextProvider
+{
+public:
+    int CreateMainContext() override { return 2; }
+    GfxDevice* CreateGfxDeviceGLES30() override { return nullptr; }
+    GfxDevice* CreateGfxDeviceGLES20() override { return &m_Device; }
+
+private:
+    NullGfxDevice m_Device;
+};
 
 // The value of one of the runner's own count flags: the fallback when the flag is absent.
 // The whole value must be digits naming a number from the minimum up; a missing value
@@ -65,36 +75,12 @@ core::string AbsoluteFolder(const core::string& folder)
     std::free(current);
     return absolute;
 }
-
-// The script assemblies' folder is both the runtime's assembly folder and its
-// configuration folder. A data folder without it has no scripts to run, so the runtime is
-// not started on it.
-bool StartScriptingRuntime(const core::string& dataFolder)
-{
-    const core::string managed = AppendPathName(dataFolder, kManagedFolderName);
-    return IsDirectoryCreated(managed) && InitializeScriptingRuntime({managed}, managed);
-}
-
-[[noreturn]] void FailStart(const char* what)
-{
-    LogPrintf("   %s\n", what);
-    std::exit(1);
-}
-
-[[noreturn]] void Shutdown()
-{
-    PlayerCleanup(true, true);
-    SetGfxDevice(nullptr);
-    RuntimeCleanup();
-    std::exit(0);
-}
 } // namespace
 
 int RunHeadlessPlayer(int argc, char** argv)
 {
-    RuntimeInitialize();
     PrepareLaunchEnvironment();
-    SetupArgv(argc, argv);
+    ParseLaunchArguments(argc, argv);
 
     const core::string dataArgument = GetFirstValueForARGV("data");
     int frames = 0;
@@ -109,26 +95,21 @@ int RunHeadlessPlayer(int argc, char** argv)
     }
     const core::string dataFolder = AbsoluteFolder(dataArgument);
 
-    if (!StartScriptingRuntime(dataFolder))
-        FailStart("mono intialization failed");
-    if (!PlayerInitEngineNoGraphics(dataFolder, DeleteLastPathNameComponent(dataFolder)))
-        FailStart("engine intialization failed");
-    static NullGfxDevice device;
-    SetGfxDevice(&device);
-    if (!PlayerInitEngineGraphics())
-        FailStart("gfx intialization failed");
-    LoadFirstLevel();
+    RegisterScriptModulesAndSymbols();
+    StartEngineWithDataFolder(dataFolder, DeleteLastPathNameComponent(dataFolder));
+    static NullContextProvider contextProvider;
+    SetMainContextProvider(&contextProvider);
+    StartEngineGraphics();
+    LoadFirstScene();
     GetTimeManager().SetCaptureFramerate(captureFramerate);
 
     for (int frame = 0; frame < frames; ++frame)
     {
-        if (GetPlayerPause() == kPlayerRunning)
-            PlayerLoop();
+        RunPlayerFrame();
         LogPrintf("Frame %d: game time %.4f s\n", frame + 1, GetTimeManager().GetCurTime());
-        if (GetInputManager().GetShouldQuit())
-            break;
     }
     LogPrintf("Ran %d frames; game time %.4f s\n", GetTimeManager().GetFrameCount(),
               GetTimeManager().GetCurTime());
-    Shutdown();
+    ShutdownPlayer();
+    std::exit(0);
 }

@@ -17,6 +17,14 @@ void ScreenManager::RequestResolution(int32_t width, int32_t height, bool fullSc
     m_Request.refreshRate = refreshRate;
 }
 
+bool ScreenManager::SetResolutionImmediate(int32_t width, int32_t height, bool fullScreen,
+                                           int32_t refreshRate)
+{
+    SetCurrentResolution(width, height, refreshRate);
+    m_FullScreen = fullScreen;
+    return true;
+}
+
 bool ScreenManager::ApplyRequestedResolution()
 {
     if (m_Request.width == -1 && m_Request.height == -1 && m_Request.fullScreen == -1 &&
@@ -60,10 +68,10 @@ void ScreenManager::SetAllowCursorLock(bool allow)
         SetLockCursor(false);
 }
 
-void InitializeScreenManager()
+void InitializeScreenManager(ScreenManager* screenManager)
 {
-    if (g_ScreenManager == nullptr)
-        g_ScreenManager = VEXEL_NEW(ScreenManager, kMemDefault);
+    VexelAssert(g_ScreenManager == nullptr);
+    g_ScreenManager = screenManager;
 }
 
 void ReleaseScreenManager()

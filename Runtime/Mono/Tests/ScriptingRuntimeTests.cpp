@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/assembly.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/loader.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -35,6 +38,22 @@ const ScriptingClassCalls kCalls("VexelTests.Calls");
 const ScriptingInternalCall kTestCalls[] = {
     kCalls.Call("NativeAdd", &NativeAdd),
 };
+
+// What a module's script-binding hook finds: whether the root domain exists and the body
+// the runtime has for the fixture's internal call.
+bool g_DomainAtModuleBindings = false;
+void* g_NativeAddAtModuleBindings = nullptr;
+
+void LookUpNativeAddFromAModule()
+{
+    MonoDomain* domain = mono_get_root_domain();
+    g_DomainAtModuleBindings = domain != nullptr;
+    const std::string path = DataFolder() + "/Managed/GameScripts.dll";
+    MonoAssembly* assembly = mono_domain_assembly_open(domain, path.c_str());
+    MonoClass* klass = mono_class_from_name(mono_assembly_get_image(assembly), "VexelTests", "Calls");
+    g_NativeAddAtModuleBindings =
+        mono_lookup_internal_call(mono_class_get_method_from_name(klass, "NativeAdd", 2));
+}
 } // namespace
 
 TEST(ScriptingRuntime, StartLogsTheSearchPathsAndKeepsTheRequestedDomainName)
@@ -58,6 +77,17 @@ TEST(ScriptingRuntime, InternalCallsAddedBeforeTheStartAreCallableFromScripts)
     int a = 20, b = 22;
     void* arguments[] = {&a, &b};
     EXPECT_EQ(UnboxInt(CallStatic("Calls", "CallNativeAdd", arguments)), 42);
+}
+
+TEST(ScriptingRuntime, InternalCallsAreRegisteredInTheRootDomainBeforeTheModulesBindTheirs)
+{
+    AddScriptingInternalCalls(kTestCalls);
+    ModuleRecord module;
+    module.scriptBindingHook = &LookUpNativeAddFromAModule;
+    AddModuleRecord(module);
+    StartRuntime();
+    EXPECT_TRUE(g_DomainAtModuleBindings);
+    EXPECT_EQ(g_NativeAddAtModuleBindings, reinterpret_cast<void*>(&NativeAdd));
 }
 
 TEST(ScriptingRuntime, InternalCallsAddedWhileRunningAreRegisteredAtOnce)

@@ -9,6 +9,7 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/BundleCompatibility.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
@@ -20,12 +21,6 @@
 
 namespace
 {
-void StartTextures()
-{
-    CreateRenderTexturePool();
-    InitializeScreenManager();
-}
-
 constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Pending managers", .install = &InstallPendingManagerClasses},
     {.name = "Scene graph", .install = &InstallSceneClasses},
@@ -37,9 +32,9 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Shaders",
      .startGraphics = &CreateShaderPropertyGlobals,
      .cleanupEngine = &ReleaseShaderPropertyGlobals},
-    {.name = "Textures",
-     .startEngine = &StartTextures,
-     .cleanupEngine = &DestroyRenderTexturePool,
+    {.name = "Textures", .startEngine = &CreateRenderTexturePool, .cleanupEngine = &DestroyRenderTexturePool},
+    {.name = "Device screen",
+     .startEngine = &InitializeScreenManagerIPhone,
      .finalCleanup = &ReleaseScreenManager},
     {.name = "Camera", .install = &InstallGraphicsClasses},
     {.name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager},

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
+#include "Runtime/Platform/Device/DeferredScriptEvents.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
@@ -94,6 +95,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.cleanupTextGenerators = [] { CleanupUnusedTextGenerators(5); };
     services.processInput = [] { GetInputManager().ProcessInput(); };
     services.delayedCallUpdate = [](int32_t mode) { GetDelayedCallManager().Update(mode); };
+    services.deliverPlatformEvents = &FireDeferredScriptEvents;
     services.audioFixedUpdate = &AudioFixedUpdate;
     services.fixedBehaviourUpdate = [] { GetFixedBehaviourManager().Update(); };
     services.textFieldInput = [] { return GetInputManager().GetTextFieldInput(); };

@@ -3,8 +3,8 @@
 // Everything the player loop calls besides the module hooks and the graphics device, one
 // entry per call, filled with the engine's subsystems by default. Tests replace entries
 // with recorders; an empty entry is skipped (a subsystem that does not exist yet:
-// procedural materials, platform events, plug-in messages, Game Center callbacks, the
-// network managers). Main thread.
+// procedural materials, plug-in messages, Game Center callbacks, the network managers).
+// Main thread.
 
 #include <cstdint>
 
@@ -57,8 +57,9 @@ struct PlayerLoopServices
 };
 
 // The engine's services: the time and input managers, the web streams, the delayed calls,
-// the behaviour managers, the scripts' mouse events, the particle, renderer-scene, camera,
-// skinning, GUI and audio calls, the memory manager's end of frame.
+// the platform's deferred script events, the behaviour managers, the scripts' mouse events,
+// the particle, renderer-scene, camera, skinning, GUI and audio calls, the memory manager's
+// end of frame.
 PlayerLoopServices DefaultPlayerLoopServices();
 // The cursor is inside when the input manager's mouse position lies within the screen,
 // edges included; tells the screen manager.

@@ -5,6 +5,7 @@
 #include "Runtime/Audio/AudioModuleCalls.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
@@ -40,6 +41,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Engine/EngineSubsystems.h"
 #include "Runtime/Player/Engine/Screenshot.h"
+#include "Runtime/Player/Engine/ShellCallbackHooks.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/ManagerContextLoading.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -408,6 +410,8 @@ int32_t GetTargetFrameRate()
 void SetTargetFrameRate(int32_t frameRate)
 {
     g_TargetFrameRate = frameRate;
+    if (const auto changed = HookSlot<ShellCallbackHooks>::Get().targetFrameRateChanged)
+        changed(frameRate);
 }
 
 const char* GetEngineVersion()

@@ -21,6 +21,7 @@
 #include "Runtime/Core/Objects/Scene/AddComponent.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
+#include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -36,13 +37,13 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
-#include "Runtime/Player/Engine/Tests/ChildCheck.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -358,9 +359,9 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
             g_Heard.clear();
             const PlayerLoopServices services = DefaultPlayerLoopServices();
             // The services of subsystems that do not exist yet stay empty; every other is filled.
-            CHILD_CHECK(
-                services.updateProceduralMaterials == nullptr && services.deliverPlatformEvents == nullptr &&
-                services.deliverPluginMessages == nullptr && services.deliverGameCenterCallback == nullptr);
+            CHILD_CHECK(services.updateProceduralMaterials == nullptr &&
+                        services.deliverPluginMessages == nullptr &&
+                        services.deliverGameCenterCallback == nullptr);
             for (const void* filled : std::initializer_list<const void*>{
                      reinterpret_cast<const void*>(services.stepFixedTime),
                      reinterpret_cast<const void*>(services.updateWebStreams),
@@ -372,6 +373,7 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
                      reinterpret_cast<const void*>(services.audioFixedUpdate),
                      reinterpret_cast<const void*>(services.fixedBehaviourUpdate),
                      reinterpret_cast<const void*>(services.processGUIEvents),
+                     reinterpret_cast<const void*>(services.deliverPlatformEvents),
                      reinterpret_cast<const void*>(services.networkUpdate),
                      reinterpret_cast<const void*>(services.beginParticleUpdate),
                      reinterpret_cast<const void*>(services.lateBehaviourUpdate),
@@ -399,13 +401,14 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
             time.SetTimeScale(0.25f);
             CHILD_CHECK(services.timeScale() == 0.25f);
 
-            // The screen applies a requested change once; the cursor is inside it or not.
+            // The screen applies a requested change once; the cursor is inside it or not. The
+            // device's screen manager takes its size from the shell's report.
             InputManager& input = GetInputManager();
             ScreenManager& screen = GetScreenManager();
             screen.RequestResolution(320, 240, !screen.IsFullScreen(), 60);
             CHILD_CHECK(services.applyRequestedResolution());
             CHILD_CHECK(!services.applyRequestedResolution());
-            screen.SetCurrentResolution(320, 240, 60);
+            SetRenderedSize(320, 240);
             input.SetMousePosition(Vector2f(-1.0f, 5.0f));
             services.updateCursorInsideScreen();
             CHILD_CHECK(!screen.GetCursorInsideScreen());

@@ -1,7 +1,8 @@
 #pragma once
 
-// For cases that start the engine, which is one-way per process: each runs in a child
-// process of its own, which reports the first failed check on stderr and exits with 1.
+// A check inside the child process of a death test (EXPECT_EXIT), where a failed gtest
+// expectation is not reported: the first failed check names itself on stderr and ends the
+// child with status 1, which the parent's expected status then reports.
 
 #include <cstdio>
 #include <cstdlib>

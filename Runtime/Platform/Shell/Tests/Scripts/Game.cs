@@ -1,0 +1,50 @@
+using System.Runtime.CompilerServices;
+
+// Managed fixtures of the shell's entry-point tests: a behaviour that asks for a target frame
+// rate and quits in the frame the test chose, and a stand-in for an engine class whose static
+// methods the deferred script events call.
+namespace ShellTests
+{
+    public static class Native
+    {
+        // Implemented by the test program.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Record(string what);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int QuitInFrame();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Quit();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetTargetFrameRate(int frameRate);
+    }
+
+    public class Game : VexelEngine.MonoBehaviour
+    {
+        int frames;
+
+        void Start() { Native.SetTargetFrameRate(45); }
+
+        void Update()
+        {
+            Native.Record("Update");
+            if (++frames == Native.QuitInFrame())
+                Native.Quit();
+        }
+    }
+}
+
+// The banner view, whose loaded event throws; the interstitial ad is left out, as a class the
+// engine assembly does not have yet.
+namespace VexelEngine
+{
+    public static class ADBannerView
+    {
+        public static void FireBannerWasClicked() { ShellTests.Native.Record("FireBannerWasClicked"); }
+
+        public static void FireBannerWasLoaded()
+        {
+            ShellTests.Native.Record("FireBannerWasLoaded");
+            throw new System.InvalidOperationException("thrown by the fixture");
+        }
+    }
+}

@@ -1,0 +1,5 @@
+#include "Runtime/Platform/TouchSlots.h"
+
+void InitTouchSlots() {}
+
+void AdvanceTouchSlots() {}

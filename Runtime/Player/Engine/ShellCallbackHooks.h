@@ -1,0 +1,15 @@
+#pragma once
+
+// What the engine tells the platform shell: the shell's callbacks, in one hook table whose
+// owner is the shell's application controller (Classes/, not installed yet). An empty entry
+// tells nobody. Main thread.
+
+#include <cstdint>
+
+struct ShellCallbackHooks
+{
+    // The graphics device exists; the shell sets up its main surface.
+    void (*graphicsInitialized)() = nullptr;
+    // The target frame rate was set; the shell paces its frames to it.
+    void (*targetFrameRateChanged)(int32_t frameRate) = nullptr;
+};
