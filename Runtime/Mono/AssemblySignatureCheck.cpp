@@ -79,7 +79,7 @@ public:
         return true;
     }
 
-    // A type token coded in two bits: a type definition, reference or specification.
+    // A type token coded in two bits: a row of TypeDef, TypeRef or TypeSpec.
     bool TypeToken()
     {
         uint32_t coded = 0;
