@@ -20,6 +20,7 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/CheckedAssemblyImage.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
+#include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingMethodFactory.h"
@@ -400,6 +401,12 @@ MonoManager& GetMonoManager()
 ScriptingManager& GetScriptingManager()
 {
     return GetMonoManager();
+}
+
+ScriptingClassPtr ScriptingClassFromSystemType(ScriptingSystemTypeObjectPtr type)
+{
+    return type != nullptr ? ScriptingTypeFromSystemType(type, GetScriptingManager().GetTypeRegistry())
+                           : nullptr;
 }
 
 MonoMethod* FindMethodByClassName(const char* className, const char* methodName)

@@ -101,6 +101,8 @@ void InstallMonoManagerClass();
 MonoManager* FindMonoManager();
 MonoManager& GetMonoManager();
 ScriptingManager& GetScriptingManager();
+// The manager's class for the type a System.Type object describes; null for null.
+ScriptingClassPtr ScriptingClassFromSystemType(ScriptingSystemTypeObjectPtr type);
 
 // The static method or any overload of it, on the class found in "VexelEngine",
 // "VexelEditor" or "VexelEditorInternal" in that order; null when either is missing.

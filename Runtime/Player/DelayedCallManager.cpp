@@ -213,6 +213,11 @@ void DelayedCallManager::Update(int32_t modeMask)
     }
 }
 
+DelayedCallManager* FindDelayedCallManager()
+{
+    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManagerIndex));
+}
+
 DelayedCallManager& GetDelayedCallManager()
 {
     Object* manager = GetManagerPtrFromContext(kDelayedCallManagerIndex);

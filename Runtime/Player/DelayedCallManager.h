@@ -142,3 +142,6 @@ private:
 
 // The manager at manager-context index 8; it must exist.
 DelayedCallManager& GetDelayedCallManager();
+// The same manager, or null while the manager context has none (before start-up, after
+// clean-up).
+DelayedCallManager* FindDelayedCallManager();

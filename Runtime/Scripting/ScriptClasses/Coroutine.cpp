@@ -35,11 +35,6 @@ bool IsInstanceOf(ScriptingObjectPtr object, ScriptingClassPtr klass)
     return klass != nullptr && ScriptingClassIsSubclassOf(ScriptingClassFromObject(object), klass);
 }
 
-DelayedCallManager* FindCoroutineCallManager()
-{
-    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManagerIndex));
-}
-
 void DeleteRecord(Coroutine* record);
 
 // A plain log message with the object as context.
@@ -64,7 +59,7 @@ void EnsureReleaseCallQueued()
 {
     if (g_ReleaseCallQueued)
         return;
-    DelayedCallManager* manager = FindCoroutineCallManager();
+    DelayedCallManager* manager = FindDelayedCallManager();
     if (manager == nullptr)
         return;
     // Once per frame after input, for no object; its cleanup runs when the manager clears.
@@ -171,7 +166,7 @@ void Coroutine::ProcessCurrent()
 
 void Coroutine::WaitForDelayedCall(float delay, int32_t mode)
 {
-    DelayedCallManager* manager = FindCoroutineCallManager();
+    DelayedCallManager* manager = FindDelayedCallManager();
     if (manager == nullptr)
         return;
     ++refCount;

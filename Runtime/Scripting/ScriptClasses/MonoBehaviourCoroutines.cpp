@@ -13,11 +13,6 @@
 
 namespace
 {
-DelayedCallManager* FindBehaviourCallManager()
-{
-    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManagerIndex));
-}
-
 bool MatchesMethodName(void* record, void* name)
 {
     return static_cast<Coroutine*>(record)->MatchesMethodName(static_cast<const char*>(name));
@@ -34,7 +29,7 @@ template <class Matches>
 void StopFirstMatching(IntrusiveList<Coroutine>& coroutines, int32_t behaviourID,
                        DelayedCallManager::MatchUserData match, void* userData, Matches matches)
 {
-    if (DelayedCallManager* manager = FindBehaviourCallManager())
+    if (DelayedCallManager* manager = FindDelayedCallManager())
         manager->CancelCallDelayed(behaviourID, &Coroutine::ResumeFromDelayedCall, match, userData);
     for (ListNode<Coroutine>* node = coroutines.begin(); node != coroutines.end(); node = node->GetNext())
     {
@@ -119,7 +114,7 @@ void MonoBehaviour::StopAllCoroutines()
 {
     if (m_Coroutines.empty())
         return;
-    if (DelayedCallManager* manager = FindBehaviourCallManager())
+    if (DelayedCallManager* manager = FindDelayedCallManager())
     {
         const CoroutineDownloadHooks& hooks = HookSlot<CoroutineDownloadHooks>::Get();
         manager->CancelCallDelayed2(GetInstanceID(), &Coroutine::ResumeFromDelayedCall,

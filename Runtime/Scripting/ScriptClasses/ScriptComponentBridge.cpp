@@ -72,10 +72,7 @@ ScriptingObjectPtr CallAttributeHelper(ScriptingMethodPtr method, ScriptingClass
 
 ScriptingClassPtr ClassOfTypeObject(ScriptingObjectPtr type)
 {
-    if (type == nullptr)
-        return nullptr;
-    return ScriptingTypeFromSystemType(reinterpret_cast<ScriptingSystemTypeObjectPtr>(type),
-                                       GetScriptingManager().GetTypeRegistry());
+    return ScriptingClassFromSystemType(reinterpret_cast<ScriptingSystemTypeObjectPtr>(type));
 }
 
 void GetRequiredComponents(ScriptingClass* scriptClass, dynamic_array<ScriptingClass*>& result)

@@ -69,12 +69,6 @@ ComponentQuery QueryForClass(ScriptingClassPtr klass)
     return query;
 }
 
-ScriptingClassPtr ClassOfType(ScriptingSystemTypeObjectPtr type)
-{
-    return type != nullptr ? ScriptingTypeFromSystemType(type, GetScriptingManager().GetTypeRegistry())
-                           : nullptr;
-}
-
 Component* FindComponent(const GameObject& gameObject, const ComponentQuery& query)
 {
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
@@ -161,7 +155,7 @@ ScriptingObjectPtr GetComponentOfScriptingType(GameObject& gameObject, Scripting
 {
     if (type == nullptr)
         RaiseArgumentException("Type cannot be null.");
-    return GetComponentOfScriptingClass(gameObject, ClassOfType(type));
+    return GetComponentOfScriptingClass(gameObject, ScriptingClassFromSystemType(type));
 }
 
 ScriptingObjectPtr GetComponentOfScriptingClass(GameObject& gameObject, ScriptingClassPtr klass)
@@ -174,7 +168,7 @@ ScriptingObjectPtr GetComponentOfScriptingClass(GameObject& gameObject, Scriptin
 ScriptingArrayPtr GetComponentsOfScriptingType(GameObject& gameObject, ScriptingSystemTypeObjectPtr type,
                                                const ComponentSearch& search)
 {
-    ScriptingClassPtr klass = ClassOfType(type);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
     dynamic_array<Component*> found(kMemTempAlloc);
     if (klass != nullptr)
     {

@@ -24,12 +24,6 @@ namespace
 {
 constexpr uint32_t kHideFromFind = 4;
 
-ScriptingClassPtr ClassOfFoundType(ScriptingSystemTypeObjectPtr type)
-{
-    return type != nullptr ? ScriptingTypeFromSystemType(type, GetScriptingManager().GetTypeRegistry())
-                           : nullptr;
-}
-
 bool IsActiveGameObject(const GameObject* gameObject)
 {
     return gameObject != nullptr && gameObject->IsActive();
@@ -112,7 +106,7 @@ void ResetAfterCreation(MonoBehaviour& behaviour)
 
 ScriptingArrayPtr FindAllObjectsOfType(ScriptingSystemTypeObjectPtr type, FindObjectsMode mode)
 {
-    ScriptingClassPtr klass = ClassOfFoundType(type);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
     if (klass == nullptr)
     {
         ErrorString("FindAllObjectsOfType: Invalid Type");
@@ -214,7 +208,7 @@ ScriptingObjectPtr CreateScriptableObjectByName(const char* className)
 
 ScriptingObjectPtr CreateScriptableObjectFromType(ScriptingSystemTypeObjectPtr type)
 {
-    ScriptingClassPtr klass = ClassOfFoundType(type);
+    ScriptingClassPtr klass = ScriptingClassFromSystemType(type);
     if (klass == nullptr)
         return nullptr;
     MonoBehaviour* behaviour = NewScriptableObject();

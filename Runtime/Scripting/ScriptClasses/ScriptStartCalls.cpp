@@ -17,17 +17,12 @@ void RunStartCall(Object* behaviour, void*)
     if (behaviour != nullptr)
         static_cast<MonoBehaviour*>(behaviour)->RunStart();
 }
-
-// Null while the player's managers are not made (then Start waits for the first frame
-// method).
-DelayedCallManager* FindDelayedCallManager()
-{
-    return static_cast<DelayedCallManager*>(GetManagerPtrFromContext(kDelayedCallManagerIndex));
-}
 } // namespace
 
 void QueueScriptStartCall(MonoBehaviour& behaviour)
 {
+    // No manager while the player's managers are not made: then Start waits for the first
+    // frame method.
     if (DelayedCallManager* manager = FindDelayedCallManager())
         manager->CallDelayed(&RunStartCall, behaviour.GetInstanceID(), kStartCallDelay, nullptr, 0.0f,
                              nullptr, kStartCallMode);
