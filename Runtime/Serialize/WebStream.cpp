@@ -368,22 +368,19 @@ void WebStream::Update()
         const bool stalled =
             (level == complete && level < levelCount) || (level != complete && !IsDiskCacheKind(kind) &&
                                                           !ReadStoredDirectoryTentatively(*m_ArchiveStream));
-        if (stalled)
+        if (!stalled)
         {
-            // A stream that has decoded all it ever will and still lacks a level, or whose
-            // directory cannot be read, would otherwise never be done.
-            endedIncomplete = IsFinished();
-        }
-        // The cache kinds list their files only once the archive is in place.
-        else if (level != complete && IsDiskCacheKind(kind) && !IsFinished())
-            return;
-        else
-        {
+            // The cache kinds list their files only once the archive is in place.
+            if (level != complete && IsDiskCacheKind(kind) && !IsFinished())
+                return;
             m_LevelsComplete.store(level, std::memory_order_release);
             m_Ready.store(static_cast<uint32_t>(level) >= m_Header.levelsBeforeStreaming,
                           std::memory_order_release);
             allComplete = level == levelCount;
         }
+        // A stream that has decoded all it ever will and still lacks a level, or whose
+        // directory cannot be read, would otherwise never be done.
+        endedIncomplete = IsFinished() && (stalled || level < levelCount);
     }
     if (endedIncomplete)
         Fail("The archive ended before all of its levels were complete.");
