@@ -357,6 +357,9 @@ void WebStream::Update()
         Mutex::AutoLock lock(m_UpdateMutex);
         if (HasFailed() || m_ArchiveStream == nullptr)
             return;
+        // Read before the processed size: once the stream is finished, the size read after
+        // it is the final one.
+        const bool finished = IsFinished();
         const dynamic_array<WebArchiveLevel>& levels = m_Header.levels;
         const int32_t levelCount = static_cast<int32_t>(levels.size());
         const int32_t complete = m_LevelsComplete.load(std::memory_order_relaxed);
@@ -371,7 +374,7 @@ void WebStream::Update()
         if (!stalled)
         {
             // The cache kinds list their files only once the archive is in place.
-            if (level != complete && IsDiskCacheKind(kind) && !IsFinished())
+            if (level != complete && IsDiskCacheKind(kind) && !finished)
                 return;
             m_LevelsComplete.store(level, std::memory_order_release);
             m_Ready.store(static_cast<uint32_t>(level) >= m_Header.levelsBeforeStreaming,
@@ -380,7 +383,7 @@ void WebStream::Update()
         }
         // A stream that has decoded all it ever will and still lacks a level, or whose
         // directory cannot be read, would otherwise never be done.
-        endedIncomplete = IsFinished() && (stalled || level < levelCount);
+        endedIncomplete = finished && (stalled || level < levelCount);
     }
     if (endedIncomplete)
         Fail("The archive ended before all of its levels were complete.");
