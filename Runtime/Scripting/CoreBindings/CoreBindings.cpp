@@ -1,0 +1,8 @@
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+
+#include "Runtime/Scripting/CoreBindings/Internal/BindingTables.h"
+
+void AddCoreScriptBindings()
+{
+    AddBoundsInternalCalls();
+}
