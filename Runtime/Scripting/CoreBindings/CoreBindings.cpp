@@ -5,4 +5,5 @@
 void AddCoreScriptBindings()
 {
     AddBoundsInternalCalls();
+    AddMathfInternalCalls();
 }

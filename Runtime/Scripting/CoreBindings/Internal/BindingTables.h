@@ -4,3 +4,4 @@
 // file; AddCoreScriptBindings adds them all.
 
 void AddBoundsInternalCalls();
+void AddMathfInternalCalls();

@@ -16,29 +16,11 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
-#include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
 
 namespace
 {
-void StartRuntime()
-{
-    StartSceneRuntime(&InstallMonoManagerClass);
-    AddCoreScriptBindings();
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
-}
-
-ScriptingArrayPtr CallForArray(const char* className, const char* methodName, void** arguments = nullptr)
-{
-    ScriptingClassPtr klass = GetMonoManager().FindClass("CoreBindingTests", className);
-    EXPECT_NE(klass, nullptr) << className;
-    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, arguments));
-}
-
 template <class T> std::vector<T> ArrayValues(ScriptingArrayPtr array)
 {
     std::vector<T> values;
@@ -50,27 +32,28 @@ template <class T> std::vector<T> ArrayValues(ScriptingArrayPtr array)
 
 TEST(ValueTypeLayout, ManagedSizesMatchTheNativeTwins)
 {
-    StartRuntime();
+    StartCoreBindingRuntime();
     const std::vector<int> native = {
         sizeof(Vector2f),   sizeof(Vector3f),    sizeof(Vector4f), sizeof(Quaternionf),
         sizeof(ColorRGBAf), sizeof(ColorRGBA32), sizeof(Rectf),    sizeof(Matrix4x4f),
         sizeof(AABB),       sizeof(Ray),         sizeof(Plane),
     };
     EXPECT_EQ((std::vector<int>{8, 12, 16, 16, 16, 4, 16, 64, 24, 24, 16}), native);
-    EXPECT_EQ(native, ArrayValues<int>(CallForArray("Layouts", "Sizes")));
+    EXPECT_EQ(native, ArrayValues<int>(CallCoreBindingFixture("Layouts", "Sizes")));
     EXPECT_EQ(12u, offsetof(AABB, m_Extent));
     EXPECT_EQ(12u, offsetof(Ray, direction));
 }
 
 TEST(ValueTypeLayout, ValuesHandedOverByValueKeepEveryField)
 {
-    StartRuntime();
+    StartCoreBindingRuntime();
     Matrix4x4f matrix;
     for (int i = 0; i < 16; ++i)
         matrix.m_Data[i] = static_cast<float>(i + 1);
     void* matrixArguments[] = {&matrix};
     std::vector<float> expected(matrix.m_Data, matrix.m_Data + 16);
-    EXPECT_EQ(expected, ArrayValues<float>(CallForArray("Layouts", "MatrixFields", matrixArguments)));
+    EXPECT_EQ(expected,
+              ArrayValues<float>(CallCoreBindingFixture("Layouts", "MatrixFields", matrixArguments)));
 
     Rectf rect{1, 2, 3, 4};
     AABB box(Vector3f(5, 6, 7), Vector3f(8, 9, 10));
@@ -79,20 +62,13 @@ TEST(ValueTypeLayout, ValuesHandedOverByValueKeepEveryField)
     plane.distance = 14;
     void* arguments[] = {&rect, &box, &plane};
     EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}),
-              ArrayValues<float>(CallForArray("Layouts", "RectBoundsPlane", arguments)));
+              ArrayValues<float>(CallCoreBindingFixture("Layouts", "RectBoundsPlane", arguments)));
 }
 
 TEST(BoundsBinding, ContainmentAndDistanceComeFromTheBoxKernels)
 {
-    StartRuntime();
+    StartCoreBindingRuntime();
     // Inside, on a corner (bounds included), 2 beyond +x, then 1 below y and 2 below z.
     EXPECT_EQ((std::vector<float>{1, 0, 1, 0, 0, 4, 0, 5}),
-              ArrayValues<float>(CallForArray("Boxes", "ContainsAndDistance")));
-}
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
-    return RUN_ALL_TESTS();
+              ArrayValues<float>(CallCoreBindingFixture("Boxes", "ContainsAndDistance")));
 }
