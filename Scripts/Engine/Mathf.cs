@@ -293,5 +293,47 @@ namespace VexelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern static float PerlinNoise(float x, float y);
+        // Infinite lines through p1, p2 and p3, p4; parallel lines (a zero denominator) give
+        // false and leave result unchanged.
+        public static bool LineIntersection(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4, ref Vector2 result)
+        {
+            float t;
+            float u;
+            Vector2 point;
+            if (!Crossing(p1, p2, p3, p4, out t, out u, out point))
+                return false;
+            result = point;
+            return true;
+        }
+
+        // As LineIntersection, for the segments p1 to p2 and p3 to p4 only.
+        public static bool LineSegmentIntersection(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4, ref Vector2 result)
+        {
+            float t;
+            float u;
+            Vector2 point;
+            if (!Crossing(p1, p2, p3, p4, out t, out u, out point) || t < 0 || t > 1 || u < 0 || u > 1)
+                return false;
+            result = point;
+            return true;
+        }
+
+        // The crossing point = p1 + t (p2 - p1) = p3 + u (p4 - p3); false for parallel lines.
+        static bool Crossing(Vector2 p1, Vector2 p2, Vector2 p3, Vector2 p4, out float t, out float u, out Vector2 point)
+        {
+            Vector2 b = p2 - p1;
+            Vector2 d = p4 - p3;
+            Vector2 c = p3 - p1;
+            float denominator = b.x * d.y - b.y * d.x;
+            t = 0;
+            u = 0;
+            point = new Vector2();
+            if (denominator == 0)
+                return false;
+            t = (c.x * d.y - c.y * d.x) / denominator;
+            u = (c.x * b.y - c.y * b.x) / denominator;
+            point = new Vector2(p1.x + t * b.x, p1.y + t * b.y);
+            return true;
+        }
     }
 }

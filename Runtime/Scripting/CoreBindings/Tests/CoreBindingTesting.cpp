@@ -1,10 +1,13 @@
 #include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 
@@ -20,6 +23,19 @@ ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* meth
     ScriptingClassPtr klass = GetMonoManager().FindClass("CoreBindingTests", className);
     EXPECT_NE(klass, nullptr) << className;
     return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, arguments));
+}
+
+void ExpectFixtureCases(std::span<const FixtureCase> cases, ScriptingArrayPtr results)
+{
+    ASSERT_EQ(cases.size(), GetScriptingArrayLength(results));
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const double actual = *ScriptingArrayElementAddress<double>(results, i);
+        if (std::isnan(cases[i].expected))
+            EXPECT_TRUE(std::isnan(actual)) << cases[i].call << " gave " << actual;
+        else
+            EXPECT_EQ(cases[i].expected, actual) << cases[i].call;
+    }
 }
 
 int main(int argc, char** argv)

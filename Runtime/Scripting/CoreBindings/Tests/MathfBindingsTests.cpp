@@ -3,27 +3,19 @@
 
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
 
 namespace
 {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct MathfCase
-{
-    const char* call;
-    double expected;
-};
-
 // In the order of MathfCases.Results(); integers and booleans come as doubles (1 is true).
 // glibc's powf is the kernel behind the colour-space calls, so their golden values are made
 // with it here.
-const MathfCase kMathfCases[] = {
+const FixtureCase kMathfCases[] = {
     {"Round(2.5)", 2},
     {"Round(3.5)", 4},
     {"Round(-2.5)", -2},
@@ -103,15 +95,5 @@ const MathfCase kMathfCases[] = {
 TEST(MathfBinding, EveryCaseOfTheTable)
 {
     StartCoreBindingRuntime();
-    ScriptingArrayPtr results = CallCoreBindingFixture("MathfCases", "Results");
-    ASSERT_EQ(std::size(kMathfCases), GetScriptingArrayLength(results));
-    for (size_t i = 0; i < std::size(kMathfCases); ++i)
-    {
-        const double actual = *ScriptingArrayElementAddress<double>(results, i);
-        const double expected = kMathfCases[i].expected;
-        if (std::isnan(expected))
-            EXPECT_TRUE(std::isnan(actual)) << kMathfCases[i].call << " gave " << actual;
-        else
-            EXPECT_EQ(expected, actual) << kMathfCases[i].call;
-    }
+    ExpectFixtureCases(kMathfCases, CallCoreBindingFixture("MathfCases", "Results"));
 }
