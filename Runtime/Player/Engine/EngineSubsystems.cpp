@@ -15,6 +15,7 @@
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
@@ -45,6 +46,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Script classes",
      .install = &InstallScriptClasses,
      .cleanupEngine = &RemoveUnusedAssetScripting},
+    {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},

@@ -1,0 +1,9 @@
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+
+#include "Runtime/Scripting/CoreBindings/Internal/BindingTables.h"
+
+void AddCoreScriptBindings()
+{
+    AddBoundsInternalCalls();
+    AddMathfInternalCalls();
+}

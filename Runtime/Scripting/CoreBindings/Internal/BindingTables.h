@@ -1,0 +1,7 @@
+#pragma once
+
+// One adder per managed class family of the core script API, each in its class's binding
+// file; AddCoreScriptBindings adds them all.
+
+void AddBoundsInternalCalls();
+void AddMathfInternalCalls();

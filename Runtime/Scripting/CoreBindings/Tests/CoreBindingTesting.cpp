@@ -1,0 +1,46 @@
+#include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+
+void StartCoreBindingRuntime()
+{
+    StartSceneRuntime(&InstallMonoManagerClass);
+    AddCoreScriptBindings();
+    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+}
+
+ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* methodName, void** arguments)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("CoreBindingTests", className);
+    EXPECT_NE(klass, nullptr) << className;
+    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, arguments));
+}
+
+void ExpectFixtureCases(std::span<const FixtureCase> cases, ScriptingArrayPtr results)
+{
+    ASSERT_EQ(cases.size(), GetScriptingArrayLength(results));
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const double actual = *ScriptingArrayElementAddress<double>(results, i);
+        if (std::isnan(cases[i].expected))
+            EXPECT_TRUE(std::isnan(actual)) << cases[i].call << " gave " << actual;
+        else
+            EXPECT_EQ(cases[i].expected, actual) << cases[i].call;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the core binding tests share: the managed runtime with the core bindings and the
+// fixture scripts, and a call of a fixture method that returns an array.
+
+#include "Runtime/Mono/ScriptingTypes.h"
+
+void StartCoreBindingRuntime();
+// A static method of the fixtures' namespace "CoreBindingTests".
+ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* methodName,
+                                         void** arguments = nullptr);
+
+#include <span>
+
+// One case of a table that a fixture evaluates into an array of doubles (integers and
+// booleans as doubles, 1 for true; a vector as its components).
+struct FixtureCase
+{
+    const char* call;
+    double expected;
+};
+
+// Each result equals its case's value exactly, NaN matching NaN.
+void ExpectFixtureCases(std::span<const FixtureCase> cases, ScriptingArrayPtr results);
