@@ -5,7 +5,9 @@
 
 #include "Runtime/Graphics/Shaders/BuiltinPropertyNames.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/Internal/PropertyNameMap.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
 
 namespace
 {
@@ -91,6 +93,15 @@ TEST(NameRegistry, InternsTagsBuiltinsNumbersOrdinaryNamesAndStartsAnewAfterClea
     EXPECT_EQ(GetBuiltinParamNameTable(kBuiltinVectorTable).count, 134u);
     EXPECT_EQ(Entries(), (std::vector<std::pair<std::string, int32_t>>{
                              {"_MainTex", 4}, {"white", static_cast<int32_t>(0xC0000000u)}}));
-    FastPropertyName::CleanupNameMap();
+
+    // Engine start makes the global sheet once; shutdown frees it with the registry.
+    CreateShaderPropertyGlobals();
+    ShaderKit::PropertySheet* global = ShaderKit::GetGlobalPropertySheet();
+    ASSERT_NE(global, nullptr);
+    CreateShaderPropertyGlobals();
+    EXPECT_EQ(ShaderKit::GetGlobalPropertySheet(), global);
+    ReleaseShaderPropertyGlobals();
+    EXPECT_EQ(ShaderKit::GetGlobalPropertySheet(), nullptr);
+    EXPECT_EQ(GetPropertyNameMap(), nullptr);
 }
 } // namespace
