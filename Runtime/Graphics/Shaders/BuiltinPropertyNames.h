@@ -1,7 +1,58 @@
 #pragma once
 
-// The lookup tables of the graphics device's built-in shader property names, built with the
-// name registry's first interning.
+// The names of the graphics device's built-in shader parameters. Vectors, matrices and
+// textures are the three tagged kinds of FastPropertyName (the ID carries the table index);
+// the per-draw matrices and vectors are only looked up by the device when it binds a GPU
+// program's per-draw parameters. The tables are sorted by name (strcmp), hold aliases as
+// extra entries pointing at a canonical index, and are built with the name registry's first
+// interning and freed with its clean-up. Main thread.
 
-// Frees the tables and forgets them; nothing when they were never built.
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t kBuiltinVectorCount = 118;
+constexpr int32_t kBuiltinMatrixCount = 15;
+constexpr int32_t kBuiltinTextureCount = 14;
+
+enum BuiltinParamTable
+{
+    kBuiltinVectorTable,
+    kBuiltinMatrixTable,
+    kBuiltinTextureTable,
+    kBuiltinPerDrawMatrixTable,
+    kBuiltinPerDrawVectorTable,
+    kBuiltinParamTableCount
+};
+
+struct BuiltinParamName
+{
+    const char* name;
+    int32_t index;
+};
+
+struct BuiltinParamNameTable
+{
+    const BuiltinParamName* entries = nullptr;
+    size_t count = 0;
+};
+
+// Builds the five tables unless built; frees them and forgets them (nothing when none).
+void BuildBuiltinPropertyNameTables();
 void ReleaseBuiltinPropertyNameTables();
+
+// Empty while the tables are not built.
+BuiltinParamNameTable GetBuiltinParamNameTable(BuiltinParamTable table);
+
+// The index of the first entry named exactly `name`, -1 when none.
+int32_t FindBuiltinParamName(const BuiltinParamNameTable& table, const char* name);
+
+// True and the index when `name` (canonical or alias) is a built-in vector, matrix or
+// texture, or the per-draw vector.
+bool LookupBuiltinPropertyNameKind1(const char* name, int32_t* index);
+bool LookupBuiltinPropertyNameKind2(const char* name, int32_t* index);
+bool LookupBuiltinPropertyNameKind3(const char* name, int32_t* index);
+bool LookupBuiltinPerDrawVectorName(const char* name, int32_t* index);
+
+// The canonical name of a tagged kind's index (kind 1 vector, 2 matrix, 3 texture), null
+// when the index is outside that table. Needs no built tables.
+const char* GetBuiltinParamCanonicalName(int kind, int32_t index);

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 
 namespace
 {
@@ -8,11 +9,15 @@ namespace
 int32_t g_ErrorShaderInstanceID = 0;
 } // namespace
 
-void CreateShaderPropertyGlobals() {}
+void CreateShaderPropertyGlobals()
+{
+    ShaderKit::CreateGlobalPropertySheet();
+}
 
 void ReleaseShaderPropertyGlobals()
 {
     g_ErrorShaderInstanceID = 0;
+    ShaderKit::ReleaseGlobalPropertySheet();
     FastPropertyName::CleanupNameMap();
 }
 

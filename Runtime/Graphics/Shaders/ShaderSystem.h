@@ -3,7 +3,8 @@
 // The shader system's engine-wide state the player starts and stops: the global shader
 // properties, the error shader (drawn in place of a shader that fails), the parsed forms of
 // shaders queued for unloading, and the cached current pass. Shader assets are not built
-// yet, so the state holds only the error shader's reference; the call sites are final.
+// yet, so the state holds the global property sheet and the error shader's reference; the
+// call sites are final.
 // Main thread.
 
 #include <cstdint>
