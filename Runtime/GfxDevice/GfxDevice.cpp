@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/GfxDevice/TextureIDHashMap.h"
+
 namespace
 {
 // Main thread.
@@ -19,4 +21,14 @@ bool IsGfxDevice()
 void SetGfxDevice(GfxDevice* device)
 {
     g_GfxDevice = device;
+}
+
+void GfxDevice::RegisterNativeTexture(TextureID id, uint32_t name)
+{
+    GetTextureIDHashMap().Register(id, name);
+}
+
+uint32_t GfxDevice::GetNativeTextureID(TextureID id)
+{
+    return GetTextureIDHashMap().Get(id);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/GfxDevice/TextureID.h"
 
 enum GfxDeviceRenderer : int32_t
 {
@@ -52,6 +53,14 @@ public:
     // the driver choose. The script setter clamps to -1..10 before it gets here.
     virtual void SetMaxBufferedFrames(int32_t frames) { m_MaxBufferedFrames = frames; }
     int32_t GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
+
+    // Texture identifiers: handed out by the process-wide counter (any thread), never
+    // freed; the API texture name behind each is kept in the native texture map.
+    virtual TextureID CreateTextureID() { return ::CreateTextureID(); }
+    virtual void FreeTextureID(TextureID) {}
+    virtual void RegisterNativeTexture(TextureID id, uint32_t name);
+    // The API texture name of the identifier, 0 when none is registered.
+    virtual uint32_t GetNativeTextureID(TextureID id);
 
 private:
     bool m_InsideFrame = false;
