@@ -36,8 +36,10 @@ public:
 
     // Runs the platform's present step.
     virtual void PresentFrame() = 0;
-    // True when each frame is presented at its own end (the OpenGL ES devices).
-    virtual bool PresentsAtFrameEnd() const = 0;
+    // True when the device presents each frame at its own end, outside the player loop's
+    // frame start (the OpenGL ES devices); when false the player loop presents the pending
+    // frame and resets the frame statistics at the start of the next one.
+    virtual bool PresentsOutsidePlayerLoop() const = 0;
     virtual void ResetFrameStats() = 0;
     // Drops the cached render state (after a level load).
     virtual void InvalidateState() = 0;

@@ -16,7 +16,7 @@ public:
     bool HandleInvalidState() override;
 
     void PresentFrame() override { ++m_PresentCount; }
-    bool PresentsAtFrameEnd() const override { return m_PresentsAtFrameEnd; }
+    bool PresentsOutsidePlayerLoop() const override { return m_PresentsOutsidePlayerLoop; }
     void ResetFrameStats() override {}
     void InvalidateState() override {}
     void FinishRendering() override {}
@@ -27,7 +27,7 @@ public:
 
     // Reports the device lost until HandleInvalidState (recoverable) or SetLost(false).
     void SetLost(bool lost, bool recoverable = false);
-    void SetPresentsAtFrameEnd(bool atFrameEnd) { m_PresentsAtFrameEnd = atFrameEnd; }
+    void SetPresentsOutsidePlayerLoop(bool outside) { m_PresentsOutsidePlayerLoop = outside; }
     int32_t GetPresentCount() const { return m_PresentCount; }
     void SetScreenshotFails(bool fails) { m_ScreenshotFails = fails; }
     int32_t GetScreenshotReadCount() const { return m_ScreenshotReads; }
@@ -35,7 +35,7 @@ public:
 private:
     bool m_Lost = false;
     bool m_Recoverable = false;
-    bool m_PresentsAtFrameEnd = true;
+    bool m_PresentsOutsidePlayerLoop = true;
     int32_t m_PresentCount = 0;
     bool m_ScreenshotFails = false;
     int32_t m_ScreenshotReads = 0;
