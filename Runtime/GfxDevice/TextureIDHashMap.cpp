@@ -8,7 +8,7 @@ namespace
 {
 constexpr float kEnlargeFactor = 0.5f;
 constexpr float kShrinkFactor = 0.2f;
-// A shrink halves again only while the halved size stays above this.
+// A shrink halves once more only while the size reached so far exceeds this.
 constexpr uint32_t kShrinkAgainAbove = 65;
 
 // The smallest power of two from the minimum on that holds `count` pairs below the
@@ -30,18 +30,6 @@ TextureIDHashMap::Pair* AllocateEmptyBuckets(uint32_t count)
     return buckets;
 }
 } // namespace
-
-size_t JenkinsHash::operator()(int32_t key) const
-{
-    auto k = static_cast<uint32_t>(key);
-    k = (k + 0x7ED55D16u) + (k << 12);
-    k = (k ^ 0xC761C23Cu) ^ (k >> 19);
-    k = (k + 0x165667B1u) + (k << 5);
-    k = (k + 0xD3A2646Cu) ^ (k << 9);
-    k = (k + 0xFD7046C5u) + (k << 3);
-    k = (k ^ 0xB55A4F09u) ^ (k >> 16);
-    return k;
-}
 
 TextureIDHashMap::TextureIDHashMap()
 {
@@ -82,20 +70,6 @@ uint32_t TextureIDHashMap::Probe(TextureID id, uint32_t* insertAt) const
             return bucket;
         bucket = (bucket + step) & mask;
     }
-}
-
-const TextureIDHashMap::Pair* TextureIDHashMap::Find(TextureID id) const
-{
-    if (m_Buckets == nullptr || id == kEmptyKey || id == kDeletedKey)
-        return nullptr;
-    const uint32_t bucket = Probe(id, nullptr);
-    return bucket == kNotFound ? nullptr : &m_Buckets[bucket];
-}
-
-uint32_t TextureIDHashMap::Get(TextureID id) const
-{
-    const Pair* pair = Find(id);
-    return pair != nullptr ? pair->name : 0;
 }
 
 void TextureIDHashMap::Register(TextureID id, uint32_t name)

@@ -8,12 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/GfxDevice/TextureID.h"
 
 // Bob Jenkins' 32-bit integer hash.
 struct JenkinsHash
 {
-    size_t operator()(int32_t key) const;
+    size_t operator()(int32_t key) const { return JenkinsHash32(static_cast<uint32_t>(key)); }
 };
 
 class TextureIDHashMap
@@ -38,9 +39,28 @@ public:
     // erased marker are refused with an error.
     void Register(TextureID id, uint32_t name);
     // The stored name, 0 when the identifier is absent.
-    uint32_t Get(TextureID id) const;
-    // The pair of the identifier, or null.
-    const Pair* Find(TextureID id) const;
+    uint32_t Get(TextureID id) const
+    {
+        const Pair* pair = Find(id);
+        return pair != nullptr ? pair->name : 0;
+    }
+    // The pair of the identifier, or null. Inline: the devices look up at every bind.
+    const Pair* Find(TextureID id) const
+    {
+        if (m_Buckets == nullptr || id == kEmptyKey || id == kDeletedKey)
+            return nullptr;
+        const uint32_t mask = m_BucketCount - 1;
+        uint32_t bucket = static_cast<uint32_t>(JenkinsHash()(id)) & mask;
+        for (uint32_t step = 1;; ++step)
+        {
+            const TextureID key = m_Buckets[bucket].key;
+            if (key == id)
+                return &m_Buckets[bucket];
+            if (key == kEmptyKey)
+                return nullptr;
+            bucket = (bucket + step) & mask;
+        }
+    }
     // Marks the identifier's bucket erased; false when it was absent.
     bool Erase(TextureID id);
 

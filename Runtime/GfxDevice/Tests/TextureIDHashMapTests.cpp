@@ -88,7 +88,7 @@ TEST(TextureIDHashMap, InsertionAfterMassEraseShrinksTheTable)
     for (int32_t id = 11; id < 1001; ++id)
         map.Erase(id);
     EXPECT_EQ(map.GetBucketCount(), 2048u);
-    // 10 live pairs: halved while the halved size stays above 65, so 2048 becomes 64.
+    // 10 live pairs: halved while the size reached exceeds 65, so 2048 becomes 64.
     map.Register(5000, 1);
     EXPECT_EQ(map.GetBucketCount(), 64u);
     EXPECT_EQ(map.GetDeletedCount(), 0u);
