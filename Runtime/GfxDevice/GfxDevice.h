@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/GfxDevice/TextureID.h"
 
 enum GfxDeviceRenderer : int32_t
 {
@@ -33,10 +35,13 @@ public:
     virtual bool IsValidState() const = 0;
     virtual bool HandleInvalidState() = 0;
 
-    // Runs the platform's present step.
-    virtual void PresentFrame() = 0;
-    // True when each frame is presented at its own end (the OpenGL ES devices).
-    virtual bool PresentsAtFrameEnd() const = 0;
+    // Hands the finished frame to the platform's present step.
+    virtual void PresentToScreen() = 0;
+    virtual void PresentFrame() { PresentToScreen(); }
+    // True when the device presents each frame at its own end, outside the player loop's
+    // frame start (the OpenGL ES devices); when false the player loop presents the pending
+    // frame and resets the frame statistics at the start of the next one.
+    virtual bool PresentsOutsidePlayerLoop() const = 0;
     virtual void ResetFrameStats() = 0;
     // Drops the cached render state (after a level load).
     virtual void InvalidateState() = 0;
@@ -53,6 +58,21 @@ public:
     virtual void SetMaxBufferedFrames(int32_t frames) { m_MaxBufferedFrames = frames; }
     int32_t GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
 
+    // Sets the object's matrix, then its normal handling from its transform type: bits 0-1
+    // the normalisation (0 none, 1 uniform scale, 2 non-uniform scale), bit 2 set when the
+    // object is mirrored.
+    virtual void SetWorldMatrixAndType(const Matrix4x4f& matrix, int32_t transformType);
+    virtual void SetWorldMatrix(const Matrix4x4f& matrix) = 0;
+    virtual void SetNormalizationBackface(int32_t normalization, bool backface) = 0;
+
+    // Texture identifiers: handed out by the process-wide counter (any thread), never
+    // freed; the API texture name behind each is kept in the native texture map.
+    virtual TextureID CreateTextureID() { return ::CreateTextureID(); }
+    virtual void FreeTextureID(TextureID) {}
+    virtual void RegisterNativeTexture(TextureID id, uint32_t name);
+    // The API texture name of the identifier, 0 when none is registered.
+    virtual uint32_t GetNativeTextureID(TextureID id);
+
 private:
     bool m_InsideFrame = false;
     int32_t m_MaxBufferedFrames = -1;
@@ -63,3 +83,11 @@ GfxDevice* GetGfxDevice();
 bool IsGfxDevice();
 // The platform layer stores its device (null when it destroyed it); the caller owns it.
 void SetGfxDevice(GfxDevice* device);
+// The device the OpenGL ES code makes its own internal calls on. No device ever stands in
+// front of the real one here, so it is the current device.
+GfxDevice* GetRealGfxDevice();
+
+// Converts an OpenGL-style projection (column-major) for a device without OpenGL
+// conventions: with invertY the second row is negated, then the third row becomes the mean
+// of itself and the fourth (depth -1..1 becomes 0..1). Unchanged when usesOpenGLConventions.
+void CalculateDeviceProjectionMatrix(float matrix[16], bool usesOpenGLConventions, bool invertY);

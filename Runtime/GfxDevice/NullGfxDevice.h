@@ -15,8 +15,14 @@ public:
     // Recovers when the loss was declared recoverable.
     bool HandleInvalidState() override;
 
-    void PresentFrame() override { ++m_PresentCount; }
-    bool PresentsAtFrameEnd() const override { return m_PresentsAtFrameEnd; }
+    void PresentToScreen() override { ++m_PresentCount; }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override { m_WorldMatrix = matrix; }
+    void SetNormalizationBackface(int32_t normalization, bool backface) override
+    {
+        m_Normalization = normalization;
+        m_Backface = backface;
+    }
+    bool PresentsOutsidePlayerLoop() const override { return m_PresentsOutsidePlayerLoop; }
     void ResetFrameStats() override {}
     void InvalidateState() override {}
     void FinishRendering() override {}
@@ -27,16 +33,22 @@ public:
 
     // Reports the device lost until HandleInvalidState (recoverable) or SetLost(false).
     void SetLost(bool lost, bool recoverable = false);
-    void SetPresentsAtFrameEnd(bool atFrameEnd) { m_PresentsAtFrameEnd = atFrameEnd; }
+    void SetPresentsOutsidePlayerLoop(bool outside) { m_PresentsOutsidePlayerLoop = outside; }
     int32_t GetPresentCount() const { return m_PresentCount; }
     void SetScreenshotFails(bool fails) { m_ScreenshotFails = fails; }
     int32_t GetScreenshotReadCount() const { return m_ScreenshotReads; }
+    const Matrix4x4f& GetWorldMatrix() const { return m_WorldMatrix; }
+    int32_t GetNormalization() const { return m_Normalization; }
+    bool GetBackface() const { return m_Backface; }
 
 private:
     bool m_Lost = false;
     bool m_Recoverable = false;
-    bool m_PresentsAtFrameEnd = true;
+    bool m_PresentsOutsidePlayerLoop = true;
     int32_t m_PresentCount = 0;
     bool m_ScreenshotFails = false;
     int32_t m_ScreenshotReads = 0;
+    Matrix4x4f m_WorldMatrix;
+    int32_t m_Normalization = 0;
+    bool m_Backface = false;
 };

@@ -10,7 +10,7 @@ TEST(NullGfxDevice, IsRendererKindFourAndUsable)
     EXPECT_EQ(device.GetRenderer(), 4);
     EXPECT_TRUE(device.IsValidState());
     EXPECT_TRUE(device.CheckGPUSupported().empty());
-    EXPECT_TRUE(device.PresentsAtFrameEnd());
+    EXPECT_TRUE(device.PresentsOutsidePlayerLoop());
 }
 
 TEST(NullGfxDevice, FrameBracketSetsAndClearsInsideFrame)

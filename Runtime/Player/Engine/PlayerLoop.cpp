@@ -214,7 +214,7 @@ bool PlayerLoop()
     const PlayerLoopServices& services = GetPlayerLoopServices();
     Call(services.updateProceduralMaterials);
     Call(services.updateCursorInsideScreen);
-    const bool presentsAtFrameEnd = device->PresentsAtFrameEnd();
+    const bool presentsAtFrameEnd = device->PresentsOutsidePlayerLoop();
     if (!presentsAtFrameEnd)
     {
         if (g_FramePendingPresent)

@@ -283,7 +283,7 @@ TEST_F(PlayerLoopTest, TextInputSwitchedOnDuringTheFrameResetsTheAxes)
 
 TEST_F(PlayerLoopTest, DeviceThatPresentsLaterShowsThePreviousFrameAtTheNextStart)
 {
-    device.SetPresentsAtFrameEnd(false);
+    device.SetPresentsOutsidePlayerLoop(false);
     // A resolution change clears both present flags: the next frame is presented at its
     // end, the ones after it at the start of the frame that follows them.
     g_ResolutionChanged = true;
