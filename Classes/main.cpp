@@ -1,9 +1,8 @@
-// The player's entry point. Until the platform shell opens a window and drives the frames,
-// the player runs the same engine path as the headless runner.
+// The player executable (see Classes/Player/Player.h).
 
-#include "Classes/Runner/HeadlessRunner.h"
+#include "Classes/Player/Player.h"
 
 int main(int argc, char** argv)
 {
-    return RunHeadlessPlayer(argc, argv);
+    return RunPlayer(argc, argv);
 }

@@ -1,0 +1,93 @@
+#include "Classes/Host/AppHost.h"
+
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+
+namespace
+{
+sigset_t TerminationSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+} // namespace
+
+AppHost::AppHost(RefreshClock::Mode clockMode, int32_t drawableWidth, int32_t drawableHeight)
+    : m_Clock(clockMode), m_Services(m_Clock), m_RunLoop(m_Clock), m_DrawableWidth(drawableWidth),
+      m_DrawableHeight(drawableHeight)
+{
+    SetPlatformServices(&m_Services);
+    const sigset_t signals = TerminationSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    m_SignalFd = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    VexelAssert(m_SignalFd >= 0);
+    m_RunLoop.AddFdSource(m_SignalFd,
+                          [this]
+                          {
+                              signalfd_siginfo info;
+                              while (read(m_SignalFd, &info, sizeof(info)) > 0 || errno == EINTR)
+                                  ;
+                              RequestTermination();
+                          });
+}
+
+AppHost::~AppHost()
+{
+    m_RunLoop.RemoveFdSource(m_SignalFd);
+    close(m_SignalFd);
+    SetPlatformServices(nullptr);
+}
+
+int AppHost::Run(AppHostDelegate& delegate)
+{
+    m_Delegate = &delegate;
+    m_RunLoop.Post(
+        [this]
+        {
+            m_Delegate->DidFinishLaunching();
+            Started();
+        });
+    m_RunLoop.Run();
+    m_Delegate = nullptr;
+    return 0;
+}
+
+void AppHost::RequestTermination()
+{
+    if (m_TerminationPosted)
+        return;
+    m_TerminationPosted = true;
+    m_RunLoop.Post([this] { Terminate(); });
+}
+
+void AppHost::BecomeActive()
+{
+    if (m_Active)
+        return;
+    m_Active = true;
+    m_Delegate->DidBecomeActive();
+}
+
+void AppHost::ResignActive()
+{
+    if (!m_Active)
+        return;
+    m_Active = false;
+    m_Delegate->WillResignActive();
+}
+
+void AppHost::Terminate()
+{
+    ResignActive();
+    m_Delegate->DidEnterBackground();
+    m_Delegate->WillTerminate();
+    m_RunLoop.Stop();
+}

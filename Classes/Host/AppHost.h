@@ -1,0 +1,79 @@
+#pragma once
+
+// A host runs the application on this machine: it owns the run loop and its clock, the main
+// EGL context and its drawable, and tells the application its life-cycle events. Two hosts
+// share this interface: the X11 window (X11Host.h) and the headless surface (HeadlessHost.h).
+// SIGINT and SIGTERM only wake the run loop (a signalfd source); the termination they ask for
+// runs in a pass of its own, never inside a tick. Main thread.
+
+#include <cstdint>
+
+#include "Classes/Host/EglContext.h"
+#include "Classes/Host/HostPlatformServices.h"
+#include "Classes/Host/RefreshClock.h"
+#include "Classes/Host/RunLoop.h"
+
+// What the host tells the application, in the order a platform would.
+class AppHostDelegate
+{
+public:
+    virtual ~AppHostDelegate() = default;
+    virtual void DidFinishLaunching() = 0;
+    virtual void DidBecomeActive() = 0;
+    virtual void WillResignActive() = 0;
+    virtual void DidEnterBackground() = 0;
+    virtual void WillEnterForeground() = 0;
+    virtual void WillTerminate() = 0;
+};
+
+class AppHost
+{
+public:
+    // Blocks SIGINT and SIGTERM for every thread started after it (so it must come before any
+    // engine thread) and watches them on the run loop; installs the clock as the platform
+    // services' time.
+    AppHost(RefreshClock::Mode clockMode, int32_t drawableWidth, int32_t drawableHeight);
+    virtual ~AppHost();
+    AppHost(const AppHost&) = delete;
+    AppHost& operator=(const AppHost&) = delete;
+
+    RunLoop& GetRunLoop() { return m_RunLoop; }
+    RefreshClock& GetClock() { return m_Clock; }
+    EglContext& GetContext() { return m_Context; }
+    // The main drawable's size in pixels.
+    int32_t GetDrawableWidth() const { return m_DrawableWidth; }
+    int32_t GetDrawableHeight() const { return m_DrawableHeight; }
+
+    // Makes the main context current: client version 3 when asked and possible, else 2. The
+    // version made, 0 when none could be.
+    virtual int CreateMainContext(int clientVersion) = 0;
+
+    // Launches the application, runs the loop until it is terminated; the exit status.
+    int Run(AppHostDelegate& delegate);
+    // Resign (when active), background and terminate on the next pass, then the run ends
+    // with status 0.
+    void RequestTermination();
+    bool IsActive() const { return m_Active; }
+
+protected:
+    // The host's own start once launched: the headless host activates at once, the window
+    // host when its window is mapped.
+    virtual void Started() = 0;
+    void BecomeActive();
+    void ResignActive();
+    AppHostDelegate& GetDelegate() { return *m_Delegate; }
+
+private:
+    void Terminate();
+
+    RefreshClock m_Clock;
+    HostPlatformServices m_Services;
+    RunLoop m_RunLoop;
+    EglContext m_Context;
+    const int32_t m_DrawableWidth;
+    const int32_t m_DrawableHeight;
+    int m_SignalFd = -1;
+    AppHostDelegate* m_Delegate = nullptr;
+    bool m_Active = false;
+    bool m_TerminationPosted = false;
+};

@@ -1,0 +1,40 @@
+#include "Classes/Host/HeadlessHost.h"
+
+HeadlessHost::HeadlessHost(int32_t drawableWidth, int32_t drawableHeight, HostInputScript script)
+    : AppHost(RefreshClock::Mode::kVirtual, drawableWidth, drawableHeight), m_Script(std::move(script))
+{
+    GetRunLoop().AddRefreshHandler([this] { RunScriptEvents(); });
+}
+
+int HeadlessHost::CreateMainContext(int clientVersion)
+{
+    EglContext& context = GetContext();
+    if (!context.IsCreated() &&
+        !context.CreateHeadless(clientVersion, GetDrawableWidth(), GetDrawableHeight()))
+        return 0;
+    return context.GetClientVersion();
+}
+
+void HeadlessHost::Started()
+{
+    BecomeActive();
+}
+
+// The events of this refresh, before the display link's tick of it.
+void HeadlessHost::RunScriptEvents()
+{
+    const int64_t refresh = GetClock().GetRefreshCount();
+    for (; m_NextEvent < m_Script.events.size() && m_Script.events[m_NextEvent].refresh <= refresh;
+         ++m_NextEvent)
+    {
+        switch (m_Script.events[m_NextEvent].kind)
+        {
+        case HostInputEvent::Kind::kResign:
+            ResignActive();
+            break;
+        case HostInputEvent::Kind::kActivate:
+            BecomeActive();
+            break;
+        }
+    }
+}

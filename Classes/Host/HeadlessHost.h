@@ -1,0 +1,26 @@
+#pragma once
+
+// The host without a display: a surfaceless EGL surface of the drawable's size, a virtual
+// clock (exactly 1/60 s per refresh, no sleeping), and the application active as soon as it
+// has launched. Lifecycle events at given refreshes come from an input script (the player's
+// --input). Main thread.
+
+#include "Classes/Host/AppHost.h"
+#include "Classes/Host/HostInputScript.h"
+
+class HeadlessHost final : public AppHost
+{
+public:
+    HeadlessHost(int32_t drawableWidth, int32_t drawableHeight, HostInputScript script = {});
+
+    int CreateMainContext(int clientVersion) override;
+
+protected:
+    void Started() override;
+
+private:
+    void RunScriptEvents();
+
+    HostInputScript m_Script;
+    size_t m_NextEvent = 0;
+};

@@ -1,0 +1,74 @@
+#include "Classes/Host/HostInputScript.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Format.h"
+
+namespace
+{
+core::string_view NextWord(core::string_view& line)
+{
+    const size_t start = line.find_first_not_of(" \t\r");
+    if (start == core::string_view::npos)
+    {
+        line = {};
+        return {};
+    }
+    line.remove_prefix(start);
+    const size_t end = std::min(line.find_first_of(" \t\r"), line.size());
+    const core::string_view word = line.substr(0, end);
+    line.remove_prefix(end);
+    return word;
+}
+
+bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent& event, const char*& problem)
+{
+    const core::string_view refresh = NextWord(line);
+    const core::string_view name = NextWord(line);
+    const auto parsed = std::from_chars(refresh.data(), refresh.data() + refresh.size(), event.refresh);
+    if (refresh.empty() || parsed.ec != std::errc() || parsed.ptr != refresh.data() + refresh.size() ||
+        event.refresh < 1)
+        problem = "the refresh is not a whole number from 1";
+    else if (event.refresh < previousRefresh)
+        problem = "the refresh is before the previous line's";
+    else if (name == "resign")
+        event.kind = HostInputEvent::Kind::kResign;
+    else if (name == "active")
+        event.kind = HostInputEvent::Kind::kActivate;
+    else
+        problem = "unknown event";
+    if (problem == nullptr && !NextWord(line).empty())
+        problem = "text after the event";
+    return problem == nullptr;
+}
+} // namespace
+
+bool ParseHostInputScript(core::string_view text, HostInputScript& script)
+{
+    script.events.clear();
+    int lineNumber = 0;
+    while (!text.empty())
+    {
+        const size_t end = std::min(text.find('\n'), text.size());
+        const core::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++lineNumber;
+        core::string_view rest = line;
+        const core::string_view first = NextWord(rest);
+        if (first.empty() || first[0] == '#')
+            continue;
+        HostInputEvent event{};
+        const char* problem = nullptr;
+        const int64_t previous = script.events.empty() ? 1 : script.events.back().refresh;
+        if (!ParseEvent(line, previous, event, problem))
+        {
+            ErrorString(Format("Input script line %d: %s", lineNumber, problem));
+            script.events.clear();
+            return false;
+        }
+        script.events.push_back(event);
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// The player's command line:
+//
+//   VexelPlayer [--bundle D] [--home D] [--headless] [--frames N] [--screenshot-at T]
+//               [--input FILE] [engine flags...]
+//
+// --bundle: the application bundle (<D>/Data, <D>/Info.plist), by default the executable's
+// folder; --home: the home folder of Documents, Library, Library/Caches and tmp; --headless:
+// the headless host; --frames: end after N display-link frames (0, the default, runs until
+// the application is terminated); --screenshot-at: after frame T's present, write
+// Documents/screenshot-T.png; --input: the headless host's input script. Every other argument
+// goes to the engine's command line ("-batchmode", "-automated").
+
+#include <cstdint>
+
+#include "Runtime/Core/Utilities/CoreString.h"
+
+struct PlayerOptions
+{
+    core::string bundle;
+    core::string home;
+    core::string input;
+    bool headless = false;
+    int64_t frames = 0;
+    int64_t screenshotAt = 0;
+    // argv[0], then the engine's own flags, in order.
+    core::vector<const char*> engineArguments;
+};
+
+// False, with the usage printed, for an unknown value or a flag without its value.
+bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options);

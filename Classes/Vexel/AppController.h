@@ -1,0 +1,113 @@
+#pragma once
+
+// The application controller: the host's delegate, which owns the main window and view and
+// drives the engine (through an EngineFacade) over the application's life: the engine
+// without graphics at launch; graphics, the first scene and the display link at the first
+// activation, one run-loop pass later; pause on resign, resume on a later activation,
+// shutdown on termination. Its display link ticks run one engine frame each. Each
+// life-cycle message logs "-> <message>()" to standard output.
+//
+// One controller exists at a time: it installs the shell's callback tables (the graphics
+// start, a target frame rate change, a finished frame) while it lives. Main thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Classes/Host/AppHost.h"
+#include "Classes/Host/DisplayLink.h"
+#include "Classes/UI/Screen.h"
+#include "Runtime/Core/Utilities/CoreString.h"
+
+class DisplayConnection;
+class EngineFacade;
+class VexelView;
+struct Window;
+
+// The display link's interval at creation: 60 / the display-link frame rate, truncated.
+int32_t DisplayLinkIntervalForFrameRate(int32_t displayLinkFrameRate);
+// The interval after a change of the target frame rate: 1 for a rate of 0 or less, else
+// 60 / rate truncated, and 1 where that gives 0.
+int32_t DisplayLinkIntervalForFrameRateChange(int32_t frameRate);
+
+class AppController final : public AppHostDelegate
+{
+public:
+    AppController(AppHost& host, EngineFacade& engine, const Screen& mainScreen, core::string bundlePath);
+    ~AppController() override;
+    AppController(const AppController&) = delete;
+    AppController& operator=(const AppController&) = delete;
+
+    void DidFinishLaunching() override;
+    void DidBecomeActive() override;
+    void WillResignActive() override;
+    void DidEnterBackground() override;
+    void WillEnterForeground() override;
+    void WillTerminate() override;
+    void DidReceiveMemoryWarning();
+
+    // The first activation's start, run one pass after it.
+    void StartVexel();
+    void ShowGameUI();
+    void CreateDisplayLink();
+    // The display link's tick.
+    void RepaintDisplayLink();
+    void Repaint();
+
+    // The engine's callbacks.
+    void CallbackGfxInited();
+    void CallbackPresent();
+    void CallbackFramerateChange(int32_t frameRate);
+
+    // Called after each display-link tick that ran a frame (the player counts its frames and
+    // takes its screenshots there).
+    void SetFrameObserver(std::function<void()> observer) { m_FrameObserver = std::move(observer); }
+
+    bool IsEngineStarted() const { return m_EngineStarted; }
+    bool DidResignActive() const { return m_DidResignActive; }
+    bool IsGraphicsInitialized() const { return m_GraphicsInitialized; }
+    // Null before CreateDisplayLink.
+    const DisplayLink* GetDisplayLink() const { return m_DisplayLink ? &*m_DisplayLink : nullptr; }
+    DisplayConnection* GetMainDisplay() { return m_MainDisplay; }
+    Window* GetWindow() { return m_Window; }
+    VexelView* GetVexelView() { return m_VexelView; }
+
+    // The main-display features of the context, set by CallbackGfxInited.
+    struct GLFeatures
+    {
+        bool discardSupported = false;
+        bool msaaSupported = false;
+        bool packedDepthStencilSupported = false;
+    };
+    const GLFeatures& GetGLFeatures() const { return m_GLFeatures; }
+
+private:
+    std::unique_ptr<VexelView> InitVexelView();
+    void CreateViewHierarchy();
+    // Makes the main surface the engine's back buffer.
+    void BindMainSurface();
+
+    AppHost& m_Host;
+    EngineFacade& m_Engine;
+    const Screen& m_MainScreen;
+    const core::string m_BundlePath;
+
+    VexelView* m_VexelView = nullptr;
+    Window* m_Window = nullptr;
+    VexelView* m_RootView = nullptr;
+    DisplayConnection* m_MainDisplay = nullptr;
+    std::optional<DisplayLink> m_DisplayLink;
+    std::function<void()> m_FrameObserver;
+    GLFeatures m_GLFeatures;
+
+    // Set by ShowGameUI, never cleared: graphics, the first scene and the game view are up.
+    bool m_EngineStarted = false;
+    // From the end of WillResignActive to the end of DidBecomeActive: ticks and presents do
+    // nothing.
+    bool m_DidResignActive = false;
+    // Set by CallbackGfxInited, never cleared.
+    bool m_GraphicsInitialized = false;
+    // Around the frames the shell runs outside the display link: presents do nothing.
+    bool m_SuppressPresent = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the application controller drives: the engine's entry points for the shell and the
+// engine-side services its steps call, behind one interface so that tests drive the
+// controller with a recording fake. GetEngineFacade is the engine's own. Main thread.
+
+#include <cstdint>
+#include <span>
+
+#include "Runtime/Core/Utilities/CoreString.h"
+
+class EngineFacade
+{
+public:
+    virtual ~EngineFacade() = default;
+
+    // Runtime/Platform/Shell/EngineEntryPoints.h.
+    virtual void StartEngineWithoutGraphics(core::string_view bundlePath) = 0;
+    virtual void StartEngineGraphics() = 0;
+    virtual void LoadFirstScene() = 0;
+    virtual void RunPlayerFrame() = 0;
+    virtual void RunLastFrameBeforePause() = 0;
+    virtual void UpdateFrameInput() = 0;
+    virtual void SetPlayerPaused(bool paused) = 0;
+    virtual void ShutdownPlayer() = 0;
+    // Runtime/Platform/Shell/ScreenEntryPoints.h.
+    virtual int32_t DisplayLinkFrameRate() = 0;
+    // The orientation last requested from the screen manager (1-4, 5 automatic).
+    virtual int32_t GetRequestedOrientation() = 0;
+    // Tells the scripts which displays exist (Runtime/Platform/Device/DisplayList.h).
+    virtual void UpdateDisplayList(std::span<void* const> screens) = 0;
+    // Stops the full-screen movie that plays, if any (no movies play yet: nothing).
+    virtual void StopFullScreenMovie() = 0;
+};
+
+EngineFacade& GetEngineFacade();

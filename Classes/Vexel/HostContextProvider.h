@@ -1,0 +1,24 @@
+#pragma once
+
+// The main context provider over a host: the host's main context (client version 3 when the
+// player settings allow it, else 2) and the OpenGL ES device for it. The device is made once
+// and lives to the end of the process, past the engine's last clean-up, which may still
+// reach it. Main thread.
+
+#include "Runtime/Platform/Shell/MainContextProvider.h"
+
+class AppHost;
+
+class HostContextProvider final : public MainContextProvider
+{
+public:
+    explicit HostContextProvider(AppHost& host) : m_Host(host) {}
+
+    int CreateMainContext() override;
+    GfxDevice* CreateGfxDeviceGLES30() override;
+    GfxDevice* CreateGfxDeviceGLES20() override;
+
+private:
+    AppHost& m_Host;
+    GfxDevice* m_Device = nullptr;
+};

@@ -1,0 +1,72 @@
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+
+#include <GLES2/gl2.h>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/GfxDevice/GLExtensions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace
+{
+class GfxDeviceGLES final : public GfxDevice
+{
+public:
+    explicit GfxDeviceGLES(GfxDeviceRenderer renderer) : m_Renderer(renderer)
+    {
+        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        SetGLExtensionString(extensions != nullptr ? extensions : "");
+    }
+
+    GfxDeviceRenderer GetRenderer() const override { return m_Renderer; }
+
+    void BeginFrame() override
+    {
+        GfxDevice::BeginFrame();
+        constexpr float kScale = 1.0f / 255.0f;
+        glClearColor(kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
+                     kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    bool IsValidState() const override { return true; }
+    bool HandleInvalidState() override { return true; }
+
+    void PresentToScreen() override
+    {
+        ++m_Stats.frames;
+        ReportFramePresented(m_Stats);
+    }
+    bool PresentsOutsidePlayerLoop() const override { return true; }
+    void ResetFrameStats() override { m_Stats = GfxFrameStats{}; }
+    void InvalidateState() override {}
+    void FinishRendering() override { glFinish(); }
+    core::string CheckGPUSupported() const override { return core::string(); }
+
+    bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) override
+    {
+        if (width <= 0 || height <= 0)
+            return false;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    void SetWorldMatrix(const Matrix4x4f&) override {}
+    void SetNormalizationBackface(int32_t, bool) override {}
+
+private:
+    const GfxDeviceRenderer m_Renderer;
+    GfxFrameStats m_Stats;
+};
+} // namespace
+
+GfxDevice* CreateGfxDeviceGLES20()
+{
+    return VEXEL_NEW(GfxDeviceGLES, kMemGfxDevice, kGfxRendererOpenGLES20);
+}
+
+GfxDevice* CreateGfxDeviceGLES30()
+{
+    return VEXEL_NEW(GfxDeviceGLES, kMemGfxDevice, kGfxRendererOpenGLES30);
+}
