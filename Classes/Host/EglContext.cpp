@@ -155,11 +155,14 @@ void EglContext::MakeCurrent()
 
 void EglContext::BindMainFramebuffer()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    if (IsCreated())
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
 }
 
 void EglContext::Present()
 {
+    if (!IsCreated())
+        return;
     if (m_Surface != EGL_NO_SURFACE)
         eglSwapBuffers(m_Display, m_Surface);
     else

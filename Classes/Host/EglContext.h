@@ -30,10 +30,10 @@ public:
     int GetClientVersion() const { return m_ClientVersion; }
     bool IsCurrent() const;
     void MakeCurrent();
-    // Binds the main surface's framebuffer for drawing.
+    // Binds the main surface's framebuffer for drawing; nothing without a context.
     void BindMainFramebuffer();
     // Shows the main surface: swaps a window or pbuffer surface; a renderbuffer has no one to
-    // show it to, so its commands are only flushed.
+    // show it to, so its commands are only flushed. Nothing without a context.
     void Present();
 
 private:

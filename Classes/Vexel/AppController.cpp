@@ -215,6 +215,5 @@ void AppController::CallbackFramerateChange(int32_t frameRate)
 
 void AppController::BindMainSurface()
 {
-    if (m_Host.GetContext().IsCreated())
-        m_Host.GetContext().BindMainFramebuffer();
+    m_Host.GetContext().BindMainFramebuffer();
 }

@@ -47,6 +47,12 @@ public:
     void WillTerminate() override;
     void DidReceiveMemoryWarning();
 
+    // Makes the main view (stored as the engine's view); the main display's connection puts
+    // it in its window at launch.
+    std::unique_ptr<VexelView> InitVexelView();
+    // Checks that the view and the window exist ("_vexelView should be inited at this point",
+    // "_window should be inited at this point") and shows the window with the view as root.
+    void CreateViewHierarchy();
     // The first activation's start, run one pass after it.
     void StartVexel();
     void ShowGameUI();
@@ -83,8 +89,6 @@ public:
     const GLFeatures& GetGLFeatures() const { return m_GLFeatures; }
 
 private:
-    std::unique_ptr<VexelView> InitVexelView();
-    void CreateViewHierarchy();
     // Makes the main surface the engine's back buffer.
     void BindMainSurface();
 

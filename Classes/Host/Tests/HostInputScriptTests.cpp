@@ -1,0 +1,48 @@
+// The headless host's input script: the events it reads and the lines it refuses.
+
+#include <gtest/gtest.h>
+
+#include "Classes/Host/HostInputScript.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+
+namespace
+{
+TEST(HostInputScript, ReadsEventsSkippingBlankAndCommentLines)
+{
+    HostInputScript script;
+    ASSERT_TRUE(ParseHostInputScript("# pause for a while\n10 resign\n\n  15\tactive \r\n15 resign", script));
+    ASSERT_EQ(script.events.size(), 3u);
+    EXPECT_EQ(script.events[0].refresh, 10);
+    EXPECT_EQ(script.events[0].kind, HostInputEvent::Kind::kResign);
+    EXPECT_EQ(script.events[1].refresh, 15);
+    EXPECT_EQ(script.events[1].kind, HostInputEvent::Kind::kActivate);
+    EXPECT_EQ(script.events[2].kind, HostInputEvent::Kind::kResign);
+}
+
+TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
+{
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } kCases[] = {
+        {"0 resign", "Input script line 1: the refresh is not a whole number from 1"},
+        {"-3 resign", "Input script line 1: the refresh is not a whole number from 1"},
+        {"1x resign", "Input script line 1: the refresh is not a whole number from 1"},
+        {"99999999999999999999 resign", "Input script line 1: the refresh is not a whole number from 1"},
+        {"5 resign\n4 active", "Input script line 2: the refresh is before the previous line's"},
+        {"\n\n3 sleep", "Input script line 3: unknown event"},
+        {"3", "Input script line 1: unknown event"},
+        {"3 active now", "Input script line 1: text after the event"},
+    };
+    for (const auto& c : kCases)
+    {
+        LogCapture capture;
+        HostInputScript script;
+        script.events.push_back({1, HostInputEvent::Kind::kResign});
+        EXPECT_FALSE(ParseHostInputScript(c.text, script)) << c.text;
+        EXPECT_TRUE(script.events.empty()) << c.text;
+        EXPECT_EQ(capture.Texts(), std::vector<std::string>{c.message}) << c.text;
+    }
+}
+} // namespace

@@ -1,0 +1,302 @@
+// The application controller over a recording engine fake on the headless host's run loop
+// (no context is made): launch, the deferred graphics start, pause and resume, termination,
+// the display link's intervals and the main display. The display manager and the shell's
+// callback tables are one-way per process, so each case runs in a child process; the child
+// reports its first failed check on stderr and exits with status 1.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/Host/HeadlessHost.h"
+#include "Classes/Vexel/AppController.h"
+#include "Classes/Vexel/DisplayManager.h"
+#include "Classes/Vexel/EngineFacade.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/Core/Testing/ChildCheck.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/Platform/Shell/ScreenEntryPoints.h"
+#include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/Engine/ShellCallbackHooks.h"
+
+namespace
+{
+using Events = std::vector<std::string>;
+
+constexpr Screen kScreen{.pixelWidth = 640, .pixelHeight = 1136, .scale = 2.0f};
+
+// Records every call, and the shell's console lines in between, in one list. Its graphics
+// start calls the shell back as the engine's does; its frames present as a device does.
+class RecordingEngine final : public EngineFacade
+{
+public:
+    void StartEngineWithoutGraphics(core::string_view bundlePath) override
+    {
+        Note("StartEngineWithoutGraphics " + std::string(bundlePath));
+    }
+    void StartEngineGraphics() override
+    {
+        Note("device");
+        HookSlot<ShellCallbackHooks>::Get().graphicsInitialized();
+        Note("callbackGfxInited");
+        Note("PlayerInitEngineGraphics");
+        Note("motion");
+        Note("InitTouchSlots");
+    }
+    void LoadFirstScene() override { Note("LoadFirstScene"); }
+    void RunPlayerFrame() override
+    {
+        Note("RunPlayerFrame");
+        ReportFramePresented(GfxFrameStats{});
+    }
+    void RunLastFrameBeforePause() override
+    {
+        Note("RunLastFrameBeforePause");
+        ReportFramePresented(GfxFrameStats{});
+    }
+    void UpdateFrameInput() override { Note("UpdateFrameInput"); }
+    void SetPlayerPaused(bool paused) override
+    {
+        Note(paused ? "SetPlayerPaused true" : "SetPlayerPaused false");
+    }
+    void ShutdownPlayer() override { Note("ShutdownPlayer"); }
+    int32_t DisplayLinkFrameRate() override
+    {
+        return rawFrameRate != 0 ? rawFrameRate : ::DisplayLinkFrameRate();
+    }
+    int32_t GetRequestedOrientation() override { return 5; }
+    void UpdateDisplayList(std::span<void* const> screens) override
+    {
+        Note("UpdateDisplayList " + std::to_string(screens.size()));
+        displayList.assign(screens.begin(), screens.end());
+    }
+    void StopFullScreenMovie() override { Note("StopFullScreenMovie"); }
+
+    // What was heard since the last call, console lines included.
+    Events Take()
+    {
+        Note(nullptr);
+        Events taken;
+        taken.swap(m_Events);
+        return taken;
+    }
+
+    // Bypasses the entry point's clamp when not 0.
+    int32_t rawFrameRate = 0;
+    std::vector<void*> displayList;
+
+private:
+    void Note(const std::string& what) { Note(what.c_str()); }
+    void Note(const char* what)
+    {
+        const std::vector<CapturedConsoleText> texts = m_Capture.ConsoleTexts();
+        for (; m_ConsoleSeen < texts.size(); ++m_ConsoleSeen)
+            m_Events.push_back(texts[m_ConsoleSeen].text.substr(0, texts[m_ConsoleSeen].text.size() - 1));
+        if (what != nullptr)
+            m_Events.push_back(what);
+    }
+
+    LogCapture m_Capture;
+    size_t m_ConsoleSeen = 0;
+    Events m_Events;
+};
+
+struct Shell
+{
+    HeadlessHost host{kScreen.pixelWidth, kScreen.pixelHeight};
+    RecordingEngine engine;
+    AppController controller{host, engine, kScreen, "/bundle"};
+
+    // With nothing else to do, each pass counts one refresh of the virtual clock.
+    void RunPass() { host.GetRunLoop().RunOnePass(); }
+    int32_t Presents() { return controller.GetMainDisplay()->GetPresentCount(); }
+
+    // Launched, active and one pass on: the engine is started and the display link made.
+    void Start()
+    {
+        controller.DidFinishLaunching();
+        controller.DidBecomeActive();
+        RunPass();
+        engine.Take();
+    }
+};
+
+#define EXPECT_IN_CHILD(body)                                                                                \
+    EXPECT_EXIT(                                                                                             \
+        {                                                                                                    \
+            body;                                                                                            \
+            std::_Exit(0);                                                                                   \
+        },                                                                                                   \
+        testing::ExitedWithCode(0), "")
+
+TEST(AppController, LaunchStartsTheEngineWithoutGraphicsAndTheFirstActivationStartsTheRestOnePassLater)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.controller.DidFinishLaunching();
+        CHILD_CHECK(shell.engine.Take() ==
+                    (Events{"-> applicationDidFinishLaunching()", "StartEngineWithoutGraphics /bundle"}));
+        CHILD_CHECK(shell.controller.GetWindow() != nullptr && shell.controller.GetWindow()->visible);
+
+        shell.controller.DidBecomeActive();
+        CHILD_CHECK(shell.engine.Take() == Events{"-> applicationDidBecomeActive()"});
+        CHILD_CHECK(!shell.controller.IsEngineStarted());
+
+        shell.RunPass();
+        CHILD_CHECK(shell.engine.Take() ==
+                    (Events{"device", "callbackGfxInited", "PlayerInitEngineGraphics", "motion",
+                            "InitTouchSlots", "UpdateDisplayList 1", "LoadFirstScene", "RunPlayerFrame"}));
+        CHILD_CHECK(shell.controller.IsGraphicsInitialized() && shell.controller.IsEngineStarted());
+        // The game view's one explicit frame presents nothing.
+        CHILD_CHECK(shell.Presents() == 0);
+        CHILD_CHECK(shell.controller.GetDisplayLink() != nullptr);
+        CHILD_CHECK(shell.controller.GetWindow()->rootView == shell.controller.GetVexelView());
+
+        // Each display-link tick (every second refresh for the default 30 frames a second; the
+        // start's pass counted the first) runs one frame with its input, which presents the
+        // main display.
+        shell.RunPass();
+        CHILD_CHECK(shell.engine.Take() == (Events{"UpdateFrameInput", "RunPlayerFrame"}));
+        CHILD_CHECK(shell.Presents() == 1);
+        shell.RunPass();
+        CHILD_CHECK(shell.engine.Take().empty());
+        shell.RunPass();
+        CHILD_CHECK(shell.engine.Take() == (Events{"UpdateFrameInput", "RunPlayerFrame"}));
+        CHILD_CHECK(shell.Presents() == 2);
+    });
+}
+
+TEST(AppController, ResignPausesWithOneLastFrameAndInactiveTicksDoNothing)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.Start();
+        shell.controller.WillResignActive();
+        CHILD_CHECK(shell.engine.Take() ==
+                    (Events{"-> applicationWillResignActive()", "SetPlayerPaused true", "StopFullScreenMovie",
+                            "RunLastFrameBeforePause", "UpdateFrameInput", "RunPlayerFrame"}));
+        CHILD_CHECK(shell.controller.DidResignActive());
+        const int32_t presents = shell.Presents();
+        for (int i = 0; i < 6; ++i)
+            shell.RunPass();
+        CHILD_CHECK(shell.engine.Take().empty());
+        CHILD_CHECK(shell.Presents() == presents);
+
+        shell.controller.DidBecomeActive();
+        CHILD_CHECK(shell.engine.Take() ==
+                    (Events{"-> applicationDidBecomeActive()", "SetPlayerPaused false"}));
+        // A second activation without a resign resumes nothing.
+        shell.controller.DidBecomeActive();
+        CHILD_CHECK(shell.engine.Take() == Events{"-> applicationDidBecomeActive()"});
+
+        shell.controller.DidEnterBackground();
+        shell.controller.WillEnterForeground();
+        shell.controller.DidReceiveMemoryWarning();
+        shell.controller.WillTerminate();
+        CHILD_CHECK(shell.engine.Take() ==
+                    (Events{"-> applicationDidEnterBackground()", "-> applicationWillEnterForeground()",
+                            "WARNING -> applicationDidReceiveMemoryWarning()",
+                            "-> applicationWillTerminate()", "ShutdownPlayer"}));
+    });
+}
+
+TEST(AppController, AResignBeforeTheFirstActivationOnlySetsTheFlag)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.controller.DidFinishLaunching();
+        shell.engine.Take();
+        shell.controller.WillResignActive();
+        CHILD_CHECK(shell.engine.Take() == Events{"-> applicationWillResignActive()"});
+        CHILD_CHECK(shell.controller.DidResignActive());
+        shell.controller.DidBecomeActive();
+        shell.RunPass();
+        CHILD_CHECK(shell.controller.IsEngineStarted());
+        CHILD_CHECK(!shell.controller.DidResignActive());
+    });
+}
+
+TEST(AppController, DisplayLinkIntervalsFollowTheTargetFrameRate)
+{
+    const struct
+    {
+        int32_t target;
+        int32_t interval;
+    } kAtCreation[] = {{60, 1}, {45, 1}, {30, 2}, {25, 2}, {20, 3}, {0, 2}, {-1, 2}, {120, 1}};
+    for (const auto& c : kAtCreation)
+    {
+        SetTargetFrameRate(c.target);
+        EXPECT_EQ(DisplayLinkIntervalForFrameRate(DisplayLinkFrameRate()), c.interval) << c.target;
+    }
+    // Back to the engine's default for the cases forked after this one.
+    SetTargetFrameRate(-1);
+    const struct
+    {
+        int32_t rate;
+        int32_t interval;
+    } kOnChange[] = {{0, 1}, {-5, 1}, {30, 2}, {20, 3}, {60, 1}, {61, 1}};
+    for (const auto& c : kOnChange)
+        EXPECT_EQ(DisplayLinkIntervalForFrameRateChange(c.rate), c.interval) << c.rate;
+}
+
+TEST(AppController, AFrameRateChangeRepacesTheDisplayLinkAndIsIgnoredBeforeItExists)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.controller.DidFinishLaunching();
+        // A script's Awake in the first scene sets the rate before the link exists.
+        SetTargetFrameRate(60);
+        shell.controller.DidBecomeActive();
+        shell.RunPass();
+        CHILD_CHECK(shell.controller.GetDisplayLink()->GetFrameInterval() == 1);
+        SetTargetFrameRate(30);
+        CHILD_CHECK(shell.controller.GetDisplayLink()->GetFrameInterval() == 2);
+        SetTargetFrameRate(0);
+        CHILD_CHECK(shell.controller.GetDisplayLink()->GetFrameInterval() == 1);
+    });
+}
+
+TEST(AppController, TheMainDisplayIsTheOnlyOneInTheListAndPresentsOnlyFromTheFrame)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.Start();
+        DisplayManager& manager = *DisplayManager::Instance();
+        CHILD_CHECK(manager.GetDisplayCount() == 1);
+        CHILD_CHECK(shell.engine.displayList == std::vector<void*>{const_cast<Screen*>(&kScreen)});
+        CHILD_CHECK(&manager.GetMainDisplay() == shell.controller.GetMainDisplay());
+        CHILD_CHECK(manager.GetMainDisplay().GetScreenWidth() == 640);
+        CHILD_CHECK(manager.GetMainDisplay().GetScreenHeight() == 1136);
+        manager.PresentAllButMain();
+        CHILD_CHECK(shell.Presents() == 0);
+    });
+}
+
+TEST(AppControllerDeathTest, ProgrammingErrorsStopWithTheirAssertion)
+{
+    EXPECT_DEATH(
+        {
+            const Screen* screens[] = {&kScreen};
+            DisplayManager::Initialize(screens);
+            DisplayManager::Initialize(screens);
+        },
+        "\\[DisplayManager Initialize\\] called after creating handler");
+    EXPECT_DEATH(
+        {
+            Shell shell;
+            shell.controller.InitVexelView();
+            shell.controller.CreateViewHierarchy();
+        },
+        "_window should be inited at this point");
+    EXPECT_DEATH(
+        {
+            Shell shell;
+            shell.controller.DidFinishLaunching();
+            shell.engine.rawFrameRate = 61;
+            shell.controller.CreateDisplayLink();
+        },
+        "animationFrameInterval >= 1");
+}
+} // namespace
