@@ -21,10 +21,13 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Platform/Device/DeferredScriptEvents.h"
+#include "Runtime/Platform/Device/DisplayList.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/Shell/EngineEntryPoints.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
@@ -353,6 +356,34 @@ TEST(ShellEntryPointsDeathTest, ARaisedScriptEventFiresOnceInTheNextFrame)
             RaiseDeferredScriptEvent(DeferredScriptEvent::kBannerClicked);
             RunPlayerFrame();
             CHILD_CHECK(CountOf(g_Heard, "FireBannerWasClicked") == 2);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellEntryPointsDeathTest, TheDisplayListReachesTheScriptsWithOneHandlePerScreen)
+{
+    EXPECT_EXIT(
+        {
+            StartGame();
+            g_Heard.clear();
+            ScriptingClassPtr probe = FindMonoManager()->FindClass("ShellTests", "DisplayProbe");
+            CHILD_CHECK(probe != nullptr);
+            ScriptingInvocation(probe, "Listen").InvokeDiscardingException();
+            ScriptingInvocation(probe, "Report").InvokeDiscardingException();
+            CHILD_CHECK((g_Heard == Strings{"display 0x0", "main first"}));
+
+            g_Heard.clear();
+            int screen = 0;
+            void* const screens[] = {&screen};
+            UpdateDisplayList(screens);
+            ScriptingInvocation(probe, "Report").InvokeDiscardingException();
+            char handle[32];
+            std::snprintf(handle, sizeof(handle), "display %p", static_cast<void*>(&screen));
+            CHILD_CHECK((g_Heard == Strings{handle, "main first"}));
+            // The handler hears of it in the next frame.
+            RunPlayerFrame();
+            CHILD_CHECK(CountOf(g_Heard, "displays updated") == 1);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

@@ -33,6 +33,24 @@ namespace ShellTests
     }
 }
 
+namespace ShellTests
+{
+    // Tells the test what the engine's display list holds, and when it hears that it changed.
+    public static class DisplayProbe
+    {
+        public static void Listen() { VexelEngine.Display.onDisplaysUpdated += () => Native.Record("displays updated"); }
+
+        public static void Report()
+        {
+            var field = typeof(VexelEngine.Display).GetField(
+                "nativeDisplay", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Instance);
+            foreach (VexelEngine.Display display in VexelEngine.Display.displays)
+                Native.Record("display 0x" + ((System.IntPtr)field.GetValue(display)).ToInt64().ToString("x"));
+            Native.Record(VexelEngine.Display.main == VexelEngine.Display.displays[0] ? "main first" : "main elsewhere");
+        }
+    }
+}
+
 // The banner view, whose loaded event throws; the interstitial ad is left out, as a class the
 // engine assembly does not have yet.
 namespace VexelEngine
