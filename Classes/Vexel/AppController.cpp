@@ -155,7 +155,14 @@ void AppController::CreateDisplayLink()
 {
     const int32_t interval = DisplayLinkIntervalForFrameRate(m_Engine.DisplayLinkFrameRate());
     ShellAssert(interval >= 1, "animationFrameInterval >= 1");
-    m_DisplayLink.emplace(m_Host.GetRunLoop(), interval, [this] { RepaintDisplayLink(); });
+    m_DisplayLink.emplace(m_Host.GetRunLoop(), interval,
+                          [this]
+                          {
+                              const bool active = !m_DidResignActive;
+                              RepaintDisplayLink();
+                              if (active && m_FrameObserver)
+                                  m_FrameObserver();
+                          });
 }
 
 void AppController::RepaintDisplayLink()
@@ -165,8 +172,6 @@ void AppController::RepaintDisplayLink()
     Repaint();
     DisplayManager::Instance()->PresentAllButMain();
     BindMainSurface();
-    if (m_FrameObserver)
-        m_FrameObserver();
 }
 
 void AppController::Repaint()

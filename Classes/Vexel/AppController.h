@@ -66,8 +66,8 @@ public:
     void CallbackPresent();
     void CallbackFramerateChange(int32_t frameRate);
 
-    // Called after each display-link tick that ran a frame (the player counts its frames and
-    // takes its screenshots there).
+    // Called after each display-link tick that ran a frame, not after the resign's repaint
+    // (the player counts its frames and takes its screenshots there).
     void SetFrameObserver(std::function<void()> observer) { m_FrameObserver = std::move(observer); }
 
     bool IsEngineStarted() const { return m_EngineStarted; }

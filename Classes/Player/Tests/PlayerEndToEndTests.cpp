@@ -1,0 +1,202 @@
+// The player executable end to end on the test bundle, headless: it runs the test player
+// (the player with the pacing script's native calls) in a child process and reads its console
+// and its home folder.
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+
+namespace
+{
+struct PlayerRun
+{
+    std::string output;
+    int status = -1;
+};
+
+// Runs the test player with the flags and extra environment; with a signal, sends it once the
+// console shows the first frame of the display link.
+PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
+                        const std::vector<std::string>& environment = {}, int signalNumber = 0)
+{
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        close(pipeFds[0]);
+        for (const std::string& variable : environment)
+            putenv(const_cast<char*>(variable.c_str()));
+        std::vector<char*> argv{const_cast<char*>(VEXEL_TEST_PLAYER)};
+        for (const std::string& flag : flags)
+            argv.push_back(const_cast<char*>(flag.c_str()));
+        argv.push_back(nullptr);
+        execv(VEXEL_TEST_PLAYER, argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    PlayerRun run;
+    char buffer[4096];
+    bool signalled = signalNumber == 0;
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof(buffer))) > 0;)
+    {
+        run.output.append(buffer, static_cast<size_t>(got));
+        if (!signalled && run.output.find("Update 3 ") != std::string::npos)
+        {
+            kill(child, signalNumber);
+            signalled = true;
+        }
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+std::vector<std::string> Flags(const TemporaryFolder& home, std::vector<std::string> more)
+{
+    std::vector<std::string> flags{"--headless", "--bundle",  VEXEL_TEST_BUNDLE,
+                                   "--home",     home.Path(), "-batchmode"};
+    flags.insert(flags.end(), more.begin(), more.end());
+    return flags;
+}
+
+// The script's "Update <n> refresh <r> dt <seconds>" lines, in order.
+struct Update
+{
+    int frame;
+    int refresh;
+    std::string deltaTime;
+};
+
+std::vector<Update> Updates(const std::string& output)
+{
+    std::vector<Update> updates;
+    const std::regex line("Update ([0-9]+) refresh ([0-9]+) dt ([0-9.]+)\n");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+         ++it)
+        updates.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), (*it)[3]});
+    return updates;
+}
+
+TEST(PlayerEndToEnd, SixtyFramesHeadlessThenTheClearColourOnTheScreenshotAndStatusZero)
+{
+    TemporaryFolder home;
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "60", "--screenshot-at", "60"}));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, std::regex("^\n-> registered mono modules 0x[0-9a-f]+\n"
+                                                         "-> applicationDidFinishLaunching\\(\\)\n")))
+        << run.output;
+    // The game view's frame, then 60 from the display link, then the last one of the resign.
+    const std::vector<Update> updates = Updates(run.output);
+    ASSERT_EQ(updates.size(), 62u) << run.output;
+    const std::string ending = run.output.substr(run.output.find("Update 61 "));
+    EXPECT_TRUE(
+        std::regex_match(ending, std::regex("Update 61 [^\n]*\n-> applicationWillResignActive\\(\\)\n"
+                                            "Update 62 [^\n]*\n-> applicationDidEnterBackground\\(\\)\n"
+                                            "-> applicationWillTerminate\\(\\)\n[^]*")))
+        << ending;
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, home.Child("Documents/screenshot-60.png").c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 1136u);
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        ASSERT_EQ(0, std::memcmp(&pixels[i], kGfxDeviceGLESClearColor, 4)) << i;
+}
+
+TEST(PlayerEndToEnd, AResignWritesThePreferencesRunsOneMoreFrameAndNoneUntilActiveAgain)
+{
+    TemporaryFolder home;
+    std::ofstream(home.Child("input.txt")) << "# resign for five refreshes\n10 resign\n15 active\n";
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "20", "--input", home.Child("input.txt")}),
+                                        {"VEXEL_TEST_FRAME_RATE_IN_0=60"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    // The resign wrote the preference the script set in each frame before it.
+    std::stringstream preferences;
+    preferences << std::ifstream(home.Child("Documents/PlayerPreferences")).rdbuf();
+    EXPECT_NE(preferences.str().find("LastFrame"), std::string::npos) << preferences.str();
+    std::vector<int> refreshes;
+    for (const Update& update : Updates(run.output))
+        refreshes.push_back(update.refresh);
+    // The game view's frame at refresh 0; ticks at 1-9; the last frame of the resign at 10;
+    // nothing until the activation at 15; then ticks up to the twentieth.
+    EXPECT_EQ(refreshes, (std::vector<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 15,
+                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 25}))
+        << run.output;
+    EXPECT_NE(run.output.find(
+                  "Update 10 refresh 9 dt 0.016667\n-> applicationWillResignActive()\nUpdate 11 refresh 10 "),
+              std::string::npos)
+        << run.output;
+}
+
+TEST(PlayerEndToEnd, TheTargetFrameRatePacesTheDisplayLink)
+{
+    TemporaryFolder home;
+    // 30 from the Awake (before the display link exists), 0 from the fifth Update on.
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "8"}),
+                                        {"VEXEL_TEST_FRAME_RATE_IN_0=30", "VEXEL_TEST_FRAME_RATE_IN_5=0"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<Update> updates = Updates(run.output);
+    ASSERT_GE(updates.size(), 9u) << run.output;
+    std::vector<int> refreshes;
+    for (size_t i = 1; i < 9; ++i)
+        refreshes.push_back(updates[i].refresh);
+    EXPECT_EQ(refreshes, (std::vector<int>{2, 4, 6, 8, 9, 10, 11, 12})) << run.output;
+    EXPECT_EQ(updates[3].deltaTime, "0.033333");
+    EXPECT_EQ(updates[7].deltaTime, "0.016667");
+}
+
+TEST(PlayerEndToEnd, AQuitInAFrameEndsWithStatusZeroRightAfterIt)
+{
+    TemporaryFolder home;
+    const PlayerRun run = RunTestPlayer(Flags(home, {}), {"VEXEL_TEST_QUIT_FRAME=7"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<Update> updates = Updates(run.output);
+    ASSERT_FALSE(updates.empty());
+    EXPECT_EQ(updates.back().frame, 7) << run.output;
+    EXPECT_EQ(run.output.find("-> applicationWillResignActive()"), std::string::npos) << run.output;
+}
+
+TEST(PlayerEndToEnd, SigtermResignsBackgroundsAndTerminatesWithStatusZero)
+{
+    TemporaryFolder home;
+    const PlayerRun run = RunTestPlayer(Flags(home, {}), {}, SIGTERM);
+    EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+    EXPECT_TRUE(std::regex_search(run.output,
+                                  std::regex("\n-> applicationWillResignActive\\(\\)\nUpdate [0-9]+ [^\n]*\n"
+                                             "-> applicationDidEnterBackground\\(\\)\n"
+                                             "-> applicationWillTerminate\\(\\)\n")))
+        << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
+}
+
+TEST(PlayerEndToEnd, BadCommandLinesAndInputScriptsEndWithStatusOne)
+{
+    TemporaryFolder home;
+    EXPECT_EQ(RunTestPlayer(Flags(home, {"--frames", "x"})).status, 1);
+    EXPECT_EQ(RunTestPlayer(Flags(home, {"--unknown"})).status, 1);
+    std::ofstream(home.Child("bad.txt")) << "3 dance\n";
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--input", home.Child("bad.txt")}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Input script line 1: unknown event"), std::string::npos) << run.output;
+}
+} // namespace

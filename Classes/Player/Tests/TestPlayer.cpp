@@ -1,0 +1,54 @@
+// The player with the test bundle's native calls: the pacing script logs through it, asks it
+// for the target frame rate to set in a frame (VEXEL_TEST_FRAME_RATE_IN_<frame>, frame 0 being
+// its Awake) and the frame to quit in (VEXEL_TEST_QUIT_FRAME, 0 for none), and quits, sets the
+// frame rate and stores a preference through it.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Classes/Player/Player.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Platform/PlayerPrefs.h"
+#include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+int32_t EnvironmentNumber(const char* name, int32_t fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
+}
+
+const ScriptingClassCalls kNative("PlayerTests.Native");
+
+const ScriptingInternalCall kPacerCalls[] = {
+    kNative.Call("Log",
+                 [](ScriptingStringPtr text) { LogPrintf("%s\n", ScriptingStringToStd(text).c_str()); }),
+    kNative.Call("FrameRateToSetIn",
+                 [](int32_t frame)
+                 {
+                     char name[64];
+                     std::snprintf(name, sizeof(name), "VEXEL_TEST_FRAME_RATE_IN_%d", frame);
+                     return EnvironmentNumber(name, -1);
+                 }),
+    kNative.Call("QuitInFrame", [] { return EnvironmentNumber("VEXEL_TEST_QUIT_FRAME", 0); }),
+    kNative.Call("Quit", [] { GetInputManager().SetShouldQuit(true); }),
+    kNative.Call("SetTargetFrameRate", [](int32_t frameRate) { SetTargetFrameRate(frameRate); }),
+    kNative.Call("SetPreference", [](ScriptingStringPtr key, int32_t value)
+                 { PlayerPrefs::SetInt(ScriptingStringToStd(key), value); }),
+    kNative.Call("DeltaTime", [] { return GetTimeManager().GetDeltaTime(); }),
+    kNative.Call("Refresh", [] { return static_cast<int32_t>(std::lround(GetTimeSinceStartup() * 60.0)); }),
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    AddScriptingInternalCalls(kPacerCalls);
+    return RunPlayer(argc, argv);
+}
