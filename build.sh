@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the project on a Debian machine.
 #
-#   ./build.sh play            install what is missing, build Release, run the demo for
-#                              a few frames in the headless runner and show its log
+#   ./build.sh play            install what is missing, build Release, run the player on the
+#                              demo bundle: in a window when a display exists, else headless
+#                              for 300 frames, printing the log
 #   ./build.sh test            install, build and test every configuration: release, asan,
 #                              tsan, fuzz
 #   ./build.sh build [CONFIG]  install and build only
@@ -21,7 +22,7 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev lld ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev libx11-dev xvfb xauth
   lzma-dev zlib1g-dev liblzma-dev libpng-dev
   mono-runtime libmono-2.0-dev mono-mcs
 )
@@ -121,9 +122,12 @@ case "$command" in
   play)
     install_packages
     build release
-    # The headless runner on the demo data folder built with the release tree.
-    exec build/release/Classes/VexelRunner -batchmode -data build/release/Classes/DemoData \
-      -frames 5 -captureFramerate 30 "${@:2}"
+    # The player on the demo bundle built with the release tree: its own window when DISPLAY
+    # names a display server, else the headless surface for 300 frames.
+    frames=()
+    [ -z "${DISPLAY:-}" ] && frames=(--headless --frames 300)
+    exec build/release/Classes/VexelPlayer --bundle build/release/Classes/DemoBundle \
+      --home build/release/Classes/DemoHome "${frames[@]}" "${@:2}"
     ;;
   test)
     install_packages

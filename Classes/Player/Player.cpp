@@ -11,6 +11,7 @@
 #include "Classes/Vexel/LaunchEnvironment.h"
 #include "Classes/Vexel/PropertyList.h"
 #include "Classes/Vexel/ScriptModules.h"
+#include "Classes/Vexel/WorkingFolder.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -49,7 +50,7 @@ int RunPlayer(int argc, const char* const* argv)
     if (!ParsePlayerCommandLine(argc, argv, options))
         return 1;
     if (!options.home.empty())
-        PrepareHome(options.home);
+        PrepareHome(AbsoluteFromWorkingFolder(options.home));
 
     HostInputScript script;
     core::string scriptText;
@@ -66,7 +67,8 @@ int RunPlayer(int argc, const char* const* argv)
     ParseLaunchArguments(static_cast<int>(options.engineArguments.size()), options.engineArguments.data());
     RegisterScriptModulesAndSymbols();
 
-    const core::string bundle = options.bundle.empty() ? GetAppBundlePath() : options.bundle;
+    const core::string bundle =
+        options.bundle.empty() ? GetAppBundlePath() : AbsoluteFromWorkingFolder(options.bundle);
     PropertyListValue info;
     if (!ReadBundleInfo(bundle, info))
         return 1;

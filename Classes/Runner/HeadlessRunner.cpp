@@ -12,14 +12,13 @@
 
 #include "Classes/Runner/HeadlessRunner.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <limits>
 
 #include "Classes/Vexel/LaunchEnvironment.h"
 #include "Classes/Vexel/ScriptModules.h"
+#include "Classes/Vexel/WorkingFolder.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -64,17 +63,6 @@ bool ReadCountArgument(const char* name, int minimum, int fallback, int& value)
     return false;
 }
 
-// The engine resolves relative paths against its data folder, so the folder given on the
-// command line is made absolute first.
-core::string AbsoluteFolder(const core::string& folder)
-{
-    if (IsAbsolutePath(folder))
-        return folder;
-    char* current = getcwd(nullptr, 0);
-    const core::string absolute = current != nullptr ? AppendPathName(current, folder) : folder;
-    std::free(current);
-    return absolute;
-}
 } // namespace
 
 int RunHeadlessPlayer(int argc, char** argv)
@@ -93,7 +81,7 @@ int RunHeadlessPlayer(int argc, char** argv)
             "usage: VexelRunner -batchmode -data <folder> [-frames <count>] [-captureFramerate <rate>]\n");
         return 1;
     }
-    const core::string dataFolder = AbsoluteFolder(dataArgument);
+    const core::string dataFolder = AbsoluteFromWorkingFolder(dataArgument);
 
     RegisterScriptModulesAndSymbols();
     StartEngineWithDataFolder(dataFolder, DeleteLastPathNameComponent(dataFolder));
