@@ -7,9 +7,11 @@
 // runs in a pass of its own, never inside a tick. Main thread.
 
 #include <cstdint>
+#include <span>
 
 #include "Classes/Host/EglContext.h"
 #include "Classes/Host/HostPlatformServices.h"
+#include "Classes/Host/HostTouch.h"
 #include "Classes/Host/RefreshClock.h"
 #include "Classes/Host/RunLoop.h"
 
@@ -24,6 +26,8 @@ public:
     virtual void DidEnterBackground() = 0;
     virtual void WillEnterForeground() = 0;
     virtual void WillTerminate() = 0;
+    // The touches that changed, in points of the main view.
+    virtual void TouchesChanged(std::span<const HostTouch> touches) = 0;
 };
 
 class AppHost

@@ -187,4 +187,7 @@ void EglContext::Destroy()
     m_Display = EGL_NO_DISPLAY;
     m_Context = EGL_NO_CONTEXT;
     m_Surface = EGL_NO_SURFACE;
+    m_ClientVersion = 0;
+    m_Framebuffer = 0;
+    m_ColorRenderbuffer = 0;
 }

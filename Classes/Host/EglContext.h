@@ -25,6 +25,10 @@ public:
     bool CreateHeadless(int clientVersion, int32_t width, int32_t height);
     bool CreateForX11Window(void* xDisplay, unsigned long window, int clientVersion);
 
+    // Releases the context, its surface and the display; the host does so before it closes
+    // the window system's connection.
+    void Destroy();
+
     bool IsCreated() const { return m_Context != EGL_NO_CONTEXT; }
     // 3 or 2; 0 before a context exists.
     int GetClientVersion() const { return m_ClientVersion; }
@@ -40,7 +44,6 @@ private:
     bool Initialize(EGLDisplay display, EGLint surfaceType);
     bool CreateContext(int clientVersion);
     bool CreateRenderbufferTarget(int32_t width, int32_t height);
-    void Destroy();
 
     EGLDisplay m_Display = EGL_NO_DISPLAY;
     EGLConfig m_Config = nullptr;

@@ -1,8 +1,11 @@
 #include "Classes/Player/Player.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "Classes/Host/HeadlessHost.h"
+#include "Classes/Host/X11Host.h"
 #include "Classes/Player/MainSurfaceScreenshot.h"
 #include "Classes/Player/PlayerCommandLine.h"
 #include "Classes/Vexel/AppController.h"
@@ -42,6 +45,20 @@ bool ReadBundleInfo(const core::string& bundle, PropertyListValue& info)
         return true;
     return ReadFileToString(&text, path) && ParsePropertyList(text, info);
 }
+// The window when a display server answers (and no headless run was asked for), else the
+// headless surface.
+std::unique_ptr<AppHost> CreateHost(const PlayerOptions& options, HostInputScript script)
+{
+    if (!options.headless)
+    {
+        const auto width = static_cast<int32_t>(std::lround(kMainScreen.pixelWidth * options.windowScale));
+        const auto height = static_cast<int32_t>(std::lround(kMainScreen.pixelHeight * options.windowScale));
+        if (std::unique_ptr<X11Host> window =
+                X11Host::Open(width, height, options.windowScale * kMainScreen.scale))
+            return window;
+    }
+    return std::make_unique<HeadlessHost>(kMainScreen.pixelWidth, kMainScreen.pixelHeight, std::move(script));
+}
 } // namespace
 
 int RunPlayer(int argc, const char* const* argv)
@@ -61,7 +78,8 @@ int RunPlayer(int argc, const char* const* argv)
         return 1;
     }
     // Before anything starts a thread: the host blocks the termination signals for them all.
-    HeadlessHost host(kMainScreen.pixelWidth, kMainScreen.pixelHeight, std::move(script));
+    std::unique_ptr<AppHost> hostOwner = CreateHost(options, std::move(script));
+    AppHost& host = *hostOwner;
 
     PrepareLaunchEnvironment();
     ParseLaunchArguments(static_cast<int>(options.engineArguments.size()), options.engineArguments.data());
@@ -85,7 +103,7 @@ int RunPlayer(int argc, const char* const* argv)
                 WriteMainSurfaceScreenshot(
                     AppendPathName(GetDocumentsFolderPath(),
                                    Format("screenshot-%lld.png", static_cast<long long>(frames))),
-                    kMainScreen.pixelWidth, kMainScreen.pixelHeight);
+                    host.GetDrawableWidth(), host.GetDrawableHeight());
             if (frames == options.frames)
                 host.RequestTermination();
         });

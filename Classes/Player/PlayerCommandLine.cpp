@@ -7,14 +7,21 @@
 
 namespace
 {
-constexpr const char* kUsage = "usage: VexelPlayer [--bundle D] [--home D] [--headless] [--frames N] "
-                               "[--screenshot-at T] [--input FILE] [engine flags...]\n";
+constexpr const char* kUsage =
+    "usage: VexelPlayer [--bundle D] [--home D] [--window-scale F] [--headless] [--frames N] "
+    "[--screenshot-at T] [--input FILE] [engine flags...]\n";
 
 bool ReadCount(const char* text, int64_t& count)
 {
     const char* end = text + std::strlen(text);
     const auto parsed = std::from_chars(text, end, count);
     return *text != '\0' && parsed.ec == std::errc() && parsed.ptr == end && count >= 0;
+}
+bool ReadScale(const char* text, float& scale)
+{
+    const char* end = text + std::strlen(text);
+    const auto parsed = std::from_chars(text, end, scale);
+    return *text != '\0' && parsed.ec == std::errc() && parsed.ptr == end && scale > 0.0f && scale <= 16.0f;
 }
 } // namespace
 
@@ -35,6 +42,8 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
             options.home = argv[++i];
         else if (flag == "--input" && hasValue)
             options.input = argv[++i];
+        else if (flag == "--window-scale" && hasValue)
+            valid = ReadScale(argv[++i], options.windowScale);
         else if (flag == "--frames" && hasValue)
             valid = ReadCount(argv[++i], options.frames);
         else if (flag == "--screenshot-at" && hasValue)

@@ -1,12 +1,14 @@
 #pragma once
 
 // The engine's drawing view on a screen: its size in points and its content scale factor.
-// Its rendering surface is the host's drawable; rebuilding it and following the engine's
-// orientation requests come with the surfaces and orientation code, so those calls change
-// nothing yet. Main thread.
+// Its rendering surface is the host's drawable; rebuilding it, following the engine's
+// orientation requests and filling the touch slots come with the surfaces, orientation and
+// touch code, so those calls change nothing yet. Main thread.
 
 #include <cstdint>
+#include <span>
 
+#include "Classes/Host/HostTouch.h"
 #include "Classes/UI/Screen.h"
 
 class VexelView
@@ -26,6 +28,8 @@ public:
     void RecreateGLESSurfaceIfNeeded() {}
     // Lays the content out for the orientation the engine requested.
     void OrientVexel(int32_t) {}
+    // The host's touch set: the touches that changed (the touch slots take them).
+    void ProcessTouchSet(std::span<const HostTouch>) {}
 
 private:
     float m_ContentScaleFactor;

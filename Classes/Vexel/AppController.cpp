@@ -126,6 +126,11 @@ void AppController::WillTerminate()
     m_Engine.ShutdownPlayer();
 }
 
+void AppController::TouchesChanged(std::span<const HostTouch> touches)
+{
+    m_VexelView->ProcessTouchSet(touches);
+}
+
 void AppController::DidReceiveMemoryWarning()
 {
     LogPrintf("WARNING -> applicationDidReceiveMemoryWarning()\n");

@@ -45,6 +45,8 @@ public:
     void DidEnterBackground() override;
     void WillEnterForeground() override;
     void WillTerminate() override;
+    // Hands the touches to the main view.
+    void TouchesChanged(std::span<const HostTouch> touches) override;
     void DidReceiveMemoryWarning();
 
     // Makes the main view (stored as the engine's view); the main display's connection puts

@@ -38,6 +38,7 @@ public:
     void DidEnterBackground() override { Record("background"); }
     void WillEnterForeground() override { Record("foreground"); }
     void WillTerminate() override { Record("terminate"); }
+    void TouchesChanged(std::span<const HostTouch>) override { Record("touches"); }
 
     Events events;
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -15,59 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Player/Tests/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 
 namespace
 {
-struct PlayerRun
-{
-    std::string output;
-    int status = -1;
-};
-
-// Runs the test player with the flags and extra environment; with a signal, sends it once the
-// console shows the first frame of the display link.
-PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
-                        const std::vector<std::string>& environment = {}, int signalNumber = 0)
-{
-    int pipeFds[2];
-    EXPECT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        for (const std::string& variable : environment)
-            putenv(const_cast<char*>(variable.c_str()));
-        std::vector<char*> argv{const_cast<char*>(VEXEL_TEST_PLAYER)};
-        for (const std::string& flag : flags)
-            argv.push_back(const_cast<char*>(flag.c_str()));
-        argv.push_back(nullptr);
-        execv(VEXEL_TEST_PLAYER, argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    PlayerRun run;
-    char buffer[4096];
-    bool signalled = signalNumber == 0;
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof(buffer))) > 0;)
-    {
-        run.output.append(buffer, static_cast<size_t>(got));
-        if (!signalled && run.output.find("Update 3 ") != std::string::npos)
-        {
-            kill(child, signalNumber);
-            signalled = true;
-        }
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
-
 std::vector<std::string> Flags(const TemporaryFolder& home, std::vector<std::string> more)
 {
     std::vector<std::string> flags{"--headless", "--bundle",  VEXEL_TEST_BUNDLE,
@@ -180,7 +131,7 @@ TEST(PlayerEndToEnd, AQuitInAFrameEndsWithStatusZeroRightAfterIt)
 TEST(PlayerEndToEnd, SigtermResignsBackgroundsAndTerminatesWithStatusZero)
 {
     TemporaryFolder home;
-    const PlayerRun run = RunTestPlayer(Flags(home, {}), {}, SIGTERM);
+    const PlayerRun run = RunTestPlayer(Flags(home, {}), {}, [](pid_t child) { kill(child, SIGTERM); });
     EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
     EXPECT_TRUE(std::regex_search(run.output,
                                   std::regex("\n-> applicationWillResignActive\\(\\)\nUpdate [0-9]+ [^\n]*\n"
