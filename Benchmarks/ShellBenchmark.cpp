@@ -1,0 +1,113 @@
+// The platform shell: the time of one display-link tick on the headless host with the engine's
+// frame left out (an engine whose frame does nothing), beside its 10 us limit and with its
+// allocations counted (none allowed); and 300 headless frames of the demo bundle in the player
+// executable, start-up and shutdown included, beside their 3 s limit.
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "Classes/Host/HeadlessHost.h"
+#include "Classes/Vexel/AppController.h"
+#include "Classes/Vexel/EngineFacade.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
+
+namespace
+{
+// The engine with nothing in it: the benchmark measures the shell around the frame.
+class IdleEngine final : public EngineFacade
+{
+public:
+    void StartEngineWithoutGraphics(core::string_view) override {}
+    void StartEngineGraphics() override {}
+    void LoadFirstScene() override {}
+    void RunPlayerFrame() override {}
+    void RunLastFrameBeforePause() override {}
+    void UpdateFrameInput() override {}
+    void SetPlayerPaused(bool) override {}
+    void ShutdownPlayer() override {}
+    int32_t DisplayLinkFrameRate() override { return 60; }
+    int32_t GetRequestedOrientation() override { return 5; }
+    void UpdateDisplayList(std::span<void* const>) override {}
+    void StopFullScreenMovie() override {}
+};
+
+constexpr Screen kScreen{.pixelWidth = 640, .pixelHeight = 1136, .scale = 2.0f};
+
+void BM_ShellTickWithoutPlayerLoop(benchmark::State& state)
+{
+    // The shell's launch is one-way per process (the display manager, the callback tables).
+    static HeadlessHost host(kScreen.pixelWidth, kScreen.pixelHeight);
+    static IdleEngine engine;
+    static AppController controller(host, engine, kScreen, "");
+    static const bool started = []
+    {
+        controller.DidFinishLaunching();
+        controller.DidBecomeActive();
+        host.GetRunLoop().RunOnePass();
+        return host.CreateMainContext(3) != 0;
+    }();
+    if (!started)
+    {
+        state.SkipWithError("no headless context");
+        return;
+    }
+    int64_t ticks = 0;
+    controller.SetFrameObserver([&ticks] { ++ticks; });
+    for (int warm = 0; warm < 100; ++warm)
+        host.GetRunLoop().RunOnePass();
+    ticks = 0;
+    const uint64_t before = GetAllocationCount();
+    for (auto _ : state)
+        host.GetRunLoop().RunOnePass();
+    const uint64_t allocations = GetAllocationCount() - before;
+    state.counters["limit_us"] = 10.0;
+    state.counters["ticks_per_pass"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_tick"] =
+        AllocationCountingAvailable() ? static_cast<double>(allocations) / static_cast<double>(ticks) : -1.0;
+}
+BENCHMARK(BM_ShellTickWithoutPlayerLoop)->Unit(benchmark::kMicrosecond);
+
+// The player run in a child process, its console sent to /dev/null; its wall time.
+bool RunPlayerOnce(double& seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        setenv("DISPLAY", "", 1);
+        setenv("VEXEL_SYSLOG", "file:/dev/null", 1);
+        execl(VEXEL_PLAYER, VEXEL_PLAYER, "--headless", "--bundle", VEXEL_DEMO_BUNDLE, "--home",
+              VEXEL_DEMO_HOME, "--frames", "300", "-batchmode", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_Player300HeadlessFramesOfTheDemo(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        double seconds = 0.0;
+        if (!RunPlayerOnce(seconds))
+        {
+            state.SkipWithError("the player did not end with status 0");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["limit_s"] = 3.0;
+}
+BENCHMARK(BM_Player300HeadlessFramesOfTheDemo)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+} // namespace
