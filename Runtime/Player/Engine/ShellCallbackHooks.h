@@ -1,8 +1,8 @@
 #pragma once
 
 // What the engine tells the platform shell: the shell's callbacks, in one hook table whose
-// owner is the shell's application controller (Classes/, not installed yet). An empty entry
-// tells nobody. Main thread.
+// owner is the shell's application controller (Classes/Vexel/AppController.cpp), installed
+// while it lives. An empty entry tells nobody. Main thread.
 
 #include <cstdint>
 
