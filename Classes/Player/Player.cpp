@@ -6,6 +6,7 @@
 
 #include "Classes/Host/HeadlessHost.h"
 #include "Classes/Host/X11Host.h"
+#include "Classes/Player/DeviceProfile.h"
 #include "Classes/Player/MainSurfaceScreenshot.h"
 #include "Classes/Player/PlayerCommandLine.h"
 #include "Classes/Vexel/AppController.h"
@@ -21,13 +22,11 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/Shell/EngineEntryPoints.h"
 
 namespace
 {
-// The default device: its screen in pixels and its scale.
-constexpr Screen kMainScreen{.pixelWidth = 640, .pixelHeight = 1136, .scale = 2.0f};
-
 // The home's folders, made when missing.
 void PrepareHome(const core::string& home)
 {
@@ -45,19 +44,21 @@ bool ReadBundleInfo(const core::string& bundle, PropertyListValue& info)
         return true;
     return ReadFileToString(&text, path) && ParsePropertyList(text, info);
 }
+
 // The window when a display server answers (and no headless run was asked for), else the
 // headless surface.
-std::unique_ptr<AppHost> CreateHost(const PlayerOptions& options, HostInputScript script)
+std::unique_ptr<AppHost> CreateHost(const PlayerOptions& options, const Screen& screen,
+                                    HostInputScript script)
 {
     if (!options.headless)
     {
-        const auto width = static_cast<int32_t>(std::lround(kMainScreen.pixelWidth * options.windowScale));
-        const auto height = static_cast<int32_t>(std::lround(kMainScreen.pixelHeight * options.windowScale));
+        const auto width = static_cast<int32_t>(std::lround(screen.pixelWidth * options.windowScale));
+        const auto height = static_cast<int32_t>(std::lround(screen.pixelHeight * options.windowScale));
         if (std::unique_ptr<X11Host> window =
-                X11Host::Open(width, height, options.windowScale * kMainScreen.scale))
+                X11Host::Open(width, height, options.windowScale * screen.scale))
             return window;
     }
-    return std::make_unique<HeadlessHost>(kMainScreen.pixelWidth, kMainScreen.pixelHeight, std::move(script));
+    return std::make_unique<HeadlessHost>(screen.pixelWidth, screen.pixelHeight, std::move(script));
 }
 } // namespace
 
@@ -69,6 +70,14 @@ int RunPlayer(int argc, const char* const* argv)
     if (!options.home.empty())
         PrepareHome(AbsoluteFromWorkingFolder(options.home));
 
+    DeviceProfile profile;
+    if (!options.device.empty() && !ReadDeviceProfile(AbsoluteFromWorkingFolder(options.device), profile))
+        return 1;
+    const Screen mainScreen{.pixelWidth = profile.pixelWidth,
+                            .pixelHeight = profile.pixelHeight,
+                            .scale = static_cast<float>(profile.scale)};
+    SetSystemVersion(profile.systemVersion);
+
     HostInputScript script;
     core::string scriptText;
     if (!options.input.empty() &&
@@ -78,7 +87,7 @@ int RunPlayer(int argc, const char* const* argv)
         return 1;
     }
     // Before anything starts a thread: the host blocks the termination signals for them all.
-    std::unique_ptr<AppHost> hostOwner = CreateHost(options, std::move(script));
+    std::unique_ptr<AppHost> hostOwner = CreateHost(options, mainScreen, std::move(script));
     AppHost& host = *hostOwner;
 
     PrepareLaunchEnvironment();
@@ -93,7 +102,7 @@ int RunPlayer(int argc, const char* const* argv)
 
     HostContextProvider contextProvider(host);
     SetMainContextProvider(&contextProvider);
-    AppController controller(host, GetEngineFacade(), kMainScreen, bundle);
+    AppController controller(host, GetEngineFacade(), mainScreen, bundle);
     int64_t frames = 0;
     controller.SetFrameObserver(
         [&]

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr const char* kUsage =
-    "usage: VexelPlayer [--bundle D] [--home D] [--window-scale F] [--headless] [--frames N] "
+    "usage: VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] [--headless] [--frames N] "
     "[--screenshot-at T] [--input FILE] [engine flags...]\n";
 
 bool ReadCount(const char* text, int64_t& count)
@@ -40,6 +40,8 @@ bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& op
             options.bundle = argv[++i];
         else if (flag == "--home" && hasValue)
             options.home = argv[++i];
+        else if (flag == "--device" && hasValue)
+            options.device = argv[++i];
         else if (flag == "--input" && hasValue)
             options.input = argv[++i];
         else if (flag == "--window-scale" && hasValue)

@@ -2,11 +2,13 @@
 
 // The player's command line:
 //
-//   VexelPlayer [--bundle D] [--home D] [--window-scale F] [--headless] [--frames N] [--screenshot-at T]
+//   VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] [--headless] [--frames N]
+//   [--screenshot-at T]
 //               [--input FILE] [engine flags...]
 //
 // --bundle: the application bundle (<D>/Data, <D>/Info.plist), by default the executable's
-// folder; --home: the home folder of Documents, Library, Library/Caches and tmp;
+// folder; --home: the home folder of Documents, Library, Library/Caches and tmp; --device: the
+// device profile file (DeviceProfile.h), by default the default device;
 // --window-scale: the window's pixels per screen pixel (above 0 and at most 16, 1 by default); --headless:
 // the headless host even when a display server answers; --frames: end after N display-link frames (0, the
 // default, runs until the application is terminated); --screenshot-at: after frame T's present, write
@@ -22,6 +24,7 @@ struct PlayerOptions
     core::string bundle;
     core::string home;
     core::string input;
+    core::string device;
     float windowScale = 1.0f;
     bool headless = false;
     int64_t frames = 0;

@@ -7,5 +7,8 @@
 
 // The operating system's version, "8.0" for the default device.
 core::string GetSystemVersion();
+// The shell sets the version of the device profile it runs, before the launch environment
+// reads it.
+void SetSystemVersion(core::string_view version);
 // Dots per inch of the main screen; 0 while no device profile gives it.
 float GetScreenDPI();

@@ -140,9 +140,33 @@ TEST(PlayerEndToEnd, SigtermResignsBackgroundsAndTerminatesWithStatusZero)
         << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 }
 
-TEST(PlayerEndToEnd, BadCommandLinesAndInputScriptsEndWithStatusOne)
+TEST(PlayerEndToEnd, TheDeviceProfileGivesTheMainSurfacesSize)
 {
     TemporaryFolder home;
+    std::ofstream(home.Child("small.plist")) << "<plist><dict><key>PixelWidth</key><integer>320</integer>"
+                                                "<key>PixelHeight</key><integer>480</integer>"
+                                                "<key>Scale</key><integer>1</integer>"
+                                                "<key>SystemVersion</key><string>7.1</string></dict></plist>";
+    const PlayerRun run = RunTestPlayer(
+        Flags(home, {"--device", home.Child("small.plist"), "--frames", "2", "--screenshot-at", "2"}));
+    EXPECT_EQ(run.status, 0) << run.output;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, home.Child("Documents/screenshot-2.png").c_str()));
+    EXPECT_EQ(image.width, 320u);
+    EXPECT_EQ(image.height, 480u);
+    png_image_free(&image);
+}
+
+TEST(PlayerEndToEnd, BadCommandLinesProfilesAndInputScriptsEndWithStatusOne)
+{
+    TemporaryFolder home;
+    std::ofstream(home.Child("bad.plist")) << "<dict><key>Scale</key><integer>9</integer></dict>";
+    const PlayerRun badProfile = RunTestPlayer(Flags(home, {"--device", home.Child("bad.plist")}));
+    EXPECT_EQ(badProfile.status, 1);
+    EXPECT_NE(badProfile.output.find("Device profile: Scale must be an integer from 1 to 4"),
+              std::string::npos)
+        << badProfile.output;
     EXPECT_EQ(RunTestPlayer(Flags(home, {"--frames", "x"})).status, 1);
     EXPECT_EQ(RunTestPlayer(Flags(home, {"--unknown"})).status, 1);
     std::ofstream(home.Child("bad.txt")) << "3 dance\n";
