@@ -43,11 +43,11 @@ std::span<const HostTouch> MouseTouches::Press(float x, float y, bool control, d
     return Changed(1);
 }
 
-std::span<const HostTouch> MouseTouches::Move(float x, float y, double time)
+std::span<const HostTouch> MouseTouches::MoveFinger(HostTouch::Phase phase, float x, float y, double time)
 {
     if (!m_Finger)
         return Changed(0);
-    m_Finger->phase = HostTouch::Phase::kMoved;
+    m_Finger->phase = phase;
     m_Finger->x = x / m_PixelsPerPoint;
     m_Finger->y = y / m_PixelsPerPoint;
     m_Finger->timestamp = time;
@@ -55,18 +55,20 @@ std::span<const HostTouch> MouseTouches::Move(float x, float y, double time)
     return Changed(1);
 }
 
+std::span<const HostTouch> MouseTouches::Move(float x, float y, double time)
+{
+    return MoveFinger(HostTouch::Phase::kMoved, x, y, time);
+}
+
 std::span<const HostTouch> MouseTouches::Release(float x, float y, double time)
 {
-    if (!m_Finger)
-        return Changed(0);
-    m_Finger->phase = HostTouch::Phase::kEnded;
-    m_Finger->x = x / m_PixelsPerPoint;
-    m_Finger->y = y / m_PixelsPerPoint;
-    m_Finger->timestamp = time;
-    m_Changed[0] = *m_Finger;
-    m_LastRelease = m_Finger;
-    m_Finger.reset();
-    return Changed(1);
+    const std::span<const HostTouch> changed = MoveFinger(HostTouch::Phase::kEnded, x, y, time);
+    if (m_Finger)
+    {
+        m_LastRelease = m_Finger;
+        m_Finger.reset();
+    }
+    return changed;
 }
 
 std::span<const HostTouch> MouseTouches::Leave(double time)

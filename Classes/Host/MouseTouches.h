@@ -32,6 +32,8 @@ public:
 private:
     std::span<const HostTouch> Changed(size_t count) { return {m_Changed, count}; }
     HostTouch Begin(float x, float y, double time);
+    // The finger down, if any, in the phase at the point.
+    std::span<const HostTouch> MoveFinger(HostTouch::Phase phase, float x, float y, double time);
 
     const float m_PixelsPerPoint;
     uint64_t m_NextId = 1;
