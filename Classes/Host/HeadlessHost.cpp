@@ -35,6 +35,13 @@ void HeadlessHost::RunScriptEvents()
         case HostInputEvent::Kind::kActivate:
             BecomeActive();
             break;
+        case HostInputEvent::Kind::kTouch:
+        {
+            HostTouch touch = m_Script.events[m_NextEvent].touch;
+            touch.timestamp = GetClock().Now();
+            GetDelegate().TouchesChanged({&touch, 1});
+            break;
+        }
         }
     }
 }

@@ -2,8 +2,8 @@
 
 // The host without a display: a surfaceless EGL surface of the drawable's size, a virtual
 // clock (exactly 1/60 s per refresh, no sleeping), and the application active as soon as it
-// has launched. Lifecycle events at given refreshes come from an input script (the player's
-// --input). Main thread.
+// has launched. Life-cycle events and touches at given refreshes come from an input script
+// (the player's --input). Main thread.
 
 #include "Classes/Host/AppHost.h"
 #include "Classes/Host/HostInputScript.h"

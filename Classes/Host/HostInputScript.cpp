@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -23,13 +24,34 @@ core::string_view NextWord(core::string_view& line)
     return word;
 }
 
+template <typename T> bool ParseNumber(core::string_view word, T& value)
+{
+    const auto parsed = std::from_chars(word.data(), word.data() + word.size(), value);
+    return !word.empty() && parsed.ec == std::errc() && parsed.ptr == word.data() + word.size();
+}
+
+constexpr struct
+{
+    const char* name;
+    HostTouch::Phase phase;
+} kTouchPhases[] = {{"began", HostTouch::Phase::kBegan},
+                    {"moved", HostTouch::Phase::kMoved},
+                    {"stationary", HostTouch::Phase::kStationary},
+                    {"ended", HostTouch::Phase::kEnded},
+                    {"cancelled", HostTouch::Phase::kCancelled}};
+
+// The touch after its phase's name: the finger and the position.
+bool ParseTouch(core::string_view& line, HostTouch& touch)
+{
+    return ParseNumber(NextWord(line), touch.id) && ParseNumber(NextWord(line), touch.x) &&
+           ParseNumber(NextWord(line), touch.y) && std::isfinite(touch.x) && std::isfinite(touch.y);
+}
+
 bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent& event, const char*& problem)
 {
     const core::string_view refresh = NextWord(line);
     const core::string_view name = NextWord(line);
-    const auto parsed = std::from_chars(refresh.data(), refresh.data() + refresh.size(), event.refresh);
-    if (refresh.empty() || parsed.ec != std::errc() || parsed.ptr != refresh.data() + refresh.size() ||
-        event.refresh < 1)
+    if (!ParseNumber(refresh, event.refresh) || event.refresh < 1)
         problem = "the refresh is not a whole number from 1";
     else if (event.refresh < previousRefresh)
         problem = "the refresh is before the previous line's";
@@ -38,7 +60,18 @@ bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent&
     else if (name == "active")
         event.kind = HostInputEvent::Kind::kActivate;
     else
+    {
         problem = "unknown event";
+        for (const auto& phase : kTouchPhases)
+        {
+            if (name != phase.name)
+                continue;
+            event.kind = HostInputEvent::Kind::kTouch;
+            event.touch.phase = phase.phase;
+            problem =
+                ParseTouch(line, event.touch) ? nullptr : "a touch needs a finger number and a position";
+        }
+    }
     if (problem == nullptr && !NextWord(line).empty())
         problem = "text after the event";
     return problem == nullptr;

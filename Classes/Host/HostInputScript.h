@@ -3,10 +3,13 @@
 // What the headless host does at given display refreshes, read from a text file (the
 // player's --input): one event a line, "<refresh> <event>", the refresh a whole number
 // counted from 1, in non-decreasing order; blank lines and lines starting with "#" are
-// skipped. Events: "resign" (the application resigns active), "active" (it becomes active).
+// skipped. Events: "resign" (the application resigns active), "active" (it becomes active),
+// and a touch: "began", "moved", "stationary", "ended" or "cancelled", then the finger's
+// identifier (a whole number) and its position in points ("12 began 1 160 284.5").
 
 #include <cstdint>
 
+#include "Classes/Host/HostTouch.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
 struct HostInputEvent
@@ -15,10 +18,13 @@ struct HostInputEvent
     {
         kResign,
         kActivate,
+        kTouch,
     };
 
     int64_t refresh;
     Kind kind;
+    // For kTouch; its timestamp is set when the host delivers it.
+    HostTouch touch;
 };
 
 struct HostInputScript

@@ -38,7 +38,13 @@ public:
     void DidEnterBackground() override { Record("background"); }
     void WillEnterForeground() override { Record("foreground"); }
     void WillTerminate() override { Record("terminate"); }
-    void TouchesChanged(std::span<const HostTouch>) override { Record("touches"); }
+    void TouchesChanged(std::span<const HostTouch> touches) override
+    {
+        for (const HostTouch& touch : touches)
+            Record(("touch " + std::to_string(touch.id) + " at " + std::to_string(static_cast<int>(touch.x)) +
+                    " " + std::to_string(static_cast<int>(touch.y)))
+                       .c_str());
+    }
 
     Events events;
 

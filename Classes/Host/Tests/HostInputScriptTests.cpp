@@ -10,13 +10,22 @@ namespace
 TEST(HostInputScript, ReadsEventsSkippingBlankAndCommentLines)
 {
     HostInputScript script;
-    ASSERT_TRUE(ParseHostInputScript("# pause for a while\n10 resign\n\n  15\tactive \r\n15 resign", script));
-    ASSERT_EQ(script.events.size(), 3u);
+    ASSERT_TRUE(ParseHostInputScript("# pause for a while\n10 resign\n\n  15\tactive \r\n15 resign\n16 began "
+                                     "2 160 284.5\n17 cancelled 2 0 0",
+                                     script));
+    ASSERT_EQ(script.events.size(), 5u);
     EXPECT_EQ(script.events[0].refresh, 10);
     EXPECT_EQ(script.events[0].kind, HostInputEvent::Kind::kResign);
     EXPECT_EQ(script.events[1].refresh, 15);
     EXPECT_EQ(script.events[1].kind, HostInputEvent::Kind::kActivate);
     EXPECT_EQ(script.events[2].kind, HostInputEvent::Kind::kResign);
+    const HostInputEvent& began = script.events[3];
+    EXPECT_EQ(began.kind, HostInputEvent::Kind::kTouch);
+    EXPECT_EQ(began.touch.phase, HostTouch::Phase::kBegan);
+    EXPECT_EQ(began.touch.id, 2u);
+    EXPECT_EQ(began.touch.x, 160.0f);
+    EXPECT_EQ(began.touch.y, 284.5f);
+    EXPECT_EQ(script.events[4].touch.phase, HostTouch::Phase::kCancelled);
 }
 
 TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
@@ -34,12 +43,16 @@ TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
         {"\n\n3 sleep", "Input script line 3: unknown event"},
         {"3", "Input script line 1: unknown event"},
         {"3 active now", "Input script line 1: text after the event"},
+        {"3 began 1 10", "Input script line 1: a touch needs a finger number and a position"},
+        {"3 moved -1 10 10", "Input script line 1: a touch needs a finger number and a position"},
+        {"3 ended 1 nan 10", "Input script line 1: a touch needs a finger number and a position"},
+        {"3 began 1 10 10 10", "Input script line 1: text after the event"},
     };
     for (const auto& c : kCases)
     {
         LogCapture capture;
         HostInputScript script;
-        script.events.push_back({1, HostInputEvent::Kind::kResign});
+        script.events.push_back({1, HostInputEvent::Kind::kResign, {}});
         EXPECT_FALSE(ParseHostInputScript(c.text, script)) << c.text;
         EXPECT_TRUE(script.events.empty()) << c.text;
         EXPECT_EQ(capture.Texts(), std::vector<std::string>{c.message}) << c.text;
