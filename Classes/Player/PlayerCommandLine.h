@@ -7,14 +7,14 @@
 //               [--input FILE] [engine flags...]
 //
 // --bundle: the application bundle (<D>/Data, <D>/Info.plist), by default the executable's
-// folder; --home: the home folder of Documents, Library, Library/Caches and tmp; --device: the
-// device profile file (DeviceProfile.h), by default the default device;
-// --window-scale: the window's pixels per screen pixel (above 0 and at most 16, 1 by default); --headless:
-// the headless host even when a display server answers; --frames: end after N display-link frames (0, the
-// default, runs until the application is terminated); --screenshot-at: after frame T's present, write
-// Documents/screenshot-T.png; --input: the headless host's input script (HostInputScript.h: life-cycle events and
-// touches by refresh). Every other argument
-// goes to the engine's command line ("-batchmode", "-automated").
+// folder; --home: the home folder of Documents, Library, Library/Caches and tmp; --device:
+// the device profile file (DeviceProfile.h), by default the default device; --window-scale:
+// the window's pixels per screen pixel (above 0 and at most 16, 1 by default); --headless:
+// the headless host even when a display server answers; --frames: end after N display-link
+// frames (0, the default, runs until the application is terminated); --screenshot-at: after
+// frame T's present, write Documents/screenshot-T.png; --input: the headless host's input
+// script (HostInputScript.h: life-cycle events and touches by refresh). Every other
+// argument goes to the engine's command line ("-batchmode", "-automated").
 
 #include <cstdint>
 
