@@ -163,13 +163,6 @@ namespace VexelEngine
 
         public static implicit operator Vector2(Vector3 v) { return new Vector2(v.x, v.y); }
 
-        public static implicit operator Vector3(Vector2 v)
-        {
-            Vector3 result;
-            result.x = v.x;
-            result.y = v.y;
-            result.z = 0;
-            return result;
-        }
+        public static implicit operator Vector3(Vector2 v) { return new Vector3(v.x, v.y, 0); }
     }
 }

@@ -6,4 +6,6 @@ void AddCoreScriptBindings()
 {
     AddBoundsInternalCalls();
     AddMathfInternalCalls();
+    AddQuaternionInternalCalls();
+    AddVector3InternalCalls();
 }

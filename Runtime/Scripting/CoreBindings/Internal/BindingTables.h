@@ -5,3 +5,5 @@
 
 void AddBoundsInternalCalls();
 void AddMathfInternalCalls();
+void AddQuaternionInternalCalls();
+void AddVector3InternalCalls();
