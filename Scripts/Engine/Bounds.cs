@@ -99,5 +99,12 @@ namespace VexelEngine
 
         public static bool operator ==(Bounds lhs, Bounds rhs) { return lhs.center == rhs.center && lhs.extents == rhs.extents; }
         public static bool operator !=(Bounds lhs, Bounds rhs) { return !(lhs == rhs); }
+
+        public override string ToString() { return VexelString.Format("Center: {0}, Extents: {1}", m_Center, m_Extents); }
+
+        public string ToString(string format)
+        {
+            return VexelString.Format("Center: {0}, Extents: {1}", m_Center.ToString(format), m_Extents.ToString(format));
+        }
     }
 }

@@ -123,5 +123,13 @@ namespace VexelEngine
             Color c = (Color)other;
             return r.Equals(c.r) && g.Equals(c.g) && b.Equals(c.b) && a.Equals(c.a);
         }
+
+        public override string ToString() { return VexelString.Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", r, g, b, a); }
+
+        public string ToString(string format)
+        {
+            return VexelString.Format("RGBA({0}, {1}, {2}, {3})", r.ToString(format), g.ToString(format), b.ToString(format),
+                                      a.ToString(format));
+        }
     }
 }

@@ -316,5 +316,24 @@ namespace VexelEngine
         }
 
         public static bool operator !=(Matrix4x4 lhs, Matrix4x4 rhs) { return !(lhs == rhs); }
+
+        // One line per row, row 0 first.
+        public override string ToString()
+        {
+            return RowText(0) + RowText(1) + RowText(2) + RowText(3);
+        }
+
+        public string ToString(string format) { return RowText(0, format) + RowText(1, format) + RowText(2, format) + RowText(3, format); }
+
+        string RowText(int row)
+        {
+            return VexelString.Format("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n", this[row, 0], this[row, 1], this[row, 2], this[row, 3]);
+        }
+
+        string RowText(int row, string format)
+        {
+            return VexelString.Format("{0}\t{1}\t{2}\t{3}\n", this[row, 0].ToString(format), this[row, 1].ToString(format),
+                                      this[row, 2].ToString(format), this[row, 3].ToString(format));
+        }
     }
 }

@@ -330,5 +330,12 @@ namespace VexelEngine
             Quaternion q = (Quaternion)other;
             return x.Equals(q.x) && y.Equals(q.y) && z.Equals(q.z) && w.Equals(q.w);
         }
+
+        public override string ToString() { return VexelString.Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w); }
+
+        public string ToString(string format)
+        {
+            return VexelString.Format("({0}, {1}, {2}, {3})", x.ToString(format), y.ToString(format), z.ToString(format), w.ToString(format));
+        }
     }
 }

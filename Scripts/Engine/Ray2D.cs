@@ -19,5 +19,12 @@ namespace VexelEngine
         public Vector2 direction { get { return m_Direction; } set { m_Direction = value.normalized; } }
 
         public Vector2 GetPoint(float distance) { return m_Origin + m_Direction * distance; }
+
+        public override string ToString() { return VexelString.Format("Origin: {0}, Dir: {1}", m_Origin, m_Direction); }
+
+        public string ToString(string format)
+        {
+            return VexelString.Format("Origin: {0}, Dir: {1}", m_Origin.ToString(format), m_Direction.ToString(format));
+        }
     }
 }

@@ -164,5 +164,12 @@ namespace VexelEngine
         public static implicit operator Vector2(Vector3 v) { return new Vector2(v.x, v.y); }
 
         public static implicit operator Vector3(Vector2 v) { return new Vector3(v.x, v.y, 0); }
+
+        public override string ToString() { return VexelString.Format("({0:F1}, {1:F1})", x, y); }
+
+        public string ToString(string format)
+        {
+            return VexelString.Format("({0}, {1})", x.ToString(format), y.ToString(format));
+        }
     }
 }

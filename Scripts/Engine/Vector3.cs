@@ -280,5 +280,12 @@ namespace VexelEngine
         // Both are false when a component is NaN.
         public static bool operator ==(Vector3 lhs, Vector3 rhs) { return SqrMagnitude(lhs - rhs) < kEqualSqrDistance; }
         public static bool operator !=(Vector3 lhs, Vector3 rhs) { return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance; }
+
+        public override string ToString() { return VexelString.Format("({0:F1}, {1:F1}, {2:F1})", x, y, z); }
+
+        public string ToString(string format)
+        {
+            return VexelString.Format("({0}, {1}, {2})", x.ToString(format), y.ToString(format), z.ToString(format));
+        }
     }
 }

@@ -183,5 +183,12 @@ namespace VexelEngine
         public static implicit operator Vector3(Vector4 v) { return new Vector3(v.x, v.y, v.z); }
         public static implicit operator Vector4(Vector2 v) { return new Vector4(v.x, v.y, 0, 0); }
         public static implicit operator Vector2(Vector4 v) { return new Vector2(v.x, v.y); }
+
+        public override string ToString() { return VexelString.Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", x, y, z, w); }
+
+        public string ToString(string format)
+        {
+            return VexelString.Format("({0}, {1}, {2}, {3})", x.ToString(format), y.ToString(format), z.ToString(format), w.ToString(format));
+        }
     }
 }
