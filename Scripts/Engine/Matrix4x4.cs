@@ -197,8 +197,12 @@ namespace VexelEngine
             this[i, 3] = v.w;
         }
 
+        // The transforms and products are inlined into their callers: a call and the copies of
+        // its arguments and result cost more than the arithmetic.
+        //
         // The reciprocal of w is formed first; each component is rounded before it is
         // multiplied by it. A zero w gives infinities or NaN.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3 MultiplyPoint(Vector3 v)
         {
             float w = 1 / (m30 * v.x + m31 * v.y + m32 * v.z + m33);
@@ -212,6 +216,7 @@ namespace VexelEngine
             return result;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3 MultiplyPoint3x4(Vector3 v)
         {
             Vector3 result;
@@ -221,6 +226,7 @@ namespace VexelEngine
             return result;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3 MultiplyVector(Vector3 v)
         {
             Vector3 result;
@@ -276,6 +282,7 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern static Matrix4x4 Perspective(float fov, float aspect, float zNear, float zFar);
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Matrix4x4 operator *(Matrix4x4 lhs, Matrix4x4 rhs)
         {
             Matrix4x4 result = new Matrix4x4();
@@ -298,6 +305,7 @@ namespace VexelEngine
             return result;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 operator *(Matrix4x4 lhs, Vector4 v)
         {
             Vector4 result;

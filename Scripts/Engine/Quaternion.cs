@@ -290,7 +290,9 @@ namespace VexelEngine
         }
 
         // Through the rotation matrix of the rotation, which is not normalised first; each
-        // doubled factor and each product is a rounded single-precision value.
+        // doubled factor and each product is a rounded single-precision value. Inlined into
+        // its callers, like the matrix transforms.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator *(Quaternion rotation, Vector3 point)
         {
             float x2 = rotation.x * 2;
