@@ -79,6 +79,7 @@ const FixtureCase kQuaternionCases[] = {
     {"  y", 0.48000001907348633},
     {"  z", 0.48000001907348633},
     {"  w", -0.06000000238418579},
+    {"(0.1, 0.1, 0.3, 0.9) * (0.3, 0.7, 1.1) x, named intermediates rounded", 0.14000000059604645},
 };
 } // namespace
 

@@ -112,6 +112,9 @@ namespace CoreBindingTests
             // Rounded once per component: single-precision steps would give
             // (0.24000001, 0.48000008, 0.47999999, -0.06).
             Add(Q(0.1f, 0.2f, 0.3f, 0.4f) * Q(0.5f, 0.6f, 0.7f, 0.8f));
+            // Each doubled factor and product rounded, each component rounded once: all-double
+            // evaluation would give 0.14000002, single-precision steps 0.13999999.
+            Add((Q(0.1f, 0.1f, 0.3f, 0.9f) * V(0.3f, 0.7f, 1.1f)).x);
             return s_Results.ToArray();
         }
 
