@@ -1,7 +1,10 @@
 // The value types' hot operations from scripts, each beside the same operation of the native
 // math kernels in the same run: a Matrix4x4 product, MultiplyPoint3x4 and Quaternion * Vector3
-// (reported per operation as "time_per_op"), and the managed bytes that 10^6 rotations of a
-// vector allocate (the runtime's allocation counter of the thread, before and after).
+// over 1000 independent inputs (reported per operation as "time_per_op"), and the managed
+// bytes that 10^6 rotations of a vector allocate (the runtime's allocation counter of the
+// thread, before and after).
+
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
@@ -16,7 +19,8 @@
 
 namespace
 {
-constexpr int32_t kOpsPerLoop = 1000;
+// The length of the scripts' input arrays (MathLoops.kLength): one invoke runs one pass.
+constexpr int32_t kOpsPerPass = 1000;
 
 // The runtime starts once per process: every benchmark shares it.
 ScriptingClassPtr MathLoops()
@@ -35,9 +39,9 @@ ScriptingClassPtr MathLoops()
     return loops;
 }
 
-MonoMethod* LoopMethod(const char* name)
+MonoMethod* LoopMethod(const char* name, int parameterCount)
 {
-    MonoMethod* method = mono_class_get_method_from_name(MathLoops(), name, 1);
+    MonoMethod* method = mono_class_get_method_from_name(MathLoops(), name, parameterCount);
     if (method == nullptr)
         abort();
     return method;
@@ -46,84 +50,97 @@ MonoMethod* LoopMethod(const char* name)
 void PerOperation(benchmark::State& state)
 {
     state.counters["time_per_op"] = benchmark::Counter(
-        kOpsPerLoop, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        kOpsPerPass, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// One invoke runs a script loop of kOpsPerLoop operations, so the invoke's own cost is spread
+// One invoke runs a script pass of kOpsPerPass operations, so the invoke's own cost is spread
 // over them.
-void ScriptLoop(benchmark::State& state, const char* loopName)
+void ScriptPass(benchmark::State& state, const char* passName)
 {
-    MonoMethod* loop = LoopMethod(loopName);
-    int32_t count = kOpsPerLoop;
-    void* arguments[] = {&count};
+    MonoMethod* pass = LoopMethod(passName, 0);
     MonoObject* exception = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(mono_runtime_invoke(loop, nullptr, arguments, &exception));
+        benchmark::DoNotOptimize(mono_runtime_invoke(pass, nullptr, nullptr, &exception));
     if (exception != nullptr)
         abort();
     PerOperation(state);
 }
-BENCHMARK_CAPTURE(ScriptLoop, MatrixProduct, "MatrixProducts");
-BENCHMARK_CAPTURE(ScriptLoop, MultiplyPoint3x4, "PointTransforms");
-BENCHMARK_CAPTURE(ScriptLoop, QuaternionTimesVector3, "Rotations");
+BENCHMARK_CAPTURE(ScriptPass, MatrixProduct, "MatrixProducts");
+BENCHMARK_CAPTURE(ScriptPass, MultiplyPoint3x4, "PointTransforms");
+BENCHMARK_CAPTURE(ScriptPass, QuaternionTimesVector3, "Rotations");
 
-// The scripts' turn: a rigid motion.
-Matrix4x4f Turn()
+// The scripts' inputs: a rigid motion, the matrices it composes and the points it moves.
+struct NativeInputs
 {
+    Quaternionf rotation = AxisAngleToQuaternion(Normalize(Vector3f(1, 2, 3)), 10.0f * kPI / 180.0f);
     Matrix4x4f turn;
-    turn.SetTRS(Vector3f(0.5f, -0.25f, 1.0f),
-                AxisAngleToQuaternion(Normalize(Vector3f(1, 2, 3)), 10.0f * kPI / 180.0f), Vector3f(1, 1, 1));
-    return turn;
-}
+    std::vector<Matrix4x4f> matrices = std::vector<Matrix4x4f>(kOpsPerPass);
+    std::vector<Vector3f> points = std::vector<Vector3f>(kOpsPerPass);
+
+    NativeInputs()
+    {
+        turn.SetTRS(Vector3f(0.5f, -0.25f, 1.0f), rotation, Vector3f(1, 1, 1));
+        Matrix4x4f m = Matrix4x4f::identity;
+        for (int32_t i = 0; i < kOpsPerPass; ++i)
+        {
+            matrices[i] = m;
+            m = m * turn;
+            const float f = static_cast<float>(i);
+            points[i] = Vector3f(f, -0.5f * f, 0.25f * f);
+        }
+    }
+};
 
 void NativeMatrixProduct(benchmark::State& state)
 {
-    const Matrix4x4f turn = Turn();
+    const NativeInputs inputs;
+    std::vector<Matrix4x4f> products(kOpsPerPass);
     for (auto _ : state)
     {
-        Matrix4x4f product = Matrix4x4f::identity;
-        for (int32_t i = 0; i < kOpsPerLoop; ++i)
-            product = product * turn;
-        benchmark::DoNotOptimize(product);
+        for (int32_t i = 0; i < kOpsPerPass; ++i)
+            products[i] = inputs.matrices[i] * inputs.turn;
+        benchmark::DoNotOptimize(products.data());
+        benchmark::ClobberMemory();
     }
     PerOperation(state);
 }
 BENCHMARK(NativeMatrixProduct);
 
-void NativeMultiplyPoint3(benchmark::State& state)
+// Each of the inputs' points moved by transform.
+template <class Transform> void MovePoints(benchmark::State& state, Transform transform)
 {
-    const Matrix4x4f turn = Turn();
+    const NativeInputs inputs;
+    std::vector<Vector3f> moved(kOpsPerPass);
     for (auto _ : state)
     {
-        Vector3f point(1, 2, 3);
-        for (int32_t i = 0; i < kOpsPerLoop; ++i)
-            point = turn.MultiplyPoint3(point);
-        benchmark::DoNotOptimize(point);
+        for (int32_t i = 0; i < kOpsPerPass; ++i)
+            moved[i] = transform(inputs, inputs.points[i]);
+        benchmark::DoNotOptimize(moved.data());
+        benchmark::ClobberMemory();
     }
     PerOperation(state);
+}
+
+void NativeMultiplyPoint3(benchmark::State& state)
+{
+    MovePoints(state,
+               [](const NativeInputs& inputs, const Vector3f& p) { return inputs.turn.MultiplyPoint3(p); });
 }
 BENCHMARK(NativeMultiplyPoint3);
 
 void NativeRotateVectorByQuat(benchmark::State& state)
 {
-    const Quaternionf rotation = AxisAngleToQuaternion(Normalize(Vector3f(1, 2, 3)), 10.0f * kPI / 180.0f);
-    for (auto _ : state)
-    {
-        Vector3f v(1, 2, 3);
-        for (int32_t i = 0; i < kOpsPerLoop; ++i)
-            v = RotateVectorByQuat(rotation, v);
-        benchmark::DoNotOptimize(v);
-    }
-    PerOperation(state);
+    MovePoints(state, [](const NativeInputs& inputs, const Vector3f& p)
+               { return RotateVectorByQuat(inputs.rotation, p); });
 }
 BENCHMARK(NativeRotateVectorByQuat);
 
 void ScriptRotationAllocations(benchmark::State& state)
 {
-    constexpr int32_t kRotations = 1000000;
-    MonoMethod* loop = LoopMethod("RotationAllocatedBytes");
-    int32_t count = kRotations;
-    void* arguments[] = {&count};
+    // 1000 passes of kOpsPerPass: 10^6 rotations.
+    MonoMethod* loop = LoopMethod("RotationAllocatedBytes", 1);
+    int32_t passes = 1000000 / kOpsPerPass;
+    void* arguments[] = {&passes};
     int64_t bytes = 0;
     for (auto _ : state)
     {

@@ -1,6 +1,6 @@
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VexelEngine;
+using static CoreBindingTests.CaseResults;
 
 namespace CoreBindingTests
 {
@@ -12,29 +12,11 @@ namespace CoreBindingTests
         [MethodImpl(MethodImplOptions.NoInlining)]
         static Vector3 V(float x, float y, float z) { return new Vector3(x, y, z); }
 
-        static List<double> s_Results;
-
-        static void Add(Vector3 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-            s_Results.Add(v.z);
-        }
-
-        static void Add(Vector2 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-        }
-
-        static void Add(double value) { s_Results.Add(value); }
-        static void Add(bool value) { s_Results.Add(value ? 1 : 0); }
-
         static Bounds UnitBox() { return new Bounds(V(0, 0, 0), V(2, 2, 2)); }
 
         public static double[] Boxes()
         {
-            s_Results = new List<double>();
+            Begin();
             Bounds box = new Bounds(V(0, 0, 0), V(2, 4, 6));
             Add(box.extents);
             Add(box.min);
@@ -77,12 +59,12 @@ namespace CoreBindingTests
             Add(UnitBox().Equals(new Bounds(V(0, 0, 0), V(2, 2, 2.000001f))));
             Add(UnitBox() == new Bounds(V(0, 0, 0), V(2, 2, 2.000001f)));
             Add(new Bounds(V(-0.0f, 0, 0), V(0, 0, 0)).GetHashCode());
-            return s_Results.ToArray();
+            return End();
         }
 
         public static double[] RaysAndPlanes()
         {
-            s_Results = new List<double>();
+            Begin();
             Ray ray = new Ray(V(1, 2, 3), V(0, 0, 10));
             Add(ray.direction);
             Add(ray.GetPoint(2));
@@ -115,7 +97,7 @@ namespace CoreBindingTests
             Add(given.normal);
             given.normal = V(0, 2, 0);
             Add(given.normal.y);
-            return s_Results.ToArray();
+            return End();
         }
     }
 }

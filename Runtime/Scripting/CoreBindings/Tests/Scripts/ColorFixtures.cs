@@ -1,7 +1,7 @@
 using System;
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VexelEngine;
+using static CoreBindingTests.CaseResults;
 
 namespace CoreBindingTests
 {
@@ -16,44 +16,18 @@ namespace CoreBindingTests
         [MethodImpl(MethodImplOptions.NoInlining)]
         static Color32 B(byte r, byte g, byte b, byte a) { return new Color32(r, g, b, a); }
 
-        static List<double> s_Results;
-
-        static void Add(Color c)
-        {
-            s_Results.Add(c.r);
-            s_Results.Add(c.g);
-            s_Results.Add(c.b);
-            s_Results.Add(c.a);
-        }
-
-        static void Add(Color32 c)
-        {
-            s_Results.Add(c.r);
-            s_Results.Add(c.g);
-            s_Results.Add(c.b);
-            s_Results.Add(c.a);
-        }
-
-        static void Add(double value) { s_Results.Add(value); }
-        static void Add(bool value) { s_Results.Add(value ? 1 : 0); }
-
         static bool IndexRaises(int index)
         {
-            try
+            return Raises<IndexOutOfRangeException>(() =>
             {
                 Color c = C(1, 2, 3, 4);
                 c[index] = 0;
-                return false;
-            }
-            catch (IndexOutOfRangeException)
-            {
-                return true;
-            }
+            });
         }
 
         public static double[] Colors()
         {
-            s_Results = new List<double>();
+            Begin();
             Add(new Color(0.2f, 0.4f, 0.6f).a);
             Color indexed = C(0, 0, 0, 0);
             indexed[3] = 0.5f;
@@ -86,12 +60,12 @@ namespace CoreBindingTests
             Vector4 asVector = C(1, 2, 3, 4);
             Add(asVector.w);
             Add(Color.yellow);
-            return s_Results.ToArray();
+            return End();
         }
 
         public static double[] Color32s()
         {
-            s_Results = new List<double>();
+            Begin();
             Color32 fromColor = C(1, 0.5f, -1, 2);
             Add(fromColor);
             fromColor = C(0.999f, float.NaN, 1, 0);
@@ -103,7 +77,7 @@ namespace CoreBindingTests
             Add(fromBytes);
             Color32 roundTrip = (Color)B(1, 2, 254, 255);
             Add(roundTrip);
-            return s_Results.ToArray();
+            return End();
         }
     }
 }

@@ -17,18 +17,7 @@ namespace CoreBindingTests
 
         static double Flag(bool value) { return value ? 1 : 0; }
 
-        static double AbsOfMinimumRaises()
-        {
-            try
-            {
-                Mathf.Abs(I(int.MinValue));
-                return 0;
-            }
-            catch (OverflowException)
-            {
-                return 1;
-            }
-        }
+        static double AbsOfMinimumRaises() { return Flag(CaseResults.Raises<OverflowException>(() => Mathf.Abs(I(int.MinValue)))); }
 
         // current, velocity after one step, then again for a second step.
         static double[] Damp(float current, float target, float velocity, float smoothTime, float deltaTime)

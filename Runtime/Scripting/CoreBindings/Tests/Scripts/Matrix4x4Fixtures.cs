@@ -1,7 +1,7 @@
 using System;
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VexelEngine;
+using static CoreBindingTests.CaseResults;
 
 namespace CoreBindingTests
 {
@@ -31,43 +31,18 @@ namespace CoreBindingTests
             return m;
         }
 
-        static List<double> s_Results;
-
-        static void Add(Vector3 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-            s_Results.Add(v.z);
-        }
-
-        static void Add(Vector4 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-            s_Results.Add(v.z);
-            s_Results.Add(v.w);
-        }
-
-        static void Add(double value) { s_Results.Add(value); }
-        static void Add(bool value) { s_Results.Add(value ? 1 : 0); }
-
         static bool IndexRaises(int index)
         {
-            try
+            return Raises<IndexOutOfRangeException>(() =>
             {
                 Matrix4x4 m = Matrix4x4.identity;
                 m[index] = 0;
-                return false;
-            }
-            catch (IndexOutOfRangeException)
-            {
-                return true;
-            }
+            });
         }
 
         public static double[] Results()
         {
-            s_Results = new List<double>();
+            Begin();
             Matrix4x4 counting = Counting();
             Add(counting[1, 2]);
             Add(counting.m12);
@@ -77,16 +52,7 @@ namespace CoreBindingTests
             Add(counting.GetColumn(1));
             Add(counting.GetRow(1));
             Matrix4x4 rows = Matrix4x4.zero;
-            bool raised = false;
-            try
-            {
-                rows.SetRow(4, new Vector4(1, 2, 3, 4));
-            }
-            catch (IndexOutOfRangeException)
-            {
-                raised = true;
-            }
-            Add(raised);
+            Add(Raises<IndexOutOfRangeException>(() => rows.SetRow(4, new Vector4(1, 2, 3, 4))));
             Add(rows.m01);
             Add(rows.m02);
             Add(rows.m03);
@@ -137,7 +103,7 @@ namespace CoreBindingTests
             Add(withNaN != sameNaN);
             Add(Matrix4x4.zero.GetHashCode());
             Add(Matrix4x4.identity.GetHashCode());
-            return s_Results.ToArray();
+            return End();
         }
     }
 }

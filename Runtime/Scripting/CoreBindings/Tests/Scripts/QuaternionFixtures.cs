@@ -1,7 +1,7 @@
 using System;
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VexelEngine;
+using static CoreBindingTests.CaseResults;
 
 namespace CoreBindingTests
 {
@@ -16,38 +16,13 @@ namespace CoreBindingTests
         [MethodImpl(MethodImplOptions.NoInlining)]
         static Vector3 V(float x, float y, float z) { return new Vector3(x, y, z); }
 
-        static List<double> s_Results;
-
-        static void Add(Quaternion q)
-        {
-            s_Results.Add(q.x);
-            s_Results.Add(q.y);
-            s_Results.Add(q.z);
-            s_Results.Add(q.w);
-        }
-
-        static void Add(Vector3 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-            s_Results.Add(v.z);
-        }
-
-        static void Add(double value) { s_Results.Add(value); }
-        static void Add(bool value) { s_Results.Add(value ? 1 : 0); }
-
         static bool IndexRaises(int index)
         {
-            try
+            return Raises<IndexOutOfRangeException>(() =>
             {
                 Quaternion q = Q(1, 2, 3, 4);
                 q[index] = 0;
-                return false;
-            }
-            catch (IndexOutOfRangeException)
-            {
-                return true;
-            }
+            });
         }
 
         // Euler angles read back within a hundredth of a degree.
@@ -55,7 +30,7 @@ namespace CoreBindingTests
 
         public static double[] Results()
         {
-            s_Results = new List<double>();
+            Begin();
             Quaternion indexed = Q(0, 0, 0, 0);
             indexed[3] = 4;
             indexed[0] = indexed[3] - 3;
@@ -115,14 +90,14 @@ namespace CoreBindingTests
             // Each doubled factor and product rounded, each component rounded once: all-double
             // evaluation would give 0.14000002, single-precision steps 0.13999999.
             Add((Q(0.1f, 0.1f, 0.3f, 0.9f) * V(0.3f, 0.7f, 1.1f)).x);
-            return s_Results.ToArray();
+            return End();
         }
 
         public static double[] LookAlongZero()
         {
-            s_Results = new List<double>();
+            Begin();
             Add(Quaternion.LookRotation(V(0, 0, 0)));
-            return s_Results.ToArray();
+            return End();
         }
     }
 }

@@ -1,7 +1,7 @@
 using System;
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VexelEngine;
+using static CoreBindingTests.CaseResults;
 
 namespace CoreBindingTests
 {
@@ -12,35 +12,18 @@ namespace CoreBindingTests
         [MethodImpl(MethodImplOptions.NoInlining)]
         static Vector3 V(float x, float y, float z) { return new Vector3(x, y, z); }
 
-        static List<double> s_Results;
-
-        static void Add(Vector3 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-            s_Results.Add(v.z);
-        }
-
-        static void Add(double value) { s_Results.Add(value); }
-        static void Add(bool value) { s_Results.Add(value ? 1 : 0); }
-
         static bool IndexRaises(int index)
         {
-            try
+            return Raises<IndexOutOfRangeException>(() =>
             {
                 Vector3 v = V(1, 2, 3);
                 v[index] = 0;
-                return false;
-            }
-            catch (IndexOutOfRangeException)
-            {
-                return true;
-            }
+            });
         }
 
         public static double[] Results()
         {
-            s_Results = new List<double>();
+            Begin();
             Vector3 indexed = new Vector3(1, 2);
             Add(indexed.z);
             indexed[2] = indexed[0] + indexed[1];
@@ -82,7 +65,7 @@ namespace CoreBindingTests
             Add(Vector3.Dot(V(0.1f, 0.2f, 0.4f), V(0.1f, 0.2f, 0.3f)));
             AddSmoothDamp();
             AddKernels();
-            return s_Results.ToArray();
+            return End();
         }
 
         static void AddSmoothDamp()

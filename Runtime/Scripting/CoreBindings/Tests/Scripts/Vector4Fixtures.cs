@@ -1,7 +1,7 @@
 using System;
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VexelEngine;
+using static CoreBindingTests.CaseResults;
 
 namespace CoreBindingTests
 {
@@ -12,36 +12,18 @@ namespace CoreBindingTests
         [MethodImpl(MethodImplOptions.NoInlining)]
         static Vector4 V(float x, float y, float z, float w) { return new Vector4(x, y, z, w); }
 
-        static List<double> s_Results;
-
-        static void Add(Vector4 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-            s_Results.Add(v.z);
-            s_Results.Add(v.w);
-        }
-
-        static void Add(double value) { s_Results.Add(value); }
-        static void Add(bool value) { s_Results.Add(value ? 1 : 0); }
-
         static bool IndexRaises(int index)
         {
-            try
+            return Raises<IndexOutOfRangeException>(() =>
             {
                 Vector4 v = V(1, 2, 3, 4);
                 v[index] = 0;
-                return false;
-            }
-            catch (IndexOutOfRangeException)
-            {
-                return true;
-            }
+            });
         }
 
         public static double[] Results()
         {
-            s_Results = new List<double>();
+            Begin();
             Add(new Vector4(1, 2));
             Vector4 widened = new Vector3(1, 2, 3);
             Add(widened);
@@ -76,7 +58,7 @@ namespace CoreBindingTests
             Add(narrowed.z);
             Vector2 flat = V(5, 6, 7, 8);
             Add(flat.y);
-            return s_Results.ToArray();
+            return End();
         }
     }
 }
