@@ -64,7 +64,10 @@ namespace VexelEngine
                    min.z <= bounds.max.z && max.z >= bounds.min.z;
         }
 
-        static bool Internal_Contains(Bounds m, Vector3 point) { return INTERNAL_CALL_Internal_Contains(ref m, ref point); }
+        static bool Internal_Contains(Bounds m, Vector3 point)
+        {
+            return INTERNAL_CALL_Internal_Contains(ref m, ref point);
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern static bool INTERNAL_CALL_Internal_Contains(ref Bounds m, ref Vector3 point);
@@ -72,7 +75,10 @@ namespace VexelEngine
         // The faces belong to the box.
         public bool Contains(Vector3 point) { return Internal_Contains(this, point); }
 
-        static float Internal_SqrDistance(Bounds m, Vector3 point) { return INTERNAL_CALL_Internal_SqrDistance(ref m, ref point); }
+        static float Internal_SqrDistance(Bounds m, Vector3 point)
+        {
+            return INTERNAL_CALL_Internal_SqrDistance(ref m, ref point);
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern static float INTERNAL_CALL_Internal_SqrDistance(ref Bounds m, ref Vector3 point);
@@ -95,16 +101,26 @@ namespace VexelEngine
         }
 
         // distance is the entry distance, negative for a ray that starts inside.
-        public bool IntersectRay(Ray ray, out float distance) { return Internal_IntersectRay(ref ray, ref this, out distance); }
+        public bool IntersectRay(Ray ray, out float distance)
+        {
+            return Internal_IntersectRay(ref ray, ref this, out distance);
+        }
 
-        public static bool operator ==(Bounds lhs, Bounds rhs) { return lhs.center == rhs.center && lhs.extents == rhs.extents; }
+        public static bool operator ==(Bounds lhs, Bounds rhs)
+        {
+            return lhs.center == rhs.center && lhs.extents == rhs.extents;
+        }
         public static bool operator !=(Bounds lhs, Bounds rhs) { return !(lhs == rhs); }
 
-        public override string ToString() { return VexelString.Format("Center: {0}, Extents: {1}", m_Center, m_Extents); }
+        public override string ToString()
+        {
+            return VexelString.Format("Center: {0}, Extents: {1}", m_Center, m_Extents);
+        }
 
         public string ToString(string format)
         {
-            return VexelString.Format("Center: {0}, Extents: {1}", m_Center.ToString(format), m_Extents.ToString(format));
+            return VexelString.Format("Center: {0}, Extents: {1}", m_Center.ToString(format),
+                                      m_Extents.ToString(format));
         }
     }
 }

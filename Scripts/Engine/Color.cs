@@ -69,23 +69,38 @@ namespace VexelEngine
         public static Color Lerp(Color a, Color b, float t)
         {
             t = Mathf.Clamp01(t);
-            return new Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
+            return new Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                             a.a + (b.a - a.a) * t);
         }
 
-        public Color MultiplyRGB(float multiplier) { return new Color(r * multiplier, g * multiplier, b * multiplier, a); }
+        public Color MultiplyRGB(float multiplier)
+        {
+            return new Color(r * multiplier, g * multiplier, b * multiplier, a);
+        }
         public Color MultiplyAlpha(float multiplier) { return new Color(r, g, b, a * multiplier); }
-        public Color MultiplyRGB(Color multiplier) { return new Color(r * multiplier.r, g * multiplier.g, b * multiplier.b, a); }
+        public Color MultiplyRGB(Color multiplier)
+        {
+            return new Color(r * multiplier.r, g * multiplier.g, b * multiplier.b, a);
+        }
 
         public float grayscale { get { return 0.299f * r + 0.587f * g + 0.114f * b; } }
 
         public Color linear
         {
-            get { return new Color(Mathf.GammaToLinearSpace(r), Mathf.GammaToLinearSpace(g), Mathf.GammaToLinearSpace(b), a); }
+            get
+            {
+                return new Color(Mathf.GammaToLinearSpace(r), Mathf.GammaToLinearSpace(g), Mathf.GammaToLinearSpace(b),
+                                 a);
+            }
         }
 
         public Color gamma
         {
-            get { return new Color(Mathf.LinearToGammaSpace(r), Mathf.LinearToGammaSpace(g), Mathf.LinearToGammaSpace(b), a); }
+            get
+            {
+                return new Color(Mathf.LinearToGammaSpace(r), Mathf.LinearToGammaSpace(g), Mathf.LinearToGammaSpace(b),
+                                 a);
+            }
         }
 
         public static Color red { get { return new Color(1, 0, 0, 1); } }
@@ -100,9 +115,18 @@ namespace VexelEngine
         public static Color grey { get { return new Color(0.5f, 0.5f, 0.5f, 1); } }
         public static Color clear { get { return new Color(0, 0, 0, 0); } }
 
-        public static Color operator +(Color a, Color b) { return new Color(a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a); }
-        public static Color operator -(Color a, Color b) { return new Color(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a); }
-        public static Color operator *(Color a, Color b) { return new Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
+        public static Color operator +(Color a, Color b)
+        {
+            return new Color(a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a);
+        }
+        public static Color operator -(Color a, Color b)
+        {
+            return new Color(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a);
+        }
+        public static Color operator *(Color a, Color b)
+        {
+            return new Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+        }
         public static Color operator *(Color a, float d) { return new Color(a.r * d, a.g * d, a.b * d, a.a * d); }
         public static Color operator *(float d, Color a) { return new Color(a.r * d, a.g * d, a.b * d, a.a * d); }
         public static Color operator /(Color a, float d) { return new Color(a.r / d, a.g / d, a.b / d, a.a / d); }
@@ -124,12 +148,15 @@ namespace VexelEngine
             return r.Equals(c.r) && g.Equals(c.g) && b.Equals(c.b) && a.Equals(c.a);
         }
 
-        public override string ToString() { return VexelString.Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", r, g, b, a); }
+        public override string ToString()
+        {
+            return VexelString.Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", r, g, b, a);
+        }
 
         public string ToString(string format)
         {
-            return VexelString.Format("RGBA({0}, {1}, {2}, {3})", r.ToString(format), g.ToString(format), b.ToString(format),
-                                      a.ToString(format));
+            return VexelString.Format("RGBA({0}, {1}, {2}, {3})", r.ToString(format), g.ToString(format),
+                                      b.ToString(format), a.ToString(format));
         }
     }
 }

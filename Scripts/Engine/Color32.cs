@@ -41,14 +41,17 @@ namespace VexelEngine
             return (byte)(clamped * 255);
         }
 
-        public static implicit operator Color(Color32 c) { return new Color(c.r / 255f, c.g / 255f, c.b / 255f, c.a / 255f); }
+        public static implicit operator Color(Color32 c)
+        {
+            return new Color(c.r / 255f, c.g / 255f, c.b / 255f, c.a / 255f);
+        }
 
         public override string ToString() { return VexelString.Format("RGBA({0}, {1}, {2}, {3})", r, g, b, a); }
 
         public string ToString(string format)
         {
-            return VexelString.Format("RGBA({0}, {1}, {2}, {3})", r.ToString(format), g.ToString(format), b.ToString(format),
-                                      a.ToString(format));
+            return VexelString.Format("RGBA({0}, {1}, {2}, {3})", r.ToString(format), g.ToString(format),
+                                      b.ToString(format), a.ToString(format));
         }
     }
 }

@@ -161,7 +161,10 @@ namespace VexelEngine
         extern static void INTERNAL_CALL_Transpose(ref Matrix4x4 m, out Matrix4x4 result);
 
         // False, with a zero dest, for a singular matrix.
-        public static bool Invert(Matrix4x4 inMatrix, out Matrix4x4 dest) { return INTERNAL_CALL_Invert(ref inMatrix, out dest); }
+        public static bool Invert(Matrix4x4 inMatrix, out Matrix4x4 dest)
+        {
+            return INTERNAL_CALL_Invert(ref inMatrix, out dest);
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern static bool INTERNAL_CALL_Invert(ref Matrix4x4 inMatrix, out Matrix4x4 dest);
@@ -331,17 +334,22 @@ namespace VexelEngine
             return RowText(0) + RowText(1) + RowText(2) + RowText(3);
         }
 
-        public string ToString(string format) { return RowText(0, format) + RowText(1, format) + RowText(2, format) + RowText(3, format); }
+        public string ToString(string format)
+        {
+            return RowText(0, format) + RowText(1, format) + RowText(2, format) + RowText(3, format);
+        }
 
         string RowText(int row)
         {
-            return VexelString.Format("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n", this[row, 0], this[row, 1], this[row, 2], this[row, 3]);
+            return VexelString.Format("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n", this[row, 0], this[row, 1], this[row, 2],
+                                      this[row, 3]);
         }
 
         string RowText(int row, string format)
         {
-            return VexelString.Format("{0}\t{1}\t{2}\t{3}\n", this[row, 0].ToString(format), this[row, 1].ToString(format),
-                                      this[row, 2].ToString(format), this[row, 3].ToString(format));
+            return VexelString.Format("{0}\t{1}\t{2}\t{3}\n", this[row, 0].ToString(format),
+                                      this[row, 1].ToString(format), this[row, 2].ToString(format),
+                                      this[row, 3].ToString(format));
         }
     }
 }

@@ -242,7 +242,10 @@ namespace VexelEngine
         extern static void INTERNAL_CALL_AxisAngle(ref Vector3 axis, float angle, out Quaternion result);
 
         [Obsolete("Use Quaternion.Euler, which takes degrees")]
-        public static Quaternion EulerRotation(float x, float y, float z) { return Internal_FromEulerRad(new Vector3(x, y, z)); }
+        public static Quaternion EulerRotation(float x, float y, float z)
+        {
+            return Internal_FromEulerRad(new Vector3(x, y, z));
+        }
 
         [Obsolete("Use Quaternion.Euler, which takes degrees")]
         public static Quaternion EulerRotation(Vector3 euler) { return Internal_FromEulerRad(euler); }
@@ -254,7 +257,10 @@ namespace VexelEngine
         public void SetEulerRotation(Vector3 euler) { this = Internal_FromEulerRad(euler); }
 
         [Obsolete("Use Quaternion.Euler, which takes degrees")]
-        public static Quaternion EulerAngles(float x, float y, float z) { return Internal_FromEulerRad(new Vector3(x, y, z)); }
+        public static Quaternion EulerAngles(float x, float y, float z)
+        {
+            return Internal_FromEulerRad(new Vector3(x, y, z));
+        }
 
         [Obsolete("Use Quaternion.Euler, which takes degrees")]
         public static Quaternion EulerAngles(Vector3 euler) { return Internal_FromEulerRad(euler); }
@@ -275,7 +281,10 @@ namespace VexelEngine
         public Vector3 ToEuler() { return Internal_ToEulerRad(this); }
 
         [Obsolete("Use Quaternion.ToAngleAxis, which answers degrees")]
-        public void ToAxisAngle(out Vector3 axis, out float angle) { Internal_ToAxisAngleRad(this, out axis, out angle); }
+        public void ToAxisAngle(out Vector3 axis, out float angle)
+        {
+            Internal_ToAxisAngleRad(this, out axis, out angle);
+        }
 
         [Obsolete("Use Quaternion.AngleAxis, which takes degrees")]
         public void SetAxisAngle(Vector3 axis, float angle) { this = AxisAngle(axis, angle); }
@@ -337,7 +346,8 @@ namespace VexelEngine
 
         public string ToString(string format)
         {
-            return VexelString.Format("({0}, {1}, {2}, {3})", x.ToString(format), y.ToString(format), z.ToString(format), w.ToString(format));
+            return VexelString.Format("({0}, {1}, {2}, {3})", x.ToString(format), y.ToString(format),
+                                      z.ToString(format), w.ToString(format));
         }
     }
 }

@@ -159,7 +159,10 @@ namespace VexelEngine
 
         // Both are false when a component is NaN.
         public static bool operator ==(Vector2 lhs, Vector2 rhs) { return SqrMagnitude(lhs - rhs) < kEqualSqrDistance; }
-        public static bool operator !=(Vector2 lhs, Vector2 rhs) { return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance; }
+        public static bool operator !=(Vector2 lhs, Vector2 rhs)
+        {
+            return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance;
+        }
 
         public static implicit operator Vector2(Vector3 v) { return new Vector2(v.x, v.y); }
 

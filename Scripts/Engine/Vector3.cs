@@ -78,7 +78,8 @@ namespace VexelEngine
         public static Vector3 Lerp(Vector3 from, Vector3 to, float t)
         {
             t = Mathf.Clamp01(t);
-            return new Vector3(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t);
+            return new Vector3(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t,
+                               from.z + (to.z - from.z) * t);
         }
 
         // t is clamped to [0, 1]; a NaN t stays NaN.
@@ -92,12 +93,18 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern static void INTERNAL_CALL_Slerp(ref Vector3 from, ref Vector3 to, float t, out Vector3 result);
 
-        static void Internal_OrthoNormalize2(ref Vector3 a, ref Vector3 b) { INTERNAL_CALL_Internal_OrthoNormalize2(ref a, ref b); }
+        static void Internal_OrthoNormalize2(ref Vector3 a, ref Vector3 b)
+        {
+            INTERNAL_CALL_Internal_OrthoNormalize2(ref a, ref b);
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern static void INTERNAL_CALL_Internal_OrthoNormalize2(ref Vector3 a, ref Vector3 b);
 
-        public static void OrthoNormalize(ref Vector3 normal, ref Vector3 tangent) { Internal_OrthoNormalize2(ref normal, ref tangent); }
+        public static void OrthoNormalize(ref Vector3 normal, ref Vector3 tangent)
+        {
+            Internal_OrthoNormalize2(ref normal, ref tangent);
+        }
 
         static void Internal_OrthoNormalize3(ref Vector3 a, ref Vector3 b, ref Vector3 c)
         {
@@ -122,7 +129,8 @@ namespace VexelEngine
             return current + toTarget / distance * maxDistanceDelta;
         }
 
-        public static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta, float maxMagnitudeDelta)
+        public static Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadiansDelta,
+                                            float maxMagnitudeDelta)
         {
             Vector3 result;
             INTERNAL_CALL_RotateTowards(ref current, ref target, maxRadiansDelta, maxMagnitudeDelta, out result);
@@ -168,7 +176,8 @@ namespace VexelEngine
 
         public static Vector3 Cross(Vector3 lhs, Vector3 rhs)
         {
-            return new Vector3(lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z, lhs.x * rhs.y - lhs.y * rhs.x);
+            return new Vector3(lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z,
+                               lhs.x * rhs.y - lhs.y * rhs.x);
         }
 
         public override int GetHashCode()
@@ -215,7 +224,10 @@ namespace VexelEngine
             return onNormal * Dot(vector, onNormal) / sqrLength;
         }
 
-        public static Vector3 Exclude(Vector3 excludeThis, Vector3 fromThat) { return fromThat - Project(fromThat, excludeThis); }
+        public static Vector3 Exclude(Vector3 excludeThis, Vector3 fromThat)
+        {
+            return fromThat - Project(fromThat, excludeThis);
+        }
 
         // Degrees between 0 and 180; a zero vector normalises to zero and gives 90.
         public static float Angle(Vector3 from, Vector3 to)
@@ -279,7 +291,10 @@ namespace VexelEngine
 
         // Both are false when a component is NaN.
         public static bool operator ==(Vector3 lhs, Vector3 rhs) { return SqrMagnitude(lhs - rhs) < kEqualSqrDistance; }
-        public static bool operator !=(Vector3 lhs, Vector3 rhs) { return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance; }
+        public static bool operator !=(Vector3 lhs, Vector3 rhs)
+        {
+            return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance;
+        }
 
         public override string ToString() { return VexelString.Format("({0:F1}, {1:F1}, {2:F1})", x, y, z); }
 

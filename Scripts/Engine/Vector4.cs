@@ -104,7 +104,10 @@ namespace VexelEngine
             return current + toTarget / distance * maxDistanceDelta;
         }
 
-        public static Vector4 Scale(Vector4 a, Vector4 b) { return new Vector4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w); }
+        public static Vector4 Scale(Vector4 a, Vector4 b)
+        {
+            return new Vector4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w);
+        }
 
         public void Scale(Vector4 scale)
         {
@@ -168,8 +171,14 @@ namespace VexelEngine
         public static Vector4 zero { get { return new Vector4(0, 0, 0, 0); } }
         public static Vector4 one { get { return new Vector4(1, 1, 1, 1); } }
 
-        public static Vector4 operator +(Vector4 a, Vector4 b) { return new Vector4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w); }
-        public static Vector4 operator -(Vector4 a, Vector4 b) { return new Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w); }
+        public static Vector4 operator +(Vector4 a, Vector4 b)
+        {
+            return new Vector4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
+        }
+        public static Vector4 operator -(Vector4 a, Vector4 b)
+        {
+            return new Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
+        }
         public static Vector4 operator -(Vector4 a) { return new Vector4(-a.x, -a.y, -a.z, -a.w); }
         public static Vector4 operator *(Vector4 a, float d) { return new Vector4(a.x * d, a.y * d, a.z * d, a.w * d); }
         public static Vector4 operator *(float d, Vector4 a) { return new Vector4(a.x * d, a.y * d, a.z * d, a.w * d); }
@@ -177,7 +186,10 @@ namespace VexelEngine
 
         // Both are false when a component is NaN.
         public static bool operator ==(Vector4 lhs, Vector4 rhs) { return SqrMagnitude(lhs - rhs) < kEqualSqrDistance; }
-        public static bool operator !=(Vector4 lhs, Vector4 rhs) { return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance; }
+        public static bool operator !=(Vector4 lhs, Vector4 rhs)
+        {
+            return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance;
+        }
 
         public static implicit operator Vector4(Vector3 v) { return new Vector4(v.x, v.y, v.z, 0); }
         public static implicit operator Vector3(Vector4 v) { return new Vector3(v.x, v.y, v.z); }
@@ -188,7 +200,8 @@ namespace VexelEngine
 
         public string ToString(string format)
         {
-            return VexelString.Format("({0}, {1}, {2}, {3})", x.ToString(format), y.ToString(format), z.ToString(format), w.ToString(format));
+            return VexelString.Format("({0}, {1}, {2}, {3})", x.ToString(format), y.ToString(format),
+                                      z.ToString(format), w.ToString(format));
         }
     }
 }

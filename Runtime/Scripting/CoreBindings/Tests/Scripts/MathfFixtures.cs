@@ -17,12 +17,16 @@ namespace CoreBindingTests
 
         static double Flag(bool value) { return value ? 1 : 0; }
 
-        static double AbsOfMinimumRaises() { return Flag(CaseResults.Raises<OverflowException>(() => Mathf.Abs(I(int.MinValue)))); }
+        static double AbsOfMinimumRaises()
+        {
+            return Flag(CaseResults.Raises<OverflowException>(() => Mathf.Abs(I(int.MinValue))));
+        }
 
         // current, velocity after one step, then again for a second step.
         static double[] Damp(float current, float target, float velocity, float smoothTime, float deltaTime)
         {
-            float output = Mathf.SmoothDamp(F(current), F(target), ref velocity, F(smoothTime), Mathf.Infinity, F(deltaTime));
+            float output = Mathf.SmoothDamp(F(current), F(target), ref velocity, F(smoothTime), Mathf.Infinity,
+                                            F(deltaTime));
             return new double[] { output, velocity };
         }
 

@@ -83,7 +83,8 @@ namespace CoreBindingTests
             Quaternion.AngleAxis(60, V(0, 0, 3)).ToAngleAxis(out angle, out axis);
             Add(Mathf.Abs(angle - 60) < 0.001f);
             Add(axis == V(0, 0, 1));
-            Add(Near(Quaternion.Inverse(Quaternion.Euler(10, 20, 30)) * (Quaternion.Euler(10, 20, 30) * V(1, 2, 3)), V(1, 2, 3)));
+            Quaternion turn = Quaternion.Euler(10, 20, 30);
+            Add(Near(Quaternion.Inverse(turn) * (turn * V(1, 2, 3)), V(1, 2, 3)));
             // Rounded once per component: single-precision steps would give
             // (0.24000001, 0.48000008, 0.47999999, -0.06).
             Add(Q(0.1f, 0.2f, 0.3f, 0.4f) * Q(0.5f, 0.6f, 0.7f, 0.8f));

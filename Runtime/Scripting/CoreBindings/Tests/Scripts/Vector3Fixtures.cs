@@ -79,7 +79,8 @@ namespace CoreBindingTests
             Add(velocity);
             // A smooth time of 0 behaves as 1e-4.
             velocity = V(0, 0, 0);
-            Vector3 zeroTime = Vector3.SmoothDamp(V(0, 0, 0), V(1, 0, 0), ref velocity, 0, float.PositiveInfinity, 0.02f);
+            Vector3 zeroTime = Vector3.SmoothDamp(V(0, 0, 0), V(1, 0, 0), ref velocity, 0,
+                                                  float.PositiveInfinity, 0.02f);
             Vector3 velocityAtMinimum = V(0, 0, 0);
             Add(zeroTime.Equals(Vector3.SmoothDamp(V(0, 0, 0), V(1, 0, 0), ref velocityAtMinimum, 1e-4f,
                                                    float.PositiveInfinity, 0.02f)));
