@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/PluginRenderEvents.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
@@ -62,6 +63,9 @@ GfxDevice::GfxDevice()
 
 GfxDevice::~GfxDevice()
 {
+    // Buffers still listed belong to their owners; they only leave the list.
+    while (m_VBOList.IsLinked())
+        m_VBOList.next->Unlink();
     // Lookups must never read a block that is gone.
     if (&::GetBuiltinParamValues() == &m_BuiltinParamValues)
         SetCurrentBuiltinParamValues(nullptr);
@@ -108,6 +112,14 @@ void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, int32_t transfor
 void GfxDevice::SetInverseScale(float invScale)
 {
     m_BuiltinParamValues.instanceVector = Vector4f(0.0f, 0.0f, 0.0f, invScale);
+}
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+    if (vbo == nullptr)
+        return;
+    vbo->Unlink();
+    VEXEL_DELETE(vbo, kMemGfxDevice);
 }
 
 void GfxDevice::SetRenderTargetsWithFlags(int32_t count, RenderSurfaceHandle* colorHandles,

@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/RenderStates.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/TextureID.h"
+#include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 
 struct TexEnvData;
@@ -189,6 +190,14 @@ public:
     // Copies `fog` into the device's fog state; DisableFog zeroes its mode and density.
     virtual void EnableFog(const GfxFogParams& fog) = 0;
     virtual void DisableFog() = 0;
+
+    // Vertex buffers: the device keeps every buffer it made in a list, newest first, which
+    // its ReloadResources walks.
+
+    // A buffer of the device's own class (allocated under kMemGfxDevice), listed.
+    virtual VBO* CreateVBO() = 0;
+    // Unlists and deletes a buffer CreateVBO made; null does nothing.
+    virtual void DeleteVBO(VBO* vbo);
 
     // Render surfaces and targets.
 
@@ -383,6 +392,15 @@ public:
     void ApplyTexEnvToUnit(int32_t unit, const TexEnvData& data);
 
 protected:
+    // Lists a buffer the device just made at the head of its list.
+    void RegisterVBO(VBO* vbo) { vbo->InsertAfter(m_VBOList); }
+    // Calls fn(VBO&) for each listed buffer from the head, in link order.
+    template <typename Fn> void ForEachVBO(Fn fn)
+    {
+        for (VBOListNode* node = m_VBOList.next; node != &m_VBOList; node = node->next)
+            fn(static_cast<VBO&>(*node));
+    }
+
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
     bool m_InsideFrame = false;
@@ -397,6 +415,7 @@ protected:
     int32_t m_FramebufferDepthFormat = 0;
     RenderSurfaceHandle m_BackBufferColor = nullptr;
     RenderSurfaceHandle m_BackBufferDepth = nullptr;
+    VBOListNode m_VBOList;
 };
 
 // The current device, or null before the platform created one.

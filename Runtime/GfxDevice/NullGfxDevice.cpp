@@ -78,8 +78,8 @@ template <typename... Args> void NullGfxDevice::Record(const char* name, const A
 }
 
 NullGfxDevice::NullGfxDevice()
-    : m_BlendStates(kMemGfxDevice), m_DepthStates(kMemGfxDevice), m_StencilStates(kMemGfxDevice),
-      m_RasterStates(kMemGfxDevice)
+    : m_ReloadedVBOs(kMemGfxDevice), m_BlendStates(kMemGfxDevice), m_DepthStates(kMemGfxDevice),
+      m_StencilStates(kMemGfxDevice), m_RasterStates(kMemGfxDevice)
 {
     m_WorldMatrix.SetIdentity();
     m_ViewMatrix.SetIdentity();
@@ -313,6 +313,14 @@ void NullGfxDevice::DisableFog()
     m_FogParams.density = 0.0f;
 }
 
+VBO* NullGfxDevice::CreateVBO()
+{
+    Record("CreateVBO");
+    VBO* vbo = VEXEL_NEW(VBO, kMemGfxDevice);
+    RegisterVBO(vbo);
+    return vbo;
+}
+
 RenderSurfaceHandle NullGfxDevice::CreateRenderColorSurface(TextureID textureID, int32_t width,
                                                             int32_t height, int32_t samples, int32_t depth,
                                                             int32_t dimension, int32_t format,
@@ -476,4 +484,6 @@ void NullGfxDevice::BeforeDrawCall(bool immediateMode)
 void NullGfxDevice::ReloadResources()
 {
     Record("ReloadResources");
+    m_ReloadedVBOs.clear();
+    ForEachVBO([this](VBO& vbo) { m_ReloadedVBOs.push_back(&vbo); });
 }

@@ -82,6 +82,9 @@ public:
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override;
 
+    // A plain VBO, listed.
+    VBO* CreateVBO() override;
+
     // Surfaces are records of the null device's own, freed by DestroyRenderSurface.
     RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,
                                                  int32_t samples, int32_t depth, int32_t dimension,
@@ -129,6 +132,7 @@ public:
     bool IsNormalRequiredForTexGen() const override { return false; }
 
     void ResetFrameStats() override {}
+    // Walks the buffer list (GetReloadedVBOs) as the OpenGL ES devices do.
     void ReloadResources() override;
     core::string CheckGPUSupported() const override { return core::string(); }
 
@@ -148,6 +152,8 @@ public:
     bool GetBackface() const { return m_Backface; }
     // The immediate vertices since the last ImmediateBegin.
     const ImmediateModeState& GetImmediateMode() const { return m_Immediate; }
+    // The buffers the last ReloadResources walked, in walk order.
+    const dynamic_array<VBO*>& GetReloadedVBOs() const { return m_ReloadedVBOs; }
     // The count of lights left on by the last DisableLights.
     int32_t GetActiveLightCount() const { return m_ActiveLightCount; }
 
@@ -174,6 +180,7 @@ private:
     ImmediateModeState m_Immediate;
     RenderSurfaceHandle m_ActiveColor = nullptr;
     RenderSurfaceHandle m_ActiveDepth = nullptr;
+    dynamic_array<VBO*> m_ReloadedVBOs;
     dynamic_array<DeviceBlendState*> m_BlendStates;
     dynamic_array<DeviceDepthState*> m_DepthStates;
     dynamic_array<DeviceStencilState*> m_StencilStates;

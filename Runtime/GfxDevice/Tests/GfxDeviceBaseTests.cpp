@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/PluginRenderEvents.h"
@@ -165,6 +166,46 @@ TEST_F(RecordingDevice, UnknownShapeLogsAndDrawsNothing)
     device.ImmediateShape(1, 2, 3, 0.5f, 2);
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Unknown ImmediateShape"}));
     EXPECT_TRUE(device.GetRecordedCalls().empty());
+}
+
+TEST_F(RecordingDevice, DeletedBuffersLeaveTheListThatReloadingWalks)
+{
+    VBO* first = device.CreateVBO();
+    VBO* second = device.CreateVBO();
+    VBO* third = device.CreateVBO();
+    device.ReloadResources();
+    EXPECT_EQ(std::vector<VBO*>(device.GetReloadedVBOs().begin(), device.GetReloadedVBOs().end()),
+              (std::vector<VBO*>{third, second, first}));
+
+    device.DeleteVBO(second);
+    device.DeleteVBO(nullptr);
+    device.ReloadResources();
+    EXPECT_EQ(std::vector<VBO*>(device.GetReloadedVBOs().begin(), device.GetReloadedVBOs().end()),
+              (std::vector<VBO*>{third, first}));
+
+    // A buffer deleted directly unlinks itself too.
+    VEXEL_DELETE(third, kMemGfxDevice);
+    device.ReloadResources();
+    EXPECT_EQ(std::vector<VBO*>(device.GetReloadedVBOs().begin(), device.GetReloadedVBOs().end()),
+              (std::vector<VBO*>{first}));
+    device.DeleteVBO(first);
+    device.ReloadResources();
+    EXPECT_TRUE(device.GetReloadedVBOs().empty());
+}
+
+TEST(GfxDeviceBase, ADeviceGoingUnlistsTheBuffersItLeavesBehind)
+{
+    VBO* survivors[2] = {};
+    {
+        NullGfxDevice device;
+        survivors[0] = device.CreateVBO();
+        survivors[1] = device.CreateVBO();
+    }
+    for (VBO* survivor : survivors)
+    {
+        EXPECT_FALSE(survivor->IsLinked());
+        VEXEL_DELETE(survivor, kMemGfxDevice);
+    }
 }
 
 TEST_F(RecordingDevice, StateObjectsAreOnePerDescriptor)
