@@ -19,12 +19,16 @@
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/RenderStates.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/GfxDevice/RenderTextureFormat.h"
 #include "Runtime/GfxDevice/TextureID.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
+#include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 
 struct TexEnvData;
 class GpuProgram;
+class ImageReference;
+class RenderTexture;
 namespace ShaderKit
 {
 class PropertySheet;
@@ -62,10 +66,6 @@ enum ImmediateShapeKind : int32_t
     kImmediateShapeCube = 0,
     kImmediateShapeDodecahedron = 1,
 };
-
-// Render-texture format codes the base answers with.
-constexpr int32_t kRTFormatARGB32 = 0;
-constexpr int32_t kRTFormatARGBHalf = 2;
 
 using ComputeBufferID = int32_t;
 using ComputeProgramHandle = uintptr_t;
@@ -239,6 +239,22 @@ public:
     virtual void FreeTextureID(TextureID) {}
     virtual uint32_t TextureNameFromNative(uint32_t nativeTexture) { return nativeTexture; }
     virtual void RegisterNativeTexture(TextureID id, uint32_t name);
+    // Uploads a texture's mip chain (from the largest level), dropping `masterTextureLimit`
+    // levels; `usageMode` tells lightmaps apart.
+    virtual void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* srcData, size_t srcSize,
+                                 int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
+                                 uint32_t uploadFlags, int32_t masterTextureLimit, int32_t usageMode,
+                                 int32_t colorSpace) = 0;
+    virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, size_t srcSize,
+                                        int32_t mipLevel, int32_t x, int32_t y, int32_t width, int32_t height,
+                                        TextureFormat format, int32_t colorSpace) = 0;
+    // Six faces of `faceDataSize` bytes each, `size` texels square.
+    virtual void UploadTextureCube(TextureID texture, const uint8_t* srcData, size_t srcSize,
+                                   int32_t faceDataSize, int32_t size, TextureFormat format, int32_t mipCount,
+                                   uint32_t uploadFlags, int32_t colorSpace) = 0;
+    virtual void UploadTexture3D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t width,
+                                 int32_t height, int32_t depth, TextureFormat format, int32_t mipCount,
+                                 uint32_t uploadFlags) = 0;
     virtual void DeleteTexture(TextureID texture) = 0;
     // (1, 1): no device here has sparse textures.
     virtual void GetSparseTextureTileSize(TextureID texture, int32_t width, int32_t height, int32_t format,
@@ -296,6 +312,10 @@ public:
     // Reads a rectangle of the current frame buffer into width x height RGBA 8-bit pixels,
     // bottom row first. False when the device cannot read it.
     virtual bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) = 0;
+    // Reads a rectangle of the current target into `image` at (destX, destY); false when the
+    // device cannot.
+    virtual bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width,
+                               int32_t height, int32_t destX, int32_t destY) = 0;
     // Copies a rectangle of the current target into the render texture's surfaces; the
     // caller counts the render-target change.
     virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x,
@@ -320,8 +340,8 @@ public:
 
     // Re-creates the API objects after the context was re-created.
     virtual void ReloadResources() = 0;
-    virtual int32_t GetDefaultRTFormat() const { return kRTFormatARGB32; }
-    virtual int32_t GetDefaultHDRRTFormat() const { return kRTFormatARGBHalf; }
+    virtual RenderTextureFormat GetDefaultRTFormat() const { return kRTFormatARGB32; }
+    virtual RenderTextureFormat GetDefaultHDRRTFormat() const { return kRTFormatARGBHalf; }
     virtual int32_t ReservedSlot153() { return 0; }
     virtual void* GetNativeTexturePointer(TextureID) { return nullptr; }
     // The API texture name of the identifier, 0 when none is registered.
@@ -374,6 +394,10 @@ public:
     // Render textures need no vertical flip (true on the OpenGL ES devices).
     bool UsesOpenGLTextureCoords() const { return m_UsesOpenGLTextureCoords; }
     bool UsesHalfTexelOffset() const { return m_UsesHalfTexelOffset; }
+    // The render texture bound as the target (null for the back buffer); render-texture
+    // activation keeps it, the device does not own it.
+    RenderTexture* GetActiveRenderTexture() const { return m_ActiveRenderTexture; }
+    void SetActiveRenderTexture(RenderTexture* texture) { m_ActiveRenderTexture = texture; }
     // The back buffer's depth: 0 none, 1 16-bit, 2 24-bit with stencil.
     int32_t GetFramebufferDepthFormat() const { return m_FramebufferDepthFormat; }
 
@@ -406,6 +430,7 @@ protected:
     bool m_InsideFrame = false;
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
+    RenderTexture* m_ActiveRenderTexture = nullptr;
     const BuiltinShaderParamIndices* m_BuiltinParamIndices[kShaderTypeCount];
     BuiltinShaderParamIndices m_NullBuiltinParamIndices;
     bool m_InvertProjection = false;

@@ -2,8 +2,6 @@
 
 namespace
 {
-constexpr int32_t kRTFormatDefault = 7;
-constexpr int32_t kRTFormatDefaultHDR = 9;
 constexpr int32_t kDeferredLightingMinMemoryMB = 450;
 
 // Main thread.

@@ -7,9 +7,7 @@
 
 #include <cstdint>
 
-constexpr int32_t kRenderTextureFormatCount = 21;
-// The render-texture format codes the capabilities test by number.
-constexpr int32_t kRTFormatDepth = 1;
+#include "Runtime/GfxDevice/RenderTextureFormat.h"
 
 struct GraphicsCaps
 {

@@ -380,6 +380,39 @@ void NullGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags,
     Record("SetSurfaceFlags", static_cast<const void*>(surface), flags, keepFlags);
 }
 
+void NullGfxDevice::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t*, size_t srcSize,
+                                    int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
+                                    uint32_t uploadFlags, int32_t masterTextureLimit, int32_t usageMode,
+                                    int32_t colorSpace)
+{
+    Record("UploadTexture2D", texture, dimension, static_cast<uint32_t>(srcSize), width, height, format,
+           mipCount, uploadFlags, masterTextureLimit, usageMode, colorSpace);
+}
+
+void NullGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t*, size_t srcSize,
+                                           int32_t mipLevel, int32_t x, int32_t y, int32_t width,
+                                           int32_t height, TextureFormat format, int32_t colorSpace)
+{
+    Record("UploadTextureSubData2D", texture, static_cast<uint32_t>(srcSize), mipLevel, x, y, width, height,
+           format, colorSpace);
+}
+
+void NullGfxDevice::UploadTextureCube(TextureID texture, const uint8_t*, size_t srcSize, int32_t faceDataSize,
+                                      int32_t size, TextureFormat format, int32_t mipCount,
+                                      uint32_t uploadFlags, int32_t colorSpace)
+{
+    Record("UploadTextureCube", texture, static_cast<uint32_t>(srcSize), faceDataSize, size, format, mipCount,
+           uploadFlags, colorSpace);
+}
+
+void NullGfxDevice::UploadTexture3D(TextureID texture, const uint8_t*, size_t srcSize, int32_t width,
+                                    int32_t height, int32_t depth, TextureFormat format, int32_t mipCount,
+                                    uint32_t uploadFlags)
+{
+    Record("UploadTexture3D", texture, static_cast<uint32_t>(srcSize), width, height, depth, format, mipCount,
+           uploadFlags);
+}
+
 void NullGfxDevice::DeleteTexture(TextureID texture)
 {
     Record("DeleteTexture", texture);
@@ -467,6 +500,13 @@ bool NullGfxDevice::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32
         }
     }
     return true;
+}
+
+bool NullGfxDevice::ReadbackImage(ImageReference&, int32_t left, int32_t bottom, int32_t width,
+                                  int32_t height, int32_t destX, int32_t destY)
+{
+    Record("ReadbackImage", left, bottom, width, height, destX, destY);
+    return false;
 }
 
 void NullGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x,

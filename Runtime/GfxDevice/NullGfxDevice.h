@@ -101,6 +101,19 @@ public:
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
     void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepFlags) override;
 
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* srcData, size_t srcSize,
+                         int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
+                         uint32_t uploadFlags, int32_t masterTextureLimit, int32_t usageMode,
+                         int32_t colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t mipLevel,
+                                int32_t x, int32_t y, int32_t width, int32_t height, TextureFormat format,
+                                int32_t colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t faceDataSize,
+                           int32_t size, TextureFormat format, int32_t mipCount, uint32_t uploadFlags,
+                           int32_t colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t width,
+                         int32_t height, int32_t depth, TextureFormat format, int32_t mipCount,
+                         uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
 
     bool PresentsOutsidePlayerLoop() const override { return m_PresentsOutsidePlayerLoop; }
@@ -122,6 +135,9 @@ public:
     // Pixel (px, py) of read r (counted from 1) is (x + px, y + py, r, 255), each channel
     // taken modulo 256.
     bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) override;
+    // Reads nothing: false.
+    bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                       int32_t destX, int32_t destY) override;
     void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
                                int32_t width, int32_t height) override;
 
