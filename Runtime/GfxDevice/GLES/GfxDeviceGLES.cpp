@@ -5,11 +5,13 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/GfxDevice/GLExtensions.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 
 namespace
 {
-class GfxDeviceGLES final : public GfxDevice
+// The null device's state keeping, with a context behind it: the frame is cleared, read and
+// handed to the shell.
+class GfxDeviceGLES final : public NullGfxDevice
 {
 public:
     explicit GfxDeviceGLES(GfxDeviceRenderer renderer) : m_Renderer(renderer)
@@ -22,26 +24,20 @@ public:
 
     void BeginFrame() override
     {
-        GfxDevice::BeginFrame();
+        NullGfxDevice::BeginFrame();
         constexpr float kScale = 1.0f / 255.0f;
         glClearColor(kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
                      kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    bool IsValidState() const override { return true; }
-    bool HandleInvalidState() override { return true; }
-
     void PresentToScreen() override
     {
         ++m_Stats.frames;
         ReportFramePresented(m_Stats);
     }
-    bool PresentsOutsidePlayerLoop() const override { return true; }
     void ResetFrameStats() override { m_Stats = GfxFrameStats{}; }
-    void InvalidateState() override {}
     void FinishRendering() override { glFinish(); }
-    core::string CheckGPUSupported() const override { return core::string(); }
 
     bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) override
     {
@@ -51,9 +47,6 @@ public:
         glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return glGetError() == GL_NO_ERROR;
     }
-
-    void SetWorldMatrix(const Matrix4x4f&) override {}
-    void SetNormalizationBackface(int32_t, bool) override {}
 
 private:
     const GfxDeviceRenderer m_Renderer;

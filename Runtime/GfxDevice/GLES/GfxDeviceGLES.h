@@ -1,8 +1,9 @@
 #pragma once
 
 // The OpenGL ES devices, for a context the platform made current. For now both are the least
-// device the player needs: each frame clears the bound back buffer to kGfxDeviceGLESClearColor
-// and its present hands the frame to the shell (ReportFramePresented); programs and state come
+// device the player needs: the null device's state keeping, and each frame clears the bound
+// back buffer to kGfxDeviceGLESClearColor, its present hands the frame to the shell
+// (ReportFramePresented) and its screen read reads the framebuffer; programs and drawing come
 // with the full devices, which replace this body in place. Main thread, with the context
 // current.
 
