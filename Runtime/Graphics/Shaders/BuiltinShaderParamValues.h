@@ -18,8 +18,18 @@ struct BuiltinShaderParamValues
     TexEnv textures[kBuiltinTextureCount];
 };
 
+namespace BuiltinParamValuesInternal
+{
+// Written only by SetCurrentBuiltinParamValues; read inline, since built-in lookups are one
+// index into the block.
+extern BuiltinShaderParamValues* g_CurrentValues;
+} // namespace BuiltinParamValuesInternal
+
 // The current block: the one last made current, else the shader system's own.
-BuiltinShaderParamValues& GetBuiltinParamValues();
+inline BuiltinShaderParamValues& GetBuiltinParamValues()
+{
+    return *BuiltinParamValuesInternal::g_CurrentValues;
+}
 // Makes `values` current (the owner keeps it alive while current); null restores the
 // shader system's own block.
 void SetCurrentBuiltinParamValues(BuiltinShaderParamValues* values);

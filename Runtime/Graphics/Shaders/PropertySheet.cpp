@@ -39,11 +39,6 @@ template <typename T> T&& Report(PropertySource* source, PropertySource from, T&
     return std::forward<T>(value);
 }
 
-template <typename Map> const typename Map::mapped_type* Find(const Map& map, FastPropertyName name)
-{
-    const typename Map::const_iterator found = map.find(name);
-    return found != map.end() ? &found->second : nullptr;
-}
 } // namespace
 
 PropertySheet::PropertySheet(const PropertySheet& other)
@@ -70,20 +65,20 @@ PropertySheet::~PropertySheet()
 
 void PropertySheet::SetVectorComponent(FastPropertyName name, int component, float value)
 {
-    Vector4f& vector = m_Vectors.try_emplace(name, kDefaultVector).first->second;
+    Vector4f& vector = *m_Vectors.TryEmplace(name, kDefaultVector).first;
     (&vector.x)[component] = value;
 }
 
 void PropertySheet::SetValueArray(FastPropertyName name, int32_t count, const float* values)
 {
-    const auto [entry, inserted] = m_ValueArrays.try_emplace(name, ValueArray{0, 0});
-    if (inserted || entry->second.count < count)
+    const auto [entry, inserted] = m_ValueArrays.TryEmplace(name, ValueArray{0, 0});
+    if (inserted || entry->count < count)
     {
-        entry->second.offset = static_cast<int32_t>(m_FloatStorage.size());
+        entry->offset = static_cast<int32_t>(m_FloatStorage.size());
         m_FloatStorage.resize_initialized(m_FloatStorage.size() + count);
     }
-    entry->second.count = count;
-    std::copy(values, values + count, m_FloatStorage.begin() + entry->second.offset);
+    entry->count = count;
+    std::copy(values, values + count, m_FloatStorage.begin() + entry->offset);
 }
 
 Vector4f* PropertySheet::CompanionVector(FastPropertyName name, const char* suffix, const Vector4f& initial)
@@ -95,7 +90,7 @@ Vector4f* PropertySheet::CompanionVector(FastPropertyName name, const char* suff
         return &GetBuiltinParamValues().vectors[slot];
     FastPropertyName companion;
     companion.Init(text.c_str());
-    return &m_Vectors.try_emplace(companion, initial).first->second;
+    return m_Vectors.TryEmplace(companion, initial).first;
 }
 
 void PropertySheet::EnsureTextureCompanions(FastPropertyName name, TextureProperty& entry)
@@ -127,13 +122,12 @@ void PropertySheet::CloneTexEnvEntry(FastPropertyName name, TextureProperty& ent
 
 PropertySheet::TextureProperty* PropertySheet::FindTextureProperty(FastPropertyName name)
 {
-    const auto found = m_TexEnvs.find(name);
-    return found != m_TexEnvs.end() ? &found->second : nullptr;
+    return m_TexEnvs.Find(name);
 }
 
 TexEnv* PropertySheet::GetTexEnv(FastPropertyName name) const
 {
-    const TextureProperty* entry = Find(m_TexEnvs, name);
+    const TextureProperty* entry = m_TexEnvs.Find(name);
     return entry != nullptr ? entry->texEnv : nullptr;
 }
 
@@ -217,7 +211,7 @@ void PropertySheet::SetTextureScaleOffsetComponent(FastPropertyName name, int co
 
 const float* PropertySheet::GetValueArray(FastPropertyName name, int32_t* count) const
 {
-    const ValueArray* run = Find(m_ValueArrays, name);
+    const ValueArray* run = m_ValueArrays.Find(name);
     if (run == nullptr)
         return nullptr;
     *count = run->count;
@@ -226,14 +220,14 @@ const float* PropertySheet::GetValueArray(FastPropertyName name, int32_t* count)
 
 int32_t PropertySheet::GetBuffer(FastPropertyName name) const
 {
-    const int32_t* handle = Find(m_Buffers, name);
+    const int32_t* handle = m_Buffers.Find(name);
     return handle != nullptr ? *handle : 0;
 }
 
 bool PropertySheet::HasProperty(FastPropertyName name) const
 {
-    return m_Floats.count(name) != 0 || m_Vectors.count(name) != 0 || m_ValueArrays.count(name) != 0 ||
-           m_TexEnvs.count(name) != 0 || m_Buffers.count(name) != 0;
+    return m_Floats.Contains(name) || m_Vectors.Contains(name) || m_ValueArrays.Contains(name) ||
+           m_TexEnvs.Contains(name) || m_Buffers.Contains(name);
 }
 
 int32_t PropertySheet::GetMemorySize() const
@@ -243,40 +237,32 @@ int32_t PropertySheet::GetMemorySize() const
                                 m_FloatStorage.size());
 }
 
-float PropertySheet::LookupFloat(FastPropertyName name, PropertySource* source) const
+float PropertySheet::LookupFloatInSheets(FastPropertyName name, PropertySource* source) const
 {
     if (name.index == -1)
         return Report(source, kPropertySourceInvalidName, 0.0f);
+    // Another kind's tag, or a vector index beyond the table.
     if (name.IsBuiltin())
-    {
-        const int32_t slot = BuiltinSlot(name, kPropertyNameBuiltinVector, kBuiltinVectorCount);
-        if (slot < 0)
-            return Report(source, kPropertySourceDefault, 0.0f);
-        return Report(source, kPropertySourceBuiltin, GetBuiltinParamValues().vectors[slot].x);
-    }
-    if (const float* value = Find(m_Floats, name))
+        return Report(source, kPropertySourceDefault, 0.0f);
+    if (const float* value = m_Floats.Find(name))
         return Report(source, kPropertySourceSheet, *value);
     if (const PropertySheet* global = GetGlobalPropertySheet())
-        if (const float* value = Find(global->m_Floats, name))
+        if (const float* value = global->m_Floats.Find(name))
             return Report(source, kPropertySourceGlobal, *value);
     return Report(source, kPropertySourceDefault, 0.0f);
 }
 
-const Vector4f& PropertySheet::LookupVector(FastPropertyName name, PropertySource* source) const
+const Vector4f& PropertySheet::LookupVectorInSheets(FastPropertyName name, PropertySource* source) const
 {
     if (name.index == -1)
         return Report(source, kPropertySourceInvalidName, kDefaultVector);
+    // Another kind's tag, or a vector index beyond the table.
     if (name.IsBuiltin())
-    {
-        const int32_t slot = BuiltinSlot(name, kPropertyNameBuiltinVector, kBuiltinVectorCount);
-        if (slot < 0)
-            return Report(source, kPropertySourceDefault, kDefaultVector);
-        return Report(source, kPropertySourceBuiltin, GetBuiltinParamValues().vectors[slot]);
-    }
-    if (const Vector4f* value = Find(m_Vectors, name))
+        return Report(source, kPropertySourceDefault, kDefaultVector);
+    if (const Vector4f* value = m_Vectors.Find(name))
         return Report(source, kPropertySourceSheet, *value);
     if (const PropertySheet* global = GetGlobalPropertySheet())
-        if (const Vector4f* value = Find(global->m_Vectors, name))
+        if (const Vector4f* value = global->m_Vectors.Find(name))
             return Report(source, kPropertySourceGlobal, *value);
     return Report(source, kPropertySourceDefault, kDefaultVector);
 }
@@ -300,7 +286,7 @@ const float* PropertySheet::LookupValueArray(FastPropertyName name, int32_t want
     }
     const auto serves = [wanted, count](const PropertySheet& sheet, FastPropertyName key) -> const float*
     {
-        const ValueArray* run = Find(sheet.m_ValueArrays, key);
+        const ValueArray* run = sheet.m_ValueArrays.Find(key);
         if (run == nullptr || (wanted <= kMatrixFloats && run->count < wanted))
             return nullptr;
         *count = std::min(run->count, wanted);
@@ -399,12 +385,12 @@ void PropertySheet::Lerp(PropertySheet& destination, const PropertySheet& a, con
 {
     for (const auto& [name, value] : a.m_Floats)
     {
-        const float* other = Find(b.m_Floats, name);
+        const float* other = b.m_Floats.Find(name);
         destination.SetFloat(name, (1.0f - t) * value + t * (other != nullptr ? *other : 0.0f));
     }
     for (const auto& [name, value] : a.m_Vectors)
     {
-        const Vector4f* other = Find(b.m_Vectors, name);
+        const Vector4f* other = b.m_Vectors.Find(name);
         destination.SetVector(name, value * (1.0f - t) + (other != nullptr ? *other : kDefaultVector) * t);
     }
 }

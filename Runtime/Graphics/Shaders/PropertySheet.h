@@ -17,7 +17,9 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/TextureID.h"
+#include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/Internal/PropertyMap.h"
 #include "Runtime/Graphics/Shaders/TexEnv.h"
 #include "Runtime/Graphics/Shaders/ThreadSharedObject.h"
 
@@ -109,9 +111,28 @@ public:
     bool HasProperty(FastPropertyName name) const;
     int32_t GetMemorySize() const;
 
-    // Lookups used when drawing; each reports where the value came from.
-    float LookupFloat(FastPropertyName name, PropertySource* source) const;
-    const Vector4f& LookupVector(FastPropertyName name, PropertySource* source) const;
+    // Lookups used when drawing; each reports where the value came from. A built-in vector
+    // is found inline.
+    float LookupFloat(FastPropertyName name, PropertySource* source) const
+    {
+        const uint32_t slot = BuiltinVectorSlot(name);
+        if (slot < kBuiltinVectorCount)
+        {
+            *source = kPropertySourceBuiltin;
+            return GetBuiltinParamValues().vectors[slot].x;
+        }
+        return LookupFloatInSheets(name, source);
+    }
+    const Vector4f& LookupVector(FastPropertyName name, PropertySource* source) const
+    {
+        const uint32_t slot = BuiltinVectorSlot(name);
+        if (slot < kBuiltinVectorCount)
+        {
+            *source = kPropertySourceBuiltin;
+            return GetBuiltinParamValues().vectors[slot];
+        }
+        return LookupVectorInSheets(name, source);
+    }
     // A stored run serves when it holds at least `wanted` floats (any run serves a wanted
     // count above 16); *count is the smaller of the two. Built-ins and the default are
     // matrices, so their count is the smaller of `wanted` and 16. Valid as GetValueArray's.
@@ -134,18 +155,28 @@ public:
     static void Lerp(PropertySheet& destination, const PropertySheet& a, const PropertySheet& b, float t);
 
 private:
+    // The ID less the vector tag: below kBuiltinVectorCount exactly when the name is a
+    // built-in vector, so that tag and table bound are one unsigned comparison.
+    static uint32_t BuiltinVectorSlot(FastPropertyName name)
+    {
+        return static_cast<uint32_t>(name.index) -
+               (uint32_t{kPropertyNameBuiltinVector} << kPropertyNameKindShift);
+    }
+    // The lookups of every name but a built-in vector.
+    float LookupFloatInSheets(FastPropertyName name, PropertySource* source) const;
+    const Vector4f& LookupVectorInSheets(FastPropertyName name, PropertySource* source) const;
     // Points the entry's null companions at the built-in vector slot of the companion name,
     // else at this sheet's vector of that name, inserted with its default when absent.
     void EnsureTextureCompanions(FastPropertyName name, TextureProperty& entry);
     // The companion of a texture property, ending in "_ST" or "_TexelSize".
     Vector4f* CompanionVector(FastPropertyName name, const char* suffix, const Vector4f& initial);
 
-    core::map<FastPropertyName, float, kMemShader> m_Floats;
-    core::map<FastPropertyName, Vector4f, kMemShader> m_Vectors;
-    core::map<FastPropertyName, ValueArray, kMemShader> m_ValueArrays;
+    PropertyMap<float> m_Floats;
+    PropertyMap<Vector4f> m_Vectors;
+    PropertyMap<ValueArray> m_ValueArrays;
     dynamic_array<float> m_FloatStorage{kMemDynamicArray};
-    core::map<FastPropertyName, TextureProperty, kMemShader> m_TexEnvs;
+    PropertyMap<TextureProperty> m_TexEnvs;
     core::set<FastPropertyName, kMemShader> m_ColorProperties;
-    core::map<FastPropertyName, int32_t, kMemShader> m_Buffers;
+    PropertyMap<int32_t> m_Buffers;
 };
 } // namespace ShaderKit
