@@ -327,14 +327,13 @@ TexEnv& PropertySheet::LookupTexEnv(FastPropertyName name, int32_t requiredDimen
         const int32_t slot = BuiltinSlot(key, kPropertyNameBuiltinTexture, kBuiltinTextureCount);
         return slot >= 0 ? &GetBuiltinParamValues().textures[slot] : nullptr;
     };
-    TexEnv& fallback = GetDefaultTexEnv(requiredDimension);
     if (name.index == -1)
-        return Report(source, kPropertySourceInvalidName, fallback);
+        return Report(source, kPropertySourceInvalidName, GetDefaultTexEnv(requiredDimension));
     if (name.IsBuiltin())
     {
         TexEnv* environment = builtin(name);
         if (environment == nullptr)
-            return Report(source, kPropertySourceDefault, fallback);
+            return Report(source, kPropertySourceDefault, GetDefaultTexEnv(requiredDimension));
         if (serves(environment))
             return Report(source, kPropertySourceBuiltin, *environment);
     }
@@ -358,7 +357,7 @@ TexEnv& PropertySheet::LookupTexEnv(FastPropertyName name, int32_t requiredDimen
     if (global != nullptr)
         if (TexEnv* environment = global->GetTexEnv(name); serves(environment))
             return Report(source, kPropertySourceGlobal, *environment);
-    return Report(source, kPropertySourceDefault, fallback);
+    return Report(source, kPropertySourceDefault, GetDefaultTexEnv(requiredDimension));
 }
 
 void PropertySheet::LookupTexEnvDimensionAndTexGen(FastPropertyName name, int32_t* dimension,

@@ -258,12 +258,16 @@ TEST_F(Sheets, ATexturePropertyBringsItsCompanionsAndWritesThem)
     EXPECT_EQ(sheet->LookupVector(Name("_MainTex_ST"), &source).x, 0.5f);
     texture.mipBias = -1;
     texture.NotifyMipBiasChanged();
-    TexEnv& bound = *sheet->GetTexEnv(mainTex);
-    bound.SetMatrix(Matrix4x4f::identity.m_Data);
+    EXPECT_EQ(environment.GetMipBias(), -1);
+    // A UV scale scales the bound matrix and makes it no identity; the device's bits stay.
+    TexEnv raw(kTexDim2D);
+    raw.SetRawTextureID(20, 0.5f, 1);
+    EXPECT_TRUE(raw.IsIdentity());
     TexEnvBinding binding;
     binding.flags = 0x8000 | TexEnvBinding::kIdentityFlag;
-    bound.PrepareBinding(mainTex, FastPropertyName(), *sheet, binding);
-    EXPECT_EQ(binding.textureID, 11);
+    raw.SetMipBias(-1);
+    raw.PrepareBinding(mainTex, FastPropertyName(), *sheet, binding);
+    EXPECT_EQ(binding.textureID, 20);
     EXPECT_EQ(binding.nameID, mainTex.index);
     EXPECT_EQ(binding.mipBias, -1);
     EXPECT_EQ(binding.flags, 0x8000 | kTexDim2D);
