@@ -38,7 +38,6 @@ template <typename T> T&& Report(PropertySource* source, PropertySource from, T&
     *source = from;
     return std::forward<T>(value);
 }
-
 } // namespace
 
 PropertySheet::PropertySheet(const PropertySheet& other)
