@@ -145,32 +145,24 @@ void TexEnv::DetachTexture()
         m_Texture->RemoveTexEnvUser(*this, m_TextureUserIndex);
 }
 
+void TexEnv::SetPlacementPair(Vector2f& pair, int entryX, int entryY, float x, float y, float neutral)
+{
+    const bool isNeutral = Near(x, neutral) && Near(y, neutral);
+    pair = isNeutral ? Vector2f(neutral, neutral) : Vector2f(x, y);
+    m_Matrix.m_Data[entryX] = pair.x;
+    m_Matrix.m_Data[entryY] = pair.y;
+    if (!isNeutral)
+        m_Identity = false;
+}
+
 void TexEnv::SetTextureScale(float x, float y)
 {
-    if (Near(x, 1.0f) && Near(y, 1.0f))
-    {
-        m_Scale = Vector2f(1.0f, 1.0f);
-        m_Matrix.m_Data[0] = m_Matrix.m_Data[5] = 1.0f;
-        return;
-    }
-    m_Scale = Vector2f(x, y);
-    m_Matrix.m_Data[0] = x;
-    m_Matrix.m_Data[5] = y;
-    m_Identity = false;
+    SetPlacementPair(m_Scale, 0, 5, x, y, 1.0f);
 }
 
 void TexEnv::SetTextureOffset(float x, float y)
 {
-    if (Near(x, 0.0f) && Near(y, 0.0f))
-    {
-        m_Offset = Vector2f(0.0f, 0.0f);
-        m_Matrix.m_Data[12] = m_Matrix.m_Data[13] = 0.0f;
-        return;
-    }
-    m_Offset = Vector2f(x, y);
-    m_Matrix.m_Data[12] = x;
-    m_Matrix.m_Data[13] = y;
-    m_Identity = false;
+    SetPlacementPair(m_Offset, 12, 13, x, y, 0.0f);
 }
 
 void TexEnv::SetScaleOffsetComponent(int component, float value)

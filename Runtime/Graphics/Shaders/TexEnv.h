@@ -142,6 +142,9 @@ private:
 
     // The ID bound for no texture: that of the declared default texture's environment.
     TextureID DefaultTextureBoundID() const;
+    // Stores the scale or offset `pair` and its two matrix entries; a value within 1e-6 of
+    // (neutral, neutral) is stored exactly and keeps the identity flag.
+    void SetPlacementPair(Vector2f& pair, int entryX, int entryY, float x, float y, float neutral);
 
     int32_t m_Dimension = kTexDimNone;
     int32_t m_RequiredDimension = kTexDimAny;
