@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
-#include "Runtime/GfxDevice/TextureID.h"
+#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 
 struct DefaultTextureHooks
 {

@@ -16,7 +16,7 @@
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/CoreString.h"
-#include "Runtime/GfxDevice/TextureID.h"
+#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/Internal/PropertyMap.h"

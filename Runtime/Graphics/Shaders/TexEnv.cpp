@@ -199,7 +199,7 @@ void TexEnv::UpdateScaleOffsetVector()
 }
 
 void TexEnv::PrepareBinding(FastPropertyName name, FastPropertyName matrixProperty,
-                            const ShaderKit::PropertySheet& sheet, TexEnvBinding& binding)
+                            const ShaderKit::PropertySheet& sheet, TexEnvData& binding)
 {
     if (m_BoundTextureID == 0)
     {
@@ -209,7 +209,7 @@ void TexEnv::PrepareBinding(FastPropertyName name, FastPropertyName matrixProper
             m_Dimension = kTexDim2D;
     }
     binding.textureID = m_BoundTextureID;
-    binding.nameID = name.index;
+    binding.propertyName = name.index;
     binding.mipBias = m_MipBias;
 
     bool identity = m_Identity;
@@ -219,24 +219,22 @@ void TexEnv::PrepareBinding(FastPropertyName name, FastPropertyName matrixProper
         int32_t count = 0;
         PropertySource source;
         const float* values = sheet.LookupValueArray(matrixSource, 16, &count, &source);
-        std::memcpy(binding.matrix, values, sizeof(float) * count);
+        std::memcpy(binding.matrix.m_Data, values, sizeof(float) * count);
         identity = false;
     }
     else
-        std::memcpy(binding.matrix, m_Matrix.m_Data, sizeof(binding.matrix));
+        std::memcpy(binding.matrix.m_Data, m_Matrix.m_Data, sizeof(binding.matrix.m_Data));
     if (m_UVScale.x != 1.0f || m_UVScale.y != 1.0f)
     {
         for (int column = 0; column < 4; ++column)
         {
-            binding.matrix[column * 4] *= m_UVScale.x;
-            binding.matrix[column * 4 + 1] *= m_UVScale.y;
+            binding.matrix.m_Data[column * 4] *= m_UVScale.x;
+            binding.matrix.m_Data[column * 4 + 1] *= m_UVScale.y;
         }
         identity = false;
     }
-    const uint16_t ownBits =
-        TexEnvBinding::kDimensionMask | (0xF << TexEnvBinding::kTexGenShift) | TexEnvBinding::kIdentityFlag;
-    binding.flags =
-        static_cast<uint16_t>((binding.flags & ~ownBits) | (m_Dimension & TexEnvBinding::kDimensionMask) |
-                              ((m_TexGenMode & 0xF) << TexEnvBinding::kTexGenShift) |
-                              (identity ? TexEnvBinding::kIdentityFlag : 0));
+    const uint16_t ownBits = kTexEnvDimensionMask | kTexEnvTexGenMask | kTexEnvIdentityMatrix;
+    binding.flags = static_cast<uint16_t>((binding.flags & ~ownBits) | (m_Dimension & kTexEnvDimensionMask) |
+                                          ((m_TexGenMode & 0xF) << kTexEnvTexGenShift) |
+                                          (identity ? kTexEnvIdentityMatrix : 0));
 }

@@ -8,15 +8,16 @@
 // companion vectors: the scale-offset vector (named by the property's name followed by "_ST")
 // and the texel-size vector ("_TexelSize"); the environment writes the scale-offset vector
 // whenever texture, UV scale, scale or offset change. When a pass binds it, the environment
-// fills a TexEnvBinding for the device. Main thread.
+// fills a TexEnvData for the device. Main thread.
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
-#include "Runtime/GfxDevice/TextureID.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/TexEnvData.h"
 
 class TexEnvTexture;
 namespace ShaderKit
@@ -50,22 +51,6 @@ struct TexEnvDeclaration
     int32_t texGenMode = 0;
 };
 
-// What the device binds for one texture property.
-struct TexEnvBinding
-{
-    // Bits 0-3 the dimension, 4-7 the tex-gen mode, 8 set while the matrix is the identity;
-    // the other bits belong to the device.
-    static constexpr uint16_t kDimensionMask = 0x000F;
-    static constexpr uint16_t kTexGenShift = 4;
-    static constexpr uint16_t kIdentityFlag = 0x0100;
-
-    TextureID textureID = 0;
-    // The property's FastPropertyName ID.
-    int32_t nameID = -1;
-    float mipBias = 0.0f;
-    uint16_t flags = 0;
-    float matrix[16] = {};
-};
 
 class TexEnv
 {
@@ -115,7 +100,7 @@ public:
     // not -1, else the declared matrix property's, else the environment's own; a UV scale
     // other than (1, 1) scales it.
     void PrepareBinding(FastPropertyName name, FastPropertyName matrixProperty,
-                        const ShaderKit::PropertySheet& sheet, TexEnvBinding& binding);
+                        const ShaderKit::PropertySheet& sheet, TexEnvData& binding);
 
     // Writes (UV scale * scale, offset) into the scale-offset vector, when there is one.
     void UpdateScaleOffsetVector();

@@ -263,17 +263,17 @@ TEST_F(Sheets, ATexturePropertyBringsItsCompanionsAndWritesThem)
     TexEnv raw(kTexDim2D);
     raw.SetRawTextureID(20, 0.5f, 1);
     EXPECT_TRUE(raw.IsIdentity());
-    TexEnvBinding binding;
-    binding.flags = 0x8000 | TexEnvBinding::kIdentityFlag;
+    TexEnvData binding;
+    binding.flags = 0x8000 | kTexEnvIdentityMatrix;
     raw.SetMipBias(-1);
     raw.PrepareBinding(mainTex, FastPropertyName(), *sheet, binding);
     EXPECT_EQ(binding.textureID, 20);
-    EXPECT_EQ(binding.nameID, mainTex.index);
+    EXPECT_EQ(binding.propertyName, mainTex.index);
     EXPECT_EQ(binding.mipBias, -1);
     EXPECT_EQ(binding.flags, 0x8000 | kTexDim2D);
     for (int i : {0, 4, 8, 12})
-        EXPECT_EQ(binding.matrix[i], Matrix4x4f::identity.m_Data[i] * 0.5f) << i;
-    EXPECT_EQ(binding.matrix[5], 1);
+        EXPECT_EQ(binding.matrix.m_Data[i], Matrix4x4f::identity.m_Data[i] * 0.5f) << i;
+    EXPECT_EQ(binding.matrix.m_Data[5], 1);
 
     // Clearing unregisters and gives the no-texture texel size.
     sheet->SetTextureWithScale(mainTex, nullptr);
@@ -363,12 +363,12 @@ TEST_F(Sheets, TextureLookupsAndTheirSources)
     float matrix[16] = {};
     matrix[15] = 7;
     sheet->SetValueArray(Name("_TexMatrix"), 16, matrix);
-    TexEnvBinding binding;
+    TexEnvData binding;
     declared.PrepareBinding(own, FastPropertyName(), *sheet, binding);
     EXPECT_EQ(binding.textureID, 105);
     EXPECT_EQ(declared.GetDimension(), kTexDim2D);
     EXPECT_EQ(binding.flags, kTexDim2D);
-    EXPECT_EQ(binding.matrix[15], 7);
+    EXPECT_EQ(binding.matrix.m_Data[15], 7);
     builtins.textures[0].DetachTexture();
 }
 
@@ -438,12 +438,12 @@ TEST(GlobalPropertySheet, ComesWithSixDefaultEnvironments)
     // Binding caches the textures' default ID in the environment until the release frees it.
     ScopedHookOverride<DefaultTextureHooks> defaults;
     defaults.Entries().getDefaultTextureIDForDimension = [](int32_t) { return 40; };
-    TexEnvBinding binding;
+    TexEnvData binding;
     ShaderKit::GetDefaultTexEnv(kTexDimCube)
         .PrepareBinding(FastPropertyName(), FastPropertyName(), *ShaderKit::GetGlobalPropertySheet(),
                         binding);
     EXPECT_EQ(binding.textureID, 40);
-    EXPECT_EQ(binding.flags, kTexDimCube | TexEnvBinding::kIdentityFlag);
+    EXPECT_EQ(binding.flags, static_cast<int32_t>(kTexDimCube) | kTexEnvIdentityMatrix);
     EXPECT_EQ(ShaderKit::GetDefaultTexEnv(kTexDimCube).GetBoundTextureID(), 40);
     ShaderKit::ReleaseGlobalPropertySheet();
     EXPECT_EQ(ShaderKit::GetGlobalPropertySheet(), nullptr);
