@@ -1,12 +1,18 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
+#include "Runtime/GfxDevice/VBO.h"
 
 namespace
 {
 // Main thread.
 GfxDevice* g_GfxDevice = nullptr;
 } // namespace
+
+void GfxDevice::DeleteVBO(VBO* vbo)
+{
+    delete vbo;
+}
 
 GfxDevice* GetGfxDevice()
 {

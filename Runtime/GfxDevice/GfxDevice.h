@@ -10,6 +10,8 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/TextureID.h"
 
+class VBO;
+
 enum GfxDeviceRenderer : int32_t
 {
     kGfxRendererOpenGLES20 = 8,
@@ -72,6 +74,12 @@ public:
     virtual void RegisterNativeTexture(TextureID id, uint32_t name);
     // The API texture name of the identifier, 0 when none is registered.
     virtual uint32_t GetNativeTextureID(TextureID id);
+
+    // Destroys a vertex buffer the device made; null is ignored.
+    virtual void DeleteVBO(VBO* vbo);
+    // Gives back the token of a batch for devices that fence mesh memory; the OpenGL ES
+    // devices and the null device ignore it.
+    virtual void ReleaseBatchToken(uintptr_t token) { (void)token; }
 
 private:
     bool m_InsideFrame = false;

@@ -1,0 +1,106 @@
+#include "Runtime/Graphics/Meshes/HalfFloat.h"
+
+#include <immintrin.h>
+
+#include <cstring>
+
+namespace
+{
+uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+float BitsToFloat(uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+
+__attribute__((target("f16c"))) void HalfsToFloatsF16C(const uint16_t* source, float* destination, int count)
+{
+    uint16_t halves[8] = {};
+    std::memcpy(halves, source, size_t(count) * 2);
+    const __m128 floats = _mm_cvtph_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(halves)));
+    float out[4];
+    _mm_storeu_ps(out, floats);
+    std::memcpy(destination, out, size_t(count) * 4);
+}
+
+// Static initialisers may run before the processor-feature table is filled in.
+const bool kHasF16C = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("f16c") != 0;
+}();
+} // namespace
+
+float HalfToFloat(uint16_t half)
+{
+    const uint32_t sign = uint32_t(half & 0x8000) << 16;
+    const uint32_t exponent = (half >> 10) & 0x1f;
+    uint32_t mantissa = half & 0x3ff;
+    if (exponent == 0x1f)
+        return BitsToFloat(sign | 0x7f800000 | (mantissa << 13));
+    if (exponent != 0)
+        return BitsToFloat(sign | ((exponent + 112) << 23) | (mantissa << 13));
+    if (mantissa == 0)
+        return BitsToFloat(sign);
+    // Subnormal: shift the mantissa up until its leading one becomes the implicit bit.
+    uint32_t shiftedExponent = 113;
+    while ((mantissa & 0x400) == 0)
+    {
+        mantissa <<= 1;
+        --shiftedExponent;
+    }
+    return BitsToFloat(sign | (shiftedExponent << 23) | ((mantissa & 0x3ff) << 13));
+}
+
+uint16_t FloatToHalf(float value)
+{
+    const uint32_t bits = FloatBits(value);
+    const uint16_t sign = static_cast<uint16_t>((bits >> 16) & 0x8000);
+    const uint32_t magnitude = bits & 0x7fffffff;
+    if (magnitude > 0x7f800000)
+        return static_cast<uint16_t>(sign | 0x7e00 | ((magnitude >> 13) & 0x3ff));
+    if (magnitude >= 0x477ff000)
+        return static_cast<uint16_t>(sign | 0x7c00);
+    if (magnitude < 0x38800000)
+    {
+        // Subnormal half (or zero): the value in units of 2^-24, rounded to the nearest even.
+        if (magnitude < 0x33000000)
+            return sign;
+        const uint32_t exponent = magnitude >> 23;
+        const uint32_t mantissa = (magnitude & 0x7fffff) | 0x800000;
+        const uint32_t shift = 126 - exponent;
+        uint32_t result = mantissa >> shift;
+        const uint32_t remainder = mantissa & ((1u << shift) - 1);
+        const uint32_t halfway = 1u << (shift - 1);
+        if (remainder > halfway || (remainder == halfway && (result & 1) != 0))
+            ++result;
+        return static_cast<uint16_t>(sign | result);
+    }
+    uint32_t result = ((magnitude >> 13) - (112u << 10));
+    const uint32_t remainder = magnitude & 0x1fff;
+    if (remainder > 0x1000 || (remainder == 0x1000 && (result & 1) != 0))
+        ++result;
+    return static_cast<uint16_t>(sign | result);
+}
+
+bool HasHardwareHalfConversion()
+{
+    return kHasF16C;
+}
+
+void HalfsToFloats(const uint16_t* source, float* destination, int count)
+{
+    if (kHasF16C)
+    {
+        HalfsToFloatsF16C(source, destination, count);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        destination[i] = HalfToFloat(source[i]);
+}

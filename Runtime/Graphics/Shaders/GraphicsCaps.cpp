@@ -1,0 +1,7 @@
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+
+GraphicsCaps& GetGraphicsCaps()
+{
+    static GraphicsCaps caps;
+    return caps;
+}
