@@ -20,14 +20,39 @@ float BitsToFloat(uint32_t bits)
     return value;
 }
 
-__attribute__((target("f16c"))) void HalfsToFloatsF16C(const uint16_t* source, float* destination, int count)
+__attribute__((target("f16c"))) void ConvertHalfChannelF16C(const uint8_t* source, uint32_t sourceStride,
+                                                           uint8_t* destination, uint32_t destinationStride,
+                                                           uint32_t vertexCount, int components,
+                                                           int destinationComponents)
 {
-    uint16_t halves[8] = {};
-    std::memcpy(halves, source, size_t(count) * 2);
-    const __m128 floats = _mm_cvtph_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(halves)));
-    float out[4];
-    _mm_storeu_ps(out, floats);
-    std::memcpy(destination, out, size_t(count) * 4);
+    const size_t destinationBytes = size_t(destinationComponents) * 4;
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        const uint8_t* from = source + size_t(v) * sourceStride;
+        uint8_t* to = destination + size_t(v) * destinationStride;
+        __m128i halves;
+        if (components == 4)
+        {
+            halves = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+        }
+        else
+        {
+            uint64_t packed = 0;
+            std::memcpy(&packed, from, size_t(components) * 2);
+            halves = _mm_cvtsi64_si128(static_cast<long long>(packed));
+        }
+        const __m128 floats = _mm_cvtph_ps(halves);
+        if (destinationComponents == 4)
+        {
+            _mm_storeu_ps(reinterpret_cast<float*>(to), floats);
+        }
+        else
+        {
+            float out[4];
+            _mm_storeu_ps(out, floats);
+            std::memcpy(to, out, destinationBytes);
+        }
+    }
 }
 
 // Static initialisers may run before the processor-feature table is filled in.
@@ -94,13 +119,28 @@ bool HasHardwareHalfConversion()
     return kHasF16C;
 }
 
-void HalfsToFloats(const uint16_t* source, float* destination, int count)
+void ConvertHalfChannelScalar(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
+                              uint32_t destinationStride, uint32_t vertexCount, int components,
+                              int destinationComponents)
+{
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        uint16_t halves[4];
+        std::memcpy(halves, source + size_t(v) * sourceStride, size_t(components) * 2);
+        float out[4] = {};
+        for (int i = 0; i < components; ++i)
+            out[i] = HalfToFloat(halves[i]);
+        std::memcpy(destination + size_t(v) * destinationStride, out, size_t(destinationComponents) * 4);
+    }
+}
+
+void ConvertHalfChannel(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
+                        uint32_t destinationStride, uint32_t vertexCount, int components, int destinationComponents)
 {
     if (kHasF16C)
-    {
-        HalfsToFloatsF16C(source, destination, count);
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        destination[i] = HalfToFloat(source[i]);
+        ConvertHalfChannelF16C(source, sourceStride, destination, destinationStride, vertexCount, components,
+                               destinationComponents);
+    else
+        ConvertHalfChannelScalar(source, sourceStride, destination, destinationStride, vertexCount, components,
+                                 destinationComponents);
 }

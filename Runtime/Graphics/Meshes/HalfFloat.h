@@ -10,9 +10,15 @@
 float HalfToFloat(uint16_t half);
 uint16_t FloatToHalf(float value);
 
-// count halves (at most 4) into floats. Uses the processor's half conversion where it has
-// one; that quiets signalling NaNs, which the scalar path keeps as they are.
-void HalfsToFloats(const uint16_t* source, float* destination, int count);
+// A strided channel of halves into a strided channel of floats: per vertex `components`
+// halves (at most 4) become floats, and the destination's further components up to
+// `destinationComponents` (at most 4) are set to 0. Uses the processor's half conversion
+// where it has one; that quiets signalling NaNs, which the scalar form keeps as they are.
+void ConvertHalfChannel(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
+                        uint32_t destinationStride, uint32_t vertexCount, int components, int destinationComponents);
+void ConvertHalfChannelScalar(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
+                              uint32_t destinationStride, uint32_t vertexCount, int components,
+                              int destinationComponents);
 
-// True when HalfsToFloats uses the processor's instructions.
+// True when ConvertHalfChannel uses the processor's instructions.
 bool HasHardwareHalfConversion();

@@ -111,11 +111,8 @@ bool CopyChannel(const ChannelInfo& from, const ChannelInfo& to, const ChannelCu
     }
     if (to.format == kFormatFloat32 && from.format == kFormatFloat16)
     {
-        ConvertChannel(cursor, vertexCount, copyCount, destinationCount, [](const uint8_t* source, float* out, int n) {
-            uint16_t halves[4];
-            std::memcpy(halves, source, size_t(n) * 2);
-            HalfsToFloats(halves, out, n);
-        });
+        ConvertHalfChannel(cursor.source, cursor.sourceStride, cursor.destination, cursor.destinationStride,
+                           vertexCount, copyCount, destinationCount);
         return true;
     }
     if (to.format == kFormatFloat32 && from.format == kFormatByte)

@@ -195,21 +195,27 @@ TEST(VertexChannelCopyTest, HalvesBecomeExactFloatsAndMissingComponentsZero)
     EXPECT_EQ(pair.DestinationFloat(1, 3), 0.0f);
 }
 
-TEST(VertexChannelCopyTest, ScalarHalfConversionIsExactForEveryHalf)
+TEST(VertexChannelCopyTest, HalfConversionIsExactForEveryHalf)
 {
+    std::vector<uint16_t> halves(0x10000);
+    for (uint32_t bits = 0; bits < 0x10000; ++bits)
+        halves[bits] = static_cast<uint16_t>(bits);
+    std::vector<float> scalar(halves.size()), dispatched(halves.size());
+    const auto* source = reinterpret_cast<const uint8_t*>(halves.data());
+    ConvertHalfChannelScalar(source, 2, reinterpret_cast<uint8_t*>(scalar.data()), 4, 0x10000, 1, 1);
+    ConvertHalfChannel(source, 2, reinterpret_cast<uint8_t*>(dispatched.data()), 4, 0x10000, 1, 1);
     for (uint32_t bits = 0; bits < 0x10000; ++bits)
     {
-        const uint16_t half = static_cast<uint16_t>(bits);
-        const float value = HalfToFloat(half);
-        float hardware;
-        HalfsToFloats(&half, &hardware, 1);
+        const float value = scalar[bits];
+        const float single = HalfToFloat(halves[bits]);
+        ASSERT_EQ(std::memcmp(&single, &value, 4), 0) << bits;
         if (std::isnan(value))
         {
-            ASSERT_TRUE(std::isnan(hardware)) << bits;
+            ASSERT_TRUE(std::isnan(dispatched[bits])) << bits;
             continue;
         }
-        ASSERT_EQ(std::memcmp(&value, &hardware, 4), 0) << bits;
-        ASSERT_EQ(FloatToHalf(value), half) << bits;
+        ASSERT_EQ(std::memcmp(&value, &dispatched[bits], 4), 0) << bits;
+        ASSERT_EQ(FloatToHalf(value), halves[bits]) << bits;
     }
     EXPECT_EQ(FloatToHalf(1.0f + 1.0f / 2048.0f), 0x3c00) << "a tie rounds to even";
     EXPECT_EQ(FloatToHalf(1.0f + 3.0f / 2048.0f), 0x3c02);
