@@ -25,6 +25,16 @@ __attribute__((target("f16c"))) void ConvertHalfChannelF16C(const uint8_t* sourc
                                                            uint32_t vertexCount, int components,
                                                            int destinationComponents)
 {
+    if (components == 4 && destinationComponents == 4)
+    {
+        // The common case (normals and tangents of the reduced layouts) without per-vertex tests.
+        for (uint32_t v = 0; v < vertexCount; ++v)
+        {
+            const __m128i halves = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + size_t(v) * sourceStride));
+            _mm_storeu_ps(reinterpret_cast<float*>(destination + size_t(v) * destinationStride), _mm_cvtph_ps(halves));
+        }
+        return;
+    }
     const size_t destinationBytes = size_t(destinationComponents) * 4;
     for (uint32_t v = 0; v < vertexCount; ++v)
     {

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,6 +19,123 @@ namespace
 {
 // Normals and tangents shorter than this after a transform become zero.
 constexpr float kMinNormalLength = 1e-5f;
+
+// Lane-wise minimum and maximum; NaN lanes of the value are ignored, as in MinMaxAABB.
+void Accumulate(__m128 value, __m128& low, __m128& high)
+{
+    low = _mm_min_ps(value, low);
+    high = _mm_max_ps(value, high);
+}
+
+// Grows the box by lanes laid out as packed positions (x y z x y z ...): the minima and
+// maxima of floatCount floats, a multiple of 3 or padded with infinities.
+void EncapsulatePacked(MinMaxAABB& box, const float* lows, const float* highs, int floatCount)
+{
+    for (int i = 0; i + 3 <= floatCount; i += 3)
+    {
+        box.m_Min = Min(box.m_Min, Vector3f(lows + i));
+        box.m_Max = Max(box.m_Max, Vector3f(highs + i));
+    }
+}
+
+void EncapsulatePacked(MinMaxAABB& box, const __m128* low, const __m128* high, int vectorCount)
+{
+    alignas(16) float lows[12];
+    alignas(16) float highs[12];
+    for (int i = 0; i < vectorCount; ++i)
+    {
+        _mm_store_ps(lows + 4 * i, low[i]);
+        _mm_store_ps(highs + 4 * i, high[i]);
+    }
+    EncapsulatePacked(box, lows, highs, 4 * vectorCount);
+}
+
+// Packed positions, 16 at a time in six 8-lane vectors: vector i holds floats 8i .. 8i + 7 of
+// the run, so its lanes continue the x y z pattern where the previous vector stopped.
+// Answers the number of positions done.
+__attribute__((target("avx"))) uint32_t PackedPositionBoundsAVX(const float* p, uint32_t count, MinMaxAABB& box)
+{
+    __m256 low[6], high[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        low[i] = _mm256_set1_ps(INFINITY);
+        high[i] = _mm256_set1_ps(-INFINITY);
+    }
+    uint32_t v = 0;
+    for (; v + 16 <= count; v += 16, p += 48)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            const __m256 value = _mm256_loadu_ps(p + 8 * i);
+            low[i] = _mm256_min_ps(value, low[i]);
+            high[i] = _mm256_max_ps(value, high[i]);
+        }
+    }
+    alignas(32) float lows[48];
+    alignas(32) float highs[48];
+    for (int i = 0; i < 6; ++i)
+    {
+        _mm256_store_ps(lows + 8 * i, low[i]);
+        _mm256_store_ps(highs + 8 * i, high[i]);
+    }
+    EncapsulatePacked(box, lows, highs, 48);
+    return v;
+}
+
+const bool kHasAVX = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+
+// The box of count positions of a vertex buffer, stride bytes apart. Vector loads take 16
+// bytes at each position; the buffer's slack covers the last one.
+MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t count)
+{
+    MinMaxAABB box;
+    uint32_t v = 0;
+    // Two sets of accumulators, so that consecutive minima do not wait on each other.
+    __m128 low[6], high[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        low[i] = _mm_set1_ps(INFINITY);
+        high[i] = _mm_set1_ps(-INFINITY);
+    }
+    if (stride == 12)
+    {
+        // Four packed positions are three vectors (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
+        const float* p = reinterpret_cast<const float*>(positions);
+        if (kHasAVX)
+        {
+            v = PackedPositionBoundsAVX(p, count, box);
+            p += size_t(v) * 3;
+        }
+        for (; v + 8 <= count; v += 8, p += 24)
+        {
+            for (int i = 0; i < 6; ++i)
+                Accumulate(_mm_loadu_ps(p + 4 * i), low[i], high[i]);
+        }
+        EncapsulatePacked(box, low, high, 3);
+        EncapsulatePacked(box, low + 3, high + 3, 3);
+    }
+    else
+    {
+        for (; v + 2 <= count; v += 2)
+        {
+            const uint8_t* p = positions + size_t(v) * stride;
+            Accumulate(_mm_loadu_ps(reinterpret_cast<const float*>(p)), low[0], high[0]);
+            Accumulate(_mm_loadu_ps(reinterpret_cast<const float*>(p + stride)), low[1], high[1]);
+        }
+        EncapsulatePacked(box, low, high, 1);
+        EncapsulatePacked(box, low + 1, high + 1, 1);
+    }
+    for (; v < count; ++v)
+    {
+        Vector3f position;
+        std::memcpy(&position, positions + size_t(v) * stride, sizeof(position));
+        box.Encapsulate(position);
+    }
+    return box;
+}
 
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
@@ -322,8 +441,7 @@ void Mesh::ComputeAABBs()
     MinMaxAABB box;
     if (!positions.IsNull())
     {
-        for (uint32_t v = 0; v < vertexCount; ++v)
-            box.Encapsulate(positions[v]);
+        box = PositionBounds(positions.pointer, positions.stride, vertexCount);
         for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
         {
             if (shapeVertex.index < vertexCount)

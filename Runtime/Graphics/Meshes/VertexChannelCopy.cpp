@@ -136,6 +136,39 @@ bool CopyChannel(const ChannelInfo& from, const ChannelInfo& to, const ChannelCu
     ZeroChannel(cursor, vertexCount, destinationBytes);
     return false;
 }
+// The channels of every destination stream that the mask covers whole and that the source
+// holds as one stream of the same layout, copied stream by stream; answers those channels.
+uint32_t CopyWholeStreams(uint32_t vertexCount, uint32_t channelMask, const StreamInfo* sourceStreams,
+                          const ChannelInfo* sourceChannels, const uint8_t* source,
+                          const StreamInfo* destinationStreams, const ChannelInfo* destinationChannels,
+                          uint8_t* destination)
+{
+    uint32_t copied = 0;
+    for (int s = 0; s < kVertexStreamCount; ++s)
+    {
+        const StreamInfo& to = destinationStreams[s];
+        if (to.channelMask == 0 || (channelMask & to.channelMask) != to.channelMask)
+            continue;
+        int sourceStream = -1;
+        bool same = true;
+        for (int c = 0; c < kVertexChannelCount && same; ++c)
+        {
+            if ((to.channelMask & (1u << c)) == 0)
+                continue;
+            const ChannelInfo& a = sourceChannels[c];
+            const ChannelInfo& b = destinationChannels[c];
+            same = a.offset == b.offset && a.format == b.format && a.dimension == b.dimension &&
+                   (sourceStream == -1 || sourceStream == a.stream);
+            sourceStream = a.stream;
+        }
+        if (!same || sourceStreams[sourceStream].channelMask != to.channelMask ||
+            sourceStreams[sourceStream].stride != to.stride)
+            continue;
+        std::memcpy(destination + to.offset, source + sourceStreams[sourceStream].offset, size_t(to.stride) * vertexCount);
+        copied |= to.channelMask;
+    }
+    return copied;
+}
 } // namespace
 
 void CopyVertexChannels(uint32_t vertexCount, uint32_t channelMask, const StreamInfo* sourceStreams,
@@ -143,6 +176,8 @@ void CopyVertexChannels(uint32_t vertexCount, uint32_t channelMask, const Stream
                         const StreamInfo* destinationStreams, const ChannelInfo* destinationChannels,
                         uint8_t* destination)
 {
+    channelMask &= ~CopyWholeStreams(vertexCount, channelMask, sourceStreams, sourceChannels, source,
+                                     destinationStreams, destinationChannels, destination);
     for (int c = 0; c < kVertexChannelCount; ++c)
     {
         if ((channelMask & (1u << c)) == 0)

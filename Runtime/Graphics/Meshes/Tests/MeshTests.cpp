@@ -200,6 +200,30 @@ TEST_F(MeshTest, BoundsIncludeBlendShapeDisplacementsAndSkipBadIndices)
     EXPECT_EQ(mesh->GetSubMesh(0).localAABB.GetMax(), Vector3f(1, 1, 0));
 }
 
+TEST_F(MeshTest, BoundsOfManyPositionsInEveryLayoutMatchTheScalarBox)
+{
+    for (uint32_t channels : {0x01u, 0x03u, 0x3fu})
+    {
+        for (uint32_t count : {1u, 7u, 8u, 17u, 45u, 1000u})
+        {
+            Mesh* mesh = Own(NewMesh());
+            mesh->SetVertexFormat(count, channels);
+            const StrideIterator<Vector3f> positions =
+                mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+            MinMaxAABB expected;
+            for (uint32_t v = 0; v < count; ++v)
+            {
+                const Vector3f p(float((v * 37) % 101) - 50, float((v * 13) % 29), -float((v * 7) % 31));
+                positions[v] = p;
+                expected.Encapsulate(p);
+            }
+            mesh->ComputeAABBs();
+            EXPECT_EQ(mesh->GetLocalAABB().GetMin(), expected.m_Min) << channels << " " << count;
+            EXPECT_EQ(mesh->GetLocalAABB().GetMax(), expected.m_Max) << channels << " " << count;
+        }
+    }
+}
+
 TEST_F(MeshTest, UsersAreToldInJoinOrderWhileOneLeaves)
 {
     Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2}});
