@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Meshes/HalfFloat.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 
 namespace
 {
@@ -112,7 +113,7 @@ template <bool Hardware> void BM_HalfToFloat(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     SetBytes(state, kVertexCount * 16);
-    state.SetLabel(Hardware && HasHardwareHalfConversion() ? "F16C" : "scalar");
+    state.SetLabel(Hardware && ProcessorHasF16C() ? "F16C" : "scalar");
 }
 BENCHMARK_TEMPLATE(BM_HalfToFloat, true);
 BENCHMARK_TEMPLATE(BM_HalfToFloat, false);

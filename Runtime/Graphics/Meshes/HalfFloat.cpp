@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
+
 namespace
 {
 uint32_t FloatBits(float value)
@@ -65,11 +67,6 @@ __attribute__((target("f16c"))) void ConvertHalfChannelF16C(const uint8_t* sourc
     }
 }
 
-// Static initialisers may run before the processor-feature table is filled in.
-const bool kHasF16C = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("f16c") != 0;
-}();
 } // namespace
 
 float HalfToFloat(uint16_t half)
@@ -124,11 +121,6 @@ uint16_t FloatToHalf(float value)
     return static_cast<uint16_t>(sign | result);
 }
 
-bool HasHardwareHalfConversion()
-{
-    return kHasF16C;
-}
-
 void ConvertHalfChannelScalar(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
                               uint32_t destinationStride, uint32_t vertexCount, int components,
                               int destinationComponents)
@@ -147,7 +139,7 @@ void ConvertHalfChannelScalar(const uint8_t* source, uint32_t sourceStride, uint
 void ConvertHalfChannel(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
                         uint32_t destinationStride, uint32_t vertexCount, int components, int destinationComponents)
 {
-    if (kHasF16C)
+    if (ProcessorHasF16C())
         ConvertHalfChannelF16C(source, sourceStride, destination, destinationStride, vertexCount, components,
                                destinationComponents);
     else

@@ -19,6 +19,3 @@ void ConvertHalfChannel(const uint8_t* source, uint32_t sourceStride, uint8_t* d
 void ConvertHalfChannelScalar(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
                               uint32_t destinationStride, uint32_t vertexCount, int components,
                               int destinationComponents);
-
-// True when ConvertHalfChannel uses the processor's instructions.
-bool HasHardwareHalfConversion();

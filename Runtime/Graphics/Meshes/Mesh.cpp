@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshIDPool.h"
 #include "Runtime/Graphics/Meshes/MeshValidation.h"
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
@@ -82,11 +83,6 @@ __attribute__((target("avx"))) uint32_t PackedPositionBoundsAVX(const float* p, 
     return v;
 }
 
-const bool kHasAVX = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-}();
-
 // The box of count positions of a vertex buffer, stride bytes apart. Vector loads take 16
 // bytes at each position; the buffer's slack covers the last one.
 MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t count)
@@ -104,7 +100,7 @@ MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t co
     {
         // Four packed positions are three vectors (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
         const float* p = reinterpret_cast<const float*>(positions);
-        if (kHasAVX)
+        if (ProcessorHasAVX())
         {
             v = PackedPositionBoundsAVX(p, count, box);
             p += size_t(v) * 3;

@@ -26,7 +26,7 @@
 #include "Runtime/Graphics/Scene/IntermediateUsers.h"
 
 class VBO;
-class MessageIdentifier;
+struct MessageIdentifier;
 
 enum MeshTopology : int32_t
 {
