@@ -46,7 +46,8 @@ BENCHMARK(BM_MemcpyPositions);
 
 void BM_ComputeAABBs(benchmark::State& state)
 {
-    static bool started = [] {
+    static bool started = []
+    {
         StartSceneRuntime(&InstallMeshClasses);
         return true;
     }();

@@ -64,14 +64,15 @@ bool BlendShapeData::IsValid(uint32_t vertexCount) const
     return true;
 }
 
-void ApplyBlendShapeFrame(uint32_t frame, const BlendShapeData& data, float weight, const BlendShapeApplyInfo& info,
-                          uint8_t* destination)
+void ApplyBlendShapeFrame(uint32_t frame, const BlendShapeData& data, float weight,
+                          const BlendShapeApplyInfo& info, uint8_t* destination)
 {
     if (!(weight > kBlendShapeWeightEpsilon))
         return;
     weight = weight < 1.0f ? weight : 1.0f;
     const MeshBlendShape& shape = data.shapes[frame];
-    const bool normalsAndTangents = info.hasNormals && info.hasTangents && shape.hasNormals && shape.hasTangents;
+    const bool normalsAndTangents =
+        info.hasNormals && info.hasTangents && shape.hasNormals && shape.hasTangents;
     const bool normals = info.hasNormals && shape.hasNormals;
     const BlendShapeVertex* record = data.vertices.data() + shape.firstVertex;
     const BlendShapeVertex* end = record + shape.vertexCount;

@@ -94,5 +94,5 @@ constexpr float kBlendShapeWeightEpsilon = 0.0001f;
 // between two frames both, interpolated; above the last frame's full weight the last frame.
 void ApplyBlendShapes(const BlendShapeApplyInfo& info, uint8_t* destination);
 // Adds one frame's offsets at min(weight, 1); nothing for a weight at most the epsilon.
-void ApplyBlendShapeFrame(uint32_t frame, const BlendShapeData& data, float weight, const BlendShapeApplyInfo& info,
-                          uint8_t* destination);
+void ApplyBlendShapeFrame(uint32_t frame, const BlendShapeData& data, float weight,
+                          const BlendShapeApplyInfo& info, uint8_t* destination);

@@ -23,17 +23,19 @@ float BitsToFloat(uint32_t bits)
 }
 
 __attribute__((target("f16c"))) void ConvertHalfChannelF16C(const uint8_t* source, uint32_t sourceStride,
-                                                           uint8_t* destination, uint32_t destinationStride,
-                                                           uint32_t vertexCount, int components,
-                                                           int destinationComponents)
+                                                            uint8_t* destination, uint32_t destinationStride,
+                                                            uint32_t vertexCount, int components,
+                                                            int destinationComponents)
 {
     if (components == 4 && destinationComponents == 4)
     {
         // The common case (normals and tangents of the reduced layouts) without per-vertex tests.
         for (uint32_t v = 0; v < vertexCount; ++v)
         {
-            const __m128i halves = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + size_t(v) * sourceStride));
-            _mm_storeu_ps(reinterpret_cast<float*>(destination + size_t(v) * destinationStride), _mm_cvtph_ps(halves));
+            const __m128i halves =
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + size_t(v) * sourceStride));
+            _mm_storeu_ps(reinterpret_cast<float*>(destination + size_t(v) * destinationStride),
+                          _mm_cvtph_ps(halves));
         }
         return;
     }
@@ -137,12 +139,13 @@ void ConvertHalfChannelScalar(const uint8_t* source, uint32_t sourceStride, uint
 }
 
 void ConvertHalfChannel(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
-                        uint32_t destinationStride, uint32_t vertexCount, int components, int destinationComponents)
+                        uint32_t destinationStride, uint32_t vertexCount, int components,
+                        int destinationComponents)
 {
     if (ProcessorHasF16C())
         ConvertHalfChannelF16C(source, sourceStride, destination, destinationStride, vertexCount, components,
                                destinationComponents);
     else
-        ConvertHalfChannelScalar(source, sourceStride, destination, destinationStride, vertexCount, components,
-                                 destinationComponents);
+        ConvertHalfChannelScalar(source, sourceStride, destination, destinationStride, vertexCount,
+                                 components, destinationComponents);
 }

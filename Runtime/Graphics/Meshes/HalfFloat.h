@@ -15,7 +15,8 @@ uint16_t FloatToHalf(float value);
 // `destinationComponents` (at most 4) are set to 0. Uses the processor's half conversion
 // where it has one; that quiets signalling NaNs, which the scalar form keeps as they are.
 void ConvertHalfChannel(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
-                        uint32_t destinationStride, uint32_t vertexCount, int components, int destinationComponents);
+                        uint32_t destinationStride, uint32_t vertexCount, int components,
+                        int destinationComponents);
 void ConvertHalfChannelScalar(const uint8_t* source, uint32_t sourceStride, uint8_t* destination,
                               uint32_t destinationStride, uint32_t vertexCount, int components,
                               int destinationComponents);

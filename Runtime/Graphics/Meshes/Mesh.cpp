@@ -54,7 +54,8 @@ void EncapsulatePacked(MinMaxAABB& box, const __m128* low, const __m128* high, i
 // Packed positions, 16 at a time in six 8-lane vectors: vector i holds floats 8i .. 8i + 7 of
 // the run, so its lanes continue the x y z pattern where the previous vector stopped.
 // Answers the number of positions done.
-__attribute__((target("avx"))) uint32_t PackedPositionBoundsAVX(const float* p, uint32_t count, MinMaxAABB& box)
+__attribute__((target("avx"))) uint32_t PackedPositionBoundsAVX(const float* p, uint32_t count,
+                                                                MinMaxAABB& box)
 {
     __m256 low[6], high[6];
     for (int i = 0; i < 6; ++i)
@@ -141,8 +142,8 @@ Vector3f NormalizeOrZero(const Vector3f& v)
 } // namespace
 
 Mesh::Mesh(MemoryLabel label)
-    : NamedObject(label), m_BoneNameHashes(label), m_BindPose(label), m_CachedBonesBounds(label), m_Skin(label),
-      m_CachedSkin2(label), m_CachedSkin1(label)
+    : NamedObject(label), m_BoneNameHashes(label), m_BindPose(label), m_CachedBonesBounds(label),
+      m_Skin(label), m_CachedSkin2(label), m_CachedSkin1(label)
 {
     m_SubMeshes.push_back(SubMesh());
 }
@@ -255,9 +256,10 @@ void Mesh::FillChannelDefaults(uint32_t firstVertex, uint32_t count, uint32_t ch
             continue;
         const StrideIterator<uint8_t> channel = m_VertexData.MakeStrideIterator<uint8_t>(c);
         const uint32_t size = m_VertexData.GetChannelSize(c);
-        const bool copyUV = c == kShaderChannelTexCoord1 && m_VertexData.HasChannel(kShaderChannelTexCoord0) &&
-                            m_VertexData.GetChannelSize(kShaderChannelTexCoord0) == size &&
-                            m_VertexData.GetChannel(kShaderChannelTexCoord0).format == m_VertexData.GetChannel(c).format;
+        const bool copyUV =
+            c == kShaderChannelTexCoord1 && m_VertexData.HasChannel(kShaderChannelTexCoord0) &&
+            m_VertexData.GetChannelSize(kShaderChannelTexCoord0) == size &&
+            m_VertexData.GetChannel(kShaderChannelTexCoord0).format == m_VertexData.GetChannel(c).format;
         const StrideIterator<uint8_t> uv = m_VertexData.MakeStrideIterator<uint8_t>(kShaderChannelTexCoord0);
         for (uint32_t v = firstVertex; v < end; ++v)
         {
@@ -368,7 +370,8 @@ void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
     const size_t newBytes = size_t(count) * 2;
     if (newBytes < oldBytes)
     {
-        m_IndexBuffer.erase(m_IndexBuffer.begin() + begin + newBytes, m_IndexBuffer.begin() + begin + oldBytes);
+        m_IndexBuffer.erase(m_IndexBuffer.begin() + begin + newBytes,
+                            m_IndexBuffer.begin() + begin + oldBytes);
     }
     else if (newBytes > oldBytes)
     {
@@ -433,7 +436,8 @@ uint32_t Mesh::GetPrimitiveCount() const
 void Mesh::ComputeAABBs()
 {
     const uint32_t vertexCount = GetVertexCount();
-    const StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    const StrideIterator<Vector3f> positions =
+        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
     MinMaxAABB box;
     if (!positions.IsNull())
     {
@@ -455,7 +459,8 @@ void Mesh::ComputeSubMeshAABB(uint32_t subMesh)
     uint32_t count;
     GetSubMeshIndexRange(subMesh, indices, count);
     const uint32_t vertexCount = GetVertexCount();
-    const StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    const StrideIterator<Vector3f> positions =
+        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
     MinMaxAABB box;
     if (!positions.IsNull())
     {
@@ -540,7 +545,8 @@ void Mesh::Clear(bool keepVertexLayout)
 
 void Mesh::GetVertices(Vector3f* out) const
 {
-    const StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    const StrideIterator<Vector3f> positions =
+        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
     if (positions.IsNull())
         return;
     for (uint32_t v = 0; v < GetVertexCount(); ++v)
@@ -557,7 +563,8 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
     CopyVertexDataChannels(vertexCount, from.GetChannelMask() & GetAvailableChannels(), from, m_VertexData);
     Matrix3x3f normalMatrix(matrix);
     normalMatrix.InvertTranspose();
-    const StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    const StrideIterator<Vector3f> positions =
+        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
     const StrideIterator<Vector3f> normals = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
     const StrideIterator<Vector4f> tangents = m_VertexData.MakeTangentIterator();
     for (uint32_t v = 0; v < vertexCount; ++v)
@@ -569,7 +576,8 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
         if (!tangents.IsNull())
         {
             const Vector4f t = tangents[v];
-            tangents[v] = Vector4f(NormalizeOrZero(normalMatrix.MultiplyVector3(Vector3f(t.x, t.y, t.z))), t.w);
+            tangents[v] =
+                Vector4f(NormalizeOrZero(normalMatrix.MultiplyVector3(Vector3f(t.x, t.y, t.z))), t.w);
         }
     }
     m_IndexBuffer = source.m_IndexBuffer;

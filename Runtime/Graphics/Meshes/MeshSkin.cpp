@@ -91,10 +91,11 @@ const dynamic_array<MinMaxAABB>& Mesh::GetCachedBonesBounds()
     if (m_CachedBonesBounds.size() != m_BindPose.size())
     {
         m_CachedBonesBounds.resize_initialized(m_BindPose.size(), MinMaxAABB());
-        const StrideIterator<Vector3f> positions = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+        const StrideIterator<Vector3f> positions =
+            m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
         if (!positions.IsNull() && m_Skin.size() == GetVertexCount())
-            ComputeBonesBounds(m_BindPose.data(), m_BindPose.size(), &positions[0], positions.stride, m_Skin.data(),
-                               GetVertexCount(), m_Shapes, m_CachedBonesBounds.data());
+            ComputeBonesBounds(m_BindPose.data(), m_BindPose.size(), &positions[0], positions.stride,
+                               m_Skin.data(), GetVertexCount(), m_Shapes, m_CachedBonesBounds.data());
     }
     return m_CachedBonesBounds;
 }
@@ -110,7 +111,8 @@ namespace
 {
 const Vector3f& PositionAt(const Vector3f* positions, uint32_t stride, uint32_t vertex)
 {
-    return *reinterpret_cast<const Vector3f*>(reinterpret_cast<const uint8_t*>(positions) + size_t(vertex) * stride);
+    return *reinterpret_cast<const Vector3f*>(reinterpret_cast<const uint8_t*>(positions) +
+                                              size_t(vertex) * stride);
 }
 
 // Expands the box of every bone the vertex's influences name with the point.
@@ -133,7 +135,8 @@ void ComputeBonesBounds(const Matrix4x4f* bindPoses, uint32_t boneCount, const V
     if (blendShapes.vertices.empty())
     {
         for (uint32_t v = 0; v < vertexCount; ++v)
-            ExpandInfluencedBones(bindPoses, boneCount, skin[v], PositionAt(positions, positionStride, v), boxes);
+            ExpandInfluencedBones(bindPoses, boneCount, skin[v], PositionAt(positions, positionStride, v),
+                                  boxes);
         return;
     }
     // Every blend-shape position of a vertex lies in the box of its two corners.

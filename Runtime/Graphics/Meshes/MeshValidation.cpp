@@ -13,7 +13,8 @@ void LogMeshError(const Mesh& mesh, const core::string& message)
 
 bool SubMeshFitsIndexBuffer(const SubMesh& subMesh, size_t bufferSize)
 {
-    return (subMesh.firstByte & 1) == 0 && uint64_t(subMesh.firstByte) + uint64_t(subMesh.indexCount) * 2 <= bufferSize;
+    return (subMesh.firstByte & 1) == 0 &&
+           uint64_t(subMesh.firstByte) + uint64_t(subMesh.indexCount) * 2 <= bufferSize;
 }
 
 void CheckSubMeshes(const Mesh& mesh)
@@ -52,8 +53,9 @@ void ValidateLoadedMesh(Mesh& mesh)
     const uint32_t vertexCount = mesh.GetVertexCount();
     if (!mesh.m_Shapes.IsValid(vertexCount))
     {
-        LogMeshError(mesh, Format("Mesh '%s': its blend shapes reference data they do not hold; they are dropped",
-                                  mesh.GetName()));
+        LogMeshError(mesh,
+                     Format("Mesh '%s': its blend shapes reference data they do not hold; they are dropped",
+                            mesh.GetName()));
         mesh.m_Shapes.Clear();
     }
     if (!mesh.m_Skin.empty() && mesh.m_Skin.size() != vertexCount)

@@ -24,7 +24,8 @@ bool SavesAVXState()
     return (low & 6) == 6;
 }
 
-const bool kHasAVX = [] {
+const bool kHasAVX = []
+{
     const uint32_t bits = FeatureBits();
     return (bits & (kAVX | kOSXSAVE)) == (kAVX | kOSXSAVE) && SavesAVXState();
 }();

@@ -28,7 +28,8 @@ template <size_t Bytes> void CopyFixed(const ChannelCursor& cursor, uint32_t ver
 }
 
 // Same format: the smaller dimension is copied, the rest of the destination zeroed.
-void CopySameFormat(const ChannelCursor& cursor, uint32_t vertexCount, uint32_t copyBytes, uint32_t destinationBytes)
+void CopySameFormat(const ChannelCursor& cursor, uint32_t vertexCount, uint32_t copyBytes,
+                    uint32_t destinationBytes)
 {
     if (copyBytes == destinationBytes)
     {
@@ -62,7 +63,8 @@ void ConvertChannel(const ChannelCursor& cursor, uint32_t vertexCount, int copyC
     {
         float values[4] = {};
         convert(cursor.source + size_t(v) * cursor.sourceStride, values, copyCount);
-        std::memcpy(cursor.destination + size_t(v) * cursor.destinationStride, values, size_t(destinationCount) * 4);
+        std::memcpy(cursor.destination + size_t(v) * cursor.destinationStride, values,
+                    size_t(destinationCount) * 4);
     }
 }
 
@@ -98,7 +100,8 @@ void ZeroChannel(const ChannelCursor& cursor, uint32_t vertexCount, uint32_t des
 }
 
 // False for a pair of formats there is no conversion between.
-bool CopyChannel(const ChannelInfo& from, const ChannelInfo& to, const ChannelCursor& cursor, uint32_t vertexCount)
+bool CopyChannel(const ChannelInfo& from, const ChannelInfo& to, const ChannelCursor& cursor,
+                 uint32_t vertexCount)
 {
     const int copyCount = std::min<int>(std::min<int>(from.dimension, to.dimension), 4);
     const int destinationCount = std::min<int>(to.dimension, 4);
@@ -117,10 +120,12 @@ bool CopyChannel(const ChannelInfo& from, const ChannelInfo& to, const ChannelCu
     }
     if (to.format == kFormatFloat32 && from.format == kFormatByte)
     {
-        ConvertChannel(cursor, vertexCount, copyCount, destinationCount, [](const uint8_t* source, float* out, int n) {
-            for (int i = 0; i < n; ++i)
-                out[i] = source[i] / 255.0f * 2.0f - 1.0f;
-        });
+        ConvertChannel(cursor, vertexCount, copyCount, destinationCount,
+                       [](const uint8_t* source, float* out, int n)
+                       {
+                           for (int i = 0; i < n; ++i)
+                               out[i] = source[i] / 255.0f * 2.0f - 1.0f;
+                       });
         return true;
     }
     if (from.format == kFormatFloat32 && to.format == kFormatFloat16)
@@ -164,7 +169,8 @@ uint32_t CopyWholeStreams(uint32_t vertexCount, uint32_t channelMask, const Stre
         if (!same || sourceStreams[sourceStream].channelMask != to.channelMask ||
             sourceStreams[sourceStream].stride != to.stride)
             continue;
-        std::memcpy(destination + to.offset, source + sourceStreams[sourceStream].offset, size_t(to.stride) * vertexCount);
+        std::memcpy(destination + to.offset, source + sourceStreams[sourceStream].offset,
+                    size_t(to.stride) * vertexCount);
         copied |= to.channelMask;
     }
     return copied;

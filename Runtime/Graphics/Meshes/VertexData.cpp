@@ -18,12 +18,24 @@ uint32_t AlignTo16(uint64_t value)
 
 const StreamsLayout kSingleStreamLayout = {{kAllVertexChannelsMask, 0, 0, 0}};
 const StreamsLayout kTwoStreamLayout = {{0x23, 0x1c, 0, 0}};
-const ChannelsLayout kFullPrecisionChannelsLayout = {
-    {{kFormatFloat32, 3}, {kFormatFloat32, 3}, {kFormatPackedColor, 1}, {kFormatFloat32, 2}, {kFormatFloat32, 2}, {kFormatFloat32, 4}}};
-const ChannelsLayout kHalfPrecisionChannelsLayout = {
-    {{kFormatFloat32, 3}, {kFormatFloat16, 4}, {kFormatPackedColor, 1}, {kFormatFloat16, 2}, {kFormatFloat16, 2}, {kFormatFloat16, 4}}};
-const ChannelsLayout kByteNormalsChannelsLayout = {
-    {{kFormatFloat32, 3}, {kFormatByte, 4}, {kFormatPackedColor, 1}, {kFormatFloat16, 2}, {kFormatFloat16, 2}, {kFormatByte, 4}}};
+const ChannelsLayout kFullPrecisionChannelsLayout = {{{kFormatFloat32, 3},
+                                                      {kFormatFloat32, 3},
+                                                      {kFormatPackedColor, 1},
+                                                      {kFormatFloat32, 2},
+                                                      {kFormatFloat32, 2},
+                                                      {kFormatFloat32, 4}}};
+const ChannelsLayout kHalfPrecisionChannelsLayout = {{{kFormatFloat32, 3},
+                                                      {kFormatFloat16, 4},
+                                                      {kFormatPackedColor, 1},
+                                                      {kFormatFloat16, 2},
+                                                      {kFormatFloat16, 2},
+                                                      {kFormatFloat16, 4}}};
+const ChannelsLayout kByteNormalsChannelsLayout = {{{kFormatFloat32, 3},
+                                                    {kFormatByte, 4},
+                                                    {kFormatPackedColor, 1},
+                                                    {kFormatFloat16, 2},
+                                                    {kFormatFloat16, 2},
+                                                    {kFormatByte, 4}}};
 
 int GetVertexFormatSize(uint8_t format)
 {
@@ -107,15 +119,15 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t channelMask, const Stream
     if (oldData != nullptr && std::memcmp(oldChannels, m_Channels, sizeof(oldChannels)) == 0 &&
         std::memcmp(oldStreams, m_Streams, sizeof(oldStreams)) == 0)
     {
-        m_Data = static_cast<uint8_t*>(ReallocateWithLabel(oldData, m_DataSize + kBufferSlack, kBufferAlignment,
-                                                           kMemVertexData, 0, __FILE__, __LINE__));
+        m_Data = static_cast<uint8_t*>(ReallocateWithLabel(
+            oldData, m_DataSize + kBufferSlack, kBufferAlignment, kMemVertexData, 0, __FILE__, __LINE__));
         return;
     }
     AllocateData();
     if (oldData != nullptr)
     {
-        CopyVertexChannels(vertexCount < oldCount ? vertexCount : oldCount, m_CurrentChannels & oldMask, oldStreams,
-                           oldChannels, oldData, m_Streams, m_Channels, m_Data);
+        CopyVertexChannels(vertexCount < oldCount ? vertexCount : oldCount, m_CurrentChannels & oldMask,
+                           oldStreams, oldChannels, oldData, m_Streams, m_Channels, m_Data);
         FreeWithLabel(oldData, kMemVertexData);
     }
 }
@@ -178,6 +190,7 @@ const void* VertexData::MakeEnd(int channel) const
 void CopyVertexDataChannels(uint32_t vertexCount, uint32_t channelMask, const VertexData& source,
                             VertexData& destination)
 {
-    CopyVertexChannels(vertexCount, channelMask, source.GetStreams(), source.GetChannels(), source.GetDataPtr(),
-                       destination.GetStreams(), destination.GetChannels(), destination.GetDataPtr());
+    CopyVertexChannels(vertexCount, channelMask, source.GetStreams(), source.GetChannels(),
+                       source.GetDataPtr(), destination.GetStreams(), destination.GetChannels(),
+                       destination.GetDataPtr());
 }

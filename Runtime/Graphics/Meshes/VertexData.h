@@ -137,9 +137,18 @@ public:
     template <class T> StrideIterator<T> MakeStrideIterator(int channel) const;
     // One past the last element: pointer + stride x vertex count; null for an absent channel.
     const void* MakeEnd(int channel) const;
-    StrideIterator<ColorRGBA32> MakeColorIterator() const { return MakeStrideIterator<ColorRGBA32>(kShaderChannelColor); }
-    StrideIterator<Vector2f> MakeUVIterator(int channel) const { return MakeStrideIterator<Vector2f>(channel); }
-    StrideIterator<Vector4f> MakeTangentIterator() const { return MakeStrideIterator<Vector4f>(kShaderChannelTangent); }
+    StrideIterator<ColorRGBA32> MakeColorIterator() const
+    {
+        return MakeStrideIterator<ColorRGBA32>(kShaderChannelColor);
+    }
+    StrideIterator<Vector2f> MakeUVIterator(int channel) const
+    {
+        return MakeStrideIterator<Vector2f>(channel);
+    }
+    StrideIterator<Vector4f> MakeTangentIterator() const
+    {
+        return MakeStrideIterator<Vector4f>(kShaderChannelTangent);
+    }
     const void* MakeColorEnd() const { return MakeEnd(kShaderChannelColor); }
     const void* MakeUVEnd(int channel) const { return MakeEnd(channel); }
     const void* MakeTangentEnd() const { return MakeEnd(kShaderChannelTangent); }

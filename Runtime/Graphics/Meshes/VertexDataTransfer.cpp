@@ -124,8 +124,9 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
     FreeData();
     if (!validLayout || storedSize < RequiredDataSize(*this))
     {
-        ErrorString("The stored vertex data does not fit its layout (unknown channel format or size, or too few "
-                    "data bytes); the mesh is loaded without vertices");
+        ErrorString(
+            "The stored vertex data does not fit its layout (unknown channel format or size, or too few "
+            "data bytes); the mesh is loaded without vertices");
         transfer.TransferTypelessData(storedSize, nullptr);
         BuildLayout(0, 0, kSingleStreamLayout, kFullPrecisionChannelsLayout);
         return;

@@ -24,7 +24,8 @@ void TransformVertexChannels(StrideIterator<Vector3f> position, StrideIterator<V
     const bool gapInCopyBlock = !color.IsNull() && !uv2.IsNull() && uv.IsNull();
     if (multiStream || (hasTangent && !hasNormal) || gapInCopyBlock)
     {
-        TransformVertexChannelsGeneric(position, normal, color, uv, uv2, tangent, output, matrix, vertexCount);
+        TransformVertexChannelsGeneric(position, normal, color, uv, uv2, tangent, output, matrix,
+                                       vertexCount);
         return;
     }
     const int copyWords = (color.IsNull() ? 0 : 1) + 2 * ((uv.IsNull() ? 0 : 1) + (uv2.IsNull() ? 0 : 1));
@@ -32,15 +33,16 @@ void TransformVertexChannels(StrideIterator<Vector3f> position, StrideIterator<V
                              : !uv.IsNull()  ? static_cast<const void*>(uv.pointer)
                                              : static_cast<const void*>(uv2.pointer);
     const int group = hasTangent ? 2 : hasNormal ? 1 : 0;
-    const TransformVerticesFunc kernel = TransformVerticesTable[group * kTransformVerticesCopyVariants + copyWords];
-    kernel(position.pointer, position.pointer + size_t(position.stride) * vertexCount, copySource, matrix, output,
-           position.stride, tangent.pointer);
+    const TransformVerticesFunc kernel =
+        TransformVerticesTable[group * kTransformVerticesCopyVariants + copyWords];
+    kernel(position.pointer, position.pointer + size_t(position.stride) * vertexCount, copySource, matrix,
+           output, position.stride, tangent.pointer);
 }
 
 void TransformVertexChannelsGeneric(StrideIterator<Vector3f> position, StrideIterator<Vector3f> normal,
                                     StrideIterator<ColorRGBA32> color, StrideIterator<Vector2f> uv,
-                                    StrideIterator<Vector2f> uv2, StrideIterator<Vector4f> tangent, void* output,
-                                    const Matrix4x4f& matrix, uint32_t vertexCount)
+                                    StrideIterator<Vector2f> uv2, StrideIterator<Vector4f> tangent,
+                                    void* output, const Matrix4x4f& matrix, uint32_t vertexCount)
 {
     const float axisLength = Magnitude(matrix.GetAxisX());
     const float scale = axisLength > 0.000001f ? 1.0f / axisLength : 1.0f;

@@ -23,8 +23,8 @@ void TransformVertexChannels(StrideIterator<Vector3f> position, StrideIterator<V
                              const Matrix4x4f& matrix, uint32_t vertexCount, bool multiStream);
 void TransformVertexChannelsGeneric(StrideIterator<Vector3f> position, StrideIterator<Vector3f> normal,
                                     StrideIterator<ColorRGBA32> color, StrideIterator<Vector2f> uv,
-                                    StrideIterator<Vector2f> uv2, StrideIterator<Vector4f> tangent, void* output,
-                                    const Matrix4x4f& matrix, uint32_t vertexCount);
+                                    StrideIterator<Vector2f> uv2, StrideIterator<Vector4f> tangent,
+                                    void* output, const Matrix4x4f& matrix, uint32_t vertexCount);
 
 // 20-byte sprite vertices (position, uv) into position, [normal,] colour, uv[, tangent]:
 // the tangent form needs both flags; tangents alone give the plain form.

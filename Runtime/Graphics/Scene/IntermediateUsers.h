@@ -20,7 +20,9 @@ struct IntermediateUserLink
 {
     using Callback = void (*)(void* renderer, int32_t notification);
 
-    IntermediateUserLink(Callback inCallback, void* inRenderer) : callback(inCallback), renderer(inRenderer) {}
+    IntermediateUserLink(Callback inCallback, void* inRenderer) : callback(inCallback), renderer(inRenderer)
+    {
+    }
 
     Callback callback;
     void* renderer;

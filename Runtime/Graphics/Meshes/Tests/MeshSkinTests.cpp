@@ -67,9 +67,10 @@ TEST(BlendShapeTest, WeightsBlendTheFramesAroundThem)
         float addedX;
     };
     const Case cases[] = {
-        {{100}, {1}, 50, 5},           {{100}, {1}, 150, 10},          {{50, 100}, {1, 2}, 75, 15},
-        {{50, 100}, {1, 2}, 25, 5},    {{50, 100}, {1, 2}, 150, 20},   {{50, 50}, {1, 2}, 60, 20},
-        {{100}, {1}, 0.00005f, 0},     {{50, 100}, {1, 2}, 0.00005f, 0},
+        {{100}, {1}, 50, 5},          {{100}, {1}, 150, 10},
+        {{50, 100}, {1, 2}, 75, 15},  {{50, 100}, {1, 2}, 25, 5},
+        {{50, 100}, {1, 2}, 150, 20}, {{50, 50}, {1, 2}, 60, 20},
+        {{100}, {1}, 0.00005f, 0},    {{50, 100}, {1, 2}, 0.00005f, 0},
     };
     for (const Case& c : cases)
     {
@@ -151,8 +152,8 @@ TEST_F(MeshSkinTest, BonesBoundsInBindPoseSpaceSkipBonesOutsideThePoses)
     moved.vertex = Vector3f(0, 0, 4);
     mesh->GetBlendShapeData().vertices.push_back(moved);
     MinMaxAABB box;
-    ComputeBonesBounds(&pose, 1, &mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[0], 12,
-                       mesh->GetSkin().data(), 2, mesh->GetBlendShapeData(), &box);
+    ComputeBonesBounds(&pose, 1, &mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[0],
+                       12, mesh->GetSkin().data(), 2, mesh->GetBlendShapeData(), &box);
     EXPECT_EQ(box.m_Min, Vector3f(1, 5, 0));
     EXPECT_EQ(box.m_Max, Vector3f(1, 5, 4));
     EXPECT_STREQ(mesh->GetBlendShapeChannelName(-1), "");

@@ -53,7 +53,8 @@ std::vector<std::string>& MeshUserEvents()
 
 MeshUser* NewMeshUser(const char* label)
 {
-    MeshUser* user = static_cast<MeshUser*>(CreateObjectOfClass(kMeshUserClassID, 0, kMemDefault, kCreateObjectDefault));
+    MeshUser* user =
+        static_cast<MeshUser*>(CreateObjectOfClass(kMeshUserClassID, 0, kMemDefault, kCreateObjectDefault));
     user->label = label;
     return user;
 }

@@ -45,7 +45,10 @@ public:
         Events().push_back("DeleteVBO");
         GfxDevice::DeleteVBO(vbo);
     }
-    void ReleaseBatchToken(uintptr_t token) override { Events().push_back("ReleaseBatchToken " + std::to_string(token)); }
+    void ReleaseBatchToken(uintptr_t token) override
+    {
+        Events().push_back("ReleaseBatchToken " + std::to_string(token));
+    }
 };
 
 class MeshTest : public testing::Test
@@ -71,7 +74,8 @@ protected:
         return object;
     }
     // A mesh of the positions with one sub-mesh per index list.
-    Mesh* MakeMesh(const std::vector<Vector3f>& positions, const std::vector<std::vector<uint16_t>>& subMeshes,
+    Mesh* MakeMesh(const std::vector<Vector3f>& positions,
+                   const std::vector<std::vector<uint16_t>>& subMeshes,
                    int32_t topology = kPrimitiveTriangles)
     {
         Mesh* mesh = Own(NewMesh());
@@ -80,8 +84,8 @@ protected:
             mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[v] = positions[v];
         mesh->SetSubMeshCount(static_cast<uint32_t>(subMeshes.size()));
         for (size_t s = 0; s < subMeshes.size(); ++s)
-            mesh->ReplaceSubMeshIndices(uint32_t(s), uint32_t(subMeshes[s].size()), subMeshes[s].data(), topology,
-                                        kIndicesFrom16Bit);
+            mesh->ReplaceSubMeshIndices(uint32_t(s), uint32_t(subMeshes[s].size()), subMeshes[s].data(),
+                                        topology, kIndicesFrom16Bit);
         Events().clear();
         return mesh;
     }
@@ -159,8 +163,8 @@ TEST_F(MeshTest, PrimitiveCountsPerTopology)
         uint32_t primitives;
     };
     const Case cases[] = {
-        {kPrimitiveTriangles, 7, 2}, {kPrimitiveTriangleStrip, 4, 2}, {kPrimitiveQuads, 6, 2},
-        {kPrimitiveLines, 5, 2},     {kPrimitiveLineStrip, 3, 2},     {kPrimitivePoints, 5, 5},
+        {kPrimitiveTriangles, 7, 2},     {kPrimitiveTriangleStrip, 4, 2}, {kPrimitiveQuads, 6, 2},
+        {kPrimitiveLines, 5, 2},         {kPrimitiveLineStrip, 3, 2},     {kPrimitivePoints, 5, 5},
         {kPrimitiveTriangleStrip, 1, 0}, {kPrimitiveLineStrip, 0, 0},
     };
     for (const Case& c : cases)
@@ -235,8 +239,9 @@ TEST_F(MeshTest, UsersAreToldInJoinOrderWhileOneLeaves)
     b->onMessage = [](MeshUser& self) { self.node.RemoveFromList(); };
     mesh->SetChannelsDirty(1, false);
     mesh->SetChannelsDirty(1, false);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"OnDidModifyMesh A", "OnDidModifyMesh B", "OnDidModifyMesh C",
-                                                  "OnDidModifyMesh A", "OnDidModifyMesh C"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"OnDidModifyMesh A", "OnDidModifyMesh B", "OnDidModifyMesh C",
+                                        "OnDidModifyMesh A", "OnDidModifyMesh C"}));
     EXPECT_TRUE(mesh->AreVerticesDirty());
 }
 
@@ -257,8 +262,9 @@ TEST_F(MeshTest, CleanupReleasesEverythingInOrder)
     mesh->SetBatchToken(7);
     const uint32_t id = mesh->GetMeshID();
     EXPECT_EQ(mesh->CleanupResources(), 1);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"ReleaseBatchToken 7", "OnDidModifyMeshDelete A", "intermediate 0",
-                                                  "ReleaseTriangleShape", "ReleaseConvexShape", "DeleteVBO"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"ReleaseBatchToken 7", "OnDidModifyMeshDelete A", "intermediate 0",
+                                        "ReleaseTriangleShape", "ReleaseConvexShape", "DeleteVBO"}));
     EXPECT_EQ(mesh->GetMeshID(), 0u);
     Mesh* next = Own(NewMesh());
     EXPECT_EQ(next->GetMeshID(), id);

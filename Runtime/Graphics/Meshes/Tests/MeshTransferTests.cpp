@@ -41,8 +41,10 @@ Mesh* MakeFullMesh(const char* name)
     channel.name.AssignCString("smile", kMemDefault);
     channel.frameCount = 1;
     shapes.channels.push_back(channel);
-    const BoneInfluence skin[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}},
-                                   {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}};
+    const BoneInfluence skin[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}},
+                                   {{1, 0, 0, 0}, {1, 0, 0, 0}}};
     mesh->SetBoneWeights(skin, 4);
     const Matrix4x4f poses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
     mesh->SetBindPose(poses, 2);
@@ -83,13 +85,12 @@ TEST(MeshTransferTest, TypeTreeNamesEveryField)
     DeleteObject(mesh);
     EXPECT_EQ(tree.version, 8);
     EXPECT_EQ(ChildNames(tree),
-              (std::vector<std::string>{"m_Name:string", "m_SubMeshes:vector", "m_Shapes:BlendShapeData",
-                                        "m_BindPose:vector", "m_BoneNameHashes:vector",
-                                        "m_RootBoneNameHash:unsigned int", "m_MeshCompression:UInt8",
-                                        "m_StreamCompression:UInt8", "m_IsReadable:bool", "m_KeepVertices:bool",
-                                        "m_KeepIndices:bool", "m_IndexBuffer:vector", "m_Skin:vector",
-                                        "m_VertexData:VertexData", "m_CompressedMesh:CompressedMesh",
-                                        "m_LocalAABB:AABB", "m_MeshUsageFlags:int"}));
+              (std::vector<std::string>{
+                  "m_Name:string", "m_SubMeshes:vector", "m_Shapes:BlendShapeData", "m_BindPose:vector",
+                  "m_BoneNameHashes:vector", "m_RootBoneNameHash:unsigned int", "m_MeshCompression:UInt8",
+                  "m_StreamCompression:UInt8", "m_IsReadable:bool", "m_KeepVertices:bool",
+                  "m_KeepIndices:bool", "m_IndexBuffer:vector", "m_Skin:vector", "m_VertexData:VertexData",
+                  "m_CompressedMesh:CompressedMesh", "m_LocalAABB:AABB", "m_MeshUsageFlags:int"}));
     const TypeTreeNode* vertexData = nullptr;
     for (const TypeTreeNode& child : tree.children)
     {
@@ -195,26 +196,29 @@ TEST_P(MeshValidationTest, LogsOnceAndNeverReadsOutside)
 INSTANTIATE_TEST_SUITE_P(
     Faults, MeshValidationTest,
     testing::Values(
-        FaultCase{"rangeBeyondBuffer", nullptr, [](dynamic_array<uint8_t>& b) { Patch(b, kIndexCountOffset, 1000); },
+        FaultCase{"rangeBeyondBuffer", nullptr,
+                  [](dynamic_array<uint8_t>& b) { Patch(b, kIndexCountOffset, 1000); },
                   "Mesh '': sub-mesh 0 lies outside its index buffer of 12 bytes"},
         FaultCase{"oddFirstByte", nullptr, [](dynamic_array<uint8_t>& b) { Patch(b, kFirstByteOffset, 1); },
                   "Mesh '': sub-mesh 0 lies outside its index buffer of 12 bytes"},
         FaultCase{"indexBeyondVertices",
-                  [](Mesh& m) {
+                  [](Mesh& m)
+                  {
                       const uint16_t bad[3] = {0, 1, 9};
                       m.ReplaceSubMeshIndices(1, 3, bad, kPrimitiveTriangles, kIndicesFrom16Bit);
                   },
                   nullptr, "Mesh '': sub-mesh 1 references vertices beyond its 4 vertices"},
-        FaultCase{"blendIndexBeyondVertices", [](Mesh& m) { m.GetBlendShapeData().vertices[0].index = 4; }, nullptr,
-                  "Mesh '': its blend shapes reference data they do not hold; they are dropped"},
-        FaultCase{"blendRunTooLong", [](Mesh& m) { m.GetBlendShapeData().shapes[0].vertexCount = 2; }, nullptr,
-                  "Mesh '': its blend shapes reference data they do not hold; they are dropped"},
+        FaultCase{"blendIndexBeyondVertices", [](Mesh& m) { m.GetBlendShapeData().vertices[0].index = 4; },
+                  nullptr, "Mesh '': its blend shapes reference data they do not hold; they are dropped"},
+        FaultCase{"blendRunTooLong", [](Mesh& m) { m.GetBlendShapeData().shapes[0].vertexCount = 2; },
+                  nullptr, "Mesh '': its blend shapes reference data they do not hold; they are dropped"},
         FaultCase{"blendFramesTooMany", [](Mesh& m) { m.GetBlendShapeData().channels[0].frameCount = 5; },
                   nullptr, "Mesh '': its blend shapes reference data they do not hold; they are dropped"},
         FaultCase{"blendWeightsShort", [](Mesh& m) { m.GetBlendShapeData().fullWeights.clear(); }, nullptr,
                   "Mesh '': its blend shapes reference data they do not hold; they are dropped"},
         FaultCase{"skinShort",
-                  [](Mesh& m) {
+                  [](Mesh& m)
+                  {
                       const BoneInfluence one[1] = {};
                       m.SetBoneWeights(one, 1);
                   },

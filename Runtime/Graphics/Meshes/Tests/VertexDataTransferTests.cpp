@@ -18,7 +18,8 @@ struct StoredVertexData
     {
         return U8(stream).U8(offset).U8(format).U8(dimension);
     }
-    StoredVertexData& Stream(uint32_t mask, uint32_t offset, uint8_t stride, uint8_t dividerOp, uint16_t frequency)
+    StoredVertexData& Stream(uint32_t mask, uint32_t offset, uint8_t stride, uint8_t dividerOp,
+                             uint16_t frequency)
     {
         return U32(mask).U32(offset).U8(stride).U8(dividerOp).U16(frequency);
     }
@@ -109,9 +110,10 @@ TEST(VertexDataTransferTest, UntrustedLayoutsLoadEmpty)
         LogCapture log;
         VertexData read;
         ReadValue(read, stored.bytes);
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{
-                                   "The stored vertex data does not fit its layout (unknown channel format or size, "
-                                   "or too few data bytes); the mesh is loaded without vertices"});
+        EXPECT_EQ(log.Texts(),
+                  std::vector<std::string>{
+                      "The stored vertex data does not fit its layout (unknown channel format or size, "
+                      "or too few data bytes); the mesh is loaded without vertices"});
         EXPECT_EQ(read.GetVertexCount(), 0u);
         EXPECT_EQ(read.GetChannelMask(), 0u);
         EXPECT_EQ(read.GetDataSize(), 0u);

@@ -5,9 +5,9 @@
 // (written by the mesh's own transfer) with exclusive or, so mutations reach each field.
 // Every input must load or be refused without reading outside its bytes.
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
-#include <cstdarg>
 #include <vector>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -46,8 +46,10 @@ dynamic_array<uint8_t> SeedMesh()
     MeshBlendShapeChannel channel;
     channel.frameCount = 1;
     shapes.channels.push_back(channel);
-    const BoneInfluence skin[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}},
-                                   {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}}, {{1, 0, 0, 0}, {1, 0, 0, 0}}};
+    const BoneInfluence skin[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {{1, 0, 0, 0}, {1, 0, 0, 0}},
+                                   {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}},
+                                   {{1, 0, 0, 0}, {1, 0, 0, 0}}};
     mesh->SetBoneWeights(skin, 4);
     const Matrix4x4f poses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
     mesh->SetBindPose(poses, 2);
@@ -81,7 +83,8 @@ void UseGeometry(Mesh& mesh)
 
     const VertexData& data = mesh.GetVertexData();
     const uint32_t count = data.GetVertexCount();
-    if (data.HasChannel(kShaderChannelVertex) && data.GetChannel(kShaderChannelVertex).format == kFormatFloat32 &&
+    if (data.HasChannel(kShaderChannelVertex) &&
+        data.GetChannel(kShaderChannelVertex).format == kFormatFloat32 &&
         data.GetChannel(kShaderChannelVertex).dimension >= 3)
     {
         const StrideIterator<uint8_t> position = data.MakeStrideIterator<uint8_t>(kShaderChannelVertex);
@@ -100,8 +103,8 @@ void UseGeometry(Mesh& mesh)
             std::vector<uint8_t> out(streamBytes + 16);
             ApplyBlendShapes(info, out.data());
             std::vector<float> packed(size_t(count) * 3 + 4);
-            TransformVertexChannelsGeneric(data.MakeStrideIterator<Vector3f>(kShaderChannelVertex), {}, {}, {}, {}, {},
-                                           packed.data(), Matrix4x4f::identity, count);
+            TransformVertexChannelsGeneric(data.MakeStrideIterator<Vector3f>(kShaderChannelVertex), {}, {},
+                                           {}, {}, {}, packed.data(), Matrix4x4f::identity, count);
         }
     }
     if (count <= 4096)
