@@ -91,7 +91,9 @@ void ApplyBlendShapeFrame(uint32_t frame, const BlendShapeData& data, float weig
 
 void ApplyBlendShapes(const BlendShapeApplyInfo& info, uint8_t* destination)
 {
-    std::memcpy(destination, info.source, size_t(info.stride) * info.vertexCount);
+    const size_t bytes = size_t(info.stride) * info.vertexCount;
+    if (bytes != 0)
+        std::memcpy(destination, info.source, bytes);
     const BlendShapeData& data = *info.data;
     for (uint32_t i = 0; i < info.weightCount && i < data.channels.size(); ++i)
     {

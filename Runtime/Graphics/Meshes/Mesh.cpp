@@ -388,7 +388,7 @@ void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
         m_SubMeshes[i].firstByte = m_SubMeshes[i - 1].firstByte + 2 * m_SubMeshes[i - 1].indexCount;
 
     uint16_t* destination = reinterpret_cast<uint16_t*>(m_IndexBuffer.data() + begin);
-    if (source == kIndicesFrom16Bit)
+    if (source == kIndicesFrom16Bit && newBytes != 0)
     {
         std::memcpy(destination, indices, newBytes);
     }
