@@ -161,9 +161,9 @@ public:
     DECLARE_SERIALIZE(VertexData)
     void TransferTypeTree(TypeTreeBuilder& transfer);
     void TransferWrite(BinaryWriteTransfer& transfer);
-    // A stored layout with a format code above 3, a dimension above 4, channel bits beyond
-    // the six channels or fewer data bytes than the layout needs is logged and read as
-    // empty vertex data.
+    // A stored layout with a format code above 3, a dimension above 4, a channel that is not
+    // whole 32-bit words, channel bits beyond the six channels or fewer data bytes than the
+    // layout needs is logged and read as empty vertex data.
     void TransferRead(BinaryReadTransfer& transfer);
 
 private:

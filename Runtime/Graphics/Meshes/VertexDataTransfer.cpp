@@ -57,9 +57,12 @@ bool IsValidStoredLayout(uint32_t currentChannels, const ChannelArray& channels,
         mask |= stream.channelMask;
     if ((mask & ~kAllVertexChannelsMask) != 0)
         return false;
+    // Channels of whole 32-bit words keep every channel and stride 4-byte aligned, as the
+    // engine's own layouts are.
     for (const ChannelInfo& channel : channels)
     {
-        if (channel.format >= kComponentFormatCount || channel.dimension > 4)
+        if (channel.format >= kComponentFormatCount || channel.dimension > 4 ||
+            (GetVertexFormatSize(channel.format) * channel.dimension) % 4 != 0)
             return false;
     }
     return true;

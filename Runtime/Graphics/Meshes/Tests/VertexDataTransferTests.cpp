@@ -102,6 +102,7 @@ TEST(VertexDataTransferTest, UntrustedLayoutsLoadEmpty)
     const StoredVertexData faults[] = {
         StoredVertexData::PositionOnly(2, 4, 3, 24),
         StoredVertexData::PositionOnly(2, 0, 5, 40),
+        StoredVertexData::PositionOnly(2, 1, 3, 24),
         StoredVertexData::PositionOnly(2, 0, 3, 20),
         StoredVertexData::PositionOnly(0x10000000, 0, 3, 24),
     };
