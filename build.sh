@@ -92,7 +92,7 @@ run_tests() {
   log="$dir/ctest-summary-$config.log"
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan-suppressions.txt} \
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=ignore "${select[@]}" \
     | tee "$log" || status=1
   # "N% tests passed, F tests failed out of T"

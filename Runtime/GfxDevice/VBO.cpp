@@ -1,5 +1,22 @@
 #include "Runtime/GfxDevice/VBO.h"
 
+void VBOListNode::InsertAfter(VBOListNode& head)
+{
+    Unlink();
+    prev = &head;
+    next = head.next;
+    head.next->prev = this;
+    head.next = this;
+}
+
+void VBOListNode::Unlink()
+{
+    prev->next = next;
+    next->prev = prev;
+    prev = this;
+    next = this;
+}
+
 bool VBO::HasStreamWithMode(uint8_t mode) const
 {
     for (int stream = 0; stream < kVertexStreamCount; ++stream)

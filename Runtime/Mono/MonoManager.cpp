@@ -6,7 +6,6 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/image.h>
-#include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Files/FileSystem.h"
@@ -151,7 +150,7 @@ int MonoManager::ReloadAssembly()
     InstallAssemblySecurityHooks();
     const AssemblyMask engineOnly = {true, false};
     const bool failed = LoadAssemblies(engineOnly);
-    mono_gc_collect(mono_gc_max_generation());
+    CollectManagedHeap();
     if (!failed)
         return 0;
 

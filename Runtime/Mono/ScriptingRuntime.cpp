@@ -7,6 +7,7 @@
 #include <mono/metadata/assembly.h>
 #include <mono/metadata/mono-config.h>
 #include <mono/metadata/mono-debug.h>
+#include <mono/metadata/mono-gc.h>
 #include <mono/metadata/threads.h>
 #include <mono/utils/mono-logger.h>
 
@@ -203,6 +204,12 @@ void CleanupScriptingRuntime()
 bool IsScriptingRuntimeRunning()
 {
     return g_RuntimeRunning;
+}
+
+void CollectManagedHeap()
+{
+    if (g_RuntimeRunning)
+        mono_gc_collect(mono_gc_max_generation());
 }
 
 bool IsPlatformAssembly(const char* imageFileName)

@@ -18,6 +18,9 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
                                 const core::string& configFolder);
 void CleanupScriptingRuntime();
 bool IsScriptingRuntimeRunning();
+// A full collection of the managed heap, every generation; nothing while the runtime is not
+// running.
+void CollectManagedHeap();
 
 // True when the image file lies directly in one of the runtime's assembly folders
 // (back-slashes read as slashes). Logs its answer.

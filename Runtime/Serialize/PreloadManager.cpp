@@ -139,6 +139,7 @@ void PreloadManager::RunOperations()
         {
             m_IntegratingOperation.store(operation, std::memory_order_release);
             m_BusyMutex.Unlock();
+            m_ProgressSemaphore.Signal();
             m_IntegrationSemaphore.WaitForSignal();
             m_BusyMutex.Lock();
         }
@@ -148,6 +149,7 @@ void PreloadManager::RunOperations()
             m_CurrentOperation = nullptr;
         }
         m_BusyMutex.Unlock();
+        m_ProgressSemaphore.Signal();
     }
 }
 
@@ -222,6 +224,10 @@ bool PreloadManager::IsHeldBySceneActivation() const
 
 void PreloadManager::WaitForAllOperations()
 {
+    // Signals of operations handled before this wait would only end its first waits early.
+    while (m_ProgressSemaphore.TryWaitForSignal())
+    {
+    }
     while (IsLoadingOrQueued())
     {
         UpdatePreloadingSingleStep(false);
@@ -231,7 +237,7 @@ void PreloadManager::WaitForAllOperations()
         if (IsHeldBySceneActivation() && !objectsWaiting)
             return;
         if (!objectsWaiting)
-            Thread::Sleep(kWaitForIntegrationSleepSeconds);
+            m_ProgressSemaphore.WaitForSignal(kWaitForIntegrationSleepSeconds);
     }
 }
 

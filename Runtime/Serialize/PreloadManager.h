@@ -111,6 +111,10 @@ private:
     Semaphore m_IntegrationSemaphore;
     // Signalled under m_QueueMutex for new work and for stopping.
     Semaphore m_WorkSemaphore;
+    // Signalled by the thread when it publishes an operation for its main-thread step and
+    // when it finishes one: WaitForAllOperations waits on it, at most as long as its sleep
+    // between rounds, so that it does not sleep past the moment there is work for it.
+    Semaphore m_ProgressSemaphore;
     // Guards m_Queue, m_Finished and m_CurrentOperation.
     Mutex m_QueueMutex;
     // Held by the thread while it performs an operation, except while it waits for the

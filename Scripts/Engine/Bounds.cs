@@ -4,15 +4,65 @@ using System.Runtime.InteropServices;
 namespace VexelEngine
 {
     // The native box's layout (centre, then half sizes), so it crosses to the native box
-    // kernels by reference.
+    // kernels by reference. Containment, distance and the ray test are those kernels; the
+    // rest is managed code.
     [StructLayout(LayoutKind.Sequential)]
     public struct Bounds
     {
         Vector3 m_Center;
         Vector3 m_Extents;
 
+        public Bounds(Vector3 center, Vector3 size)
+        {
+            m_Center = center;
+            m_Extents = size * 0.5f;
+        }
+
+        public override int GetHashCode() { return m_Center.GetHashCode() ^ (m_Extents.GetHashCode() << 2); }
+
+        // Exact: NaN equals NaN and +0 equals -0.
+        public override bool Equals(object other)
+        {
+            if (!(other is Bounds))
+                return false;
+            Bounds b = (Bounds)other;
+            return m_Center.Equals(b.m_Center) && m_Extents.Equals(b.m_Extents);
+        }
+
         public Vector3 center { get { return m_Center; } set { m_Center = value; } }
+        public Vector3 size { get { return m_Extents * 2; } set { m_Extents = value * 0.5f; } }
         public Vector3 extents { get { return m_Extents; } set { m_Extents = value; } }
+        public Vector3 min { get { return m_Center - m_Extents; } set { SetMinMax(value, max); } }
+        public Vector3 max { get { return m_Center + m_Extents; } set { SetMinMax(min, value); } }
+
+        public void SetMinMax(Vector3 min, Vector3 max)
+        {
+            m_Extents = (max - min) * 0.5f;
+            m_Center = min + m_Extents;
+        }
+
+        public void Encapsulate(Vector3 point) { SetMinMax(Vector3.Min(min, point), Vector3.Max(max, point)); }
+
+        public void Encapsulate(Bounds bounds)
+        {
+            Encapsulate(bounds.center - bounds.extents);
+            Encapsulate(bounds.center + bounds.extents);
+        }
+
+        public void Expand(float amount)
+        {
+            amount *= 0.5f;
+            m_Extents += new Vector3(amount, amount, amount);
+        }
+
+        public void Expand(Vector3 amount) { m_Extents += amount * 0.5f; }
+
+        // Touching boxes intersect; a NaN gives false.
+        public bool Intersects(Bounds bounds)
+        {
+            return min.x <= bounds.max.x && max.x >= bounds.min.x && min.y <= bounds.max.y && max.y >= bounds.min.y &&
+                   min.z <= bounds.max.z && max.z >= bounds.min.z;
+        }
 
         static bool Internal_Contains(Bounds m, Vector3 point)
         {
@@ -22,10 +72,8 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern static bool INTERNAL_CALL_Internal_Contains(ref Bounds m, ref Vector3 point);
 
-        public bool Contains(Vector3 point)
-        {
-            return Internal_Contains(this, point);
-        }
+        // The faces belong to the box.
+        public bool Contains(Vector3 point) { return Internal_Contains(this, point); }
 
         static float Internal_SqrDistance(Bounds m, Vector3 point)
         {
@@ -35,9 +83,44 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern static float INTERNAL_CALL_Internal_SqrDistance(ref Bounds m, ref Vector3 point);
 
-        public float SqrDistance(Vector3 point)
+        // 0 inside and on the surface.
+        public float SqrDistance(Vector3 point) { return Internal_SqrDistance(this, point); }
+
+        static bool Internal_IntersectRay(ref Ray ray, ref Bounds bounds, out float distance)
         {
-            return Internal_SqrDistance(this, point);
+            return INTERNAL_CALL_Internal_IntersectRay(ref ray, ref bounds, out distance);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern static bool INTERNAL_CALL_Internal_IntersectRay(ref Ray ray, ref Bounds bounds, out float distance);
+
+        public bool IntersectRay(Ray ray)
+        {
+            float distance;
+            return Internal_IntersectRay(ref ray, ref this, out distance);
+        }
+
+        // distance is the entry distance, negative for a ray that starts inside.
+        public bool IntersectRay(Ray ray, out float distance)
+        {
+            return Internal_IntersectRay(ref ray, ref this, out distance);
+        }
+
+        public static bool operator ==(Bounds lhs, Bounds rhs)
+        {
+            return lhs.center == rhs.center && lhs.extents == rhs.extents;
+        }
+        public static bool operator !=(Bounds lhs, Bounds rhs) { return !(lhs == rhs); }
+
+        public override string ToString()
+        {
+            return VexelString.Format("Center: {0}, Extents: {1}", m_Center, m_Extents);
+        }
+
+        public string ToString(string format)
+        {
+            return VexelString.Format("Center: {0}, Extents: {1}", m_Center.ToString(format),
+                                      m_Extents.ToString(format));
         }
     }
 }

@@ -122,12 +122,12 @@ namespace VexelEngine
 
         public override string ToString()
         {
-            return string.Format("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", x, y, width, height);
+            return VexelString.Format("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})", x, y, width, height);
         }
 
         public string ToString(string format)
         {
-            return string.Format("(x:{0}, y:{1}, width:{2}, height:{3})", x.ToString(format), y.ToString(format),
+            return VexelString.Format("(x:{0}, y:{1}, width:{2}, height:{3})", x.ToString(format), y.ToString(format),
                                  width.ToString(format), height.ToString(format));
         }
 

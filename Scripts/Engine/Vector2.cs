@@ -159,17 +159,20 @@ namespace VexelEngine
 
         // Both are false when a component is NaN.
         public static bool operator ==(Vector2 lhs, Vector2 rhs) { return SqrMagnitude(lhs - rhs) < kEqualSqrDistance; }
-        public static bool operator !=(Vector2 lhs, Vector2 rhs) { return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance; }
+        public static bool operator !=(Vector2 lhs, Vector2 rhs)
+        {
+            return SqrMagnitude(lhs - rhs) >= kEqualSqrDistance;
+        }
 
         public static implicit operator Vector2(Vector3 v) { return new Vector2(v.x, v.y); }
 
-        public static implicit operator Vector3(Vector2 v)
+        public static implicit operator Vector3(Vector2 v) { return new Vector3(v.x, v.y, 0); }
+
+        public override string ToString() { return VexelString.Format("({0:F1}, {1:F1})", x, y); }
+
+        public string ToString(string format)
         {
-            Vector3 result;
-            result.x = v.x;
-            result.y = v.y;
-            result.z = 0;
-            return result;
+            return VexelString.Format("({0}, {1})", x.ToString(format), y.ToString(format));
         }
     }
 }

@@ -21,22 +21,13 @@
 #include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 #include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/Graphics/Meshes/BlendShapeData.h"
 #include "Runtime/Graphics/Meshes/VertexData.h"
 #include "Runtime/Graphics/Scene/IntermediateUsers.h"
 
 class VBO;
 struct MessageIdentifier;
-
-enum MeshTopology : int32_t
-{
-    kPrimitiveTriangles = 0,
-    kPrimitiveTriangleStrip = 1,
-    kPrimitiveQuads = 2,
-    kPrimitiveLines = 3,
-    kPrimitiveLineStrip = 4,
-    kPrimitivePoints = 5,
-};
 
 struct SubMesh
 {
@@ -45,6 +36,7 @@ struct SubMesh
     // Byte offset of the first index in the index buffer (always even).
     uint32_t firstByte = 0;
     uint32_t indexCount = 0;
+    // A GfxPrimitiveType.
     int32_t topology = kPrimitiveTriangles;
     // The smallest referenced vertex, and the largest minus it plus 1.
     uint32_t firstVertex = 0;

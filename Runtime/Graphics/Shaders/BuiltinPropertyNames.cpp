@@ -175,7 +175,7 @@ const char* const kTextureNames[] = {
     "vexel_RandomRotation16",
 };
 
-const char* const kPerDrawMatrixNames[] = {
+const char* const kInstanceMatrixNames[] = {
     "glstate_matrix_mvp",
     "glstate_matrix_modelview0",
     "_Object2World",
@@ -193,13 +193,15 @@ const char* const kPerDrawMatrixNames[] = {
     "_glesNormalMatrix",
 };
 
-const char* const kPerDrawVectorNames[] = {
+const char* const kInstanceVectorNames[] = {
     "vexel_Scale",
 };
 
 static_assert(std::size(kVectorNames) == kBuiltinVectorCount);
 static_assert(std::size(kMatrixNames) == kBuiltinMatrixCount);
 static_assert(std::size(kTextureNames) == kBuiltinTextureCount);
+static_assert(std::size(kInstanceMatrixNames) == kBuiltinInstanceMatrixCount);
+static_assert(std::size(kInstanceVectorNames) == kBuiltinInstanceVectorCount);
 
 // Main thread; all null while the tables are not built.
 BuiltinParamNameTable g_Tables[kBuiltinParamTableCount];
@@ -227,20 +229,25 @@ bool Lookup(BuiltinParamTable table, const char* name, int32_t* index)
     *index = found;
     return true;
 }
+
+const char* NameAt(std::span<const char* const> names, int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < names.size() ? names[index] : nullptr;
+}
 } // namespace
 
-void BuildBuiltinPropertyNameTables()
+void BuildBuiltinParamNameTables()
 {
     if (g_Tables[0].entries != nullptr)
         return;
     g_Tables[kBuiltinVectorTable] = BuildTable(kVectorNames, kVectorAliases);
     g_Tables[kBuiltinMatrixTable] = BuildTable(kMatrixNames, kMatrixAliases);
     g_Tables[kBuiltinTextureTable] = BuildTable(kTextureNames, {});
-    g_Tables[kBuiltinPerDrawMatrixTable] = BuildTable(kPerDrawMatrixNames, {});
-    g_Tables[kBuiltinPerDrawVectorTable] = BuildTable(kPerDrawVectorNames, {});
+    g_Tables[kBuiltinInstanceMatrixTable] = BuildTable(kInstanceMatrixNames, {});
+    g_Tables[kBuiltinInstanceVectorTable] = BuildTable(kInstanceVectorNames, {});
 }
 
-void ReleaseBuiltinPropertyNameTables()
+void ReleaseBuiltinParamNameTables()
 {
     for (BuiltinParamNameTable& table : g_Tables)
     {
@@ -265,34 +272,47 @@ int32_t FindBuiltinParamName(const BuiltinParamNameTable& table, const char* nam
     return found != end && std::strcmp(found->name, name) == 0 ? found->index : -1;
 }
 
-bool LookupBuiltinPropertyNameKind1(const char* name, int32_t* index)
+bool FindBuiltinVector(const char* name, int32_t* index)
 {
     return Lookup(kBuiltinVectorTable, name, index);
 }
 
-bool LookupBuiltinPropertyNameKind2(const char* name, int32_t* index)
+bool FindBuiltinMatrix(const char* name, int32_t* index)
 {
     return Lookup(kBuiltinMatrixTable, name, index);
 }
 
-bool LookupBuiltinPropertyNameKind3(const char* name, int32_t* index)
+bool FindBuiltinTexture(const char* name, int32_t* index)
 {
     return Lookup(kBuiltinTextureTable, name, index);
 }
 
-bool LookupBuiltinPerDrawVectorName(const char* name, int32_t* index)
+bool FindBuiltinInstanceMatrix(const char* name, int32_t* index)
 {
-    return Lookup(kBuiltinPerDrawVectorTable, name, index);
+    return Lookup(kBuiltinInstanceMatrixTable, name, index);
 }
 
-const char* GetBuiltinParamCanonicalName(int kind, int32_t index)
+bool FindBuiltinInstanceVector(const char* name, int32_t* index)
 {
-    std::span<const char* const> names;
-    if (kind == 1)
-        names = kVectorNames;
-    else if (kind == 2)
-        names = kMatrixNames;
-    else if (kind == 3)
-        names = kTextureNames;
-    return index >= 0 && static_cast<size_t>(index) < names.size() ? names[index] : nullptr;
+    return Lookup(kBuiltinInstanceVectorTable, name, index);
+}
+
+const char* GetBuiltinVectorName(int32_t index)
+{
+    return NameAt(kVectorNames, index);
+}
+
+const char* GetBuiltinMatrixName(int32_t index)
+{
+    return NameAt(kMatrixNames, index);
+}
+
+const char* GetBuiltinTextureName(int32_t index)
+{
+    return NameAt(kTextureNames, index);
+}
+
+const char* GetBuiltinInstanceMatrixName(int32_t index)
+{
+    return NameAt(kInstanceMatrixNames, index);
 }

@@ -1,5 +1,11 @@
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 
+BuiltinShaderParamValues::BuiltinShaderParamValues()
+{
+    for (int32_t light = 0; light < kBuiltinLightCount; ++light)
+        vectors[kShaderVecLightPosition0 + light].x = 1.0f;
+}
+
 namespace
 {
 // Main thread.

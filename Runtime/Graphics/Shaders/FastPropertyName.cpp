@@ -33,13 +33,13 @@ constexpr std::array<uint32_t, 256> kCRC32Table = MakeCRC32Table();
 int32_t ChooseNewID(const char* name)
 {
     int32_t builtin = 0;
-    if (LookupBuiltinPropertyNameKind1(name, &builtin))
+    if (FindBuiltinVector(name, &builtin))
         return static_cast<int32_t>(static_cast<uint32_t>(builtin) |
                                     (uint32_t{kPropertyNameBuiltinVector} << kPropertyNameKindShift));
-    if (LookupBuiltinPropertyNameKind2(name, &builtin))
+    if (FindBuiltinMatrix(name, &builtin))
         return static_cast<int32_t>(static_cast<uint32_t>(builtin) |
                                     (uint32_t{kPropertyNameBuiltinMatrix} << kPropertyNameKindShift));
-    if (LookupBuiltinPropertyNameKind3(name, &builtin))
+    if (FindBuiltinTexture(name, &builtin))
         return static_cast<int32_t>(static_cast<uint32_t>(builtin) |
                                     (uint32_t{kPropertyNameBuiltinTexture} << kPropertyNameKindShift));
     return g_NextPropertyID++;
@@ -55,7 +55,7 @@ int32_t FastPropertyName::Init(const char* name)
 {
     if (g_PropertyNameMap == nullptr)
     {
-        BuildBuiltinPropertyNameTables();
+        BuildBuiltinParamNameTables();
         g_PropertyNameMap = VEXEL_NEW(PropertyNameMap, kMemNewDelete);
     }
     const PropertyNameMap::const_iterator found = g_PropertyNameMap->find(name);
@@ -77,7 +77,10 @@ const char* FastPropertyName::GetName() const
         return kNotInitialised;
     if (GetKind() != kPropertyNameOrdinary)
     {
-        const char* canonical = GetBuiltinParamCanonicalName(GetKind(), GetBuiltinIndex());
+        const int32_t builtin = GetBuiltinIndex();
+        const char* canonical = GetKind() == kPropertyNameBuiltinVector   ? GetBuiltinVectorName(builtin)
+                                : GetKind() == kPropertyNameBuiltinMatrix ? GetBuiltinMatrixName(builtin)
+                                                                          : GetBuiltinTextureName(builtin);
         return canonical != nullptr ? canonical : kNotInitialised;
     }
     if (g_PropertyNameMap != nullptr)
@@ -115,5 +118,5 @@ void FastPropertyName::CleanupNameMap()
         VEXEL_DELETE(g_PropertyNameMap, kMemNewDelete);
     }
     g_PropertyNameMap = nullptr;
-    ReleaseBuiltinPropertyNameTables();
+    ReleaseBuiltinParamNameTables();
 }

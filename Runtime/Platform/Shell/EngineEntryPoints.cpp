@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Platform/MotionSensors.h"
+#include "Runtime/Platform/PhysicalMemory.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
 #include "Runtime/Platform/TouchSlots.h"
@@ -30,7 +31,8 @@ namespace
 constexpr const char* kDataFolderName = "Data";
 
 // Installed by the graphics start for the rest of the process.
-constexpr ScreenGfxDeviceHooks kScreenGfxDeviceHooks{.createScreenGfxDevice = &CreateScreenGfxDevice};
+constexpr ScreenGfxDeviceHooks kScreenGfxDeviceHooks{.createScreenGfxDevice = &CreateScreenGfxDevice,
+                                                     .getPhysicalMemoryMB = &GetPhysicalMemoryMB};
 
 // A failed start ends the process without the runtime's exit-time clean-up: threads the start
 // made (the job workers) may still be running and would use the memory it tears down.

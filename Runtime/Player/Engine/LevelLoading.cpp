@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -9,10 +10,12 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -21,16 +24,20 @@
 #include "Runtime/Graphics/Camera/Renderer.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Loading/UnloadLevelObjects.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/Engine/ShellCallbackHooks.h"
 #include "Runtime/Player/ManagerContextLoading.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -85,6 +92,8 @@ void CloseLevelFileAndAwake(const core::string& levelPath, AwakeFromLoadQueue& q
 // The steps every load that replaces the managers ends with.
 void FinishLevelLoad()
 {
+    if (Object* physics = GetManagerPtrFromContext(kPhysicsManagerIndex))
+        physics->PostLoad(kPostLoadCreatedFromCode);
     GetDelayedCallManager().Update(DelayedCallManager::kAfterLoadingCompleted);
     if (QualitySettings* quality = TryGetQualitySettings())
         quality->ApplySettings(kCurrentQualityLevel, true);
@@ -100,12 +109,36 @@ void AfterLevelLoad()
         pool->GarbageCollect(0);
     if (GfxDevice* device = GetGfxDevice())
         device->InvalidateState();
+    CollectManagedHeap();
     const PlayerLoopServices& services = GetPlayerLoopServices();
     Call(services.beginParticleUpdate);
     Call(services.updateLegacyParticles);
     Call(services.endParticleUpdate);
     Call(services.updateRendererScene);
     FinishLevelLoad();
+}
+
+// Terrains keep their lightmap indices in a script of their own (the built-in "Terrain"
+// script), which is told of the shift by message.
+void ShiftTerrainLightmapIndices(AwakeFromLoadQueue& queue, int32_t base)
+{
+    const int32_t terrainScript =
+        GetBuiltinResourceTable().GetResourceInstanceID(ClassID::MonoScript, "Terrain");
+    if (terrainScript == 0)
+        return;
+    for (const AwakeFromLoadQueue::Item& item :
+         queue.GetGroup(AwakeFromLoadQueue::GroupOfClass(ClassID::MonoBehaviour)))
+    {
+        if (!IsDerivedFromClassID(item.classID, ClassID::MonoBehaviour))
+            continue;
+        auto* behaviour = static_cast<MonoBehaviour*>(FindObjectInInstanceIDMap(item.instanceID));
+        if (behaviour == nullptr || behaviour->GetScriptInstanceID() != terrainScript)
+            continue;
+        MessageData data;
+        data.type = kMessageParameterInt;
+        data.value.intValue = base;
+        SendMessageToObject(*behaviour, kShiftLightmapIndex, data);
+    }
 }
 
 // The additive level's lightmaps join the current ones and its renderers' indices move past
@@ -145,6 +178,7 @@ void MergeLoadedLightmaps(AwakeFromLoadQueue& queue)
             if (renderer != nullptr && renderer->IsLightmapped())
                 renderer->SetLightmapIndex(renderer->GetLightmapIndex() + base);
         }
+        ShiftTerrainLightmapIndices(queue, base);
         current->AppendLightmaps(loaded->GetLightmaps());
     }
     DestroyObjectChecked(loaded);
@@ -270,6 +304,8 @@ PreloadLevelOperation* LoadLevelAsync(core::string_view name, int32_t index, boo
 
 void PlayerLoadLevel(int32_t levelIndex, const core::string& levelPath, AwakeFromLoadQueue& queue)
 {
+    if (const auto hideKeyboard = HookSlot<ShellCallbackHooks>::Get().hideOnScreenKeyboard)
+        hideKeyboard();
     LoadedLevelState& state = GetLoadedLevelState();
     core::set<int32_t> kept;
     CollectKeptObjects(state.keep, kept);

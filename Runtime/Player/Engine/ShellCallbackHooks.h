@@ -12,4 +12,6 @@ struct ShellCallbackHooks
     void (*graphicsInitialized)() = nullptr;
     // The target frame rate was set; the shell paces its frames to it.
     void (*targetFrameRateChanged)(int32_t frameRate) = nullptr;
+    // A single level load starts; the shell hides its on-screen keyboard when it is shown.
+    void (*hideOnScreenKeyboard)() = nullptr;
 };

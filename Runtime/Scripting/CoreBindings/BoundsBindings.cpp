@@ -1,9 +1,11 @@
-// VexelEngine.Bounds: containment and distance through the native box kernels; the managed
-// box has the native box's layout and comes by reference.
+// VexelEngine.Bounds: containment, distance and the ray test through the native box kernels;
+// the managed box and ray have the native layouts and come by reference.
 
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Geometry/Intersection.h"
+#include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Scripting/CoreBindings/Internal/BindingTables.h"
 
@@ -17,6 +19,10 @@ const ScriptingInternalCall kBoundsCalls[] = {
                  { return box.IsInside(point) ? 1 : 0; }),
     kBounds.Call("INTERNAL_CALL_Internal_SqrDistance",
                  [](const AABB& box, const Vector3f& point) { return SqrDistancePointAABB(point, box); }),
+    // A ray that starts inside hits with the negative distance back to the entry face.
+    kBounds.Call("INTERNAL_CALL_Internal_IntersectRay",
+                 [](const Ray& ray, const AABB& box, float& distance) -> MonoBoolean
+                 { return IntersectRayAABB(ray, box, distance) ? 1 : 0; }),
 };
 } // namespace
 

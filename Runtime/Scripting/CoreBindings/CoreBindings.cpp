@@ -6,4 +6,7 @@ void AddCoreScriptBindings()
 {
     AddBoundsInternalCalls();
     AddMathfInternalCalls();
+    AddMatrix4x4InternalCalls();
+    AddQuaternionInternalCalls();
+    AddVector3InternalCalls();
 }

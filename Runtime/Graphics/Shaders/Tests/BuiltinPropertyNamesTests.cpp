@@ -12,7 +12,7 @@ namespace
 {
 TEST(BuiltinPropertyNames, TablesHoldTheirNamesAndAliasesSortedByName)
 {
-    BuildBuiltinPropertyNameTables();
+    BuildBuiltinParamNameTables();
     const size_t counts[kBuiltinParamTableCount] = {118 + 16, 15 + 5, 14, 15, 1};
     for (int t = 0; t < kBuiltinParamTableCount; ++t)
     {
@@ -24,30 +24,76 @@ TEST(BuiltinPropertyNames, TablesHoldTheirNamesAndAliasesSortedByName)
     }
 
     int32_t index = -1;
-    EXPECT_TRUE(LookupBuiltinPropertyNameKind1("glstate_light3_attenuation", &index));
+    EXPECT_TRUE(FindBuiltinVector("glstate_light3_attenuation", &index));
     EXPECT_EQ(index, 27);
-    EXPECT_TRUE(LookupBuiltinPropertyNameKind1("vexel_RandomRotation16_TexelSize", &index));
+    EXPECT_TRUE(FindBuiltinVector("vexel_RandomRotation16_TexelSize", &index));
     EXPECT_EQ(index, 100);
-    EXPECT_TRUE(LookupBuiltinPropertyNameKind2("vexel_World2Shadow3", &index));
+    EXPECT_TRUE(FindBuiltinMatrix("vexel_World2Shadow3", &index));
     EXPECT_EQ(index, 8);
-    EXPECT_TRUE(LookupBuiltinPropertyNameKind3("_DitherMaskLOD", &index));
+    EXPECT_TRUE(FindBuiltinTexture("_DitherMaskLOD", &index));
     EXPECT_EQ(index, 12);
-    EXPECT_TRUE(LookupBuiltinPerDrawVectorName("vexel_Scale", &index));
+    EXPECT_TRUE(FindBuiltinInstanceVector("vexel_Scale", &index));
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(FindBuiltinParamName(GetBuiltinParamNameTable(kBuiltinPerDrawMatrixTable), "_glesNormalMatrix"),
-              14);
+    EXPECT_TRUE(FindBuiltinInstanceMatrix("_glesNormalMatrix", &index));
+    EXPECT_EQ(index, 14);
     index = -1;
-    EXPECT_FALSE(LookupBuiltinPropertyNameKind1("white", &index));
-    EXPECT_FALSE(LookupBuiltinPropertyNameKind2("_Time", &index));
-    EXPECT_FALSE(LookupBuiltinPropertyNameKind3("White", &index));
-    EXPECT_FALSE(LookupBuiltinPerDrawVectorName("", &index));
+    EXPECT_FALSE(FindBuiltinVector("white", &index));
+    EXPECT_FALSE(FindBuiltinMatrix("_Time", &index));
+    EXPECT_FALSE(FindBuiltinTexture("White", &index));
+    EXPECT_FALSE(FindBuiltinInstanceVector("", &index));
     EXPECT_EQ(index, -1);
     // Every canonical name looks up to its own index.
-    for (int kind = 1; kind <= 3; ++kind)
-        for (int32_t i = 0; GetBuiltinParamCanonicalName(kind, i) != nullptr; ++i)
-            EXPECT_EQ(FindBuiltinParamName(GetBuiltinParamNameTable(static_cast<BuiltinParamTable>(kind - 1)),
-                                           GetBuiltinParamCanonicalName(kind, i)),
+    using NameOf = const char* (*)(int32_t);
+    const NameOf nameOf[] = {&GetBuiltinVectorName, &GetBuiltinMatrixName, &GetBuiltinTextureName,
+                             &GetBuiltinInstanceMatrixName};
+    const int32_t tableCounts[] = {kBuiltinVectorCount, kBuiltinMatrixCount, kBuiltinTextureCount,
+                                   kBuiltinInstanceMatrixCount};
+    for (int t = 0; t < 4; ++t)
+    {
+        for (int32_t i = 0; i < tableCounts[t]; ++i)
+            EXPECT_EQ(FindBuiltinParamName(GetBuiltinParamNameTable(static_cast<BuiltinParamTable>(t)),
+                                           nameOf[t](i)),
                       i);
+        EXPECT_EQ(nameOf[t](tableCounts[t]), nullptr);
+    }
+}
+
+TEST(BuiltinPropertyNames, AliasesAndCanonicalNamesFindTheirTablesIndex)
+{
+    BuildBuiltinParamNameTables();
+    using Find = bool (*)(const char*, int32_t*);
+    struct Case
+    {
+        Find find;
+        const char* name;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {&FindBuiltinMatrix, "vexel_World2Shadow0", 5},
+        {&FindBuiltinMatrix, "_World2Shadow", 5},
+        {&FindBuiltinMatrix, "vexel_World2Shadow", 5},
+        {&FindBuiltinVector, "glstate_light2_spotDirection", 18},
+        {&FindBuiltinVector, "glstate_light3_attenuation", 27},
+        {&FindBuiltinVector, "glstate_light0_diffuse", 0},
+        {&FindBuiltinVector, "_glesFogParams", 117},
+        {&FindBuiltinTexture, "vexel_RandomRotation16", 13},
+        {&FindBuiltinInstanceMatrix, "_glesNormalMatrix", 14},
+        {&FindBuiltinInstanceMatrix, "glstate_matrix_mvp", 0},
+        {&FindBuiltinInstanceVector, "vexel_Scale", 0},
+    };
+    for (const Case& c : cases)
+    {
+        int32_t index = -1;
+        EXPECT_TRUE(c.find(c.name, &index)) << c.name;
+        EXPECT_EQ(index, c.index) << c.name;
+    }
+    for (const Find find : {&FindBuiltinVector, &FindBuiltinMatrix, &FindBuiltinTexture,
+                            &FindBuiltinInstanceMatrix, &FindBuiltinInstanceVector})
+    {
+        int32_t index = -1;
+        EXPECT_FALSE(find("_NoSuchBuiltin", &index));
+        EXPECT_EQ(index, -1);
+    }
 }
 
 TEST(FastPropertyName, NameHashIsTheLow28BitsOfTheCRC32)

@@ -17,6 +17,8 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/GameManager.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/AddComponent.h"
@@ -26,6 +28,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/Renderer.h"
@@ -36,6 +39,7 @@
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/Engine/ShellCallbackHooks.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -96,6 +100,20 @@ public:
     void VideoTexturesLevelLoaded() override
     {
         g_Heard.push_back(FindGameObject("Hero") != nullptr ? "audio (old level present)" : "audio");
+    }
+};
+
+// Stands in for the physics manager: records its after-load steps while g_HearPhysics is set.
+bool g_HearPhysics = false;
+class RecordingPhysicsManager : public GlobalGameManager
+{
+public:
+    explicit RecordingPhysicsManager(MemoryLabel label) : GlobalGameManager(label) {}
+    int32_t GetClassID() const override { return ClassID::PhysicsManager; }
+    void PostLoad(int32_t mode) override
+    {
+        if (g_HearPhysics)
+            g_Heard.push_back("physics after load " + std::to_string(mode));
     }
 };
 
@@ -245,12 +263,22 @@ TEST(LevelLoadingDeathTest, ASingleLoadKeepsWhatWasKeptAndTellsTheGame)
             services.updateRendererScene = RECORD("renderer scene");
             GetGlobalCallbacks().events[kGlobalCallbackLevelWasLoaded].Register(
                 RECORD("level loaded callback"));
+            static constexpr ShellCallbackHooks kKeyboard{.hideOnScreenKeyboard = RECORD("keyboard hidden")};
+            ScopedHookOverride<ShellCallbackHooks> keyboard(kKeyboard);
+            // The engine's own physics manager makes way for the recording one.
+            DestroyObjectChecked(GetManagerPtrFromContext(kPhysicsManagerIndex));
+            Object* physics =
+                CreateObjectWithLabel<RecordingPhysicsManager>(kMemBaseObject, kCreateObjectDefault);
+            physics->AllocateAndRegisterInstanceID();
+            SetManagerPtrInContext(kPhysicsManagerIndex, physics);
+            g_HearPhysics = true;
 
             LoadAndWait("Castle", -1, false);
 
-            CHILD_CHECK((g_Heard == Strings{"audio (old level present)", "particles begin",
-                                            "legacy particles", "particles end", "renderer scene",
-                                            "OnLevelWasLoaded 1", "level loaded callback"}));
+            CHILD_CHECK(
+                (g_Heard == Strings{"keyboard hidden", "audio (old level present)", "particles begin",
+                                    "legacy particles", "particles end", "renderer scene",
+                                    "physics after load 0", "OnLevelWasLoaded 1", "level loaded callback"}));
             CHILD_CHECK(GetLoadedLevelIndex() == 1 && GetLoadedLevelName() == "Castle");
             CHILD_CHECK(FindGameObject("Gate") != nullptr);
             CHILD_CHECK(FindGameObject("Hero") == nullptr && FindGameObject("Plain") == nullptr);

@@ -5,3 +5,6 @@
 
 void AddBoundsInternalCalls();
 void AddMathfInternalCalls();
+void AddMatrix4x4InternalCalls();
+void AddQuaternionInternalCalls();
+void AddVector3InternalCalls();

@@ -10,6 +10,7 @@ void StartCoreBindingRuntime();
 ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* methodName,
                                          void** arguments = nullptr);
 
+#include <limits>
 #include <span>
 
 // One case of a table that a fixture evaluates into an array of doubles (integers and
@@ -19,6 +20,9 @@ struct FixtureCase
     const char* call;
     double expected;
 };
+
+// The expected value of a case whose result is NaN.
+inline constexpr double kFixtureNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Each result equals its case's value exactly, NaN matching NaN.
 void ExpectFixtureCases(std::span<const FixtureCase> cases, ScriptingArrayPtr results);

@@ -2,7 +2,6 @@
 // process (the managed runtime starts once per process).
 
 #include <cmath>
-#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,6 @@
 
 namespace
 {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // In the order of MathfCases.Results(); integers and booleans come as doubles (1 is true).
 // glibc's powf is the kernel behind the colour-space calls, so their golden values are made
 // with it here.
@@ -27,13 +24,13 @@ const FixtureCase kMathfCases[] = {
     {"Sign(0)", 1},
     {"Sign(-0)", 1},
     {"Sign(NaN)", -1},
-    {"Clamp01(NaN)", kNaN},
+    {"Clamp01(NaN)", kFixtureNaN},
     {"Clamp(5, 0, 3)", 3},
     {"Clamp(-5, 0, 3) int", 0},
     {"Min(NaN, 1)", 1},
-    {"Min(1, NaN)", kNaN},
+    {"Min(1, NaN)", kFixtureNaN},
     {"Max(NaN, 1)", 1},
-    {"Max(1, NaN)", kNaN},
+    {"Max(1, NaN)", kFixtureNaN},
     {"Min(empty)", 0},
     {"Max({7}) int", 7},
     {"Min(3, 1, 2)", 1},

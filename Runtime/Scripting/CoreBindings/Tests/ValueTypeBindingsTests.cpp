@@ -3,6 +3,7 @@
 // of its own.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
 
 namespace
@@ -71,4 +73,35 @@ TEST(BoundsBinding, ContainmentAndDistanceComeFromTheBoxKernels)
     // Inside, on a corner (bounds included), 2 beyond +x, then 1 below y and 2 below z.
     EXPECT_EQ((std::vector<float>{1, 0, 1, 0, 0, 4, 0, 5}),
               ArrayValues<float>(CallCoreBindingFixture("Boxes", "ContainsAndDistance")));
+}
+
+TEST(ValueTypeText, EachTypeFormatsItsComponentsInFieldOrder)
+{
+    StartCoreBindingRuntime();
+    const std::vector<std::string> expected = {
+        "(1.0, -2.3)",
+        "(1.00, -2.25)",
+        "(1.0, 2.3, -3.0)",
+        "(1.00, 2.25, -3.00)",
+        "(1.0, 2.0, 3.0, 4.5)",
+        "(0, 0, 0, 1)",
+        "RGBA(1.000, 0.500, 0.250, 1.000)",
+        "RGBA(1.0, 0.5, 0.3, 1.0)",
+        "RGBA(255, 128, 0, 7)",
+        "RGBA(FF, 80, 00, 07)",
+        "1.00000\t0.00000\t0.00000\t-2.50000\n0.00000\t1.00000\t0.00000\t0.00000\n"
+        "0.00000\t0.00000\t1.00000\t0.00000\n0.00000\t0.00000\t0.00000\t1.00000\n",
+        "1\t0\t0\t-3\n0\t1\t0\t0\n0\t0\t1\t0\n0\t0\t0\t1\n",
+        "Center: (1.0, 2.0, 3.0), Extents: (1.0, 1.0, 1.0)",
+        "Origin: (0, 1, 0), Dir: (0, 0, 1)",
+        "Origin: (0.0, 1.0), Dir: (1.0, 0.0)",
+        "(x:1.00, y:2.00, width:3.00, height:4.00)",
+    };
+    ScriptingArrayPtr texts = CallCoreBindingFixture("TextForms", "Texts");
+    std::vector<std::string> actual;
+    for (size_t i = 0; i < GetScriptingArrayLength(texts); ++i)
+        actual.push_back(ScriptingStringToStd(
+                             reinterpret_cast<ScriptingStringPtr>(ScriptingArrayGetObjectElement(texts, i)))
+                             .c_str());
+    EXPECT_EQ(expected, actual);
 }

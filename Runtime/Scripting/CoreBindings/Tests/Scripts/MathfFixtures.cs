@@ -19,21 +19,14 @@ namespace CoreBindingTests
 
         static double AbsOfMinimumRaises()
         {
-            try
-            {
-                Mathf.Abs(I(int.MinValue));
-                return 0;
-            }
-            catch (OverflowException)
-            {
-                return 1;
-            }
+            return Flag(CaseResults.Raises<OverflowException>(() => Mathf.Abs(I(int.MinValue))));
         }
 
         // current, velocity after one step, then again for a second step.
         static double[] Damp(float current, float target, float velocity, float smoothTime, float deltaTime)
         {
-            float output = Mathf.SmoothDamp(F(current), F(target), ref velocity, F(smoothTime), Mathf.Infinity, F(deltaTime));
+            float output = Mathf.SmoothDamp(F(current), F(target), ref velocity, F(smoothTime), Mathf.Infinity,
+                                            F(deltaTime));
             return new double[] { output, velocity };
         }
 

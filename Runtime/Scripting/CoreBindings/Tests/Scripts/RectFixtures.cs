@@ -1,6 +1,6 @@
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VexelEngine;
+using static CoreBindingTests.CaseResults;
 
 namespace CoreBindingTests
 {
@@ -21,28 +21,9 @@ namespace CoreBindingTests
             return point;
         }
 
-        static List<double> s_Results;
-
-        static void Add(bool value) { s_Results.Add(value ? 1 : 0); }
-        static void Add(double value) { s_Results.Add(value); }
-
-        static void Add(Rect r)
-        {
-            s_Results.Add(r.x);
-            s_Results.Add(r.y);
-            s_Results.Add(r.width);
-            s_Results.Add(r.height);
-        }
-
-        static void Add(Vector2 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-        }
-
         public static double[] Results()
         {
-            s_Results = new List<double>();
+            Begin();
             Rect square = R(0, 0, 10, 10);
             Add(square.Contains((Vector2)P(0, 0)));
             Add(square.Contains((Vector2)P(9.99f, 5)));
@@ -81,7 +62,7 @@ namespace CoreBindingTests
             Add(R(float.NaN, 0, 1, 1).Equals(R(float.NaN, 0, 1, 1)));
             Add(R(-0.0f, 0, 1, 1).Equals(R(0, 0, 1, 1)));
             Add(R(1, 2, 3, 4).GetHashCode());
-            return s_Results.ToArray();
+            return End();
         }
     }
 }

@@ -64,4 +64,33 @@ namespace CoreBindingTests
             return result;
         }
     }
+    // The text forms of the value types, in the order of the native test's list. They use
+    // the current culture; the fixture fixes it so that the texts do not follow the machine's.
+    public static class TextForms
+    {
+        public static string[] Texts()
+        {
+            System.Threading.Thread.CurrentThread.CurrentCulture = System.Globalization.CultureInfo.InvariantCulture;
+            Matrix4x4 m = Matrix4x4.identity;
+            m.m03 = -2.5f;
+            return new string[] {
+                new Vector2(1, -2.25f).ToString(),
+                new Vector2(1, -2.25f).ToString("F2"),
+                new Vector3(1, 2.25f, -3).ToString(),
+                new Vector3(1, 2.25f, -3).ToString("0.00"),
+                new Vector4(1, 2, 3, 4.5f).ToString(),
+                new Quaternion(0, 0, 0, 1).ToString("F0"),
+                new Color(1, 0.5f, 0.25f).ToString(),
+                new Color(1, 0.5f, 0.25f).ToString("F1"),
+                new Color32(255, 128, 0, 7).ToString(),
+                new Color32(255, 128, 0, 7).ToString("X2"),
+                m.ToString(),
+                m.ToString("F0"),
+                new Bounds(new Vector3(1, 2, 3), new Vector3(2, 2, 2)).ToString(),
+                new Ray(new Vector3(0, 1, 0), new Vector3(0, 0, 5)).ToString("F0"),
+                new Ray2D(new Vector2(0, 1), new Vector2(3, 0)).ToString(),
+                new Rect(1, 2, 3, 4).ToString(),
+            };
+        }
+    }
 }

@@ -1,7 +1,7 @@
 using System;
-using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using VexelEngine;
+using static CoreBindingTests.CaseResults;
 
 namespace CoreBindingTests
 {
@@ -12,34 +12,18 @@ namespace CoreBindingTests
         [MethodImpl(MethodImplOptions.NoInlining)]
         static Vector2 V(float x, float y) { return new Vector2(x, y); }
 
-        static List<double> s_Results;
-
-        static void Add(Vector2 v)
-        {
-            s_Results.Add(v.x);
-            s_Results.Add(v.y);
-        }
-
-        static void Add(double value) { s_Results.Add(value); }
-        static void Add(bool value) { s_Results.Add(value ? 1 : 0); }
-
         static bool IndexRaises(int index)
         {
-            try
+            return Raises<IndexOutOfRangeException>(() =>
             {
                 Vector2 v = V(1, 2);
                 v[index] = 0;
-                return false;
-            }
-            catch (IndexOutOfRangeException)
-            {
-                return true;
-            }
+            });
         }
 
         public static double[] Results()
         {
-            s_Results = new List<double>();
+            Begin();
             Vector2 indexed = V(0, 0);
             indexed[0] = 5;
             indexed[1] = indexed[0] + 1;
@@ -91,7 +75,7 @@ namespace CoreBindingTests
             Add(result);
             Add(Mathf.LineSegmentIntersection(V(0, 0), V(2, 2), V(0, 2), V(2, 0), ref result));
             Add(result);
-            return s_Results.ToArray();
+            return End();
         }
     }
 }

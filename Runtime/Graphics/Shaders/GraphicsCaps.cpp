@@ -1,7 +1,0 @@
-#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
-
-GraphicsCaps& GetGraphicsCaps()
-{
-    static GraphicsCaps caps;
-    return caps;
-}
