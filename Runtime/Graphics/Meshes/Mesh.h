@@ -179,7 +179,7 @@ private:
     friend void ValidateLoadedMesh(Mesh& mesh);
 
     void ClearSkinCaches();
-    // Per mesh user message with bounds: OnDidModifyMeshBounds, then intermediate users.
+    // OnDidModifyMeshBounds to the users, then the intermediate users told the bounds changed.
     void NotifyBoundsChanged();
     // The buffer's index range of a sub-mesh, clamped to it.
     void GetSubMeshIndexRange(uint32_t subMesh, const uint16_t*& indices, uint32_t& count) const;
