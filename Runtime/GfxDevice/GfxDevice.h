@@ -198,6 +198,9 @@ public:
     virtual VBO* CreateVBO() = 0;
     // Unlists and deletes a buffer CreateVBO made; null does nothing.
     virtual void DeleteVBO(VBO* vbo);
+    // Gives back the token of a batch for devices that fence mesh memory; the OpenGL ES
+    // devices and the null device ignore it.
+    virtual void ReleaseBatchToken(uintptr_t token) { (void)token; }
 
     // Render surfaces and targets.
 

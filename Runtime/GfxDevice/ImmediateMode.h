@@ -9,12 +9,15 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 
+// The topologies of immediate mode (0 to 3) and of meshes (all six).
 enum GfxPrimitiveType : int32_t
 {
     kPrimitiveTriangles = 0,
     kPrimitiveTriangleStrip = 1,
     kPrimitiveQuads = 2,
     kPrimitiveLines = 3,
+    kPrimitiveLineStrip = 4,
+    kPrimitivePoints = 5,
 };
 
 // Texture-coordinate sets a vertex carries; ImmediateTexCoordAll never writes more.
