@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/PluginRenderEvents.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
@@ -237,4 +238,14 @@ void CalculateDeviceProjectionMatrix(float matrix[16], bool usesOpenGLConvention
             col[1] = -col[1];
         col[2] = col[2] * 0.5f + col[3] * 0.5f;
     }
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(const core::string& source, GpuProgramCreationRecord& record)
+{
+    return CreateGpuProgramFromSource(source, record);
+}
+
+void GfxDevice::DestroyGpuProgram(GpuProgram* program)
+{
+    VEXEL_DELETE(program, kMemShader);
 }

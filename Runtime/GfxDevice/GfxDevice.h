@@ -27,6 +27,7 @@
 
 struct TexEnvData;
 class GpuProgram;
+class GpuProgramCreationRecord;
 class ImageReference;
 class RenderTexture;
 namespace ShaderKit
@@ -38,6 +39,8 @@ enum GfxDeviceRenderer : int32_t
 {
     kGfxRendererOpenGLES20 = 8,
     kGfxRendererOpenGLES30 = 11,
+    // An OpenGL ES 2 family renderer; it runs "!!GLES" programs.
+    kGfxRendererOpenGLES2Family = 10,
     // Accepts every program and draws nothing; the headless runner and the tests use it.
     kGfxRendererNull = 4,
 };
@@ -170,12 +173,16 @@ public:
 
     // Programs.
 
+    // CreateGpuProgramFromSource (GpuProgram.h).
+    virtual GpuProgram* CreateGpuProgram(const core::string& source, GpuProgramCreationRecord& record);
     // Binds one program per stage (null for none) with the values of `properties`. The
     // threadable devices refuse it.
     virtual void SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
                                       const ShaderKit::PropertySheet* properties) = 0;
     // Whether a GPU program, not the fixed-function emulation, is bound.
     virtual bool IsShaderActive() const = 0;
+    // Deletes a program CreateGpuProgram made; null does nothing.
+    virtual void DestroyGpuProgram(GpuProgram* program);
     virtual void SetConstantBufferInfo(int32_t, int32_t) {}
 
     // Lights and fog (the values they produce: FixedFunctionState.h).
