@@ -26,6 +26,7 @@
 #include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 
 struct TexEnvData;
+class DynamicVBO;
 class GpuProgram;
 class GpuProgramCreationRecord;
 class ImageReference;
@@ -205,6 +206,8 @@ public:
     virtual VBO* CreateVBO() = 0;
     // Unlists and deletes a buffer CreateVBO made; null does nothing.
     virtual void DeleteVBO(VBO* vbo);
+    // The device's one buffer for per-frame geometry, made on the first request.
+    virtual DynamicVBO& GetDynamicVBO() = 0;
 
     // Render surfaces and targets.
 

@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/NullVertexBuffers.h"
 
 class NullGfxDevice : public GfxThreadableDevice
 {
@@ -82,8 +83,11 @@ public:
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override;
 
-    // A plain VBO, listed.
+    // A NullVBO, listed.
     VBO* CreateVBO() override;
+    // A NullDynamicVBO.
+    DynamicVBO& GetDynamicVBO() override;
+    NullDynamicVBO& GetNullDynamicVBO();
 
     // Surfaces are records of the null device's own, freed by DestroyRenderSurface.
     RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,
@@ -197,6 +201,7 @@ private:
     RenderSurfaceHandle m_ActiveColor = nullptr;
     RenderSurfaceHandle m_ActiveDepth = nullptr;
     dynamic_array<VBO*> m_ReloadedVBOs;
+    NullDynamicVBO* m_DynamicVBO = nullptr;
     dynamic_array<DeviceBlendState*> m_BlendStates;
     dynamic_array<DeviceDepthState*> m_DepthStates;
     dynamic_array<DeviceStencilState*> m_StencilStates;
