@@ -15,7 +15,9 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamIndices.h"
+#include "Runtime/GfxDevice/CpuSkinning.h"
 #include "Runtime/GfxDevice/FixedFunctionState.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/RenderStates.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
@@ -31,6 +33,7 @@ class GpuProgram;
 class GpuProgramCreationRecord;
 class ImageReference;
 class RenderTexture;
+struct SpriteVertex;
 namespace ShaderKit
 {
 class PropertySheet;
@@ -209,6 +212,38 @@ public:
     // The device's one buffer for per-frame geometry, made on the first request.
     virtual DynamicVBO& GetDynamicVBO() = 0;
 
+    // CPU skinning as jobs on the job scheduler (CpuSkinning.h): open a pass for the expected
+    // count, hand over each mesh (false: its buffer could not be mapped, or the pass is
+    // full; the record is released), then end it, which waits and unmaps in order.
+    virtual void BeginSkinning(int32_t expectedCount);
+    virtual bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo);
+    virtual void EndSkinning();
+
+    // Static batching: index ranges of one combined buffer drawn with one call. The indices
+    // gather in one buffer of kStaticBatchIndexLimit (joins and pads of strips included);
+    // a mesh that would pass it is left out (logged once) and the running count returned
+    // unchanged. StaticBatchMesh returns the draws merged so far.
+    static constexpr uint32_t kStaticBatchIndexLimit = 0xC000;
+    static uint32_t GetStaticBatchIndexLimit() { return kStaticBatchIndexLimit; }
+    virtual bool BeginStaticBatching(const VertexChannelMap& channels, int32_t topology);
+    virtual int32_t StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
+                                    uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int32_t transformType);
+    // Dynamic batching: small meshes and sprites transformed on the CPU into one chunk of the
+    // dynamic buffer (quads become triangles). False when no chunk was lent. A mesh or sprite
+    // that would pass the chunk's vertex or index capacity is left out (logged once).
+    virtual bool BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask,
+                                      uint32_t maxVertices, uint32_t maxIndices, int32_t topology);
+    virtual int32_t DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUploadRecord& vertices,
+                                     uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
+                                     uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void EndDynamicBatching(int32_t transformType);
+    virtual int32_t DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVertex* vertices,
+                                       uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                                       ColorRGBA32 color);
+    // For batch renderers that draw without the slots above.
+    virtual void AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls);
+
     // Render surfaces and targets.
 
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,
@@ -344,7 +379,15 @@ public:
     virtual bool IsNormalRequiredForTexGen() const = 0;
     virtual void ReservedSlot143() {}
 
-    virtual void ResetFrameStats() = 0;
+    // Statistics (GfxDeviceStats.h): the frame counters are zeroed once per player-loop frame.
+    virtual void ResetFrameStats() { m_Stats.ResetFrameCounters(); }
+    // Times the frame from BeginFrameStats to EndFrameStats, into renderTime.
+    virtual void BeginFrameStats();
+    virtual void EndFrameStats();
+    // Copies the frame counters, renderTime and savedCounter to the saved record, and back.
+    virtual void SaveDrawStats();
+    virtual void RestoreDrawStats();
+    virtual void SynchronizeStats() {}
 
     // Miscellaneous.
 
@@ -421,6 +464,11 @@ public:
         return *m_BuiltinParamIndices[stage];
     }
 
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetSavedStats() const { return m_SavedStats; }
+    // The static batch's index buffer, null before the first static batch.
+    const uint16_t* GetStaticBatchIndices() const;
+
     // Binds a resolved texture slot to `unit` of the fragment stage; units 0-7 also get its
     // texture transform.
     void ApplyTexEnvToUnit(int32_t unit, const TexEnvData& data);
@@ -437,6 +485,8 @@ protected:
 
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
@@ -451,6 +501,16 @@ protected:
     RenderSurfaceHandle m_BackBufferColor = nullptr;
     RenderSurfaceHandle m_BackBufferDepth = nullptr;
     VBOListNode m_VBOList;
+
+private:
+    struct BatchingState;
+    BatchingState& Batching();
+    bool DynamicBatchFits(uint32_t vertexCount, uint32_t indexCount);
+    void ReleaseBatching();
+
+    // Made on the first batch, freed with the device.
+    BatchingState* m_Batching = nullptr;
+    CpuSkinningJobs m_Skinning;
 };
 
 // The current device, or null before the platform created one.

@@ -15,6 +15,8 @@ enum GfxPrimitiveType : int32_t
     kPrimitiveTriangleStrip = 1,
     kPrimitiveQuads = 2,
     kPrimitiveLines = 3,
+    kPrimitiveLineStrip = 4,
+    kPrimitivePoints = 5,
 };
 
 // Texture-coordinate sets a vertex carries; ImmediateTexCoordAll never writes more.

@@ -151,7 +151,6 @@ public:
     bool IsPositionRequiredForTexGen() const override { return false; }
     bool IsNormalRequiredForTexGen() const override { return false; }
 
-    void ResetFrameStats() override {}
     // Walks the buffer list (GetReloadedVBOs) as the OpenGL ES devices do.
     void ReloadResources() override;
     core::string CheckGPUSupported() const override { return core::string(); }
