@@ -6,6 +6,7 @@
 // chunks. Main thread.
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/BufferedVBO.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
