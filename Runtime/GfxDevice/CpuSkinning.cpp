@@ -18,7 +18,7 @@ CpuSkinningJobs::CpuSkinningJobs() : m_Records(kMemDynamicArray) {}
 
 void CpuSkinningJobs::Begin(JobScheduler* scheduler, int32_t expectedCount)
 {
-    m_Records.clear();
+    m_Records.resize_uninitialized(0);
     m_Records.reserve(expectedCount > 0 ? static_cast<size_t>(expectedCount) : 0);
     m_Scheduler = scheduler;
     m_Group = scheduler != nullptr && expectedCount > 0 ? scheduler->BeginGroup(expectedCount) : -1;
@@ -69,5 +69,6 @@ void CpuSkinningJobs::End()
             record.vbo->UnmapVertexStream(0);
         Release(record.info);
     }
-    m_Records.clear();
+    // Keeps the storage for the next pass.
+    m_Records.resize_uninitialized(0);
 }

@@ -78,7 +78,8 @@ void DrawBatcher::Flush()
         if (batch != nullptr)
             batch(m_Entries.data(), count, *m_Channels);
     }
-    m_Entries.clear();
+    // Keeps the storage: clear would free it.
+    m_Entries.resize_uninitialized(0);
     m_Channels = nullptr;
     m_RendererType = kBatchRendererNone;
 }

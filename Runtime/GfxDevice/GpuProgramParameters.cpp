@@ -57,13 +57,14 @@ uint8_t* WriteValues(const dynamic_array<GpuProgramParameters::ValueParameter>& 
         PropertySource source = kPropertySourceSheet;
         if (param.rowCount == 1 && param.arraySize <= 1)
         {
-            float vector[4] = {};
             if (param.columnCount == 1)
-                vector[0] = values.LookupFloat(name, &source);
+            {
+                const float vector[4] = {values.LookupFloat(name, &source), 0.0f, 0.0f, 0.0f};
+                std::memcpy(out, vector, kVectorParamBytes);
+            }
             else
-                std::memcpy(vector, &values.LookupVector(name, &source), sizeof(vector));
+                std::memcpy(out, &values.LookupVector(name, &source), kVectorParamBytes);
             Record(recording, param.name, source, base, out);
-            std::memcpy(out, vector, kVectorParamBytes);
             out += kVectorParamBytes;
             continue;
         }
@@ -73,12 +74,13 @@ uint8_t* WriteValues(const dynamic_array<GpuProgramParameters::ValueParameter>& 
         const float* floats = values.LookupValueArray(name, wanted, &found, &source);
         Record(recording, param.name, source, base, out);
         // Every matrix takes the same 16 floats, so the layout never depends on the sheet.
-        float matrix[kMatrixParamFloats] = {};
-        if (floats != nullptr)
-            std::memcpy(matrix, floats, sizeof(float) * std::clamp(found, 0, kMatrixParamFloats));
         const int32_t count = kMatrixParamFloats;
         std::memcpy(out, &count, sizeof(count));
-        std::memcpy(out + sizeof(count), matrix, sizeof(matrix));
+        uint8_t* matrix = out + sizeof(count);
+        const int32_t copied = floats != nullptr ? std::clamp(found, 0, kMatrixParamFloats) : 0;
+        if (copied > 0)
+            std::memcpy(matrix, floats, sizeof(float) * copied);
+        std::memset(matrix + sizeof(float) * copied, 0, sizeof(float) * (kMatrixParamFloats - copied));
         out += kMatrixParamBytes;
     }
     return out;
