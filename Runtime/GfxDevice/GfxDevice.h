@@ -29,6 +29,7 @@
 
 struct TexEnvData;
 class DynamicVBO;
+class GPUSkinningInfo;
 class GpuProgram;
 class GpuProgramCreationRecord;
 class ImageReference;
@@ -243,6 +244,15 @@ public:
                                        ColorRGBA32 color);
     // For batch renderers that draw without the slots above.
     virtual void AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls);
+
+    // Skinning on the GPU: null when the device cannot (then meshes skin on the CPU). The
+    // other four act on an info CreateGPUSkinningInfo made.
+    virtual GPUSkinningInfo* CreateGPUSkinningInfo() = 0;
+    virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) = 0;
+    virtual void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) = 0;
+    virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                                      bool dirty) = 0;
+    virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const Matrix4x4f* bones) = 0;
 
     // Render surfaces and targets.
 

@@ -78,9 +78,14 @@ uint8_t* WriteValues(const dynamic_array<GpuProgramParameters::ValueParameter>& 
         std::memcpy(out, &count, sizeof(count));
         uint8_t* matrix = out + sizeof(count);
         const int32_t copied = floats != nullptr ? std::clamp(found, 0, kMatrixParamFloats) : 0;
-        if (copied > 0)
-            std::memcpy(matrix, floats, sizeof(float) * copied);
-        std::memset(matrix + sizeof(float) * copied, 0, sizeof(float) * (kMatrixParamFloats - copied));
+        if (copied == kMatrixParamFloats)
+            std::memcpy(matrix, floats, sizeof(float) * kMatrixParamFloats);
+        else
+        {
+            if (copied > 0)
+                std::memcpy(matrix, floats, sizeof(float) * copied);
+            std::memset(matrix + sizeof(float) * copied, 0, sizeof(float) * (kMatrixParamFloats - copied));
+        }
         out += kMatrixParamBytes;
     }
     return out;

@@ -88,6 +88,12 @@ public:
     // A NullDynamicVBO.
     DynamicVBO& GetDynamicVBO() override;
     NullDynamicVBO& GetNullDynamicVBO();
+    // No GPU skinning: null, and the others do nothing.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
+    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int32_t, const Matrix4x4f*) override {}
 
     // Surfaces are records of the null device's own, freed by DestroyRenderSurface.
     RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,
