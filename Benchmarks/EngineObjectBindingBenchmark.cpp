@@ -49,12 +49,14 @@ MonoMethod* LoopMethod(ScriptingClassPtr loops, const char* name, int parameterC
     return method;
 }
 
-void Invoke(MonoMethod* method, void** arguments)
+// A benchmark stops at once when a script throws.
+MonoObject* Invoke(MonoMethod* method, void** arguments)
 {
     MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, arguments, &exception);
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
     if (exception != nullptr)
         abort();
+    return result;
 }
 
 // The runtime starts once per process: every benchmark shares it and the scene it builds.
@@ -100,13 +102,7 @@ void ScriptAllocations(benchmark::State& state)
     void* arguments[] = {&passes};
     int64_t bytes = 0;
     for (auto _ : state)
-    {
-        MonoObject* exception = nullptr;
-        MonoObject* boxed = mono_runtime_invoke(loop, nullptr, arguments, &exception);
-        if (exception != nullptr)
-            abort();
-        bytes = *static_cast<int64_t*>(mono_object_unbox(boxed));
-    }
+        bytes = *static_cast<int64_t*>(mono_object_unbox(Invoke(loop, arguments)));
     state.counters["managed_bytes_per_4e6_calls"] = static_cast<double>(bytes);
 }
 BENCHMARK(ScriptAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);

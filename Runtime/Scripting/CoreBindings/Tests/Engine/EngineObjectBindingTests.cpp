@@ -171,6 +171,11 @@ TEST(GameObjects, CreationRefusalsAndLayers)
         {"has a Transform", "True"},
         {"gameObject is itself", "True"},
         {"a second Transform", "True"},
+        {"name after setting it", "Renamed"},
+        {"hideFlags after setting them", "13"},
+        {"FindObjectOfType<Probe>", "Hero"},
+        {"FindObjectOfType without a match", "True"},
+        {"DestroyImmediate(obj, true)", "True"},
         {"constructed with a script type", "True"},
         {"GetComponent by name", "True"},
         {"isStatic after setting it", "False"},
@@ -344,7 +349,8 @@ TEST(Behaviours, SwitchesInvokesAndCoroutineChecks)
         {"enabled = false", "False"},
         {"enabled = true", "True"},
         {"useGUILayout = false", "False"},
-        {"InvokeMember with null, then with 5", "Hero.Hello|Hero.HelloWith 5"},
+        {"InvokeMember with null, then with 5; InvokeStatic",
+         "Hero.Hello|Hero.HelloWith 5|Probe.StaticHello"},
     };
     ExpectTexts(cases, CallTexts("BehaviourCases", "Calls"));
 }

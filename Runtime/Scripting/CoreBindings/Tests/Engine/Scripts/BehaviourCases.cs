@@ -10,11 +10,12 @@ namespace EngineObjectTests
     // Behaviours and script behaviours from scripts.
     public static class BehaviourCases
     {
-        static object InvokeMember(object behaviour, string name, object variable)
+        // The engine's named calls, as the engine makes them.
+        static object CallSetup(string method, object target, string name, object variable)
         {
             Type setup = typeof(MonoBehaviour).Assembly.GetType("VexelEngine.SetupCoroutine");
-            MethodInfo invoke = setup.GetMethod("InvokeMember", BindingFlags.Static | BindingFlags.NonPublic);
-            return invoke.Invoke(null, new object[] { behaviour, name, variable });
+            MethodInfo invoke = setup.GetMethod(method, BindingFlags.Static | BindingFlags.NonPublic);
+            return invoke.Invoke(null, new object[] { target, name, variable });
         }
 
         public static string[] Calls()
@@ -38,8 +39,9 @@ namespace EngineObjectTests
             Add(hero.enabled);
             hero.useGUILayout = false;
             Add(hero.useGUILayout);
-            InvokeMember(hero, "Hello", null);
-            InvokeMember(hero, "HelloWith", 5);
+            CallSetup("InvokeMember", hero, "Hello", null);
+            CallSetup("InvokeMember", hero, "HelloWith", 5);
+            CallSetup("InvokeStatic", typeof(Probe), "StaticHello", null);
             Add(Probe.Log());
             return End();
         }

@@ -17,6 +17,15 @@ namespace EngineObjectTests
             Add(unnamed.transform != null);
             Add(unnamed.gameObject == unnamed);
             Add(unnamed.AddComponent<Transform>() == null);
+            unnamed.name = "Renamed";
+            Add(unnamed.name);
+            unnamed.hideFlags = HideFlags.HideAndDontSave;
+            Add((int)unnamed.hideFlags);
+            Add(Object.FindObjectOfType<Probe>().name);
+            Add(Object.FindObjectOfType(typeof(Light)) == null);
+            GameObject immediate = new GameObject("Immediate");
+            Object.DestroyImmediate(immediate, true);
+            Add(immediate == null);
             GameObject built = new GameObject("Built", typeof(Probe));
             Add(built.GetComponent<Probe>() != null);
             Add(built.GetComponent("Probe") == built.GetComponent<Probe>());

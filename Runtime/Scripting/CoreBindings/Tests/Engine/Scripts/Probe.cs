@@ -26,6 +26,7 @@ namespace EngineObjectTests
         void Hello() { Heard.Add(name + ".Hello"); }
         void HelloWith(object value) { Heard.Add(name + ".HelloWith " + (value == null ? "null" : value.ToString())); }
         void Ping() { Heard.Add(name + ".Ping"); }
+        static void StaticHello() { Heard.Add("Probe.StaticHello"); }
         void RemoveSelf()
         {
             Heard.Add(name + ".RemoveSelf");
