@@ -133,6 +133,10 @@ namespace VexelEngine
             DestroyImmediate(obj, false);
         }
 
+        // Keeps the object across single level loads; null or a destroyed object is ignored.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DontDestroyOnLoad(Object target);
+
         // The scene objects of the type in instance-ID order.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object[] FindObjectsOfType(Type type);

@@ -1,8 +1,9 @@
 // VexelEngine.Object: names, hide flags, the text form, cloning and instantiation, and the
 // destruction calls that the script behaviours' bridge does not already carry (Destroy and
-// the finds are its own rows). Destruction from scripts never raises: a null or dead
-// wrapper does nothing.
+// the finds are its own rows), and the keep mark of level loads. Destruction and keeping
+// never raise: a null or dead wrapper does nothing.
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/Cloning/CloneObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
@@ -12,11 +13,21 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/CoreBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/CoreBindings/Internal/EngineObjectConversions.h"
+#include "Runtime/Scripting/CoreBindings/LevelKeepHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptObjects.h"
 
 namespace
 {
 constexpr auto kObjectOf = &ScriptingObjectToNativeOrRaise<Object>;
+
+// A null or dead target is not kept; keeping one twice lists it twice.
+void KeepAcrossLevelLoads(ScriptingObjectPtr target)
+{
+    Object* object = ScriptingObjectToNative<Object>(target);
+    const LevelKeepHooks& hooks = HookSlot<LevelKeepHooks>::Get();
+    if (object != nullptr && hooks.dontDestroyOnLoad != nullptr)
+        hooks.dontDestroyOnLoad(object);
+}
 
 ScriptingObjectPtr WrapperOfClone(Object* clone)
 {
@@ -46,6 +57,7 @@ const ScriptingInternalCall kObjectCalls[] = {
                  { return WrapperOfClone(InstantiateObject(*kObjectOf(source), position, rotation)); }),
     kObject.Call("DestroyObject", [](ScriptingObjectPtr object, float delay)
                  { DestroyObjectFromScripting(ScriptingObjectGetInstanceID(object), delay); }),
+    kObject.Call("DontDestroyOnLoad", &KeepAcrossLevelLoads),
     // The flag that would allow destroying assets is accepted and not used.
     kObject.Call("DestroyImmediate", [](ScriptingObjectPtr object, MonoBoolean)
                  { DestroyObjectChecked(ScriptingObjectToNative<Object>(object)); }),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <mono/metadata/object.h>
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -140,6 +141,8 @@ TEST(EngineObjects, MembersRaiseTheirFixedMessages)
         {"Destroy(null)", "none"},
         {"Destroy(destroyed)", "none"},
         {"DestroyImmediate(destroyed)", "none"},
+        {"DontDestroyOnLoad(null)", "none"},
+        {"DontDestroyOnLoad(destroyed)", "none"},
         {"detached.transform", kNotAttached},
         {"detached.tag", kNotAttached},
         {"detached.gameObject == null", "True"},
@@ -160,6 +163,14 @@ TEST(EngineObjects, MembersRaiseTheirFixedMessages)
         {"Instantiate(live).name", "Tagged(Clone)"},
     };
     ExpectTexts(cases, CallTexts("ObjectCases", "Raising"));
+    // Neither the null nor the destroyed target was kept; a target kept twice is listed twice.
+    EXPECT_TRUE(GetDontDestroyOnLoadIDs().empty());
+    ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", "ObjectCases");
+    const int32_t kept = *static_cast<int32_t*>(
+        mono_object_unbox(CallStaticMethod(klass, "ObjectCases", "KeepTwice", nullptr)));
+    EXPECT_EQ(GetDontDestroyOnLoadIDs().size(), 2u);
+    EXPECT_EQ(GetDontDestroyOnLoadIDs()[0], kept);
+    EXPECT_EQ(GetDontDestroyOnLoadIDs()[1], kept);
 }
 
 TEST(GameObjects, CreationRefusalsAndLayers)

@@ -40,6 +40,15 @@ namespace EngineObjectTests
             return End();
         }
 
+        // Marks a new game object twice; its instance ID.
+        public static int KeepTwice()
+        {
+            GameObject kept = new GameObject("Kept");
+            Object.DontDestroyOnLoad(kept);
+            Object.DontDestroyOnLoad(kept);
+            return kept.GetInstanceID();
+        }
+
         public static string[] Raising()
         {
             Begin();
@@ -50,6 +59,8 @@ namespace EngineObjectTests
             AddRaised(() => Object.Destroy(null));
             AddRaised(() => Object.Destroy(dead));
             AddRaised(() => Object.DestroyImmediate(dead));
+            AddRaised(() => Object.DontDestroyOnLoad(null));
+            AddRaised(() => Object.DontDestroyOnLoad(dead));
             Transform detached = Native.NewDetachedTransform();
             AddRaised(() => { Transform transform = detached.transform; });
             AddRaised(() => { string tag = detached.tag; });
