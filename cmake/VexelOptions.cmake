@@ -52,6 +52,11 @@ if(VEXEL_SANITIZE OR VEXEL_TSAN)
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
 endif()
 
+# Test code is never timed: it compiles at -O1 in every configuration, which in Release
+# saves about a third of the compile time of the test batches (GoogleTest's expansions are
+# large). The engine libraries the tests link keep the configuration's optimisation.
+set(VEXEL_TEST_FLAGS -O1)
+
 if(VEXEL_SANITIZE)
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                             -fno-sanitize-recover=undefined,float-cast-overflow)

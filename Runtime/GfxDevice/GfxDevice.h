@@ -254,6 +254,10 @@ public:
                                       bool dirty) = 0;
     virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const Matrix4x4f* bones) = 0;
 
+    // Gives back the token of a batch for devices that fence mesh memory; the OpenGL ES
+    // devices and the null device ignore it.
+    virtual void ReleaseBatchToken(uintptr_t token) { (void)token; }
+
     // Render surfaces and targets.
 
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,

@@ -22,6 +22,8 @@ struct GraphicsCaps
     bool hasRenderToTexture = false;
     bool hasStencilInDepthTexture = false;
     bool hasTwoSidedStencil = false;
+    // Vertex channels may be stored as half floats (the meshes' reduced vertex formats).
+    bool hasHalfFloatVertices = false;
     // Derived after device creation by FinishGraphicsCaps.
     bool hasDeferredLighting = false;
     // By render-texture format code; 7 and 9 (the default and HDR formats) at first.

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 
+// The topologies of immediate mode (0 to 3) and of meshes (all six).
 enum GfxPrimitiveType : int32_t
 {
     kPrimitiveTriangles = 0,

@@ -1,11 +1,8 @@
 #pragma once
 
-// Engine code knows every texture by a TextureID the device hands out, never by the API's
-// texture name; the devices translate through the native texture map. 0 means no texture.
+// The device hands out every TextureID (the type: Runtime/Core/Interfaces/GraphicsIdentifiers.h).
 
-#include <cstdint>
-
-using TextureID = int32_t;
+#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 
 // The next identifier of the process-wide counter: 11 first, never reused. Any thread.
 TextureID CreateTextureID();

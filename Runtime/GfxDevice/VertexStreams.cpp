@@ -21,7 +21,7 @@ int32_t GetVertexChannelDimension(int channel)
 
 int32_t GetVertexChannelFormat(int channel)
 {
-    return channel == kVertexChannelColor ? kColorFormatBytes : 0;
+    return channel == kShaderChannelColor ? kColorFormatBytes : 0;
 }
 
 int32_t GetVertexStride(uint32_t channelMask)

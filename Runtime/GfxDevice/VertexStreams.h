@@ -23,12 +23,12 @@ static_assert(sizeof(ChannelInfo) == 4);
 // code (0 float, 2 unsigned bytes), as meshes, buffers and channel maps use them.
 enum VertexChannel : int32_t
 {
-    kVertexChannelPosition = 0,
-    kVertexChannelNormal = 1,
-    kVertexChannelColor = 2,
-    kVertexChannelTexCoord0 = 3,
-    kVertexChannelTexCoord1 = 4,
-    kVertexChannelTangent = 5,
+    kShaderChannelVertex = 0,
+    kShaderChannelNormal = 1,
+    kShaderChannelColor = 2,
+    kShaderChannelTexCoord0 = 3,
+    kShaderChannelTexCoord1 = 4,
+    kShaderChannelTangent = 5,
 };
 int32_t GetVertexChannelSize(int channel);
 int32_t GetVertexChannelDimension(int channel);

@@ -9,20 +9,20 @@ constexpr uint32_t Bit(int channel)
     return 1u << channel;
 }
 constexpr uint32_t kCopiedChannels =
-    Bit(kVertexChannelColor) | Bit(kVertexChannelTexCoord0) | Bit(kVertexChannelTexCoord1);
+    Bit(kShaderChannelColor) | Bit(kShaderChannelTexCoord0) | Bit(kShaderChannelTexCoord1);
 constexpr uint32_t kSpriteChannels =
-    Bit(kVertexChannelPosition) | Bit(kVertexChannelColor) | Bit(kVertexChannelTexCoord0);
+    Bit(kShaderChannelVertex) | Bit(kShaderChannelColor) | Bit(kShaderChannelTexCoord0);
 } // namespace
 
 bool TransformVertexRange(const VertexUploadRecord& data, uint32_t firstVertex, uint32_t vertexCount,
                           const Matrix4x4f& matrix, uint32_t channelMask, void* destination)
 {
-    const ChannelInfo& position = data.channels[kVertexChannelPosition];
-    if ((channelMask & Bit(kVertexChannelPosition)) == 0 || position.dimension == 0 || data.data == nullptr ||
+    const ChannelInfo& position = data.channels[kShaderChannelVertex];
+    if ((channelMask & Bit(kShaderChannelVertex)) == 0 || position.dimension == 0 || data.data == nullptr ||
         (channelMask >> kVertexChannelCount) != 0)
         return false;
-    const bool normals = (channelMask & Bit(kVertexChannelNormal)) != 0;
-    const bool tangents = (channelMask & Bit(kVertexChannelTangent)) != 0;
+    const bool normals = (channelMask & Bit(kShaderChannelNormal)) != 0;
+    const bool tangents = (channelMask & Bit(kShaderChannelTangent)) != 0;
     if (tangents && !normals)
         return false;
     int copyOffset = -1;
@@ -42,7 +42,7 @@ bool TransformVertexRange(const VertexUploadRecord& data, uint32_t firstVertex, 
             return false;
         copyBytes += GetVertexChannelSize(channel);
     }
-    if (normals && data.channels[kVertexChannelNormal].offset != position.offset + 12)
+    if (normals && data.channels[kShaderChannelNormal].offset != position.offset + 12)
         return false;
     const StreamInfo& stream = data.streams[position.stream];
     const uint64_t streamEnd = stream.offset + uint64_t(firstVertex + uint64_t(vertexCount)) * stream.stride;
@@ -58,7 +58,7 @@ bool TransformVertexRange(const VertexUploadRecord& data, uint32_t firstVertex, 
         TransformVerticesTable[group * kTransformVerticesCopyVariants + copyBytes / 4];
     transform(positions, positions + size_t(vertexCount) * stream.stride,
               copyOffset < 0 ? base : base + copyOffset, matrix, destination, stream.stride,
-              base + data.channels[kVertexChannelTangent].offset);
+              base + data.channels[kShaderChannelTangent].offset);
     return true;
 }
 
@@ -68,9 +68,9 @@ bool TransformSpriteVertexRange(const SpriteVertex* vertices, uint32_t vertexCou
     SpriteVertexFormat format;
     if (channelMask == kSpriteChannels)
         format = kSpritePosColorUV;
-    else if (channelMask == (kSpriteChannels | Bit(kVertexChannelNormal)))
+    else if (channelMask == (kSpriteChannels | Bit(kShaderChannelNormal)))
         format = kSpritePosNormalColorUV;
-    else if (channelMask == (kSpriteChannels | Bit(kVertexChannelNormal) | Bit(kVertexChannelTangent)))
+    else if (channelMask == (kSpriteChannels | Bit(kShaderChannelNormal) | Bit(kShaderChannelTangent)))
         format = kSpritePosNormalColorUVTangent;
     else
         return false;

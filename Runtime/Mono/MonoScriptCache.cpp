@@ -1,6 +1,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 
 #include <cstring>
+#include <iterator>
 
 #include <mono/metadata/class.h>
 #include <mono/metadata/loader.h>
@@ -307,6 +308,24 @@ ScriptingMethodPtr MonoScriptCache::FindMethodByName(const char* name) const
 {
     auto it = methodsByName.find(core::string(name));
     return it != methodsByName.end() ? it->second : nullptr;
+}
+
+bool MonoScriptCache::IsSubclassOf(ScriptingClassPtr baseClass) const
+{
+    if (klass == nullptr || baseClass == nullptr)
+        return false;
+    if (klass == baseClass)
+        return true;
+    for (const SubclassAnswer& answer : m_SubclassAnswers)
+    {
+        if (answer.baseClass == baseClass)
+            return answer.isSubclass;
+    }
+    SubclassAnswer& answer = m_SubclassAnswers[m_NextSubclassAnswer];
+    m_NextSubclassAnswer = static_cast<uint8_t>((m_NextSubclassAnswer + 1) % std::size(m_SubclassAnswers));
+    answer.baseClass = baseClass;
+    answer.isSubclass = ScriptingClassIsSubclassOf(klass, baseClass);
+    return answer.isSubclass;
 }
 
 MonoScriptCache* MonoScriptCache::Build(ScriptingClassPtr klass, bool isEditorScript, Object* context)

@@ -98,8 +98,20 @@ struct MonoScriptCache
     }
     // Null when the class has no instance method of that name.
     ScriptingMethodPtr FindMethodByName(const char* name) const;
+    // Whether the class is the base class or derives from it. The last two answers are
+    // kept: component lookups ask it of every behaviour they pass, and each answer from the
+    // runtime costs a call into it. Main thread.
+    bool IsSubclassOf(ScriptingClassPtr baseClass) const;
 
 private:
+    struct SubclassAnswer
+    {
+        ScriptingClassPtr baseClass = nullptr;
+        bool isSubclass = false;
+    };
+    mutable SubclassAnswer m_SubclassAnswers[2];
+    mutable uint8_t m_NextSubclassAnswer = 0;
+
     static void Destroy(MonoScriptCache* cache);
 };
 

@@ -72,7 +72,9 @@ public:
     // Unbinds the managed wrapper when one is bound.
     virtual ~Object();
 
-    virtual int32_t ReservedQuery() const { return 0; }
+    // The clean-up hook before destruction: classes that hold device or physics resources
+    // release them here and answer 1.
+    virtual int32_t ReservedQuery() { return 0; }
     // Called after the object was read from a file, cloned, activated or created from code.
     virtual void PostLoad(int32_t mode) { (void)mode; }
     // Called on the loading thread right after a threaded read.

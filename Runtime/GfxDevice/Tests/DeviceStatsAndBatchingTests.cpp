@@ -145,8 +145,8 @@ struct QuadMesh
     VertexUploadRecord record;
     QuadMesh()
     {
-        record.channels[kVertexChannelPosition] = {0, 0, 0, 3};
-        record.channels[kVertexChannelTexCoord0] = {0, 12, 0, 2};
+        record.channels[kShaderChannelVertex] = {0, 0, 0, 3};
+        record.channels[kShaderChannelTexCoord0] = {0, 12, 0, 2};
         record.streams[0] = {0x9, 0, 0, 20, 0};
         record.data = reinterpret_cast<const uint8_t*>(vertices);
         record.dataSize = sizeof(vertices);
@@ -257,6 +257,6 @@ TEST(VertexTransform, RefusesLayoutsTheKernelsCannotRead)
     EXPECT_FALSE(TransformVertexRange(mesh.record, 1, 4, identity, kPosUV, out)) << "past the data";
     EXPECT_FALSE(TransformVertexRange(mesh.record, 0, 4, identity, 0x8, out)) << "no position";
     EXPECT_FALSE(TransformVertexRange(mesh.record, 0, 4, identity, 0xB, out)) << "no normal channel";
-    mesh.record.channels[kVertexChannelTexCoord0].stream = 1;
+    mesh.record.channels[kShaderChannelTexCoord0].stream = 1;
     EXPECT_FALSE(TransformVertexRange(mesh.record, 0, 4, identity, kPosUV, out)) << "two streams";
 }

@@ -246,8 +246,8 @@ TEST(VertexStreams, ChannelSizesAndStride)
     const int32_t sizes[] = {12, 12, 4, 8, 8, 16};
     for (int channel = 0; channel < kVertexChannelCount; ++channel)
         EXPECT_EQ(GetVertexChannelSize(channel), sizes[channel]);
-    EXPECT_EQ(GetVertexChannelFormat(kVertexChannelColor), 2);
-    EXPECT_EQ(GetVertexChannelDimension(kVertexChannelTangent), 4);
+    EXPECT_EQ(GetVertexChannelFormat(kShaderChannelColor), 2);
+    EXPECT_EQ(GetVertexChannelDimension(kShaderChannelTangent), 4);
     EXPECT_EQ(GetVertexStride(0x3F), 60);
     EXPECT_EQ(GetVertexStride(0x9), 20);
 }

@@ -10,15 +10,14 @@ namespace
 {
 // Main thread.
 BuiltinShaderParamValues g_OwnValues;
-BuiltinShaderParamValues* g_CurrentValues = &g_OwnValues;
 } // namespace
 
-BuiltinShaderParamValues& GetBuiltinParamValues()
+namespace BuiltinParamValuesInternal
 {
-    return *g_CurrentValues;
-}
+BuiltinShaderParamValues* g_CurrentValues = &g_OwnValues;
+} // namespace BuiltinParamValuesInternal
 
 void SetCurrentBuiltinParamValues(BuiltinShaderParamValues* values)
 {
-    g_CurrentValues = values != nullptr ? values : &g_OwnValues;
+    BuiltinParamValuesInternal::g_CurrentValues = values != nullptr ? values : &g_OwnValues;
 }

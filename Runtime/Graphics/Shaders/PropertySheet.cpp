@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 
 namespace ShaderKit
 {
 namespace
 {
 const Vector4f kDefaultVector(0.0f, 0.0f, 0.0f, 0.0f);
+const Vector4f kDefaultScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
+const Vector4f kNoTextureTexelSize(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int32_t kMatrixFloats = 16;
 
 // The built-in slot a tagged name names in the table of `kind`, or -1 when the name has
@@ -27,40 +33,184 @@ int32_t BuiltinSlot(FastPropertyName name, PropertyNameKind kind, int32_t tableC
 const float* const kIdentity = Matrix4x4f::identity.m_Data;
 
 // Answers a lookup's value and where it came from.
-template <typename T> const T& Report(PropertySource* source, PropertySource from, const T& value)
+template <typename T> T&& Report(PropertySource* source, PropertySource from, T&& value)
 {
     *source = from;
-    return value;
-}
-
-template <typename Map> const typename Map::mapped_type* Find(const Map& map, FastPropertyName name)
-{
-    const typename Map::const_iterator found = map.find(name);
-    return found != map.end() ? &found->second : nullptr;
+    return std::forward<T>(value);
 }
 } // namespace
 
+PropertySheet::PropertySheet(const PropertySheet& other)
+    : ThreadSharedObject(other), m_Floats(other.m_Floats), m_Vectors(other.m_Vectors),
+      m_ValueArrays(other.m_ValueArrays), m_FloatStorage(other.m_FloatStorage),
+      m_ColorProperties(other.m_ColorProperties), m_Buffers(other.m_Buffers)
+{
+    for (const auto& [name, source] : other.m_TexEnvs)
+    {
+        TextureProperty& entry = m_TexEnvs[name];
+        entry.texEnv = VEXEL_NEW(TexEnv, kMemShader);
+        entry.texEnv->CopyConstruct(*source.texEnv);
+        CloneTexEnvEntry(name, entry, &source);
+        if (source.texEnv->GetScaleOffsetVector() != nullptr)
+            entry.texEnv->SetScaleOffsetVector(entry.scaleOffsetValue);
+    }
+}
+
+PropertySheet::~PropertySheet()
+{
+    for (auto& [name, entry] : m_TexEnvs)
+        VEXEL_DELETE(entry.texEnv, kMemShader);
+}
+
 void PropertySheet::SetVectorComponent(FastPropertyName name, int component, float value)
 {
-    Vector4f& vector = m_Vectors.try_emplace(name, kDefaultVector).first->second;
+    Vector4f& vector = *m_Vectors.TryEmplace(name, kDefaultVector).first;
     (&vector.x)[component] = value;
 }
 
 void PropertySheet::SetValueArray(FastPropertyName name, int32_t count, const float* values)
 {
-    const auto [entry, inserted] = m_ValueArrays.try_emplace(name, ValueArray{0, 0});
-    if (inserted || entry->second.count < count)
+    const auto [entry, inserted] = m_ValueArrays.TryEmplace(name, ValueArray{0, 0});
+    if (inserted || entry->count < count)
     {
-        entry->second.offset = static_cast<int32_t>(m_FloatStorage.size());
+        entry->offset = static_cast<int32_t>(m_FloatStorage.size());
         m_FloatStorage.resize_initialized(m_FloatStorage.size() + count);
     }
-    entry->second.count = count;
-    std::copy(values, values + count, m_FloatStorage.begin() + entry->second.offset);
+    entry->count = count;
+    std::copy(values, values + count, m_FloatStorage.begin() + entry->offset);
+}
+
+Vector4f* PropertySheet::CompanionVector(FastPropertyName name, const char* suffix, const Vector4f& initial)
+{
+    core::string text = name.GetName();
+    text += suffix;
+    int32_t slot = -1;
+    if (FindBuiltinVector(text.c_str(), &slot))
+        return &GetBuiltinParamValues().vectors[slot];
+    FastPropertyName companion;
+    companion.Init(text.c_str());
+    return m_Vectors.TryEmplace(companion, initial).first;
+}
+
+void PropertySheet::EnsureTextureCompanions(FastPropertyName name, TextureProperty& entry)
+{
+    if (entry.scaleOffsetValue == nullptr)
+        entry.scaleOffsetValue = CompanionVector(name, "_ST", kDefaultScaleOffset);
+    if (entry.texelSizeValue == nullptr)
+        entry.texelSizeValue = CompanionVector(name, "_TexelSize", kNoTextureTexelSize);
+}
+
+PropertySheet::TextureProperty& PropertySheet::GetOrCreateTexEnv(FastPropertyName name)
+{
+    TextureProperty& entry = m_TexEnvs[name];
+    if (entry.texEnv == nullptr)
+        entry.texEnv = VEXEL_NEW(TexEnv, kMemShader);
+    EnsureTextureCompanions(name, entry);
+    return entry;
+}
+
+void PropertySheet::CloneTexEnvEntry(FastPropertyName name, TextureProperty& entry,
+                                     const TextureProperty* source)
+{
+    EnsureTextureCompanions(name, entry);
+    if (source == nullptr)
+        return;
+    *entry.scaleOffsetValue = *source->scaleOffsetValue;
+    *entry.texelSizeValue = *source->texelSizeValue;
+}
+
+PropertySheet::TextureProperty* PropertySheet::FindTextureProperty(FastPropertyName name)
+{
+    return m_TexEnvs.Find(name);
+}
+
+TexEnv* PropertySheet::GetTexEnv(FastPropertyName name) const
+{
+    const TextureProperty* entry = m_TexEnvs.Find(name);
+    return entry != nullptr ? entry->texEnv : nullptr;
+}
+
+void PropertySheet::SetTextureWithScale(FastPropertyName name, TexEnvTexture* texture)
+{
+    TextureProperty& entry = GetOrCreateTexEnv(name);
+    TexEnv& environment = *entry.texEnv;
+    if (texture == nullptr)
+    {
+        environment.SetTexture(0, kTexDimNone, nullptr, entry.scaleOffsetValue);
+        *entry.texelSizeValue = kNoTextureTexelSize;
+    }
+    else
+    {
+        const bool matches = environment.SetTexture(texture->GetTextureID(), texture->GetDimension(), texture,
+                                                    entry.scaleOffsetValue);
+        *entry.texelSizeValue = texture->GetTexelSizeVector();
+        if (!matches)
+            ErrorString(
+                Format("Error assigning %s texture to %s texture property '%s': Dimensions must match",
+                       GetTextureDimensionName(texture->GetDimension()),
+                       GetTextureDimensionName(environment.GetRequiredDimension()), name.GetName()));
+    }
+    environment.UpdateScaleOffsetVector();
+}
+
+void PropertySheet::SetTextureWithPlacement(FastPropertyName name, TexEnvTexture* texture, float scaleX,
+                                            float scaleY, float offsetX, float offsetY)
+{
+    SetTextureWithScale(name, texture);
+    TexEnv& environment = *m_TexEnvs[name].texEnv;
+    environment.SetTextureOffset(offsetX, offsetY);
+    environment.SetTextureScale(scaleX, scaleY);
+    environment.UpdateScaleOffsetVector();
+}
+
+void PropertySheet::SetTextureByID(FastPropertyName name, TextureID id, int32_t width, int32_t height,
+                                   float texelSizeX, float texelSizeY, float uvScaleX, float uvScaleY)
+{
+    TextureProperty& entry = GetOrCreateTexEnv(name);
+    TexEnv& environment = *entry.texEnv;
+    if (id == 0)
+    {
+        environment.SetTexture(0, kTexDimNone, nullptr, entry.scaleOffsetValue);
+        *entry.texelSizeValue = kNoTextureTexelSize;
+    }
+    else
+    {
+        environment.SetTexture(id, kTexDim2D, nullptr, entry.scaleOffsetValue);
+        environment.SetUVScale(uvScaleX, uvScaleY);
+        *entry.texelSizeValue =
+            Vector4f(texelSizeX, texelSizeY, static_cast<float>(width), static_cast<float>(height));
+    }
+    environment.UpdateScaleOffsetVector();
+}
+
+void PropertySheet::SetTextureOffset(FastPropertyName name, float x, float y)
+{
+    TextureProperty& entry = GetOrCreateTexEnv(name);
+    entry.texEnv->SetTextureOffset(x, y);
+    entry.scaleOffsetValue->z = x;
+    entry.scaleOffsetValue->w = y;
+}
+
+void PropertySheet::SetTextureScale(FastPropertyName name, float x, float y)
+{
+    TextureProperty& entry = GetOrCreateTexEnv(name);
+    entry.texEnv->SetTextureScale(x, y);
+    const Vector2f& uvScale = entry.texEnv->GetUVScale();
+    entry.scaleOffsetValue->x = x * uvScale.x;
+    entry.scaleOffsetValue->y = y * uvScale.y;
+}
+
+void PropertySheet::SetTextureScaleOffsetComponent(FastPropertyName name, int component, float value)
+{
+    TextureProperty& entry = GetOrCreateTexEnv(name);
+    entry.texEnv->SetScaleOffsetComponent(component, value);
+    (&entry.scaleOffsetValue->x)[component] =
+        component < 2 ? value * entry.texEnv->GetUVScale()[component] : value;
 }
 
 const float* PropertySheet::GetValueArray(FastPropertyName name, int32_t* count) const
 {
-    const ValueArray* run = Find(m_ValueArrays, name);
+    const ValueArray* run = m_ValueArrays.Find(name);
     if (run == nullptr)
         return nullptr;
     *count = run->count;
@@ -69,56 +219,49 @@ const float* PropertySheet::GetValueArray(FastPropertyName name, int32_t* count)
 
 int32_t PropertySheet::GetBuffer(FastPropertyName name) const
 {
-    const int32_t* handle = Find(m_Buffers, name);
+    const int32_t* handle = m_Buffers.Find(name);
     return handle != nullptr ? *handle : 0;
 }
 
 bool PropertySheet::HasProperty(FastPropertyName name) const
 {
-    return m_Floats.count(name) != 0 || m_Vectors.count(name) != 0 || m_ValueArrays.count(name) != 0 ||
-           m_Buffers.count(name) != 0;
+    return m_Floats.Contains(name) || m_Vectors.Contains(name) || m_ValueArrays.Contains(name) ||
+           m_TexEnvs.Contains(name) || m_Buffers.Contains(name);
 }
 
 int32_t PropertySheet::GetMemorySize() const
 {
     return static_cast<int32_t>(172 + 8 * (m_Floats.size() + m_ColorProperties.size() + m_Buffers.size()) +
-                                20 * m_Vectors.size() + 12 * m_ValueArrays.size() + m_FloatStorage.size());
+                                20 * m_Vectors.size() + 12 * m_ValueArrays.size() + 16 * m_TexEnvs.size() +
+                                m_FloatStorage.size());
 }
 
-float PropertySheet::LookupFloat(FastPropertyName name, PropertySource* source) const
+float PropertySheet::LookupFloatInSheets(FastPropertyName name, PropertySource* source) const
 {
     if (name.index == -1)
         return Report(source, kPropertySourceInvalidName, 0.0f);
+    // Another kind's tag, or a vector index beyond the table.
     if (name.IsBuiltin())
-    {
-        const int32_t slot = BuiltinSlot(name, kPropertyNameBuiltinVector, kBuiltinVectorCount);
-        if (slot < 0)
-            return Report(source, kPropertySourceDefault, 0.0f);
-        return Report(source, kPropertySourceBuiltin, GetBuiltinParamValues().vectors[slot].x);
-    }
-    if (const float* value = Find(m_Floats, name))
+        return Report(source, kPropertySourceDefault, 0.0f);
+    if (const float* value = m_Floats.Find(name))
         return Report(source, kPropertySourceSheet, *value);
     if (const PropertySheet* global = GetGlobalPropertySheet())
-        if (const float* value = Find(global->m_Floats, name))
+        if (const float* value = global->m_Floats.Find(name))
             return Report(source, kPropertySourceGlobal, *value);
     return Report(source, kPropertySourceDefault, 0.0f);
 }
 
-const Vector4f& PropertySheet::LookupVector(FastPropertyName name, PropertySource* source) const
+const Vector4f& PropertySheet::LookupVectorInSheets(FastPropertyName name, PropertySource* source) const
 {
     if (name.index == -1)
         return Report(source, kPropertySourceInvalidName, kDefaultVector);
+    // Another kind's tag, or a vector index beyond the table.
     if (name.IsBuiltin())
-    {
-        const int32_t slot = BuiltinSlot(name, kPropertyNameBuiltinVector, kBuiltinVectorCount);
-        if (slot < 0)
-            return Report(source, kPropertySourceDefault, kDefaultVector);
-        return Report(source, kPropertySourceBuiltin, GetBuiltinParamValues().vectors[slot]);
-    }
-    if (const Vector4f* value = Find(m_Vectors, name))
+        return Report(source, kPropertySourceDefault, kDefaultVector);
+    if (const Vector4f* value = m_Vectors.Find(name))
         return Report(source, kPropertySourceSheet, *value);
     if (const PropertySheet* global = GetGlobalPropertySheet())
-        if (const Vector4f* value = Find(global->m_Vectors, name))
+        if (const Vector4f* value = global->m_Vectors.Find(name))
             return Report(source, kPropertySourceGlobal, *value);
     return Report(source, kPropertySourceDefault, kDefaultVector);
 }
@@ -142,7 +285,7 @@ const float* PropertySheet::LookupValueArray(FastPropertyName name, int32_t want
     }
     const auto serves = [wanted, count](const PropertySheet& sheet, FastPropertyName key) -> const float*
     {
-        const ValueArray* run = Find(sheet.m_ValueArrays, key);
+        const ValueArray* run = sheet.m_ValueArrays.Find(key);
         if (run == nullptr || (wanted <= kMatrixFloats && run->count < wanted))
             return nullptr;
         *count = std::min(run->count, wanted);
@@ -169,16 +312,83 @@ int32_t PropertySheet::LookupBuffer(FastPropertyName name, PropertySource* sourc
     return Report(source, kPropertySourceDefault, 0);
 }
 
+TexEnv& PropertySheet::LookupTexEnv(FastPropertyName name, int32_t requiredDimension,
+                                    PropertySource* source) const
+{
+    const auto serves = [requiredDimension](const TexEnv* environment)
+    {
+        return environment != nullptr && environment->GetTextureID() != 0 &&
+               (requiredDimension == kTexDimAny || requiredDimension == environment->GetDimension());
+    };
+    // A built-in texture of that index, else null.
+    const auto builtin = [](FastPropertyName key) -> TexEnv*
+    {
+        const int32_t slot = BuiltinSlot(key, kPropertyNameBuiltinTexture, kBuiltinTextureCount);
+        return slot >= 0 ? &GetBuiltinParamValues().textures[slot] : nullptr;
+    };
+    if (name.index == -1)
+        return Report(source, kPropertySourceInvalidName, GetDefaultTexEnv(requiredDimension));
+    if (name.IsBuiltin())
+    {
+        TexEnv* environment = builtin(name);
+        if (environment == nullptr)
+            return Report(source, kPropertySourceDefault, GetDefaultTexEnv(requiredDimension));
+        if (serves(environment))
+            return Report(source, kPropertySourceBuiltin, *environment);
+    }
+    const PropertySheet* global = GetGlobalPropertySheet();
+    if (TexEnv* own = GetTexEnv(name))
+    {
+        if (serves(own))
+            return Report(source, kPropertySourceSheet, *own);
+        const FastPropertyName defaultName = own->GetDefaultTextureName();
+        if (defaultName.IsBuiltin())
+        {
+            if (TexEnv* environment = builtin(defaultName); serves(environment))
+                return Report(source, kPropertySourceBuiltin, *environment);
+        }
+        else if (defaultName.index != -1 && global != nullptr)
+        {
+            if (TexEnv* environment = global->GetTexEnv(defaultName); serves(environment))
+                return Report(source, kPropertySourceGlobal, *environment);
+        }
+    }
+    if (global != nullptr)
+        if (TexEnv* environment = global->GetTexEnv(name); serves(environment))
+            return Report(source, kPropertySourceGlobal, *environment);
+    return Report(source, kPropertySourceDefault, GetDefaultTexEnv(requiredDimension));
+}
+
+void PropertySheet::LookupTexEnvDimensionAndTexGen(FastPropertyName name, int32_t* dimension,
+                                                   int32_t* texGenMode) const
+{
+    const TexEnv* environment = nullptr;
+    if (name.IsBuiltin())
+    {
+        const int32_t slot = BuiltinSlot(name, kPropertyNameBuiltinTexture, kBuiltinTextureCount);
+        environment = slot >= 0 ? &GetBuiltinParamValues().textures[slot] : nullptr;
+    }
+    else if (name.index != -1)
+    {
+        environment = GetTexEnv(name);
+        if (environment == nullptr)
+            if (const PropertySheet* global = GetGlobalPropertySheet())
+                environment = global->GetTexEnv(name);
+    }
+    *dimension = environment != nullptr ? environment->GetDimension() : -1;
+    *texGenMode = environment != nullptr ? environment->GetTexGenMode() : -1;
+}
+
 void PropertySheet::Lerp(PropertySheet& destination, const PropertySheet& a, const PropertySheet& b, float t)
 {
     for (const auto& [name, value] : a.m_Floats)
     {
-        const float* other = Find(b.m_Floats, name);
+        const float* other = b.m_Floats.Find(name);
         destination.SetFloat(name, (1.0f - t) * value + t * (other != nullptr ? *other : 0.0f));
     }
     for (const auto& [name, value] : a.m_Vectors)
     {
-        const Vector4f* other = Find(b.m_Vectors, name);
+        const Vector4f* other = b.m_Vectors.Find(name);
         destination.SetVector(name, value * (1.0f - t) + (other != nullptr ? *other : kDefaultVector) * t);
     }
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -38,6 +39,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
      .startEngine = &InitializeScreenManagerIPhone,
      .finalCleanup = &ReleaseScreenManager},
     {.name = "Camera", .install = &InstallGraphicsClasses},
+    {.name = "Meshes", .install = &InstallMeshClasses},
     {.name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager},
     // The scripting host and the script classes are installed after the runtime started
     // (their internal calls are registered with it at once); no script assembly is loaded

@@ -26,23 +26,6 @@ struct ComponentQuery
     // -1 for a script class.
     int32_t classID = -1;
     ScriptingClassPtr scriptClass = nullptr;
-    // The last behaviour class asked about and the answer: game objects often carry several
-    // behaviours of one class, and each runtime subclass test costs a call into the runtime.
-    mutable ScriptingClassPtr lastClass = nullptr;
-    mutable bool lastMatched = false;
-
-    bool ScriptClassMatches(ScriptingClassPtr behaviourClass) const
-    {
-        if (behaviourClass == scriptClass)
-            return true;
-        if (behaviourClass != lastClass)
-        {
-            lastClass = behaviourClass;
-            lastMatched =
-                behaviourClass != nullptr && ScriptingClassIsSubclassOf(behaviourClass, scriptClass);
-        }
-        return lastMatched;
-    }
 
     bool Matches(const GameObject& gameObject, int32_t index) const
     {
@@ -56,7 +39,8 @@ struct ComponentQuery
         if (componentClassID != ClassID::MonoBehaviour)
             return false;
         const auto* behaviour = static_cast<const MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index));
-        return behaviour != nullptr && ScriptClassMatches(behaviour->GetScriptClass());
+        const MonoScriptCache* cache = behaviour != nullptr ? behaviour->GetScriptCache() : nullptr;
+        return cache != nullptr && cache->IsSubclassOf(scriptClass);
     }
 };
 

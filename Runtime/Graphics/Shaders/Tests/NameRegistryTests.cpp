@@ -94,10 +94,13 @@ TEST(NameRegistry, InternsTagsBuiltinsNumbersOrdinaryNamesAndStartsAnewAfterClea
     EXPECT_EQ(Entries(), (std::vector<std::pair<std::string, int32_t>>{
                              {"_MainTex", 4}, {"white", static_cast<int32_t>(0xC0000000u)}}));
 
-    // Engine start makes the global sheet once; shutdown frees it with the registry.
+    // Engine start makes the global sheet and the default environments once; shutdown frees
+    // them with the registry.
     CreateShaderPropertyGlobals();
     ShaderKit::PropertySheet* global = ShaderKit::GetGlobalPropertySheet();
     ASSERT_NE(global, nullptr);
+    for (int32_t dimension = 0; dimension < kTexDimCount; ++dimension)
+        EXPECT_EQ(ShaderKit::GetDefaultTexEnv(dimension).GetRequiredDimension(), dimension);
     CreateShaderPropertyGlobals();
     EXPECT_EQ(ShaderKit::GetGlobalPropertySheet(), global);
     ReleaseShaderPropertyGlobals();

@@ -1,0 +1,589 @@
+#include "Runtime/Graphics/Meshes/Mesh.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Core/Math/Matrix3x3.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Core/Objects/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/Scene/Component.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Meshes/MeshIDPool.h"
+#include "Runtime/Graphics/Meshes/MeshValidation.h"
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
+
+namespace
+{
+// Normals and tangents shorter than this after a transform become zero.
+constexpr float kMinNormalLength = 1e-5f;
+
+// Lane-wise minimum and maximum; NaN lanes of the value are ignored, as in MinMaxAABB.
+void Accumulate(__m128 value, __m128& low, __m128& high)
+{
+    low = _mm_min_ps(value, low);
+    high = _mm_max_ps(value, high);
+}
+
+// Grows the box by lanes laid out as packed positions (x y z x y z ...): the minima and
+// maxima of floatCount floats, a multiple of 3 or padded with infinities.
+void EncapsulatePacked(MinMaxAABB& box, const float* lows, const float* highs, int floatCount)
+{
+    for (int i = 0; i + 3 <= floatCount; i += 3)
+    {
+        box.m_Min = Min(box.m_Min, Vector3f(lows + i));
+        box.m_Max = Max(box.m_Max, Vector3f(highs + i));
+    }
+}
+
+void EncapsulatePacked(MinMaxAABB& box, const __m128* low, const __m128* high, int vectorCount)
+{
+    alignas(16) float lows[12];
+    alignas(16) float highs[12];
+    for (int i = 0; i < vectorCount; ++i)
+    {
+        _mm_store_ps(lows + 4 * i, low[i]);
+        _mm_store_ps(highs + 4 * i, high[i]);
+    }
+    EncapsulatePacked(box, lows, highs, 4 * vectorCount);
+}
+
+// Packed positions, 16 at a time in six 8-lane vectors: vector i holds floats 8i .. 8i + 7 of
+// the run, so its lanes continue the x y z pattern where the previous vector stopped.
+// Answers the number of positions done.
+__attribute__((target("avx"))) uint32_t PackedPositionBoundsAVX(const float* p, uint32_t count,
+                                                                MinMaxAABB& box)
+{
+    __m256 low[6], high[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        low[i] = _mm256_set1_ps(INFINITY);
+        high[i] = _mm256_set1_ps(-INFINITY);
+    }
+    uint32_t v = 0;
+    for (; v + 16 <= count; v += 16, p += 48)
+    {
+        for (int i = 0; i < 6; ++i)
+        {
+            const __m256 value = _mm256_loadu_ps(p + 8 * i);
+            low[i] = _mm256_min_ps(value, low[i]);
+            high[i] = _mm256_max_ps(value, high[i]);
+        }
+    }
+    alignas(32) float lows[48];
+    alignas(32) float highs[48];
+    for (int i = 0; i < 6; ++i)
+    {
+        _mm256_store_ps(lows + 8 * i, low[i]);
+        _mm256_store_ps(highs + 8 * i, high[i]);
+    }
+    EncapsulatePacked(box, lows, highs, 48);
+    return v;
+}
+
+// The box of count positions of a vertex buffer, stride bytes apart. Vector loads take 16
+// bytes at each position; the buffer's slack covers the last one.
+MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t count)
+{
+    MinMaxAABB box;
+    uint32_t v = 0;
+    // Two sets of accumulators, so that consecutive minima do not wait on each other.
+    __m128 low[6], high[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        low[i] = _mm_set1_ps(INFINITY);
+        high[i] = _mm_set1_ps(-INFINITY);
+    }
+    if (stride == 12)
+    {
+        // Four packed positions are three vectors (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
+        const float* p = reinterpret_cast<const float*>(positions);
+        if (ProcessorHasAVX())
+        {
+            v = PackedPositionBoundsAVX(p, count, box);
+            p += size_t(v) * 3;
+        }
+        for (; v + 8 <= count; v += 8, p += 24)
+        {
+            for (int i = 0; i < 6; ++i)
+                Accumulate(_mm_loadu_ps(p + 4 * i), low[i], high[i]);
+        }
+        EncapsulatePacked(box, low, high, 3);
+        EncapsulatePacked(box, low + 3, high + 3, 3);
+    }
+    else
+    {
+        for (; v + 2 <= count; v += 2)
+        {
+            const uint8_t* p = positions + size_t(v) * stride;
+            Accumulate(_mm_loadu_ps(reinterpret_cast<const float*>(p)), low[0], high[0]);
+            Accumulate(_mm_loadu_ps(reinterpret_cast<const float*>(p + stride)), low[1], high[1]);
+        }
+        EncapsulatePacked(box, low, high, 1);
+        EncapsulatePacked(box, low + 1, high + 1, 1);
+    }
+    for (; v < count; ++v)
+    {
+        Vector3f position;
+        std::memcpy(&position, positions + size_t(v) * stride, sizeof(position));
+        box.Encapsulate(position);
+    }
+    return box;
+}
+
+Vector3f NormalizeOrZero(const Vector3f& v)
+{
+    const float length = Magnitude(v);
+    return length > kMinNormalLength ? v / length : Vector3f::zero;
+}
+} // namespace
+
+Mesh::Mesh(MemoryLabel label)
+    : NamedObject(label), m_BoneNameHashes(label), m_BindPose(label), m_CachedBonesBounds(label),
+      m_Skin(label), m_CachedSkin2(label), m_CachedSkin1(label)
+{
+    m_SubMeshes.push_back(SubMesh());
+}
+
+Mesh::~Mesh()
+{
+    CleanupResources();
+    m_IntermediateUsers.Clear();
+    m_ObjectUsers.clear();
+}
+
+Mesh* CreateMeshObject(int32_t postLoadMode, MemoryLabel label)
+{
+    void* block = AllocateWithLabel(sizeof(Mesh), label, 16, __FILE__, __LINE__);
+    Mesh* mesh = new (block) Mesh(label);
+    mesh->AllocateAndRegisterInstanceID();
+    mesh->Reset();
+    mesh->PostLoad(postLoadMode);
+    return mesh;
+}
+
+int32_t Mesh::CleanupResources()
+{
+    ReleaseBatchToken();
+    NotifyObjectUsers(kOnDidModifyMeshDelete);
+    m_IntermediateUsers.Notify(kIntermediateMeshDeleted);
+    m_CollisionMeshes.Release();
+    if (GfxDevice* device = GetGfxDevice())
+        device->DeleteVBO(m_VBO);
+    m_VBO = nullptr;
+    if (m_MeshID != 0)
+    {
+        GetMeshIDPool().Free(m_MeshID);
+        m_MeshID = 0;
+    }
+    return 1;
+}
+
+void Mesh::PostLoad(int32_t mode)
+{
+    Super::PostLoad(mode);
+    ValidateLoadedMesh(*this);
+    m_CollisionMeshes.FinishLoad(mode);
+    if (m_MeshID == 0)
+        m_MeshID = GetMeshIDPool().Allocate();
+}
+
+void Mesh::PostLoadOnLoadingThread()
+{
+    m_CollisionMeshes.CookOnLoadingThread(*this, m_MeshUsageFlags);
+}
+
+void Mesh::SetBatchToken(uintptr_t token)
+{
+    ReleaseBatchToken();
+    m_BatchToken = token;
+    m_HasBatchToken = true;
+}
+
+void Mesh::ReleaseBatchToken()
+{
+    if (!m_HasBatchToken)
+        return;
+    if (GfxDevice* device = GetGfxDevice())
+        device->ReleaseBatchToken(m_BatchToken);
+    m_BatchToken = 0;
+    m_HasBatchToken = false;
+}
+
+const StreamsLayout& Mesh::GetStreamsLayout() const
+{
+    return !m_Skin.empty() || !m_Shapes.channels.empty() ? kTwoStreamLayout : kSingleStreamLayout;
+}
+
+const ChannelsLayout& Mesh::GetChannelsLayout() const
+{
+    // Skinning and blend shapes work on full-precision vertices; byte normals are decoded by
+    // no device here, so compression 2 stays at full precision too.
+    const bool deforms = !m_Skin.empty() || !m_Shapes.channels.empty();
+    if (!deforms && m_StreamCompression == 1 && GetGraphicsCaps().hasHalfFloatVertices)
+        return kHalfPrecisionChannelsLayout;
+    return kFullPrecisionChannelsLayout;
+}
+
+uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channels, const StreamsLayout& streams,
+                              const ChannelsLayout& channelsLayout)
+{
+    const uint32_t oldChannels = m_VertexData.GetChannelMask();
+    if (vertexCount == m_VertexData.GetVertexCount() && channels == oldChannels &&
+        m_VertexData.StreamsFitLayout(streams) && m_VertexData.ChannelsMatchLayout(channelsLayout))
+        return 0;
+    ReleaseBatchToken();
+    m_VertexData.Resize(vertexCount, channels, streams, channelsLayout);
+    if (!m_Skin.empty())
+        m_Skin.resize_initialized(vertexCount, BoneInfluence{});
+    return channels & ~oldChannels;
+}
+
+uint32_t Mesh::SetVertexFormat(uint32_t vertexCount, uint32_t channels)
+{
+    return ResizeVertices(vertexCount, channels, GetStreamsLayout(), GetChannelsLayout());
+}
+
+void Mesh::FillChannelDefaults(uint32_t firstVertex, uint32_t count, uint32_t channels)
+{
+    const uint32_t end = std::min(firstVertex + count, m_VertexData.GetVertexCount());
+    for (int c = 0; c < kVertexChannelCount; ++c)
+    {
+        if ((channels & (1u << c)) == 0 || !m_VertexData.HasChannel(c))
+            continue;
+        const StrideIterator<uint8_t> channel = m_VertexData.MakeStrideIterator<uint8_t>(c);
+        const uint32_t size = m_VertexData.GetChannelSize(c);
+        const bool copyUV =
+            c == kShaderChannelTexCoord1 && m_VertexData.HasChannel(kShaderChannelTexCoord0) &&
+            m_VertexData.GetChannelSize(kShaderChannelTexCoord0) == size &&
+            m_VertexData.GetChannel(kShaderChannelTexCoord0).format == m_VertexData.GetChannel(c).format;
+        const StrideIterator<uint8_t> uv = m_VertexData.MakeStrideIterator<uint8_t>(kShaderChannelTexCoord0);
+        for (uint32_t v = firstVertex; v < end; ++v)
+        {
+            uint8_t* at = &channel[v];
+            if (c == kShaderChannelColor)
+                std::memset(at, 0xff, size);
+            else if (copyUV)
+                std::memcpy(at, &uv[v], size);
+            else
+                std::memset(at, 0, size);
+        }
+    }
+}
+
+void Mesh::EnsureColorChannel(uint32_t wantedChannels)
+{
+    const uint32_t colorBit = 1u << kShaderChannelColor;
+    if (m_VertexData.GetDataPtr() == nullptr || (wantedChannels & colorBit) == 0 ||
+        (GetAvailableChannels() & colorBit) != 0)
+        return;
+    SetVertexFormat(GetVertexCount(), GetAvailableChannels() | colorBit);
+    FillChannelDefaults(0, GetVertexCount(), colorBit);
+}
+
+void Mesh::SetSubMeshCount(uint32_t count)
+{
+    ReleaseBatchToken();
+    const uint32_t current = GetSubMeshCount();
+    if (count == 0)
+    {
+        m_IndexBuffer.clear();
+        m_SubMeshes.clear();
+    }
+    else if (count < current)
+    {
+        const size_t cut = std::min<size_t>(m_SubMeshes[count].firstByte, m_IndexBuffer.size());
+        m_IndexBuffer.resize_uninitialized(cut);
+        m_SubMeshes.resize_uninitialized(count);
+    }
+    else if (count > current)
+    {
+        SubMesh added;
+        added.firstByte = static_cast<uint32_t>(m_IndexBuffer.size());
+        m_SubMeshes.resize_initialized(count, added);
+        ComputeAABBs();
+        NotifyBoundsChanged();
+    }
+}
+
+void Mesh::GetSubMeshIndexRange(uint32_t subMesh, const uint16_t*& indices, uint32_t& count) const
+{
+    const SubMesh& sub = m_SubMeshes[subMesh];
+    const size_t size = m_IndexBuffer.size();
+    indices = nullptr;
+    count = 0;
+    if (sub.firstByte >= size || (sub.firstByte & 1) != 0)
+        return;
+    indices = reinterpret_cast<const uint16_t*>(m_IndexBuffer.data() + sub.firstByte);
+    count = static_cast<uint32_t>(std::min<size_t>(sub.indexCount, (size - sub.firstByte) / 2));
+}
+
+const uint16_t* Mesh::GetSubMeshIndexPointer(uint32_t subMesh) const
+{
+    const uint16_t* indices;
+    uint32_t count;
+    GetSubMeshIndexRange(subMesh, indices, count);
+    return indices;
+}
+
+uint32_t Mesh::GetSubMeshIndexCount(uint32_t subMesh) const
+{
+    const uint16_t* indices;
+    uint32_t count;
+    GetSubMeshIndexRange(subMesh, indices, count);
+    return count;
+}
+
+void Mesh::ComputeSubMeshVertexRange(uint32_t subMesh)
+{
+    const uint16_t* indices;
+    uint32_t count;
+    GetSubMeshIndexRange(subMesh, indices, count);
+    SubMesh& sub = m_SubMeshes[subMesh];
+    if (count == 0)
+    {
+        sub.firstVertex = 0;
+        sub.vertexCount = 0;
+        return;
+    }
+    uint16_t lowest = 0xffff;
+    uint16_t highest = 0;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        lowest = std::min(lowest, indices[i]);
+        highest = std::max(highest, indices[i]);
+    }
+    sub.firstVertex = lowest;
+    sub.vertexCount = uint32_t(highest) - lowest + 1;
+}
+
+void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
+                                 SubMeshIndexSource source)
+{
+    SubMesh& sub = m_SubMeshes[subMesh];
+    const size_t size = m_IndexBuffer.size();
+    const size_t begin = std::min<size_t>(sub.firstByte, size) & ~size_t(1);
+    const size_t oldBytes = std::min<size_t>(size_t(sub.indexCount) * 2, size - begin);
+    const size_t newBytes = size_t(count) * 2;
+    if (newBytes < oldBytes)
+    {
+        m_IndexBuffer.erase(m_IndexBuffer.begin() + begin + newBytes,
+                            m_IndexBuffer.begin() + begin + oldBytes);
+    }
+    else if (newBytes > oldBytes)
+    {
+        const size_t added = newBytes - oldBytes;
+        m_IndexBuffer.resize_uninitialized(size + added);
+        uint8_t* data = m_IndexBuffer.data();
+        std::memmove(data + begin + newBytes, data + begin + oldBytes, size - begin - oldBytes);
+        std::memset(data + begin + oldBytes, 0, added);
+    }
+    sub.firstByte = static_cast<uint32_t>(begin);
+    sub.indexCount = count;
+    sub.topology = topology;
+    for (uint32_t i = subMesh + 1; i < GetSubMeshCount(); ++i)
+        m_SubMeshes[i].firstByte = m_SubMeshes[i - 1].firstByte + 2 * m_SubMeshes[i - 1].indexCount;
+
+    uint16_t* destination = reinterpret_cast<uint16_t*>(m_IndexBuffer.data() + begin);
+    if (source == kIndicesFrom16Bit && newBytes != 0)
+    {
+        std::memcpy(destination, indices, newBytes);
+    }
+    else if (source == kIndicesFrom32Bit)
+    {
+        const uint32_t* wide = static_cast<const uint32_t*>(indices);
+        for (uint32_t i = 0; i < count; ++i)
+            destination[i] = static_cast<uint16_t>(wide[i]);
+    }
+}
+
+uint32_t Mesh::GetPrimitiveCount() const
+{
+    uint32_t total = 0;
+    for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
+    {
+        const uint32_t count = GetSubMeshIndexCount(s);
+        switch (m_SubMeshes[s].topology)
+        {
+        case kPrimitiveTriangles:
+            total += count / 3;
+            break;
+        case kPrimitiveTriangleStrip:
+            total += count >= 3 ? count - 2 : 0;
+            break;
+        case kPrimitiveQuads:
+            total += (count / 4) * 2;
+            break;
+        case kPrimitiveLines:
+            total += count / 2;
+            break;
+        case kPrimitiveLineStrip:
+            total += count >= 2 ? count - 1 : 0;
+            break;
+        case kPrimitivePoints:
+            total += count;
+            break;
+        default:
+            break;
+        }
+    }
+    return total;
+}
+
+void Mesh::ComputeAABBs()
+{
+    const uint32_t vertexCount = GetVertexCount();
+    const StrideIterator<Vector3f> positions =
+        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    MinMaxAABB box;
+    if (!positions.IsNull())
+    {
+        box = PositionBounds(positions.pointer, positions.stride, vertexCount);
+        for (const BlendShapeVertex& shapeVertex : m_Shapes.vertices)
+        {
+            if (shapeVertex.index < vertexCount)
+                box.Encapsulate(positions[shapeVertex.index] + shapeVertex.vertex);
+        }
+    }
+    m_LocalAABB = box.IsEmpty() ? AABB::zero : AABB(box.GetCenter(), box.GetExtent());
+    for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
+        ComputeSubMeshAABB(s);
+}
+
+void Mesh::ComputeSubMeshAABB(uint32_t subMesh)
+{
+    const uint16_t* indices;
+    uint32_t count;
+    GetSubMeshIndexRange(subMesh, indices, count);
+    const uint32_t vertexCount = GetVertexCount();
+    const StrideIterator<Vector3f> positions =
+        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    MinMaxAABB box;
+    if (!positions.IsNull())
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (indices[i] < vertexCount)
+                box.Encapsulate(positions[indices[i]]);
+        }
+    }
+    m_SubMeshes[subMesh].localAABB = box.IsEmpty() ? AABB::zero : AABB(box.GetCenter(), box.GetExtent());
+}
+
+void Mesh::NotifyBoundsChanged()
+{
+    NotifyObjectUsers(kOnDidModifyMeshBounds);
+    m_IntermediateUsers.Notify(kIntermediateMeshBoundsChanged);
+}
+
+void Mesh::RecalculateBounds()
+{
+    ComputeAABBs();
+    NotifyBoundsChanged();
+}
+
+void Mesh::SetBounds(const AABB& aabb)
+{
+    m_LocalAABB = aabb;
+    NotifyBoundsChanged();
+}
+
+void Mesh::SetChannelsDirty(uint32_t channels, bool indicesChanged)
+{
+    if (channels != 0)
+        m_VerticesDirty = true;
+    if (indicesChanged)
+        m_IndicesDirty = true;
+    if ((channels & (1u << kShaderChannelVertex)) != 0 || indicesChanged)
+    {
+        m_CollisionMeshes.MarkChanged();
+        m_CachedBonesBounds.clear();
+    }
+    NotifyObjectUsers(kOnDidModifyMesh);
+}
+
+void Mesh::NotifyObjectUsers(const MessageIdentifier& message)
+{
+    MessageData data;
+    data.type = ClassID::Mesh;
+    data.value.pointer = this;
+    for (UserNode* node = m_ObjectUsers.begin(); node != m_ObjectUsers.end();)
+    {
+        UserNode* next = node->GetNext();
+        SendMessageToObject(*node->GetOwner(), message, data);
+        node = next;
+    }
+}
+
+void Mesh::Clear(bool keepVertexLayout)
+{
+    ReleaseBatchToken();
+    m_SubMeshes.clear();
+    m_SubMeshes.push_back(SubMesh());
+    m_Shapes.Clear();
+    m_IndexBuffer.clear();
+    const uint32_t channels = GetAvailableChannels();
+    if (GetVertexCount() != 0)
+    {
+        if (keepVertexLayout)
+        {
+            SetVertexFormat(0, channels);
+        }
+        else
+        {
+            VertexData empty;
+            m_VertexData.Swap(empty);
+        }
+    }
+    m_Skin.clear();
+    ClearSkinCaches();
+    SetChannelsDirty(channels, true);
+}
+
+void Mesh::GetVertices(Vector3f* out) const
+{
+    const StrideIterator<Vector3f> positions =
+        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    if (positions.IsNull())
+        return;
+    for (uint32_t v = 0; v < GetVertexCount(); ++v)
+        out[v] = positions[v];
+}
+
+void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
+{
+    const VertexData& from = source.m_VertexData;
+    const uint32_t vertexCount = from.GetVertexCount();
+    SetVertexFormat(vertexCount, from.GetChannelMask());
+    // Same-format channels copy as they are; positions, normals and tangents are then
+    // transformed in place.
+    CopyVertexDataChannels(vertexCount, from.GetChannelMask() & GetAvailableChannels(), from, m_VertexData);
+    Matrix3x3f normalMatrix(matrix);
+    normalMatrix.InvertTranspose();
+    const StrideIterator<Vector3f> positions =
+        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    const StrideIterator<Vector3f> normals = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+    const StrideIterator<Vector4f> tangents = m_VertexData.MakeTangentIterator();
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        if (!positions.IsNull())
+            positions[v] = matrix.MultiplyPoint3(positions[v]);
+        if (!normals.IsNull())
+            normals[v] = NormalizeOrZero(normalMatrix.MultiplyVector3(normals[v]));
+        if (!tangents.IsNull())
+        {
+            const Vector4f t = tangents[v];
+            tangents[v] =
+                Vector4f(NormalizeOrZero(normalMatrix.MultiplyVector3(Vector3f(t.x, t.y, t.z))), t.w);
+        }
+    }
+    m_IndexBuffer = source.m_IndexBuffer;
+    m_SubMeshes = source.m_SubMeshes;
+    m_Skin = source.m_Skin;
+    m_LocalAABB = source.m_LocalAABB;
+    SetChannelsDirty(from.GetChannelMask(), true);
+    ClearSkinCaches();
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+// The engine's geometry asset (class 43): vertex data in channels and streams, one buffer
+// of 16-bit indices shared by its sub-meshes, the skin (four bone influences per vertex),
+// bind poses, blend shapes and the local bounds. It tells the objects that use it of its
+// changes (OnDidModifyMesh, OnDidModifyMeshBounds, OnDidModifyMeshDelete), keeps the
+// collision shapes the 3D physics module cooks from it and a small mesh ID. Derived data
+// (sub-mesh bounds, skin caches, per-bone bounds) is rebuilt by the next reader after an
+// edit empties it.
+//
+// Main thread, except PostLoadOnLoadingThread (the loading thread, before the mesh is
+// handed to the main thread; it touches only the collision cache).
+
+#include <cstdint>
+
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Geometry/MeshCollisionCache.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/SkinningKernels.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/Named/NamedObject.h"
+#include "Runtime/Core/Objects/Scene/IntrusiveList.h"
+#include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/GfxDevice/ImmediateMode.h"
+#include "Runtime/Graphics/Meshes/BlendShapeData.h"
+#include "Runtime/Graphics/Meshes/VertexData.h"
+#include "Runtime/Graphics/Scene/IntermediateUsers.h"
+
+class VBO;
+struct MessageIdentifier;
+
+struct SubMesh
+{
+    DECLARE_SERIALIZE(SubMesh)
+
+    // Byte offset of the first index in the index buffer (always even).
+    uint32_t firstByte = 0;
+    uint32_t indexCount = 0;
+    // A GfxPrimitiveType.
+    int32_t topology = kPrimitiveTriangles;
+    // The smallest referenced vertex, and the largest minus it plus 1.
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    AABB localAABB;
+};
+
+static_assert(sizeof(SubMesh) == 44);
+
+// The mesh's skin: four influences per vertex.
+using BoneInfluence = BoneInfluence4;
+
+// Where ReplaceSubMeshIndices takes the indices from.
+enum SubMeshIndexSource
+{
+    kIndicesFrom16Bit = 0,
+    // Truncated to their low 16 bits.
+    kIndicesFrom32Bit = 1,
+    // The range is sized, the indices are not written.
+    kIndicesReserveOnly = 2,
+};
+
+class Mesh : public NamedObject
+{
+public:
+    using Super = NamedObject;
+    using UserNode = ListNode<Object>;
+
+    explicit Mesh(MemoryLabel label);
+    ~Mesh() override;
+
+    // Stored as "Mesh" version 8 (MeshTransfer.cpp).
+    DECLARE_OBJECT_SERIALIZE(Mesh)
+    int32_t GetClassID() const override { return ClassID::Mesh; }
+    bool ClassQuery10() const override { return true; }
+    // The clean-up slot runs CleanupResources.
+    int32_t ReservedQuery() override { return CleanupResources(); }
+    // Releases the batch token, sends OnDidModifyMeshDelete, tells the intermediate users
+    // the mesh is deleted, releases both collision shapes and the device buffer and returns
+    // the mesh ID; answers 1. The destructor runs it too.
+    int32_t CleanupResources();
+    // Checks loaded or cloned data (MeshValidation.cpp), marks the collision shapes changed
+    // or makes them from their load streams, then takes a mesh ID when it has none.
+    void PostLoad(int32_t mode) override;
+    // Cooks the collision streams the usage flags ask for.
+    void PostLoadOnLoadingThread() override;
+
+    // Vertex format.
+    uint32_t GetAvailableChannels() const { return m_VertexData.GetChannelMask(); }
+    uint32_t GetVertexCount() const { return m_VertexData.GetVertexCount(); }
+    const VertexData& GetVertexData() const { return m_VertexData; }
+    VertexData& GetVertexData() { return m_VertexData; }
+    // The two-stream layout with a skin or blend shapes, else the single-stream layout.
+    const StreamsLayout& GetStreamsLayout() const;
+    // Reduced layouts only on devices with half-float vertices, and never with a skin or
+    // blend shapes: m_StreamCompression 1 the half-precision layout, 2 full precision.
+    const ChannelsLayout& GetChannelsLayout() const;
+    // Resizes unless nothing would change; a non-empty skin follows the vertex count.
+    // Answers the channels that were added.
+    uint32_t ResizeVertices(uint32_t vertexCount, uint32_t channels, const StreamsLayout& streams,
+                            const ChannelsLayout& channelsLayout);
+    uint32_t SetVertexFormat(uint32_t vertexCount, uint32_t channels);
+    // Position, normal, uv and tangent zero; colour opaque white; uv2 a copy of uv when the
+    // mesh has uv, else zero.
+    void FillChannelDefaults(uint32_t firstVertex, uint32_t count, uint32_t channels);
+    void EnsureColorChannel(uint32_t wantedChannels);
+
+    // Sub-meshes and indices. Callers check sub-mesh numbers against GetSubMeshCount.
+    uint32_t GetSubMeshCount() const { return static_cast<uint32_t>(m_SubMeshes.size()); }
+    const SubMesh& GetSubMesh(uint32_t subMesh) const { return m_SubMeshes[subMesh]; }
+    void SetSubMeshCount(uint32_t count);
+    // Null when the buffer is empty or the first byte lies beyond it.
+    const uint16_t* GetSubMeshIndexPointer(uint32_t subMesh) const;
+    // The sub-mesh's indices that lie inside the buffer: every reader goes through it, so a
+    // stored range beyond the buffer (or an odd first byte) reads as fewer or no indices.
+    uint32_t GetSubMeshIndexCount(uint32_t subMesh) const;
+    uint32_t GetTotalIndexCount() const { return static_cast<uint32_t>(m_IndexBuffer.size() / 2); }
+    const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
+    void ComputeSubMeshVertexRange(uint32_t subMesh);
+    void ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
+                               SubMeshIndexSource source);
+    // Per topology, 0 for a sub-mesh below its primitive's minimum index count.
+    uint32_t GetPrimitiveCount() const;
+
+    // Bounds.
+    const AABB& GetLocalAABB() const { return m_LocalAABB; }
+    void ComputeAABBs();
+    void ComputeSubMeshAABB(uint32_t subMesh);
+    void RecalculateBounds();
+    void SetBounds(const AABB& aabb);
+
+    // Change tracking and users.
+    void SetChannelsDirty(uint32_t channels, bool indicesChanged);
+    bool AreVerticesDirty() const { return m_VerticesDirty; }
+    bool AreIndicesDirty() const { return m_IndicesDirty; }
+    // Users link their own node; they are told in link order.
+    void AddObjectUser(UserNode& node) { m_ObjectUsers.push_back(node); }
+    void NotifyObjectUsers(const MessageIdentifier& message);
+    IntermediateUsers& GetIntermediateUsers() { return m_IntermediateUsers; }
+
+    // Collision shapes of the 3D physics module.
+    PhysicsShape* GetCollisionTriangleMesh() { return m_CollisionMeshes.GetTriangleShape(*this); }
+    PhysicsShape* GetCollisionConvexMesh() { return m_CollisionMeshes.GetConvexShape(*this); }
+    bool IsCollisionMeshOutdated() const { return m_CollisionMeshes.HasChanged(); }
+
+    uint32_t GetMeshID() const { return m_MeshID; }
+    // The skinning pass stores the device's token of a mesh skinned on the CPU.
+    void SetBatchToken(uintptr_t token);
+    void ReleaseBatchToken();
+
+    void Clear(bool keepVertexLayout);
+    void GetVertices(Vector3f* out) const;
+    void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
+
+    // Skin and blend shapes (MeshSkin.cpp).
+    const dynamic_array<BoneInfluence>& GetSkin() const { return m_Skin; }
+    // Replaces the skin (empty, or one influence per vertex) and empties the skin caches.
+    void SetBoneWeights(const BoneInfluence* influences, uint32_t count);
+    // 4: the skin, 2: the 2-bone cache, 1: the 1-bone cache; else, or with no skin, null.
+    const void* GetSkinInfluence(int32_t bonesPerVertex);
+    int32_t GetMaxBoneIndex();
+    const dynamic_array<MinMaxAABB>& GetCachedBonesBounds();
+    const dynamic_array<Matrix4x4f>& GetBindPose() const { return m_BindPose; }
+    void SetBindPose(const Matrix4x4f* poses, uint32_t count);
+    const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
+    BlendShapeData& GetBlendShapeData() { return m_Shapes; }
+    // The channel's name, or the empty text for an index outside the channels.
+    const char* GetBlendShapeChannelName(int32_t index) const;
+
+    uint8_t m_MeshCompression = 0;
+    uint8_t m_StreamCompression = 0;
+    bool m_IsReadable = true;
+    bool m_KeepVertices = false;
+    bool m_KeepIndices = false;
+    int32_t m_MeshUsageFlags = 0;
+    dynamic_array<uint32_t> m_BoneNameHashes;
+    uint32_t m_RootBoneNameHash = 0;
+
+private:
+    friend void ValidateLoadedMesh(Mesh& mesh);
+
+    void ClearSkinCaches();
+    // OnDidModifyMeshBounds to the users, then the intermediate users told the bounds changed.
+    void NotifyBoundsChanged();
+    // The buffer's index range of a sub-mesh, clamped to it.
+    void GetSubMeshIndexRange(uint32_t subMesh, const uint16_t*& indices, uint32_t& count) const;
+
+    VertexData m_VertexData;
+    uint32_t m_MeshID = 0;
+    dynamic_array<uint8_t> m_IndexBuffer{kMemVertexData};
+    dynamic_array<SubMesh> m_SubMeshes{kMemGeometry};
+    dynamic_array<Matrix4x4f> m_BindPose;
+    BlendShapeData m_Shapes;
+    dynamic_array<MinMaxAABB> m_CachedBonesBounds;
+    dynamic_array<BoneInfluence> m_Skin;
+    dynamic_array<BoneInfluence2> m_CachedSkin2;
+    dynamic_array<BoneInfluence1> m_CachedSkin1;
+    int32_t m_MaxBoneIndex = -1;
+    AABB m_LocalAABB;
+    MeshCollisionCache m_CollisionMeshes;
+    IntrusiveList<Object> m_ObjectUsers;
+    IntermediateUsers m_IntermediateUsers;
+    uintptr_t m_BatchToken = 0;
+    bool m_HasBatchToken = false;
+    // Made and refreshed by the device-buffer upload.
+    VBO* m_VBO = nullptr;
+    bool m_VerticesDirty = true;
+    bool m_IndicesDirty = true;
+};
+
+// A new mesh made from code: registered, reset and post-loaded with the mode.
+Mesh* CreateMeshObject(int32_t postLoadMode, MemoryLabel label);
+
+// Bounds per bone in bind-pose space of every vertex the bone influences (weight above 0),
+// blend-shape offsets included. Influences naming a bone outside the bind poses are skipped.
+void ComputeBonesBounds(const Matrix4x4f* bindPoses, uint32_t boneCount, const Vector3f* positions,
+                        uint32_t positionStride, const BoneInfluence* skin, uint32_t vertexCount,
+                        const BlendShapeData& blendShapes, MinMaxAABB* boxes);

@@ -1,0 +1,9 @@
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+
+void InstallMeshClasses()
+{
+    InstallClassImplementation(ClassID::Mesh, LabelConstructedClass<Mesh>());
+}

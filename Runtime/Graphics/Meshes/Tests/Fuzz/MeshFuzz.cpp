@@ -1,0 +1,137 @@
+// Reads arbitrary bytes as a stored mesh, post-loads it and runs every reader of its
+// geometry: bounds, primitive counts, vertex ranges, skin caches, per-bone bounds, blend
+// shapes, the vertex transforms and a vertex-format change. The first byte picks the form:
+// bit 0 clear, the bytes as they are; set, the rest laid over a mesh with every stored part
+// (written by the mesh's own transfer) with exclusive or, so mutations reach each field.
+// Every input must load or be refused without reading outside its bytes.
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/VertexTransform.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+
+namespace
+{
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+
+dynamic_array<uint8_t> SeedMesh()
+{
+    Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+    mesh->SetVertexFormat(4, 0x3f);
+    auto positions = mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    for (uint32_t v = 0; v < 4; ++v)
+        positions[v] = Vector3f(float(v), 1, 0);
+    mesh->SetSubMeshCount(2);
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    mesh->ReplaceSubMeshIndices(0, 3, indices, kPrimitiveTriangles, kIndicesFrom16Bit);
+    mesh->ReplaceSubMeshIndices(1, 3, indices + 3, kPrimitiveTriangleStrip, kIndicesFrom16Bit);
+    BlendShapeData& shapes = mesh->GetBlendShapeData();
+    BlendShapeVertex vertex;
+    vertex.index = 1;
+    shapes.vertices.push_back(vertex);
+    shapes.shapes.push_back(MeshBlendShape{0, 1, true, true});
+    shapes.fullWeights.push_back(100.0f);
+    MeshBlendShapeChannel channel;
+    channel.frameCount = 1;
+    shapes.channels.push_back(channel);
+    const BoneInfluence skin[4] = {{{1, 0, 0, 0}, {0, 0, 0, 0}},
+                                   {{1, 0, 0, 0}, {1, 0, 0, 0}},
+                                   {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}},
+                                   {{1, 0, 0, 0}, {1, 0, 0, 0}}};
+    mesh->SetBoneWeights(skin, 4);
+    const Matrix4x4f poses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+    mesh->SetBindPose(poses, 2);
+    dynamic_array<uint8_t> bytes(kMemDefault);
+    WriteObjectToMemory(*mesh, bytes, 0);
+    DeleteObject(mesh);
+    return bytes;
+}
+
+struct Setup
+{
+    Setup()
+    {
+        StartSceneRuntime(&InstallMeshClasses);
+        SetLogPrintHook(&Quiet);
+        seed = SeedMesh();
+    }
+    dynamic_array<uint8_t> seed{kMemDefault};
+};
+
+void UseGeometry(Mesh& mesh)
+{
+    mesh.RecalculateBounds();
+    mesh.GetPrimitiveCount();
+    for (uint32_t s = 0; s < mesh.GetSubMeshCount(); ++s)
+        mesh.ComputeSubMeshVertexRange(s);
+    mesh.GetSkinInfluence(1);
+    mesh.GetSkinInfluence(2);
+    mesh.GetMaxBoneIndex();
+    mesh.GetCachedBonesBounds();
+
+    const VertexData& data = mesh.GetVertexData();
+    const uint32_t count = data.GetVertexCount();
+    if (data.HasChannel(kShaderChannelVertex) &&
+        data.GetChannel(kShaderChannelVertex).format == kFormatFloat32 &&
+        data.GetChannel(kShaderChannelVertex).dimension >= 3)
+    {
+        const StrideIterator<uint8_t> position = data.MakeStrideIterator<uint8_t>(kShaderChannelVertex);
+        std::vector<float> weights(mesh.GetBlendShapeData().channels.size(), 60.0f);
+        BlendShapeApplyInfo info;
+        info.source = &position[0];
+        info.stride = position.stride;
+        info.vertexCount = count;
+        info.weights = weights.data();
+        info.weightCount = uint32_t(weights.size());
+        info.data = &mesh.GetBlendShapeData();
+        // The run from the position to the end of its stream.
+        const size_t streamBytes = size_t(position.stride) * count;
+        if (position.stride >= 12 && &position[0] + streamBytes <= data.GetDataPtr() + data.GetDataSize())
+        {
+            std::vector<uint8_t> out(streamBytes + 16);
+            ApplyBlendShapes(info, out.data());
+            std::vector<float> packed(size_t(count) * 3 + 4);
+            TransformVertexChannelsGeneric(data.MakeStrideIterator<Vector3f>(kShaderChannelVertex), {}, {},
+                                           {}, {}, {}, packed.data(), Matrix4x4f::identity, count);
+        }
+    }
+    if (count <= 4096)
+        mesh.SetVertexFormat(count + 1, mesh.GetAvailableChannels() | 0x04);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Setup setup;
+    if (size == 0)
+        return 0;
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    if ((data[0] & 1) != 0)
+    {
+        bytes = setup.seed;
+        for (size_t i = 1; i < size && i - 1 < bytes.size(); ++i)
+            bytes[i - 1] ^= data[i];
+    }
+    else
+    {
+        bytes.assign(data + 1, data + size);
+    }
+    Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+    ReadObjectFromMemory(*mesh, bytes, 0);
+    mesh->PostLoad(kPostLoadLoadedOnDemand);
+    UseGeometry(*mesh);
+    DeleteObject(mesh);
+    return 0;
+}

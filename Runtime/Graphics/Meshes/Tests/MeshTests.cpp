@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Meshes/MeshIDPool.h"
+#include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
+
+namespace
+{
+// Everything the fakes below and the mesh users see, in order.
+std::vector<std::string>& Events()
+{
+    return MeshUserEvents();
+}
+
+PhysicsShape* FakeShape(uintptr_t value)
+{
+    return reinterpret_cast<PhysicsShape*>(value);
+}
+
+class RecordingPhysics : public IPhysics
+{
+public:
+    PhysicsShape* CookShape(Mesh&, PhysicsMeshShapeKind kind, const Matrix4x4f&, int) override
+    {
+        return FakeShape(kind == kPhysicsTriangleMeshShape ? 0x10 : 0x20);
+    }
+    CookedShapeStream* CookShapeStream(Mesh&, PhysicsMeshShapeKind) override { return nullptr; }
+    PhysicsShape* CreateShapeFromStream(PhysicsMeshShapeKind, CookedShapeStream*) override { return nullptr; }
+    void DeleteCookedStream(CookedShapeStream*) override {}
+    void ReleaseTriangleShape(PhysicsShape*) override { Events().push_back("ReleaseTriangleShape"); }
+    void ReleaseConvexShape(PhysicsShape*) override { Events().push_back("ReleaseConvexShape"); }
+    ScriptingObject* ConvertCollisionToScripting(void*) override { return nullptr; }
+};
+
+class RecordingDevice : public NullGfxDevice
+{
+public:
+    void DeleteVBO(VBO* vbo) override
+    {
+        Events().push_back("DeleteVBO");
+        GfxDevice::DeleteVBO(vbo);
+    }
+    void ReleaseBatchToken(uintptr_t token) override
+    {
+        Events().push_back("ReleaseBatchToken " + std::to_string(token));
+    }
+};
+
+class MeshTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Events().clear();
+        SetGfxDevice(&device);
+        SetIPhysics(&physics);
+    }
+    void TearDown() override
+    {
+        for (Object* object : owned)
+            DeleteObject(object);
+        SetIPhysics(nullptr);
+        SetGfxDevice(nullptr);
+        GetGraphicsCaps().hasHalfFloatVertices = false;
+    }
+    template <class T> T* Own(T* object)
+    {
+        owned.push_back(object);
+        return object;
+    }
+    // A mesh of the positions with one sub-mesh per index list.
+    Mesh* MakeMesh(const std::vector<Vector3f>& positions,
+                   const std::vector<std::vector<uint16_t>>& subMeshes,
+                   int32_t topology = kPrimitiveTriangles)
+    {
+        Mesh* mesh = Own(NewMesh());
+        mesh->SetVertexFormat(static_cast<uint32_t>(positions.size()), 1);
+        for (size_t v = 0; v < positions.size(); ++v)
+            mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[v] = positions[v];
+        mesh->SetSubMeshCount(static_cast<uint32_t>(subMeshes.size()));
+        for (size_t s = 0; s < subMeshes.size(); ++s)
+            mesh->ReplaceSubMeshIndices(uint32_t(s), uint32_t(subMeshes[s].size()), subMeshes[s].data(),
+                                        topology, kIndicesFrom16Bit);
+        Events().clear();
+        return mesh;
+    }
+
+    RecordingDevice device;
+    RecordingPhysics physics;
+    std::vector<Object*> owned;
+};
+
+const std::vector<Vector3f> kSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+
+TEST_F(MeshTest, NewMeshIsEmptyWithOneSubMesh)
+{
+    Mesh* mesh = Own(NewMesh());
+    EXPECT_EQ(mesh->GetSubMeshCount(), 1u);
+    EXPECT_EQ(mesh->GetVertexCount(), 0u);
+    EXPECT_EQ(mesh->GetAvailableChannels(), 0u);
+    EXPECT_EQ(mesh->GetLocalAABB().m_Extent, Vector3f::zero);
+    EXPECT_NE(mesh->GetMeshID(), 0u);
+}
+
+TEST_F(MeshTest, SubMeshCountCutsAppendsAndEmpties)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}});
+    MeshUser* user = Own(NewMeshUser("A"));
+    mesh->AddObjectUser(user->node);
+
+    mesh->SetSubMeshCount(1);
+    EXPECT_EQ(mesh->GetIndexBuffer().size(), 6u);
+    EXPECT_TRUE(Events().empty());
+
+    mesh->SetSubMeshCount(3);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 6u);
+    EXPECT_EQ(mesh->GetSubMesh(2).firstByte, 6u);
+    EXPECT_EQ(mesh->GetSubMesh(2).indexCount, 0u);
+    EXPECT_EQ(Events(), std::vector<std::string>{"OnDidModifyMeshBounds A"});
+
+    Events().clear();
+    mesh->SetSubMeshCount(3);
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(mesh->GetSubMeshCount(), 3u);
+
+    mesh->SetSubMeshCount(0);
+    EXPECT_EQ(mesh->GetSubMeshCount(), 0u);
+    EXPECT_TRUE(mesh->GetIndexBuffer().empty());
+}
+
+TEST_F(MeshTest, ReplacingIndicesMovesTheFollowingSubMeshes)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2, 0, 2, 3}, {3, 2, 1}});
+    ASSERT_EQ(mesh->GetSubMesh(1).firstByte, 12u);
+    const uint16_t three[3] = {1, 2, 3};
+    mesh->ReplaceSubMeshIndices(0, 3, three, kPrimitiveTriangles, kIndicesFrom16Bit);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 6u);
+    const uint16_t* second = mesh->GetSubMeshIndexPointer(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second[0], 3);
+    EXPECT_EQ(second[2], 1);
+    const uint32_t wide[4] = {0x10001, 2, 3, 0};
+    mesh->ReplaceSubMeshIndices(0, 4, wide, kPrimitiveTriangles, kIndicesFrom32Bit);
+    EXPECT_EQ(mesh->GetSubMeshIndexPointer(0)[0], 1);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 8u);
+    EXPECT_EQ(mesh->GetSubMeshIndexPointer(1)[0], 3);
+    mesh->ComputeSubMeshVertexRange(1);
+    EXPECT_EQ(mesh->GetSubMesh(1).firstVertex, 1u);
+    EXPECT_EQ(mesh->GetSubMesh(1).vertexCount, 3u);
+}
+
+TEST_F(MeshTest, PrimitiveCountsPerTopology)
+{
+    struct Case
+    {
+        int32_t topology;
+        uint32_t indexCount;
+        uint32_t primitives;
+    };
+    const Case cases[] = {
+        {kPrimitiveTriangles, 7, 2},     {kPrimitiveTriangleStrip, 4, 2}, {kPrimitiveQuads, 6, 2},
+        {kPrimitiveLines, 5, 2},         {kPrimitiveLineStrip, 3, 2},     {kPrimitivePoints, 5, 5},
+        {kPrimitiveTriangleStrip, 1, 0}, {kPrimitiveLineStrip, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<uint16_t> indices(c.indexCount, 0);
+        Mesh* mesh = MakeMesh(kSquare, {indices}, c.topology);
+        EXPECT_EQ(mesh->GetPrimitiveCount(), c.primitives) << c.topology << " " << c.indexCount;
+    }
+}
+
+TEST_F(MeshTest, MeshIDsComeBackMostRecentFirst)
+{
+    GetMeshIDPool().Init();
+    Mesh* a = NewMesh();
+    Mesh* b = NewMesh();
+    Mesh* c = NewMesh();
+    EXPECT_EQ(a->GetMeshID(), 1u);
+    EXPECT_EQ(b->GetMeshID(), 2u);
+    EXPECT_EQ(c->GetMeshID(), 3u);
+    DeleteObject(b);
+    Mesh* d = NewMesh();
+    EXPECT_EQ(d->GetMeshID(), 2u);
+    for (Mesh* mesh : {a, c, d})
+        DeleteObject(mesh);
+}
+
+TEST_F(MeshTest, BoundsIncludeBlendShapeDisplacementsAndSkipBadIndices)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2, 9}});
+    BlendShapeVertex moved;
+    moved.vertex = Vector3f(0, 10, 0);
+    moved.index = 2;
+    mesh->GetBlendShapeData().vertices.push_back(moved);
+    mesh->RecalculateBounds();
+    EXPECT_EQ(mesh->GetLocalAABB().GetMax(), Vector3f(1, 11, 0));
+    EXPECT_EQ(mesh->GetLocalAABB().GetMin(), Vector3f(0, 0, 0));
+    EXPECT_EQ(mesh->GetSubMesh(0).localAABB.GetMax(), Vector3f(1, 1, 0));
+}
+
+TEST_F(MeshTest, BoundsOfManyPositionsInEveryLayoutMatchTheScalarBox)
+{
+    for (uint32_t channels : {0x01u, 0x03u, 0x3fu})
+    {
+        for (uint32_t count : {1u, 7u, 8u, 17u, 45u, 1000u})
+        {
+            Mesh* mesh = Own(NewMesh());
+            mesh->SetVertexFormat(count, channels);
+            const StrideIterator<Vector3f> positions =
+                mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+            MinMaxAABB expected;
+            for (uint32_t v = 0; v < count; ++v)
+            {
+                const Vector3f p(float((v * 37) % 101) - 50, float((v * 13) % 29), -float((v * 7) % 31));
+                positions[v] = p;
+                expected.Encapsulate(p);
+            }
+            mesh->ComputeAABBs();
+            EXPECT_EQ(mesh->GetLocalAABB().GetMin(), expected.m_Min) << channels << " " << count;
+            EXPECT_EQ(mesh->GetLocalAABB().GetMax(), expected.m_Max) << channels << " " << count;
+        }
+    }
+}
+
+TEST_F(MeshTest, UsersAreToldInJoinOrderWhileOneLeaves)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2}});
+    MeshUser* a = Own(NewMeshUser("A"));
+    MeshUser* b = Own(NewMeshUser("B"));
+    MeshUser* c = Own(NewMeshUser("C"));
+    for (MeshUser* user : {a, b, c})
+        mesh->AddObjectUser(user->node);
+    b->onMessage = [](MeshUser& self) { self.node.RemoveFromList(); };
+    mesh->SetChannelsDirty(1, false);
+    mesh->SetChannelsDirty(1, false);
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"OnDidModifyMesh A", "OnDidModifyMesh B", "OnDidModifyMesh C",
+                                        "OnDidModifyMesh A", "OnDidModifyMesh C"}));
+    EXPECT_TRUE(mesh->AreVerticesDirty());
+}
+
+void RecordIntermediate(void*, int32_t kind)
+{
+    Events().push_back("intermediate " + std::to_string(kind));
+}
+
+TEST_F(MeshTest, CleanupReleasesEverythingInOrder)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2}});
+    MeshUser* user = Own(NewMeshUser("A"));
+    mesh->AddObjectUser(user->node);
+    IntermediateUserLink link(&RecordIntermediate, nullptr);
+    mesh->GetIntermediateUsers().Add(link);
+    EXPECT_EQ(mesh->GetCollisionTriangleMesh(), FakeShape(0x10));
+    EXPECT_EQ(mesh->GetCollisionConvexMesh(), FakeShape(0x20));
+    mesh->SetBatchToken(7);
+    const uint32_t id = mesh->GetMeshID();
+    EXPECT_EQ(mesh->CleanupResources(), 1);
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"ReleaseBatchToken 7", "OnDidModifyMeshDelete A", "intermediate 0",
+                                        "ReleaseTriangleShape", "ReleaseConvexShape", "DeleteVBO"}));
+    EXPECT_EQ(mesh->GetMeshID(), 0u);
+    Mesh* next = Own(NewMesh());
+    EXPECT_EQ(next->GetMeshID(), id);
+}
+
+TEST_F(MeshTest, ClearKeepsOrDropsTheChannelsButNotBindPosesOrBounds)
+{
+    for (bool keepLayout : {true, false})
+    {
+        Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2}, {0, 2, 3}});
+        mesh->SetVertexFormat(4, 0x0b);
+        mesh->RecalculateBounds();
+        const Matrix4x4f pose = Matrix4x4f::identity;
+        mesh->SetBindPose(&pose, 1);
+        mesh->Clear(keepLayout);
+        EXPECT_EQ(mesh->GetVertexCount(), 0u);
+        EXPECT_EQ(mesh->GetAvailableChannels(), keepLayout ? 0x0bu : 0u);
+        EXPECT_EQ(mesh->GetSubMeshCount(), 1u);
+        EXPECT_TRUE(mesh->GetIndexBuffer().empty());
+        EXPECT_EQ(mesh->GetBindPose().size(), 1u);
+        EXPECT_EQ(mesh->GetLocalAABB().GetMax(), Vector3f(1, 1, 0));
+    }
+}
+
+TEST_F(MeshTest, VertexLayoutFollowsSkinCompressionAndDevice)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2}});
+    mesh->m_StreamCompression = 1;
+    EXPECT_EQ(&mesh->GetChannelsLayout(), &kFullPrecisionChannelsLayout) << "no half-float vertices";
+    GetGraphicsCaps().hasHalfFloatVertices = true;
+    EXPECT_EQ(&mesh->GetChannelsLayout(), &kHalfPrecisionChannelsLayout);
+    mesh->m_StreamCompression = 2;
+    EXPECT_EQ(&mesh->GetChannelsLayout(), &kFullPrecisionChannelsLayout);
+    mesh->m_StreamCompression = 1;
+
+    EXPECT_EQ(mesh->SetVertexFormat(4, 0x0b), 0x0au);
+    EXPECT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelNormal).format, kFormatFloat16);
+    EXPECT_EQ(mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[2], Vector3f(1, 1, 0));
+
+    const BoneInfluence influences[4] = {};
+    mesh->SetBoneWeights(influences, 4);
+    EXPECT_EQ(&mesh->GetStreamsLayout(), &kTwoStreamLayout);
+    EXPECT_EQ(mesh->GetVertexData().GetChannel(kShaderChannelNormal).format, kFormatFloat32);
+    EXPECT_EQ(mesh->GetVertexData().GetStream(1).channelMask, 0x08u);
+    EXPECT_EQ(mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[2], Vector3f(1, 1, 0));
+
+    mesh->SetVertexFormat(6, 0x0b);
+    EXPECT_EQ(mesh->GetSkin().size(), 6u);
+}
+
+TEST_F(MeshTest, CopyTransformedMovesPositionsAndRenormalisesNormals)
+{
+    Mesh* source = MakeMesh(kSquare, {{0, 1, 2}});
+    source->SetVertexFormat(4, 0x03);
+    for (uint32_t v = 0; v < 4; ++v)
+        source->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal)[v] = Vector3f(0, 0, 1);
+    source->RecalculateBounds();
+    Matrix4x4f matrix;
+    matrix.SetScale(Vector3f(2, 2, 3));
+    Mesh* copy = Own(NewMesh());
+    copy->CopyTransformed(*source, matrix);
+    EXPECT_EQ(copy->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex)[2], Vector3f(2, 2, 0));
+    EXPECT_EQ(copy->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal)[2], Vector3f(0, 0, 1));
+    EXPECT_EQ(copy->GetIndexBuffer().size(), 6u);
+    EXPECT_EQ(copy->GetLocalAABB().GetMax(), Vector3f(1, 1, 0)) << "the source's bounds, as they were";
+}
+} // namespace
