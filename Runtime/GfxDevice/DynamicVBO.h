@@ -25,6 +25,8 @@ enum DynamicVBORenderMode : int32_t
     kDrawIndexedLines = 4,
     // One index per point.
     kDrawIndexedPoints = 5,
+    // Quads the caller already turned into triangle indices; drawn as kDrawIndexedTriangles.
+    kDrawQuadsAsIndexedTriangles = 6,
 };
 
 class DynamicVBO

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <type_traits>
 
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/PluginRenderEvents.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
@@ -63,6 +66,7 @@ GfxDevice::GfxDevice()
 
 GfxDevice::~GfxDevice()
 {
+    ReleaseBatching();
     // Buffers still listed belong to their owners; they only leave the list.
     while (m_VBOList.IsLinked())
         m_VBOList.next->Unlink();
@@ -237,4 +241,56 @@ void CalculateDeviceProjectionMatrix(float matrix[16], bool usesOpenGLConvention
             col[1] = -col[1];
         col[2] = col[2] * 0.5f + col[3] * 0.5f;
     }
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(const core::string& source, GpuProgramCreationRecord& record)
+{
+    return CreateGpuProgramFromSource(source, record);
+}
+
+void GfxDevice::DestroyGpuProgram(GpuProgram* program)
+{
+    VEXEL_DELETE(program, kMemShader);
+}
+
+void GfxDevice::BeginFrameStats()
+{
+    m_Stats.timing = true;
+    m_Stats.frameStartTime = GetTimeSinceStartup();
+}
+
+void GfxDevice::EndFrameStats()
+{
+    m_Stats.timing = false;
+    m_Stats.renderTime =
+        static_cast<float>(m_Stats.renderTime + (GetTimeSinceStartup() - m_Stats.frameStartTime));
+}
+
+void GfxDevice::SaveDrawStats()
+{
+    m_SavedStats.frame = m_Stats.frame;
+    m_SavedStats.renderTime = m_Stats.renderTime;
+    m_SavedStats.savedCounter = m_Stats.savedCounter;
+}
+
+void GfxDevice::RestoreDrawStats()
+{
+    m_Stats.frame = m_SavedStats.frame;
+    m_Stats.renderTime = m_SavedStats.renderTime;
+    m_Stats.savedCounter = m_SavedStats.savedCounter;
+}
+
+void GfxDevice::BeginSkinning(int32_t expectedCount)
+{
+    m_Skinning.Begin(GetJobScheduler(), expectedCount);
+}
+
+bool GfxDevice::SkinMesh(const SkinMeshInfo& skin, VBO* vbo)
+{
+    return m_Skinning.Add(skin, vbo);
+}
+
+void GfxDevice::EndSkinning()
+{
+    m_Skinning.End();
 }

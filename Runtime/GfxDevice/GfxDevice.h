@@ -15,7 +15,9 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamIndices.h"
+#include "Runtime/GfxDevice/CpuSkinning.h"
 #include "Runtime/GfxDevice/FixedFunctionState.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/RenderStates.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
@@ -26,9 +28,13 @@
 #include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 
 struct TexEnvData;
+class DynamicVBO;
+class GPUSkinningInfo;
 class GpuProgram;
+class GpuProgramCreationRecord;
 class ImageReference;
 class RenderTexture;
+struct SpriteVertex;
 namespace ShaderKit
 {
 class PropertySheet;
@@ -38,6 +44,8 @@ enum GfxDeviceRenderer : int32_t
 {
     kGfxRendererOpenGLES20 = 8,
     kGfxRendererOpenGLES30 = 11,
+    // An OpenGL ES 2 family renderer; it runs "!!GLES" programs.
+    kGfxRendererOpenGLES2Family = 10,
     // Accepts every program and draws nothing; the headless runner and the tests use it.
     kGfxRendererNull = 4,
 };
@@ -170,12 +178,16 @@ public:
 
     // Programs.
 
+    // CreateGpuProgramFromSource (GpuProgram.h).
+    virtual GpuProgram* CreateGpuProgram(const core::string& source, GpuProgramCreationRecord& record);
     // Binds one program per stage (null for none) with the values of `properties`. The
     // threadable devices refuse it.
     virtual void SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
                                       const ShaderKit::PropertySheet* properties) = 0;
     // Whether a GPU program, not the fixed-function emulation, is bound.
     virtual bool IsShaderActive() const = 0;
+    // Deletes a program CreateGpuProgram made; null does nothing.
+    virtual void DestroyGpuProgram(GpuProgram* program);
     virtual void SetConstantBufferInfo(int32_t, int32_t) {}
 
     // Lights and fog (the values they produce: FixedFunctionState.h).
@@ -198,6 +210,50 @@ public:
     virtual VBO* CreateVBO() = 0;
     // Unlists and deletes a buffer CreateVBO made; null does nothing.
     virtual void DeleteVBO(VBO* vbo);
+    // The device's one buffer for per-frame geometry, made on the first request.
+    virtual DynamicVBO& GetDynamicVBO() = 0;
+
+    // CPU skinning as jobs on the job scheduler (CpuSkinning.h): open a pass for the expected
+    // count, hand over each mesh (false: its buffer could not be mapped, or the pass is
+    // full; the record is released), then end it, which waits and unmaps in order.
+    virtual void BeginSkinning(int32_t expectedCount);
+    virtual bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo);
+    virtual void EndSkinning();
+
+    // Static batching: index ranges of one combined buffer drawn with one call. The indices
+    // gather in one buffer of kStaticBatchIndexLimit (joins and pads of strips included);
+    // a mesh that would pass it is left out (logged once) and the running count returned
+    // unchanged. StaticBatchMesh returns the draws merged so far.
+    static constexpr uint32_t kStaticBatchIndexLimit = 0xC000;
+    static uint32_t GetStaticBatchIndexLimit() { return kStaticBatchIndexLimit; }
+    virtual bool BeginStaticBatching(const VertexChannelMap& channels, int32_t topology);
+    virtual int32_t StaticBatchMesh(uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
+                                    uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int32_t transformType);
+    // Dynamic batching: small meshes and sprites transformed on the CPU into one chunk of the
+    // dynamic buffer (quads become triangles). False when no chunk was lent. A mesh or sprite
+    // that would pass the chunk's vertex or index capacity is left out (logged once).
+    virtual bool BeginDynamicBatching(const VertexChannelMap& channels, uint32_t channelMask,
+                                      uint32_t maxVertices, uint32_t maxIndices, int32_t topology);
+    virtual int32_t DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUploadRecord& vertices,
+                                     uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
+                                     uint32_t firstIndexByte, uint32_t indexCount);
+    virtual void EndDynamicBatching(int32_t transformType);
+    virtual int32_t DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVertex* vertices,
+                                       uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
+                                       ColorRGBA32 color);
+    // For batch renderers that draw without the slots above.
+    virtual void AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls);
+
+    // Skinning on the GPU: null when the device cannot (then meshes skin on the CPU). The
+    // other four act on an info CreateGPUSkinningInfo made.
+    virtual GPUSkinningInfo* CreateGPUSkinningInfo() = 0;
+    virtual void DeleteGPUSkinningInfo(GPUSkinningInfo* info) = 0;
+    virtual void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) = 0;
+    virtual void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                                      bool dirty) = 0;
+    virtual void UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const Matrix4x4f* bones) = 0;
+
     // Gives back the token of a batch for devices that fence mesh memory; the OpenGL ES
     // devices and the null device ignore it.
     virtual void ReleaseBatchToken(uintptr_t token) { (void)token; }
@@ -337,7 +393,15 @@ public:
     virtual bool IsNormalRequiredForTexGen() const = 0;
     virtual void ReservedSlot143() {}
 
-    virtual void ResetFrameStats() = 0;
+    // Statistics (GfxDeviceStats.h): the frame counters are zeroed once per player-loop frame.
+    virtual void ResetFrameStats() { m_Stats.ResetFrameCounters(); }
+    // Times the frame from BeginFrameStats to EndFrameStats, into renderTime.
+    virtual void BeginFrameStats();
+    virtual void EndFrameStats();
+    // Copies the frame counters, renderTime and savedCounter to the saved record, and back.
+    virtual void SaveDrawStats();
+    virtual void RestoreDrawStats();
+    virtual void SynchronizeStats() {}
 
     // Miscellaneous.
 
@@ -414,6 +478,11 @@ public:
         return *m_BuiltinParamIndices[stage];
     }
 
+    GfxDeviceStats& GetFrameStats() { return m_Stats; }
+    const GfxDeviceStats& GetSavedStats() const { return m_SavedStats; }
+    // The static batch's index buffer, null before the first static batch.
+    const uint16_t* GetStaticBatchIndices() const;
+
     // Binds a resolved texture slot to `unit` of the fragment stage; units 0-7 also get its
     // texture transform.
     void ApplyTexEnvToUnit(int32_t unit, const TexEnvData& data);
@@ -430,6 +499,8 @@ protected:
 
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
     bool m_InsideFrame = false;
     bool m_IsRecording = false;
     bool m_IsThreadable = false;
@@ -444,6 +515,16 @@ protected:
     RenderSurfaceHandle m_BackBufferColor = nullptr;
     RenderSurfaceHandle m_BackBufferDepth = nullptr;
     VBOListNode m_VBOList;
+
+private:
+    struct BatchingState;
+    BatchingState& Batching();
+    bool DynamicBatchFits(uint32_t vertexCount, uint32_t indexCount);
+    void ReleaseBatching();
+
+    // Made on the first batch, freed with the device.
+    BatchingState* m_Batching = nullptr;
+    CpuSkinningJobs m_Skinning;
 };
 
 // The current device, or null before the platform created one.

@@ -88,6 +88,7 @@ NullGfxDevice::NullGfxDevice()
 
 NullGfxDevice::~NullGfxDevice()
 {
+    VEXEL_DELETE(m_DynamicVBO, kMemGfxDevice);
     DeleteStates(m_BlendStates);
     DeleteStates(m_DepthStates);
     DeleteStates(m_StencilStates);
@@ -316,9 +317,21 @@ void NullGfxDevice::DisableFog()
 VBO* NullGfxDevice::CreateVBO()
 {
     Record("CreateVBO");
-    VBO* vbo = VEXEL_NEW(VBO, kMemGfxDevice);
+    VBO* vbo = VEXEL_NEW(NullVBO, kMemGfxDevice);
     RegisterVBO(vbo);
     return vbo;
+}
+
+DynamicVBO& NullGfxDevice::GetDynamicVBO()
+{
+    return GetNullDynamicVBO();
+}
+
+NullDynamicVBO& NullGfxDevice::GetNullDynamicVBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = VEXEL_NEW(NullDynamicVBO, kMemGfxDevice);
+    return *m_DynamicVBO;
 }
 
 RenderSurfaceHandle NullGfxDevice::CreateRenderColorSurface(TextureID textureID, int32_t width,

@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/NullVertexBuffers.h"
 
 class NullGfxDevice : public GfxThreadableDevice
 {
@@ -82,8 +83,17 @@ public:
     void EnableFog(const GfxFogParams& fog) override;
     void DisableFog() override;
 
-    // A plain VBO, listed.
+    // A NullVBO, listed.
     VBO* CreateVBO() override;
+    // A NullDynamicVBO.
+    DynamicVBO& GetDynamicVBO() override;
+    NullDynamicVBO& GetNullDynamicVBO();
+    // No GPU skinning: null, and the others do nothing.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
+    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
+    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
+    void UpdateSkinBonePoses(GPUSkinningInfo*, int32_t, const Matrix4x4f*) override {}
 
     // Surfaces are records of the null device's own, freed by DestroyRenderSurface.
     RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,
@@ -147,7 +157,6 @@ public:
     bool IsPositionRequiredForTexGen() const override { return false; }
     bool IsNormalRequiredForTexGen() const override { return false; }
 
-    void ResetFrameStats() override {}
     // Walks the buffer list (GetReloadedVBOs) as the OpenGL ES devices do.
     void ReloadResources() override;
     core::string CheckGPUSupported() const override { return core::string(); }
@@ -197,6 +206,7 @@ private:
     RenderSurfaceHandle m_ActiveColor = nullptr;
     RenderSurfaceHandle m_ActiveDepth = nullptr;
     dynamic_array<VBO*> m_ReloadedVBOs;
+    NullDynamicVBO* m_DynamicVBO = nullptr;
     dynamic_array<DeviceBlendState*> m_BlendStates;
     dynamic_array<DeviceDepthState*> m_DepthStates;
     dynamic_array<DeviceStencilState*> m_StencilStates;

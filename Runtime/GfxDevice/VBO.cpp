@@ -26,3 +26,14 @@ bool VBO::HasStreamWithMode(uint8_t mode) const
     }
     return false;
 }
+
+bool VBO::IsVertexStreamMapped(int stream) const
+{
+    return IsStreamIndex(stream) && m_StreamMapped[stream];
+}
+
+void VBO::SetVertexStreamMode(int stream, uint8_t mode)
+{
+    if (IsStreamIndex(stream))
+        m_StreamModes[stream] = mode;
+}

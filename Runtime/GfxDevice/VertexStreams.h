@@ -17,6 +17,24 @@ struct ChannelInfo
     uint8_t format = 0;
     uint8_t dimension = 0;
 };
+static_assert(sizeof(ChannelInfo) == 4);
+
+// The fixed channel numbering and each channel's size in bytes, component count and format
+// code (0 float, 2 unsigned bytes), as meshes, buffers and channel maps use them.
+enum VertexChannel : int32_t
+{
+    kShaderChannelVertex = 0,
+    kShaderChannelNormal = 1,
+    kShaderChannelColor = 2,
+    kShaderChannelTexCoord0 = 3,
+    kShaderChannelTexCoord1 = 4,
+    kShaderChannelTangent = 5,
+};
+int32_t GetVertexChannelSize(int channel);
+int32_t GetVertexChannelDimension(int channel);
+int32_t GetVertexChannelFormat(int channel);
+// The bytes of one interleaved vertex holding the channels of the mask (bit c for channel c).
+int32_t GetVertexStride(uint32_t channelMask);
 
 // One stream: the channels it holds (bit c for channel c), its byte offset in the data
 // block, how often it advances, its vertex size in bytes and its divider operation.
@@ -28,6 +46,7 @@ struct StreamInfo
     uint8_t stride = 0;
     uint8_t dividerOp = 0;
 };
+static_assert(sizeof(StreamInfo) == 12);
 
 // The vertex data a vertex buffer is updated with. `data` is null when the record carries
 // no data; the record does not own it.

@@ -229,6 +229,29 @@ namespace VexelEngine
             return output;
         }
 
+        // The short forms step by the frame's delta time; without maxSpeed the speed is unlimited.
+        public static float SmoothDamp(float current, float target, ref float currentVelocity, float smoothTime,
+                                       float maxSpeed)
+        {
+            return SmoothDamp(current, target, ref currentVelocity, smoothTime, maxSpeed, Time.deltaTime);
+        }
+
+        public static float SmoothDamp(float current, float target, ref float currentVelocity, float smoothTime)
+        {
+            return SmoothDamp(current, target, ref currentVelocity, smoothTime, Infinity, Time.deltaTime);
+        }
+
+        public static float SmoothDampAngle(float current, float target, ref float currentVelocity, float smoothTime,
+                                            float maxSpeed)
+        {
+            return SmoothDampAngle(current, target, ref currentVelocity, smoothTime, maxSpeed, Time.deltaTime);
+        }
+
+        public static float SmoothDampAngle(float current, float target, ref float currentVelocity, float smoothTime)
+        {
+            return SmoothDampAngle(current, target, ref currentVelocity, smoothTime, Infinity, Time.deltaTime);
+        }
+
         public static float SmoothDampAngle(float current, float target, ref float currentVelocity, float smoothTime,
                                             float maxSpeed, float deltaTime)
         {

@@ -14,6 +14,12 @@ namespace VexelEngine
                                        BindingFlags.InvokeMethod;
             return behaviour.GetType().InvokeMember(name, flags, null, behaviour, arguments, null, null, null);
         }
-        static object InvokeStatic(Type klass, string name, object variable) { return null; }
+        static object InvokeStatic(Type klass, string name, object variable)
+        {
+            object[] arguments = variable != null ? new object[] { variable } : null;
+            const BindingFlags flags = BindingFlags.Static | BindingFlags.Public | BindingFlags.NonPublic |
+                                       BindingFlags.InvokeMethod;
+            return klass.InvokeMember(name, flags, null, null, arguments, null, null, null);
+        }
     }
 }

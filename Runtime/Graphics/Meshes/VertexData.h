@@ -21,16 +21,6 @@ class BinaryReadTransfer;
 class BinaryWriteTransfer;
 class TypeTreeBuilder;
 
-enum VertexChannel
-{
-    kShaderChannelVertex = 0,
-    kShaderChannelNormal = 1,
-    kShaderChannelColor = 2,
-    kShaderChannelTexCoord0 = 3,
-    kShaderChannelTexCoord1 = 4,
-    kShaderChannelTangent = 5,
-};
-
 constexpr uint32_t kAllVertexChannelsMask = (1u << kVertexChannelCount) - 1;
 
 // The form one component of a channel takes, as stored in ChannelInfo::format.

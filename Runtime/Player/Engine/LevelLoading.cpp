@@ -37,6 +37,7 @@
 #include "Runtime/Player/ManagerContextLoading.h"
 #include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CoreBindings/LevelKeepHooks.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Serialize/GenerateIDFunctor.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -392,4 +393,6 @@ void InstallPlayerLevelLoader()
                                              .mergeAdditiveLevelFromQueue = &LoadLevelAdditive,
                                              .finishFirstLevelLoad = &LoadMainDataLevel};
     HookSlot<LevelLoaderHooks>::Install(kHooks);
+    static constexpr LevelKeepHooks kKeepHooks{.dontDestroyOnLoad = &DontDestroyOnLoad};
+    HookSlot<LevelKeepHooks>::Install(kKeepHooks);
 }

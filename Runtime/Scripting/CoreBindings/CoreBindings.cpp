@@ -4,9 +4,16 @@
 
 void AddCoreScriptBindings()
 {
+    AddBehaviourInternalCalls();
     AddBoundsInternalCalls();
+    AddComponentInternalCalls();
+    AddGameObjectInternalCalls();
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();
+    AddObjectInternalCalls();
     AddQuaternionInternalCalls();
+    AddRandomInternalCalls();
+    AddTimeInternalCalls();
+    AddTransformInternalCalls();
     AddVector3InternalCalls();
 }

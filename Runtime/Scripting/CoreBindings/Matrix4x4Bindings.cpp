@@ -2,37 +2,16 @@
 // projections through the core's matrix kernels. Matrices cross by reference; results come
 // back through an out reference, and the two projection builders return their matrix.
 
-#include <cstring>
-
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Scripting/CoreBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/CoreBindings/Internal/ScriptingMatrix.h"
 
 namespace
 {
-// A managed matrix: the native matrix's sixteen floats in its order, without the 16-byte
-// alignment that a managed value does not have. The kernels work on an aligned copy.
-struct ScriptingMatrix4x4
-{
-    float m_Data[16];
-};
-static_assert(sizeof(ScriptingMatrix4x4) == sizeof(Matrix4x4f));
-
-Matrix4x4f ToNative(const ScriptingMatrix4x4& m)
-{
-    return Matrix4x4f(m.m_Data);
-}
-
-ScriptingMatrix4x4 ToScripting(const Matrix4x4f& m)
-{
-    ScriptingMatrix4x4 result;
-    std::memcpy(result.m_Data, m.m_Data, sizeof(result.m_Data));
-    return result;
-}
-
 // A singular matrix gives the zero matrix and false.
 bool InvertInto(const ScriptingMatrix4x4& m, ScriptingMatrix4x4& result)
 {

@@ -275,17 +275,25 @@ uint32_t MonoBehaviour::QueryMessageInterest()
     return mask;
 }
 
+// A receiver may add, remove or destroy components, so the script behaviours are taken by
+// instance ID before the first call and each is looked up again before its own.
 bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObjectPtr argument)
 {
     if (!gameObject.IsActive())
         return false;
     const int32_t gameObjectID = gameObject.GetInstanceID();
-    bool received = false;
+    dynamic_array<int32_t> behaviourIDs(kMemTempAlloc);
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         if (gameObject.GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)
             continue;
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
+        if (Component* component = gameObject.GetComponentPtrAtIndex(i))
+            behaviourIDs.push_back(component->GetInstanceID());
+    }
+    bool received = false;
+    for (int32_t behaviourID : behaviourIDs)
+    {
+        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(FindObjectInInstanceIDMap(behaviourID));
         if (behaviour == nullptr || behaviour->GetInstance() == nullptr)
             continue;
         ScriptingMethodPtr method = behaviour->FindMethodByName(name);

@@ -3,8 +3,15 @@
 // One adder per managed class family of the core script API, each in its class's binding
 // file; AddCoreScriptBindings adds them all.
 
+void AddBehaviourInternalCalls();
 void AddBoundsInternalCalls();
+void AddComponentInternalCalls();
+void AddGameObjectInternalCalls();
 void AddMathfInternalCalls();
 void AddMatrix4x4InternalCalls();
+void AddObjectInternalCalls();
 void AddQuaternionInternalCalls();
+void AddRandomInternalCalls();
+void AddTimeInternalCalls();
+void AddTransformInternalCalls();
 void AddVector3InternalCalls();

@@ -198,6 +198,9 @@ TEST_F(PreloadManagerTest, DisallowedSceneActivationHoldsTheOperationAtItsMainTh
     Queue(level);
     FakeOperation& next = Make("next");
     Queue(next);
+    // However late the thread is scheduled, the level is performed first; from then on no
+    // number of frames moves it past its main-thread step.
+    ASSERT_TRUE(StepUntil([&] { return level.GetProgress() == 0.9f; }));
     for (int frame = 0; frame < 30; ++frame)
         m_Manager->UpdatePreloading();
     EXPECT_FALSE(level.IsDone());

@@ -36,7 +36,7 @@ namespace ScriptTests
     {
         public static string GetComponentOfNull(Component component)
         {
-            try { component.GetComponent(null); return "no exception"; }
+            try { component.GetComponent((Type)null); return "no exception"; }
             catch (ArgumentException e) { return e.GetType().Name + ": " + e.Message; }
         }
 

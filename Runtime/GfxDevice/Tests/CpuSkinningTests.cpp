@@ -1,0 +1,168 @@
+// Skinning passes on the job scheduler, with no workers and with three: every mesh is skinned
+// into its own mapped stream, a buffer that cannot be mapped releases its record without a
+// job, and the end unmaps in order after the wait.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Jobs/JobScheduler.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/GfxDevice/BufferedVBO.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+
+namespace
+{
+constexpr int kVertices = 64;
+
+std::atomic<int> g_JobsRun{0};
+// Main thread only.
+std::vector<std::string> g_Events;
+
+// Adds the bone count to every float of the source.
+void FakeSkin(SkinMeshInfo& info)
+{
+    const float* in = static_cast<const float*>(info.inVertices);
+    float* out = static_cast<float*>(info.outVertices);
+    for (int i = 0; i < info.vertexCount; ++i)
+        out[i] = in[i] + static_cast<float>(info.boneCount);
+    g_JobsRun.fetch_add(1);
+}
+
+void FakeRelease(SkinMeshInfo& info)
+{
+    g_Events.push_back("release " + std::to_string(info.boneCount));
+}
+
+// A buffer of one float per vertex in a kept stream; logs its unmaps.
+class SkinTarget : public BufferedVBO
+{
+public:
+    explicit SkinTarget(int id, bool mappable) : m_ID(id)
+    {
+        VertexUploadRecord record;
+        record.channels[0] = {0, 0, 0, 1};
+        record.streams[0] = {0x1, 0, 0, 4, 0};
+        record.vertexCount = kVertices;
+        SetVertexStreamMode(0, mappable ? kStreamModeKeepCopy : kStreamModeStatic);
+        CopyVertexDataToBuffer(record);
+    }
+    void UpdateVertexData(const VertexUploadRecord&) override {}
+    void UpdateIndexData(const IndexBufferData&) override {}
+    void DrawVBO(const VertexChannelMap&, uint32_t, uint32_t, int32_t, uint32_t, uint32_t) override {}
+    void DrawCustomIndexed(const VertexChannelMap&, const uint16_t*, uint32_t, int32_t, uint32_t, uint32_t,
+                           uint32_t) override
+    {
+    }
+    bool IsVertexBufferLost() const override { return false; }
+    void UnmapVertexStream(int stream) override
+    {
+        g_Events.push_back("unmap " + std::to_string(m_ID));
+        BufferedVBO::UnmapVertexStream(stream);
+    }
+    const float* Output() const { return reinterpret_cast<const float*>(GetVertexData()); }
+
+private:
+    int m_ID;
+};
+
+struct SkinningPass : testing::TestWithParam<int>
+{
+    ScopedHookOverride<CpuSkinningHooks> hooks;
+    std::vector<float> source = std::vector<float>(kVertices);
+    SkinningPass()
+    {
+        hooks.Entries() = {FakeSkin, FakeRelease};
+        g_JobsRun = 0;
+        g_Events.clear();
+        for (int i = 0; i < kVertices; ++i)
+            source[i] = static_cast<float>(i);
+    }
+    SkinMeshInfo Info(int bones) const
+    {
+        SkinMeshInfo info;
+        info.inVertices = source.data();
+        info.vertexCount = kVertices;
+        info.boneCount = bones;
+        return info;
+    }
+};
+} // namespace
+
+TEST_P(SkinningPass, SkinsEveryMeshAndUnmapsInOrder)
+{
+    JobScheduler scheduler(GetParam(), 4, -1);
+    constexpr int kMeshes = 12;
+    std::vector<std::unique_ptr<SkinTarget>> targets;
+    for (int i = 0; i < kMeshes; ++i)
+        targets.push_back(std::make_unique<SkinTarget>(i, i != 5));
+
+    CpuSkinningJobs pass;
+    pass.Begin(&scheduler, kMeshes);
+    for (int i = 0; i < kMeshes; ++i)
+        EXPECT_EQ(pass.Add(Info(i), targets[i].get()), i != 5) << i;
+    ASSERT_EQ(g_Events, std::vector<std::string>{"release 5"});
+    g_Events.clear();
+    pass.End();
+
+    EXPECT_EQ(g_JobsRun.load(), kMeshes - 1);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kMeshes; ++i)
+    {
+        if (i == 5)
+            continue;
+        expected.push_back("unmap " + std::to_string(i));
+        expected.push_back("release " + std::to_string(i));
+        for (int v = 0; v < kVertices; ++v)
+            ASSERT_EQ(targets[i]->Output()[v], static_cast<float>(v + i)) << i;
+        EXPECT_FALSE(targets[i]->IsVertexStreamMapped(0));
+    }
+    EXPECT_EQ(g_Events, expected);
+    EXPECT_EQ(pass.GetPendingCount(), 0);
+}
+
+TEST_P(SkinningPass, RefusesMoreMeshesThanExpected)
+{
+    JobScheduler scheduler(GetParam(), 4, -1);
+    std::vector<float> out(kVertices);
+    CpuSkinningJobs pass;
+    pass.Begin(&scheduler, 1);
+    SkinMeshInfo first = Info(1);
+    first.outVertices = out.data();
+    EXPECT_TRUE(pass.Add(first, nullptr));
+    LogCapture capture;
+    EXPECT_FALSE(pass.Add(Info(2), nullptr));
+    EXPECT_TRUE(capture.Has("More skinned meshes than the skinning pass expected; the mesh is not skinned"));
+    pass.End();
+    EXPECT_EQ(g_JobsRun.load(), 1);
+    EXPECT_EQ(out[3], 4.0f);
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"release 2", "release 1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, SkinningPass, testing::Values(0, 3));
+
+TEST(DeviceSkinning, RunsOnTheCallerWithoutAScheduler)
+{
+    ScopedHookOverride<CpuSkinningHooks> hooks;
+    hooks.Entries() = {FakeSkin, FakeRelease};
+    g_JobsRun = 0;
+    g_Events.clear();
+    NullGfxDevice device;
+    ASSERT_EQ(GetJobScheduler(), nullptr);
+    std::vector<float> source(kVertices, 1.0f);
+    SkinTarget target(7, true);
+    SkinMeshInfo info;
+    info.inVertices = source.data();
+    info.vertexCount = kVertices;
+    info.boneCount = 2;
+    device.BeginSkinning(1);
+    EXPECT_TRUE(device.SkinMesh(info, &target));
+    EXPECT_EQ(g_JobsRun.load(), 1);
+    device.EndSkinning();
+    EXPECT_EQ(target.Output()[10], 3.0f);
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"unmap 7", "release 2"}));
+}

@@ -1,0 +1,378 @@
+// The engine-object script API on a running engine: the player's start-up on a data folder
+// built by the data builder, level 0 loaded, then fixture scripts (Scripts/) that return
+// their results as texts (or exact numbers) in the order of each test's table. One test per
+// process: the engine and the managed runtime start once.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/Engine/LevelLoading.h"
+#include "Runtime/Player/Engine/PlayerLoop.h"
+#include "Runtime/Player/Engine/PlayerStartup.h"
+
+using Texts = std::vector<std::string>;
+
+template <> struct ScriptingNativeClassID<GameObject> : ScriptingNativeClassIDValue<ClassID::GameObject>
+{
+};
+
+namespace
+{
+NullGfxDevice g_Device;
+
+// A tag number that the tag table does not name.
+constexpr uint16_t kUnnamedTag = 12345;
+
+const ScriptingClassCalls kNative("EngineObjectTests.Native");
+
+const ScriptingInternalCall kFixtureCalls[] = {
+    kNative.Call("SetUnnamedTag", [](ScriptingObjectPtr gameObject)
+                 { ScriptingObjectToNativeOrRaise<GameObject>(gameObject)->SetTag(kUnnamedTag); }),
+    kNative.Call("NewDetachedTransform",
+                 []
+                 {
+                     Object* transform =
+                         CreateObjectOfClass(ClassID::Transform, 0, kMemBaseObject, kCreateObjectDefault);
+                     return Scripting::GetManagedWrapper(transform);
+                 }),
+};
+
+// The platform layer's launch, both engine starts and the first level.
+void StartEngine()
+{
+    RuntimeInitialize();
+    AddScriptingInternalCalls(kFixtureCalls);
+    const core::string managed = AppendPathName(VEXEL_ENGINE_BINDING_DATA, kManagedFolderName);
+    ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(VEXEL_ENGINE_BINDING_DATA, VEXEL_ENGINE_BINDING_DATA));
+    SetGfxDevice(&g_Device);
+    ASSERT_TRUE(PlayerInitEngineGraphics());
+    LoadFirstLevel();
+}
+
+ScriptingArrayPtr CallFixture(const char* className, const char* methodName)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", className);
+    EXPECT_NE(klass, nullptr) << className;
+    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, nullptr));
+}
+
+Texts CallTexts(const char* className, const char* methodName)
+{
+    ScriptingArrayPtr results = CallFixture(className, methodName);
+    Texts texts;
+    for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
+        texts.push_back(
+            ScriptingStringToStd(static_cast<ScriptingStringPtr>(ScriptingArrayGetPtrElement(results, i)))
+                .c_str());
+    return texts;
+}
+
+struct TextCase
+{
+    const char* call;
+    const char* expected;
+};
+
+template <size_t N> void ExpectTexts(const TextCase (&cases)[N], const Texts& actual)
+{
+    ASSERT_EQ(N, actual.size());
+    for (size_t i = 0; i < N; ++i)
+        EXPECT_EQ(cases[i].expected, actual[i]) << cases[i].call;
+}
+
+void RunFrames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(PlayerLoop());
+}
+
+constexpr const char* kEmptyNullReference = "NullReferenceException: ";
+constexpr const char* kNotAttached = "VexelException: The component is not attached to any game object!";
+constexpr const char* kChildOutOfBounds = "VexelException: Transform child out of bounds";
+constexpr const char* kBadRepeatRate = "VexelException: Invoke repeat rate has to be larger than 0.00001F)";
+} // namespace
+
+TEST(EngineObjects, EqualityCountsDestroyedWrappersAsNull)
+{
+    StartEngine();
+    const TextCase cases[] = {
+        {"two destroyed wrappers ==", "True"},
+        {"destroyed == null", "True"},
+        {"destroyed.Equals(non-engine object)", "True"},
+        {"live.Equals(non-engine object)", "False"},
+        {"live == destroyed", "False"},
+        {"cached pointer cleared, game object", "True"},
+        {"cached pointer cleared, script behaviour == null", "True"},
+        {"destroyed.ToString()", "null"},
+        {"live.ToString()", "Live (VexelEngine.GameObject)"},
+        {"script behaviour ToString()", "Hero (EngineObjectTests.Probe)"},
+    };
+    ExpectTexts(cases, CallTexts("ObjectCases", "Equality"));
+}
+
+TEST(EngineObjects, MembersRaiseTheirFixedMessages)
+{
+    StartEngine();
+    const TextCase cases[] = {
+        {"destroyed.name", kEmptyNullReference},
+        {"destroyed.SetActive", kEmptyNullReference},
+        {"Destroy(null)", "none"},
+        {"Destroy(destroyed)", "none"},
+        {"DestroyImmediate(destroyed)", "none"},
+        {"DontDestroyOnLoad(null)", "none"},
+        {"DontDestroyOnLoad(destroyed)", "none"},
+        {"detached.transform", kNotAttached},
+        {"detached.tag", kNotAttached},
+        {"detached.gameObject == null", "True"},
+        {"detached.active", "False"},
+        {"tag = undefined", "VexelException: Tag: NoSuchTag is not defined!"},
+        {"CompareTag(undefined)", "VexelException: Tag: NoSuchTag is not defined!"},
+        {"tag = Enemy", "Enemy"},
+        {"CompareTag(Enemy)", "True"},
+        {"component CompareTag(Enemy)", "True"},
+        {"tag without a name", "VexelException: GameObject has undefined tag!"},
+        {"GetChild(0) of a leaf", kChildOutOfBounds},
+        {"GameObject.GetComponent(null)", "ArgumentException: Type cannot be null."},
+        {"Component.GetComponent(null)", "ArgumentException: Type cannot be null."},
+        {"Instantiate(null)", "ArgumentException: The thing you want to instantiate is null."},
+        {"Instantiate(null, position, rotation)", "ArgumentException: The prefab you want to instantiate is "
+                                                  "null. Instantiate at a position needs an object."},
+        {"Instantiate(destroyed)", kEmptyNullReference},
+        {"Instantiate(live).name", "Tagged(Clone)"},
+    };
+    ExpectTexts(cases, CallTexts("ObjectCases", "Raising"));
+    // Neither the null nor the destroyed target was kept; a target kept twice is listed twice.
+    EXPECT_TRUE(GetDontDestroyOnLoadIDs().empty());
+    ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", "ObjectCases");
+    const int32_t kept = *static_cast<int32_t*>(
+        mono_object_unbox(CallStaticMethod(klass, "ObjectCases", "KeepTwice", nullptr)));
+    EXPECT_EQ(GetDontDestroyOnLoadIDs().size(), 2u);
+    EXPECT_EQ(GetDontDestroyOnLoadIDs()[0], kept);
+    EXPECT_EQ(GetDontDestroyOnLoadIDs()[1], kept);
+}
+
+TEST(GameObjects, CreationRefusalsAndLayers)
+{
+    StartEngine();
+    LogCapture log;
+    const TextCase cases[] = {
+        {"new GameObject(null).name", "New Game Object"},
+        {"has a Transform", "True"},
+        {"gameObject is itself", "True"},
+        {"a second Transform", "True"},
+        {"name after setting it", "Renamed"},
+        {"hideFlags after setting them", "13"},
+        {"FindObjectOfType<Probe>", "Hero"},
+        {"FindObjectOfType without a match", "True"},
+        {"DestroyImmediate(obj, true)", "True"},
+        {"constructed with a script type", "True"},
+        {"GetComponent by name", "True"},
+        {"isStatic after setting it", "False"},
+        {"layer after 5, then 32", "5"},
+    };
+    ExpectTexts(cases, CallTexts("GameObjectCases", "Creation"));
+    EXPECT_EQ(
+        log.Count("Can't add component 'Transform' to New Game Object because such a component is already "
+                  "added to the game object!"),
+        1);
+    EXPECT_EQ(
+        log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 1);
+}
+
+TEST(GameObjects, SearchesAndMessagesSkipInactiveSubtrees)
+{
+    StartEngine();
+    const TextCase cases[] = {
+        {"GetComponentInChildren under an inactive child", "True"},
+        {"GetComponentsInChildren", "0"},
+        {"GetComponentsInChildren(includeInactive)", "2"},
+        {"GetComponentInParent from an inactive leaf", "True"},
+        {"GetComponentsInParent(includeInactive)", "2"},
+        {"GetComponentInChildren after an inactive sibling", "Other"},
+        {"  from the transform", "Other"},
+        {"BroadcastMessage", "Other.Hello"},
+        {"SendMessage to inactive, SendMessageUpwards from inactive", ""},
+        {"BroadcastMessage with a value", "Mid.HelloWith 7|Leaf.HelloWith 7|Other.HelloWith 7"},
+        {"component SendMessageUpwards", "Leaf.Hello|Mid.Hello"},
+        {"each behaviour that removes itself hears the message", "Pair.RemoveSelf|Pair.RemoveSelf"},
+        {"FindGameObjectsWithTag(Untagged)", "0"},
+        {"FindGameObjectsWithTag(Enemy) before", "0"},
+        {"FindGameObjectsWithTag(Enemy) after", "1"},
+        {"FindWithTag", "Root"},
+        {"Find by path", "True"},
+    };
+    ExpectTexts(cases, CallTexts("GameObjectCases", "Hierarchy"));
+}
+
+TEST(GameObjects, DestroyDisablesAtOnceAndRemovesAtTheDelayedCallPoint)
+{
+    StartEngine();
+    const TextCase now[] = {
+        {"own behaviour enabled", "False"},
+        {"child's behaviour enabled", "False"},
+        {"still alive", "True"},
+    };
+    ExpectTexts(now, CallTexts("GameObjectCases", "DestroyNow"));
+    RunFrames(1);
+    const TextCase after[] = {
+        {"game object == null", "True"},
+        {"child's behaviour == null", "True"},
+    };
+    ExpectTexts(after, CallTexts("GameObjectCases", "DestroyAfterFrame"));
+}
+
+TEST(Transforms, MovesAndRotations)
+{
+    StartEngine();
+    const TextCase cases[] = {
+        {"Translate(forward) under a turned parent", "(1.0000, 0.0000, 0.0000)"},
+        {"Translate(forward, World)", "(1.0000, 0.0000, 1.0000)"},
+        {"Translate(forward, null transform)", "(1.0000, 0.0000, 2.0000)"},
+        {"Translate(0, 0, 1, turned)", "(2.0000, 0.0000, 2.0000)"},
+        {"Rotate(0, 90, 0) under a tilted parent: up", "(0.0000, 0.0000, 1.0000)"},
+        {"  localEulerAngles", "(0.0000, 90.0000, 0.0000)"},
+        {"Rotate(0, 90, 0, World): up", "(1.0000, 0.0000, 0.0000)"},
+        {"RotateAround(point, axis, 360) position", "True"},
+        {"  rotation", "True"},
+        {"RotateAround(up, 1.5708) forward", "(1.0000, 0.0000, 0.0000)"},
+        {"LookAt(own position) forward", "(1.0000, 0.0000, 0.0000)"},
+        {"LookAt straight up", "(0.0000, 1.0000, 0.0000)"},
+        {"LookAt (3, 0, 0)", "(1.0000, 0.0000, 0.0000)"},
+    };
+    ExpectTexts(cases, CallTexts("TransformCases", "Moves"));
+}
+
+TEST(Transforms, SiblingsAndChildren)
+{
+    StartEngine();
+    const TextCase cases[] = {
+        {"root GetSiblingIndex", "0"},
+        {"SetSiblingIndex(-5)", "c2,c0,c1"},
+        {"SetAsLastSibling", "c0,c1,c2"},
+        {"SetSiblingIndex(1)", "c1,c0,c2"},
+        {"SetSiblingIndex(10)", "c0,c2,c1"},
+        {"GetSiblingIndex", "2"},
+        {"Current before MoveNext", kChildOutOfBounds},
+        {"GetChild(childCount)", kChildOutOfBounds},
+        {"IsChildOf(parent)", "True"},
+        {"IsChildOf(child)", "False"},
+        {"Find", "True"},
+        {"root", "True"},
+        {"DetachChildren: childCount", "0"},
+        {"  parent", "True"},
+    };
+    ExpectTexts(cases, CallTexts("TransformCases", "Hierarchy"));
+}
+
+TEST(TimeAndRandom, TheSeedRestartsTheXorshiftSequence)
+{
+    StartEngine();
+    ScriptingArrayPtr results = CallFixture("TimeRandomCases", "Seeded");
+    ASSERT_EQ(GetScriptingArrayLength(results), 3u);
+    EXPECT_EQ(*ScriptingArrayElementAddress<double>(results, 0), 42);
+    EXPECT_EQ(*ScriptingArrayElementAddress<double>(results, 1), static_cast<double>(0.00085771095f));
+    // The old second state word, 3107752595, read as a signed int.
+    EXPECT_EQ(*ScriptingArrayElementAddress<double>(results, 2), -1187214701);
+}
+
+TEST(TimeAndRandom, RangesStayInsideTheirEnds)
+{
+    StartEngine();
+    const TextCase cases[] = {
+        {"Range(5, 5)", "True"},     {"Range(10, 0) in 1..10", "True"},     {"Range(0, 10) in 0..9", "True"},
+        {"rotation.w >= 0", "True"}, {"Range(2.0, 1.0) in [1, 2]", "True"}, {"insideUnitSphere", "True"},
+        {"onUnitSphere", "True"},    {"insideUnitCircle", "True"},          {"rotationUniform", "True"},
+    };
+    ExpectTexts(cases, CallTexts("TimeRandomCases", "Ranges"));
+}
+
+TEST(TimeAndRandom, SettersClampAndRefuseThroughTheTimeManager)
+{
+    StartEngine();
+    LogCapture log;
+    const TextCase cases[] = {
+        {"timeScale = 150", "1"},
+        {"timeScale = NaN", "1"},
+        {"timeScale = 0", "0"},
+        {"timeScale = 100", "100"},
+        {"fixedDeltaTime = 0", "0.0001"},
+        {"fixedDeltaTime = 20", "10"},
+        {"  maximumDeltaTime follows", "10"},
+        {"fixedDeltaTime = NaN", "10"},
+        {"maximumDeltaTime below fixedDeltaTime", "0.02"},
+        {"maximumDeltaTime = NaN", "0.02"},
+        {"captureFramerate", "10"},
+    };
+    ExpectTexts(cases, CallTexts("TimeRandomCases", "Settings"));
+    EXPECT_EQ(log.Count("Time.timeScale is out of range. Needs to be between 0 and 100."), 2);
+    EXPECT_TRUE(log.Has("Time.fixedDeltaTime must be a finite number."));
+    EXPECT_TRUE(log.Has("Time.maximumDeltaTime must be a finite number."));
+
+    RunFrames(4);
+    const TextCase after[] = {
+        {"fixedDeltaTime in FixedUpdate", "0.02"},
+        {"deltaTime in FixedUpdate", "0.02"},
+        {"deltaTime between fixed steps", "0.1"},
+        {"frameCount", "True"},
+        {"time and fixedTime", "True"},
+        {"realtimeSinceStartup", "True"},
+        {"Mathf.SmoothDamp with the frame's delta time", "True"},
+        {"Mathf.SmoothDampAngle", "True"},
+        {"Vector3.SmoothDamp", "True"},
+    };
+    ExpectTexts(after, CallTexts("TimeRandomCases", "AfterFrames"));
+}
+
+TEST(Behaviours, SwitchesInvokesAndCoroutineChecks)
+{
+    StartEngine();
+    const TextCase cases[] = {
+        {"InvokeRepeating rate 0.00001", kBadRepeatRate},
+        {"  rate -1", kBadRepeatRate},
+        {"  rate NaN", kBadRepeatRate},
+        {"IsInvoking", "False"},
+        {"StartCoroutine(null)", "NullReferenceException: (null)"},
+        {"StartCoroutine(null) on a destroyed behaviour", "NullReferenceException: (null)"},
+        {"enabled on a destroyed behaviour", kEmptyNullReference},
+        {"Invoke on a script-made behaviour", kEmptyNullReference},
+        {"enabled = false", "False"},
+        {"enabled = true", "True"},
+        {"useGUILayout = false", "False"},
+        {"InvokeMember with null, then with 5; InvokeStatic",
+         "Hero.Hello|Hero.HelloWith 5|Probe.StaticHello"},
+    };
+    ExpectTexts(cases, CallTexts("BehaviourCases", "Calls"));
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    const int result = RUN_ALL_TESTS();
+    // The engine and the managed runtime stay up to the end; the process leaves without
+    // their shutdown.
+    std::fflush(stdout);
+    std::_Exit(result);
+}

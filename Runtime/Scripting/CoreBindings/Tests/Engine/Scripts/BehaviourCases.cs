@@ -1,0 +1,49 @@
+using System;
+using System.Collections;
+using System.Reflection;
+using VexelEngine;
+using static EngineObjectTests.CaseTexts;
+using Object = VexelEngine.Object;
+
+namespace EngineObjectTests
+{
+    // Behaviours and script behaviours from scripts.
+    public static class BehaviourCases
+    {
+        // The engine's named calls, as the engine makes them.
+        static object CallSetup(string method, object target, string name, object variable)
+        {
+            Type setup = typeof(MonoBehaviour).Assembly.GetType("VexelEngine.SetupCoroutine");
+            MethodInfo invoke = setup.GetMethod(method, BindingFlags.Static | BindingFlags.NonPublic);
+            return invoke.Invoke(null, new object[] { target, name, variable });
+        }
+
+        public static string[] Calls()
+        {
+            Begin();
+            Probe hero = Level.Hero();
+            AddRaised(() => hero.InvokeRepeating("Ping", 1, 0.00001f));
+            AddRaised(() => hero.InvokeRepeating("Ping", 1, -1));
+            AddRaised(() => hero.InvokeRepeating("Ping", 1, float.NaN));
+            Add(hero.IsInvoking());
+            AddRaised(() => hero.StartCoroutine((IEnumerator)null));
+            Probe dead = new GameObject("Dead").AddComponent<Probe>();
+            Object.DestroyImmediate(dead.gameObject);
+            AddRaised(() => dead.StartCoroutine((IEnumerator)null));
+            AddRaised(() => dead.enabled = false);
+            Probe made = new Probe();
+            AddRaised(() => made.Invoke("Ping", 1));
+            hero.enabled = false;
+            Add(hero.enabled);
+            hero.enabled = true;
+            Add(hero.enabled);
+            hero.useGUILayout = false;
+            Add(hero.useGUILayout);
+            CallSetup("InvokeMember", hero, "Hello", null);
+            CallSetup("InvokeMember", hero, "HelloWith", 5);
+            CallSetup("InvokeStatic", typeof(Probe), "StaticHello", null);
+            Add(Probe.Log());
+            return End();
+        }
+    }
+}

@@ -1,0 +1,110 @@
+using System;
+using VexelEngine;
+using static EngineObjectTests.CaseTexts;
+using Object = VexelEngine.Object;
+
+namespace EngineObjectTests
+{
+    // Game objects from scripts: creation, components along the hierarchy, messages, tags,
+    // layers and delayed destruction.
+    public static class GameObjectCases
+    {
+        public static string[] Creation()
+        {
+            Begin();
+            GameObject unnamed = new GameObject((string)null);
+            Add(unnamed.name);
+            Add(unnamed.transform != null);
+            Add(unnamed.gameObject == unnamed);
+            Add(unnamed.AddComponent<Transform>() == null);
+            unnamed.name = "Renamed";
+            Add(unnamed.name);
+            unnamed.hideFlags = HideFlags.HideAndDontSave;
+            Add((int)unnamed.hideFlags);
+            Add(Object.FindObjectOfType<Probe>().name);
+            Add(Object.FindObjectOfType(typeof(Light)) == null);
+            GameObject immediate = new GameObject("Immediate");
+            Object.DestroyImmediate(immediate, true);
+            Add(immediate == null);
+            GameObject built = new GameObject("Built", typeof(Probe));
+            Add(built.GetComponent<Probe>() != null);
+            Add(built.GetComponent("Probe") == built.GetComponent<Probe>());
+            unnamed.isStatic = true;
+            Add(unnamed.isStatic);
+            unnamed.layer = 5;
+            unnamed.layer = 32;
+            Add(unnamed.layer);
+            return End();
+        }
+
+        public static string[] Hierarchy()
+        {
+            Begin();
+            GameObject root = new GameObject("Root");
+            GameObject mid = new GameObject("Mid");
+            GameObject leaf = new GameObject("Leaf");
+            mid.transform.parent = root.transform;
+            leaf.transform.parent = mid.transform;
+            mid.AddComponent<Probe>();
+            leaf.AddComponent<Probe>();
+            mid.SetActive(false);
+            Add(root.GetComponentInChildren<Probe>() == null);
+            Add(root.GetComponentsInChildren<Probe>().Length);
+            Add(root.GetComponentsInChildren<Probe>(true).Length);
+            Add(leaf.GetComponentInParent<Probe>() == null);
+            Add(leaf.GetComponentsInParent<Probe>(true).Length);
+            GameObject other = new GameObject("Other");
+            other.transform.parent = root.transform;
+            other.AddComponent<Probe>();
+            Add(root.GetComponentInChildren<Probe>().name);
+            Add(root.transform.GetComponentInChildren<Probe>().name);
+            root.BroadcastMessage("Hello");
+            Add(Probe.Log());
+            mid.SendMessage("Hello");
+            leaf.SendMessageUpwards("Hello");
+            Add(Probe.Log());
+            mid.SetActive(true);
+            root.BroadcastMessage("HelloWith", 7);
+            Add(Probe.Log());
+            leaf.GetComponent<Probe>().SendMessageUpwards("Hello");
+            Add(Probe.Log());
+            GameObject pair = new GameObject("Pair", typeof(Probe), typeof(Probe));
+            pair.SendMessage("RemoveSelf");
+            Add(Probe.Log());
+            Add(GameObject.FindGameObjectsWithTag("Untagged").Length);
+            Add(GameObject.FindGameObjectsWithTag("Enemy").Length);
+            root.tag = "Enemy";
+            Add(GameObject.FindGameObjectsWithTag("Enemy").Length);
+            Add(GameObject.FindWithTag("Enemy").name);
+            Add(GameObject.Find("Root/Mid/Leaf") == leaf);
+            return End();
+        }
+
+        static GameObject s_Doomed;
+        static Probe s_DoomedProbe;
+        static Probe s_ChildProbe;
+
+        public static string[] DestroyNow()
+        {
+            Begin();
+            s_Doomed = new GameObject("Doomed");
+            s_DoomedProbe = s_Doomed.AddComponent<Probe>();
+            GameObject child = new GameObject("DoomedChild");
+            child.transform.parent = s_Doomed.transform;
+            s_ChildProbe = child.AddComponent<Probe>();
+            Object.Destroy(s_Doomed);
+            Add(s_DoomedProbe.enabled);
+            Add(s_ChildProbe.enabled);
+            Add(s_Doomed != null);
+            return End();
+        }
+
+        public static string[] DestroyAfterFrame()
+        {
+            Begin();
+            Add(s_Doomed == null);
+            Add(s_ChildProbe == null);
+            return End();
+        }
+    }
+}

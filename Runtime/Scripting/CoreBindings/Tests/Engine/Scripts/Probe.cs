@@ -1,0 +1,71 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.Runtime.CompilerServices;
+using VexelEngine;
+
+namespace EngineObjectTests
+{
+    // Implemented by the test program.
+    public static class Native
+    {
+        // Gives the game object a tag number that has no name.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetUnnamedTag(GameObject gameObject);
+        // A Transform that belongs to no game object.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Transform NewDetachedTransform();
+    }
+
+    // A behaviour that writes what it hears into one shared log: "<game object>.<call>".
+    public class Probe : MonoBehaviour
+    {
+        public static List<string> Heard = new List<string>();
+        public static float FixedDeltaTimeSeen = -1;
+        public static float DeltaTimeInFixedStep = -2;
+
+        void Hello() { Heard.Add(name + ".Hello"); }
+        void HelloWith(object value) { Heard.Add(name + ".HelloWith " + (value == null ? "null" : value.ToString())); }
+        void Ping() { Heard.Add(name + ".Ping"); }
+        static void StaticHello() { Heard.Add("Probe.StaticHello"); }
+        void RemoveSelf()
+        {
+            Heard.Add(name + ".RemoveSelf");
+            DestroyImmediate(this);
+        }
+        void FixedUpdate()
+        {
+            DeltaTimeInFixedStep = Time.deltaTime;
+            FixedDeltaTimeSeen = Time.fixedDeltaTime;
+        }
+
+        public IEnumerator Waiter(Coroutine on)
+        {
+            yield return on;
+            Heard.Add(name + ".Waiter ended");
+        }
+
+        public IEnumerator Blocker()
+        {
+            yield return new WaitForSeconds(1000);
+        }
+
+        public IEnumerator Named()
+        {
+            yield return new WaitForSeconds(1000);
+            Heard.Add(name + ".Named ended");
+        }
+
+        public static string Log()
+        {
+            string joined = string.Join("|", Heard.ToArray());
+            Heard.Clear();
+            return joined;
+        }
+    }
+
+    // The level's one behaviour, the host of calls that need a behaviour of the level.
+    public static class Level
+    {
+        public static Probe Hero() { return GameObject.Find("Hero").GetComponent<Probe>(); }
+    }
+}
