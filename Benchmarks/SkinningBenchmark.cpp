@@ -1,12 +1,21 @@
 // CPU skinning throughput on one core: four weighted bones per vertex, positions and normals
-// (goal: at least 20 M vertices/s). The "vertices/s" counter is the figure to read.
+// (goal: at least 20 M vertices/s); the packed and the strided routines side by side on
+// positions, normals and tangents (goal: packed at least 2x strided); and 8 meshes of 10,000
+// vertices skinned as jobs of the device's pass on 8 workers against one thread (goal: at
+// least 5x, printed as "speed-up" on an idle machine). The "vertices/s" counter is the
+// figure to read.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <random>
 #include <vector>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Math/SkinningKernels.h"
+#include "Runtime/Graphics/Meshes/MeshSkinning.h"
 
 namespace
 {
@@ -48,4 +57,104 @@ void BM_Skin4BonesPosNormal(benchmark::State& state)
         benchmark::Counter(static_cast<double>(vertexCount), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Skin4BonesPosNormal)->Arg(1000)->Arg(10000)->Arg(100000);
+// Random bones, 4-bone influences and packed position, normal, tangent vertices.
+struct PntMesh
+{
+    explicit PntMesh(int vertexCount, uint32_t seed) : source(vertexCount * 10), destination(source.size())
+    {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+        std::uniform_int_distribution<int32_t> bone(0, kBoneCount - 1);
+        for (Matrix4x4f& m : bones)
+            for (float& e : m.m_Data)
+                e = value(rng);
+        for (float& f : source)
+            f = value(rng);
+        influences.resize(vertexCount);
+        for (BoneInfluence4& influence : influences)
+            influence = {{0.25f, 0.25f, 0.25f, 0.25f}, {bone(rng), bone(rng), bone(rng), bone(rng)}};
+        record.inVertices = source.data();
+        record.outVertices = destination.data();
+        record.inStride = record.outStride = 40;
+        record.normalOffset = 12;
+        record.tangentOffset = 24;
+        record.vertexCount = vertexCount;
+        record.bones = bones.data();
+        record.boneCount = kBoneCount;
+        record.influences = influences.data();
+        record.bonesPerVertex = 4;
+        record.skinNormals = record.skinTangents = true;
+    }
+
+    std::vector<Matrix4x4f> bones = std::vector<Matrix4x4f>(kBoneCount);
+    std::vector<float> source;
+    std::vector<float> destination;
+    std::vector<BoneInfluence4> influences;
+    SkinRecord record;
+};
+
+// range(1): 1 the packed kernel, 0 the strided routine.
+void BM_Skin4BonesPNT(benchmark::State& state)
+{
+    PntMesh mesh(static_cast<int>(state.range(0)), 2);
+    const bool packed = state.range(1) != 0;
+    for (auto _ : state)
+    {
+        if (packed)
+            SkinVerticesVectorised(mesh.record);
+        else
+            SkinVerticesGeneric(mesh.record);
+        benchmark::DoNotOptimize(mesh.destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(packed ? "packed" : "strided");
+    state.counters["vertices/s"] = benchmark::Counter(static_cast<double>(mesh.record.vertexCount),
+                                                      benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Skin4BonesPNT)->Args({10000, 1})->Args({10000, 0});
+
+constexpr int kRenderers = 8;
+constexpr int kRendererVertices = 10000;
+
+double SkinRenderersSeconds(JobScheduler* scheduler, std::vector<PntMesh>& meshes, int rounds)
+{
+    CpuSkinningJobs pass;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < rounds; ++round)
+    {
+        pass.Begin(scheduler, kRenderers);
+        for (PntMesh& mesh : meshes)
+            pass.Add(mesh.record, nullptr);
+        pass.End();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// range(0): worker count (0: every job on the calling thread). Prints the 8-worker
+// speed-up over one thread once.
+void BM_SkinRenderersAsJobs(benchmark::State& state)
+{
+    static const bool installed = (InstallMeshSkinning(), true);
+    (void)installed;
+    const int workers = static_cast<int>(state.range(0));
+    JobScheduler scheduler(workers, 4, -1);
+    std::vector<PntMesh> meshes;
+    meshes.reserve(kRenderers);
+    for (int r = 0; r < kRenderers; ++r)
+        meshes.emplace_back(kRendererVertices, 10 + r);
+    for (auto _ : state)
+        SkinRenderersSeconds(&scheduler, meshes, 1);
+    state.counters["vertices/s"] = benchmark::Counter(static_cast<double>(kRenderers * kRendererVertices),
+                                                      benchmark::Counter::kIsIterationInvariantRate);
+    static bool printed = false;
+    if (workers == 8 && !printed)
+    {
+        printed = true;
+        JobScheduler single(0, 4, -1);
+        const double one = SkinRenderersSeconds(&single, meshes, 200);
+        const double eight = SkinRenderersSeconds(&scheduler, meshes, 200);
+        std::fprintf(stderr, "speed-up of %d workers over one thread: %.2fx\n", workers, one / eight);
+    }
+}
+BENCHMARK(BM_SkinRenderersAsJobs)->Arg(0)->Arg(8)->UseRealTime();
 } // namespace

@@ -3,16 +3,47 @@
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/VBO.h"
 
 namespace
 {
-void Release(SkinMeshInfo& info)
+void Release(SkinRecord& info)
 {
-    if (auto release = HookSlot<CpuSkinningHooks>::Get().releaseSkinMeshInfo)
+    if (auto release = HookSlot<CpuSkinningHooks>::Get().releaseSkinRecord)
         release(info);
 }
 } // namespace
+
+void SkinRecord::AllocateScratch()
+{
+    const size_t matrixBytes = boneCount > 0 ? static_cast<size_t>(boneCount) * sizeof(Matrix4x4f) : 0;
+    const size_t weightBytes = blendShapeCount > 0 ? static_cast<size_t>(blendShapeCount) * sizeof(float) : 0;
+    scratch = matrixBytes + weightBytes > 0
+                  ? VEXEL_MALLOC_ALIGNED(kMemSkinning, matrixBytes + weightBytes, 64)
+                  : nullptr;
+    bones = matrixBytes > 0 ? ScratchBones() : nullptr;
+    blendShapeWeights = weightBytes > 0 ? ScratchWeights() : nullptr;
+}
+
+void SkinRecord::FreeScratch()
+{
+    VEXEL_FREE(kMemSkinning, scratch);
+    scratch = nullptr;
+    bones = nullptr;
+    blendShapeWeights = nullptr;
+}
+
+Matrix4x4f* SkinRecord::ScratchBones() const
+{
+    return static_cast<Matrix4x4f*>(scratch);
+}
+
+float* SkinRecord::ScratchWeights() const
+{
+    const size_t matrixBytes = boneCount > 0 ? static_cast<size_t>(boneCount) * sizeof(Matrix4x4f) : 0;
+    return reinterpret_cast<float*>(static_cast<uint8_t*>(scratch) + matrixBytes);
+}
 
 CpuSkinningJobs::CpuSkinningJobs() : m_Records(kMemDynamicArray) {}
 
@@ -31,9 +62,9 @@ int32_t CpuSkinningJobs::RunJob(void* record)
     return 0;
 }
 
-bool CpuSkinningJobs::Add(const SkinMeshInfo& info, VBO* vbo)
+bool CpuSkinningJobs::Add(const SkinRecord& info, VBO* vbo)
 {
-    SkinMeshInfo copy = info;
+    SkinRecord copy = info;
     // A record beyond the reservation would move the ones jobs are reading.
     if (m_Records.size() >= m_Records.capacity())
     {

@@ -14,17 +14,21 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 
+class BlendShapeData;
 class JobScheduler;
 class VBO;
 
-// One mesh to skin: its source vertices, bone matrices and influences, and where the
-// skinned vertices go (the pass sets `outVertices` to the mapped stream when it maps one).
-struct SkinMeshInfo
+// One mesh to skin: its source vertices, bone matrices and influences, its blend shapes, and
+// where the skinned vertices go (the pass sets `outVertices` to the mapped stream when it
+// maps one). Normal and tangent lie at their byte offsets inside a vertex.
+struct SkinRecord
 {
     const void* inVertices = nullptr;
     void* outVertices = nullptr;
     int32_t inStride = 0;
     int32_t outStride = 0;
+    int32_t normalOffset = 0;
+    int32_t tangentOffset = 0;
     int32_t vertexCount = 0;
     const Matrix4x4f* bones = nullptr;
     int32_t boneCount = 0;
@@ -32,19 +36,34 @@ struct SkinMeshInfo
     int32_t bonesPerVertex = 0;
     bool skinNormals = false;
     bool skinTangents = false;
-    // Temporary memory the record owns until released; the meshes' own.
-    void* ownedMemory = nullptr;
-};
-static_assert(std::is_trivially_copyable_v<SkinMeshInfo>);
+    // The leading blendShapeCount channel weights of blendShapeData (the meshes' own type).
+    const float* blendShapeWeights = nullptr;
+    int32_t blendShapeCount = 0;
+    const BlendShapeData* blendShapeData = nullptr;
+    // One block holding the bone matrices, then the blend-shape weights; the record owns it
+    // until released.
+    void* scratch = nullptr;
 
-// Owner: the meshes (Runtime/Graphics/Meshes/, not installed yet). Any thread for
-// skinMeshJob (it runs on the workers), main thread for releaseSkinMeshInfo. An empty
-// skinMeshJob skins nothing; an empty releaseSkinMeshInfo releases nothing.
+    void Clear() { *this = SkinRecord(); }
+    // Allocates boneCount matrices then blendShapeCount weights in one 64-byte aligned block
+    // and points `bones` and `blendShapeWeights` into it (null parts for zero counts; no
+    // block at all for zero bytes). Writable views of the two parts: ScratchBones and
+    // ScratchWeights.
+    void AllocateScratch();
+    void FreeScratch();
+    Matrix4x4f* ScratchBones() const;
+    float* ScratchWeights() const;
+};
+static_assert(std::is_trivially_copyable_v<SkinRecord>);
+
+// Owner: the meshes (Runtime/Graphics/Meshes/MeshSkinning.cpp). Any thread for
+// skinMeshJob (it runs on the workers), main thread for releaseSkinRecord. An empty
+// skinMeshJob skins nothing; an empty releaseSkinRecord releases nothing.
 struct CpuSkinningHooks
 {
     // Writes the skinned vertices of `info` to info.outVertices.
-    void (*skinMeshJob)(SkinMeshInfo& info) = nullptr;
-    void (*releaseSkinMeshInfo)(SkinMeshInfo& info) = nullptr;
+    void (*skinMeshJob)(SkinRecord& info) = nullptr;
+    void (*releaseSkinRecord)(SkinRecord& info) = nullptr;
 };
 
 class CpuSkinningJobs
@@ -58,7 +77,7 @@ public:
     // Maps the first stream of `vbo` (when given) for the output and submits the job. False,
     // with the record released and nothing submitted, when the stream cannot be mapped or the
     // pass already holds its expected count.
-    bool Add(const SkinMeshInfo& info, VBO* vbo);
+    bool Add(const SkinRecord& info, VBO* vbo);
     // Waits for the jobs, then unmaps each buffer and releases each record, in order.
     void End();
 
@@ -67,7 +86,7 @@ public:
 private:
     struct Record
     {
-        SkinMeshInfo info;
+        SkinRecord info;
         VBO* vbo;
     };
     static_assert(std::is_trivially_copyable_v<Record>);

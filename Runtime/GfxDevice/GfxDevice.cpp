@@ -285,7 +285,7 @@ void GfxDevice::BeginSkinning(int32_t expectedCount)
     m_Skinning.Begin(GetJobScheduler(), expectedCount);
 }
 
-bool GfxDevice::SkinMesh(const SkinMeshInfo& skin, VBO* vbo)
+bool GfxDevice::SkinMesh(const SkinRecord& skin, VBO* vbo)
 {
     return m_Skinning.Add(skin, vbo);
 }

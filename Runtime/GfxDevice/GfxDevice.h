@@ -217,7 +217,7 @@ public:
     // count, hand over each mesh (false: its buffer could not be mapped, or the pass is
     // full; the record is released), then end it, which waits and unmaps in order.
     virtual void BeginSkinning(int32_t expectedCount);
-    virtual bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo);
+    virtual bool SkinMesh(const SkinRecord& skin, VBO* vbo);
     virtual void EndSkinning();
 
     // Static batching: index ranges of one combined buffer drawn with one call. The indices

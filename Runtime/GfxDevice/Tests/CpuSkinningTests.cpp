@@ -24,7 +24,7 @@ std::atomic<int> g_JobsRun{0};
 std::vector<std::string> g_Events;
 
 // Adds the bone count to every float of the source.
-void FakeSkin(SkinMeshInfo& info)
+void FakeSkin(SkinRecord& info)
 {
     const float* in = static_cast<const float*>(info.inVertices);
     float* out = static_cast<float*>(info.outVertices);
@@ -33,7 +33,7 @@ void FakeSkin(SkinMeshInfo& info)
     g_JobsRun.fetch_add(1);
 }
 
-void FakeRelease(SkinMeshInfo& info)
+void FakeRelease(SkinRecord& info)
 {
     g_Events.push_back("release " + std::to_string(info.boneCount));
 }
@@ -82,9 +82,9 @@ struct SkinningPass : testing::TestWithParam<int>
         for (int i = 0; i < kVertices; ++i)
             source[i] = static_cast<float>(i);
     }
-    SkinMeshInfo Info(int bones) const
+    SkinRecord Info(int bones) const
     {
-        SkinMeshInfo info;
+        SkinRecord info;
         info.inVertices = source.data();
         info.vertexCount = kVertices;
         info.boneCount = bones;
@@ -131,7 +131,7 @@ TEST_P(SkinningPass, RefusesMoreMeshesThanExpected)
     std::vector<float> out(kVertices);
     CpuSkinningJobs pass;
     pass.Begin(&scheduler, 1);
-    SkinMeshInfo first = Info(1);
+    SkinRecord first = Info(1);
     first.outVertices = out.data();
     EXPECT_TRUE(pass.Add(first, nullptr));
     LogCapture capture;
@@ -155,7 +155,7 @@ TEST(DeviceSkinning, RunsOnTheCallerWithoutAScheduler)
     ASSERT_EQ(GetJobScheduler(), nullptr);
     std::vector<float> source(kVertices, 1.0f);
     SkinTarget target(7, true);
-    SkinMeshInfo info;
+    SkinRecord info;
     info.inVertices = source.data();
     info.vertexCount = kVertices;
     info.boneCount = 2;

@@ -2,8 +2,10 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshSkinning.h"
 
 void InstallMeshClasses()
 {
     InstallClassImplementation(ClassID::Mesh, LabelConstructedClass<Mesh>());
+    InstallMeshSkinning();
 }

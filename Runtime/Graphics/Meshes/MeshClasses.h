@@ -1,5 +1,6 @@
 #pragma once
 
-// Fills in the class-registry slot of Mesh (its factory). The engine's subsystem table runs
+// Fills in the class-registry slot of Mesh (its factory) and installs the meshes' CPU
+// skinning as the owner of CpuSkinningHooks. The engine's subsystem table runs
 // it on the main thread before RegisterCoreClasses.
 void InstallMeshClasses();
