@@ -106,6 +106,9 @@ public:
 
     // Sub-meshes and indices. Callers check sub-mesh numbers against GetSubMeshCount.
     uint32_t GetSubMeshCount() const { return static_cast<uint32_t>(m_SubMeshes.size()); }
+    // One strip expanding to the list's count / 3 whole triangles, windings kept; false with
+    // the strip empty when the list is empty or cannot become one strip (TriangleStrips.cpp).
+    static bool BuildTriangleStrip(const uint32_t* triangles, uint32_t count, dynamic_array<uint32_t>& strip);
     const SubMesh& GetSubMesh(uint32_t subMesh) const { return m_SubMeshes[subMesh]; }
     void SetSubMeshCount(uint32_t count);
     // Null when the buffer is empty or the first byte lies beyond it.
@@ -118,6 +121,10 @@ public:
     void ComputeSubMeshVertexRange(uint32_t subMesh);
     void ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
                                SubMeshIndexSource source);
+    // Appends every sub-mesh as a triangle list: lists as they are (whole triangles), strips
+    // expanded, quads (a, b, c, d) as (a, b, c, a, c, d); lines and points add nothing
+    // (MeshTriangles.cpp).
+    void GetAllTriangles(dynamic_array<uint32_t>& triangles) const;
     // Per topology, 0 for a sub-mesh below its primitive's minimum index count.
     uint32_t GetPrimitiveCount() const;
 
@@ -126,6 +133,9 @@ public:
     void ComputeAABBs();
     void ComputeSubMeshAABB(uint32_t subMesh);
     void RecalculateBounds();
+    // Area-weighted unit normals from all triangles, adding the normal channel when absent;
+    // nothing on stream-compressed meshes. Sends OnDidModifyMesh (MeshNormals.cpp).
+    void RecalculateNormals();
     void SetBounds(const AABB& aabb);
 
     // Change tracking and users.

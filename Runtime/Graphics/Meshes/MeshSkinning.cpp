@@ -280,41 +280,26 @@ void ReleaseSkinRecord(SkinRecord& record)
     record.FreeScratch();
 }
 
-void CalculateVertexNormals(const uint8_t* positions, uint32_t positionStride, const uint32_t* indices,
-                            uint32_t vertexCount, uint32_t triangleCount, uint8_t* normals,
-                            uint32_t normalStride)
+void CalculateVertexNormals(StrideIterator<Vector3f> positions, const uint32_t* indices, uint32_t vertexCount,
+                            uint32_t triangleCount, StrideIterator<Vector3f> normals)
 {
-    auto position = [&](uint32_t i)
-    {
-        Vector3f p;
-        std::memcpy(&p, positions + static_cast<size_t>(i) * positionStride, sizeof(p));
-        return p;
-    };
-    auto normal = [&](uint32_t i) { return normals + static_cast<size_t>(i) * normalStride; };
-    const Vector3f zero = Vector3f::zero;
     for (uint32_t i = 0; i < vertexCount; ++i)
-        std::memcpy(normal(i), &zero, sizeof(zero));
+        normals[i] = Vector3f::zero;
     for (uint32_t t = 0; t < triangleCount; ++t)
     {
         const uint32_t* triangle = indices + 3 * static_cast<size_t>(t);
-        const Vector3f p0 = position(triangle[0]);
-        const Vector3f face = Cross(position(triangle[1]) - p0, position(triangle[2]) - p0);
+        if (triangle[0] >= vertexCount || triangle[1] >= vertexCount || triangle[2] >= vertexCount)
+            continue;
+        const Vector3f p0 = positions[triangle[0]];
+        const Vector3f face = Cross(positions[triangle[1]] - p0, positions[triangle[2]] - p0);
         for (int k = 0; k < 3; ++k)
-        {
-            Vector3f n;
-            std::memcpy(&n, normal(triangle[k]), sizeof(n));
-            n = n + face;
-            std::memcpy(normal(triangle[k]), &n, sizeof(n));
-        }
+            normals[triangle[k]] = normals[triangle[k]] + face;
     }
     for (uint32_t i = 0; i < vertexCount; ++i)
     {
-        Vector3f n;
-        std::memcpy(&n, normal(i), sizeof(n));
-        const float length = std::sqrt(SqrMagnitude(n));
+        const float length = std::sqrt(SqrMagnitude(normals[i]));
         if (length > 0.0f)
-            n = n * (1.0f / length);
-        std::memcpy(normal(i), &n, sizeof(n));
+            normals[i] = normals[i] * (1.0f / length);
     }
 }
 

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/GfxDevice/CpuSkinning.h"
+#include "Runtime/Graphics/Meshes/VertexData.h"
 
 // Skins the record into its outVertices: B = bone count, S = active blend-shape count.
 // B = S = 0 copies the source bytes; S > 0 applies the blend shapes (into the destination
@@ -41,12 +43,10 @@ void SkinVertices2BonePNT(const SkinRecord& record);
 void SkinVertices4BonePNT(const SkinRecord& record);
 
 // Area-weighted vertex normals of a triangle list: each triangle adds (p1 - p0) x (p2 - p0)
-// to its three vertices, then each normal is made unit length (a zero one stays zero).
-// Positions and normals are read and written at their strides; indices must be below
-// vertexCount.
-void CalculateVertexNormals(const uint8_t* positions, uint32_t positionStride, const uint32_t* indices,
-                            uint32_t vertexCount, uint32_t triangleCount, uint8_t* normals,
-                            uint32_t normalStride);
+// to its three vertices, then each normal is made unit length (a zero one stays zero). A
+// triangle with an index of vertexCount or more is skipped.
+void CalculateVertexNormals(StrideIterator<Vector3f> positions, const uint32_t* indices, uint32_t vertexCount,
+                            uint32_t triangleCount, StrideIterator<Vector3f> normals);
 
 // Makes the meshes the owner of CpuSkinningHooks (engine start-up, once).
 void InstallMeshSkinning();

@@ -152,6 +152,22 @@ TEST(MeshSkinning, StridedRoutinesUseTheRecordsOffsets)
     }
 }
 
+// One vertex of `stride` bytes skinned by `boneCount` bones, bonesPerVertex per vertex.
+SkinRecord OneVertexRecord(const void* in, void* out, int32_t stride, const Matrix4x4f* bones,
+                           int32_t boneCount, const void* influence, int32_t bonesPerVertex)
+{
+    SkinRecord record;
+    record.inVertices = in;
+    record.outVertices = out;
+    record.inStride = record.outStride = stride;
+    record.vertexCount = 1;
+    record.bones = bones;
+    record.boneCount = boneCount;
+    record.influences = influence;
+    record.bonesPerVertex = bonesPerVertex;
+    return record;
+}
+
 TEST(MeshSkinning, TwoWeightedBonesMoveTheOriginBetweenTheirTranslations)
 {
     alignas(16) Matrix4x4f bones[2];
@@ -163,16 +179,7 @@ TEST(MeshSkinning, TwoWeightedBonesMoveTheOriginBetweenTheirTranslations)
     {
         const float source[4] = {0, 0, 0, 9};
         float out[4] = {-1, -1, -1, -1};
-        SkinRecord record;
-        record.inVertices = source;
-        record.outVertices = out;
-        record.inStride = record.outStride = stride;
-        record.vertexCount = 1;
-        record.bones = bones;
-        record.boneCount = 2;
-        record.influences = &influence;
-        record.bonesPerVertex = 2;
-        SkinMeshCPU(record);
+        SkinMeshCPU(OneVertexRecord(source, out, stride, bones, 2, &influence, 2));
         EXPECT_EQ(out[0], 1.0f);
         EXPECT_EQ(out[1], 3.0f);
         EXPECT_EQ(out[2], 0.0f);
@@ -189,16 +196,8 @@ TEST(MeshSkinning, TangentsWithoutNormalsSkinPositionsOnly)
     const float source[7] = {1, 1, 1, 5, 6, 7, 1};
     uint8_t out[28];
     std::memset(out, kSentinel, sizeof(out));
-    SkinRecord record;
-    record.inVertices = source;
-    record.outVertices = out;
-    record.inStride = record.outStride = 28;
+    SkinRecord record = OneVertexRecord(source, out, 28, &bone, 1, &influence, 1);
     record.tangentOffset = 12;
-    record.vertexCount = 1;
-    record.bones = &bone;
-    record.boneCount = 1;
-    record.influences = &influence;
-    record.bonesPerVertex = 1;
     record.skinTangents = true;
     EXPECT_FALSE(SkinVerticesVectorised(record));
     SkinMeshCPU(record);
@@ -288,14 +287,7 @@ TEST(MeshSkinning, TheDevicesPassRunsTheInstalledKernels)
     const float source[3] = {1, 2, 3};
     float out[3] = {};
     const BoneInfluence1 influence{0};
-    SkinRecord record;
-    record.inVertices = source;
-    record.outVertices = out;
-    record.inStride = record.outStride = 12;
-    record.vertexCount = 1;
-    record.boneCount = 1;
-    record.influences = &influence;
-    record.bonesPerVertex = 1;
+    SkinRecord record = OneVertexRecord(source, out, 12, nullptr, 1, &influence, 1);
     record.AllocateScratch();
     record.ScratchBones()[0].SetTranslate(Vector3f(10, 20, 30));
     CpuSkinningJobs pass;
@@ -309,16 +301,16 @@ TEST(MeshSkinning, TheDevicesPassRunsTheInstalledKernels)
 
 TEST(MeshSkinning, VertexNormalsSkipDegenerateTrianglesAndUnusedVertices)
 {
-    // A unit quad in z = 0 (0..3), a vertex used only by a degenerate triangle (4) and an
-    // unused one (5).
-    const Vector3f positions[6] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 5, 5}, {7, 7, 7}};
-    const uint32_t indices[] = {0, 1, 2, 2, 1, 3, 4, 4, 4};
+    // A unit quad in z = 0 (0..3), a vertex used only by a degenerate triangle (4), an unused
+    // one (5), and a triangle reaching past the vertices.
+    Vector3f positions[6] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 5, 5}, {7, 7, 7}};
+    const uint32_t indices[] = {0, 1, 2, 2, 1, 3, 4, 4, 4, 5, 0, 6};
     // Normals interleaved with a sentinel float: stride 16.
     float normals[6][4];
     for (auto& n : normals)
         n[0] = n[1] = n[2] = n[3] = 9.0f;
-    CalculateVertexNormals(reinterpret_cast<const uint8_t*>(positions), sizeof(Vector3f), indices, 6, 3,
-                           reinterpret_cast<uint8_t*>(normals), 16);
+    CalculateVertexNormals({reinterpret_cast<uint8_t*>(positions), sizeof(Vector3f)}, indices, 6, 4,
+                           {reinterpret_cast<uint8_t*>(normals), 16});
     for (int v = 0; v < 4; ++v)
     {
         EXPECT_EQ(normals[v][0], 0.0f);

@@ -332,3 +332,38 @@ TEST_F(MeshTest, CopyTransformedMovesPositionsAndRenormalisesNormals)
     EXPECT_EQ(copy->GetLocalAABB().GetMax(), Vector3f(1, 1, 0)) << "the source's bounds, as they were";
 }
 } // namespace
+
+TEST_F(MeshTest, AllTrianglesOfListsStripsAndQuads)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}});
+    const uint16_t strip[] = {0, 1, 2, 3};
+    mesh->ReplaceSubMeshIndices(1, 4, strip, kPrimitiveTriangleStrip, kIndicesFrom16Bit);
+    mesh->ReplaceSubMeshIndices(2, 4, strip, kPrimitiveQuads, kIndicesFrom16Bit);
+    mesh->ReplaceSubMeshIndices(3, 4, strip, kPrimitiveLines, kIndicesFrom16Bit);
+    dynamic_array<uint32_t> triangles(kMemDefault);
+    triangles.push_back(99);
+    mesh->GetAllTriangles(triangles);
+    // The list's trailing index is no triangle.
+    EXPECT_EQ(std::vector<uint32_t>(triangles.begin(), triangles.end()),
+              (std::vector<uint32_t>{99, 0, 1, 2, 0, 1, 2, 2, 1, 3, 0, 1, 2, 0, 2, 3}));
+}
+
+TEST_F(MeshTest, RecalculateNormalsOfAFlatQuadAddsUnitNormalsAndTellsTheUsers)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2, 0, 2, 3}});
+    MeshUser* user = Own(NewMeshUser("A"));
+    mesh->AddObjectUser(user->node);
+    mesh->RecalculateNormals();
+    ASSERT_TRUE(mesh->GetAvailableChannels() & (1u << kShaderChannelNormal));
+    const StrideIterator<Vector3f> normals =
+        mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+    for (uint32_t v = 0; v < 4; ++v)
+    {
+        EXPECT_EQ(normals[v].x, 0.0f);
+        EXPECT_EQ(normals[v].y, 0.0f);
+        EXPECT_EQ(normals[v].z, 1.0f) << v;
+    }
+    const std::vector<std::string>& events = Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "OnDidModifyMesh A"), events.end());
+    EXPECT_TRUE(mesh->AreVerticesDirty());
+}
