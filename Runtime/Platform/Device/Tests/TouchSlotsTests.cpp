@@ -4,32 +4,16 @@
 #include <thread>
 #include <vector>
 
-#include "Runtime/Core/Objects/ObjectModelStartup.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Platform/Device/AccelerationBuffer.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/Device/TouchSlots.h"
 #include "Runtime/Player/InputEventQueue.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
 
 namespace
 {
-constexpr EngineSubsystem kSubsystems[] = {
-    {.name = "Player managers", .install = &InstallPlayerManagerClasses},
-};
-
-class ObjectModelEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { StartObjectModel(kSubsystems); }
-    void TearDown() override { ShutdownObjectModel(); }
-};
-
-const testing::Environment* const g_Environment =
-    testing::AddGlobalTestEnvironment(new ObjectModelEnvironment);
-
 // A 640 x 1136 screen under a 320 x 568 point view; the input manager published for the
 // emulated mouse; fresh slots and an empty event queue.
 class TouchSlotsTest : public testing::Test
