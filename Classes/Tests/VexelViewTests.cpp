@@ -18,7 +18,7 @@ HostTouch Touch(uint64_t id, HostTouch::Phase phase, float x, float y)
 }
 
 // The view keeps the set of touches down, so fingers lifted and moved one at a time never
-// look stale to the touch slots.
+// look stale to the touch slots; a host's finger number 0 is a touch like any other.
 TEST(VexelViewTest, TheHostsTouchesReachTheSlotsWithTheSetStillDown)
 {
     UpdateSurfaceSize(640, 1136, 1);
@@ -29,10 +29,10 @@ TEST(VexelViewTest, TheHostsTouchesReachTheSlotsWithTheSetStillDown)
     const HostTouch steps[] = {
         Touch(7, HostTouch::Phase::kBegan, 10, 20), Touch(8, HostTouch::Phase::kBegan, 30, 40),
         Touch(7, HostTouch::Phase::kMoved, 12, 20), Touch(7, HostTouch::Phase::kEnded, 12, 20),
-        Touch(8, HostTouch::Phase::kMoved, 31, 40),
+        Touch(8, HostTouch::Phase::kMoved, 31, 40), Touch(0, HostTouch::Phase::kBegan, 5, 5),
     };
     // All in one frame: the lifted finger stays active until the tick reports its end.
-    const int32_t activeAfter[] = {1, 2, 2, 2, 2};
+    const int32_t activeAfter[] = {1, 2, 2, 2, 2, 3};
     for (size_t i = 0; i < std::size(steps); ++i)
     {
         SCOPED_TRACE(i);

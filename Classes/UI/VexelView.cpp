@@ -14,11 +14,9 @@ VexelView::~VexelView()
     SetMainTouchView(nullptr);
 }
 
-PlatformTouch* VexelView::FindDown(uint64_t id)
+size_t VexelView::FindDown(uint64_t hostId) const
 {
-    PlatformTouch* end = m_Down + m_DownCount;
-    PlatformTouch* found = std::find_if(m_Down, end, [id](const PlatformTouch& t) { return t.id == id; });
-    return found != end ? found : nullptr;
+    return static_cast<size_t>(std::find(m_DownHostIds, m_DownHostIds + m_DownCount, hostId) - m_DownHostIds);
 }
 
 void VexelView::ProcessTouchSet(std::span<const HostTouch> touches)
@@ -26,26 +24,32 @@ void VexelView::ProcessTouchSet(std::span<const HostTouch> touches)
     size_t changed = 0;
     for (const HostTouch& host : touches.first(std::min(touches.size(), kMaxHostTouches)))
     {
+        const size_t down = FindDown(host.id);
+        const bool isDown = down < m_DownCount && host.phase != HostTouch::Phase::kBegan;
         PlatformTouch touch;
-        touch.id = host.id;
+        touch.id = isDown ? m_Down[down].id : m_NextTouchId++;
         touch.phase = static_cast<int32_t>(host.phase);
         touch.location = Vector2f(host.x, host.y);
         touch.tapCount = host.tapCount;
         touch.timestamp = host.timestamp;
         touch.view = &m_TouchView;
-        PlatformTouch* down = FindDown(host.id);
-        touch.previousLocation = down != nullptr ? down->location : touch.location;
+        touch.previousLocation = isDown ? m_Down[down].location : touch.location;
         const bool finished =
             host.phase == HostTouch::Phase::kEnded || host.phase == HostTouch::Phase::kCancelled;
-        if (finished && down != nullptr)
+        if (down < m_DownCount && (finished || !isDown))
         {
-            std::copy(down + 1, m_Down + m_DownCount, down);
+            // Ended, or the host began a finger number again: the old touch leaves the set.
+            std::copy(m_Down + down + 1, m_Down + m_DownCount, m_Down + down);
+            std::copy(m_DownHostIds + down + 1, m_DownHostIds + m_DownCount, m_DownHostIds + down);
             --m_DownCount;
         }
-        else if (!finished && down != nullptr)
-            *down = touch;
-        else if (!finished && m_DownCount < kMaxHostTouches)
-            m_Down[m_DownCount++] = touch;
+        else if (!finished && isDown)
+            m_Down[down] = touch;
+        if (!finished && !isDown && m_DownCount < kMaxHostTouches)
+        {
+            m_Down[m_DownCount] = touch;
+            m_DownHostIds[m_DownCount++] = host.id;
+        }
         m_Changed[changed++] = touch;
     }
     ::ProcessTouchSet(std::span<const PlatformTouch>(m_Changed, changed),

@@ -34,21 +34,25 @@ public:
     // Lays the content out for the orientation the engine requested.
     void OrientVexel(int32_t) {}
     // The host's touches that changed. Each gets its previous location from the touches
-    // down; the touch slots take them with the set of touches still down. A host reports a
-    // few touches at a time: past kMaxHostTouches, further ones are dropped.
+    // down, and an identifier of the view's own, new for every touch that begins, since a
+    // host's (an input script's) finger numbers may repeat or be 0. The touch slots take
+    // them with the set of touches still down. A host reports a few touches at a time: past
+    // kMaxHostTouches, further ones are dropped.
     void ProcessTouchSet(std::span<const HostTouch> touches);
 
     static constexpr size_t kMaxHostTouches = 32;
 
 private:
-    // The touch down with the identifier, or null.
-    PlatformTouch* FindDown(uint64_t id);
+    // The index in m_Down of the touch down with the host's identifier, or m_DownCount.
+    size_t FindDown(uint64_t hostId) const;
 
     float m_ContentScaleFactor;
     TouchView m_TouchView;
     // The touches down, in the order they began.
     PlatformTouch m_Down[kMaxHostTouches];
+    uint64_t m_DownHostIds[kMaxHostTouches] = {};
     size_t m_DownCount = 0;
+    uint64_t m_NextTouchId = 1;
     PlatformTouch m_Changed[kMaxHostTouches];
     int32_t m_ContentOrientation = 1;
 };
