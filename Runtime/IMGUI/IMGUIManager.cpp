@@ -25,6 +25,4 @@ IMGUIManager* GetIMGUIManager()
     return g_IMGUIManager;
 }
 
-void ClearInputEventQueue() {}
-
 void CleanupUnusedTextGenerators(int) {}

@@ -33,7 +33,5 @@ void DestroyIMGUIManager();
 // Null outside the engine's lifetime.
 IMGUIManager* GetIMGUIManager();
 
-// Empties the queue of input event records at the end of the frame.
-void ClearInputEventQueue();
 // Destroys the cached text generators not used for more than the given number of frames.
 void CleanupUnusedTextGenerators(int frames);

@@ -10,6 +10,11 @@
 
 struct InputEvent
 {
+    // The mouse events the platform layer emulates from touches.
+    static constexpr int32_t kMouseDown = 0;
+    static constexpr int32_t kMouseUp = 1;
+    static constexpr int32_t kMouseMove = 2;
+    static constexpr int32_t kMouseDrag = 3;
     // The type of a record that carries no event yet.
     static constexpr int32_t kIgnore = 11;
     // The type an event gets once a script has used it.

@@ -153,6 +153,11 @@ ScreenSize GetRequestedRenderSize()
             requested.height > 0 ? requested.height : g_Screen.screen.height};
 }
 
+ScreenSize GetScreenSize()
+{
+    return g_Screen.screen;
+}
+
 ScreenSize GetSystemSurfaceSize()
 {
     return g_Screen.system;

@@ -56,6 +56,8 @@ void UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation);
 void SetRenderedSize(int32_t width, int32_t height);
 // The requested size, a component that is not positive replaced by the screen's.
 ScreenSize GetRequestedRenderSize();
+// The size the engine renders at, in pixels.
+ScreenSize GetScreenSize();
 // The drawable's size of the last UpdateSurfaceSize.
 ScreenSize GetSystemSurfaceSize();
 // 1-4, or 5 for automatic rotation; 0 before the first request.

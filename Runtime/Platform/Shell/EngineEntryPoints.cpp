@@ -14,11 +14,11 @@
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Platform/Device/TouchSlots.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/PhysicalMemory.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
-#include "Runtime/Platform/TouchSlots.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
@@ -143,6 +143,7 @@ void SetPlayerPaused(bool paused)
 void ShutdownPlayer()
 {
     PlayerCleanup(true, true);
+    ResetTouchSlots();
     SetGfxDevice(nullptr);
     RuntimeCleanup();
 }

@@ -18,6 +18,7 @@
 #include "Runtime/Platform/Device/DeferredScriptEvents.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
+#include "Runtime/Player/InputEventQueue.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PreloadManager.h"

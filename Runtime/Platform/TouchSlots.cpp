@@ -1,5 +1,0 @@
-#include "Runtime/Platform/TouchSlots.h"
-
-void InitTouchSlots() {}
-
-void AdvanceTouchSlots() {}

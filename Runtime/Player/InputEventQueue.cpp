@@ -1,0 +1,21 @@
+#include "Runtime/Player/InputEventQueue.h"
+
+bool InputEventQueue::PopFront(InputEvent& event)
+{
+    if (m_Events.empty())
+        return false;
+    event = m_Events.front();
+    m_Events.erase(m_Events.begin());
+    return true;
+}
+
+InputEventQueue& GetInputEventQueue()
+{
+    static InputEventQueue queue;
+    return queue;
+}
+
+void ClearInputEventQueue()
+{
+    GetInputEventQueue().Clear();
+}
