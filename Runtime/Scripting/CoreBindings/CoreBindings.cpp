@@ -7,6 +7,7 @@ void AddCoreScriptBindings()
     AddBehaviourInternalCalls();
     AddBoundsInternalCalls();
     AddComponentInternalCalls();
+    AddDebugInternalCalls();
     AddGameObjectInternalCalls();
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();

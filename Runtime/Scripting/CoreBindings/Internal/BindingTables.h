@@ -6,6 +6,7 @@
 void AddBehaviourInternalCalls();
 void AddBoundsInternalCalls();
 void AddComponentInternalCalls();
+void AddDebugInternalCalls();
 void AddGameObjectInternalCalls();
 void AddMathfInternalCalls();
 void AddMatrix4x4InternalCalls();
