@@ -4,6 +4,7 @@
 
 void AddCoreScriptBindings()
 {
+    AddApplicationInternalCalls();
     AddBehaviourInternalCalls();
     AddBoundsInternalCalls();
     AddComponentInternalCalls();

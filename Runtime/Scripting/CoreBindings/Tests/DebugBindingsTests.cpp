@@ -7,21 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
 
 namespace
 {
-std::vector<std::string> Texts(ScriptingArrayPtr results)
-{
-    std::vector<std::string> texts;
-    for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
-        texts.emplace_back(
-            ScriptingStringToStd(*ScriptingArrayElementAddress<ScriptingStringPtr>(results, i)).c_str());
-    return texts;
-}
-
 struct Logged
 {
     std::string message;
@@ -47,7 +36,7 @@ TEST(DebugBindings, LevelsReachTheSinkAsTheirLogTypes)
 {
     StartCoreBindingRuntime();
     LogCapture capture;
-    const std::vector<std::string> raised = Texts(CallCoreBindingFixture("DebugCases", "Results"));
+    const std::vector<std::string> raised = FixtureTexts(CallCoreBindingFixture("DebugCases", "Results"));
 
     // A null message is logged as the placeholder, except by the members that call its
     // ToString directly, which raise before anything is logged.
@@ -69,7 +58,7 @@ TEST(DebugBindings, ConsoleAndDrawingCallsHaveNoEffect)
 {
     StartCoreBindingRuntime();
     LogCapture capture;
-    EXPECT_EQ(Texts(CallCoreBindingFixture("DebugCases", "ConsoleState")),
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("DebugCases", "ConsoleState")),
               (std::vector<std::string>{"False", "False"}));
     EXPECT_TRUE(capture.Empty());
 }
