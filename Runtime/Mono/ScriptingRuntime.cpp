@@ -18,6 +18,7 @@
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ScriptingObjectHooks.h"
 #include "Runtime/Mono/CheckedAssemblyImage.h"
+#include "Runtime/Mono/ScriptLogForwarder.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -182,6 +183,7 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
     g_RuntimeRunning = true;
     HookSlot<ScriptingObjectHooks>::Install(kObjectHooks);
     HookSlot<PreloadThreadHooks>::Install(kLoadingThreadHooks);
+    HookSlot<ScriptLogHooks>::Install(kScriptLogForwarder);
     RegisterAllScriptingInternalCalls();
     RunModuleScriptBindingHooks();
     return true;
@@ -190,6 +192,7 @@ bool InitializeScriptingRuntime(const core::vector<core::string>& assemblyFolder
 void CleanupScriptingRuntime()
 {
     SetLogPreprocessHook(nullptr);
+    HookSlot<ScriptLogHooks>::Remove(kScriptLogForwarder);
     HookSlot<PreloadThreadHooks>::Remove(kLoadingThreadHooks);
     // The runtime's cleanup stops the thread pool and the other managed threads itself.
     mono_runtime_set_shutting_down();

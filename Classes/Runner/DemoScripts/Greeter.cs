@@ -1,5 +1,3 @@
-using System;
-
 namespace VexelDemo
 {
     // The demo's behaviour: tells the runner's console when the engine wakes it, starts it
@@ -10,18 +8,18 @@ namespace VexelDemo
 
         void Awake()
         {
-            Console.WriteLine("Greeter: Awake");
+            VexelEngine.Debug.Log("Greeter: Awake");
         }
 
         void Start()
         {
-            Console.WriteLine("Greeter: Start");
+            VexelEngine.Debug.Log("Greeter: Start");
         }
 
         void Update()
         {
             ++m_Updates;
-            Console.WriteLine("Greeter: Update " + m_Updates);
+            VexelEngine.Debug.Log("Greeter: Update " + m_Updates);
         }
     }
 }

@@ -17,10 +17,12 @@ enum LogMessageFlags
     kLogAssert = 0x2,
     kLogLog = 0x4,
     kLogFatal = 0x10,
+    kLogScriptingError = 0x100,
     kLogWarning = 0x200,
     kLogNotice = 0x400,
     kLogCompileError = 0x800,
     kLogCompileWarning = 0x1000,
+    kLogScriptingLog = 0x4000, // marks a message a script logged
     kLogReportBug = 0x8000,
     kLogException = 0x20000,
     kLogDontExtractStacktrace = 0x40000,
@@ -30,6 +32,9 @@ enum LogMessageFlags
     kLogOutOfMemory = kLogReportBug | kLogFatal | kLogError,     // 0x8011
     kLogScriptCallError = kLogDontExtractStacktrace | kLogError, // 0x40001
     kLogScriptCacheNotice = kLogCompileError | kLogLog,          // 0x804
+    kLogScriptMessage = kLogScriptingLog | kLogNotice,           // 0x4400
+    kLogScriptWarning = kLogScriptingLog | kLogWarning,          // 0x4200
+    kLogScriptError = kLogScriptingLog | kLogScriptingError,     // 0x4100
 };
 
 // What the script-side output hook receives.

@@ -8,7 +8,7 @@
 
 // What the log sink's script hook asks of the scripting runtime, which sits above the core.
 // A hook table (Runtime/Core/Interfaces/HookSlot.h), read on whichever thread logs. Owner:
-// the scripting runtime (Runtime/Mono/), while it runs (not installed yet). An empty entry:
+// the scripting runtime (Runtime/Mono/ScriptLogForwarder.h), while it runs. An empty entry:
 // the hook does nothing.
 struct ScriptLogHooks
 {

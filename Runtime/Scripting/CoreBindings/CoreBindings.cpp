@@ -4,9 +4,11 @@
 
 void AddCoreScriptBindings()
 {
+    AddApplicationInternalCalls();
     AddBehaviourInternalCalls();
     AddBoundsInternalCalls();
     AddComponentInternalCalls();
+    AddDebugInternalCalls();
     AddGameObjectInternalCalls();
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();

@@ -3,9 +3,11 @@
 // One adder per managed class family of the core script API, each in its class's binding
 // file; AddCoreScriptBindings adds them all.
 
+void AddApplicationInternalCalls();
 void AddBehaviourInternalCalls();
 void AddBoundsInternalCalls();
 void AddComponentInternalCalls();
+void AddDebugInternalCalls();
 void AddGameObjectInternalCalls();
 void AddMathfInternalCalls();
 void AddMatrix4x4InternalCalls();

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 
@@ -23,6 +24,15 @@ ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* meth
     ScriptingClassPtr klass = GetMonoManager().FindClass("CoreBindingTests", className);
     EXPECT_NE(klass, nullptr) << className;
     return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, arguments));
+}
+
+std::vector<std::string> FixtureTexts(ScriptingArrayPtr results)
+{
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
+        texts.emplace_back(
+            ScriptingStringToStd(*ScriptingArrayElementAddress<ScriptingStringPtr>(results, i)).c_str());
+    return texts;
 }
 
 void ExpectFixtureCases(std::span<const FixtureCase> cases, ScriptingArrayPtr results)

@@ -12,6 +12,11 @@ ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* meth
 
 #include <limits>
 #include <span>
+#include <string>
+#include <vector>
+
+// The texts of a fixture's string array.
+std::vector<std::string> FixtureTexts(ScriptingArrayPtr results);
 
 // One case of a table that a fixture evaluates into an array of doubles (integers and
 // booleans as doubles, 1 for true; a vector as its components).
