@@ -16,7 +16,6 @@
 #include <mono/metadata/mono-gc.h>
 #include <mono/metadata/object.h>
 
-#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -24,8 +23,8 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Mono/VexelLiveness.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -60,14 +59,9 @@ HeldWorld& World()
     static HeldWorld* world = []
     {
         StartSceneRuntime(&InstallClasses);
-        SetBasePath(VEXEL_BENCHMARK_DATA);
-        const core::string managed = VEXEL_BENCHMARK_DATA "/Managed";
-        if (!InitializeScriptingRuntime({managed}, managed))
+        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
-        MonoManager* manager = static_cast<MonoManager*>(
-            CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault));
-        manager->SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, "BenchmarkScripts.dll"});
-        manager->PostLoad(0);
+        MonoManager* manager = &GetMonoManager();
         MonoClass* holderClass = manager->FindClass("VexelBenchmarks", "AssetHolder");
         MonoScript* script = CreateMonoScriptForClass(holderClass);
         if (script == nullptr)

@@ -10,14 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
-#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
@@ -41,14 +41,9 @@ MonoScript& EmptyBehaviourScript()
         StartSceneRuntime(&InstallClasses);
         // As the player does: parameterless methods get their unmanaged entry points.
         RegisterScriptModules();
-        SetBasePath(VEXEL_BENCHMARK_DATA);
-        const core::string managed = VEXEL_BENCHMARK_DATA "/Managed";
-        if (!InitializeScriptingRuntime({managed}, managed))
+        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
-        MonoManager* manager = static_cast<MonoManager*>(
-            CreateObjectOfClass(ClassID::MonoManager, 0, kMemManager, kCreateObjectDefault));
-        manager->SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, "BenchmarkScripts.dll"});
-        manager->PostLoad(0);
+        MonoManager* manager = &GetMonoManager();
         MonoScript* made = CreateMonoScriptForClass(manager->FindClass("VexelBenchmarks", "EmptyBehaviour"));
         if (made == nullptr || made->GetScriptType() != kScriptKindBehaviour)
             abort();
