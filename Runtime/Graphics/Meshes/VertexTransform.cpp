@@ -66,13 +66,3 @@ void TransformVertexChannelsGeneric(StrideIterator<Vector3f> position, StrideIte
         }
     }
 }
-
-void TransformSpriteVertices(void* output, const Matrix4x4f& matrix, uint32_t byteCount, const void* source,
-                             ColorRGBA32 color, bool wantNormals, bool wantTangents)
-{
-    const SpriteVertexFormat format = wantNormals && wantTangents ? kSpritePosNormalColorUVTangent
-                                      : wantNormals               ? kSpritePosNormalColorUV
-                                                                  : kSpritePosColorUV;
-    const uint8_t* begin = static_cast<const uint8_t*>(source);
-    TransformSpriteVertexRoutines[format](begin, begin + byteCount, matrix, output, color.rgba);
-}

@@ -25,8 +25,3 @@ void TransformVertexChannelsGeneric(StrideIterator<Vector3f> position, StrideIte
                                     StrideIterator<ColorRGBA32> color, StrideIterator<Vector2f> uv,
                                     StrideIterator<Vector2f> uv2, StrideIterator<Vector4f> tangent,
                                     void* output, const Matrix4x4f& matrix, uint32_t vertexCount);
-
-// 20-byte sprite vertices (position, uv) into position, [normal,] colour, uv[, tangent]:
-// the tangent form needs both flags; tangents alone give the plain form.
-void TransformSpriteVertices(void* output, const Matrix4x4f& matrix, uint32_t byteCount, const void* source,
-                             ColorRGBA32 color, bool wantNormals, bool wantTangents);
