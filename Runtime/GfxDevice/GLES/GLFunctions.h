@@ -7,6 +7,7 @@
 // it (GlesExtensionEntryPoints); a missing one is null. Main thread: the table is read on the
 // thread that owns the context.
 
+#include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 
