@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/GfxDevice/GLES/FFProgramKey.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {

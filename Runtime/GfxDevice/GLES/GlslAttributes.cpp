@@ -2,8 +2,8 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 const GlslAttribute kGlslAttributes[kGlslAttributeCount] = {
     {"_glesVertex", 0, 1, "Vertex"},

@@ -14,8 +14,8 @@
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/ShaderFogPatch.h"
 #include "Runtime/Graphics/Shaders/TexEnvData.h"
 
@@ -203,7 +203,7 @@ int GlslGpuProgramGLES::GetFogVariant(int fogMode, const GpuProgramParameters& p
         return fogMode;
     core::string vertex = m_VertexText;
     core::string fragment = m_SourceText;
-    const bool room = HasRoomForFogVaryings(vertex, GetGraphicsCaps().gles.maxVaryings);
+    const bool room = HasRoomForFogVaryings(vertex);
     if (!PatchShaderFogGLES(vertex, fragment, fogMode, room))
     {
         LogPrintf("failed to patch fog code into shader");

@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
 #include "Runtime/GfxDevice/GLExtensions.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
@@ -61,7 +61,7 @@ void FillCommonCaps(GraphicsCaps& caps)
 
     GraphicsCapsGLES& gles = caps.gles;
     gles.maxAttributes = GetInteger(GL_MAX_VERTEX_ATTRIBS, 0);
-    gles.maxVaryings = GetInteger(GL_MAX_VARYING_VECTORS, 0);
+    caps.maxVaryingVectors = GetInteger(GL_MAX_VARYING_VECTORS, 0);
     gles.maxVertexTextureUnits = GetInteger(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, 0);
     if (gles.maxSamplesQuery == 0)
         gles.maxSamplesQuery = kMaxSamplesQueryDefault;

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Core/Utilities/NeverDestroyed.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {

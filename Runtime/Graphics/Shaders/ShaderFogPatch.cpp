@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Shaders/ShaderFogPatch.h"
 
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+
 namespace
 {
 constexpr core::string_view kPositionAssignment = "gl_Position =";
@@ -73,11 +75,11 @@ bool PatchShaderFogGLES(core::string& vertexText, core::string& fragmentText, in
     return true;
 }
 
-bool HasRoomForFogVaryings(core::string_view vertexText, int maxVaryings)
+bool HasRoomForFogVaryings(core::string_view vertexText)
 {
     int declared = 0;
     for (size_t at = vertexText.find("varying "); at != core::string_view::npos;
          at = vertexText.find("varying ", at + 1))
         ++declared;
-    return maxVaryings >= declared + 2;
+    return GetGraphicsCaps().maxVaryingVectors >= declared + 2;
 }

@@ -17,5 +17,6 @@
 bool PatchShaderFogGLES(core::string& vertexText, core::string& fragmentText, int fogMode,
                         bool roomForVaryings);
 
-// Whether the driver has two varyings beyond those `vertexText` declares ("varying ").
-bool HasRoomForFogVaryings(core::string_view vertexText, int maxVaryings);
+// Whether the driver has two varyings (maxVaryingVectors of the capabilities) beyond those
+// `vertexText` declares ("varying ").
+bool HasRoomForFogVaryings(core::string_view vertexText);

@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/FixedFunctionState.h"
 #include "Runtime/GfxDevice/GLES/FFProgramKey.h"
 #include "Runtime/GfxDevice/GLES/FFShaderGenerator.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
