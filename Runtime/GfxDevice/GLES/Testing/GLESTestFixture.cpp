@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
@@ -37,9 +38,23 @@ void GLESContextTest::SetUp()
         GTEST_SKIP() << "no OpenGL ES context";
     m_SavedCaps = GetGraphicsCaps();
     m_SavedFunctions = GetCurrentGLFunctions();
-    InitGraphicsCapsGLES20(GetGraphicsCaps());
+    {
+        // The fill's console report, once per test, is no news.
+        LogCapture quiet;
+        InitGraphicsCapsGLES20(GetGraphicsCaps());
+    }
     m_SavedState = GetCurrentDeviceStateGLES();
     SetCurrentDeviceStateGLES(&m_State);
+    m_Calls.emplace();
+}
+
+void GLESContextTest::FillCapsForGLES30()
+{
+    m_Calls.reset();
+    {
+        LogCapture quiet;
+        InitGraphicsCapsGLES30(GetGraphicsCaps());
+    }
     m_Calls.emplace();
 }
 

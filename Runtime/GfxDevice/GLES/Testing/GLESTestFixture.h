@@ -28,6 +28,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Fills the capabilities for OpenGL ES 3.0 instead (the context is 3.2 whatever was asked).
+    void FillCapsForGLES30();
+
     ScopedGLCallCheck& Calls() { return *m_Calls; }
     DeviceStateGLES& State() { return m_State; }
     static const TemporaryFolder& Home() { return *s_Home; }
