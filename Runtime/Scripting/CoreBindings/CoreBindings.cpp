@@ -5,6 +5,7 @@
 void AddCoreScriptBindings()
 {
     AddApplicationInternalCalls();
+    AddAsyncOperationInternalCalls();
     AddBehaviourInternalCalls();
     AddBoundsInternalCalls();
     AddComponentInternalCalls();

@@ -4,6 +4,7 @@
 // file; AddCoreScriptBindings adds them all.
 
 void AddApplicationInternalCalls();
+void AddAsyncOperationInternalCalls();
 void AddBehaviourInternalCalls();
 void AddBoundsInternalCalls();
 void AddComponentInternalCalls();
