@@ -19,4 +19,5 @@ void AddCoreScriptBindings()
     AddTimeInternalCalls();
     AddTransformInternalCalls();
     AddVector3InternalCalls();
+    AddWeakListenerBindingsInternalCalls();
 }

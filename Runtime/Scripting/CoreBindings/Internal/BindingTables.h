@@ -18,3 +18,4 @@ void AddRandomInternalCalls();
 void AddTimeInternalCalls();
 void AddTransformInternalCalls();
 void AddVector3InternalCalls();
+void AddWeakListenerBindingsInternalCalls();

@@ -421,3 +421,38 @@ TEST(Application, QuitBackgroundAndStoredTexts)
     CallStaticMethod(klass, "ApplicationCases", "Quit", nullptr);
     EXPECT_TRUE(GetInputManager().GetShouldQuit());
 }
+
+TEST(Events, ListenerOrderAndChangesWhileInvoking)
+{
+    StartEngine();
+    EXPECT_EQ(CallTexts("EventCases", "Order"), (Texts{"Hero.Hello", "Hero.Ping", "R1", "R2"}));
+    EXPECT_EQ(CallTexts("EventCases", "ChangesWhileInvoking"),
+              (Texts{"adds", "removes itself", "after", "added", "--", "adds", "skipped", "after", "added",
+                     "added"}));
+    EXPECT_EQ(CallTexts("EventCases", "SharedArguments"),
+              (Texts{"first outer", "first inner", "last inner", "last inner"}));
+    EXPECT_EQ(CallTexts("EventCases", "InvokeAllocations"), (Texts{"0", "8000"}));
+}
+
+TEST(Events, StoredListenersByMode)
+{
+    StartEngine();
+    EXPECT_EQ(CallTexts("EventCases", "StoredModes"),
+              (Texts{"Hero.HearInt 7", "Hero.HearString fixed", "Hero.HearTransform Hero",
+                     "Hero.HearTransform null", "Hero.HearEventText from the event", "7 HearInt True True"}));
+    EXPECT_EQ(CallTexts("EventCases", "OffState"), (Texts{"Hero.Ping", "--", "Hero.Hello", "Hero.Ping"}));
+}
+
+TEST(Events, ArgumentChecksNativeReferencesAndTheNativeCallbackList)
+{
+    StartEngine();
+    EXPECT_EQ(CallTexts("EventCases", "Failures"),
+              (Texts{"ArgumentException", "ArgumentException", "ArgumentOutOfRangeException"}));
+    EXPECT_EQ(CallTexts("EventCases", "NativeReferences"), (Texts{"True", "False", "True", "True"}));
+    LogCapture log;
+    EXPECT_EQ(CallTexts("EventCases", "Callbacks"), (Texts{"Hero.Hello", "Hero.Ping"}));
+    const std::vector<CapturedMessage> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, "Error Invoking VexelEvent\nInvalidOperationException: boom");
+    EXPECT_EQ(messages[0].logType, 4);
+}
