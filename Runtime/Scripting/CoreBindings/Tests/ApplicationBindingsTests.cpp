@@ -2,6 +2,7 @@
 // the platform's, the web-player bridge's log lines, crash testing that does not crash, user
 // authorization, and level loads through the player engine's hooks.
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,17 @@ TEST(ApplicationBindings, ExternalCallsAreLoggedAndCrashTestsAskedForNothingDoNo
     ASSERT_EQ(messages.size(), 6u);
     EXPECT_EQ(messages[0].logType, 3);
     EXPECT_EQ(messages[5].logType, 0);
+}
+
+TEST(ApplicationBindings, CommitSuicideZeroAbortsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            StartCoreBindingRuntime();
+            CallCoreBindingFixture("ApplicationCases", "CommitSuicideAtOnce");
+        },
+        testing::KilledBySignal(SIGABRT), "");
 }
 
 TEST(ApplicationBindings, UserAuthorizationRequests)

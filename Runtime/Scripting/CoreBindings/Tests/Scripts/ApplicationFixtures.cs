@@ -57,6 +57,12 @@ namespace CoreBindingTests
             return new string[0];
         }
 
+        public static string[] CommitSuicideAtOnce()
+        {
+            Application.CommitSuicide(0);
+            return new string[0];
+        }
+
         static string Describe(AsyncOperation operation)
         {
             return operation == null ? "null" : operation.isDone + " " + operation.progress;
