@@ -13,39 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedEnvironment.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Platform/OpenURL.h"
 
 namespace
 {
-// Sets an environment variable for the test's duration (null unsets it).
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_Name(name)
-    {
-        const char* old = getenv(name);
-        m_HadValue = old != nullptr;
-        if (m_HadValue)
-            m_Old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_HadValue)
-            setenv(m_Name, m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::string m_Old;
-    bool m_HadValue = false;
-};
-
 std::string ReadWhenWritten(const std::filesystem::path& path)
 {
     for (int i = 0; i < 500 && !std::filesystem::exists(path.string() + ".done"); ++i)
@@ -100,5 +73,4 @@ TEST(OpenURL, TheURLReachesTheOpenerAsOneArgument)
 
     EXPECT_TRUE(OpenURLWithPlatform("https://example.com/a b;touch $HOME/x`id`"));
     EXPECT_EQ(ReadWhenWritten(record), "1|https://example.com/a b;touch $HOME/x`id`|");
-    std::filesystem::remove_all(folder);
 }
