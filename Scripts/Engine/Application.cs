@@ -122,6 +122,12 @@ namespace VexelEngine
             set;
         }
 
+        // Keeps the object across single level loads; a null target is ignored.
+        public static void DontDestroyOnLoad(Object target)
+        {
+            Object.DontDestroyOnLoad(target);
+        }
+
         public static extern string dataPath
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -420,6 +420,8 @@ TEST(Application, QuitBackgroundAndStoredTexts)
     ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", "ApplicationCases");
     CallStaticMethod(klass, "ApplicationCases", "Quit", nullptr);
     EXPECT_TRUE(GetInputManager().GetShouldQuit());
+    CallStaticMethod(klass, "ApplicationCases", "Keep", nullptr);
+    EXPECT_EQ(GetDontDestroyOnLoadIDs().size(), 1u);
 }
 
 TEST(Events, ListenerOrderAndChangesWhileInvoking)

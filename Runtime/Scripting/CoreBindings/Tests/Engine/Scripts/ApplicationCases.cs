@@ -38,5 +38,12 @@ namespace EngineObjectTests
         }
 
         public static void Quit() { Application.Quit(); }
+
+        // Keeps the hero; a null target is ignored.
+        public static void Keep()
+        {
+            Application.DontDestroyOnLoad(null);
+            Application.DontDestroyOnLoad(VexelEngine.Object.FindObjectOfType<Probe>().gameObject);
+        }
     }
 }
