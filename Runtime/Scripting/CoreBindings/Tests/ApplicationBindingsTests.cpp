@@ -3,6 +3,7 @@
 // authorization, and level loads through the player engine's hooks.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,7 @@ struct LoadCall
 
 std::vector<LoadCall> g_Loads;
 TestOperation* g_Operation = nullptr;
+std::vector<std::pair<std::string, int32_t>> g_Screenshots;
 
 AsyncOperation* RecordLoad(core::string_view name, int32_t index, bool additive, bool mustCompleteNextFrame)
 {
@@ -121,7 +123,11 @@ TEST(ApplicationBindings, UserAuthorizationRequests)
 TEST(ApplicationBindings, LevelLoadsGoThroughThePlayerAndReturnTheirOperation)
 {
     StartCoreBindingRuntime();
-    ScopedHookOverride<ApplicationPlayerHooks> player(ApplicationPlayerHooks{.loadLevelAsync = &RecordLoad});
+    ScopedHookOverride<ApplicationPlayerHooks> player(ApplicationPlayerHooks{
+        .loadLevelAsync = &RecordLoad,
+        .requestScreenshot = [](core::string_view name, int32_t superSize)
+        { g_Screenshots.emplace_back(std::string(name), superSize); },
+    });
     TestOperation* operation = new TestOperation();
     g_Operation = operation;
     operation->AddRef();
@@ -139,5 +145,8 @@ TEST(ApplicationBindings, LevelLoadsGoThroughThePlayerAndReturnTheirOperation)
     EXPECT_EQ(g_Loads[1].index, 2);
     EXPECT_TRUE(g_Loads[1].additive);
     EXPECT_FALSE(g_Loads[1].mustCompleteNextFrame);
+    // The player clamps the factor (Runtime/Player/Engine/Screenshot.h).
+    EXPECT_EQ(g_Screenshots,
+              (std::vector<std::pair<std::string, int32_t>>{{"shot.png", 40}, {"plain.png", 0}}));
     operation->Release();
 }

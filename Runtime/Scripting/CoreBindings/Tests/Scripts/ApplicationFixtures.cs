@@ -99,6 +99,8 @@ namespace CoreBindingTests
             found.priority = -5;
             found.allowSceneActivation = false;
             AsyncOperation empty = new AsyncOperation();
+            Application.CaptureScreenshot("shot.png", 40);
+            Application.CaptureScreenshot("plain.png");
             return new string[] {
                 missing == null ? "null" : "operation", states, three, found.priority.ToString(),
                 found.allowSceneActivation.ToString(), Raised(() => { bool done = empty.isDone; }),
