@@ -17,6 +17,8 @@ public:
 
 protected:
     void Started() override;
+    // The main renderbuffer takes the new size.
+    void DrawableResized() override;
 
 private:
     void RunScriptEvents();

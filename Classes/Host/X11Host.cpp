@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -12,8 +13,8 @@
 namespace
 {
 constexpr long kRefreshNanoseconds = 1000000000L / RefreshClock::kRefreshRate;
-constexpr long kEventMask =
-    StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | LeaveWindowMask;
+constexpr long kEventMask = StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
+                            LeaveWindowMask | KeyPressMask;
 } // namespace
 
 std::unique_ptr<X11Host> X11Host::Open(int32_t windowWidth, int32_t windowHeight, float windowPixelsPerPoint)
@@ -91,6 +92,20 @@ void X11Host::Started()
     XFlush(m_Display);
 }
 
+void X11Host::DrawableResized()
+{
+    // The size hints pin the window's size: they move with it.
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = GetDrawableWidth();
+    hints->min_height = hints->max_height = GetDrawableHeight();
+    XSetWMNormalHints(m_Display, m_Window, hints);
+    XFree(hints);
+    XResizeWindow(m_Display, m_Window, static_cast<unsigned>(GetDrawableWidth()),
+                  static_cast<unsigned>(GetDrawableHeight()));
+    XFlush(m_Display);
+}
+
 void X11Host::ProcessEvents()
 {
     while (XPending(m_Display) > 0)
@@ -133,6 +148,13 @@ void X11Host::HandleEvent(const XEvent& event)
     case LeaveNotify:
         touches = m_Mouse.Leave(now);
         break;
+    case KeyPress:
+    {
+        const KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
+        if (key >= XK_F5 && key <= XK_F8)
+            GetDelegate().DeviceOrientationChanged(static_cast<int32_t>(key - XK_F5) + 1);
+        break;
+    }
     default:
         break;
     }

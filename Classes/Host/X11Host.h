@@ -5,7 +5,7 @@
 // interval 0, the real clock with a 60 Hz timerfd as its refresh source, and the mouse as
 // touches. Mapping the window makes the application active, iconifying it (an unmap) resigns
 // and restoring it makes it active again; a close request terminates. The pointer stays the
-// window system's. Main thread.
+// window system's. F5 to F8 turn the device to orientations 1 to 4. Main thread.
 
 #include <memory>
 
@@ -27,6 +27,8 @@ public:
 
 protected:
     void Started() override;
+    // The window takes the new size.
+    void DrawableResized() override;
 
 private:
     X11Host(XDisplay* display, int32_t windowWidth, int32_t windowHeight, float windowPixelsPerPoint);
