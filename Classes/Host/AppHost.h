@@ -53,6 +53,10 @@ public:
     // headless surface rebuilt at that size.
     void ResizeDrawable(int32_t width, int32_t height);
 
+    // Shows an image (rows top first, 4 bytes a pixel: blue, green, red, unused) in the window
+    // until the main context is made; the headless host has nothing to show it on. The
+    // pixels must stay until then.
+    virtual void ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t height) = 0;
     // Makes the main context current: client version 3 when asked and possible, else 2. The
     // version made, 0 when none could be.
     virtual int CreateMainContext(int clientVersion) = 0;

@@ -14,6 +14,7 @@ public:
     HeadlessHost(int32_t drawableWidth, int32_t drawableHeight, HostInputScript script = {});
 
     int CreateMainContext(int clientVersion) override;
+    void ShowSplashImage(const uint8_t*, uint32_t, uint32_t) override {}
 
 protected:
     void Started() override;

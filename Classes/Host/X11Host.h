@@ -24,6 +24,8 @@ public:
     ~X11Host() override;
 
     int CreateMainContext(int clientVersion) override;
+    // Drawn with XPutImage at each exposure until the context exists.
+    void ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t height) override;
 
 protected:
     void Started() override;
@@ -34,10 +36,14 @@ private:
     X11Host(XDisplay* display, int32_t windowWidth, int32_t windowHeight, float windowPixelsPerPoint);
     void ProcessEvents();
     void HandleEvent(const union _XEvent& event);
+    void DrawSplash();
 
     XDisplay* m_Display;
     unsigned long m_Window = 0;
     unsigned long m_DeleteWindowAtom = 0;
     int m_RefreshTimer = -1;
     MouseTouches m_Mouse;
+    const uint8_t* m_SplashPixels = nullptr;
+    uint32_t m_SplashWidth = 0;
+    uint32_t m_SplashHeight = 0;
 };

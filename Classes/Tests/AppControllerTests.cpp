@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/Host/HeadlessHost.h"
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
@@ -416,6 +417,27 @@ TEST(AppController, ABoundsChangeWithoutARebuildRebuildsAtTheNextCheckEvenWhenTh
         CHILD_CHECK(!view.NeedsRecreateView());
         view.RecreateGLESSurfaceIfNeeded();
         CHILD_CHECK(display.GetSurfaceBuildCount() == builds + 1);
+    });
+}
+
+TEST(AppController, TheSplashAndTheIndicatorCoverTheLaunchUntilTheGameView)
+{
+    EXPECT_IN_CHILD({
+        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+        HeadlessHost host(kScreen.pixelWidth, kScreen.pixelHeight);
+        RecordingEngine engine;
+        BundleInterfaceInfo info;
+        info.activityIndicatorStyle = 1;
+        AppController controller(host, engine, kScreen, "/bundle", info);
+        controller.DidFinishLaunching();
+        CHILD_CHECK(controller.GetSplashScreen() != nullptr);
+        CHILD_CHECK(controller.GetSplashScreen()->GetImageName() == "LaunchImage-700-568h@2x");
+        CHILD_CHECK(!controller.GetSplashScreen()->HasImage());
+        CHILD_CHECK(GetActivityIndicator() != nullptr && GetActivityIndicator()->GetStyle() == 1);
+        controller.DidBecomeActive();
+        host.GetRunLoop().RunOnePass();
+        CHILD_CHECK(controller.GetSplashScreen() == nullptr);
+        CHILD_CHECK(GetActivityIndicator() == nullptr);
     });
 }
 

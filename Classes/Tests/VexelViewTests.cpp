@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/BundleInterfaceInfo.h"
 #include "Classes/UI/KeyboardArea.h"
 #include "Classes/UI/Orientation.h"
@@ -106,6 +107,11 @@ TEST(BundleInterfaceInfo, OrientationsAndStatusBar)
     const BundleInterfaceInfo none = ReadBundleInterfaceInfo(Info(""));
     EXPECT_TRUE(none.prefersStatusBarHidden);
     EXPECT_EQ(none.preferredStatusBarStyle, 0);
+    EXPECT_EQ(none.activityIndicatorStyle, -1);
+    EXPECT_EQ(
+        ReadBundleInterfaceInfo(Info("<key>Vexel_LoadingActivityIndicatorStyle</key><integer>2</integer>"))
+            .activityIndicatorStyle,
+        2);
     EXPECT_EQ(SplashSupportedInterfaceOrientations(none), 0);
 
     const BundleInterfaceInfo info = ReadBundleInterfaceInfo(Info(
@@ -150,7 +156,7 @@ TEST(SplashScreen, LoadsTheBundlesImageAndStaysEmptyWithoutOne)
 {
     TemporaryFolder bundle;
     const LaunchImageDevice phone7{.iOS7 = true, .tablet = false, .screenHeight = 568.0f, .scale = 2.0f};
-    SplashScreen splash(bundle.Path().c_str(), phone7, BundleInterfaceInfo());
+    SplashScreen splash(bundle.Path().c_str(), phone7, BundleInterfaceInfo(), 320.0f, 568.0f);
     splash.UpdateOrientation(1);
     EXPECT_EQ(splash.GetImageName(), "LaunchImage-700-568h@2x");
     EXPECT_FALSE(splash.HasImage());
@@ -178,6 +184,26 @@ TEST(SplashScreen, LoadsTheBundlesImageAndStaysEmptyWithoutOne)
     std::filesystem::resize_file(bundle.Child("LaunchImage-700-568h@2x.png"), 20);
     splash.UpdateOrientation(1);
     EXPECT_FALSE(splash.HasImage());
+}
+
+TEST(ActivityIndicator, OneAtATimeCentredOnItsParent)
+{
+    OrientedView parent{320.0f, 568.0f, {}};
+    ShowActivityIndicator(parent, -1, 2.0f);
+    EXPECT_EQ(GetActivityIndicator(), nullptr);
+    ShowActivityIndicator(parent, 0, 2.0f);
+    ActivityIndicator* indicator = GetActivityIndicator();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_TRUE(indicator->IsAnimating());
+    EXPECT_EQ(indicator->GetFrame().x, (320.0f - 37.0f) / 2);
+    EXPECT_EQ(indicator->GetFrame().y, (568.0f - 37.0f) / 2);
+    ShowActivityIndicator(parent, 2, 2.0f);
+    EXPECT_EQ(GetActivityIndicator()->GetStyle(), 0);
+    std::swap(parent.width, parent.height);
+    indicator->LayoutSubviews();
+    EXPECT_EQ(indicator->GetFrame().x, (568.0f - 37.0f) / 2);
+    HideActivityIndicator();
+    EXPECT_EQ(GetActivityIndicator(), nullptr);
 }
 
 TEST(KeyboardArea, ScaledToTheTargetAndZeroWithoutAKeyboardOrAView)

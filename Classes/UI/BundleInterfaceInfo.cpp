@@ -1,5 +1,8 @@
 #include "Classes/UI/BundleInterfaceInfo.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Classes/Vexel/PropertyList.h"
 
 BundleInterfaceInfo ReadBundleInterfaceInfo(const PropertyListValue& info)
@@ -25,6 +28,10 @@ BundleInterfaceInfo ReadBundleInterfaceInfo(const PropertyListValue& info)
         style != nullptr && style->kind == PropertyListValue::Kind::kString)
         result.preferredStatusBarStyle = style->string == "UIStatusBarStyleBlackOpaque" ||
                                          style->string == "UIStatusBarStyleBlackTranslucent";
+    if (const PropertyListValue* style = info.Find("Vexel_LoadingActivityIndicatorStyle");
+        style != nullptr && style->kind == PropertyListValue::Kind::kInteger)
+        result.activityIndicatorStyle =
+            static_cast<int32_t>(std::clamp<int64_t>(style->integer, -1, INT32_MAX));
     return result;
 }
 

@@ -20,6 +20,8 @@ struct BundleInterfaceInfo
     // 1 (light content) for "UIStatusBarStyleBlackOpaque" and
     // "UIStatusBarStyleBlackTranslucent", else 0.
     int32_t preferredStatusBarStyle = 0;
+    // The loading activity indicator's style; -1 (none) when absent.
+    int32_t activityIndicatorStyle = -1;
 };
 
 BundleInterfaceInfo ReadBundleInterfaceInfo(const PropertyListValue& info);

@@ -24,9 +24,9 @@ core::string LaunchImageName(const LaunchImageDevice& device, const BundleInterf
                   device.tablet ? "~ipad" : "");
 }
 
-SplashScreen::SplashScreen(core::string bundlePath, const LaunchImageDevice& device,
-                           const BundleInterfaceInfo& info)
-    : m_BundlePath(std::move(bundlePath)), m_Device(device), m_Info(info)
+SplashScreen::SplashScreen(core::string bundlePath, const LaunchImageDevice& device, const BundleInterfaceInfo& info,
+                           float width, float height)
+    : m_BundlePath(std::move(bundlePath)), m_Device(device), m_Info(info), m_Bounds{width, height, {}}
 {
 }
 

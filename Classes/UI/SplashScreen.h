@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Classes/UI/BundleInterfaceInfo.h"
+#include "Classes/UI/Orientation.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
 // Launch images larger than this many pixels are refused before any is allocated.
@@ -31,13 +32,17 @@ core::string LaunchImageName(const LaunchImageDevice& device, const BundleInterf
 class SplashScreen
 {
 public:
-    SplashScreen(core::string bundlePath, const LaunchImageDevice& device, const BundleInterfaceInfo& info);
+    // Covers a screen of the given size in points.
+    SplashScreen(core::string bundlePath, const LaunchImageDevice& device, const BundleInterfaceInfo& info,
+                 float width, float height);
 
     // Loads the launch image for the orientation in place of the previous one.
     void UpdateOrientation(int32_t orientation);
     void UnloadImage();
 
     int32_t GetSplashImageOrient() const { return m_SplashImageOrient; }
+    // The splash view's bounds in points (the main screen's) and transform.
+    OrientedView& GetBounds() { return m_Bounds; }
     // The name of the image last asked for, loaded or not.
     const core::string& GetImageName() const { return m_ImageName; }
     bool HasImage() const { return !m_Pixels.empty(); }
@@ -51,6 +56,7 @@ private:
     const core::string m_BundlePath;
     const LaunchImageDevice m_Device;
     const BundleInterfaceInfo m_Info;
+    OrientedView m_Bounds;
     core::string m_ImageName;
     core::vector<uint8_t> m_Pixels;
     uint32_t m_Width = 0;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/Orientation.h"
 #include "Classes/UI/VexelView.h"
 #include "Classes/UI/Window.h"
@@ -95,9 +96,17 @@ void AppController::CreateViewHierarchy()
                                    .screenHeight =
                                        static_cast<float>(m_MainScreen.pixelHeight) / m_MainScreen.scale,
                                    .scale = m_MainScreen.scale};
-    m_Splash.emplace(m_BundlePath, device, m_BundleInfo);
+    m_Splash.emplace(m_BundlePath, device, m_BundleInfo,
+                     static_cast<float>(m_MainScreen.pixelWidth) / m_MainScreen.scale, device.screenHeight);
+    const int32_t orientation = EngineOrientationFromInterface(m_InterfaceOrientation);
+    m_Splash->UpdateOrientation(orientation);
     // A phone's splash stays portrait; a tablet's follows the controller.
-    m_Splash->UpdateOrientation(device.tablet ? EngineOrientationFromInterface(m_InterfaceOrientation) : 1);
+    OrientView(m_InterfaceOrientation, device.tablet ? orientation : 1, GetOSVersionFlags().iOS8,
+               m_Splash->GetBounds());
+    if (m_Splash->HasImage())
+        m_Host.ShowSplashImage(m_Splash->GetPixels().data(), m_Splash->GetImageWidth(),
+                               m_Splash->GetImageHeight());
+    ShowActivityIndicator(m_Splash->GetBounds(), m_BundleInfo.activityIndicatorStyle, m_MainScreen.scale);
 }
 
 void AppController::DidBecomeActive()
@@ -180,8 +189,9 @@ void AppController::StartVexel()
 void AppController::ShowGameUI()
 {
     m_VexelView->RecreateGLESSurface();
-    m_Window->rootView = m_RootView;
+    HideActivityIndicator();
     m_Splash.reset();
+    m_Window->rootView = m_RootView;
     m_EngineStarted = true;
     m_SuppressPresent = true;
     BindMainSurface();

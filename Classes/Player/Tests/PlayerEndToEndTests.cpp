@@ -140,6 +140,18 @@ TEST(PlayerEndToEnd, SigtermResignsBackgroundsAndTerminatesWithStatusZero)
         << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 }
 
+// "<width>x<height>" of a PNG file, "unreadable" when it is none.
+std::string ScreenshotSize(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const bool read = png_image_begin_read_from_file(&image, path.c_str()) != 0;
+    const std::string size =
+        read ? std::to_string(image.width) + "x" + std::to_string(image.height) : "unreadable";
+    png_image_free(&image);
+    return size;
+}
+
 // The rotation lines of the test player, in order.
 std::vector<std::string> Rotations(const std::string& output)
 {
@@ -169,12 +181,7 @@ TEST(PlayerEndToEnd, ARequestedLandscapeTurnsTheDrawableAndRebuildsTheSurfaceOnc
     ASSERT_TRUE(std::regex_match(rotations[0], before, will)) << rotations[0];
     ASSERT_TRUE(std::regex_match(rotations[1], after, did)) << rotations[1];
     EXPECT_EQ(std::stoi(after[1]), std::stoi(before[1]) + 1);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, home.Child("Documents/screenshot-8.png").c_str()));
-    EXPECT_EQ(image.width, 1136u);
-    EXPECT_EQ(image.height, 640u);
-    png_image_free(&image);
+    EXPECT_EQ(ScreenshotSize(home.Child("Documents/screenshot-8.png")), "1136x640");
 }
 
 TEST(PlayerEndToEnd, UnderAutomaticRotationOnlyTheDeviceTurnsTheView)
@@ -203,12 +210,7 @@ TEST(PlayerEndToEnd, TheDeviceProfileGivesTheMainSurfacesSize)
     const PlayerRun run = RunTestPlayer(
         Flags(home, {"--device", home.Child("small.plist"), "--frames", "2", "--screenshot-at", "2"}));
     EXPECT_EQ(run.status, 0) << run.output;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, home.Child("Documents/screenshot-2.png").c_str()));
-    EXPECT_EQ(image.width, 320u);
-    EXPECT_EQ(image.height, 480u);
-    png_image_free(&image);
+    EXPECT_EQ(ScreenshotSize(home.Child("Documents/screenshot-2.png")), "320x480");
 }
 
 TEST(PlayerEndToEnd, BadCommandLinesProfilesAndInputScriptsEndWithStatusOne)
