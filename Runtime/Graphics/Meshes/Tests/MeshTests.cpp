@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshIDPool.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
