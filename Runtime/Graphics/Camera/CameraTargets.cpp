@@ -2,9 +2,9 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Player/PlayerSettings.h"
 
@@ -196,7 +196,7 @@ int32_t Camera::CalculateRenderingPath() const
     }
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (path == kRenderPathPrePass &&
-        !(caps.hasDeferredLighting && !m_Orthographic && caps.hasRenderToTexture))
+        !(caps.supportsDeferredLighting && !m_Orthographic && caps.hasRenderToTexture))
         path = kRenderPathForward;
     if (path == kRenderPathForward && caps.shaderLevel < 20)
         path = kRenderPathVertex;
