@@ -90,7 +90,8 @@ bool Camera::IsRegistered() const
 
 void Camera::AddToManager()
 {
-    GetRenderManager()->AddCamera(*this);
+    if (RenderManager* manager = GetRenderManager())
+        manager->AddCamera(*this);
     if (m_ImplicitAspect)
         ResetAspect();
     m_LastPosition = GetPosition();
@@ -103,7 +104,8 @@ void Camera::AddToManager()
 
 void Camera::RemoveFromManager()
 {
-    GetRenderManager()->RemoveCamera(*this);
+    if (RenderManager* manager = GetRenderManager())
+        manager->RemoveCamera(*this);
 }
 
 void Camera::SetDepth(float depth)
