@@ -23,9 +23,17 @@ Camera* ResolveCamera(int32_t instanceID)
     return static_cast<Camera*>(object);
 }
 
+// Erases only what is there: an empty list has no storage to move.
+template <class List, class Predicate> void EraseIf(List& list, Predicate predicate)
+{
+    const auto end = std::remove_if(list.begin(), list.end(), predicate);
+    if (end != list.end())
+        list.erase(end, list.end());
+}
+
 void Erase(RenderManager::CameraList& list, int32_t instanceID)
 {
-    list.erase(std::remove(list.begin(), list.end(), instanceID), list.end());
+    EraseIf(list, [instanceID](int32_t listed) { return listed == instanceID; });
 }
 
 // Before the first camera of greater depth, so equal depths keep their order of addition.
@@ -178,10 +186,7 @@ void RenderManager::AddCameraRenderable(Renderable& renderable, int32_t queue)
 
 void RenderManager::RemoveCameraRenderable(Renderable& renderable)
 {
-    m_Renderables.erase(std::remove_if(m_Renderables.begin(), m_Renderables.end(),
-                                       [&](const QueuedRenderable& entry)
-                                       { return entry.renderable == &renderable; }),
-                        m_Renderables.end());
+    EraseIf(m_Renderables, [&](const QueuedRenderable& entry) { return entry.renderable == &renderable; });
 }
 
 void RenderManager::InvokeOnRenderObjectCallbacks()
