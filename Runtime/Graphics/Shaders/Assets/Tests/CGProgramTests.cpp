@@ -9,7 +9,6 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 namespace
@@ -54,27 +53,15 @@ TEST(CGProgram, IsATextAssetOfItsOwnClassWithAnEmptyAssetName)
     DeleteObject(text);
 }
 
-TEST(CGProgram, SerializedFormIsTheTextAssetsAndRoundTrips)
+// Authored through the serialized-file writer and read back: the data builder's tests.
+TEST(CGProgram, SerializedFormIsTheTextAssets)
 {
-    CGProgram* source = NewProgram();
-    source->SetName("Program");
-    source->AssignScript("#ifdef VERTEX\nvoid main() {}\n#endif\n");
-
+    CGProgram* program = NewProgram();
     TypeTreeNode tree;
-    GenerateTypeTree(*source, tree, 0);
+    GenerateTypeTree(*program, tree, 0);
     std::vector<std::string> fields;
     for (const TypeTreeNode& child : tree.children)
         fields.push_back(std::string(child.fieldName.c_str()) + " " + child.typeName.c_str());
     EXPECT_EQ(fields, (std::vector<std::string>{"m_Name string", "m_Script string", "m_PathName string"}));
-
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    WriteObjectToMemory(*source, bytes, 0);
-    CGProgram* copy = NewProgram();
-    ReadObjectFromMemory(*copy, bytes, 0);
-    EXPECT_STREQ(copy->GetName(), "Program");
-    EXPECT_EQ(copy->GetScript(), source->GetScript());
-    EXPECT_TRUE(copy->GetPathName().empty());
-    EXPECT_EQ(copy->GetAssetName(), "");
-    DeleteObject(source);
-    DeleteObject(copy);
+    DeleteObject(program);
 }
