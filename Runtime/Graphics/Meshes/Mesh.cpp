@@ -543,16 +543,6 @@ void Mesh::Clear(bool keepVertexLayout)
     SetChannelsDirty(channels, true);
 }
 
-void Mesh::GetVertices(Vector3f* out) const
-{
-    const StrideIterator<Vector3f> positions =
-        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-    if (positions.IsNull())
-        return;
-    for (uint32_t v = 0; v < GetVertexCount(); ++v)
-        out[v] = positions[v];
-}
-
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
 {
     const VertexData& from = source.m_VertexData;
