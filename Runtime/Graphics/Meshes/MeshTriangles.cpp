@@ -1,21 +1,9 @@
 // Setting a sub-mesh's indices, and reading them back as indices or as triangle lists.
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Graphics/Meshes/IndexScan.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/TriangleStrips.h"
-
-namespace
-{
-template <class Index> bool IndicesBelow(const Index* indices, uint32_t count, uint32_t vertexCount)
-{
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (indices[i] >= vertexCount)
-            return false;
-    }
-    return true;
-}
-} // namespace
 
 bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t count, int32_t topology,
                              uint32_t options)
@@ -42,8 +30,8 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
     if (!reserveOnly)
     {
         const bool inside =
-            narrow ? IndicesBelow(static_cast<const uint16_t*>(indices), count, GetVertexCount())
-                   : IndicesBelow(static_cast<const uint32_t*>(indices), count, GetVertexCount());
+            narrow ? AllIndicesBelow(static_cast<const uint16_t*>(indices), count, GetVertexCount())
+                   : AllIndicesBelow(static_cast<const uint32_t*>(indices), count, GetVertexCount());
         if (!inside)
         {
             ErrorString("Failed setting triangles. Some indices are referencing out of bounds vertices.");
