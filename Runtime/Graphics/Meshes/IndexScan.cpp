@@ -37,46 +37,58 @@ void GetIndexBounds(const uint16_t* indices, uint32_t count, uint16_t& lowest, u
     }
 }
 
-bool AllIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit)
+namespace
 {
+// The SSE2 lanes of each index width.
+template <class Index> struct IndexLanes;
+
+template <> struct IndexLanes<uint32_t>
+{
+    static constexpr uint32_t kPerVector = 4;
+    static __m128i Splat(uint32_t value) { return _mm_set1_epi32(int32_t(value)); }
+    static __m128i Greater(__m128i a, __m128i b) { return _mm_cmpgt_epi32(a, b); }
+};
+
+template <> struct IndexLanes<uint16_t>
+{
+    static constexpr uint32_t kPerVector = 8;
+    static __m128i Splat(uint32_t value) { return _mm_set1_epi16(int16_t(value)); }
+    static __m128i Greater(__m128i a, __m128i b) { return _mm_cmpgt_epi16(a, b); }
+};
+
+template <class Index> bool AllBelow(const Index* indices, uint32_t count, uint32_t limit)
+{
+    using Lanes = IndexLanes<Index>;
     if (limit == 0)
         return count == 0;
-    const __m128i flip = _mm_set1_epi32(int32_t(0x80000000u));
-    const __m128i largest = _mm_xor_si128(_mm_set1_epi32(int32_t(limit - 1)), flip);
+    // No index of this width reaches the limit.
+    if (limit - 1 >= Index(~Index(0)))
+        return true;
+    const __m128i flip = Lanes::Splat(uint32_t(1) << (8 * sizeof(Index) - 1));
+    const __m128i largest = _mm_xor_si128(Lanes::Splat(limit - 1), flip);
     __m128i above = _mm_setzero_si128();
     uint32_t i = 0;
-    for (; i + 4 <= count; i += 4)
+    for (; i + Lanes::kPerVector <= count; i += Lanes::kPerVector)
     {
         const __m128i value =
             _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), flip);
-        above = _mm_or_si128(above, _mm_cmpgt_epi32(value, largest));
+        above = _mm_or_si128(above, Lanes::Greater(value, largest));
     }
     bool below = _mm_movemask_epi8(above) == 0;
     for (; i < count; ++i)
         below = below && indices[i] < limit;
     return below;
 }
+} // namespace
+
+bool AllIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit)
+{
+    return AllBelow(indices, count, limit);
+}
 
 bool AllIndicesBelow(const uint16_t* indices, uint32_t count, uint32_t limit)
 {
-    if (limit > 0xffff)
-        return true;
-    if (limit == 0)
-        return count == 0;
-    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
-    const __m128i largest = _mm_xor_si128(_mm_set1_epi16(int16_t(limit - 1)), flip);
-    __m128i above = _mm_setzero_si128();
-    uint32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-    {
-        const __m128i value =
-            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), flip);
-        above = _mm_or_si128(above, _mm_cmpgt_epi16(value, largest));
-    }
-    bool below = _mm_movemask_epi8(above) == 0;
-    for (; i < count; ++i)
-        below = below && indices[i] < limit;
-    return below;
+    return AllBelow(indices, count, limit);
 }
 
 void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destination)

@@ -283,6 +283,8 @@ uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channels, const Str
         return 0;
     ReleaseBatchToken();
     m_VertexData.Resize(vertexCount, channels, streams, channelsLayout);
+    // The device buffer holds the old layout (and may draw from the old block).
+    m_VerticesDirty = true;
     if (!m_Skin.empty())
         m_Skin.resize_initialized(vertexCount, BoneInfluence{});
     return channels & ~oldChannels;

@@ -142,10 +142,16 @@ TEST_F(MeshVertexBufferTest, EachNewChannelSetUploadsOnceAndACleanMeshNever)
     EXPECT_EQ(Recorded(vbo).vertices.vertexCount, 4u);
     EXPECT_EQ(Recorded(vbo).vertices.data, mesh->GetVertexData().GetDataPtr());
 
-    // An edit uploads again.
+    // An edit uploads again, and so does a new layout (the skin's two streams).
     mesh->SetVertices(kUploadQuad, 4);
     mesh->GetVertexBuffer(1);
     EXPECT_EQ(Recorded(vbo).vertexUploads, 3);
+    const BoneInfluence skin[4] = {};
+    mesh->SetBoneWeights(skin, 4);
+    mesh->GetVertexBuffer(1);
+    EXPECT_EQ(Recorded(vbo).vertexUploads, 4);
+    // uv, and uv standing in for uv2.
+    EXPECT_EQ(Recorded(vbo).vertices.streams[1].channelMask, 0x18u);
     EXPECT_EQ(Recorded(vbo).indexUploads, 1);
 }
 
