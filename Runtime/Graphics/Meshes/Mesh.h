@@ -216,7 +216,7 @@ public:
     // The device buffer (MeshVertexBuffer.cpp). The buffer for a draw wanting the channels
     // (0 counts as positions): created, refreshed when an edit or the wanted channels ask for
     // it, null for a mesh without indices; returned untouched once the CPU copy may be gone
-    // (not readable, vertices not kept).
+    // (not readable, and the vertices or the indices not kept).
     VBO* GetVertexBuffer(uint32_t wantedChannels);
     void UpdateVertexBuffer(uint32_t wantedChannels);
     // Every present channel goes to the device; a wanted colour channel is made white first;
@@ -276,8 +276,9 @@ private:
     IntermediateUsers m_IntermediateUsers;
     uintptr_t m_BatchToken = 0;
     bool m_HasBatchToken = false;
-    // Made and refreshed by the device-buffer upload.
+    // The instance ID of the component whose private copy this is.
     int32_t m_OwnerID = 0;
+    // Made and refreshed by the device-buffer upload.
     VBO* m_VBO = nullptr;
     uint32_t m_BufferChannels = 0;
     bool m_VerticesDirty = true;
