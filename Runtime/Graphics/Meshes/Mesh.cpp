@@ -233,6 +233,8 @@ void Mesh::PostLoad(int32_t mode)
     Super::PostLoad(mode);
     ValidateLoadedMesh(*this);
     m_CollisionMeshes.FinishLoad(mode);
+    // A mesh stored as not readable gives its CPU copies to the device right away.
+    UploadMeshData(!m_IsReadable);
     if (m_MeshID == 0)
         m_MeshID = GetMeshIDPool().Allocate();
 }

@@ -82,7 +82,8 @@ public:
     // the mesh ID; answers 1. The destructor runs it too.
     int32_t CleanupResources();
     // Checks loaded or cloned data (MeshValidation.cpp), marks the collision shapes changed
-    // or makes them from their load streams, then takes a mesh ID when it has none.
+    // or makes them from their load streams, uploads (giving up the CPU copies of a mesh
+    // that is not readable), then takes a mesh ID when it has none.
     void PostLoad(int32_t mode) override;
     // Cooks the collision streams the usage flags ask for.
     void PostLoadOnLoadingThread() override;

@@ -35,7 +35,8 @@ void Mesh::UpdateVertexBuffer(uint32_t wantedChannels)
         return;
     if (m_IndexBuffer.empty())
     {
-        device->DeleteVBO(m_VBO);
+        if (m_VBO != nullptr)
+            device->DeleteVBO(m_VBO);
         m_VBO = nullptr;
         return;
     }

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
 namespace
 {
@@ -231,6 +232,21 @@ TEST_F(MeshVertexBufferTest, UploadingAsUnreadableFreesWhatTheBufferHoldsAndFree
         EXPECT_EQ(device.deleted, 0);
         EXPECT_EQ(recorded.vertexUploads, 1);
     }
+}
+
+TEST_F(MeshVertexBufferTest, AMeshLoadedAsUnreadableGoesToTheDeviceAtOnce)
+{
+    Mesh* source = MakeQuad();
+    source->m_IsReadable = false;
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(*source, bytes, 0);
+    Mesh* loaded = meshes.emplace_back(NewMesh());
+    ReadObjectFromMemory(*loaded, bytes, 0);
+    loaded->PostLoad(kPostLoadLoadedOnDemand);
+    EXPECT_EQ(device.created, 1);
+    EXPECT_EQ(loaded->GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_TRUE(loaded->GetIndexBuffer().empty());
+    EXPECT_EQ(loaded->GetVertexCount(), 4u);
 }
 
 TEST_F(MeshVertexBufferTest, UploadingASkinnedMeshTouchesNothing)
