@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -50,6 +51,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Script classes",
      .install = &InstallScriptClasses,
      .cleanupEngine = &RemoveUnusedAssetScripting},
+    {.name = "Shader assets", .install = &InstallShaderAssetClasses},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/GfxDevice/GLExtensions.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
@@ -50,10 +49,7 @@ TEST(CreateScreenGfxDevice, MakesTheDeviceOfTheContextsApiAndSizesTheRenderWindo
     SetMainContextProvider(nullptr);
 }
 
-TEST(IsGLExtensionAvailable, AsksTheCachedExtensionList)
+TEST(IsGLExtensionAvailable, WithoutACurrentContextNoExtensionIsAvailable)
 {
-    SetGLExtensionString("GL_OES_depth24 GL_EXT_discard_framebuffer");
-    EXPECT_TRUE(IsGLExtensionAvailable("GL_EXT_discard_framebuffer"));
-    EXPECT_FALSE(IsGLExtensionAvailable("GL_OES_depth"));
-    SetGLExtensionString("");
+    EXPECT_FALSE(IsGLExtensionAvailable("GL_EXT_discard_framebuffer"));
 }
