@@ -40,7 +40,7 @@ TEST(CreateScreenGfxDevice, MakesTheDeviceOfTheContextsApiAndSizesTheRenderWindo
         provider.api = c.api;
         EXPECT_EQ(CreateScreenGfxDevice(), c.device) << c.api;
     }
-    const RenderRect window = GetRenderManager()->GetWindowRect();
+    const Rectf window = GetRenderManager()->GetWindowRect();
     EXPECT_EQ(window.x, 0.0f);
     EXPECT_EQ(window.y, 0.0f);
     EXPECT_EQ(window.width, 640.0f);
