@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Player/CursorManager.h"
+#include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/BundleCompatibility.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
@@ -55,6 +56,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},
+    {.name = "Application script services", .install = &InstallApplicationPlayerHooks},
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},
 };
 } // namespace
