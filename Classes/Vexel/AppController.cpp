@@ -157,7 +157,8 @@ void AppController::TouchesChanged(std::span<const HostTouch> touches)
 void AppController::DeviceOrientationChanged(int32_t orientation)
 {
     if (orientation < 1 || orientation > 4 || !ShouldAutorotate() ||
-        (SupportedInterfaceOrientations() & (1 << orientation)) == 0 || orientation == m_InterfaceOrientation)
+        (SupportedInterfaceOrientations() & (1 << orientation)) == 0 ||
+        orientation == m_VexelView->GetContentOrientation())
         return;
     // From iOS8 on the platform turns the root controller's coordinate space: the root view's
     // bounds swap on a quarter turn before the controller is told.
