@@ -333,8 +333,14 @@ TEST(AppController, TheRootControllerAnswersFromTheRequestedOrientation)
         CHILD_CHECK(shell.controller.ShouldAutorotate());
         shell.engine.allowedOrientations = 1 | 4;
         CHILD_CHECK(shell.controller.SupportedInterfaceOrientations() == (2 | 8));
+        CHILD_CHECK(shell.controller.ShouldAutorotateToInterfaceOrientation(3));
+        CHILD_CHECK(!shell.controller.ShouldAutorotateToInterfaceOrientation(4));
+        CHILD_CHECK(!shell.controller.ShouldAutorotateToInterfaceOrientation(7));
         shell.engine.requestedOrientation = 0;
         CHILD_CHECK(shell.controller.SupportedInterfaceOrientations() == 2);
+        shell.engine.requestedOrientation = 2;
+        CHILD_CHECK(shell.controller.ShouldAutorotateToInterfaceOrientation(2));
+        CHILD_CHECK(!shell.controller.ShouldAutorotateToInterfaceOrientation(1));
     });
 }
 

@@ -272,6 +272,15 @@ bool AppController::ShouldAutorotate()
     return ::ShouldAutorotate(m_Engine.GetRequestedOrientation());
 }
 
+bool AppController::ShouldAutorotateToInterfaceOrientation(int32_t interfaceOrientation)
+{
+    const int32_t requested = m_Engine.GetRequestedOrientation();
+    if (requested != kOrientationAutoRotation)
+        return interfaceOrientation == requested;
+    return interfaceOrientation >= 1 && interfaceOrientation <= 4 &&
+           m_Engine.IsOrientationAllowed(1 << (interfaceOrientation - 1));
+}
+
 const RenderingSurfaceState& AppController::GetMainSurface() const
 {
     return m_MainDisplay->GetSurface();

@@ -79,6 +79,9 @@ public:
     // The root controller's answers to the platform.
     int32_t SupportedInterfaceOrientations();
     bool ShouldAutorotate();
+    // The question of systems before iOS6: under automatic rotation whether the orientation is
+    // allowed, else whether it is the requested one.
+    bool ShouldAutorotateToInterfaceOrientation(int32_t interfaceOrientation);
 
     // The engine's callbacks.
     void CallbackGfxInited();
