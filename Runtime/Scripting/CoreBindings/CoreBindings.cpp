@@ -11,9 +11,12 @@ void AddCoreScriptBindings()
     AddComponentInternalCalls();
     AddDebugInternalCalls();
     AddGameObjectInternalCalls();
+    AddInputInternalCalls();
+    AddLayerMaskInternalCalls();
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();
     AddObjectInternalCalls();
+    AddPlayerPrefsInternalCalls();
     AddQuaternionInternalCalls();
     AddRandomInternalCalls();
     AddTimeInternalCalls();
