@@ -20,7 +20,6 @@
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
-#include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
 
 namespace
 {
@@ -48,7 +47,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
     {.name = "Script classes",
      .install = &InstallScriptClasses,
-     .cleanupEngine = &RemoveUnusedAssetScripting},
+     .cleanupEngine = &RemoveScriptClassHooks},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},

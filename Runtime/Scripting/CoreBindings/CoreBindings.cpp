@@ -5,6 +5,7 @@
 void AddCoreScriptBindings()
 {
     AddApplicationInternalCalls();
+    AddAssetBundleInternalCalls();
     AddAsyncOperationInternalCalls();
     AddBehaviourInternalCalls();
     AddBoundsInternalCalls();
@@ -19,6 +20,7 @@ void AddCoreScriptBindings()
     AddPlayerPrefsInternalCalls();
     AddQuaternionInternalCalls();
     AddRandomInternalCalls();
+    AddResourcesInternalCalls();
     AddTimeInternalCalls();
     AddTransformInternalCalls();
     AddVector3InternalCalls();

@@ -4,6 +4,7 @@
 // file; AddCoreScriptBindings adds them all.
 
 void AddApplicationInternalCalls();
+void AddAssetBundleInternalCalls();
 void AddAsyncOperationInternalCalls();
 void AddBehaviourInternalCalls();
 void AddBoundsInternalCalls();
@@ -18,6 +19,7 @@ void AddObjectInternalCalls();
 void AddPlayerPrefsInternalCalls();
 void AddQuaternionInternalCalls();
 void AddRandomInternalCalls();
+void AddResourcesInternalCalls();
 void AddTimeInternalCalls();
 void AddTransformInternalCalls();
 void AddVector3InternalCalls();
