@@ -4,15 +4,8 @@ using System.Runtime.InteropServices;
 namespace VexelEngine
 {
     // A platform error object held for scripts: its code, description and failure reason.
-    // The wrapper keeps the object alive until it is finalised.
-    public sealed class PlatformError
+    public sealed class PlatformError : PlatformObjectHandle
     {
-        IntPtr m_Object;
-
-        [DllImport("__Internal")]
-        static extern IntPtr VexelNSObject_RetainObject(IntPtr obj);
-        [DllImport("__Internal")]
-        static extern void VexelNSObject_ReleaseObject(IntPtr obj);
         [DllImport("__Internal")]
         static extern int VexelNSError_Code(IntPtr error);
         [DllImport("__Internal")]
@@ -20,14 +13,8 @@ namespace VexelEngine
         [DllImport("__Internal")]
         static extern IntPtr VexelNSError_Reason(IntPtr error);
 
-        PlatformError(IntPtr error)
+        PlatformError(IntPtr error) : base(error)
         {
-            m_Object = VexelNSObject_RetainObject(error);
-        }
-
-        ~PlatformError()
-        {
-            VexelNSObject_ReleaseObject(m_Object);
         }
 
         // Null for a null object, which is not retained.

@@ -3,27 +3,14 @@ using System.Runtime.InteropServices;
 
 namespace VexelEngine
 {
-    // A platform notification object held for scripts: its name. The wrapper keeps the object
-    // alive until it is finalised.
-    public sealed class PlatformNotification
+    // A platform notification object held for scripts: its name.
+    public sealed class PlatformNotification : PlatformObjectHandle
     {
-        IntPtr m_Object;
-
-        [DllImport("__Internal")]
-        static extern IntPtr VexelNSObject_RetainObject(IntPtr obj);
-        [DllImport("__Internal")]
-        static extern void VexelNSObject_ReleaseObject(IntPtr obj);
         [DllImport("__Internal")]
         static extern IntPtr VexelNSNotification_Name(IntPtr notification);
 
-        PlatformNotification(IntPtr notification)
+        PlatformNotification(IntPtr notification) : base(notification)
         {
-            m_Object = VexelNSObject_RetainObject(notification);
-        }
-
-        ~PlatformNotification()
-        {
-            VexelNSObject_ReleaseObject(m_Object);
         }
 
         // Null for a null object, which is not retained.
