@@ -1,4 +1,5 @@
 using System;
+using System.Collections.Generic;
 using System.Diagnostics;
 using System.Reflection;
 using System.Text;
@@ -152,19 +153,19 @@ namespace VexelEngine
             return output.ToString();
         }
 
-        static string FormatStackTrace(StackTrace stackTrace)
-        {
-            StringBuilder builder = new StringBuilder(255);
-            for (int i = 0; i < stackTrace.FrameCount; i++)
-            {
-                StackFrame frame = stackTrace.GetFrame(i);
-                MethodBase method = frame.GetMethod();
-                if (method == null)
-                    continue;
-                Type type = method.DeclaringType;
-                if (type == null)
-                    continue;
+        // Each method's frame text before its location, made once: naming a method through
+        // reflection costs several times the stack walk itself. Any thread that logs may
+        // format, so the table is locked.
+        static readonly Dictionary<MethodBase, string> s_FrameNames = new Dictionary<MethodBase, string>();
 
+        static string FrameName(MethodBase method, Type type)
+        {
+            lock (s_FrameNames)
+            {
+                string name;
+                if (s_FrameNames.TryGetValue(method, out name))
+                    return name;
+                StringBuilder builder = new StringBuilder(64);
                 string typeNamespace = type.Namespace;
                 if (!String.IsNullOrEmpty(typeNamespace))
                     builder.Append(typeNamespace).Append(kNamespaceSeparator);
@@ -177,6 +178,25 @@ namespace VexelEngine
                     builder.Append(parameters[p].ParameterType.Name);
                 }
                 builder.Append(kCloseBracket);
+                name = builder.ToString();
+                s_FrameNames.Add(method, name);
+                return name;
+            }
+        }
+
+        static string FormatStackTrace(StackTrace stackTrace)
+        {
+            StringBuilder builder = new StringBuilder(255);
+            for (int i = 0; i < stackTrace.FrameCount; i++)
+            {
+                StackFrame frame = stackTrace.GetFrame(i);
+                MethodBase method = frame.GetMethod();
+                if (method == null)
+                    continue;
+                Type type = method.DeclaringType;
+                if (type == null)
+                    continue;
+                builder.Append(FrameName(method, type));
 
                 string file = frame.GetFileName();
                 if (file != null && !(type.Name == kUnlocatedTypeName && type.Namespace == kUnlocatedTypeNamespace))

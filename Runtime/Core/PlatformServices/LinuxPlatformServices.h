@@ -14,6 +14,8 @@ class LinuxPlatformServices : public PlatformServices
 public:
     // sysconf's online processor count.
     int GetProcessorCount() override;
+    // sysconf's physical page count times the page size, asked once.
+    int32_t GetPhysicalMemoryMB() override;
     // The folder of /proc/self/exe, read once.
     core::string GetAppBundlePath() override;
     core::string GetDocumentsFolderPath() override;

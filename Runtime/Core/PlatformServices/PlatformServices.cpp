@@ -45,6 +45,11 @@ core::string GetLibraryFolderPath()
     return GetPlatformServices().GetLibraryFolderPath();
 }
 
+int32_t GetPhysicalMemoryMB()
+{
+    return GetPlatformServices().GetPhysicalMemoryMB();
+}
+
 double GetTimeSinceStartup()
 {
     return GetPlatformServices().GetTimeSinceStartup();

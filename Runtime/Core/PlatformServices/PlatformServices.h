@@ -1,8 +1,10 @@
 #pragma once
 
-// What the core asks of the platform: the processor count, the application's folders and
-// a monotonic clock. The core calls the free functions below; they answer through the
-// installed PlatformServices, the Linux one unless a test or the shell installs another.
+// What the core asks of the platform: the processor count, the physical memory, the
+// application's folders and a monotonic clock. The core calls the free functions below; they answer through
+// the installed PlatformServices, the Linux one unless a test or the shell installs another.
+
+#include <cstdint>
 
 #include "Runtime/Core/Utilities/CoreString.h"
 
@@ -13,6 +15,8 @@ public:
 
     // The hardware processor count; 0 when the query fails.
     virtual int GetProcessorCount() = 0;
+    // The machine's physical memory in MB; 0 when the query fails.
+    virtual int32_t GetPhysicalMemoryMB() = 0;
     // The folder that holds the application.
     virtual core::string GetAppBundlePath() = 0;
     // The user's documents, caches and library folders for this application.
@@ -29,6 +33,7 @@ void SetPlatformServices(PlatformServices* services);
 PlatformServices& GetPlatformServices();
 
 int GetProcessorCount();
+int32_t GetPhysicalMemoryMB();
 core::string GetAppBundlePath();
 core::string GetDocumentsFolderPath();
 core::string GetCachesFolderPath();

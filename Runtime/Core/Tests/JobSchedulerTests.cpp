@@ -260,6 +260,7 @@ class ProcessorCountPlatform : public PlatformServices
 public:
     explicit ProcessorCountPlatform(int processors) : m_Processors(processors) {}
     int GetProcessorCount() override { return m_Processors; }
+    int32_t GetPhysicalMemoryMB() override { return 0; }
     core::string GetAppBundlePath() override { return ""; }
     core::string GetDocumentsFolderPath() override { return ""; }
     core::string GetCachesFolderPath() override { return ""; }

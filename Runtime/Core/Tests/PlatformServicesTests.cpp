@@ -93,6 +93,7 @@ class FakePlatform : public PlatformServices
 {
 public:
     int GetProcessorCount() override { return 3; }
+    int32_t GetPhysicalMemoryMB() override { return 640; }
     core::string GetAppBundlePath() override { return bundle; }
     core::string GetDocumentsFolderPath() override { return documents; }
     core::string GetCachesFolderPath() override { return caches; }
@@ -117,9 +118,14 @@ protected:
 TEST_F(ApplicationFoldersTest, InstalledServicesAnswerTheCore)
 {
     EXPECT_EQ(GetProcessorCount(), 3);
+    EXPECT_EQ(GetPhysicalMemoryMB(), 640);
     EXPECT_EQ(GetTimeSinceStartup(), 1.5);
     SetPlatformServices(nullptr);
     EXPECT_EQ(GetProcessorCount(), sysconf(_SC_NPROCESSORS_ONLN));
+    const int64_t memoryMB =
+        static_cast<int64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE) / (1024 * 1024);
+    EXPECT_GT(GetPhysicalMemoryMB(), 0);
+    EXPECT_EQ(GetPhysicalMemoryMB(), memoryMB);
 }
 
 TEST_F(ApplicationFoldersTest, DataFoldersLieInTheBundle)

@@ -4,7 +4,6 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
-#include "Runtime/GfxDevice/GLExtensions.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 
 namespace
@@ -14,11 +13,7 @@ namespace
 class GfxDeviceGLES final : public NullGfxDevice
 {
 public:
-    explicit GfxDeviceGLES(GfxDeviceRenderer renderer) : m_Renderer(renderer)
-    {
-        const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        SetGLExtensionString(extensions != nullptr ? extensions : "");
-    }
+    explicit GfxDeviceGLES(GfxDeviceRenderer renderer) : m_Renderer(renderer) {}
 
     GfxDeviceRenderer GetRenderer() const override { return m_Renderer; }
 

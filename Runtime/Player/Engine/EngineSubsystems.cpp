@@ -4,6 +4,8 @@
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -38,6 +40,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Device screen",
      .startEngine = &InitializeScreenManagerIPhone,
      .finalCleanup = &ReleaseScreenManager},
+    {.name = "Graphics scene", .install = &InstallGraphicsSceneClasses},
     {.name = "Camera", .install = &InstallGraphicsClasses},
     {.name = "Meshes", .install = &InstallMeshClasses},
     {.name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager},
@@ -48,6 +51,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Script classes",
      .install = &InstallScriptClasses,
      .cleanupEngine = &RemoveScriptClassHooks},
+    {.name = "Shader assets", .install = &InstallShaderAssetClasses},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},

@@ -22,6 +22,7 @@ public:
     double Now() const { return m_Now; }
 
     int GetProcessorCount() override { return 1; }
+    int32_t GetPhysicalMemoryMB() override { return 0; }
     core::string GetAppBundlePath() override { return core::string(); }
     core::string GetDocumentsFolderPath() override { return core::string(); }
     core::string GetCachesFolderPath() override { return core::string(); }
