@@ -58,10 +58,12 @@ public:
     // persistent manager; without it the first value is the instance ID.
     void TransferPPtr(int32_t& instanceID);
 
-private:
     // A signed 32-bit count of elements of at least minimumElementBytes each (1 when the
-    // element may be empty), checked against the object's bytes left.
+    // element may be empty), checked against the object's bytes left: a negative count or
+    // one that cannot fit is logged and reads as 0.
     size_t ReadElementCount(size_t minimumElementBytes);
+
+private:
 
     CachedBlockReader m_Cache;
 };

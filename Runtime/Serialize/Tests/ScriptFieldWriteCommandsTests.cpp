@@ -27,7 +27,7 @@ std::vector<uint8_t> Written(const WriteCommandList& commands, void* instance,
     MemoryCacheWriter sink(bytes);
     BinaryWriteTransfer transfer(flags);
     transfer.GetCachedWriter().InitWrite(sink);
-    RunWriteCommands(commands, instance, transfer);
+    RunScriptFieldCommands(commands, instance, transfer);
     transfer.GetCachedWriter().CompleteWriting();
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
@@ -149,13 +149,13 @@ protected:
     WriteCommandList Build(const ScriptFieldDescriptor& field, bool referencesOnly = false)
     {
         WriteCommandList commands(runtime, referencesOnly);
-        BuildFieldWriteCommand(field, commands);
+        BuildScriptFieldCommand(field, commands);
         return commands;
     }
     WriteCommandList Build(const IScriptFieldClass& scriptClass, bool referencesOnly = false)
     {
         WriteCommandList commands(runtime, referencesOnly);
-        BuildClassWriteCommands(scriptClass, commands);
+        BuildScriptClassCommands(scriptClass, commands);
         return commands;
     }
 
@@ -552,7 +552,7 @@ TEST_F(NestedTypes, AnInstanceThatCannotBeMadeIsReported)
     const std::vector<uint8_t> bytes = Written(Build(behaviour), &holder);
     EXPECT_EQ(
         (std::vector<std::string>{"Could not create an instance of class 'Node' for field 'm_Missing'; its "
-                                  "value is not written"}),
+                                  "value is not transferred"}),
         log.Texts());
     EXPECT_EQ(nullptr, holder.missing);
     EXPECT_EQ(ExpectedBytes()
@@ -720,9 +720,9 @@ TEST_F(ScriptFieldWriteCommands, CopyReplacesAListByARange)
         .Field("c", 24, kScriptingTypeInt32);
     const WriteCommandList all = Build(behaviour);
     WriteCommandList copy(runtime);
-    CopyWriteCommands(copy, all.begin() + 1, all.end());
+    copy.Assign(all.begin() + 1, all.end());
     EXPECT_EQ((std::vector<std::string>{"b", "c"}), Names(copy));
-    CopyWriteCommands(copy, copy.begin() + 1, copy.end());
+    copy.Assign(copy.begin() + 1, copy.end());
     EXPECT_EQ((std::vector<std::string>{"c"}), Names(copy));
     struct Three
     {
