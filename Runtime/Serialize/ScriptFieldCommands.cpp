@@ -166,7 +166,8 @@ size_t ScriptFieldElementStride(ScriptFieldKind kind)
 
 core::string FormatUnsupportedEnumMessage(const ScriptFieldDescriptor& field)
 {
-    const char* underlyingName = field.fieldClass != nullptr ? field.fieldClass->GetEnumUnderlyingTypeName() : "";
+    const char* underlyingName =
+        field.fieldClass != nullptr ? field.fieldClass->GetEnumUnderlyingTypeName() : "";
     const char* className = field.declaringClass != nullptr ? field.declaringClass->GetName() : "";
     return Format("Unsupported enum type '%s' used for field '%s' in class '%s'", underlyingName, field.name,
                   className);

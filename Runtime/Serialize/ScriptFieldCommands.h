@@ -27,10 +27,10 @@
 #include <memory>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Core/Utilities/Format.h"
-#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Serialize/AABBTransfer.h"
 #include "Runtime/Serialize/BitFieldTransfer.h"
 #include "Runtime/Serialize/ColorTransfer.h"
@@ -151,7 +151,8 @@ private:
 // The function for a field of the kind, from a visitor's element family: Elements names its
 // element types (Bool, Plain<T, AlignsAfter>, Matrix, String, Converted<Native>,
 // ObjectReference, Nested) and picks the single or array function of one.
-template <class Elements> typename Elements::Function SelectScriptFieldElement(ScriptFieldKind kind, bool isArray)
+template <class Elements>
+typename Elements::Function SelectScriptFieldElement(ScriptFieldKind kind, bool isArray)
 {
     using K = ScriptFieldKind;
     switch (kind)
@@ -257,7 +258,8 @@ void BuildFieldCommand(const ScriptFieldDescriptor& field, ScriptFieldCommandLis
 {
     const bool isArray = field.container != kScriptFieldSingle;
     const ScriptFieldKind kind = ClassifyScriptField(field);
-    if (kind == ScriptFieldKind::kNone || (commands.IsReferencesOnly() && !ScriptFieldKeepsReferences(kind, isArray)))
+    if (kind == ScriptFieldKind::kNone ||
+        (commands.IsReferencesOnly() && !ScriptFieldKeepsReferences(kind, isArray)))
         return;
 
     ScriptFieldCommand<Visitor> command;
@@ -278,10 +280,12 @@ void BuildFieldCommand(const ScriptFieldDescriptor& field, ScriptFieldCommandLis
         const IScriptFieldClass& nestedClass = *field.fieldClass;
         if (commands.GetNestingDepth() >= kMaxScriptFieldNestingDepth)
         {
-            const char* declaringName = field.declaringClass != nullptr ? field.declaringClass->GetName() : "";
-            ErrorString(Format("Field '%s' in class '%s' nests serializable types more than %d levels deep and is "
-                               "not serialized",
-                               field.name, declaringName, kMaxScriptFieldNestingDepth));
+            const char* declaringName =
+                field.declaringClass != nullptr ? field.declaringClass->GetName() : "";
+            ErrorString(
+                Format("Field '%s' in class '%s' nests serializable types more than %d levels deep and is "
+                       "not serialized",
+                       field.name, declaringName, kMaxScriptFieldNestingDepth));
             return;
         }
         command.nested = NestedCommandsOf(nestedClass, commands, cache);
@@ -333,7 +337,8 @@ void BuildScriptClassCommands(const IScriptFieldClass& scriptClass, ScriptFieldC
 // value's data). Around them the list's class gets its serialization callback: the writer
 // calls "before" first, the reader "after" last.
 template <class Visitor>
-void RunScriptFieldCommands(const ScriptFieldCommandList<Visitor>& commands, void* instance, Visitor& transfer)
+void RunScriptFieldCommands(const ScriptFieldCommandList<Visitor>& commands, void* instance,
+                            Visitor& transfer)
 {
     uint8_t* data = static_cast<uint8_t*>(instance);
     IScriptFieldRuntime& runtime = commands.GetRuntime();
@@ -362,9 +367,9 @@ uint8_t* ResolveNestedScriptElement(const ScriptFieldCommand<Visitor>& command, 
         instance = command.field.fieldClass->CreateDefaultInstance();
         if (instance == nullptr)
         {
-            ErrorString(
-                Format("Could not create an instance of class '%s' for field '%s'; its value is not transferred",
-                       command.field.fieldClass->GetName(), command.field.name));
+            ErrorString(Format(
+                "Could not create an instance of class '%s' for field '%s'; its value is not transferred",
+                command.field.fieldClass->GetName(), command.field.name));
             return nullptr;
         }
         runtime.StoreReference(element, instance);

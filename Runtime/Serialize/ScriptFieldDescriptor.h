@@ -162,8 +162,12 @@ public:
     virtual void* GetManagedObject(int32_t instanceID, bool onLoadingThread) = 0;
     // Copies a native form into the managed object in the slot; a null slot first receives
     // a new default instance of the class.
-    virtual void ConvertFromNative(const AnimationCurve& curve, void* slot, const IScriptFieldClass& curveClass) = 0;
-    virtual void ConvertFromNative(const Gradient& gradient, void* slot, const IScriptFieldClass& gradientClass) = 0;
-    virtual void ConvertFromNative(const RectOffset& offset, void* slot, const IScriptFieldClass& offsetClass) = 0;
-    virtual void ConvertFromNative(const GUIStyle& style, void* slot, const IScriptFieldClass& styleClass) = 0;
+    virtual void ConvertFromNative(const AnimationCurve& curve, void* slot,
+                                   const IScriptFieldClass& curveClass) = 0;
+    virtual void ConvertFromNative(const Gradient& gradient, void* slot,
+                                   const IScriptFieldClass& gradientClass) = 0;
+    virtual void ConvertFromNative(const RectOffset& offset, void* slot,
+                                   const IScriptFieldClass& offsetClass) = 0;
+    virtual void ConvertFromNative(const GUIStyle& style, void* slot,
+                                   const IScriptFieldClass& styleClass) = 0;
 };

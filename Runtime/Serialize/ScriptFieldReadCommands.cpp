@@ -189,7 +189,8 @@ void ReadArray(const ReadCommand& command, IScriptFieldRuntime& runtime, uint8_t
     else
     {
         for (int32_t i = 0; i < count; ++i)
-            Element::Read(command, runtime, elements + static_cast<size_t>(i) * command.elementStride, transfer);
+            Element::Read(command, runtime, elements + static_cast<size_t>(i) * command.elementStride,
+                          transfer);
     }
     if constexpr (Element::kAlignsAfter)
         transfer.Align();

@@ -144,8 +144,8 @@ template <class Element>
 void WriteArray(const WriteCommand& command, IScriptFieldRuntime& runtime, uint8_t* data,
                 BinaryWriteTransfer& transfer)
 {
-    const ScriptArrayElements array =
-        runtime.GetArrayElements(LoadScriptFieldReference(data + command.dataOffset), command.field.container);
+    const ScriptArrayElements array = runtime.GetArrayElements(
+        LoadScriptFieldReference(data + command.dataOffset), command.field.container);
     const int32_t count = std::max<int32_t>(array.count, 0);
     CachedBlockWriter& writer = transfer.GetCachedWriter();
     writer.WriteSInt32(count);

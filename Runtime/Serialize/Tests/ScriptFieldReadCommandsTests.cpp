@@ -115,10 +115,12 @@ TEST_F(ScriptFieldReadCommands, ValuesReadAtTheirStreamPositions)
     const std::vector<Case> cases = {
         // A bool is a byte and 3 bytes of padding; the int after it starts 4 bytes on.
         {"bool", kScriptingTypeBoolean, nullptr, kScriptFieldSingle, ExpectedBytes().Byte(1).Align()},
-        {"string", kScriptingTypeString, nullptr, kScriptFieldSingle, ExpectedBytes().Int(3).Text("abc").Align()},
+        {"string", kScriptingTypeString, nullptr, kScriptFieldSingle,
+         ExpectedBytes().Int(3).Text("abc").Align()},
         {"bool[3]", kScriptingTypeBoolean, nullptr, kScriptFieldArray,
          ExpectedBytes().Int(3).Byte(1).Byte(0).Byte(1).Align()},
-        {"int[3]", kScriptingTypeInt32, nullptr, kScriptFieldArray, ExpectedBytes().Int(3).Int(1).Int(2).Int(3)},
+        {"int[3]", kScriptingTypeInt32, nullptr, kScriptFieldArray,
+         ExpectedBytes().Int(3).Int(1).Int(2).Int(3)},
         // Each string element aligns on its own.
         {"string[2]", kScriptingTypeString, nullptr, kScriptFieldArray,
          ExpectedBytes().Int(2).Int(5).Text("hello").Align().Int(1).Text("x").Align()},
@@ -137,7 +139,8 @@ TEST_F(ScriptFieldReadCommands, ValuesReadAtTheirStreamPositions)
         EXPECT_EQ(stored.size(), Read(script, &field, stored));
         EXPECT_EQ(0x5eed, field.after);
     }
-    EXPECT_EQ((std::vector<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c', 0}), ExpectedBytes().Int(3).Text("abc").Align().bytes);
+    EXPECT_EQ((std::vector<uint8_t>{3, 0, 0, 0, 'a', 'b', 'c', 0}),
+              ExpectedBytes().Int(3).Text("abc").Align().bytes);
 }
 
 TEST_F(ScriptFieldReadCommands, ArraysKeepTheirObjectOnlyAtTheSameLength)
@@ -273,7 +276,8 @@ TEST_F(ScriptFieldReadCommands, AResourceImageTurnsTheNextArrayOrStringIntoEight
     EXPECT_EQ(0, two.ints->count);
     // The string after it is read from the stream again.
     EXPECT_EQ("ab", two.text->text);
-    EXPECT_EQ((std::vector<std::string>{"Resource image for 'MemoryStream' couldn't be loaded!"}), log.Texts());
+    EXPECT_EQ((std::vector<std::string>{"Resource image for 'MemoryStream' couldn't be loaded!"}),
+              log.Texts());
 }
 
 TEST_F(ScriptFieldReadCommands, OnAfterDeserializeRunsOnceAfterTheFields)
