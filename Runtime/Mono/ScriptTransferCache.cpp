@@ -6,7 +6,8 @@
 #include "Runtime/Mono/ScriptFieldRuntime.h"
 
 ScriptTransferCache::ScriptTransferCache(const CommonScriptingClasses& common)
-    : classes(common), read(GetScriptFieldRuntime()), write(GetScriptFieldRuntime())
+    : classes(common), read(GetScriptFieldRuntime()), write(GetScriptFieldRuntime()),
+      typeTree(GetScriptFieldRuntime())
 {
 }
 
@@ -23,6 +24,7 @@ const ScriptTransferCache* GetScriptTransferCache(MonoScriptCache* cache)
     ScriptFieldClass& scriptClass = built->classes.Get(cache->klass);
     BuildScriptClassCommands(scriptClass, built->read);
     BuildScriptClassCommands(scriptClass, built->write);
+    BuildScriptClassCommands(scriptClass, built->typeTree);
     if (cache->transferCache.compare_exchange_strong(installed, built, std::memory_order_acq_rel,
                                                      std::memory_order_acquire))
         return built;

@@ -9,6 +9,7 @@
 
 #include "Runtime/Mono/ScriptFieldClasses.h"
 #include "Runtime/Serialize/ScriptFieldReadCommands.h"
+#include "Runtime/Serialize/ScriptFieldTypeTreeCommands.h"
 #include "Runtime/Serialize/ScriptFieldWriteCommands.h"
 
 struct MonoScriptCache;
@@ -20,6 +21,7 @@ struct ScriptTransferCache
     ScriptFieldClassSet classes;
     ReadCommandList read;
     WriteCommandList write;
+    TypeTreeCommandList typeTree;
 };
 
 // The installed cache of the class, built on first use; null for a null cache or one

@@ -64,6 +64,5 @@ public:
     size_t ReadElementCount(size_t minimumElementBytes);
 
 private:
-
     CachedBlockReader m_Cache;
 };

@@ -247,5 +247,6 @@ TEST(ScriptFieldSerialization, TwoFirstTransfersAtOnceEndWithOneCache)
     // Every list is built on the first transfer.
     EXPECT_FALSE(seen[0]->read.empty());
     EXPECT_FALSE(seen[0]->write.empty());
+    EXPECT_FALSE(seen[0]->typeTree.empty());
     MonoScriptCache::Release(cache);
 }

@@ -188,7 +188,8 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
     }
     // Then the script's own fields, into the instance the script made.
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer> ||
-                  std::is_same_v<TransferFunction, BinaryWriteTransfer>)
+                  std::is_same_v<TransferFunction, BinaryWriteTransfer> ||
+                  std::is_same_v<TransferFunction, TypeTreeBuilder>)
         TransferScriptInstanceFields(transfer, GetInstance(), m_ScriptCache);
 }
 

@@ -148,6 +148,7 @@ public:
         field.fieldClass = fieldClass;
         field.container = container;
         field.declaringClass = this;
+        field.metaFlags = m_FieldMetaFlags;
         return field;
     }
     // A list field: the fake's lists need no class of their own.
@@ -157,6 +158,8 @@ public:
         return Field(name, offset, type, elementClass, kScriptFieldList);
     }
     void SetFactory(std::function<void*()> factory) { m_Factory = std::move(factory); }
+    // The metaflags of the fields described from now on.
+    void SetFieldMetaFlags(TransferMetaFlags metaFlags) { m_FieldMetaFlags = metaFlags; }
     // The serialization callbacks run on instances of this class, in order.
     struct Callback
     {
@@ -194,6 +197,7 @@ private:
     ScriptingElementType m_Underlying = kScriptingTypeInt32;
     const char* m_UnderlyingName = "";
     std::vector<ScriptFieldDescriptor> m_Fields;
+    TransferMetaFlags m_FieldMetaFlags = kNoMetaFlags;
     std::function<void*()> m_Factory;
     mutable int m_CreatedCount = 0;
     mutable std::vector<Callback> m_Callbacks;
