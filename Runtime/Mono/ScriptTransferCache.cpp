@@ -61,3 +61,9 @@ void TransferScriptInstanceFields(BinaryReadTransfer& transfer, ScriptingObjectP
 {
     RunCachedList(transfer, instance, cache, &ScriptTransferCache::read);
 }
+
+void TransferScriptInstanceFields(TypeTreeBuilder& transfer, ScriptingObjectPtr instance,
+                                  MonoScriptCache* cache)
+{
+    RunCachedList(transfer, instance, cache, &ScriptTransferCache::typeTree);
+}

@@ -36,3 +36,5 @@ void TransferScriptInstanceFields(BinaryWriteTransfer& transfer, ScriptingObject
                                   MonoScriptCache* cache);
 void TransferScriptInstanceFields(BinaryReadTransfer& transfer, ScriptingObjectPtr instance,
                                   MonoScriptCache* cache);
+void TransferScriptInstanceFields(TypeTreeBuilder& transfer, ScriptingObjectPtr instance,
+                                  MonoScriptCache* cache);
