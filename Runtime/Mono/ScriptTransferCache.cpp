@@ -7,7 +7,7 @@
 
 ScriptTransferCache::ScriptTransferCache(const CommonScriptingClasses& common)
     : classes(common), read(GetScriptFieldRuntime()), write(GetScriptFieldRuntime()),
-      typeTree(GetScriptFieldRuntime())
+      typeTree(GetScriptFieldRuntime()), remap(GetScriptFieldRuntime(), true)
 {
 }
 
@@ -25,6 +25,7 @@ const ScriptTransferCache* GetScriptTransferCache(MonoScriptCache* cache)
     BuildScriptClassCommands(scriptClass, built->read);
     BuildScriptClassCommands(scriptClass, built->write);
     BuildScriptClassCommands(scriptClass, built->typeTree);
+    BuildScriptClassCommands(scriptClass, built->remap);
     if (cache->transferCache.compare_exchange_strong(installed, built, std::memory_order_acq_rel,
                                                      std::memory_order_acquire))
         return built;
@@ -66,4 +67,10 @@ void TransferScriptInstanceFields(TypeTreeBuilder& transfer, ScriptingObjectPtr 
                                   MonoScriptCache* cache)
 {
     RunCachedList(transfer, instance, cache, &ScriptTransferCache::typeTree);
+}
+
+void TransferScriptInstanceFields(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance,
+                                  MonoScriptCache* cache)
+{
+    RunCachedList(transfer, instance, cache, &ScriptTransferCache::remap);
 }

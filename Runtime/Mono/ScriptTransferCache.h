@@ -1,7 +1,8 @@
 #pragma once
 
-// The command lists of one script class's serialized fields, one per visitor, built together
-// on the first transfer of any instance of the class and shared by all of them afterwards,
+// The command lists of one script class's serialized fields, one per visitor (binary read,
+// binary write, type tree, and the references-only list of the remapper), built together in
+// that order on the first transfer of any instance of the class and shared by all of them afterwards,
 // and the transfers of an instance's fields through them. The cache hangs off the class's
 // MonoScriptCache: the first transfer builds a cache and installs it with a compare-exchange
 // from null; a thread that loses the race frees its own and uses the installed one. Once
@@ -9,6 +10,7 @@
 
 #include "Runtime/Mono/ScriptFieldClasses.h"
 #include "Runtime/Serialize/ScriptFieldReadCommands.h"
+#include "Runtime/Serialize/ScriptFieldRemapCommands.h"
 #include "Runtime/Serialize/ScriptFieldTypeTreeCommands.h"
 #include "Runtime/Serialize/ScriptFieldWriteCommands.h"
 
@@ -22,6 +24,8 @@ struct ScriptTransferCache
     ReadCommandList read;
     WriteCommandList write;
     TypeTreeCommandList typeTree;
+    // Built for references only.
+    RemapCommandList remap;
 };
 
 // The installed cache of the class, built on first use; null for a null cache or one

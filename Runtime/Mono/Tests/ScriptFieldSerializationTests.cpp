@@ -248,5 +248,7 @@ TEST(ScriptFieldSerialization, TwoFirstTransfersAtOnceEndWithOneCache)
     EXPECT_FALSE(seen[0]->read.empty());
     EXPECT_FALSE(seen[0]->write.empty());
     EXPECT_FALSE(seen[0]->typeTree.empty());
+    // AllTypes holds no references: the remapper has nothing to do.
+    EXPECT_TRUE(seen[0]->remap.empty());
     MonoScriptCache::Release(cache);
 }

@@ -186,10 +186,12 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
         if (transfer.IsWritingBack())
             SetScript(script.GetInstanceID());
     }
-    // Then the script's own fields, into the instance the script made.
+    // Then the script's own fields, into the instance the script made (after a remapped
+    // script, into the new instance).
     if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer> ||
                   std::is_same_v<TransferFunction, BinaryWriteTransfer> ||
-                  std::is_same_v<TransferFunction, TypeTreeBuilder>)
+                  std::is_same_v<TransferFunction, TypeTreeBuilder> ||
+                  std::is_same_v<TransferFunction, PPtrRemapTransfer>)
         TransferScriptInstanceFields(transfer, GetInstance(), m_ScriptCache);
 }
 
