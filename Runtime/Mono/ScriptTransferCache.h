@@ -42,3 +42,5 @@ void TransferScriptInstanceFields(BinaryReadTransfer& transfer, ScriptingObjectP
                                   MonoScriptCache* cache);
 void TransferScriptInstanceFields(TypeTreeBuilder& transfer, ScriptingObjectPtr instance,
                                   MonoScriptCache* cache);
+void TransferScriptInstanceFields(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance,
+                                  MonoScriptCache* cache);
