@@ -16,9 +16,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
 
 using namespace monotest;
 
@@ -50,12 +48,7 @@ std::vector<std::string> Names(const WriteCommandList& commands)
 
 std::vector<uint8_t> Write(const WriteCommandList& commands, ScriptingObjectPtr instance)
 {
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer;
-    transfer.GetCachedWriter().InitWrite(sink);
-    RunScriptFieldCommands(commands, instance, transfer);
-    transfer.GetCachedWriter().CompleteWriting();
+    const dynamic_array<uint8_t> bytes = WriteScriptFields(commands, instance);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -64,11 +57,7 @@ size_t Read(const ReadCommandList& commands, ScriptingObjectPtr instance, const 
 {
     dynamic_array<uint8_t> bytes;
     bytes.assign(stored.begin(), stored.end());
-    MemoryCacheReader source(bytes);
-    BinaryReadTransfer transfer;
-    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
-    RunScriptFieldCommands(commands, instance, transfer);
-    return transfer.GetCachedReader().End();
+    return ReadScriptFields(commands, instance, bytes);
 }
 
 ScriptingObjectPtr NewInstance(const char* className)

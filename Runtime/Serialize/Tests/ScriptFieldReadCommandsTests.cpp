@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/ScriptFieldReadCommands.h"
-#include "Runtime/Serialize/ScriptFieldWriteCommands.h"
 #include "Runtime/Serialize/Testing/FakeAllTypesScript.h"
+#include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
 #include "Runtime/Serialize/Tests/Support/ReferenceHooks.h"
 #include "Runtime/Serialize/Tests/TransferTestSupport.h"
 
@@ -24,12 +22,7 @@ protected:
     {
         WriteCommandList commands(runtime);
         BuildScriptClassCommands(classes.script, commands);
-        dynamic_array<uint8_t> bytes;
-        MemoryCacheWriter sink(bytes);
-        BinaryWriteTransfer transfer(flags);
-        transfer.GetCachedWriter().InitWrite(sink);
-        RunScriptFieldCommands(commands, instance, transfer);
-        transfer.GetCachedWriter().CompleteWriting();
+        const dynamic_array<uint8_t> bytes = WriteScriptFields(commands, instance, flags);
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
     // Reads the bytes with the list of the class; returns the bytes consumed.
@@ -40,16 +33,7 @@ protected:
         BuildScriptClassCommands(scriptClass, commands);
         dynamic_array<uint8_t> bytes;
         bytes.assign(stored.begin(), stored.end());
-        MemoryCacheReader source(bytes);
-        BinaryReadTransfer transfer(flags);
-        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
-        if (images != nullptr)
-        {
-            transfer.GetCachedReader().SetResourceImageGroup(*images);
-            transfer.GetCachedReader().SetActiveResourceImage(ResourceImageGroup::kResourceImageLoaded);
-        }
-        RunScriptFieldCommands(commands, instance, transfer);
-        return transfer.GetCachedReader().End();
+        return ReadScriptFields(commands, instance, bytes, flags, images);
     }
 
     AllTypesClasses classes;

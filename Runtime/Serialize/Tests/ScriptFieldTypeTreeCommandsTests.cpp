@@ -12,6 +12,17 @@ using namespace fake_script;
 
 namespace
 {
+// The tree of the class's script fields under a behaviour's root.
+void DescribeClass(const IScriptFieldClass& scriptClass, IScriptFieldRuntime& runtime, TypeTreeNode& tree)
+{
+    TypeTreeCommandList commands(runtime);
+    BuildScriptClassCommands(scriptClass, commands);
+    TypeTreeBuilder builder(kNoTransferInstructionFlags, tree, nullptr, 0);
+    builder.BeginTransfer("Base", "MonoBehaviour", nullptr, kNoMetaFlags);
+    RunScriptFieldCommands(commands, nullptr, builder);
+    builder.EndTransfer();
+}
+
 int32_t VersionOf(const TypeTreeNode& tree, const char* fieldName)
 {
     for (const TypeTreeNode& child : tree.children)
@@ -47,14 +58,8 @@ TEST(ScriptFieldTypeTreeCommands, DescribeEveryKindOfField)
         .Field("switches", 128, kScriptingTypeBoolean, nullptr, kScriptFieldList)
         .Field("items", 136, kScriptingTypeClass, &item, kScriptFieldArray)
         .Field("curve", 144, kScriptingTypeClass, &common.animationCurve);
-    TypeTreeCommandList commands(runtime);
-    BuildScriptClassCommands(script, commands);
-
     TypeTreeNode tree;
-    TypeTreeBuilder builder(kNoTransferInstructionFlags, tree, nullptr, 0);
-    builder.BeginTransfer("Base", "MonoBehaviour", nullptr, kNoMetaFlags);
-    RunScriptFieldCommands(commands, nullptr, builder);
-    builder.EndTransfer();
+    DescribeClass(script, runtime, tree);
     // Bools carry kMetaIntegerAsBool and, like bytes, align after the field (or the array);
     // the vectors are compact; the object reference names its class.
     ExpectTree(tree, {
@@ -132,13 +137,8 @@ TEST(ScriptFieldTypeTreeCommands, DescribeEveryKindOfField)
     records.SetFieldMetaFlags(kMetaSimpleEditor);
     records.Field("ramp", 16, kScriptingTypeClass, &common.gradient)
         .Field("look", 24, kScriptingTypeClass, &common.guiStyle);
-    TypeTreeCommandList recordCommands(runtime);
-    BuildScriptClassCommands(records, recordCommands);
     TypeTreeNode recordTree;
-    TypeTreeBuilder recordBuilder(kNoTransferInstructionFlags, recordTree, nullptr, 0);
-    recordBuilder.BeginTransfer("Base", "MonoBehaviour", nullptr, kNoMetaFlags);
-    RunScriptFieldCommands(recordCommands, nullptr, recordBuilder);
-    recordBuilder.EndTransfer();
+    DescribeClass(records, runtime, recordTree);
     const TypeTreeNode& ramp = recordTree.children.front();
     EXPECT_EQ("GradientNEW", ramp.typeName);
     // 66 bytes of fields; the stream pads them to 68.

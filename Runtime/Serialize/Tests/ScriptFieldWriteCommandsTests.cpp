@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/GUIStyleTransfer.h"
 #include "Runtime/Serialize/ScriptFieldWriteCommands.h"
 #include "Runtime/Serialize/Testing/FakeScriptFields.h"
+#include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
 #include "Runtime/Serialize/Tests/Support/ReferenceHooks.h"
 #include "Runtime/Serialize/Tests/TransferTestSupport.h"
 
@@ -23,12 +24,7 @@ namespace
 std::vector<uint8_t> Written(const WriteCommandList& commands, void* instance,
                              TransferInstructionFlags flags = 0)
 {
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer(flags);
-    transfer.GetCachedWriter().InitWrite(sink);
-    RunScriptFieldCommands(commands, instance, transfer);
-    transfer.GetCachedWriter().CompleteWriting();
+    const dynamic_array<uint8_t> bytes = WriteScriptFields(commands, instance, flags);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 

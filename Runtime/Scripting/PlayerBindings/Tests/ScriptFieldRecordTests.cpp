@@ -17,7 +17,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/PlayerBindings/Internal/NativeRecordCalls.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
-#include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
 
 namespace
 {
@@ -57,20 +57,10 @@ TEST(ScriptFieldRecords, RecordsRoundTripAndNullFieldsReceiveObjects)
     FieldRecord<GUIStyle>(written, "style").name = "button";
     FieldRecord<AnimationCurve>(written, "curve").GetKeys().push_back(Keyframe(0.5f, 2.0f));
 
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer writer;
-    writer.GetCachedWriter().InitWrite(sink);
-    RunScriptFieldCommands(write, written, writer);
-    writer.GetCachedWriter().CompleteWriting();
-
+    const dynamic_array<uint8_t> bytes = WriteScriptFields(write, written);
     ScriptingObjectPtr copy = NewScriptingObject(RecordFieldsClass());
     CallDefaultConstructor(copy);
-    MemoryCacheReader source(bytes);
-    BinaryReadTransfer reader;
-    reader.GetCachedReader().InitRead(source, 0, bytes.size());
-    RunScriptFieldCommands(read, copy, reader);
-    EXPECT_EQ(bytes.size(), reader.GetCachedReader().End());
+    EXPECT_EQ(bytes.size(), ReadScriptFields(read, copy, bytes));
 
     EXPECT_EQ(3, FieldRecord<RectOffset>(copy, "offset").top);
     EXPECT_EQ("button", FieldRecord<GUIStyle>(copy, "style").name);

@@ -8,12 +8,8 @@
 #include <cstdint>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
-#include "Runtime/Serialize/BinaryReadTransfer.h"
-#include "Runtime/Serialize/BinaryWriteTransfer.h"
-#include "Runtime/Serialize/MemoryCacher.h"
-#include "Runtime/Serialize/ScriptFieldReadCommands.h"
-#include "Runtime/Serialize/ScriptFieldWriteCommands.h"
 #include "Runtime/Serialize/Testing/FakeAllTypesScript.h"
+#include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
 #include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
 
 using namespace fake_script;
@@ -25,13 +21,7 @@ dynamic_array<uint8_t> Written(AllTypesClasses& classes, AllTypes& instance)
     Runtime runtime;
     WriteCommandList commands(runtime);
     BuildScriptClassCommands(classes.script, commands);
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer;
-    transfer.GetCachedWriter().InitWrite(sink);
-    RunScriptFieldCommands(commands, &instance, transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-    return bytes;
+    return WriteScriptFields(commands, &instance);
 }
 
 struct Templates
@@ -58,11 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Runtime runtime;
     ReadCommandList commands(runtime);
     BuildScriptClassCommands(templates.classes.script, commands);
-    MemoryCacheReader source(bytes);
-    BinaryReadTransfer transfer((data[0] & 4) != 0 ? kTransferFileReferences : kNoTransferInstructionFlags);
-    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
     AllTypes read{};
-    RunScriptFieldCommands(commands, &read, transfer);
-    transfer.GetCachedReader().End();
+    ReadScriptFields(commands, &read, bytes,
+                     (data[0] & 4) != 0 ? kTransferFileReferences : kNoTransferInstructionFlags);
     return 0;
 }
