@@ -144,7 +144,7 @@ struct AllTypesClasses
         all.vector2 = Vector2f(1, 2);
         all.vector3 = Vector3f(3, 4, 5);
         all.vector4 = Vector4f(6, 7, 8, 9);
-        all.rect = Rectf(10, 11, 12, 13);
+        all.rect = Rectf{10, 11, 12, 13};
         all.rotation = Quaternionf(0.5f, 0.5f, 0.5f, 0.5f);
         float* matrix = reinterpret_cast<float*>(&all.matrix);
         for (int i = 0; i < 16; ++i)

@@ -160,7 +160,9 @@ public:
     void SetFactory(std::function<void*()> factory) { m_Factory = std::move(factory); }
     // The metaflags of the fields described from now on.
     void SetFieldMetaFlags(TransferMetaFlags metaFlags) { m_FieldMetaFlags = metaFlags; }
-    // The serialization callbacks run on instances of this class, in order.
+    // Makes the class one that implements the serialization callbacks: their calls are then
+    // recorded, in order.
+    void ReceiveCallbacks() { m_ReceivesCallbacks = true; }
     struct Callback
     {
         void* instance;
@@ -185,7 +187,8 @@ public:
     }
     void InvokeSerializationCallback(void* instance, ScriptSerializationCallback callback) const override
     {
-        m_Callbacks.push_back({instance, callback});
+        if (m_ReceivesCallbacks)
+            m_Callbacks.push_back({instance, callback});
     }
 
 private:
@@ -200,6 +203,7 @@ private:
     TransferMetaFlags m_FieldMetaFlags = kNoMetaFlags;
     std::function<void*()> m_Factory;
     mutable int m_CreatedCount = 0;
+    bool m_ReceivesCallbacks = false;
     mutable std::vector<Callback> m_Callbacks;
 };
 

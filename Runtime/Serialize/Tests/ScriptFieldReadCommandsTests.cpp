@@ -266,6 +266,9 @@ TEST_F(ScriptFieldReadCommands, AResourceImageTurnsTheNextArrayOrStringIntoEight
 
 TEST_F(ScriptFieldReadCommands, OnAfterDeserializeRunsOnceAfterTheFields)
 {
+    classes.script.ReceiveCallbacks();
+    classes.node.ReceiveCallbacks();
+    classes.point.ReceiveCallbacks();
     AllTypes written = classes.Filled();
     const std::vector<uint8_t> bytes = Write(&written);
     ASSERT_EQ(1u, classes.script.Callbacks().size());

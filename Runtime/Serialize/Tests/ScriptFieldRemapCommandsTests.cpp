@@ -151,6 +151,7 @@ TEST_F(ScriptFieldRemapCommands, WritingBackGivesANullReferenceArrayNoElements)
 
 TEST_F(ScriptFieldRemapCommands, CallbacksRunBeforeAlwaysAndAfterOnlyWithWriteBack)
 {
+    script.ReceiveCallbacks();
     RemapHolder holder{};
     Remap(holder, false);
     ASSERT_EQ(1u, script.Callbacks().size());
