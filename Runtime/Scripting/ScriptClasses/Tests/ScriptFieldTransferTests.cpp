@@ -1,0 +1,69 @@
+// A script behaviour's transfers carry its script's fields after its own: in its type tree,
+// and through writing and reading, into the instance the read makes.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+
+using namespace scripttest;
+
+namespace
+{
+template <class T> T FieldValue(ScriptingObjectPtr instance, const char* name)
+{
+    T value{};
+    mono_field_get_value(instance, mono_class_get_field_from_name(FixtureClass("Spawner"), name), &value);
+    return value;
+}
+} // namespace
+
+TEST(ScriptBehaviourTransfer, ScriptFieldsFollowTheBaseFields)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& source = AddScript(scene, scene.CreateGameObject("A"), CreateScript("Spawner"));
+    int32_t count = 7;
+    void* arguments[] = {&count, NewScriptingString("abc")};
+    ScriptingObjectPtr exception = nullptr;
+    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Spawner"), "Fill", 2),
+                        source.GetInstance(), arguments, &exception);
+    ASSERT_EQ(nullptr, exception);
+
+    TypeTreeNode tree;
+    GenerateTypeTree(source, tree, 0);
+    std::vector<std::string> fields;
+    for (const TypeTreeNode& child : tree.children)
+        fields.push_back(std::string(child.typeName.c_str()) + " " + child.fieldName.c_str());
+    const std::vector<std::string> expected = {"PPtr<GameObject> m_GameObject",
+                                               "UInt8 m_Enabled",
+                                               "PPtr<MonoScript> m_Script",
+                                               "string m_Name",
+                                               "int count",
+                                               "string label",
+                                               "PPtr<$Spawner> partner"};
+    EXPECT_EQ(expected, fields);
+
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(source, bytes, 0);
+    // The base fields (24 bytes with an empty name), 7, "abc" and the partner reference.
+    EXPECT_EQ(24u + 4u + 8u + 8u, bytes.size());
+
+    MonoBehaviour& copy = AddScript(scene, scene.CreateGameObject("B"), CreateScript("Recorder"));
+    ReadObjectFromMemory(copy, bytes, 0);
+    ScriptingObjectPtr instance = copy.GetInstance();
+    ASSERT_NE(nullptr, instance);
+    EXPECT_EQ(FixtureClass("Spawner"), mono_object_get_class(instance));
+    EXPECT_EQ(7, FieldValue<int32_t>(instance, "count"));
+    EXPECT_EQ("abc",
+              std::string(ScriptingStringToStd(FieldValue<ScriptingStringPtr>(instance, "label")).c_str()));
+    // Outside a file the reference is the instance ID: the source behaviour's wrapper.
+    EXPECT_EQ(source.GetInstance(), FieldValue<ScriptingObjectPtr>(instance, "partner"));
+}
