@@ -1,5 +1,5 @@
 // A script behaviour's transfers carry its script's fields after its own: in its type tree,
-// and through writing and reading, into the instance the read makes.
+// through writing and reading, into the instance the read makes, and through the remapper.
 
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
 
 using namespace scripttest;
 
@@ -66,4 +67,36 @@ TEST(ScriptBehaviourTransfer, ScriptFieldsFollowTheBaseFields)
               std::string(ScriptingStringToStd(FieldValue<ScriptingStringPtr>(instance, "label")).c_str()));
     // Outside a file the reference is the instance ID: the source behaviour's wrapper.
     EXPECT_EQ(source.GetInstance(), FieldValue<ScriptingObjectPtr>(instance, "partner"));
+}
+
+TEST(ScriptBehaviourTransfer, TheRemapperShowsTheScriptFieldReferencesAfterTheScript)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("A"), CreateScript("Spawner"));
+    int32_t count = 1;
+    void* arguments[] = {&count, NewScriptingString("x")};
+    ScriptingObjectPtr exception = nullptr;
+    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Spawner"), "Fill", 2),
+                        behaviour.GetInstance(), arguments, &exception);
+    ASSERT_EQ(nullptr, exception);
+
+    // Answers 0 for the behaviour itself, which the partner field holds; keeps the rest.
+    struct ForgetSelf : GenerateIDFunctor
+    {
+        int32_t self = 0;
+        std::vector<int32_t> shown;
+        int32_t RemapID(int32_t instanceID, TransferMetaFlags) override
+        {
+            shown.push_back(instanceID);
+            return instanceID == self ? 0 : instanceID;
+        }
+    } functor;
+    functor.self = behaviour.GetInstanceID();
+    PPtrRemapTransfer remap(kNoTransferInstructionFlags, true);
+    remap.SetGenerateIDFunctor(&functor);
+    behaviour.VirtualTransferRemapPPtrs(remap);
+    ASSERT_FALSE(functor.shown.empty());
+    EXPECT_EQ(behaviour.GetInstanceID(), functor.shown.back());
+    EXPECT_EQ(nullptr, FieldValue<ScriptingObjectPtr>(behaviour.GetInstance(), "partner"));
 }
