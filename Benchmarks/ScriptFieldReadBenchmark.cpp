@@ -31,12 +31,6 @@ namespace
 {
 constexpr int kInstanceCount = 10000;
 
-struct Point
-{
-    float x;
-    float y;
-};
-
 // Twenty fields: eight 32-bit values, three bools, a byte, a double, two vectors, a
 // quaternion, a colour, a string, an object reference and an int array.
 struct Enemy

@@ -24,19 +24,26 @@ template <class T> T FieldValue(ScriptingObjectPtr instance, const char* name)
     mono_field_get_value(instance, mono_class_get_field_from_name(FixtureClass("Spawner"), name), &value);
     return value;
 }
+
+// A behaviour of the Spawner script, filled by the script with the count and the label and
+// naming itself as its partner.
+MonoBehaviour& AddFilledSpawner(SceneBuilder& scene, int32_t count, const char* label)
+{
+    MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("Spawner"), CreateScript("Spawner"));
+    void* arguments[] = {&count, NewScriptingString(label)};
+    ScriptingObjectPtr exception = nullptr;
+    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Spawner"), "Fill", 2),
+                        behaviour.GetInstance(), arguments, &exception);
+    EXPECT_EQ(nullptr, exception);
+    return behaviour;
+}
 } // namespace
 
 TEST(ScriptBehaviourTransfer, ScriptFieldsFollowTheBaseFields)
 {
     StartScriptRuntime();
     SceneBuilder scene;
-    MonoBehaviour& source = AddScript(scene, scene.CreateGameObject("A"), CreateScript("Spawner"));
-    int32_t count = 7;
-    void* arguments[] = {&count, NewScriptingString("abc")};
-    ScriptingObjectPtr exception = nullptr;
-    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Spawner"), "Fill", 2),
-                        source.GetInstance(), arguments, &exception);
-    ASSERT_EQ(nullptr, exception);
+    MonoBehaviour& source = AddFilledSpawner(scene, 7, "abc");
 
     TypeTreeNode tree;
     GenerateTypeTree(source, tree, 0);
@@ -73,13 +80,7 @@ TEST(ScriptBehaviourTransfer, TheRemapperShowsTheScriptFieldReferencesAfterTheSc
 {
     StartScriptRuntime();
     SceneBuilder scene;
-    MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("A"), CreateScript("Spawner"));
-    int32_t count = 1;
-    void* arguments[] = {&count, NewScriptingString("x")};
-    ScriptingObjectPtr exception = nullptr;
-    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Spawner"), "Fill", 2),
-                        behaviour.GetInstance(), arguments, &exception);
-    ASSERT_EQ(nullptr, exception);
+    MonoBehaviour& behaviour = AddFilledSpawner(scene, 1, "x");
 
     // Answers 0 for the behaviour itself, which the partner field holds; keeps the rest.
     struct ForgetSelf : GenerateIDFunctor
