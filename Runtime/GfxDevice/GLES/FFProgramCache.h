@@ -24,7 +24,7 @@ public:
 
     // The program of the key, generated and linked on first use.
     FFProgramGLES& GetProgram(const FFProgramKey& key);
-    // Deletes every shader and program (after a lost context the names are gone anyway).
+    // Deletes every shader and program, on the context that made them.
     void Clear();
 
     size_t GetProgramCount() const { return m_Programs.Size(); }
