@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "Runtime/Core/Files/ApplicationFolders.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/PlatformServices/RuntimePlatform.h"
+#include "Runtime/Core/Testing/ScopedEnvironment.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Core/Threads/Thread.h"
 
@@ -22,32 +22,6 @@ std::string Std(const core::string& text)
 {
     return std::string(text.data(), text.size());
 }
-
-// Sets or unsets an environment variable for the scope and restores it after.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_Name(name)
-    {
-        if (const char* old = getenv(name))
-            m_Old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_Old)
-            setenv(m_Name, m_Old->c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
 
 TEST(LinuxPlatform, ProcessorCountIsTheOnlineCount)
 {

@@ -71,7 +71,7 @@ protected:
     {
         SetCurrentGLFunctions(m_SavedFunctions);
         GetGraphicsCaps() = m_Saved;
-        SetGLExtensionString("");
+        SetGLExtensionString(nullptr);
     }
     GraphicsCaps Fill20()
     {
