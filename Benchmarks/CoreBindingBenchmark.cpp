@@ -1,14 +1,21 @@
-// The value types' hot operations from scripts, each beside the same operation of the native
-// math kernels in the same run: a Matrix4x4 product, MultiplyPoint3x4 and Quaternion * Vector3
-// over 1000 independent inputs (reported per operation as "time_per_op"), and the managed
-// bytes that 10^6 rotations of a vector allocate (the runtime's allocation counter of the
-// thread, before and after).
+// The core script API's hot operations from scripts, each beside its native peer in the same
+// run, script passes reported per operation as "time_per_op": the value types' Matrix4x4
+// product, MultiplyPoint3x4 and Quaternion * Vector3 over 1000 independent inputs beside the
+// native math kernels, with the managed bytes that 10^6 rotations of a vector allocate (the
+// runtime's allocation counter of the thread, before and after); a script's Debug.Log of a
+// short text, stack extraction included, beside the sink's bare native log of it, both
+// printed to a capturing hook; and VexelEvent.Invoke with four runtime listeners, with the
+// managed bytes an invocation allocates.
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -23,41 +30,39 @@ namespace
 constexpr int32_t kOpsPerPass = 1000;
 
 // The runtime starts once per process: every benchmark shares it.
-ScriptingClassPtr MathLoops()
+ScriptingClassPtr BenchmarkScripts(const char* className)
 {
-    static ScriptingClassPtr loops = []
+    static const bool started = []
     {
         StartSceneRuntime(&InstallMonoManagerClass);
         AddCoreScriptBindings();
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
-            abort();
-        ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "MathLoops");
-        if (found == nullptr)
-            abort();
-        return found;
+        return StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll");
     }();
-    return loops;
+    ScriptingClassPtr found = started ? GetMonoManager().FindClass("VexelBenchmarks", className) : nullptr;
+    if (found == nullptr)
+        abort();
+    return found;
 }
 
-MonoMethod* LoopMethod(const char* name, int parameterCount)
+MonoMethod* LoopMethod(const char* className, const char* name, int parameterCount)
 {
-    MonoMethod* method = mono_class_get_method_from_name(MathLoops(), name, parameterCount);
+    MonoMethod* method = mono_class_get_method_from_name(BenchmarkScripts(className), name, parameterCount);
     if (method == nullptr)
         abort();
     return method;
 }
 
-void PerOperation(benchmark::State& state)
+void PerOperation(benchmark::State& state, int32_t opsPerIteration = kOpsPerPass)
 {
     state.counters["time_per_op"] = benchmark::Counter(
-        kOpsPerPass, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        opsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One invoke runs a script pass of kOpsPerPass operations, so the invoke's own cost is spread
 // over them.
-void ScriptPass(benchmark::State& state, const char* passName)
+void ScriptPass(benchmark::State& state, const char* className, const char* passName)
 {
-    MonoMethod* pass = LoopMethod(passName, 0);
+    MonoMethod* pass = LoopMethod(className, passName, 0);
     MonoObject* exception = nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(mono_runtime_invoke(pass, nullptr, nullptr, &exception));
@@ -65,9 +70,9 @@ void ScriptPass(benchmark::State& state, const char* passName)
         abort();
     PerOperation(state);
 }
-BENCHMARK_CAPTURE(ScriptPass, MatrixProduct, "MatrixProducts");
-BENCHMARK_CAPTURE(ScriptPass, MultiplyPoint3x4, "PointTransforms");
-BENCHMARK_CAPTURE(ScriptPass, QuaternionTimesVector3, "Rotations");
+BENCHMARK_CAPTURE(ScriptPass, MatrixProduct, "MathLoops", "MatrixProducts");
+BENCHMARK_CAPTURE(ScriptPass, MultiplyPoint3x4, "MathLoops", "PointTransforms");
+BENCHMARK_CAPTURE(ScriptPass, QuaternionTimesVector3, "MathLoops", "Rotations");
 
 // The scripts' inputs: a rigid motion, the matrices it composes and the points it moves.
 struct NativeInputs
@@ -138,7 +143,7 @@ BENCHMARK(NativeRotateVectorByQuat);
 void ScriptRotationAllocations(benchmark::State& state)
 {
     // 1000 passes of kOpsPerPass: 10^6 rotations.
-    MonoMethod* loop = LoopMethod("RotationAllocatedBytes", 1);
+    MonoMethod* loop = LoopMethod("MathLoops", "RotationAllocatedBytes", 1);
     int32_t passes = 1000000 / kOpsPerPass;
     void* arguments[] = {&passes};
     int64_t bytes = 0;
@@ -153,4 +158,57 @@ void ScriptRotationAllocations(benchmark::State& state)
     state.counters["bytes_per_1e6_rotations"] = static_cast<double>(bytes);
 }
 BENCHMARK(ScriptRotationAllocations)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The print hook that takes the console text of the log benchmarks.
+char g_Sink[512];
+
+int CapturingPrintHook(int, const char* format, va_list args)
+{
+    vsnprintf(g_Sink, sizeof(g_Sink), format, args);
+    return 0;
+}
+
+// A script's Debug.Log of a short text, the script's call stack extracted for the message.
+void ScriptDebugLogShortMessage(benchmark::State& state)
+{
+    SetLogPrintHook(&CapturingPrintHook);
+    ScriptPass(state, "LogAndEventLoops", "LogShortMessages");
+    SetLogPrintHook(nullptr);
+}
+BENCHMARK(ScriptDebugLogShortMessage);
+
+// The same text as a plain native message: the sink without a stack extraction.
+void NativeLogShortMessage(benchmark::State& state)
+{
+    BenchmarkScripts("LogAndEventLoops");
+    SetLogPrintHook(&CapturingPrintHook);
+    for (auto _ : state)
+    {
+        LogDebugString("Short message", 0, "File.cpp", 12, kLogLog, 0, 0);
+        benchmark::DoNotOptimize(g_Sink);
+    }
+    SetLogPrintHook(nullptr);
+    PerOperation(state, 1);
+}
+BENCHMARK(NativeLogShortMessage);
+
+BENCHMARK_CAPTURE(ScriptPass, VexelEventInvokeFourListeners, "LogAndEventLoops", "InvokeEvent");
+
+void VexelEventInvokeAllocations(benchmark::State& state)
+{
+    MonoMethod* count = LoopMethod("LogAndEventLoops", "EventAllocatedBytes", 1);
+    int32_t passes = 1000;
+    void* arguments[] = {&passes};
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(count, nullptr, arguments, &exception);
+        if (exception != nullptr)
+            abort();
+        bytes = *static_cast<int64_t*>(mono_object_unbox(result));
+    }
+    state.counters["bytes_per_invoke"] = static_cast<double>(bytes) / (passes * kOpsPerPass);
+}
+BENCHMARK(VexelEventInvokeAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,15 +3,22 @@
 // bandwidth), a same-format channel copy (at least half of memcpy), half-to-float conversion
 // with F16C (at least 30 % of memcpy of the output; the scalar form is quoted beside it) and
 // blend shapes of one frame listing 1 % of 10,000 vertices (at most 1.2 x memcpy of the
-// buffer).
+// buffer), a script's per-frame rebuild of a 1000-vertex mesh told to two users (at least
+// half of memcpy of the bytes it hands over). BM_GetVertexBufferClean is the draw's call on
+// a mesh with nothing to upload (goal: at most 20 ns).
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Meshes/HalfFloat.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
@@ -44,14 +51,49 @@ void BM_MemcpyPositions(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyPositions);
 
-void BM_ComputeAABBs(benchmark::State& state)
+// A renderer's stand-in: it joins a mesh's users and counts the messages it gets.
+constexpr int32_t kRebuildUserClassID = ClassID::SkinnedMeshRenderer;
+
+class RebuildUser : public Object
+{
+public:
+    explicit RebuildUser(MemoryLabel label) : Object(label) {}
+    int32_t GetClassID() const override { return kRebuildUserClassID; }
+
+    Mesh::UserNode node{this};
+    int64_t messages = 0;
+};
+
+void CountMessage(Object* receiver, int32_t, MessageData&)
+{
+    ++static_cast<RebuildUser*>(receiver)->messages;
+}
+
+void InstallMeshBenchmarkClasses()
+{
+    InstallMeshClasses();
+    ClassImplementation user = LabelConstructedClass<RebuildUser>();
+    user.init = []
+    {
+        RegisterMessageCallback(kRebuildUserClassID, kOnDidModifyMesh, &CountMessage, 0);
+        RegisterMessageCallback(kRebuildUserClassID, kOnDidModifyMeshBounds, &CountMessage, 0);
+    };
+    InstallClassImplementation(kRebuildUserClassID, user);
+}
+
+void StartMeshes()
 {
     static bool started = []
     {
-        StartSceneRuntime(&InstallMeshClasses);
+        StartSceneRuntime(&InstallMeshBenchmarkClasses);
         return true;
     }();
     (void)started;
+}
+
+void BM_ComputeAABBs(benchmark::State& state)
+{
+    StartMeshes();
     Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
     mesh->SetVertexFormat(kVertexCount, 1);
     const StrideIterator<Vector3f> positions = mesh->GetVertexData().MakeStrideIterator<Vector3f>(0);
@@ -167,4 +209,77 @@ void BM_ApplyBlendShapes(benchmark::State& state)
     SetBytes(state, source.size());
 }
 BENCHMARK(BM_ApplyBlendShapes);
+
+// A quad strip's worth of geometry as a script hands it over each frame: positions, 32-bit
+// colours, uv and 32-bit triangle indices.
+constexpr uint32_t kRebuildVertices = 1000;
+constexpr uint32_t kRebuildIndices = (kRebuildVertices / 2 - 1) * 6;
+constexpr size_t kRebuildBytes = size_t(kRebuildVertices) * (12 + 4 + 8) + size_t(kRebuildIndices) * 4;
+
+void BM_MemcpyRebuildBytes(benchmark::State& state)
+{
+    Memcpy(state, kRebuildBytes);
+}
+BENCHMARK(BM_MemcpyRebuildBytes);
+
+void BM_PerFrameRebuild(benchmark::State& state)
+{
+    StartMeshes();
+    std::vector<Vector3f> positions(kRebuildVertices);
+    std::vector<ColorRGBA32> colors(kRebuildVertices, ColorRGBA32{0xff00ff00u});
+    std::vector<Vector2f> uvs(kRebuildVertices);
+    for (uint32_t v = 0; v < kRebuildVertices; ++v)
+    {
+        positions[v] = Vector3f(float(v / 2), float(v % 2), 0);
+        uvs[v] = Vector2f(float(v / 2) / kRebuildVertices, float(v % 2));
+    }
+    std::vector<uint32_t> triangles;
+    for (uint32_t q = 0; q + 1 < kRebuildVertices / 2; ++q)
+    {
+        const uint32_t a = 2 * q;
+        for (uint32_t index : {a, a + 1, a + 2, a + 2, a + 1, a + 3})
+            triangles.push_back(index);
+    }
+    Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+    RebuildUser* users[2];
+    for (RebuildUser*& user : users)
+    {
+        user = static_cast<RebuildUser*>(
+            CreateObjectOfClass(kRebuildUserClassID, 0, kMemDefault, kCreateObjectDefault));
+        mesh->AddObjectUser(user->node);
+    }
+    for (auto _ : state)
+    {
+        mesh->SetVertices(positions.data(), kRebuildVertices);
+        mesh->SetColors32(colors.data(), kRebuildVertices);
+        mesh->SetUV(0, uvs.data(), kRebuildVertices);
+        mesh->SetSubMeshIndices(0, triangles.data(), kRebuildIndices, kPrimitiveTriangles,
+                                kSubMeshMarkCollisionOutdated);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, kRebuildBytes);
+    state.counters["messages/frame"] = double(users[0]->messages) / double(state.iterations());
+    DeleteObject(mesh);
+    for (RebuildUser* user : users)
+        DeleteObject(user);
+}
+BENCHMARK(BM_PerFrameRebuild);
+
+void BM_GetVertexBufferClean(benchmark::State& state)
+{
+    StartMeshes();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
+    Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+    mesh->SetVertices(positions, 4);
+    mesh->SetSubMeshIndices(0, triangles, 6, kPrimitiveTriangles, 0);
+    mesh->GetVertexBuffer(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mesh->GetVertexBuffer(1));
+    DeleteObject(mesh);
+    SetGfxDevice(nullptr);
+}
+BENCHMARK(BM_GetVertexBufferClean);
 } // namespace

@@ -23,7 +23,7 @@ void RunCaptures(benchmark::State& state, int32_t superSize)
     NullGfxDevice device;
     SetGfxDevice(&device);
     InitializeRenderManager();
-    GetRenderManager()->SetWindowRect(RenderRect{0.0f, 0.0f, 1024.0f, 768.0f});
+    GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 1024.0f, 768.0f});
 
     for (auto _ : state)
     {

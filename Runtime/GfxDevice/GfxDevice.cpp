@@ -8,9 +8,9 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/PluginRenderEvents.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/TexEnvData.h"
 
 static_assert(std::is_same_v<TextureID, decltype(TexEnvData::textureID)>);

@@ -21,10 +21,10 @@
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/RenderStates.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
-#include "Runtime/GfxDevice/RenderTextureFormat.h"
 #include "Runtime/GfxDevice/TextureID.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
+#include "Runtime/Graphics/Textures/Image/RenderTextureFormat.h"
 #include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 
 struct TexEnvData;
@@ -444,9 +444,6 @@ public:
     virtual void SetStereoTarget(int32_t) {}
     virtual int32_t ReservedSlot177() { return 0; }
     virtual int32_t ReservedSlot178(int32_t) { return 0; }
-
-    // Empty when the GPU is usable, else the reason.
-    virtual core::string CheckGPUSupported() const = 0;
 
     // Base state, not slots.
 

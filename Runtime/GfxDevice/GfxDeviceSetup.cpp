@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 bool InitializeGfxDevice()
 {
@@ -11,6 +11,6 @@ bool InitializeGfxDevice()
     SetGfxDevice(device);
     if (device == nullptr)
         return false;
-    FinishGraphicsCaps(hooks.getPhysicalMemoryMB != nullptr ? hooks.getPhysicalMemoryMB() : 0);
+    GetGraphicsCaps().UpdateDeferredLightingSupport();
     return true;
 }

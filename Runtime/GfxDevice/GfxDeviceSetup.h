@@ -5,8 +5,6 @@
 // owner is the shell's engine entry points (Runtime/Platform/Shell/), installed from their
 // graphics start. An empty entry makes no device. Main thread.
 
-#include <cstdint>
-
 class GfxDevice;
 
 struct ScreenGfxDeviceHooks
@@ -14,11 +12,9 @@ struct ScreenGfxDeviceHooks
     // The device for the main screen's context, or null when none could be made. The
     // platform owns it.
     GfxDevice* (*createScreenGfxDevice)() = nullptr;
-    // The machine's physical memory in MB; empty or 0 when unknown.
-    int32_t (*getPhysicalMemoryMB)() = nullptr;
 };
 
 // Asks the platform for the screen's device and makes it the current one, then derives the
-// capabilities that depend on the made device (FinishGraphicsCaps); false (and no device)
-// when the platform made none.
+// capabilities that depend on the made device (GraphicsCaps::UpdateDeferredLightingSupport);
+// false (and no device) when the platform made none.
 bool InitializeGfxDevice();

@@ -5,7 +5,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Utilities/Format.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {

@@ -159,7 +159,6 @@ public:
 
     // Walks the buffer list (GetReloadedVBOs) as the OpenGL ES devices do.
     void ReloadResources() override;
-    core::string CheckGPUSupported() const override { return core::string(); }
 
     // Records the calls from now on (true) or stops (false); recording starts off, so
     // long-running users (the headless runner, benchmarks) keep nothing.

@@ -37,6 +37,8 @@ struct IndexBufferData
 {
     const uint16_t* indices = nullptr;
     int32_t count = 0;
+    // Bit (1 << topology) for the topology of each sub-mesh the indices serve.
+    uint32_t topologyMask = 0;
 };
 
 // A stream lent for writing in place by MapVertexStream.

@@ -19,6 +19,7 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/CheckedAssemblyImage.h"
 #include "Runtime/Mono/MonoManagerTransfer.h"
+#include "Runtime/Mono/ScriptLogStackTrace.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingLayout.h"
@@ -104,7 +105,7 @@ MonoManager::MonoManager(MemoryLabel label, ObjectCreationMode)
 
 MonoManager::~MonoManager()
 {
-    SetLogPreprocessHook(nullptr);
+    SetScriptLogStackTraceHook(false);
 }
 
 void MonoManager::PostLoad(int32_t)
@@ -301,6 +302,7 @@ void MonoManager::RebuildClassIDToScriptingClass()
 void MonoManager::SetupCommonClasses()
 {
     FillCommonScriptingClasses(GetCommonClasses(), *this);
+    SetScriptLogStackTraceHook(GetCommonClasses().extractStackTrace != nullptr);
     ScriptingMethodPtr setProjectFolder = GetCommonClasses().setProjectFolder;
     if (setProjectFolder == nullptr)
         return;

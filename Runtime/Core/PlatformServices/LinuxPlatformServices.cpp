@@ -1,12 +1,15 @@
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 
 #include <limits.h>
+#include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Threads/Mutex.h"
@@ -62,6 +65,17 @@ core::string FolderUnderHome(core::string_view relative)
     return home.empty() ? home : AppendPathName(home, relative);
 }
 
+int32_t QueryPhysicalMemoryMB()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    const uint64_t megabytes =
+        static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / (1024u * 1024u);
+    return static_cast<int32_t>(std::min<uint64_t>(megabytes, std::numeric_limits<int32_t>::max()));
+}
+
 int64_t MonotonicNanoseconds()
 {
     timespec now;
@@ -106,6 +120,26 @@ int LinuxPlatformServices::GetProcessorCount()
 {
     const long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? static_cast<int>(count) : 0;
+}
+
+int32_t LinuxPlatformServices::GetPhysicalMemoryMB()
+{
+    static const int32_t s_PhysicalMemoryMB = QueryPhysicalMemoryMB();
+    return s_PhysicalMemoryMB;
+}
+
+int32_t LinuxPlatformServices::DeviceGenerationFromModel()
+{
+    return 0;
+}
+
+bool LinuxPlatformServices::IsSystemVersionInRange(core::string_view minimum, core::string_view maximum)
+{
+    utsname system;
+    if (uname(&system) != 0)
+        return false;
+    return CompareVersionNumbers(system.release, minimum) >= 0 &&
+           CompareVersionNumbers(system.release, maximum) < 0;
 }
 
 core::string LinuxPlatformServices::GetAppBundlePath()

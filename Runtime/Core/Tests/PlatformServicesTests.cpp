@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "Runtime/Core/Files/ApplicationFolders.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/PlatformServices/RuntimePlatform.h"
+#include "Runtime/Core/Testing/ScopedEnvironment.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Core/Threads/Thread.h"
 
@@ -22,32 +22,6 @@ std::string Std(const core::string& text)
 {
     return std::string(text.data(), text.size());
 }
-
-// Sets or unsets an environment variable for the scope and restores it after.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_Name(name)
-    {
-        if (const char* old = getenv(name))
-            m_Old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_Old)
-            setenv(m_Name, m_Old->c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
 
 TEST(LinuxPlatform, ProcessorCountIsTheOnlineCount)
 {
@@ -119,6 +93,9 @@ class FakePlatform : public PlatformServices
 {
 public:
     int GetProcessorCount() override { return 3; }
+    int32_t GetPhysicalMemoryMB() override { return 640; }
+    int32_t DeviceGenerationFromModel() override { return 0; }
+    bool IsSystemVersionInRange(core::string_view, core::string_view) override { return false; }
     core::string GetAppBundlePath() override { return bundle; }
     core::string GetDocumentsFolderPath() override { return documents; }
     core::string GetCachesFolderPath() override { return caches; }
@@ -143,9 +120,14 @@ protected:
 TEST_F(ApplicationFoldersTest, InstalledServicesAnswerTheCore)
 {
     EXPECT_EQ(GetProcessorCount(), 3);
+    EXPECT_EQ(GetPhysicalMemoryMB(), 640);
     EXPECT_EQ(GetTimeSinceStartup(), 1.5);
     SetPlatformServices(nullptr);
     EXPECT_EQ(GetProcessorCount(), sysconf(_SC_NPROCESSORS_ONLN));
+    const int64_t memoryMB =
+        static_cast<int64_t>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE) / (1024 * 1024);
+    EXPECT_GT(GetPhysicalMemoryMB(), 0);
+    EXPECT_EQ(GetPhysicalMemoryMB(), memoryMB);
 }
 
 TEST_F(ApplicationFoldersTest, DataFoldersLieInTheBundle)
@@ -183,4 +165,19 @@ TEST(RuntimePlatform, AnswersAsTheHandheldTouchPlayer)
     EXPECT_TRUE(SupportsAccelerometer());
     EXPECT_TRUE(SupportsLocationService());
     EXPECT_EQ(GetDeviceType(), 1);
+}
+
+TEST(PlatformServicesVersions, VersionsCompareNumberByNumber)
+{
+    EXPECT_LT(CompareVersionNumbers("4.3", "4.10"), 0);
+    EXPECT_EQ(CompareVersionNumbers("4.3", "4.3.0"), 0);
+    EXPECT_GT(CompareVersionNumbers("5.0", "4.3.9"), 0);
+    EXPECT_LT(CompareVersionNumbers("6.1.0-13-amd64", "6.2"), 0);
+    EXPECT_EQ(CompareVersionNumbers("", "0"), 0);
+    // The Linux machine is of no known device generation; its system version is the
+    // kernel's, never below 0 nor at 100000.
+    SetPlatformServices(nullptr);
+    EXPECT_EQ(DeviceGenerationFromModel(), 0);
+    EXPECT_TRUE(IsSystemVersionInRange("0", "100000"));
+    EXPECT_FALSE(IsSystemVersionInRange("100000", "100001"));
 }

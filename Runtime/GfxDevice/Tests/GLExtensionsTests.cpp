@@ -2,27 +2,34 @@
 
 #include "Runtime/GfxDevice/GLExtensions.h"
 
-TEST(GLExtensions, ANameCountsOnlyAsAWholeEntryOfTheList)
+TEST(FindGLExtensionInString, ANameCountsOnlyAsAWholeEntryOfTheList)
 {
-    SetGLExtensionString("GL_OES_depth24 GL_EXT_discard_framebuffer GL_OES_packed_depth_stencil");
+    const char* const list = "GL_OES_depth24 GL_OES_depth_texture";
     struct Case
     {
         const char* name;
-        bool supported;
+        bool found;
     };
     for (const Case& c : {Case{"GL_OES_depth24", true},
-                          {"GL_EXT_discard_framebuffer", true},
-                          {"GL_OES_packed_depth_stencil", true},
+                          {"GL_OES_depth_texture", true},
                           {"GL_OES_depth", false},
+                          {"depth_texture", false},
                           {"depth24", false},
-                          {"GL_EXT_discard_framebuffer GL_OES", false},
+                          {"GL_OES_depth24 GL_OES_depth_texture", false},
+                          {"a b", false},
                           {"", false},
-                          {"GL_APPLE_framebuffer_multisample", false}})
-        EXPECT_EQ(IsGLExtensionSupported(c.name), c.supported) << c.name;
+                          {nullptr, false}})
+        EXPECT_EQ(FindGLExtensionInString(list, c.name), c.found) << (c.name != nullptr ? c.name : "null");
+    EXPECT_FALSE(FindGLExtensionInString(nullptr, "GL_OES_depth24"));
+    EXPECT_FALSE(FindGLExtensionInString("", "GL_OES_depth24"));
+}
 
-    // A later entry is found past an earlier partial match.
-    SetGLExtensionString("GL_OES_depth24 GL_OES_depth");
-    EXPECT_TRUE(IsGLExtensionSupported("GL_OES_depth"));
-    SetGLExtensionString("");
-    EXPECT_FALSE(IsGLExtensionSupported("GL_OES_depth"));
+TEST(FindGLExtensionInString, EveryOccurrenceIsWeighedNotOnlyTheFirst)
+{
+    // A later entry is found past earlier partial matches.
+    EXPECT_TRUE(FindGLExtensionInString("GL_OES_depth24 GL_OES_depth", "GL_OES_depth"));
+    EXPECT_TRUE(FindGLExtensionInString("GL_OES_depthGL_OES_depth GL_OES_depth ", "GL_OES_depth"));
+    // Two names run together are one entry, neither of them.
+    EXPECT_FALSE(FindGLExtensionInString("GL_OES_depthGL_OES_depth", "GL_OES_depth"));
+    EXPECT_FALSE(FindGLExtensionInString("XGL_OES_depth GL_OES_depthX", "GL_OES_depth"));
 }

@@ -9,7 +9,6 @@ TEST(NullGfxDevice, IsRendererKindFourAndUsable)
     NullGfxDevice device;
     EXPECT_EQ(device.GetRenderer(), 4);
     EXPECT_TRUE(device.IsValidState());
-    EXPECT_TRUE(device.CheckGPUSupported().empty());
     EXPECT_TRUE(device.PresentsOutsidePlayerLoop());
 }
 

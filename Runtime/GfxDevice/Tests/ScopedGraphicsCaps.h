@@ -3,7 +3,7 @@
 // Puts the process's capabilities record back as it was when the test ends, so a test can
 // set the limits it needs.
 
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 class ScopedGraphicsCaps
 {

@@ -1,8 +1,7 @@
 #pragma once
 
-// What the frame asks of the cameras. The bodies are empty until cameras exist; the frame
-// already calls them where it will.
-
-// The cameras that draw into render textures, then those that draw to the screen.
+// What the frame asks of the cameras: the render manager's walk over the cameras that draw
+// into render textures, then over those that draw to the screen. Nothing before the render
+// manager exists.
 void RenderOffscreenCameras();
 void RenderScreenCameras();

@@ -1,27 +1,34 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 namespace
 {
-Object* CreateGraphicsSettings(MemoryLabel label, ObjectCreationMode)
+void AddOnRenderObject(ListNode<MonoBehaviour>& node)
 {
-    void* block = AllocateWithLabel(sizeof(GraphicsSettings), label, 16, __FILE__, __LINE__);
-    return block != nullptr ? new (block) GraphicsSettings(label) : nullptr;
+    if (RenderManager* manager = GetRenderManager())
+        manager->AddOnRenderObject(node);
 }
+
+constexpr ScriptRenderHooks kScriptRenderHooks{.addOnRenderObject = &AddOnRenderObject};
 } // namespace
 
 void InstallGraphicsClasses()
 {
-    ClassImplementation implementation;
-    implementation.factory = &CreateGraphicsSettings;
-    implementation.size = static_cast<int32_t>(sizeof(GraphicsSettings));
-    implementation.init = &InitializeRenderManager;
-    implementation.cleanup = &CleanupRenderManager;
-    InstallClassImplementation(ClassID::GraphicsSettings, implementation);
+    ClassImplementation settings = LabelConstructedClass<GraphicsSettings>();
+    settings.init = &InitializeRenderManager;
+    settings.cleanup = &CleanupRenderManager;
+    InstallClassImplementation(ClassID::GraphicsSettings, settings);
+    ClassImplementation camera = LabelConstructedClass<Camera>();
+    camera.init = &Camera::InitializeClass;
+    InstallClassImplementation(ClassID::Camera, camera);
     InstallClassImplementation(ClassID::LightmapSettings, LabelConstructedClass<LightmapSettings>());
+    HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
 }

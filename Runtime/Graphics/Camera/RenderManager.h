@@ -2,52 +2,85 @@
 
 // The one registry of cameras and of what the render paths read while a camera renders:
 // the current camera, the enabled cameras in two depth-ordered lists (drawing into a render
-// texture, drawing to the screen) with the changes requested while a list is walked, the
-// window rectangle and the current pixel viewport. Cameras are held by instance ID. It
-// exists from the graphics settings class's init callback to its cleanup. Main thread.
-//
-// Until cameras exist this is the registry's state only; the camera code adds the
-// operations that fill and walk it.
+// texture, drawing to the screen), the window rectangle, the current pixel viewport, the
+// renderables drawn between the render queues, and the script behaviours that want
+// "OnRenderObject". Cameras are held by instance ID; an ID that no longer resolves is
+// skipped. While a list is walked, additions and removals are only recorded and take
+// effect after the walk (removals first), so scripts run by a camera never change the list
+// being walked. It exists from the graphics settings class's init callback to its cleanup.
+// Main thread.
 
 #include <cstdint>
 
-#include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 
-struct RenderRect
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 128.0f;
-    float height = 128.0f;
-};
+class Camera;
+class MonoBehaviour;
 
-struct RenderViewport
+// Something the render loops draw for the camera being rendered, between the renderers of
+// lower and higher render queue.
+class Renderable
 {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 128;
-    int32_t height = 128;
+public:
+    virtual ~Renderable() = default;
+    virtual void RenderRenderable() = 0;
 };
 
 class RenderManager
 {
 public:
-    using CameraList = core::vector<int32_t>;
+    using CameraList = dynamic_array<int32_t>;
 
+    struct QueuedRenderable
+    {
+        int32_t queue;
+        Renderable* renderable;
+    };
+    using RenderableList = dynamic_array<QueuedRenderable>;
+
+    RenderManager();
+
+    // Registers the camera in the list its target chooses, after the cameras of lower or
+    // equal depth; while a list is walked, only recorded.
+    void AddCamera(Camera& camera);
+    // Unregisters the camera (while a list is walked, only recorded); when it is the current
+    // camera, the first screen camera becomes current at once.
+    void RemoveCamera(Camera& camera);
+    // The walks of the frame: each enabled camera is culled and, still enabled, rendered.
+    void RenderOffscreenCameras();
+    void RenderCameras();
+
+    // The current camera's instance ID; 0 for none. It keeps the last camera that rendered.
     int32_t GetCurrentCamera() const { return m_CurrentCamera; }
     void SetCurrentCamera(int32_t cameraInstanceID) { m_CurrentCamera = cameraInstanceID; }
     const CameraList& GetScreenCameras() const { return m_ScreenCameras; }
-    // Appends a camera drawing to the screen; the caller keeps the depth order.
-    void AddScreenCamera(int32_t cameraInstanceID) { m_ScreenCameras.push_back(cameraInstanceID); }
     const CameraList& GetOffscreenCameras() const { return m_OffscreenCameras; }
     bool IsInsideCameraRendering() const { return m_InsideCameraRendering; }
 
-    const RenderRect& GetWindowRect() const { return m_WindowRect; }
-    void SetWindowRect(const RenderRect& rect) { m_WindowRect = rect; }
-    const RenderViewport& GetCurrentViewport() const { return m_CurrentViewport; }
-    void SetCurrentViewport(const RenderViewport& viewport) { m_CurrentViewport = viewport; }
+    const Rectf& GetWindowRect() const { return m_WindowRect; }
+    // Stores the rect; every screen camera whose aspect is implicit derives it again.
+    void SetWindowRect(const Rectf& rect);
+    const RectInt& GetCurrentViewport() const { return m_CurrentViewport; }
+    void SetCurrentViewport(const RectInt& viewport) { m_CurrentViewport = viewport; }
+
+    // Equal queues keep their insertion order.
+    void AddCameraRenderable(Renderable& renderable, int32_t queue);
+    // Removes every entry that holds it.
+    void RemoveCameraRenderable(Renderable& renderable);
+    const RenderableList& GetRenderables() const { return m_Renderables; }
+
+    // The node lives in its behaviour, which leaves the list when it leaves the managers.
+    void AddOnRenderObject(ListNode<MonoBehaviour>& node) { m_OnRenderObjectBehaviours.push_back(node); }
+    // Sends "OnRenderObject" to each listed behaviour, in list order; a behaviour may unlink
+    // itself or others meanwhile.
+    void InvokeOnRenderObjectCallbacks();
 
 private:
+    void AddRemoveCamerasDelayed();
+    void RenderCamera(Camera& camera);
+
     // 0: none.
     int32_t m_CurrentCamera = 0;
     // Ascending depth.
@@ -57,9 +90,27 @@ private:
     CameraList m_CamerasToAdd;
     CameraList m_CamerasToRemove;
     bool m_InsideCameraRendering = false;
-    RenderRect m_WindowRect;
-    RenderViewport m_CurrentViewport;
+    Rectf m_WindowRect{0.0f, 0.0f, 128.0f, 128.0f};
+    RectInt m_CurrentViewport{0, 0, 128, 128};
+    // Ascending queue.
+    RenderableList m_Renderables;
+    IntrusiveList<MonoBehaviour> m_OnRenderObjectBehaviours;
 };
+
+// Calls Call on each owner of the list, in order, leaving the order unchanged: the list is
+// first moved aside, then each front node goes back before its owner is called, so an owner
+// that unlinks itself or another during its call is simply not called again.
+template <class T, void (T::*Call)()> void CallEachListed(IntrusiveList<T>& list)
+{
+    IntrusiveList<T> pending;
+    pending.append(list);
+    while (!pending.empty())
+    {
+        ListNode<T>& node = *pending.begin();
+        list.push_back(node);
+        (node.GetOwner()->*Call)();
+    }
+}
 
 // Null before InitializeRenderManager and after CleanupRenderManager.
 RenderManager* GetRenderManager();

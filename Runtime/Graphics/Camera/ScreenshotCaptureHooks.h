@@ -19,11 +19,11 @@ class Object;
 
 struct ScreenshotCaptureHooks
 {
-    bool (*getNormalizedViewportRect)(int32_t camera, RenderRect& rect) = nullptr;
-    bool (*setNormalizedViewportRect)(int32_t camera, const RenderRect& rect) = nullptr;
+    bool (*getNormalizedViewportRect)(int32_t camera, Rectf& rect) = nullptr;
+    bool (*setNormalizedViewportRect)(int32_t camera, const Rectf& rect) = nullptr;
     // Projection and aspect back to automatic, to be recomputed.
     bool (*resetProjectionAndAspect)(int32_t camera) = nullptr;
-    bool (*getScreenViewportRect)(int32_t camera, RenderRect& rect) = nullptr;
+    bool (*getScreenViewportRect)(int32_t camera, Rectf& rect) = nullptr;
     bool (*isOrthographic)(int32_t camera) = nullptr;
     bool (*getProjectionMatrix)(int32_t camera, Matrix4x4f& matrix) = nullptr;
     bool (*setProjectionMatrix)(int32_t camera, const Matrix4x4f& matrix) = nullptr;

@@ -11,10 +11,11 @@
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Meshes/IndexScan.h"
 #include "Runtime/Graphics/Meshes/MeshIDPool.h"
 #include "Runtime/Graphics/Meshes/MeshValidation.h"
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
@@ -134,6 +135,51 @@ MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t co
     return box;
 }
 
+// The box of the positions the indices name, indices at or beyond vertexCount skipped. Four
+// sets of accumulators take one index each in turn, so consecutive minima do not wait on
+// each other; the 16-byte loads at a position end inside the buffer's slack. Indices that
+// are all inside (the common case, checked in one quick scan) go without a test each.
+template <bool CheckEach>
+void AccumulateIndexed(const uint8_t* positions, uint32_t stride, uint32_t vertexCount,
+                       const uint16_t* indices, uint32_t count, __m128* low, __m128* high)
+{
+    const auto add = [&](uint32_t index, int k)
+    {
+        if (!CheckEach || index < vertexCount)
+            Accumulate(_mm_loadu_ps(reinterpret_cast<const float*>(positions + size_t(index) * stride)),
+                       low[k], high[k]);
+    };
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        add(indices[i], 0);
+        add(indices[i + 1], 1);
+        add(indices[i + 2], 2);
+        add(indices[i + 3], 3);
+    }
+    for (; i < count; ++i)
+        add(indices[i], 0);
+}
+
+MinMaxAABB IndexedPositionBounds(const uint8_t* positions, uint32_t stride, uint32_t vertexCount,
+                                 const uint16_t* indices, uint32_t count)
+{
+    __m128 low[4], high[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        low[k] = _mm_set1_ps(INFINITY);
+        high[k] = _mm_set1_ps(-INFINITY);
+    }
+    if (AllIndicesBelow(indices, count, vertexCount))
+        AccumulateIndexed<false>(positions, stride, vertexCount, indices, count, low, high);
+    else
+        AccumulateIndexed<true>(positions, stride, vertexCount, indices, count, low, high);
+    MinMaxAABB box;
+    for (int k = 0; k < 4; ++k)
+        EncapsulatePacked(box, &low[k], &high[k], 1);
+    return box;
+}
+
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
@@ -187,6 +233,8 @@ void Mesh::PostLoad(int32_t mode)
     Super::PostLoad(mode);
     ValidateLoadedMesh(*this);
     m_CollisionMeshes.FinishLoad(mode);
+    // A mesh stored as not readable gives its CPU copies to the device right away.
+    UploadMeshData(!m_IsReadable);
     if (m_MeshID == 0)
         m_MeshID = GetMeshIDPool().Allocate();
 }
@@ -237,6 +285,8 @@ uint32_t Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channels, const Str
         return 0;
     ReleaseBatchToken();
     m_VertexData.Resize(vertexCount, channels, streams, channelsLayout);
+    // The device buffer holds the old layout (and may draw from the old block).
+    m_VerticesDirty = true;
     if (!m_Skin.empty())
         m_Skin.resize_initialized(vertexCount, BoneInfluence{});
     return channels & ~oldChannels;
@@ -349,13 +399,8 @@ void Mesh::ComputeSubMeshVertexRange(uint32_t subMesh)
         sub.vertexCount = 0;
         return;
     }
-    uint16_t lowest = 0xffff;
-    uint16_t highest = 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        lowest = std::min(lowest, indices[i]);
-        highest = std::max(highest, indices[i]);
-    }
+    uint16_t lowest, highest;
+    GetIndexBounds(indices, count, lowest, highest);
     sub.firstVertex = lowest;
     sub.vertexCount = uint32_t(highest) - lowest + 1;
 }
@@ -394,9 +439,7 @@ void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
     }
     else if (source == kIndicesFrom32Bit)
     {
-        const uint32_t* wide = static_cast<const uint32_t*>(indices);
-        for (uint32_t i = 0; i < count; ++i)
-            destination[i] = static_cast<uint16_t>(wide[i]);
+        NarrowIndices(static_cast<const uint32_t*>(indices), count, destination);
     }
 }
 
@@ -458,18 +501,11 @@ void Mesh::ComputeSubMeshAABB(uint32_t subMesh)
     const uint16_t* indices;
     uint32_t count;
     GetSubMeshIndexRange(subMesh, indices, count);
-    const uint32_t vertexCount = GetVertexCount();
     const StrideIterator<Vector3f> positions =
         m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
     MinMaxAABB box;
     if (!positions.IsNull())
-    {
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (indices[i] < vertexCount)
-                box.Encapsulate(positions[indices[i]]);
-        }
-    }
+        box = IndexedPositionBounds(positions.pointer, positions.stride, GetVertexCount(), indices, count);
     m_SubMeshes[subMesh].localAABB = box.IsEmpty() ? AABB::zero : AABB(box.GetCenter(), box.GetExtent());
 }
 
@@ -541,16 +577,6 @@ void Mesh::Clear(bool keepVertexLayout)
     m_Skin.clear();
     ClearSkinCaches();
     SetChannelsDirty(channels, true);
-}
-
-void Mesh::GetVertices(Vector3f* out) const
-{
-    const StrideIterator<Vector3f> positions =
-        m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-    if (positions.IsNull())
-        return;
-    for (uint32_t v = 0; v < GetVertexCount(); ++v)
-        out[v] = positions[v];
 }
 
 void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)

@@ -15,6 +15,7 @@
 
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Geometry/MeshCollisionCache.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/SkinningKernels.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -27,7 +28,9 @@
 #include "Runtime/Graphics/Scene/IntermediateUsers.h"
 
 class VBO;
+struct IndexBufferData;
 struct MessageIdentifier;
+struct VertexUploadRecord;
 
 struct SubMesh
 {
@@ -79,7 +82,8 @@ public:
     // the mesh ID; answers 1. The destructor runs it too.
     int32_t CleanupResources();
     // Checks loaded or cloned data (MeshValidation.cpp), marks the collision shapes changed
-    // or makes them from their load streams, then takes a mesh ID when it has none.
+    // or makes them from their load streams, uploads (giving up the CPU copies of a mesh
+    // that is not readable), then takes a mesh ID when it has none.
     void PostLoad(int32_t mode) override;
     // Cooks the collision streams the usage flags ask for.
     void PostLoadOnLoadingThread() override;
@@ -121,10 +125,21 @@ public:
     void ComputeSubMeshVertexRange(uint32_t subMesh);
     void ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
                                SubMeshIndexSource source);
-    // Appends every sub-mesh as a triangle list: lists as they are (whole triangles), strips
-    // expanded, quads (a, b, c, d) as (a, b, c, a, c, d); lines and points add nothing
-    // (MeshTriangles.cpp).
+    // The edits scripts make (MeshTriangles.cpp). Options of SetSubMeshIndices are the
+    // SubMeshIndexOptions; a refused edit is logged and changes nothing.
+    bool SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t count, int32_t topology,
+                           uint32_t options);
+    // Appends the sub-mesh as a triangle list: lists as they are, strips expanded, quads
+    // (a, b, c, d) as (a, b, c, a, c, d); a sub-mesh out of range or of lines or points is
+    // logged and adds nothing.
+    void AppendSubMeshTriangles(dynamic_array<uint32_t>& triangles, uint32_t subMesh) const;
+    void GetTriangles(dynamic_array<uint32_t>& triangles, uint32_t subMesh) const;
+    // Every sub-mesh in table order.
     void GetAllTriangles(dynamic_array<uint32_t>& triangles) const;
+    // The raw indices whatever the topology, widened.
+    void GetIndices(dynamic_array<uint32_t>& indices, uint32_t subMesh) const;
+    // Triangle n of GetAllTriangles; false past the last one.
+    bool GetTriangle(uint32_t n, uint32_t* indices) const;
     // Per topology, 0 for a sub-mesh below its primitive's minimum index count.
     uint32_t GetPrimitiveCount() const;
 
@@ -158,23 +173,74 @@ public:
     void ReleaseBatchToken();
 
     void Clear(bool keepVertexLayout);
+
+    // Channel setters (MeshChannelAccessors.cpp): nothing on stream-compressed meshes; a
+    // wrong count is logged and changes nothing; null or a count of 0 removes the channel
+    // (positions excepted).
+    void SetVertices(const Vector3f* positions, uint32_t count);
+    void SetNormals(const Vector3f* normals, uint32_t count);
+    void SetTangents(const Vector4f* tangents, uint32_t count);
+    // Index 0 uv, 1 uv2.
+    void SetUV(int index, const Vector2f* uvs, uint32_t count);
+    void SetColors32(const ColorRGBA32* colors, uint32_t count);
+    // Each component clamped to 0..1 and rounded to a byte; NaN gives 0.
+    void SetColors(const ColorRGBAf* colors, uint32_t count);
+    // Channel getters: GetVertexCount entries as floats (colours as bytes or byte / 255),
+    // converted from the stored formats; nothing when the channel is absent.
     void GetVertices(Vector3f* out) const;
+    void GetNormals(Vector3f* out) const;
+    void GetTangents(Vector4f* out) const;
+    void GetUV(int index, Vector2f* out) const;
+    void GetColors32(ColorRGBA32* out) const;
+    void GetColors(ColorRGBAf* out) const;
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
 
     // Skin and blend shapes (MeshSkin.cpp).
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Skin; }
-    // Replaces the skin (empty, or one influence per vertex) and empties the skin caches.
-    void SetBoneWeights(const BoneInfluence* influences, uint32_t count);
+    // Replaces the skin (empty, or one influence per vertex) and moves the vertex data to the
+    // layout that follows from it; a count other than 0 and the vertex count is logged and
+    // refused with false. The skin caches are emptied either way.
+    bool SetBoneWeights(const BoneInfluence* influences, uint32_t count);
+    // Re-lays out the vertex data for the current skin and blend shapes.
+    void RefreshVertexLayout();
     // 4: the skin, 2: the 2-bone cache, 1: the 1-bone cache; else, or with no skin, null.
     const void* GetSkinInfluence(int32_t bonesPerVertex);
     int32_t GetMaxBoneIndex();
     const dynamic_array<MinMaxAABB>& GetCachedBonesBounds();
     const dynamic_array<Matrix4x4f>& GetBindPose() const { return m_BindPose; }
-    void SetBindPose(const Matrix4x4f* poses, uint32_t count);
+    void SetBindposes(const Matrix4x4f* poses, uint32_t count);
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
     BlendShapeData& GetBlendShapeData() { return m_Shapes; }
     // The channel's name, or the empty text for an index outside the channels.
     const char* GetBlendShapeChannelName(int32_t index) const;
+
+    // The device buffer (MeshVertexBuffer.cpp). The buffer for a draw wanting the channels
+    // (0 counts as positions): created, refreshed when an edit or the wanted channels ask for
+    // it, null for a mesh without indices; returned untouched once the CPU copy may be gone
+    // (not readable, and the vertices or the indices not kept).
+    VBO* GetVertexBuffer(uint32_t wantedChannels);
+    void UpdateVertexBuffer(uint32_t wantedChannels);
+    // Every present channel goes to the device; a wanted colour channel is made white first;
+    // uv stands in for a missing uv2 in the record only.
+    void FillVertexBufferData(VertexUploadRecord& record, uint32_t channels);
+    void FillIndexBufferData(IndexBufferData& record) const;
+    // Uploads into a buffer of the caller's; false with nothing uploaded without indices.
+    bool CopyToVertexBuffer(uint32_t channels, VBO& vbo);
+    // Re-lays out and uploads; a mesh made unreadable then gives up the CPU copies the
+    // buffer does not draw from, unless told to keep them. Skinned meshes stay as they are.
+    void UploadMeshData(bool markNoLongerReadable);
+    // The next uploads are for a buffer rewritten often.
+    void MarkDynamic() { m_IsDynamic = true; }
+    bool IsDynamic() const { return m_IsDynamic; }
+    bool GetIsReadable() const { return m_IsReadable; }
+    // The channels last uploaded to the device buffer.
+    uint32_t GetBufferChannels() const { return m_BufferChannels; }
+
+    // The private copy of shared a component edits (MeshInstance.cpp): shared itself when it
+    // already is the owner's, else a copy named "<name> Instance", or an empty mesh named
+    // after the owner when shared has no vertex data.
+    static Mesh* GetInstantiatedMesh(Mesh* shared, Object& owner);
+    int32_t GetOwnerID() const { return m_OwnerID; }
 
     uint8_t m_MeshCompression = 0;
     uint8_t m_StreamCompression = 0;
@@ -211,10 +277,28 @@ private:
     IntermediateUsers m_IntermediateUsers;
     uintptr_t m_BatchToken = 0;
     bool m_HasBatchToken = false;
+    // The instance ID of the component whose private copy this is.
+    int32_t m_OwnerID = 0;
     // Made and refreshed by the device-buffer upload.
     VBO* m_VBO = nullptr;
+    uint32_t m_BufferChannels = 0;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
+    bool m_IsDynamic = false;
+};
+
+// Options of Mesh::SetSubMeshIndices, combinable.
+enum SubMeshIndexOptions : uint32_t
+{
+    // The indices are 16-bit, else 32-bit.
+    kSubMeshIndices16Bit = 1,
+    // Marks the collision shapes outdated (script edits).
+    kSubMeshMarkCollisionOutdated = 4,
+    // Sizes the range (new indices zero) and stores count and topology without copying or
+    // checking; the caller writes the indices in place.
+    kSubMeshReserveOnly = 8,
+    // Sub-mesh 0 spans every vertex and takes the mesh's bounds; no bounds message.
+    kSubMeshSpansWholeMesh = 16,
 };
 
 // A new mesh made from code: registered, reset and post-loaded with the mode.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 
 void Mesh::ClearSkinCaches()
@@ -12,16 +14,37 @@ void Mesh::ClearSkinCaches()
     m_MaxBoneIndex = -1;
 }
 
-void Mesh::SetBoneWeights(const BoneInfluence* influences, uint32_t count)
+bool Mesh::SetBoneWeights(const BoneInfluence* influences, uint32_t count)
 {
     ReleaseBatchToken();
-    m_Skin.assign(influences, influences + count);
     ClearSkinCaches();
+    if (count != 0)
+    {
+        if (count != GetVertexCount())
+        {
+            ErrorString(
+                "Mesh.boneWeights is out of bounds. The supplied array needs to be the same size as the "
+                "Mesh.vertices array.");
+            return false;
+        }
+        m_Skin.assign(influences, influences + count);
+        NotifyObjectUsers(kOnDidModifyMesh);
+    }
+    else
+    {
+        m_Skin.clear();
+    }
+    RefreshVertexLayout();
+    return true;
+}
+
+void Mesh::RefreshVertexLayout()
+{
     // A skin moves the mesh to the two-stream layout and back.
     SetVertexFormat(GetVertexCount(), GetAvailableChannels());
 }
 
-void Mesh::SetBindPose(const Matrix4x4f* poses, uint32_t count)
+void Mesh::SetBindposes(const Matrix4x4f* poses, uint32_t count)
 {
     m_BindPose.assign(poses, poses + count);
     m_CachedBonesBounds.clear();

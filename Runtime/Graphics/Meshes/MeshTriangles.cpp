@@ -1,33 +1,132 @@
+// Setting a sub-mesh's indices, and reading them back as indices or as triangle lists.
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Graphics/Meshes/IndexScan.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/TriangleStrips.h"
 
-void Mesh::GetAllTriangles(dynamic_array<uint32_t>& triangles) const
+bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t count, int32_t topology,
+                             uint32_t options)
 {
-    for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
+    ReleaseBatchToken();
+    const bool reserveOnly = (options & kSubMeshReserveOnly) != 0;
+    const bool narrow = (options & kSubMeshIndices16Bit) != 0;
+    if (indices == nullptr && count != 0 && !reserveOnly)
     {
-        const uint16_t* indices = GetSubMeshIndexPointer(subMesh);
-        const uint32_t count = GetSubMeshIndexCount(subMesh);
-        if (indices == nullptr)
-            continue;
-        switch (GetSubMesh(subMesh).topology)
+        ErrorString("failed setting triangles. triangles is NULL");
+        return false;
+    }
+    if (subMesh >= GetSubMeshCount())
+    {
+        ErrorString("Failed setting triangles. Submesh index is out of bounds.");
+        return false;
+    }
+    if (topology == kPrimitiveTriangles && count % 3 != 0)
+    {
+        ErrorString(
+            "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
+        return false;
+    }
+    if (!reserveOnly)
+    {
+        const bool inside =
+            narrow ? AllIndicesBelow(static_cast<const uint16_t*>(indices), count, GetVertexCount())
+                   : AllIndicesBelow(static_cast<const uint32_t*>(indices), count, GetVertexCount());
+        if (!inside)
         {
-        case kPrimitiveTriangles:
-            for (uint32_t i = 0; i < count - count % 3; ++i)
-                triangles.push_back(indices[i]);
-            break;
-        case kPrimitiveTriangleStrip:
-            AppendStripAsTriangles(indices, count, triangles);
-            break;
-        case kPrimitiveQuads:
-            for (uint32_t q = 0; q + 4 <= count; q += 4)
-            {
-                const uint16_t* quad = indices + q;
-                for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-                    triangles.push_back(quad[k]);
-            }
-            break;
-        default:
-            break;
+            ErrorString("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+            return false;
         }
     }
+    ReplaceSubMeshIndices(subMesh, count, indices, topology,
+                          reserveOnly ? kIndicesReserveOnly
+                          : narrow    ? kIndicesFrom16Bit
+                                      : kIndicesFrom32Bit);
+    if ((options & kSubMeshSpansWholeMesh) != 0 && subMesh == 0)
+    {
+        SubMesh& sub = m_SubMeshes[0];
+        sub.firstVertex = 0;
+        sub.vertexCount = GetVertexCount();
+        sub.localAABB = m_LocalAABB;
+    }
+    else
+    {
+        ComputeSubMeshVertexRange(subMesh);
+        ComputeSubMeshAABB(subMesh);
+        NotifyBoundsChanged();
+    }
+    if ((options & kSubMeshMarkCollisionOutdated) != 0)
+        m_CollisionMeshes.MarkChanged();
+    SetChannelsDirty(0, true);
+    return true;
+}
+
+void Mesh::AppendSubMeshTriangles(dynamic_array<uint32_t>& triangles, uint32_t subMesh) const
+{
+    if (subMesh >= GetSubMeshCount())
+    {
+        ErrorString("Failed getting triangles. Submesh index is out of bounds.");
+        return;
+    }
+    const uint16_t* indices = GetSubMeshIndexPointer(subMesh);
+    const uint32_t count = GetSubMeshIndexCount(subMesh);
+    switch (GetSubMesh(subMesh).topology)
+    {
+    case kPrimitiveTriangles:
+        for (uint32_t i = 0; i < count - count % 3; ++i)
+            triangles.push_back(indices[i]);
+        break;
+    case kPrimitiveTriangleStrip:
+        AppendStripAsTriangles(indices, count, triangles);
+        break;
+    case kPrimitiveQuads:
+        for (uint32_t q = 0; q + 4 <= count; q += 4)
+        {
+            const uint16_t* quad = indices + q;
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                triangles.push_back(quad[k]);
+        }
+        break;
+    default:
+        ErrorString("Failed getting triangles. Submesh topology is lines or points.");
+        break;
+    }
+}
+
+void Mesh::GetTriangles(dynamic_array<uint32_t>& triangles, uint32_t subMesh) const
+{
+    triangles.clear();
+    AppendSubMeshTriangles(triangles, subMesh);
+}
+
+void Mesh::GetAllTriangles(dynamic_array<uint32_t>& triangles) const
+{
+    triangles.clear();
+    for (uint32_t subMesh = 0; subMesh < GetSubMeshCount(); ++subMesh)
+        AppendSubMeshTriangles(triangles, subMesh);
+}
+
+void Mesh::GetIndices(dynamic_array<uint32_t>& indices, uint32_t subMesh) const
+{
+    indices.clear();
+    if (subMesh >= GetSubMeshCount())
+    {
+        ErrorString("Failed getting indices. Submesh index is out of bounds.");
+        return;
+    }
+    const uint16_t* source = GetSubMeshIndexPointer(subMesh);
+    indices.assign(source, source + GetSubMeshIndexCount(subMesh));
+}
+
+bool Mesh::GetTriangle(uint32_t n, uint32_t* indices) const
+{
+    dynamic_array<uint32_t> triangles(kMemTempAlloc);
+    GetAllTriangles(triangles);
+    // 3n + 3 in 64 bits: near the top of the 32-bit range it would wrap to a small count.
+    const uint64_t first = uint64_t(n) * 3;
+    if (triangles.size() < first + 3)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        indices[k] = triangles[first + k];
+    return true;
 }

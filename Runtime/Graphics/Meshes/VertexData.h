@@ -156,8 +156,11 @@ public:
     // layout needs is logged and read as empty vertex data.
     void TransferRead(BinaryReadTransfer& transfer);
 
-private:
+    // Frees the buffer and keeps the layout: a mesh that is not readable gives its data up
+    // once the device holds it. The data pointer is then null.
     void FreeData();
+
+private:
     void AllocateData();
 
     ChannelInfo m_Channels[kVertexChannelCount] = {};

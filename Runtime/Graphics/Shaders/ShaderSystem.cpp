@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 
-#include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Shaders/ShaderParserTables.h"
 
 namespace
 {
@@ -18,7 +18,7 @@ void ReleaseShaderPropertyGlobals()
 {
     g_ErrorShaderInstanceID = 0;
     ShaderKit::ReleaseGlobalPropertySheet();
-    FastPropertyName::CleanupNameMap();
+    ShaderKit::CleanupParserTables();
 }
 
 void LoadErrorShader(int32_t errorShaderInstanceID)

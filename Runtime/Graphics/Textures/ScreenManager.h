@@ -46,6 +46,10 @@ public:
     bool IsFullScreen() const { return m_FullScreen; }
     // Dots per inch; 0 when the display does not say.
     virtual float GetDPI() const { return 0.0f; }
+    // Whether frames go out as a stereo pair; no display here shows one.
+    virtual bool IsStereoscopic() const { return false; }
+    // The displays the cameras can target; this platform drives one.
+    virtual int32_t GetDisplayCount() const { return 1; }
 
     // Seconds without input before the display dims; -1: never.
     virtual int32_t GetSleepTimeout() const { return m_SleepTimeout; }

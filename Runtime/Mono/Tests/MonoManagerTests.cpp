@@ -300,6 +300,6 @@ TEST(MonoManager, TheProjectFolderReachesTheStackTraceUtility)
     MonoClass* utility = manager.FindClass("VexelEngine", "StackTraceUtility");
     MonoString* folder = nullptr;
     mono_field_static_get_value(mono_class_vtable(mono_domain_get(), utility),
-                                mono_class_get_field_from_name(utility, "s_ProjectFolder"), &folder);
+                                mono_class_get_field_from_name(utility, "projectFolder"), &folder);
     EXPECT_EQ(ToStd(reinterpret_cast<ScriptingObjectPtr>(folder)), DataFolder() + "/");
 }

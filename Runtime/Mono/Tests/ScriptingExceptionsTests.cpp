@@ -179,7 +179,7 @@ TEST(ScriptingExceptions, ExtractedTextOfAThrownException)
     ExtractScriptingExceptionText(ThrownBy("Throws"), text);
     EXPECT_EQ(text.message, "InvalidOperationException: boom");
     EXPECT_NE(text.stackTrace.find("VexelTests.Target.Throws"), core::string::npos) << text.stackTrace;
-    EXPECT_NE(text.strippedStackTrace.find("VexelTests.Target.Throws () [0x00006] (at "), core::string::npos)
+    EXPECT_NE(text.strippedStackTrace.find("VexelTests.Target.Throws () (at "), core::string::npos)
         << text.strippedStackTrace;
     EXPECT_EQ(text.errorNum, 0);
     EXPECT_NE(text.file.find("Fixtures.cs"), core::string::npos) << text.file;

@@ -16,7 +16,6 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Platform/Device/TouchSlots.h"
 #include "Runtime/Platform/MotionSensors.h"
-#include "Runtime/Platform/PhysicalMemory.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
@@ -31,8 +30,7 @@ namespace
 constexpr const char* kDataFolderName = "Data";
 
 // Installed by the graphics start for the rest of the process.
-constexpr ScreenGfxDeviceHooks kScreenGfxDeviceHooks{.createScreenGfxDevice = &CreateScreenGfxDevice,
-                                                     .getPhysicalMemoryMB = &GetPhysicalMemoryMB};
+constexpr ScreenGfxDeviceHooks kScreenGfxDeviceHooks{.createScreenGfxDevice = &CreateScreenGfxDevice};
 
 // A failed start ends the process without the runtime's exit-time clean-up: threads the start
 // made (the job workers) may still be running and would use the memory it tears down.

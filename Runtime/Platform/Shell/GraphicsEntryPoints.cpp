@@ -35,7 +35,7 @@ bool IsContextApiAllowed(int api)
     return settings != nullptr && (settings->targetGlesGraphics > 1 || settings->targetGlesGraphics == -1);
 }
 
-bool IsGLExtensionAvailable(core::string_view name)
+bool IsGLExtensionAvailable(const char* name)
 {
     return IsGLExtensionSupported(name);
 }

@@ -2,8 +2,6 @@
 
 // The graphics side of the engine's entry points for the shell. Main thread.
 
-#include "Runtime/Core/Utilities/CoreString.h"
-
 class GfxDevice;
 
 // The engine's device initialisation asks for the screen's device here: the provider's main
@@ -14,5 +12,5 @@ GfxDevice* CreateScreenGfxDevice();
 // API 2 always; API 3 when the player setting targetGlesGraphics is above 1 or is -1; any
 // other API never.
 bool IsContextApiAllowed(int api);
-// Whether the current context lists the extension.
-bool IsGLExtensionAvailable(core::string_view name);
+// Whether the current context lists the extension (IsGLExtensionSupported).
+bool IsGLExtensionAvailable(const char* name);

@@ -4,6 +4,8 @@
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Player/CursorManager.h"
+#include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/BundleCompatibility.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
@@ -38,6 +41,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Device screen",
      .startEngine = &InitializeScreenManagerIPhone,
      .finalCleanup = &ReleaseScreenManager},
+    {.name = "Graphics scene", .install = &InstallGraphicsSceneClasses},
     {.name = "Camera", .install = &InstallGraphicsClasses},
     {.name = "Meshes", .install = &InstallMeshClasses},
     {.name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager},
@@ -48,9 +52,11 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Script classes",
      .install = &InstallScriptClasses,
      .cleanupEngine = &RemoveUnusedAssetScripting},
+    {.name = "Shader assets", .install = &InstallShaderAssetClasses},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},
+    {.name = "Application script services", .install = &InstallApplicationPlayerHooks},
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},
 };
 } // namespace

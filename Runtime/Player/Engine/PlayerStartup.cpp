@@ -30,6 +30,7 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -205,14 +206,11 @@ bool PlayerInitEngineGraphics()
         LogPrintf("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
         return false;
     }
-    if (GfxDevice* device = GetGfxDevice())
+    const core::string unsupported = GetGraphicsCaps().CheckGPUSupported();
+    if (!unsupported.empty())
     {
-        const core::string unsupported = device->CheckGPUSupported();
-        if (!unsupported.empty())
-        {
-            LogPrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
-            return false;
-        }
+        LogPrintf("PlayerInitEngineGraphics: GPU not supported; %s\n", unsupported.c_str());
+        return false;
     }
     g_HardwareReport = SendHardwareReport();
     core::string error;

@@ -85,7 +85,7 @@ struct SavedTexture
 struct SavedCamera
 {
     int32_t instanceID;
-    RenderRect viewport;
+    Rectf viewport;
 };
 
 // Renders n x n sub-frames, each with its cameras' projections shifted by a sub-pixel, and
@@ -104,7 +104,7 @@ void CaptureSuperSize(ImageBuffer& large, int32_t x, int32_t y, int32_t width, i
     core::vector<SavedCamera> cameras;
     for (const int32_t camera : GetRenderManager()->GetScreenCameras())
     {
-        SavedCamera saved{camera, RenderRect{}};
+        SavedCamera saved{camera, Rectf{}};
         if (hooks.getNormalizedViewportRect != nullptr)
             hooks.getNormalizedViewportRect(camera, saved.viewport);
         cameras.push_back(saved);
@@ -145,7 +145,7 @@ void CaptureSuperSize(ImageBuffer& large, int32_t x, int32_t y, int32_t width, i
                 const int32_t id = camera.instanceID;
                 if (hooks.resetProjectionAndAspect == nullptr || !hooks.resetProjectionAndAspect(id))
                     continue;
-                RenderRect viewport;
+                Rectf viewport;
                 Matrix4x4f projection;
                 if (hooks.getScreenViewportRect == nullptr || !hooks.getScreenViewportRect(id, viewport) ||
                     hooks.getProjectionMatrix == nullptr || !hooks.getProjectionMatrix(id, projection) ||
@@ -211,7 +211,7 @@ void CaptureImage(ImageBuffer& image, int32_t n)
     const RenderManager* renderManager = GetRenderManager();
     if (renderManager == nullptr)
         return;
-    const RenderRect& window = renderManager->GetWindowRect();
+    const Rectf& window = renderManager->GetWindowRect();
     const auto x = static_cast<int32_t>(window.x);
     const auto y = static_cast<int32_t>(window.y);
     const auto width = static_cast<int32_t>(window.width);

@@ -5,6 +5,7 @@
 void AddCoreScriptBindings()
 {
     AddApplicationInternalCalls();
+    AddAsyncOperationInternalCalls();
     AddBehaviourInternalCalls();
     AddBoundsInternalCalls();
     AddComponentInternalCalls();
@@ -18,4 +19,5 @@ void AddCoreScriptBindings()
     AddTimeInternalCalls();
     AddTransformInternalCalls();
     AddVector3InternalCalls();
+    AddWeakListenerBindingsInternalCalls();
 }

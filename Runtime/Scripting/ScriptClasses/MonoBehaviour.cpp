@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/Internal/ScriptStartCalls.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
@@ -322,6 +324,9 @@ void MonoBehaviour::AddBehaviourToManagers()
         GetFixedBehaviourManager().AddBehaviour(m_FixedUpdateNode, queueIndex);
     if (Method(kScriptLateUpdate) != nullptr)
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, queueIndex);
+    const ScriptRenderHooks& renderHooks = HookSlot<ScriptRenderHooks>::Get();
+    if (Method(kScriptOnRenderObject) != nullptr && renderHooks.addOnRenderObject != nullptr)
+        renderHooks.addOnRenderObject(m_RenderObjectNode);
 }
 
 int32_t MonoBehaviour::GetExecutionOrder() const
@@ -335,6 +340,7 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_RenderObjectNode.RemoveFromList();
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
         return;
@@ -346,6 +352,17 @@ void MonoBehaviour::RemoveFromManager()
     }
     if (IsInstanceAlive(instance) && (Method(kScriptStart) != nullptr || Method(kScriptMain) != nullptr))
         CancelScriptStartCall(*this);
+}
+
+void MonoBehaviour::RenderObject()
+{
+    ScriptingMethodPtr method = Method(kScriptOnRenderObject);
+    if (method == nullptr || !IsGameObjectActive())
+        return;
+    ScriptingObjectPtr instance = GetInstance();
+    RunStart();
+    if (IsInstanceAlive(instance) && IsGameObjectActive())
+        CallMessageOn(instance, method);
 }
 
 void MonoBehaviour::RunStart()

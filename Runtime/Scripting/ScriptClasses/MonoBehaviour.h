@@ -52,6 +52,9 @@ public:
     void LateUpdate() override { RunFrameMessage(kScriptLateUpdate); }
     void AddToManager() override;
     void RemoveFromManager() override;
+    // "OnRenderObject", sent by the cameras to a behaviour whose game object is active; a
+    // behaviour that has not started yet starts first.
+    void RenderObject();
 
     // Binding. The instance, when given, becomes the behaviour's script instance instead of
     // a new one.
@@ -162,6 +165,8 @@ private:
     MonoScriptCache* m_ScriptCache = nullptr;
     BehaviourListNode m_FixedUpdateNode;
     BehaviourListNode m_LateUpdateNode;
+    // In the render manager's "OnRenderObject" list while added to the managers.
+    ListNode<MonoBehaviour> m_RenderObjectNode{this};
     // The running coroutines, oldest first; the list holds no reference.
     IntrusiveList<Coroutine> m_Coroutines;
 };

@@ -46,6 +46,12 @@ Utf8Lead ClassifyLead(unsigned char byte)
     return {0, 0, 0};
 }
 
+const core::string& EmptyText()
+{
+    static const core::string kEmpty;
+    return kEmpty;
+}
+
 size_t PrefixLength(const core::string& text)
 {
     const void* zero = memchr(text.data(), 0, text.size());
@@ -118,8 +124,12 @@ bool TextAsset::SetScriptChecked(const core::string& text, bool verbatim)
 
 const core::string& TextAsset::GetScriptClassName() const
 {
-    static const core::string kNoClassName;
-    return kNoClassName;
+    return EmptyText();
+}
+
+const core::string& TextAsset::GetAssetName() const
+{
+    return EmptyText();
 }
 
 void AddTextAssetInternalCalls()

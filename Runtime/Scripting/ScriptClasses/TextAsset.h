@@ -23,6 +23,8 @@ public:
     virtual bool SetScript(const core::string& text) { return SetScriptChecked(text, false); }
     // The script class's name; a plain text asset has none.
     virtual const core::string& GetScriptClassName() const;
+    // The name the asset's text gives it; a plain text asset has none.
+    virtual const core::string& GetAssetName() const;
 
     // Stores the text as it is, for subclasses that parse it themselves.
     void AssignScript(const core::string& text) { m_Script = text; }

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -246,6 +247,31 @@ TEST(DataBuilder, AuthorsScriptAssetsBehavioursAndTheScriptingHost)
     EXPECT_EQ(words[3], 0);
     EXPECT_EQ(words[4], 2);
     EXPECT_EQ(words[5], 0);
+}
+
+TEST(DataBuilder, AuthorsShaderProgramTextAssets)
+{
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(Build("file \"f\"\n"
+                    "object CGProgram program @1\n"
+                    "  m_Name = \"Fog\"\n"
+                    "  m_Script = \"GLSLPROGRAM\"\n",
+                    &files),
+              "");
+    OpenedFile opened(files[0]);
+    ASSERT_TRUE(opened.ok);
+    ASSERT_EQ(opened.file.GetObjects().size(), 1u);
+    EXPECT_EQ(opened.file.GetObjects()[0].classID, ClassID::CGProgram);
+    const std::vector<uint8_t> described = opened.ObjectBytes(1);
+    dynamic_array<uint8_t> stored;
+    stored.assign(described.begin(), described.end());
+    CGProgram* program = Create<CGProgram>(ClassID::CGProgram);
+    ReadObjectFromMemory(*program, stored, kTransferFileReferences);
+    EXPECT_STREQ(program->GetName(), "Fog");
+    EXPECT_EQ(program->GetScript(), "GLSLPROGRAM");
+    EXPECT_EQ(program->GetAssetName(), "");
+    EXPECT_EQ(BytesOf(*program), described);
+    DeleteObject(program);
 }
 
 TEST(DataBuilder, EditsOneElementAndKeepsTheOthers)

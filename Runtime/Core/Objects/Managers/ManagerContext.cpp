@@ -15,8 +15,8 @@ constexpr const char* kManagerClassNames[kManagerCount] = {
 
 // Constant-initialised: all slots null before any static constructor runs.
 ManagerContext g_ManagerContext = {};
-// Never changed by the player.
-const uint8_t g_IsPlayerRunning = 1;
+// Never changed by the player; tests of edit-time behaviour clear it.
+uint8_t g_IsPlayerRunning = 1;
 
 bool IsContextIndex(int32_t index)
 {
@@ -65,4 +65,9 @@ void ClearManagerFromContext(const Object* manager)
 bool IsPlayerRunning()
 {
     return g_IsPlayerRunning != 0;
+}
+
+void SetPlayerRunning(bool running)
+{
+    g_IsPlayerRunning = running ? 1 : 0;
 }

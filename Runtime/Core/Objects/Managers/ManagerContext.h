@@ -60,3 +60,5 @@ void ClearManagerFromContext(const Object* manager);
 // The process-wide player flag: true from the start and never changed by the player. Code
 // of many subsystems asks it to choose its play-time behaviour.
 bool IsPlayerRunning();
+// For tests of the edit-time branches only.
+void SetPlayerRunning(bool running);

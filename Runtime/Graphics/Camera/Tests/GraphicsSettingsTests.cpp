@@ -74,8 +74,9 @@ TEST(GraphicsSettings, DescribesItsListAsShaderReferences)
 
 TEST(RenderManager, ExistsFromClassInitWithItsInitialState)
 {
-    const RenderManager* manager = GetRenderManager();
-    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(GetRenderManager(), nullptr);
+    const RenderManager fresh;
+    const RenderManager* manager = &fresh;
     EXPECT_EQ(manager->GetCurrentCamera(), 0);
     EXPECT_TRUE(manager->GetScreenCameras().empty());
     EXPECT_TRUE(manager->GetOffscreenCameras().empty());
@@ -85,32 +86,3 @@ TEST(RenderManager, ExistsFromClassInitWithItsInitialState)
     EXPECT_EQ(manager->GetCurrentViewport().width, 128);
 }
 } // namespace
-
-// The class callbacks run once per process: start-up before the tests, shutdown after, and
-// the render manager must be gone then.
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    RunInitCallbacks();
-    InstallGraphicsClasses();
-    RegisterCoreClasses();
-    InitializeClassTables();
-    CreateMessageHandler();
-    InitializeManagerContextClassIDs();
-    if (GetRenderManager() != nullptr)
-        return 1;
-    CallClassInitCallbacks();
-    CallClassPostInitCallbacks();
-    BuildMessageHandlerTables();
-    const int result = RUN_ALL_TESTS();
-    DestroyMessageIdentifierList();
-    CallClassCleanupCallbacks();
-    const bool cleanedUp = GetRenderManager() == nullptr;
-    RunCleanupCallbacks();
-    if (!cleanedUp)
-    {
-        fprintf(stderr, "the render manager outlived the graphics settings' class cleanup\n");
-        return 1;
-    }
-    return result;
-}

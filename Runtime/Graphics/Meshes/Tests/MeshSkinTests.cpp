@@ -142,7 +142,7 @@ TEST_F(MeshSkinTest, BonesBoundsInBindPoseSpaceSkipBonesOutsideThePoses)
     mesh->SetBoneWeights(skin, 2);
     Matrix4x4f pose;
     pose.SetTranslate(Vector3f(0, 5, 0));
-    mesh->SetBindPose(&pose, 1);
+    mesh->SetBindposes(&pose, 1);
     const dynamic_array<MinMaxAABB>& bounds = mesh->GetCachedBonesBounds();
     ASSERT_EQ(bounds.size(), 1u);
     EXPECT_EQ(bounds[0].m_Min, Vector3f(1, 5, 0));

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshIDPool.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
@@ -278,7 +279,7 @@ TEST_F(MeshTest, ClearKeepsOrDropsTheChannelsButNotBindPosesOrBounds)
         mesh->SetVertexFormat(4, 0x0b);
         mesh->RecalculateBounds();
         const Matrix4x4f pose = Matrix4x4f::identity;
-        mesh->SetBindPose(&pose, 1);
+        mesh->SetBindposes(&pose, 1);
         mesh->Clear(keepLayout);
         EXPECT_EQ(mesh->GetVertexCount(), 0u);
         EXPECT_EQ(mesh->GetAvailableChannels(), keepLayout ? 0x0bu : 0u);
@@ -342,10 +343,13 @@ TEST_F(MeshTest, AllTrianglesOfListsStripsAndQuads)
     mesh->ReplaceSubMeshIndices(3, 4, strip, kPrimitiveLines, kIndicesFrom16Bit);
     dynamic_array<uint32_t> triangles(kMemDefault);
     triangles.push_back(99);
+    LogCapture log;
     mesh->GetAllTriangles(triangles);
-    // The list's trailing index is no triangle.
+    // The list's trailing index is no triangle; the lines add none.
     EXPECT_EQ(std::vector<uint32_t>(triangles.begin(), triangles.end()),
-              (std::vector<uint32_t>{99, 0, 1, 2, 0, 1, 2, 2, 1, 3, 0, 1, 2, 0, 2, 3}));
+              (std::vector<uint32_t>{0, 1, 2, 0, 1, 2, 2, 1, 3, 0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Failed getting triangles. Submesh topology is lines or points."});
 }
 
 TEST_F(MeshTest, RecalculateNormalsOfAFlatQuadAddsUnitNormalsAndTellsTheUsers)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ Mesh* MakeFullMesh(const char* name)
                                    {{1, 0, 0, 0}, {1, 0, 0, 0}}};
     mesh->SetBoneWeights(skin, 4);
     const Matrix4x4f poses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
-    mesh->SetBindPose(poses, 2);
+    mesh->SetBindposes(poses, 2);
     mesh->m_MeshUsageFlags = 4;
     mesh->RecalculateBounds();
     return mesh;
@@ -147,6 +148,23 @@ void Patch(dynamic_array<uint8_t>& bytes, size_t offset, uint32_t value)
     std::memcpy(bytes.data() + offset, &value, 4);
 }
 
+// The stored skin of MakeFullMesh (its count, then its first influence) cut to that first
+// influence: the setter refuses a skin of the wrong length.
+void CutSkinToOneInfluence(dynamic_array<uint8_t>& bytes)
+{
+    const BoneInfluence first = {{1, 0, 0, 0}, {0, 0, 0, 0}};
+    uint8_t pattern[4 + sizeof(BoneInfluence)];
+    const uint32_t count = 4;
+    std::memcpy(pattern, &count, 4);
+    std::memcpy(pattern + 4, &first, sizeof(first));
+    uint8_t* at = std::search(bytes.begin(), bytes.end(), pattern, pattern + sizeof(pattern));
+    ASSERT_NE(at, bytes.end());
+    const size_t offset = size_t(at - bytes.begin());
+    Patch(bytes, offset, 1);
+    const size_t rest = offset + sizeof(pattern);
+    bytes.erase(bytes.begin() + rest, bytes.begin() + rest + 3 * sizeof(BoneInfluence));
+}
+
 struct FaultCase
 {
     const char* name;
@@ -216,13 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, "Mesh '': its blend shapes reference data they do not hold; they are dropped"},
         FaultCase{"blendWeightsShort", [](Mesh& m) { m.GetBlendShapeData().fullWeights.clear(); }, nullptr,
                   "Mesh '': its blend shapes reference data they do not hold; they are dropped"},
-        FaultCase{"skinShort",
-                  [](Mesh& m)
-                  {
-                      const BoneInfluence one[1] = {};
-                      m.SetBoneWeights(one, 1);
-                  },
-                  nullptr, "Mesh '': its skin has 1 influences for 4 vertices; it is dropped"}),
+        FaultCase{"skinShort", nullptr, &CutSkinToOneInfluence,
+                  "Mesh '': its skin has 1 influences for 4 vertices; it is dropped"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST(MeshValidationTest, StoredSubMeshesStayAndReadersClamp)

@@ -46,6 +46,8 @@ inline constexpr TextureFormat kTexFormatASTC_12x12 = 53;
 // 54-59: the same six footprints under a second code each.
 inline constexpr TextureFormat kTexFormatASTC_4x4_B = 54;
 inline constexpr TextureFormat kTexFormatASTC_12x12_B = 59;
+// Codes run from 0 to 59.
+inline constexpr int kTextureFormatCount = 60;
 
 // Bytes of one pixel; 0 for compressed and invalid codes.
 int GetBytesPerPixel(TextureFormat format);

@@ -114,7 +114,7 @@ TEST_F(ScreenManagerIPhoneTest, TheRenderedSizeBecomesTheScreenAndTheRenderWindo
     EXPECT_EQ(screen.GetWidth(), 1136);
     InitializeRenderManager();
     SetRenderedSize(640, 1136);
-    const RenderRect window = GetRenderManager()->GetWindowRect();
+    const Rectf window = GetRenderManager()->GetWindowRect();
     EXPECT_EQ(window.x, 0.0f);
     EXPECT_EQ(window.y, 0.0f);
     EXPECT_EQ(window.width, 640.0f);

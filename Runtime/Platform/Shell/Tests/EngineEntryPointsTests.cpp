@@ -92,12 +92,6 @@ private:
     GfxDevice* m_Device20;
 };
 
-class UnsupportedDevice : public NullGfxDevice
-{
-public:
-    core::string CheckGPUSupported() const override { return "no GPU"; }
-};
-
 NullGfxDevice g_Device;
 FakeContextProvider g_Provider(2, nullptr, &g_Device);
 
@@ -166,20 +160,6 @@ TEST(ShellEntryPointsDeathTest, EachFailedStartNamesItsStepAndEndsWithStatusOne)
             StartEngineGraphics();
         },
         testing::ExitedWithCode(1), "\n   gfx device intialization failed\n$");
-    // A device that refuses the GPU fails the engine's graphics start.
-    EXPECT_EXIT(
-        {
-            Launch();
-            ScopedHookOverride<ShellCallbackHooks> callbacks(kPrintingCallbacks);
-            StartEngineWithDataFolder(kGameFolder, kGameFolder);
-            static UnsupportedDevice unsupported;
-            FakeContextProvider provider(2, nullptr, &unsupported);
-            SetMainContextProvider(&provider);
-            StartEngineGraphics();
-        },
-        testing::ExitedWithCode(1),
-        "graphics initialized\n.*PlayerInitEngineGraphics: GPU not supported; no GPU\n   gfx intialization "
-        "failed\n$");
 }
 
 TEST(ShellEntryPointsDeathTest, AQuitRequestAfterAFrameEndsWithStatusZeroAndThePreferencesWritten)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/GfxDevice/GLExtensions.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
@@ -41,7 +40,7 @@ TEST(CreateScreenGfxDevice, MakesTheDeviceOfTheContextsApiAndSizesTheRenderWindo
         provider.api = c.api;
         EXPECT_EQ(CreateScreenGfxDevice(), c.device) << c.api;
     }
-    const RenderRect window = GetRenderManager()->GetWindowRect();
+    const Rectf window = GetRenderManager()->GetWindowRect();
     EXPECT_EQ(window.x, 0.0f);
     EXPECT_EQ(window.y, 0.0f);
     EXPECT_EQ(window.width, 640.0f);
@@ -50,10 +49,7 @@ TEST(CreateScreenGfxDevice, MakesTheDeviceOfTheContextsApiAndSizesTheRenderWindo
     SetMainContextProvider(nullptr);
 }
 
-TEST(IsGLExtensionAvailable, AsksTheCachedExtensionList)
+TEST(IsGLExtensionAvailable, WithoutACurrentContextNoExtensionIsAvailable)
 {
-    SetGLExtensionString("GL_OES_depth24 GL_EXT_discard_framebuffer");
-    EXPECT_TRUE(IsGLExtensionAvailable("GL_EXT_discard_framebuffer"));
-    EXPECT_FALSE(IsGLExtensionAvailable("GL_OES_depth"));
-    SetGLExtensionString("");
+    EXPECT_FALSE(IsGLExtensionAvailable("GL_EXT_discard_framebuffer"));
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
@@ -20,6 +21,8 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/ScreenshotCaptureHooks.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
@@ -30,9 +33,10 @@ namespace fs = std::filesystem;
 
 namespace
 {
-void InstallTextureStandIn()
+void InstallTestClasses()
 {
     InstallTestComponentClass<ClassID::Texture2D>(false);
+    InstallClassImplementation(ClassID::Camera, LabelConstructedClass<Camera>());
 }
 
 class Environment : public testing::Environment
@@ -40,7 +44,7 @@ class Environment : public testing::Environment
 public:
     void SetUp() override
     {
-        StartSceneRuntime(&InstallTextureStandIn);
+        StartSceneRuntime(&InstallTestClasses);
         InitializeRenderManager();
     }
     void TearDown() override
@@ -90,7 +94,7 @@ protected:
     ScreenshotTest()
     {
         SetGfxDevice(&device);
-        GetRenderManager()->SetWindowRect(RenderRect{0.0f, 0.0f, 100.0f, 50.0f});
+        GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 100.0f, 50.0f});
         fs::create_directories(documents);
     }
     ~ScreenshotTest() override
@@ -113,7 +117,7 @@ protected:
 
 TEST_F(ScreenshotTest, SuperSizeIsClampedToZeroToSixteen)
 {
-    GetRenderManager()->SetWindowRect(RenderRect{0.0f, 0.0f, 10.0f, 5.0f});
+    GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 10.0f, 5.0f});
     const std::pair<int, int> cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {16, 16}, {17, 16}};
     for (const auto& [superSize, scale] : cases)
     {
@@ -131,7 +135,7 @@ TEST_F(ScreenshotTest, SuperSizeIsClampedToZeroToSixteen)
 // Rows go into the file from the top of the screen down: the buffer's last row first.
 TEST_F(ScreenshotTest, APlainCaptureIsWrittenUprightAsRGB)
 {
-    GetRenderManager()->SetWindowRect(RenderRect{3.7f, 2.2f, 100.0f, 50.0f});
+    GetRenderManager()->SetWindowRect(Rectf{3.7f, 2.2f, 100.0f, 50.0f});
     RequestScreenshot("first.png", 1);
     RequestScreenshot("shot.png", 0);
     Capture();
@@ -159,7 +163,7 @@ struct FakeGraphics
     {
         bool exists = true;
         bool orthographic = false;
-        RenderRect normalized{0.25f, 0.0f, 0.5f, 1.0f};
+        Rectf normalized{0.25f, 0.0f, 0.5f, 1.0f};
         Matrix4x4f projection;
         int resets = 0;
     };
@@ -181,14 +185,14 @@ FakeGraphics::Camera* FindCamera(int32_t id)
 ScreenshotCaptureHooks FakeCaptureHooks()
 {
     ScreenshotCaptureHooks hooks;
-    hooks.getNormalizedViewportRect = [](int32_t id, RenderRect& rect)
+    hooks.getNormalizedViewportRect = [](int32_t id, Rectf& rect)
     {
         FakeGraphics::Camera* camera = FindCamera(id);
         if (camera != nullptr)
             rect = camera->normalized;
         return camera != nullptr;
     };
-    hooks.setNormalizedViewportRect = [](int32_t id, const RenderRect& rect)
+    hooks.setNormalizedViewportRect = [](int32_t id, const Rectf& rect)
     {
         FakeGraphics::Camera* camera = FindCamera(id);
         if (camera != nullptr)
@@ -204,9 +208,9 @@ ScreenshotCaptureHooks FakeCaptureHooks()
         camera->projection = Matrix4x4f();
         return true;
     };
-    hooks.getScreenViewportRect = [](int32_t id, RenderRect& rect)
+    hooks.getScreenViewportRect = [](int32_t id, Rectf& rect)
     {
-        rect = RenderRect{0.0f, 0.0f, 100.0f, 50.0f};
+        rect = Rectf{0.0f, 0.0f, 100.0f, 50.0f};
         return FindCamera(id) != nullptr;
     };
     hooks.isOrthographic = [](int32_t id) { return FindCamera(id)->orthographic; };
@@ -255,15 +259,21 @@ protected:
         // The first texture has mip maps, the second none.
         fake.withMipMaps.insert(textureIDs[0]);
         std::sort(textureIDs.begin(), textureIDs.end());
-        fake.cameras[7] = FakeGraphics::Camera{};
-        fake.cameras[8] = FakeGraphics::Camera{};
-        fake.cameras[8].orthographic = true;
-        GetRenderManager()->AddScreenCamera(7);
-        GetRenderManager()->AddScreenCamera(8);
+        // Two registered cameras; what the capture does to them goes to the fake.
+        for (int32_t* id : {&s_Perspective, &s_Orthographic})
+        {
+            Camera* camera = static_cast<Camera*>(
+                CreateObjectOfClass(ClassID::Camera, 0, kMemBaseObject, kCreateObjectDefault));
+            scene.Adopt(*camera);
+            GetRenderManager()->AddCamera(*camera);
+            *id = camera->GetInstanceID();
+            fake.cameras[*id] = FakeGraphics::Camera{};
+        }
+        fake.cameras[s_Orthographic].orthographic = true;
         services.renderScreenCameras = []
         {
-            const FakeGraphics::Camera& perspective = g_Fake->cameras[7];
-            const FakeGraphics::Camera& orthographic = g_Fake->cameras[8];
+            const FakeGraphics::Camera& perspective = g_Fake->cameras[s_Perspective];
+            const FakeGraphics::Camera& orthographic = g_Fake->cameras[s_Orthographic];
             SubFrame frame{perspective.projection.Get(0, 2),
                            perspective.projection.Get(1, 2),
                            orthographic.projection.Get(0, 3),
@@ -295,6 +305,8 @@ protected:
         bool repainted = false;
     };
     static inline std::vector<SubFrame>* g_SubFrames = nullptr;
+    static inline int32_t s_Perspective = 0;
+    static inline int32_t s_Orthographic = 0;
 
     FakeGraphics fake;
     std::vector<SubFrame> subFrames;
@@ -350,7 +362,7 @@ TEST_F(SuperSizeTest, FactorTwoInterleavesFourShiftedSubFramesAndRestoresEveryth
     EXPECT_EQ(9, fake.maxAniso);
     for (int32_t id : textureIDs)
         EXPECT_EQ(0.5f, fake.mipBiases[id]);
-    for (int32_t id : {7, 8})
+    for (int32_t id : {s_Perspective, s_Orthographic})
     {
         const FakeGraphics::Camera& camera = fake.cameras[id];
         EXPECT_EQ(0.25f, camera.normalized.x);
@@ -363,13 +375,13 @@ TEST_F(SuperSizeTest, FactorTwoInterleavesFourShiftedSubFramesAndRestoresEveryth
 
 TEST_F(SuperSizeTest, ACameraDestroyedBeforeTheCaptureIsSkipped)
 {
-    fake.cameras[8].exists = false;
+    fake.cameras[s_Orthographic].exists = false;
     RequestScreenshot("large.png", 3);
     Capture();
 
     EXPECT_EQ(9u, subFrames.size());
-    EXPECT_EQ(0, fake.cameras[8].resets);
-    EXPECT_EQ(10, fake.cameras[7].resets);
+    EXPECT_EQ(0, fake.cameras[s_Orthographic].resets);
+    EXPECT_EQ(10, fake.cameras[s_Perspective].resets);
     EXPECT_EQ(300, Decode(documents + "/large.png").width);
 }
 
@@ -388,7 +400,7 @@ TEST_F(ScreenshotTest, FailuresAreReportedAndClearTheRequest)
     }
     {
         // 16 x 16 times 3000 x 2000 pixels need about 6 GB: refused before any allocation.
-        GetRenderManager()->SetWindowRect(RenderRect{0.0f, 0.0f, 3000.0f, 2000.0f});
+        GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 3000.0f, 2000.0f});
         LogCapture capture;
         RequestScreenshot("huge.png", 16);
         Capture();
@@ -398,7 +410,7 @@ TEST_F(ScreenshotTest, FailuresAreReportedAndClearTheRequest)
     }
     {
         // The folder to write into does not exist: the worker reports it.
-        GetRenderManager()->SetWindowRect(RenderRect{0.0f, 0.0f, 4.0f, 4.0f});
+        GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 4.0f, 4.0f});
         LogCapture capture;
         RequestScreenshot("missing/shot.png", 0);
         Capture();

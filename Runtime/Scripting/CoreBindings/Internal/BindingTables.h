@@ -4,6 +4,7 @@
 // file; AddCoreScriptBindings adds them all.
 
 void AddApplicationInternalCalls();
+void AddAsyncOperationInternalCalls();
 void AddBehaviourInternalCalls();
 void AddBoundsInternalCalls();
 void AddComponentInternalCalls();
@@ -17,3 +18,4 @@ void AddRandomInternalCalls();
 void AddTimeInternalCalls();
 void AddTransformInternalCalls();
 void AddVector3InternalCalls();
+void AddWeakListenerBindingsInternalCalls();

@@ -21,6 +21,19 @@ TEST(LogHandler, ReceivesEachLevelAsItsLogTypeUntilRemoved)
                                         "4:InvalidOperationException: thrown"}));
 }
 
+TEST(LogHandler, ScriptMessagesCarryTheScriptsCallStack)
+{
+    StartCoreBindingRuntime();
+    const std::vector<std::string> traces =
+        FixtureTexts(CallCoreBindingFixture("LogHandlerCases", "StackTraces"));
+    ASSERT_EQ(traces.size(), 2u);
+    const std::string scriptFrames = "VexelEngine.Debug:Internal_Log(Int32, String, Object)\n"
+                                     "VexelEngine.Debug:Log(Object)\n"
+                                     "CoreBindingTests.LogHandlerCases:StackTraces() (at /";
+    EXPECT_EQ(traces[0].compare(0, scriptFrames.size(), scriptFrames), 0) << traces[0];
+    EXPECT_EQ(traces[1], "");
+}
+
 TEST(LogHandler, ThreadedRunsOnAttachedThreadsAndRefusesOthers)
 {
     StartCoreBindingRuntime();

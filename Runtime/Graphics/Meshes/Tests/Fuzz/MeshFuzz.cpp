@@ -52,7 +52,7 @@ dynamic_array<uint8_t> SeedMesh()
                                    {{1, 0, 0, 0}, {1, 0, 0, 0}}};
     mesh->SetBoneWeights(skin, 4);
     const Matrix4x4f poses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
-    mesh->SetBindPose(poses, 2);
+    mesh->SetBindposes(poses, 2);
     dynamic_array<uint8_t> bytes(kMemDefault);
     WriteObjectToMemory(*mesh, bytes, 0);
     DeleteObject(mesh);

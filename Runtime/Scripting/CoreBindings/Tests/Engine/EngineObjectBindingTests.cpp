@@ -30,6 +30,8 @@
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerSettings.h"
 
 using Texts = std::vector<std::string>;
 
@@ -375,4 +377,84 @@ int main(int argc, char** argv)
     // their shutdown.
     std::fflush(stdout);
     std::_Exit(result);
+}
+
+TEST(Application, LevelsOfTheBuildSettings)
+{
+    StartEngine();
+    LogCapture log;
+    const TextCase cases[] = {
+        {"loadedLevel", "0"},
+        {"loadedLevelName", "Main"},
+        {"levelCount", "1"},
+        {"GetStreamProgressForLevel(0)", "1"},
+        {"GetStreamProgressForLevel(levelCount)", "0"},
+        {"CanStreamedLevelBeLoaded(main)", "True"},
+        {"CanStreamedLevelBeLoaded(Nowhere)", "False"},
+        {"LoadLevelAsync(Nowhere) == null", "True"},
+        {"isLoadingLevel after LoadLevel(Nowhere)", "False"},
+    };
+    ExpectTexts(cases, CallTexts("ApplicationCases", "Levels"));
+    EXPECT_EQ(
+        log.Count("Level 'Nowhere' (-1) couldn't be loaded because it has not been added to the build "
+                  "settings.\nTo add a level to the build settings use the menu File->Build Settings..."),
+        2);
+}
+
+TEST(Application, QuitBackgroundAndStoredTexts)
+{
+    StartEngine();
+    GetPlayerSettings().absoluteURL = "https://example.com/game";
+    GetPlayerSettings().srcValue = "game.vexel3d";
+    SetPlayerPause(kPlayerPaused);
+    const TextCase cases[] = {
+        {"runInBackground", "False"},
+        {"runInBackground after setting it", "True"},
+        {"absoluteURL", "https://example.com/game"},
+        {"srcValue", "game.vexel3d"},
+        {"targetFrameRate after setting 30", "30"},
+    };
+    ExpectTexts(cases, CallTexts("ApplicationCases", "Settings"));
+    EXPECT_FALSE(GetInputManager().GetShouldQuit());
+    EXPECT_EQ(GetPlayerPause(), kPlayerRunning);
+    ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", "ApplicationCases");
+    CallStaticMethod(klass, "ApplicationCases", "Quit", nullptr);
+    EXPECT_TRUE(GetInputManager().GetShouldQuit());
+    CallStaticMethod(klass, "ApplicationCases", "Keep", nullptr);
+    EXPECT_EQ(GetDontDestroyOnLoadIDs().size(), 1u);
+}
+
+TEST(Events, ListenerOrderAndChangesWhileInvoking)
+{
+    StartEngine();
+    EXPECT_EQ(CallTexts("EventCases", "Order"), (Texts{"Hero.Hello", "Hero.Ping", "R1", "R2"}));
+    EXPECT_EQ(CallTexts("EventCases", "ChangesWhileInvoking"),
+              (Texts{"adds", "removes itself", "after", "added", "--", "adds", "skipped", "after", "added",
+                     "added"}));
+    EXPECT_EQ(CallTexts("EventCases", "SharedArguments"),
+              (Texts{"first outer", "first inner", "last inner", "last inner"}));
+    EXPECT_EQ(CallTexts("EventCases", "InvokeAllocations"), (Texts{"0", "8000"}));
+}
+
+TEST(Events, StoredListenersByMode)
+{
+    StartEngine();
+    EXPECT_EQ(CallTexts("EventCases", "StoredModes"),
+              (Texts{"Hero.HearInt 7", "Hero.HearString fixed", "Hero.HearTransform Hero",
+                     "Hero.HearTransform null", "Hero.HearEventText from the event", "7 HearInt True True"}));
+    EXPECT_EQ(CallTexts("EventCases", "OffState"), (Texts{"Hero.Ping", "--", "Hero.Hello", "Hero.Ping"}));
+}
+
+TEST(Events, ArgumentChecksNativeReferencesAndTheNativeCallbackList)
+{
+    StartEngine();
+    EXPECT_EQ(CallTexts("EventCases", "Failures"),
+              (Texts{"ArgumentException", "ArgumentException", "ArgumentOutOfRangeException"}));
+    EXPECT_EQ(CallTexts("EventCases", "NativeReferences"), (Texts{"True", "False", "True", "True"}));
+    LogCapture log;
+    EXPECT_EQ(CallTexts("EventCases", "Callbacks"), (Texts{"Hero.Hello", "Hero.Ping"}));
+    const std::vector<CapturedMessage> messages = log.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, "Error Invoking VexelEvent\nInvalidOperationException: boom");
+    EXPECT_EQ(messages[0].logType, 4);
 }

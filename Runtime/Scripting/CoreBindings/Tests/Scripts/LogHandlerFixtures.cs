@@ -37,6 +37,17 @@ namespace CoreBindingTests
             return TakeReceived();
         }
 
+        // The stack traces handed with a script's message and with an engine message.
+        public static string[] StackTraces()
+        {
+            List<string> traces = new List<string>();
+            Application.RegisterLogHandler((condition, stackTrace, type) => traces.Add(stackTrace));
+            Debug.Log("traced");
+            Debug.OpenConsoleFile();
+            Application.RegisterLogHandler(null);
+            return traces.ToArray();
+        }
+
         public static string[] RegisterThreaded()
         {
             Application.RegisterLogHandlerThreaded(Collect);

@@ -26,6 +26,10 @@ namespace EngineObjectTests
         void Hello() { Heard.Add(name + ".Hello"); }
         void HelloWith(object value) { Heard.Add(name + ".HelloWith " + (value == null ? "null" : value.ToString())); }
         void Ping() { Heard.Add(name + ".Ping"); }
+        void HearInt(int value) { Heard.Add(name + ".HearInt " + value); }
+        void HearString(string value) { Heard.Add(name + ".HearString " + value); }
+        void HearTransform(Transform value) { Heard.Add(name + ".HearTransform " + (value == null ? "null" : value.name)); }
+        void HearEventText(string value) { Heard.Add(name + ".HearEventText " + value); }
         static void StaticHello() { Heard.Add("Probe.StaticHello"); }
         void RemoveSelf()
         {

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Core/Objects/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
+
+namespace
+{
+void RecordMessage(Object* receiver, int32_t messageID, MessageData&)
+{
+    CameraListener& listener = *static_cast<CameraListener*>(receiver);
+    const char* message = GetMessageHandler().GetMessageName(messageID);
+    CameraMessages().push_back(std::string(message) + " " + listener.GetGameObject().GetName());
+    if (listener.onMessage)
+        listener.onMessage(message);
+}
+
+void RegisterListenerMessages()
+{
+    for (const MessageIdentifier* message : {&kOnPreCull, &kOnPreRender, &kOnPostRender})
+        RegisterMessageCallback(kCameraListenerClassID, *message, &RecordMessage, 0);
+}
+} // namespace
+
+std::vector<std::string>& CameraMessages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+void InstallCameraTestClasses()
+{
+    InstallGraphicsSceneClasses();
+    InstallGraphicsClasses();
+    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
+    ClassImplementation listener = LabelConstructedClass<CameraListener>();
+    listener.init = &RegisterListenerMessages;
+    InstallClassImplementation(kCameraListenerClassID, listener);
+}
+
+CameraSceneBuilder::~CameraSceneBuilder()
+{
+    for (const int32_t id : m_Cameras)
+        if (Object* camera = FindObjectInInstanceIDMap(id))
+            DestroyObjectChecked(camera);
+}
+
+Camera& CameraSceneBuilder::AddCamera(const char* name, float depth)
+{
+    GameObject& gameObject = CreateGameObject(name);
+    AddComponent(gameObject, kCameraListenerClassID);
+    Camera& camera = AddComponent<Camera>(gameObject, ClassID::Camera);
+    m_Cameras.push_back(camera.GetInstanceID());
+    camera.SetDepth(depth);
+    camera.SetEnabled(true);
+    return camera;
+}
+
+CameraListener& GetListener(Camera& camera)
+{
+    return *static_cast<CameraListener*>(
+        camera.GetGameObject().QueryComponentExactClassID(kCameraListenerClassID));
+}
+
+// The class callbacks run once per process: start-up before the tests, shutdown after, and
+// the render manager must be gone then. The cameras render on a null device and a
+// 1024 x 768 screen.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    NullGfxDevice* device = VEXEL_NEW(NullGfxDevice, kMemGfxDevice);
+    SetGfxDevice(device);
+    StartSceneRuntime(&InstallCameraTestClasses);
+    if (GetRenderManager() == nullptr)
+        return 1;
+    InitializeScreenManager(VEXEL_NEW(ScreenManager, kMemDefault));
+    GetScreenManager().SetCurrentResolution(1024, 768, 60);
+    GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 1024.0f, 768.0f});
+    const int result = RUN_ALL_TESTS();
+    ReleaseScreenManager();
+    StopSceneRuntime();
+    SetGfxDevice(nullptr);
+    VEXEL_DELETE(device, kMemGfxDevice);
+    if (GetRenderManager() != nullptr)
+    {
+        fprintf(stderr, "the render manager outlived the graphics settings' class cleanup\n");
+        return 1;
+    }
+    return result;
+}

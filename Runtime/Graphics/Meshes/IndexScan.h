@@ -1,0 +1,15 @@
+#pragma once
+
+// Scans of index arrays that every sub-mesh edit runs, in SSE2: the smallest and largest
+// index, whether all lie below a vertex count, and the narrowing of 32-bit script indices to
+// the 16 bits a mesh stores.
+
+#include <cstdint>
+
+// count must not be 0.
+void GetIndexBounds(const uint16_t* indices, uint32_t count, uint16_t& lowest, uint16_t& highest);
+// Whether every index, as an unsigned value of its width, is below limit.
+bool AllIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit);
+bool AllIndicesBelow(const uint16_t* indices, uint32_t count, uint32_t limit);
+// Keeps the low 16 bits of each index.
+void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destination);

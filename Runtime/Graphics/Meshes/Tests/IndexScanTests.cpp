@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "Runtime/Graphics/Meshes/IndexScan.h"
+
+namespace
+{
+// 37 indices: nine whole vectors of four and a tail; 16-bit runs have four vectors of eight.
+constexpr uint32_t kScanCount = 37;
+
+template <class Index> std::vector<Index> Ramp(uint32_t limit)
+{
+    std::vector<Index> indices(kScanCount);
+    for (uint32_t i = 0; i < kScanCount; ++i)
+        indices[i] = Index((i * 7) % limit);
+    return indices;
+}
+
+TEST(IndexScanTest, OneIndexOutsideAnywhereIsFound)
+{
+    for (uint32_t at : {0u, 5u, 31u, 36u})
+    {
+        for (uint32_t bad : {100u, 0x8000u, 0xffffu, 0x10000u, 0x80000000u, 0xffffffffu})
+        {
+            std::vector<uint32_t> wide = Ramp<uint32_t>(100);
+            EXPECT_TRUE(AllIndicesBelow(wide.data(), kScanCount, 100));
+            wide[at] = bad;
+            EXPECT_FALSE(AllIndicesBelow(wide.data(), kScanCount, 100)) << at << " " << bad;
+            if (bad > 0xffff)
+                continue;
+            std::vector<uint16_t> narrow = Ramp<uint16_t>(100);
+            EXPECT_TRUE(AllIndicesBelow(narrow.data(), kScanCount, 100));
+            narrow[at] = uint16_t(bad);
+            EXPECT_FALSE(AllIndicesBelow(narrow.data(), kScanCount, 100)) << at << " " << bad;
+        }
+    }
+    const std::vector<uint16_t> top(kScanCount, 0xffff);
+    EXPECT_FALSE(AllIndicesBelow(top.data(), kScanCount, 0xffff));
+    EXPECT_TRUE(AllIndicesBelow(top.data(), kScanCount, 0x10000));
+    EXPECT_FALSE(AllIndicesBelow(top.data(), 1, 0));
+    EXPECT_TRUE(AllIndicesBelow(top.data(), 0, 0));
+}
+
+TEST(IndexScanTest, BoundsAndNarrowingAcrossVectorsAndTail)
+{
+    std::vector<uint16_t> indices = Ramp<uint16_t>(1000);
+    indices[9] = 0xffff;
+    indices[34] = 3;
+    uint16_t lowest, highest;
+    GetIndexBounds(indices.data(), kScanCount, lowest, highest);
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, 0xffff);
+    GetIndexBounds(indices.data() + 1, kScanCount - 1, lowest, highest);
+    EXPECT_EQ(lowest, 3);
+    GetIndexBounds(indices.data() + 35, 2, lowest, highest);
+    EXPECT_EQ(lowest, *std::min_element(indices.begin() + 35, indices.end()));
+
+    std::vector<uint32_t> wide = Ramp<uint32_t>(1000);
+    wide[2] = 0x10001;
+    wide[8] = 0x8000;
+    wide[20] = 0xffff;
+    wide[36] = 0xfffffffe;
+    std::vector<uint16_t> narrow(kScanCount);
+    NarrowIndices(wide.data(), kScanCount, narrow.data());
+    for (uint32_t i = 0; i < kScanCount; ++i)
+        EXPECT_EQ(narrow[i], uint16_t(wide[i])) << i;
+}
+} // namespace

@@ -1,0 +1,7 @@
+#pragma once
+
+// The player engine's answers to VexelEngine.Application (ApplicationPlayerHooks of the core
+// bindings): level loads, screenshots, the background and frame-rate settings. Installed once,
+// in the install column of the engine's subsystem table.
+
+void InstallApplicationPlayerHooks();
