@@ -7,6 +7,7 @@ namespace VexelEngine
     [StructLayout(LayoutKind.Sequential)]
     public struct LayerMask
     {
+        // The layer bits; serialized as they are.
         int m_Mask;
 
         public int value

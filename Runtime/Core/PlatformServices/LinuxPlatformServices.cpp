@@ -1,6 +1,7 @@
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 
 #include <limits.h>
+#include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -125,6 +126,20 @@ int32_t LinuxPlatformServices::GetPhysicalMemoryMB()
 {
     static const int32_t s_PhysicalMemoryMB = QueryPhysicalMemoryMB();
     return s_PhysicalMemoryMB;
+}
+
+int32_t LinuxPlatformServices::DeviceGenerationFromModel()
+{
+    return 0;
+}
+
+bool LinuxPlatformServices::IsSystemVersionInRange(core::string_view minimum, core::string_view maximum)
+{
+    utsname system;
+    if (uname(&system) != 0)
+        return false;
+    return CompareVersionNumbers(system.release, minimum) >= 0 &&
+           CompareVersionNumbers(system.release, maximum) < 0;
 }
 
 core::string LinuxPlatformServices::GetAppBundlePath()

@@ -16,6 +16,10 @@ public:
     int GetProcessorCount() override;
     // sysconf's physical page count times the page size, asked once.
     int32_t GetPhysicalMemoryMB() override;
+    // No Linux machine is of a known device generation: 0.
+    int32_t DeviceGenerationFromModel() override;
+    // The system version is the kernel's release (uname).
+    bool IsSystemVersionInRange(core::string_view minimum, core::string_view maximum) override;
     // The folder of /proc/self/exe, read once.
     core::string GetAppBundlePath() override;
     core::string GetDocumentsFolderPath() override;

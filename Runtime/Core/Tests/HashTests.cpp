@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Utilities/Hash.h"
@@ -130,5 +131,23 @@ TEST(Hash, EveryLengthAndAlignmentMatchesTheReference)
                 << offset << " " << length;
         }
     }
+}
+TEST(Hash, MD5MatchesTheStandardVectors)
+{
+    const auto hex = [](const char* text)
+    {
+        uint8_t digest[16];
+        EXPECT_TRUE(ComputeMD5(text, std::strlen(text), digest));
+        std::string out;
+        for (uint8_t byte : digest)
+        {
+            constexpr char kDigits[] = "0123456789abcdef";
+            out += kDigits[byte >> 4];
+            out += kDigits[byte & 15];
+        }
+        return out;
+    };
+    EXPECT_EQ(hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
 }
 } // namespace

@@ -261,6 +261,8 @@ public:
     explicit ProcessorCountPlatform(int processors) : m_Processors(processors) {}
     int GetProcessorCount() override { return m_Processors; }
     int32_t GetPhysicalMemoryMB() override { return 0; }
+    int32_t DeviceGenerationFromModel() override { return 0; }
+    bool IsSystemVersionInRange(core::string_view, core::string_view) override { return false; }
     core::string GetAppBundlePath() override { return ""; }
     core::string GetDocumentsFolderPath() override { return ""; }
     core::string GetCachesFolderPath() override { return ""; }

@@ -94,6 +94,8 @@ class FakePlatform : public PlatformServices
 public:
     int GetProcessorCount() override { return 3; }
     int32_t GetPhysicalMemoryMB() override { return 640; }
+    int32_t DeviceGenerationFromModel() override { return 0; }
+    bool IsSystemVersionInRange(core::string_view, core::string_view) override { return false; }
     core::string GetAppBundlePath() override { return bundle; }
     core::string GetDocumentsFolderPath() override { return documents; }
     core::string GetCachesFolderPath() override { return caches; }
@@ -163,4 +165,19 @@ TEST(RuntimePlatform, AnswersAsTheHandheldTouchPlayer)
     EXPECT_TRUE(SupportsAccelerometer());
     EXPECT_TRUE(SupportsLocationService());
     EXPECT_EQ(GetDeviceType(), 1);
+}
+
+TEST(PlatformServicesVersions, VersionsCompareNumberByNumber)
+{
+    EXPECT_LT(CompareVersionNumbers("4.3", "4.10"), 0);
+    EXPECT_EQ(CompareVersionNumbers("4.3", "4.3.0"), 0);
+    EXPECT_GT(CompareVersionNumbers("5.0", "4.3.9"), 0);
+    EXPECT_LT(CompareVersionNumbers("6.1.0-13-amd64", "6.2"), 0);
+    EXPECT_EQ(CompareVersionNumbers("", "0"), 0);
+    // The Linux machine is of no known device generation; its system version is the
+    // kernel's, never below 0 nor at 100000.
+    SetPlatformServices(nullptr);
+    EXPECT_EQ(DeviceGenerationFromModel(), 0);
+    EXPECT_TRUE(IsSystemVersionInRange("0", "100000"));
+    EXPECT_FALSE(IsSystemVersionInRange("100000", "100001"));
 }

@@ -1,5 +1,7 @@
 #include "Runtime/Core/Utilities/Hash.h"
 
+#include <openssl/evp.h>
+
 #include <cstring>
 
 namespace
@@ -56,4 +58,14 @@ uint32_t MurmurHash2A(const void* key, size_t length, uint32_t seed)
     h *= kMurmur2Multiplier;
     h ^= h >> 15;
     return h;
+}
+
+bool ComputeMD5(const void* data, size_t length, uint8_t digest[16])
+{
+    unsigned int written = 0;
+    const bool digested =
+        EVP_Digest(data, length, digest, &written, EVP_md5(), nullptr) == 1 && written == 16;
+    if (!digested)
+        std::memset(digest, 0, 16);
+    return digested;
 }

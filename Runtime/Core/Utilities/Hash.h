@@ -1,12 +1,16 @@
 #pragma once
 
-// The two MurmurHash variants the engine uses for keys and caches. Both read the input as
+// The MD5 digest, and the two MurmurHash variants the engine uses for keys and caches. Both read the input as
 // little-endian words at any alignment, so a hash is the same for the same bytes wherever
 // they lie.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+// The MD5 digest (RFC 1321) of `length` bytes at `data` into `digest`; true (the digest
+// cannot fail for data in memory).
+bool ComputeMD5(const void* data, size_t length, uint8_t digest[16]);
 
 // MurmurHash2A, the incremental variant of MurmurHash2: 4-byte blocks, then the 0-3 tail
 // bytes, then the length are each mixed in as a block.

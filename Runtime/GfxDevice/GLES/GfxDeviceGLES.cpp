@@ -1,10 +1,12 @@
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 
-#include <GLES2/gl2.h>
-
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
@@ -21,9 +23,9 @@ public:
     {
         NullGfxDevice::BeginFrame();
         constexpr float kScale = 1.0f / 255.0f;
-        glClearColor(kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
-                     kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale);
-        glClear(GL_COLOR_BUFFER_BIT);
+        GL().glClearColor(kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
+                          kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale);
+        GL().glClear(GL_COLOR_BUFFER_BIT);
     }
 
     void PresentToScreen() override
@@ -32,15 +34,15 @@ public:
         ReportFramePresented(m_Stats);
     }
     void ResetFrameStats() override { m_Stats = GfxFrameStats{}; }
-    void FinishRendering() override { glFinish(); }
+    void FinishRendering() override { GL().glFinish(); }
 
     bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) override
     {
         if (width <= 0 || height <= 0)
             return false;
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return glGetError() == GL_NO_ERROR;
+        GL().glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        GL().glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return GL().glGetError() == GL_NO_ERROR;
     }
 
 private:
@@ -51,10 +53,14 @@ private:
 
 GfxDevice* CreateGfxDeviceGLES20()
 {
+    InitGraphicsCapsGLES20(GetGraphicsCaps());
+    InstallGlslProgramHooks();
     return VEXEL_NEW(GfxDeviceGLES, kMemGfxDevice, kGfxRendererOpenGLES20);
 }
 
 GfxDevice* CreateGfxDeviceGLES30()
 {
+    InitGraphicsCapsGLES30(GetGraphicsCaps());
+    InstallGlslProgramHooks();
     return VEXEL_NEW(GfxDeviceGLES, kMemGfxDevice, kGfxRendererOpenGLES30);
 }

@@ -12,6 +12,61 @@
 #include "Runtime/Graphics/Textures/Image/RenderTextureFormat.h"
 #include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 
+// What only the OpenGL ES code reads: limits, driver quirks and the extension features the
+// devices, programs and buffers choose between. Filled with the rest by the OpenGL ES
+// device's initialiser.
+struct GraphicsCapsGLES
+{
+    int32_t maxAttributes = 0;
+    int32_t maxSamples = 0;
+    int32_t maxVertexTextureUnits = 0;
+    // GL_MAX_SAMPLES_APPLE / _EXT (0x8D57) or GL_MAX_SAMPLES_IMG (0x9135).
+    uint32_t maxSamplesQuery = 0;
+    // GL_HALF_FLOAT_OES or GL_HALF_FLOAT.
+    uint32_t halfFloatType = 0;
+    bool isPowerVR = false;
+    bool isMali = false;
+    bool isAdreno = false;
+    bool isTegra = false;
+    bool hasBinaryShaderCache = false;
+    // The generated programs' built-in matrices live in uniform blocks.
+    bool useUniformBlocksForFixedFunction = false;
+    bool hasDebugMarkers = false;
+    // UseProgram binds again even the program that is bound.
+    bool rebindProgramOnEveryUse = false;
+    // The default precision put into fragment shaders: highp, else mediump.
+    bool useHighpFragmentPrecision = false;
+    // Rewrites the cube-map level-of-detail functions of a fragment shader the driver refused.
+    bool fixTextureCubeLodEXT = false;
+    bool avoidBufferSubData = false;
+    // The driver does the alpha test, not the generated shader.
+    bool hasAlphaTestQCOM = false;
+    bool hasDebugOutput = false;
+    bool useLargeDynamicPools = false;
+    bool disableAlphaTestForLowGreater = false;
+    bool useClientArraysForSmallDynamicData = false;
+    bool allowClientIndexArrays = false;
+    bool hasDepth24 = false;
+    bool hasMapBuffer = false;
+    bool hasMapBufferRange = false;
+    bool hasDiscardFramebuffer = false;
+    bool hasHalfFloatLinearFilter = false;
+    bool hasMultisampleResolveAPPLE = false;
+    bool hasMultisampleRenderToTexture = false;
+    bool needsColorMaskWorkaround = false;
+    bool useAdrenoUploadPath = false;
+    bool forceVertexBufferObjects = false;
+    bool hasDepthNonlinearNV = false;
+    bool hasDrawBuffersNV = false;
+    int32_t maxUniformBlockSize = 0;
+    int32_t maxVertexUniformComponents = 0;
+    bool mapBuffersForVertexWrites = false;
+    bool hasGPUSkinning = false;
+    bool allowUniformBufferSkinning = false;
+    bool avoidMappedDynamicBuffers = false;
+    bool isMaliEmulator = false;
+};
+
 struct GraphicsCaps
 {
     GraphicsCaps();
@@ -22,6 +77,8 @@ struct GraphicsCaps
     core::string versionString;
     core::string fullVersionString;
     core::string driverVersion;
+    int32_t vendorID = 0;
+    int32_t rendererID = 0;
 
     // Shader model times 10.
     int32_t shaderLevel = 20;
@@ -39,30 +96,68 @@ struct GraphicsCaps
     int32_t maxCubeMapSize = 64;
     int32_t maxRenderTextureSize = 128;
     int32_t maxMRTs = 1;
+    bool hasAnisoFilter = false;
+    bool hasMipLevelBias = false;
+    // Texture upload sets the maximum mip level.
+    bool hasMipMaxLevel = false;
     // Passes without GPU programs can run; when false, pass validation refuses a pass that
     // lacks a vertex or a fragment program.
     bool hasFixedFunction = true;
+    // Antialiased render textures; with auto-resolve they need no separate resolve surface.
+    bool hasMultiSample = false;
+    bool hasMultiSampleAutoResolve = false;
+    // Blend factors SrcColor/OneMinusSrcColor as source, DstColor/OneMinusDstColor as
+    // destination; alpha factors apart from colour ones; subtract, min and max operations.
+    bool hasBlendSrcDstColorFactors = false;
+    bool hasSeparateAlphaBlend = false;
+    bool hasBlendSubtract = false;
+    bool hasBlendMinMax = false;
+    // Textures decoded from image files at run time are compressed on request only while set.
+    bool allowCompressOnLoad = false;
+    // Render textures may have automatic mip maps.
+    bool hasAutoMipMapGeneration = false;
     // By texture format code; 0-14 at first.
     bool supportsTextureFormat[kTextureFormatCount] = {};
     // By render-texture format code; 7 and 9 (the default and HDR formats) at first.
     bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
+    bool has3DTextures = false;
+    // 0 none, 1 restricted, 2 full.
+    int32_t npotSupport = 0;
+    int32_t npotRenderTextureSupport = 0;
+    bool hasSRGBReadWrite = false;
     bool supportsComputeShaders = false;
     bool hasRenderToTexture = false;
+    bool hasRenderToCubemap = false;
+    bool hasStencil = false;
     bool hasStencilInDepthTexture = false;
+    // Depth render textures are sampled directly; the depth buffer of a colour render
+    // texture can be sampled.
+    bool hasNativeDepthTexture = false;
+    bool hasSampledDepthBuffer = false;
     bool hasNativeShadowMap = false;
     // Read by the shadow keyword selection; the OpenGL ES devices clear it.
     bool shadowKeywordFlag = true;
+    // Pending clears of render surfaces are carried out when the surfaces are bound.
+    bool clearSurfacesOnFirstUse = false;
     bool hasTwoSidedStencil = false;
     // Read by forward lighting; the OpenGL ES devices clear it.
     bool lightingPassFlag = true;
     // Vertex channels may be stored as half floats (the meshes' reduced vertex formats).
     bool hasHalfFloatVertices = false;
+    // The vertex-colour byte layout meshes are to hold.
+    bool meshColorFlag = false;
     // Pass validation's answer for image effects where render textures exist.
     bool hasImageEffects = true;
+    // While set, a shadow-rendering test answers false.
+    bool shadowTestFlag = false;
+    // While set, a camera's rendering into a cubemap fails at once.
+    bool noCameraRenderToCubemap = false;
     // Derived by UpdateDeferredLightingSupport.
     bool supportsDeferredLighting = false;
     // Varying vectors a GLSL program may use (fog patching needs a free one).
     int32_t maxVaryingVectors = 0;
+
+    GraphicsCapsGLES gles;
 
     // After the device filled the record: deferred lighting needs shader level 30, render
     // textures with a depth format, stencil in depth textures, two-sided stencil and more

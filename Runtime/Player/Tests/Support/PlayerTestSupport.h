@@ -23,6 +23,8 @@ public:
 
     int GetProcessorCount() override { return 1; }
     int32_t GetPhysicalMemoryMB() override { return 0; }
+    int32_t DeviceGenerationFromModel() override { return 0; }
+    bool IsSystemVersionInRange(core::string_view, core::string_view) override { return false; }
     core::string GetAppBundlePath() override { return core::string(); }
     core::string GetDocumentsFolderPath() override { return core::string(); }
     core::string GetCachesFolderPath() override { return core::string(); }

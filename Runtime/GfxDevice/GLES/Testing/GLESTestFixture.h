@@ -1,0 +1,49 @@
+#pragma once
+
+// Test support: the fixture of tests on a real OpenGL ES context. Each test suite shares one
+// context (asked for version 2, 64 x 64), and a home folder of its own under the system's
+// temporary folder, so the program binary cache never touches the user's. Each test starts
+// from a fresh process-wide state and puts it back when it ends: the capabilities record
+// (filled for the context by InitGraphicsCapsGLES20, then free to change), the current device
+// state (a record of the test's own), the binary cache's folder; every GL call goes through
+// a ScopedGLCallCheck, so an undeclared GL error fails the test. A test skips when no
+// context can be made.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
+#include "Runtime/GfxDevice/GLES/Testing/GLTestFunctions.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+
+class GLESContextTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Fills the capabilities for OpenGL ES 3.0 instead (the context is 3.2 whatever was asked).
+    void FillCapsForGLES30();
+
+    ScopedGLCallCheck& Calls() { return *m_Calls; }
+    DeviceStateGLES& State() { return m_State; }
+    static const TemporaryFolder& Home() { return *s_Home; }
+    static const GLTestContext& Context() { return *s_Context; }
+
+private:
+    static inline std::unique_ptr<GLTestContext> s_Context;
+    static inline std::unique_ptr<TemporaryFolder> s_Home;
+    static inline bool s_HasContext = false;
+
+    GraphicsCaps m_SavedCaps;
+    DeviceStateGLES m_State;
+    DeviceStateGLES* m_SavedState = nullptr;
+    const GLFunctions* m_SavedFunctions = nullptr;
+    std::optional<ScopedGLCallCheck> m_Calls;
+};

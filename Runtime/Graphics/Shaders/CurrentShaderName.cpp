@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/Shaders/CurrentShaderName.h"
+
+core::string gCurrentShaderName;
