@@ -44,6 +44,13 @@ bool FindGLExtensionInString(const char* extensions, const char* name)
     return false;
 }
 
+void SetGLExtensionString(const char* extensions)
+{
+    CachedExtensions& cached = GetCachedExtensions();
+    cached.fetched = extensions != nullptr;
+    cached.text = extensions != nullptr ? extensions : "";
+}
+
 bool IsGLExtensionSupported(const char* name)
 {
     CachedExtensions& cached = GetCachedExtensions();

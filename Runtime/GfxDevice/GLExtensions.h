@@ -9,6 +9,11 @@
 // for a null, empty or blank-holding name and for a null string.
 bool FindGLExtensionInString(const char* extensions, const char* name);
 
+// Replaces the kept copy with a context's string as the capability fill reads it through
+// its GL table (a fake driver's in tests); null forgets the copy, so that the next look-up
+// asks the driver again.
+void SetGLExtensionString(const char* extensions);
+
 // The whole-entry search of the current context's extension string. The first call fetches
 // the string from the driver and keeps a copy; while the driver answers null (no context is
 // current) every call answers false and asks again.

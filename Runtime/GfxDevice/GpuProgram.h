@@ -65,7 +65,8 @@ private:
 };
 
 // Making the OpenGL ES GLSL programs, whose code sits above this base. Owner: the OpenGL ES
-// programs (Runtime/GfxDevice/opengles/, not built yet). An empty entry makes no program.
+// programs (InstallGlslProgramHooks, Runtime/GfxDevice/GLES/), installed by the first OpenGL
+// ES device made. An empty entry makes no program.
 struct GlslProgramHooks
 {
     // `source` is the text after its "!!GLES" or "!!GLES3" prefix.

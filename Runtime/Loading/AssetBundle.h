@@ -80,7 +80,7 @@ using AssetBundleFileList = core::vector<AssetBundleFile, kMemFile>;
 
 // What the bundle's lookups and checks ask of the scripting runtime, which sits above this
 // library, in HookSlot<AssetBundleScriptingHooks> (Runtime/Core/Interfaces/HookSlot.h).
-// Owner: the script classes (not installed yet). Empty entries: no object is of any script
+// Owner: the script classes (AssetBundleScripting.h). Empty entries: no object is of any script
 // type, no game object has a component of one, no script class is loaded (so script
 // entries are never checked).
 struct AssetBundleScriptingHooks

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptTransferCache.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -378,7 +379,7 @@ void MonoScriptCache::Release(MonoScriptCache* cache)
 
 void MonoScriptCache::Destroy(MonoScriptCache* cache)
 {
-    VEXEL_FREE(kMemMono, cache->fieldCache);
+    DestroyScriptTransferCache(cache->transferCache.load(std::memory_order_acquire));
     VEXEL_DELETE(cache, kMemMono);
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class Object;
+struct ScriptTransferCache;
 
 // Script kinds. Negative kinds cannot be used; their texts come from CheckScriptClass.
 enum ScriptKind : int32_t
@@ -77,8 +78,9 @@ struct MonoScriptCache
     MethodMap methodsByName;
     int32_t scriptKind = kScriptKindNotInitialized;
     uint32_t keyHash = 0;
-    // The class's serialized-field description; owned, built by script serialization.
-    void* fieldCache = nullptr;
+    // The command lists of the class's serialized fields: null until the first transfer of
+    // an instance, then installed once (ScriptTransferCache.h) and only read; owned.
+    std::atomic<ScriptTransferCache*> transferCache{nullptr};
 
     // The cache registered for the class, else a new unregistered one with count 1. Never
     // null. context: the object its messages are logged against (may be null).

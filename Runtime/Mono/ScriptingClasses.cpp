@@ -118,9 +118,8 @@ ScriptingFieldPtr GetGenericListItemsField(ScriptingClassPtr klass)
 {
     if (!IsGenericListClass(klass))
         return nullptr;
-    void* iterator = nullptr;
-    mono_class_get_fields(klass, &iterator);
-    return mono_class_get_fields(klass, &iterator);
+    // By name: the order of the core library's private fields differs between its versions.
+    return mono_class_get_field_from_name(klass, "_items");
 }
 
 bool FieldAttrsArePublic(int fieldAttributes)

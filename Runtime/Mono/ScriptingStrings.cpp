@@ -5,6 +5,9 @@
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/object.h>
 
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Utilities/UTF8.h"
+
 namespace
 {
 ScriptingStringPtr EmptyStringIfNull(MonoString* string)
@@ -30,9 +33,23 @@ ScriptingStringPtr NewScriptingStringCStr(const char* text)
 
 ScriptingStringPtr NewScriptingStringWithLength(const char* utf8, size_t byteCount)
 {
-    if (utf8 == nullptr)
+    if (utf8 == nullptr || byteCount == 0)
         return EmptyStringIfNull(nullptr);
-    return EmptyStringIfNull(mono_string_new_len(mono_domain_get(), utf8, static_cast<unsigned>(byteCount)));
+    // Converted here: the runtime's own conversion accepts some ill-formed sequences (a lead
+    // byte without its continuation bytes) and makes characters of them.
+    uint16_t stackUnits[kScriptingStringFastPathLength];
+    dynamic_array<uint16_t> heapUnits(kMemTempAlloc);
+    uint16_t* units = stackUnits;
+    if (byteCount > kScriptingStringFastPathLength)
+    {
+        heapUnits.resize_uninitialized(byteCount);
+        units = heapUnits.data();
+    }
+    size_t unitCount = 0;
+    if (!ConvertUTF8ToUTF16(utf8, byteCount, units, unitCount))
+        return EmptyStringIfNull(nullptr);
+    return EmptyStringIfNull(
+        mono_string_new_utf16(mono_domain_get(), units, static_cast<int32_t>(unitCount)));
 }
 
 ScriptingStringPtr NewScriptingStringUTF16(const uint16_t* utf16)

@@ -5,7 +5,8 @@
 //   Keyframe             time, value, inSlope, outSlope (4-byte floats)
 //   AnimationCurve (v2)  m_Curve ("vector" of "Keyframe"), m_PreInfinity, m_PostInfinity
 //
-// Reading sets the wrap modes and drops the curve's caches.
+// Reading sets the wrap modes and drops the curve's caches. With a resource image active
+// the keys are a count and an offset in the image, which the curve then refers to.
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -21,7 +22,11 @@ VEXEL_VALUE_SERIALIZE_TRAITS(Keyframe, "Keyframe", 16)
 VEXEL_VALUE_SERIALIZE_TRAITS(AnimationCurve, "AnimationCurve", 12)
 {
     transfer.SetVersion(2);
-    transfer.Transfer(data.GetKeys(), "m_Curve");
+    bool fromResourceImage = false;
+    if constexpr (requires { transfer.TransferResourceImageArray(data.GetKeys()); })
+        fromResourceImage = transfer.TransferResourceImageArray(data.GetKeys());
+    if (!fromResourceImage)
+        transfer.Transfer(data.GetKeys(), "m_Curve");
     int32_t preInfinity = data.GetPreInfinity();
     int32_t postInfinity = data.GetPostInfinity();
     transfer.Transfer(preInfinity, "m_PreInfinity");

@@ -7,6 +7,8 @@
 // bounds (logged once) and reads as 0.
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "Runtime/Serialize/BinaryTransferBase.h"
 #include "Runtime/Serialize/CacheReader.h"
@@ -58,10 +60,45 @@ public:
     // persistent manager; without it the first value is the instance ID.
     void TransferPPtr(int32_t& instanceID);
 
-private:
+    // While the reader has an active resource image, an array of plain elements is stored as
+    // its count and its byte offset in the image: the array then refers to the elements in
+    // the image without owning them (a copy when the image's bytes are not aligned for the
+    // elements; empty when the image cannot give them) and the image stops being active.
+    // False, reading nothing, without an active image.
+    template <class T, size_t Align> bool TransferResourceImageArray(dynamic_array<T, Align>& data)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (m_Cache.GetActiveResourceImage() == nullptr)
+            return false;
+        const uint32_t count = m_Cache.Read32();
+        const uint32_t offset = m_Cache.Read32();
+        const uint64_t size = uint64_t(count) * sizeof(T);
+        const uint8_t* bytes =
+            size <= UINT32_MAX ? m_Cache.GetResourceImageData(offset, static_cast<uint32_t>(size)) : nullptr;
+        m_Cache.ClearActiveResourceImage();
+        if (bytes == nullptr || count == 0)
+        {
+            data.clear();
+            return true;
+        }
+        if (reinterpret_cast<uintptr_t>(bytes) % alignof(T) == 0)
+        {
+            T* first = reinterpret_cast<T*>(const_cast<uint8_t*>(bytes));
+            data.assign_external(first, first + count);
+        }
+        else
+        {
+            data.resize_uninitialized(count);
+            std::memcpy(data.data(), bytes, static_cast<size_t>(size));
+        }
+        return true;
+    }
+
     // A signed 32-bit count of elements of at least minimumElementBytes each (1 when the
-    // element may be empty), checked against the object's bytes left.
+    // element may be empty), checked against the object's bytes left: a negative count or
+    // one that cannot fit is logged and reads as 0.
     size_t ReadElementCount(size_t minimumElementBytes);
 
+private:
     CachedBlockReader m_Cache;
 };

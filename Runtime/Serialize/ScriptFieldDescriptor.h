@@ -1,6 +1,6 @@
 #pragma once
 
-// How the script-field write commands see the managed runtime: a field of a script class
+// How the script-field commands see the managed runtime: a field of a script class
 // (ScriptFieldDescriptor), the class of a field or of an array's elements
 // (IScriptFieldClass), and the few services that need the runtime itself
 // (IScriptFieldRuntime). The scripting bridge implements the interfaces over the managed
@@ -77,9 +77,19 @@ struct ScriptFieldDescriptor
     const IScriptFieldClass* fieldClass = nullptr;
     // The class that declares the field.
     const IScriptFieldClass* declaringClass = nullptr;
+    // Of a list field: the list class itself (its default instance is a new empty list).
+    const IScriptFieldClass* containerClass = nullptr;
 };
 
-// A managed class as the write commands need it. The bridge keeps every class alive as
+// The serialization callbacks a class may implement: the writer calls "before" ahead of its
+// fields, the reader "after" once they are all read.
+enum ScriptSerializationCallback
+{
+    kScriptBeforeSerialize = 0,
+    kScriptAfterDeserialize,
+};
+
+// A managed class as the commands need it. The bridge keeps every class alive as
 // long as command lists built from it exist.
 class IScriptFieldClass
 {
@@ -101,6 +111,9 @@ public:
     // A new, default-constructed instance of a class (not a value type); null when none
     // could be made.
     virtual void* CreateDefaultInstance() const = 0;
+    // Runs the class's callback on an instance, when the class implements it; a thrown
+    // exception is logged and the transfer goes on.
+    virtual void InvokeSerializationCallback(void* instance, ScriptSerializationCallback callback) const = 0;
 };
 
 // A view of the elements of a managed array or list.
@@ -111,7 +124,7 @@ struct ScriptArrayElements
 };
 
 // The services of the managed runtime the commands use: the header size while a list is
-// built, the rest while it runs.
+// built, the rest while it runs. A slot is the address of a reference in a field or array.
 class IScriptFieldRuntime
 {
 public:
@@ -134,4 +147,27 @@ public:
     virtual void ConvertToNative(void* managedGradient, Gradient& gradient) = 0;
     virtual void ConvertToNative(void* managedOffset, RectOffset& offset) = 0;
     virtual void ConvertToNative(void* managedStyle, GUIStyle& style) = 0;
+
+    // Read side. A new managed string of the UTF-8 text; "" when the text is not valid
+    // UTF-8.
+    virtual void* NewString(const char* utf8, size_t byteCount) = 0;
+    // A new managed array of count elements of the field's element class, zeroed.
+    virtual void* NewArray(const ScriptFieldDescriptor& field, size_t elementStride, int32_t count) = 0;
+    // Stores an array into an array field's slot; for a list field, makes the array the
+    // list's storage with count elements, a null slot first receiving a new list.
+    virtual void StoreArray(void* slot, const ScriptFieldDescriptor& field, void* array, int32_t count) = 0;
+    // The managed wrapper of the object with the instance ID, loaded when needed; null for 0
+    // or when there is no such object. onLoadingThread: the lookup runs on the loading
+    // thread, under the instance-ID map's lock.
+    virtual void* GetManagedObject(int32_t instanceID, bool onLoadingThread) = 0;
+    // Copies a native form into the managed object in the slot; a null slot first receives
+    // a new default instance of the class.
+    virtual void ConvertFromNative(const AnimationCurve& curve, void* slot,
+                                   const IScriptFieldClass& curveClass) = 0;
+    virtual void ConvertFromNative(const Gradient& gradient, void* slot,
+                                   const IScriptFieldClass& gradientClass) = 0;
+    virtual void ConvertFromNative(const RectOffset& offset, void* slot,
+                                   const IScriptFieldClass& offsetClass) = 0;
+    virtual void ConvertFromNative(const GUIStyle& style, void* slot,
+                                   const IScriptFieldClass& styleClass) = 0;
 };

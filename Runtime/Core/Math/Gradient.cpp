@@ -92,10 +92,13 @@ void Gradient::SetColorKeys(const GradientColorKey* colorKeys, int count)
     }
     numColorKeys = n;
     if (n >= 2)
-    {
         SortKeys(colorTimes, keys, n, kColorMask);
-        return;
-    }
+    else
+        RepairColorKeys();
+}
+
+void Gradient::RepairColorKeys()
+{
     numColorKeys = 2;
     keys[1].rgba = (keys[1].rgba & ~kColorMask) | (keys[0].rgba & kColorMask);
     colorTimes[0] = 0;
@@ -112,14 +115,62 @@ void Gradient::SetAlphaKeys(const GradientAlphaKey* alphaKeys, int count)
     }
     numAlphaKeys = n;
     if (n >= 2)
-    {
         SortKeys(alphaTimes, keys, n, kAlphaMask);
-        return;
-    }
+    else
+        RepairAlphaKeys();
+}
+
+void Gradient::RepairAlphaKeys()
+{
     numAlphaKeys = 2;
     keys[1].rgba = (keys[1].rgba & ~kAlphaMask) | (keys[0].rgba & kAlphaMask);
     alphaTimes[0] = 0;
     alphaTimes[1] = kMaxTime;
+}
+
+void Gradient::RepairKeyCounts()
+{
+    numColorKeys = ClampCount(numColorKeys);
+    numAlphaKeys = ClampCount(numAlphaKeys);
+    if (numColorKeys < 2)
+        RepairColorKeys();
+    if (numAlphaKeys < 2)
+        RepairAlphaKeys();
+}
+
+void Gradient::Bake(BakedGradient& baked) const
+{
+    uint16_t times[BakedGradient::kMaxEntries];
+    int count = 0;
+    for (int i = 0; i < ClampCount(numColorKeys); ++i)
+        times[count++] = colorTimes[i];
+    for (int i = 0; i < ClampCount(numAlphaKeys); ++i)
+        times[count++] = alphaTimes[i];
+    // Duplicates are replaced by the last time of the list, which is compared again.
+    for (int j = 0; j < count; ++j)
+    {
+        int l = j + 1;
+        while (l < count)
+        {
+            if (times[l] == times[j])
+                times[l] = times[--count];
+            else
+                ++l;
+        }
+    }
+    ColorRGBA32 unused[BakedGradient::kMaxEntries];
+    SortKeys(times, unused, count, 0);
+    for (int m = 0; m < count; ++m)
+    {
+        baked.colors[m] = Evaluate(static_cast<float>(times[m]) / 65535.0f).rgba;
+        baked.times[m] = times[m];
+    }
+    baked.count = static_cast<uint32_t>(count);
+    for (int m = 0; m + 1 < count; ++m)
+    {
+        const uint32_t step = baked.times[m + 1] - baked.times[m];
+        baked.inverseSteps[m] = 16777216u / (step != 0 ? step : 1u) + 1u;
+    }
 }
 
 void Gradient::SetKeys(const GradientColorKey* colorKeys, int colorCount, const GradientAlphaKey* alphaKeys,

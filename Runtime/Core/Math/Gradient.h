@@ -20,6 +20,18 @@ struct GradientAlphaKey
     float time = 0.0f;
 };
 
+// A gradient sampled at each of its distinct key times, for tables that interpolate between
+// them in fixed point: colors[i] at times[i] (0..65535, ascending), and between entries i
+// and i + 1 the step 16777216 / (times[i + 1] - times[i]) + 1.
+struct BakedGradient
+{
+    static constexpr int kMaxEntries = 16;
+    uint32_t colors[kMaxEntries] = {};
+    uint32_t times[kMaxEntries] = {};
+    uint32_t inverseSteps[kMaxEntries - 1] = {};
+    uint32_t count = 0;
+};
+
 // Up to eight colour and eight alpha keys; key times in 1/65535 of the gradient's length.
 // Colour and alpha keys share the key slots: colour keys use the r, g and b bytes, alpha
 // keys the a byte. A new gradient is white and opaque, with two keys of each kind at times
@@ -44,4 +56,14 @@ struct Gradient
                  int alphaCount);
     // The colour at time t (clamped to 0..1) in 8-bit fixed point.
     ColorRGBA32 Evaluate(float t) const;
+    // The colours at the distinct colour and alpha key times.
+    void Bake(BakedGradient& baked) const;
+    // After reading stored data: a kind with fewer than two keys gets two equal keys at
+    // times 0 and 1, as the setters leave it; a count above eight (damaged data) is cut to
+    // eight. Keys are not sorted.
+    void RepairKeyCounts();
+
+private:
+    void RepairColorKeys();
+    void RepairAlphaKeys();
 };

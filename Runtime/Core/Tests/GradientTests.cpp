@@ -142,3 +142,44 @@ TEST(Gradient, SetAlphaKeysTouchesOnlyAlpha)
     EXPECT_EQ(0, gradient.alphaTimes[0]);
     EXPECT_EQ(65535, gradient.alphaTimes[1]);
 }
+
+TEST(Gradient, BakeListsTheDistinctKeyTimesInOrder)
+{
+    BakedGradient baked;
+    Gradient().Bake(baked);
+    ASSERT_EQ(2u, baked.count);
+    EXPECT_EQ(0u, baked.times[0]);
+    EXPECT_EQ(65535u, baked.times[1]);
+    EXPECT_EQ(0xFFFFFFFFu, baked.colors[0]);
+    EXPECT_EQ(0xFFFFFFFFu, baked.colors[1]);
+    // 16777216 / 65535 + 1.
+    EXPECT_EQ(257u, baked.inverseSteps[0]);
+
+    // Colour times 0, 30000, 65535 and alpha times 30000, 0, 50000: four distinct times.
+    Gradient shared = Stored({Rgba(0, 0, 0, 0), Rgba(255, 0, 0, 255), Rgba(0, 0, 255, 128)},
+                             {0, 30000, 65535}, {30000, 0, 50000}, 3, 3);
+    shared.Bake(baked);
+    ASSERT_EQ(4u, baked.count);
+    EXPECT_EQ((std::vector<uint32_t>{0, 30000, 50000, 65535}),
+              std::vector<uint32_t>(baked.times, baked.times + 4));
+    EXPECT_EQ(shared.Evaluate(30000.0f / 65535.0f).rgba, baked.colors[1]);
+    EXPECT_EQ(16777216u / 20000u + 1u, baked.inverseSteps[1]);
+}
+
+TEST(Gradient, RepairingStoredCountsLeavesTwoKeysOfEachKind)
+{
+    // No alpha keys stored: the a byte of key0 at both ends; colour keys untouched.
+    Gradient noAlpha = Stored({Rgba(10, 20, 30, 40), Rgba(50, 60, 70, 80)}, {100, 200}, {300, 400}, 2, 0);
+    noAlpha.RepairKeyCounts();
+    EXPECT_EQ(2, noAlpha.numAlphaKeys);
+    EXPECT_EQ(Rgba(50, 60, 70, 40), noAlpha.keys[1].rgba);
+    EXPECT_EQ((std::vector<uint16_t>{0, 65535}),
+              std::vector<uint16_t>(noAlpha.alphaTimes, noAlpha.alphaTimes + 2));
+    EXPECT_EQ(200, noAlpha.colorTimes[1]);
+
+    // Damaged counts above eight are cut to eight, so no key outside the record is used.
+    Gradient damaged = Stored({}, {}, {}, 200, 9);
+    damaged.RepairKeyCounts();
+    EXPECT_EQ(8, damaged.numColorKeys);
+    EXPECT_EQ(8, damaged.numAlphaKeys);
+}

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/GfxDevice/GLES/FFProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/FFShaderGenerator.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
@@ -11,8 +10,6 @@
 
 namespace
 {
-constexpr uint64_t kKeySeed = 0x5f1e0a7c3b9d2e41ull;
-
 // The key with only the fields the vertex text depends on.
 FFProgramKey VertexShaderKey(const FFProgramKey& key)
 {
@@ -43,11 +40,6 @@ FFProgramKey FragmentShaderKey(const FFProgramKey& key)
 }
 } // namespace
 
-size_t FFProgramCache::KeyHash::operator()(const FFProgramKey& key) const
-{
-    return static_cast<size_t>(MurmurHash64A(&key, sizeof(key), kKeySeed));
-}
-
 FFProgramCache::~FFProgramCache()
 {
     Clear();
@@ -55,23 +47,22 @@ FFProgramCache::~FFProgramCache()
 
 void FFProgramCache::Clear()
 {
-    for (auto& [key, program] : m_Programs)
-        VEXEL_DELETE(program, kMemShader);
-    for (auto& [key, shader] : m_VertexShaders)
-        GL().glDeleteShader(shader);
-    for (auto& [key, shader] : m_FragmentShaders)
-        GL().glDeleteShader(shader);
-    m_Programs.clear();
-    m_VertexShaders.clear();
-    m_FragmentShaders.clear();
+    for (const auto& entry : m_Programs.Entries())
+        VEXEL_DELETE(entry.value, kMemShader);
+    for (const auto& entry : m_VertexShaders.Entries())
+        GL().glDeleteShader(entry.value);
+    for (const auto& entry : m_FragmentShaders.Entries())
+        GL().glDeleteShader(entry.value);
+    m_Programs.Clear();
+    m_VertexShaders.Clear();
+    m_FragmentShaders.Clear();
 }
 
 GLuint FFProgramCache::GetShader(const FFProgramKey& shaderKey, bool vertex)
 {
-    KeyMap<GLuint>& shaders = vertex ? m_VertexShaders : m_FragmentShaders;
-    const auto found = shaders.find(shaderKey);
-    if (found != shaders.end())
-        return found->second;
+    FFKeyTable<GLuint>& shaders = vertex ? m_VertexShaders : m_FragmentShaders;
+    if (const GLuint* found = shaders.Find(shaderKey))
+        return *found;
     core::string text;
     if (vertex)
         GenerateFFVertexShader(text, shaderKey, m_Version);
@@ -79,18 +70,17 @@ GLuint FFProgramCache::GetShader(const FFProgramKey& shaderKey, bool vertex)
         GenerateFFFragmentShader(text, shaderKey, m_Version);
     const GLuint shader = GL().glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
     CompileGlslShader(shader, vertex ? kGlslLogVertex : kGlslLogFragment, text.c_str());
-    shaders.emplace(shaderKey, shader);
+    shaders.Add(shaderKey, shader);
     return shader;
 }
 
 FFProgramGLES& FFProgramCache::GetProgram(const FFProgramKey& key)
 {
-    const auto found = m_Programs.find(key);
-    if (found != m_Programs.end())
-        return *found->second;
+    if (FFProgramGLES* const* found = m_Programs.Find(key))
+        return **found;
     const GLuint vertexShader = GetShader(VertexShaderKey(key), true);
     const GLuint fragmentShader = GetShader(FragmentShaderKey(key), false);
     FFProgramGLES* program = CreateFFProgram(vertexShader, fragmentShader);
-    m_Programs.emplace(key, program);
+    m_Programs.Add(key, program);
     return *program;
 }

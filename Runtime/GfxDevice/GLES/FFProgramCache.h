@@ -9,10 +9,7 @@
 
 #include <GLES2/gl2.h>
 
-#include <unordered_map>
-
-#include "Runtime/Core/Memory/STLAllocator.h"
-#include "Runtime/GfxDevice/GLES/FFProgramKey.h"
+#include "Runtime/GfxDevice/GLES/FFKeyTable.h"
 
 class FFProgramGLES;
 
@@ -27,28 +24,19 @@ public:
 
     // The program of the key, generated and linked on first use.
     FFProgramGLES& GetProgram(const FFProgramKey& key);
-    // Deletes every shader and program (after a lost context the names are gone anyway).
+    // Deletes every shader and program, on the context that made them.
     void Clear();
 
-    size_t GetProgramCount() const { return m_Programs.size(); }
-    size_t GetVertexShaderCount() const { return m_VertexShaders.size(); }
-    size_t GetFragmentShaderCount() const { return m_FragmentShaders.size(); }
-
-    struct KeyHash
-    {
-        size_t operator()(const FFProgramKey& key) const;
-    };
+    size_t GetProgramCount() const { return m_Programs.Size(); }
+    size_t GetVertexShaderCount() const { return m_VertexShaders.Size(); }
+    size_t GetFragmentShaderCount() const { return m_FragmentShaders.Size(); }
 
 private:
     GLuint GetShader(const FFProgramKey& shaderKey, bool vertex);
 
-    template <typename V>
-    using KeyMap = std::unordered_map<FFProgramKey, V, KeyHash, std::equal_to<FFProgramKey>,
-                                      stl_allocator<std::pair<const FFProgramKey, V>, kMemShader>>;
-
     const int m_Version;
     // Keyed by the whole key with the fields a text does not depend on cleared.
-    KeyMap<GLuint> m_VertexShaders;
-    KeyMap<GLuint> m_FragmentShaders;
-    KeyMap<FFProgramGLES*> m_Programs;
+    FFKeyTable<GLuint> m_VertexShaders;
+    FFKeyTable<GLuint> m_FragmentShaders;
+    FFKeyTable<FFProgramGLES*> m_Programs;
 };

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -53,11 +54,13 @@ private:
 GfxDevice* CreateGfxDeviceGLES20()
 {
     InitGraphicsCapsGLES20(GetGraphicsCaps());
+    InstallGlslProgramHooks();
     return VEXEL_NEW(GfxDeviceGLES, kMemGfxDevice, kGfxRendererOpenGLES20);
 }
 
 GfxDevice* CreateGfxDeviceGLES30()
 {
     InitGraphicsCapsGLES30(GetGraphicsCaps());
+    InstallGlslProgramHooks();
     return VEXEL_NEW(GfxDeviceGLES, kMemGfxDevice, kGfxRendererOpenGLES30);
 }

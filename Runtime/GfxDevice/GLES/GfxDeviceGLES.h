@@ -1,11 +1,12 @@
 #pragma once
 
-// The OpenGL ES devices, for a context the platform made current. For now both are the least
-// device the player needs: the null device's state keeping, and each frame clears the bound
-// back buffer to kGfxDeviceGLESClearColor, its present hands the frame to the shell
-// (ReportFramePresented) and its screen read reads the framebuffer; programs and drawing come
-// with the full devices, which replace this body in place. Main thread, with the context
-// current.
+// The OpenGL ES devices, for a context the platform made current. Each creation first fills
+// the capabilities for its API (which loads the GL table and makes it current) and lets the
+// GPU-program code make GLSL programs. For now both are the least device the player needs:
+// the null device's state keeping, and each frame clears the bound back buffer to
+// kGfxDeviceGLESClearColor, its present hands the frame to the shell (ReportFramePresented)
+// and its screen read reads the framebuffer; drawing comes with the full devices, which
+// replace this body in place. Main thread, with the context current.
 
 #include <cstdint>
 

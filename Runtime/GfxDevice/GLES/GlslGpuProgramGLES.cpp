@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslAttributes.h"
@@ -277,4 +279,19 @@ int GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParameters& params, cons
     const float fogParams[4] = {fog.density * 1.2011224f, fog.density * 1.442695f, scale, offset};
     cache.SetUniformByDimension(false, m_FogParamsLocation[fogMode], fogParams, 4);
     return fogMode;
+}
+
+GpuProgram* CreateGlslGpuProgramGLES(const char* source, GpuProgramCreationRecord& record)
+{
+    return VEXEL_NEW(GlslGpuProgramGLES, kMemShader, source, record);
+}
+
+void InstallGlslProgramHooks()
+{
+    static constexpr GlslProgramHooks kHooks{.createGlslProgram = &CreateGlslGpuProgramGLES};
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    HookSlot<GlslProgramHooks>::Install(kHooks);
 }

@@ -65,3 +65,10 @@ private:
     core::string m_VertexText;
     bool m_FogFailed[kFogModeCount] = {};
 };
+
+// The GLSL program of a "!!GLES" or "!!GLES3" text (after its prefix), for GlslProgramHooks;
+// allocated under kMemShader.
+GpuProgram* CreateGlslGpuProgramGLES(const char* source, GpuProgramCreationRecord& record);
+// Makes the GPU-program code create GLSL programs through CreateGlslGpuProgramGLES: installed
+// by the first OpenGL ES device made, for the rest of the process (later calls do nothing).
+void InstallGlslProgramHooks();

@@ -5,7 +5,6 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
-#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GLES/FramebufferProbe.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"

@@ -92,6 +92,7 @@ TEST(ScriptingStrings, StringMakersNeverGiveNull)
         {"length shorter than the text", NewScriptingStringWithLength("abcdef", 3), u"abc"},
         {"length keeps a NUL", NewScriptingStringWithLength("a\0b", 3), std::u16string(u"a\0b", 3)},
         {"length of invalid UTF-8", NewScriptingStringWithLength("\xff", 1), u""},
+        {"length of a lead byte without its continuation", NewScriptingStringWithLength("\xc3(", 2), u""},
         {"UTF-16", NewScriptingStringUTF16(utf16), u"ok\u20ac"},
         {"null UTF-16", NewScriptingStringUTF16(nullptr), u""},
     };

@@ -66,6 +66,7 @@ uint32_t g_TouchFrame = 1;
 const TouchView* g_MainView = nullptr;
 TouchViewSet g_IgnoredViews;
 TouchViewSet g_MainViewMeasured;
+bool g_MultiTouchEnabled = true;
 
 void ResetSlots()
 {
@@ -276,4 +277,14 @@ int32_t GetActiveTouchCount()
 {
     return static_cast<int32_t>(
         std::count_if(g_Slots.begin(), g_Slots.end(), [](const TouchSlot& slot) { return slot.IsActive(); }));
+}
+
+bool IsMultiTouchEnabled()
+{
+    return g_MultiTouchEnabled;
+}
+
+void SetMultiTouchEnabled(bool enabled)
+{
+    g_MultiTouchEnabled = enabled;
 }

@@ -79,3 +79,7 @@ int32_t GetTouchCount();
 bool GetTouch(int32_t index, Touch& touch);
 // Slots holding a touch that has not ended or been cancelled.
 int32_t GetActiveTouchCount();
+
+// The main view's switch for several simultaneous touches; starts on.
+bool IsMultiTouchEnabled();
+void SetMultiTouchEnabled(bool enabled);

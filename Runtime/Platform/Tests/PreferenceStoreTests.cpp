@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +15,7 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/PreferenceStore.h"
 
@@ -180,5 +187,51 @@ TEST_F(PreferenceStoreTest, PlayerPrefsGoThroughTheInstalledStoreWithTransformed
     PlayerPrefs::Sync();
     EXPECT_EQ(ReadText(FilePath()), "VexelPreferences 1\ni user_level 9\n");
     SetPreferenceStore(nullptr);
+}
+
+// A writer that dies in the middle of writing the new file (the file-size limit kills it
+// with SIGXFSZ) leaves the previous file as it was, and it still reads.
+TEST_F(PreferenceStoreTest, AWriterKilledMidwayLeavesThePreviousFileIntact)
+{
+    {
+        FilePreferenceStore store(m_Folder.Path());
+        store.SetInt("kept", 1);
+        ASSERT_TRUE(store.Sync());
+    }
+    const std::string before = ReadText(FilePath());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        FilePreferenceStore store(m_Folder.Path());
+        for (int i = 0; i < 1000; ++i)
+            store.SetString(Format("key%d", i), core::string(100, 'v'));
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        store.Sync();
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(ReadText(FilePath()), before);
+    FilePreferenceStore store(m_Folder.Path());
+    int32_t kept = 0;
+    EXPECT_TRUE(store.GetInt("kept", kept));
+    EXPECT_EQ(kept, 1);
+    EXPECT_FALSE(store.HasKey("key0"));
+}
+
+// Every key goes, however many there are.
+TEST_F(PreferenceStoreTest, DeleteAllRemovesEveryKey)
+{
+    FilePreferenceStore store(m_Folder.Path());
+    for (int i = 0; i < 500; ++i)
+        store.SetInt(Format("key%d", i), i);
+    store.DeleteAll();
+    for (int i = 0; i < 500; ++i)
+        EXPECT_FALSE(store.HasKey(Format("key%d", i))) << i;
+    EXPECT_TRUE(store.GetEntries().empty());
 }
 } // namespace

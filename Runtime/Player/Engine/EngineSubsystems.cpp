@@ -22,7 +22,6 @@
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
-#include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
 
 namespace
 {
@@ -51,7 +50,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
     {.name = "Script classes",
      .install = &InstallScriptClasses,
-     .cleanupEngine = &RemoveUnusedAssetScripting},
+     .cleanupEngine = &RemoveScriptClassHooks},
     {.name = "Shader assets", .install = &InstallShaderAssetClasses},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},

@@ -61,9 +61,14 @@ const ScriptingInternalCall kAsyncOperationCalls[] = {
 
 ScriptingObjectPtr NewScriptAsyncOperation(AsyncOperation* operation)
 {
+    return NewScriptAsyncOperation(GetScriptingManager().GetCommonClasses().asyncOperation, operation);
+}
+
+ScriptingObjectPtr NewScriptAsyncOperation(ScriptingClassPtr klass, AsyncOperation* operation)
+{
     if (operation == nullptr)
         return nullptr;
-    ScriptingObjectPtr handle = NewScriptingObject(GetScriptingManager().GetCommonClasses().asyncOperation);
+    ScriptingObjectPtr handle = NewScriptingObject(klass);
     OperationField(handle) = operation;
     return handle;
 }

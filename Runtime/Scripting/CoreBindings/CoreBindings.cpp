@@ -5,17 +5,22 @@
 void AddCoreScriptBindings()
 {
     AddApplicationInternalCalls();
+    AddAssetBundleInternalCalls();
     AddAsyncOperationInternalCalls();
     AddBehaviourInternalCalls();
     AddBoundsInternalCalls();
     AddComponentInternalCalls();
     AddDebugInternalCalls();
     AddGameObjectInternalCalls();
+    AddInputInternalCalls();
+    AddLayerMaskInternalCalls();
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();
     AddObjectInternalCalls();
+    AddPlayerPrefsInternalCalls();
     AddQuaternionInternalCalls();
     AddRandomInternalCalls();
+    AddResourcesInternalCalls();
     AddTimeInternalCalls();
     AddTransformInternalCalls();
     AddVector3InternalCalls();

@@ -15,20 +15,16 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Scripting/PlayerBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/PlayerBindings/Internal/NativeRecordCalls.h"
 
 namespace
 {
 static_assert(sizeof(GradientColorKey) == 20 && sizeof(GradientAlphaKey) == 8,
               "the key records are copied to and from managed key arrays as they are");
 
-Gradient*& NativeGradientField(ScriptingObjectPtr self)
-{
-    return *reinterpret_cast<Gradient**>(reinterpret_cast<char*>(self) + g_ScriptingLayout.objectHeaderSize);
-}
-
 Gradient& GetRef(ScriptingObjectPtr self)
 {
-    Gradient* gradient = self != nullptr ? NativeGradientField(self) : nullptr;
+    Gradient* gradient = self != nullptr ? NativeRecordField<Gradient>(self) : nullptr;
     if (gradient == nullptr)
         RaiseNullReferenceException("GetRef");
     return *gradient;
@@ -87,18 +83,6 @@ ColorRGBAf ToUnitColor(ColorRGBA32 color)
 {
     return {ByteToUnit(color.rgba & 0xFFu), ByteToUnit((color.rgba >> 8) & 0xFFu),
             ByteToUnit((color.rgba >> 16) & 0xFFu), ByteToUnit(color.rgba >> 24)};
-}
-
-// Clears the pointer, so a second call frees nothing.
-void FreeNativeGradient(ScriptingObjectPtr self)
-{
-    if (self == nullptr)
-        return;
-    Gradient*& gradient = NativeGradientField(self);
-    if (gradient == nullptr)
-        return;
-    VEXEL_DELETE(gradient, kMemNewDelete);
-    gradient = nullptr;
 }
 
 ScriptingArrayPtr ColorKeysToArray(const Gradient& gradient)
@@ -165,13 +149,8 @@ const ScriptingClassCalls kGradient("VexelEngine.Gradient");
 
 // Init is the constructor, Cleanup the finalizer.
 const ScriptingInternalCall kGradientCalls[] = {
-    kGradient.Call("Init",
-                   [](ScriptingObjectPtr self)
-                   {
-                       RequireNonNull(self);
-                       NativeGradientField(self) = VEXEL_NEW(Gradient, kMemNewDelete);
-                   }),
-    kGradient.Call("Cleanup", &FreeNativeGradient),
+    kGradient.Call("Init", &MakeNativeRecord<Gradient>),
+    kGradient.Call("Cleanup", &FreeNativeRecord<Gradient>),
     kGradient.Call("Evaluate", [](ScriptingObjectPtr self, float time)
                    { return ToUnitColor(GetRef(self).Evaluate(time)); }),
     kGradient.Call("get_colorKeys", [](ScriptingObjectPtr self) { return ColorKeysToArray(GetRef(self)); }),

@@ -5,6 +5,8 @@
 void AddPlayerScriptBindings()
 {
     AddGradientInternalCalls();
+    AddAnimationCurveInternalCalls();
+    AddGUIStyleInternalCalls();
     AddQualitySettingsInternalCalls();
     AddCursorInternalCalls();
 }

@@ -12,11 +12,13 @@
 // instance still points at its native object before it touches the behaviour again.
 
 #include <cstdint>
+#include <type_traits>
 
 #include "Runtime/Core/Objects/Scene/Behaviour.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptTransferCache.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Serialize/PPtr.h"
 
@@ -189,6 +191,13 @@ template <class TransferFunction> void MonoBehaviour::Transfer(TransferFunction&
         if (transfer.IsWritingBack())
             SetScript(script.GetInstanceID());
     }
+    // Then the script's own fields, into the instance the script made (after a remapped
+    // script, into the new instance).
+    if constexpr (std::is_same_v<TransferFunction, BinaryReadTransfer> ||
+                  std::is_same_v<TransferFunction, BinaryWriteTransfer> ||
+                  std::is_same_v<TransferFunction, TypeTreeBuilder> ||
+                  std::is_same_v<TransferFunction, PPtrRemapTransfer>)
+        TransferScriptInstanceFields(transfer, GetInstance(), m_ScriptCache);
 }
 
 // Sends the named call to every script behaviour of an active game object that has a

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Mono/RuntimeScripts.h"
+#include "Runtime/Scripting/ScriptClasses/AssetBundleScripting.h"
 #include "Runtime/Scripting/ScriptClasses/Coroutine.h"
 #include "Runtime/Scripting/ScriptClasses/Internal/ScriptComponentBridge.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
@@ -85,4 +86,11 @@ void InstallScriptClasses()
     AddScriptObjectInternalCalls();
     HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
     InstallUnusedAssetScripting();
+    InstallAssetBundleScripting();
+}
+
+void RemoveScriptClassHooks()
+{
+    RemoveUnusedAssetScripting();
+    RemoveAssetBundleScripting();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Stands in for the managed runtime behind the script-field write commands: C++ structs laid
+// Stands in for the managed runtime behind the script-field commands: C++ structs laid
 // out like managed objects (a header of two pointer-sized words, then the fields), classes
 // described by hand, and a runtime whose strings, arrays, lists, engine objects and
 // reference-capable values are the plain structs of this file.
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -147,9 +148,27 @@ public:
         field.fieldClass = fieldClass;
         field.container = container;
         field.declaringClass = this;
+        field.metaFlags = m_FieldMetaFlags;
         return field;
     }
+    // A list field: the fake's lists need no class of their own.
+    Class& ListField(const char* name, size_t offset, ScriptingElementType type,
+                     const IScriptFieldClass* elementClass = nullptr)
+    {
+        return Field(name, offset, type, elementClass, kScriptFieldList);
+    }
     void SetFactory(std::function<void*()> factory) { m_Factory = std::move(factory); }
+    // The metaflags of the fields described from now on.
+    void SetFieldMetaFlags(TransferMetaFlags metaFlags) { m_FieldMetaFlags = metaFlags; }
+    // Makes the class one that implements the serialization callbacks: their calls are then
+    // recorded, in order.
+    void ReceiveCallbacks() { m_ReceivesCallbacks = true; }
+    struct Callback
+    {
+        void* instance;
+        ScriptSerializationCallback callback;
+    };
+    const std::vector<Callback>& Callbacks() const { return m_Callbacks; }
     int CreatedCount() const { return m_CreatedCount; }
 
     const char* GetName() const override { return m_Name; }
@@ -166,6 +185,11 @@ public:
         ++m_CreatedCount;
         return m_Factory ? m_Factory() : nullptr;
     }
+    void InvokeSerializationCallback(void* instance, ScriptSerializationCallback callback) const override
+    {
+        if (m_ReceivesCallbacks)
+            m_Callbacks.push_back({instance, callback});
+    }
 
 private:
     const char* m_Name;
@@ -176,8 +200,11 @@ private:
     ScriptingElementType m_Underlying = kScriptingTypeInt32;
     const char* m_UnderlyingName = "";
     std::vector<ScriptFieldDescriptor> m_Fields;
+    TransferMetaFlags m_FieldMetaFlags = kNoMetaFlags;
     std::function<void*()> m_Factory;
     mutable int m_CreatedCount = 0;
+    bool m_ReceivesCallbacks = false;
+    mutable std::vector<Callback> m_Callbacks;
 };
 
 // The script API's common classes.
@@ -234,12 +261,87 @@ public:
     void ConvertToNative(void* managed, RectOffset& offset) override { Convert(managed, offset); }
     void ConvertToNative(void* managed, GUIStyle& style) override { Convert(managed, style); }
 
+    void* NewString(const char* utf8, size_t byteCount) override
+    {
+        return made.NewString(std::string(utf8, byteCount).c_str());
+    }
+    void* NewArray(const ScriptFieldDescriptor&, size_t elementStride, int32_t count) override
+    {
+        ++newArrayCount;
+        Array* array = made.New<Array>();
+        array->count = count;
+        array->bytes.resize(static_cast<size_t>(count) * elementStride);
+        return array;
+    }
+    void StoreArray(void* slot, const ScriptFieldDescriptor& field, void* array, int32_t count) override
+    {
+        if (field.container != kScriptFieldList)
+        {
+            StoreReference(slot, array);
+            return;
+        }
+        List* list = nullptr;
+        std::memcpy(&list, slot, sizeof(void*));
+        if (list == nullptr)
+        {
+            list = made.New<List>();
+            StoreReference(slot, list);
+        }
+        list->items = static_cast<Array*>(array);
+        list->size = count;
+    }
+    void* GetManagedObject(int32_t instanceID, bool onLoadingThread) override
+    {
+        lookups.push_back({instanceID, onLoadingThread});
+        auto found = objects.find(instanceID);
+        return found != objects.end() ? found->second : nullptr;
+    }
+    void ConvertFromNative(const AnimationCurve& curve, void* slot, const IScriptFieldClass&) override
+    {
+        ConvertBack(curve, slot);
+    }
+    void ConvertFromNative(const Gradient& gradient, void* slot, const IScriptFieldClass&) override
+    {
+        ConvertBack(gradient, slot);
+    }
+    void ConvertFromNative(const RectOffset& offset, void* slot, const IScriptFieldClass&) override
+    {
+        ConvertBack(offset, slot);
+    }
+    void ConvertFromNative(const GUIStyle& style, void* slot, const IScriptFieldClass&) override
+    {
+        ConvertBack(style, slot);
+    }
+
     int storeCount = 0;
+    int newArrayCount = 0;
+    // The engine objects GetManagedObject finds, by instance ID.
+    std::map<int32_t, EngineObject*> objects;
+    struct Lookup
+    {
+        int32_t instanceID;
+        bool onLoadingThread;
+    };
+    std::vector<Lookup> lookups;
+    // Owns what the runtime makes while commands run.
+    Heap made;
 
 private:
     template <class Native> static void Convert(void* managed, Native& native)
     {
         native = managed != nullptr ? static_cast<Boxed<Native>*>(managed)->value : Native();
+    }
+    // A null slot receives a new boxed value.
+    template <class Native> void ConvertBack(const Native& native, void* slot)
+    {
+        Boxed<Native>* boxed = nullptr;
+        std::memcpy(&boxed, slot, sizeof(void*));
+        if (boxed == nullptr)
+        {
+            boxed = made.NewBoxed(native);
+            StoreReference(slot, boxed);
+        }
+        boxed->value = native;
     }
 };
 } // namespace fake_script

@@ -7,6 +7,8 @@
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Serialize/AnimationCurveTransfer.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/CacheReader.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ResourceImage.h"
@@ -126,4 +128,51 @@ TEST(ResourceImage, ShortReadIsLoggedAndKeepsWhatWasRead)
     ASSERT_EQ(4096u, image.GetSize());
     EXPECT_EQ('0', image.GetData()[0]);
     EXPECT_EQ(0, image.GetData()[4095]);
+}
+
+TEST(ResourceImage, ACurveReadInImageModeRefersToItsKeysInTheImage)
+{
+    TemporaryFolder folder;
+    const std::string level = folder.Child("level1");
+    // Two keyframes of four floats each.
+    const float keys[8] = {0, 1, 0, 0, 2, 3, 0, 0};
+    WriteFile(level + ".res", std::string(reinterpret_cast<const char*>(keys), sizeof(keys)));
+    ResourceImageFiles images(level);
+    const ResourceImage* image = images.GetGroup().images[ResourceImageGroup::kResourceImageLoaded];
+    ASSERT_NE(nullptr, image);
+
+    // The keys' count and offset, then the wrap modes.
+    const int32_t stream[4] = {2, 0, kCurveWrapRepeat, kCurveWrapPingPong};
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(reinterpret_cast<const uint8_t*>(stream), reinterpret_cast<const uint8_t*>(stream) + 16);
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    transfer.GetCachedReader().SetResourceImageGroup(images.GetGroup());
+    transfer.GetCachedReader().SetActiveResourceImage(ResourceImageGroup::kResourceImageLoaded);
+    AnimationCurve curve;
+    transfer.Transfer(curve, "Base");
+    EXPECT_EQ(16u, transfer.GetCachedReader().End());
+    ASSERT_EQ(2u, curve.GetKeys().size());
+    EXPECT_FALSE(curve.GetKeys().owns_data());
+    EXPECT_EQ(static_cast<const void*>(image->GetData()), static_cast<const void*>(curve.GetKeys().data()));
+    EXPECT_EQ(3.0f, curve.GetKeys()[1].value);
+    EXPECT_EQ(kCurveWrapPingPong, curve.GetPostInfinity());
+    EXPECT_EQ(nullptr, transfer.GetCachedReader().GetActiveResourceImage());
+
+    // An image that holds no data: logged, and the curve has no keys.
+    ResourceImage streamed("missing.resS", true);
+    ResourceImageGroup group;
+    group.images[ResourceImageGroup::kResourceImageLoaded] = &streamed;
+    BinaryReadTransfer again;
+    again.GetCachedReader().InitRead(source, 0, bytes.size());
+    again.GetCachedReader().SetResourceImageGroup(group);
+    again.GetCachedReader().SetActiveResourceImage(ResourceImageGroup::kResourceImageLoaded);
+    LogCapture log;
+    AnimationCurve empty;
+    again.Transfer(empty, "Base");
+    EXPECT_EQ(16u, again.GetCachedReader().End());
+    EXPECT_TRUE(empty.GetKeys().empty());
+    EXPECT_EQ((std::vector<std::string>{"Resource image for 'MemoryStream' couldn't be loaded!"}),
+              log.Texts());
 }

@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/GUIStyleTransfer.h"
 #include "Runtime/Serialize/ScriptFieldWriteCommands.h"
 #include "Runtime/Serialize/Testing/FakeScriptFields.h"
+#include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
 #include "Runtime/Serialize/Tests/Support/ReferenceHooks.h"
 #include "Runtime/Serialize/Tests/TransferTestSupport.h"
 
@@ -23,12 +24,7 @@ namespace
 std::vector<uint8_t> Written(const WriteCommandList& commands, void* instance,
                              TransferInstructionFlags flags = 0)
 {
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter sink(bytes);
-    BinaryWriteTransfer transfer(flags);
-    transfer.GetCachedWriter().InitWrite(sink);
-    RunWriteCommands(commands, instance, transfer);
-    transfer.GetCachedWriter().CompleteWriting();
+    const dynamic_array<uint8_t> bytes = WriteScriptFields(commands, instance, flags);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -149,13 +145,13 @@ protected:
     WriteCommandList Build(const ScriptFieldDescriptor& field, bool referencesOnly = false)
     {
         WriteCommandList commands(runtime, referencesOnly);
-        BuildFieldWriteCommand(field, commands);
+        BuildScriptFieldCommand(field, commands);
         return commands;
     }
     WriteCommandList Build(const IScriptFieldClass& scriptClass, bool referencesOnly = false)
     {
         WriteCommandList commands(runtime, referencesOnly);
-        BuildClassWriteCommands(scriptClass, commands);
+        BuildScriptClassCommands(scriptClass, commands);
         return commands;
     }
 
@@ -552,7 +548,7 @@ TEST_F(NestedTypes, AnInstanceThatCannotBeMadeIsReported)
     const std::vector<uint8_t> bytes = Written(Build(behaviour), &holder);
     EXPECT_EQ(
         (std::vector<std::string>{"Could not create an instance of class 'Node' for field 'm_Missing'; its "
-                                  "value is not written"}),
+                                  "value is not transferred"}),
         log.Texts());
     EXPECT_EQ(nullptr, holder.missing);
     EXPECT_EQ(ExpectedBytes()
@@ -720,9 +716,9 @@ TEST_F(ScriptFieldWriteCommands, CopyReplacesAListByARange)
         .Field("c", 24, kScriptingTypeInt32);
     const WriteCommandList all = Build(behaviour);
     WriteCommandList copy(runtime);
-    CopyWriteCommands(copy, all.begin() + 1, all.end());
+    copy.Assign(all.begin() + 1, all.end());
     EXPECT_EQ((std::vector<std::string>{"b", "c"}), Names(copy));
-    CopyWriteCommands(copy, copy.begin() + 1, copy.end());
+    copy.Assign(copy.begin() + 1, copy.end());
     EXPECT_EQ((std::vector<std::string>{"c"}), Names(copy));
     struct Three
     {

@@ -155,6 +155,18 @@ TEST(ValueTypeTransfer, ByteLayouts)
     expected.Byte(3).Byte(2).Align();
     EXPECT_EQ(expected.bytes, WriteToBytes(gradient));
     EXPECT_EQ(68u, expected.bytes.size());
+
+    // A stored alpha count of 0 reads back as two alpha keys, the a byte of key0 at both ends.
+    std::vector<uint8_t> noAlpha = expected.bytes;
+    noAlpha[65] = 0;
+    Gradient read;
+    EXPECT_EQ(68u, ReadFromBytes(read, noAlpha));
+    EXPECT_EQ(2, read.numAlphaKeys);
+    EXPECT_EQ(3, read.numColorKeys);
+    EXPECT_EQ(0u, read.alphaTimes[0]);
+    EXPECT_EQ(65535u, read.alphaTimes[1]);
+    EXPECT_EQ((gradient.keys[1].rgba & 0x00FFFFFFu) | (gradient.keys[0].rgba & 0xFF000000u),
+              read.keys[1].rgba);
 }
 
 TEST(ValueTypeTransfer, GUIStyleIsWrittenInTableOrder)
@@ -233,7 +245,7 @@ TEST(ValueTypeTransfer, TypeTreesNameVersionAndMarkTheirFields)
     Gradient gradient;
     const std::vector<std::string> gradientNames = ChildNames(Tree(gradient).root);
     ASSERT_EQ(26u, gradientNames.size());
-    EXPECT_STREQ("Gradient", Tree(gradient).root.typeName.c_str());
+    EXPECT_STREQ("GradientNEW", Tree(gradient).root.typeName.c_str());
     EXPECT_EQ("ColorRGBA key7", gradientNames[7]);
     EXPECT_EQ("UInt16 ctime0", gradientNames[8]);
     EXPECT_EQ("UInt16 atime7", gradientNames[23]);

@@ -50,7 +50,7 @@ protected:
     {
         GfxFogParams fog;
         fog.mode = kGfxFogLinear;
-        fog.color = ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f);
+        fog.color = ColorRGBAf{1.0f, 0.0f, 0.0f, 1.0f};
         fog.start = 0.0f;
         fog.end = 0.5f;
         m_Device.EnableFog(fog);

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedPhysicalMemory.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
@@ -70,7 +71,7 @@ protected:
     {
         SetCurrentGLFunctions(m_SavedFunctions);
         GetGraphicsCaps() = m_Saved;
-        SetGLExtensionString("");
+        SetGLExtensionString(nullptr);
     }
     GraphicsCaps Fill20()
     {
@@ -160,6 +161,32 @@ TEST_F(FakeDriverCapsTest, OpenGLES3TakesAtMostElevenAttributes)
     g_Fake.integers[GL_MAX_VERTEX_ATTRIBS] = 16;
     EXPECT_EQ(Fill30().gles.maxAttributes, 11);
     EXPECT_EQ(Fill20().gles.maxAttributes, 16);
+}
+
+// A device of generation 10 on a system version from 4.3 up to 5.0.
+class ColorMaskDevice : public LinuxPlatformServices
+{
+public:
+    int32_t DeviceGenerationFromModel() override { return generation; }
+    bool IsSystemVersionInRange(core::string_view minimum, core::string_view maximum) override
+    {
+        return CompareVersionNumbers(version, minimum) >= 0 && CompareVersionNumbers(version, maximum) < 0;
+    }
+    int32_t generation = 10;
+    const char* version = "4.3.1";
+};
+
+TEST_F(FakeDriverCapsTest, TheColorMaskWorkaroundIsForOneGenerationOnSomeSystems)
+{
+    ColorMaskDevice device;
+    SetPlatformServices(&device);
+    EXPECT_TRUE(Fill20().gles.needsColorMaskWorkaround);
+    device.version = "5.0";
+    EXPECT_FALSE(Fill20().gles.needsColorMaskWorkaround);
+    device.version = "4.3";
+    device.generation = 9;
+    EXPECT_FALSE(Fill20().gles.needsColorMaskWorkaround);
+    SetPlatformServices(nullptr);
 }
 
 TEST_F(FakeDriverCapsTest, ExtensionsAreWholeWords)

@@ -261,11 +261,17 @@ TEST_F(RenderManagerTest, CallbacksChangingCamerasInEitherWalkKeepTheListsWhole)
             GetListener(actor).onMessage = nullptr;
             size_t expected = change == kDisable || change == kDestroy ? 0u : 1u;
             if (change != kDestroy)
+            {
                 EXPECT_EQ(CountIn(manager.GetScreenCameras(), other), expected) << offscreenWalk << change;
+            }
             else
+            {
                 EXPECT_EQ(manager.GetScreenCameras().size(), offscreenWalk ? 0u : 1u);
+            }
             if (created != nullptr)
+            {
                 EXPECT_EQ(CountIn(manager.GetScreenCameras(), *created), 1u) << offscreenWalk;
+            }
             // Nothing is left pending: another frame renders the lists as they are.
             RenderFrame();
         }

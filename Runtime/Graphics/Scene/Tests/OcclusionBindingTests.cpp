@@ -138,8 +138,12 @@ protected:
     void ExpectHandlesMatch()
     {
         for (int32_t i = 0; i < scene.GetNodeCount(); ++i)
+        {
             if (scene.GetNode(i).renderer != nullptr)
+            {
                 EXPECT_EQ(scene.GetNode(i).renderer->GetSceneHandle(), i);
+            }
+        }
     }
 
     static OcclusionBindingHooks Hooks()

@@ -4,17 +4,22 @@
 // file; AddCoreScriptBindings adds them all.
 
 void AddApplicationInternalCalls();
+void AddAssetBundleInternalCalls();
 void AddAsyncOperationInternalCalls();
 void AddBehaviourInternalCalls();
 void AddBoundsInternalCalls();
 void AddComponentInternalCalls();
 void AddDebugInternalCalls();
 void AddGameObjectInternalCalls();
+void AddInputInternalCalls();
+void AddLayerMaskInternalCalls();
 void AddMathfInternalCalls();
 void AddMatrix4x4InternalCalls();
 void AddObjectInternalCalls();
+void AddPlayerPrefsInternalCalls();
 void AddQuaternionInternalCalls();
 void AddRandomInternalCalls();
+void AddResourcesInternalCalls();
 void AddTimeInternalCalls();
 void AddTransformInternalCalls();
 void AddVector3InternalCalls();

@@ -12,9 +12,22 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 
-void StartCoreBindingRuntime()
+namespace
 {
-    StartSceneRuntime(&InstallMonoManagerClass);
+void (*g_InstallExtraClasses)() = nullptr;
+
+void InstallBindingTestClasses()
+{
+    InstallMonoManagerClass();
+    if (g_InstallExtraClasses != nullptr)
+        g_InstallExtraClasses();
+}
+} // namespace
+
+void StartCoreBindingRuntime(void (*installExtraClasses)())
+{
+    g_InstallExtraClasses = installExtraClasses;
+    StartSceneRuntime(&InstallBindingTestClasses);
     AddCoreScriptBindings();
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
 }

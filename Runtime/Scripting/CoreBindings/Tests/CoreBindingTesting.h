@@ -5,7 +5,8 @@
 
 #include "Runtime/Mono/ScriptingTypes.h"
 
-void StartCoreBindingRuntime();
+// installExtraClasses installs classes beside the scripting host's (the player's managers).
+void StartCoreBindingRuntime(void (*installExtraClasses)() = nullptr);
 // A static method of the fixtures' namespace "CoreBindingTests".
 ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* methodName,
                                          void** arguments = nullptr);

@@ -3,5 +3,7 @@
 // The tables of the player's binding family, one per managed class family and file;
 // AddPlayerScriptBindings adds them all.
 void AddGradientInternalCalls();
+void AddAnimationCurveInternalCalls();
+void AddGUIStyleInternalCalls();
 void AddQualitySettingsInternalCalls();
 void AddCursorInternalCalls();

@@ -458,3 +458,61 @@ TEST(Events, ArgumentChecksNativeReferencesAndTheNativeCallbackList)
     EXPECT_EQ(messages[0].message, "Error Invoking VexelEvent\nInvalidOperationException: boom");
     EXPECT_EQ(messages[0].logType, 4);
 }
+
+TEST(Resources, LoadsByPathTypeAndFolder)
+{
+    StartEngine();
+    ExpectTexts(
+        {
+            {"Load(a/b)", "GameObject ResourceHero"},
+            {"Load(A/B, Transform)", "Transform ResourceHero"},
+            {"Load(a/b/c, TextAsset)", "TextAsset c"},
+            {"Load(a/b/c, Transform)", "null"},
+            {"Load(missing)", "null"},
+            {"LoadAll(a/b)", "2 ResourceHero c"},
+            {"LoadAll(A/B/)", "1 c"},
+            {"LoadAll<TextAsset>(a)", "2 c bc"},
+            {"LoadAll(\"\", TextAsset)", "2"},
+            {"LoadAssetAtPath", "null"},
+            {"LoadAsync(A/B/C).isDone", "True"},
+            {"LoadAsync(A/B/C).requestedAsset", "TextAsset c"},
+            {"Load(a/b, null)", "ArgumentException: Type cannot be null."},
+            {"LoadAsync(a/b, null)", "ArgumentException: Type cannot be null."},
+        },
+        CallTexts("ResourceCases", "Resources"));
+}
+
+TEST(Resources, BundlesFromBytesThatAreNoBundle)
+{
+    StartEngine();
+    LogCapture capture;
+    ExpectTexts(
+        {
+            {"Immediate(null)", "True"},
+            {"Immediate(bad)", "True"},
+            {"Immediate(truncated)", "True"},
+            {"CreateFromMemory(null)", "True"},
+            {"CreateFromFile(missing)", "True"},
+            {"CreateFromMemory(bad)", "True True"},
+        },
+        CallTexts("ResourceCases", "Bundles"));
+    const Texts texts = capture.Texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Error parsing asset bundle");
+    EXPECT_EQ(texts[1], "Asset bundle is incomplete");
+    EXPECT_EQ(texts.back(), "Error parsing asset bundle");
+}
+
+TEST(Resources, OperationPriorityAndNullHandles)
+{
+    StartEngine();
+    LogCapture capture;
+    ExpectTexts(
+        {
+            {"priority = -5", "0"},
+            {"new AsyncOperation().priority", "NullReferenceException: GetRef"},
+            {"new ResourceRequest().isDone", "NullReferenceException: GetRef"},
+        },
+        CallTexts("ResourceCases", "Operations"));
+    EXPECT_EQ(capture.Texts(), Texts{"Priority can't be set to negative value"});
+}

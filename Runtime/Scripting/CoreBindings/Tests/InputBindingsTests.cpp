@@ -1,0 +1,118 @@
+// VexelEngine.Input over an input manager in the manager context and a touch input the test
+// installs: key tests by code and name with their errors, the frames of a key, axes, mouse
+// buttons outside the keys, touches and acceleration samples with their errors, and the
+// sensor stand-ins.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Platform/Device/TouchInput.h"
+#include "Runtime/Player/InputManager.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+InputManager& StartWithInputManager()
+{
+    StartCoreBindingRuntime(&InstallPlayerManagerClasses);
+    Object* input = CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject, kCreateObjectDefault);
+    SetManagerPtrInContext(kInputManagerIndex, input);
+    return GetInputManager();
+}
+
+// Reports two touches but has only the first: the slots and the count disagree.
+class TwoTouchesOneSlot final : public TouchInput
+{
+public:
+    int32_t GetTouchCount() const override { return 2; }
+    bool GetTouch(int32_t index, Touch& touch) const override
+    {
+        if (index != 0)
+            return false;
+        touch.id = 3;
+        touch.position = Vector2f(10.0f, 20.0f);
+        touch.rawPosition = Vector2f(5.0f, 6.0f);
+        touch.deltaPosition = Vector2f(1.0f, -1.0f);
+        touch.deltaTime = 0.5f;
+        touch.tapCount = 2;
+        touch.phase = 1;
+        return true;
+    }
+    int32_t GetAccelerationCount() const override { return 1; }
+    bool GetAcceleration(int32_t index, AccelerationSample& sample) const override
+    {
+        sample.acceleration = Vector3f(0.0f, -1.0f, 0.5f);
+        sample.deltaTime = 0.25f;
+        return index == 0;
+    }
+    Vector3f GetLastAcceleration() const override { return Vector3f(0.0f, -1.0f, 0.5f); }
+};
+} // namespace
+
+TEST(InputBindings, KeyCodesNamesAxesAndMouseButtons)
+{
+    InputManager& input = StartWithInputManager();
+    InputAxis positive("Mixed");
+    positive.value = 0.5f;
+    InputAxis negative("Mixed");
+    negative.value = -0.8f;
+    input.GetAxes().push_back(positive);
+    input.GetAxes().push_back(negative);
+    input.SetKeyState(569, 1);
+    EXPECT_EQ(
+        FixtureTexts(CallCoreBindingFixture("InputCases", "KeyCodes")),
+        (Texts{"False", "VexelException: Invalid KeyCode enum.", "VexelException: Invalid KeyCode enum.",
+               "True", "VexelException: Input Key named: no such key is unknown", "False", "False", "False",
+               "-0.8", "0", "False"}));
+}
+
+TEST(InputBindings, AKeyIsDownInItsFirstFrameHeldWhileDownAndUpInTheFrameItRises)
+{
+    InputManager& input = StartWithInputManager();
+    const auto state = [] { return FixtureTexts(CallCoreBindingFixture("InputCases", "KeyState")); };
+    EXPECT_EQ(state(), (Texts{"False False False", "False False False", "False False False", "False False"}));
+    input.SetKeyState('a', 1);
+    input.SetKeyState(kMouseButtonKeyBase, 1);
+    EXPECT_EQ(state(), (Texts{"True True False", "True True False", "True True False", "True True"}));
+    input.ClearFrameState();
+    EXPECT_EQ(state(), (Texts{"True False False", "True False False", "True False False", "True False"}));
+    input.SetKeyState('a', 0);
+    input.SetKeyState(kMouseButtonKeyBase, 0);
+    EXPECT_EQ(state(), (Texts{"False False True", "False False True", "False False True", "False False"}));
+    input.ClearFrameState();
+    EXPECT_EQ(state(), (Texts{"False False False", "False False False", "False False False", "False False"}));
+}
+
+TEST(InputBindings, TouchesAndAccelerationSamplesWithTheirErrors)
+{
+    StartWithInputManager();
+    TwoTouchesOneSlot touches;
+    SetTouchInput(&touches);
+    EXPECT_EQ(
+        FixtureTexts(CallCoreBindingFixture("InputCases", "Touches")),
+        (Texts{"2", "VexelException: Index out of bounds.", "VexelException: Index out of bounds.",
+               "VexelException: Internal error.", "3 (10.0, 20.0) (5.0, 6.0) (1.0, -1.0) 0.5 2 Moved",
+               "(0.0, -1.0, 0.5) 0.25", "VexelException: Index out of bounds.", "1", "(0.0, -1.0, 0.5)"}));
+    SetTouchInput(nullptr);
+}
+
+TEST(InputBindings, WithoutTouchesOrSensorsTheAnswersAreEmptyAndAtRest)
+{
+    InputManager& input = StartWithInputManager();
+    input.SetMousePosition(Vector2f(7.0f, 8.0f));
+    LogCapture capture;
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("InputCases", "Sensors")),
+              (Texts{"True 0", "40 32", "True True True", "False False (0.0, 0.0, 0.0) (0.0, 0.0, 0.0, 1.0)",
+                     "0 0 0 0", "False 0", "1", "0", "True True True", "(7.0, 8.0, 0.0)"}));
+    const std::string line = "Location service updates are not enabled. Check Handheld.locationServiceStatus "
+                             "before querying last location.\n";
+    EXPECT_EQ(capture.Console(), line + line);
+}

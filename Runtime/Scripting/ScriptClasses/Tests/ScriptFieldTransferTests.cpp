@@ -1,0 +1,103 @@
+// A script behaviour's transfers carry its script's fields after its own: in its type tree,
+// through writing and reading, into the instance the read makes, and through the remapper.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
+
+using namespace scripttest;
+
+namespace
+{
+template <class T> T FieldValue(ScriptingObjectPtr instance, const char* name)
+{
+    T value{};
+    mono_field_get_value(instance, mono_class_get_field_from_name(FixtureClass("Spawner"), name), &value);
+    return value;
+}
+
+// A behaviour of the Spawner script, filled by the script with the count and the label and
+// naming itself as its partner.
+MonoBehaviour& AddFilledSpawner(SceneBuilder& scene, int32_t count, const char* label)
+{
+    MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("Spawner"), CreateScript("Spawner"));
+    void* arguments[] = {&count, NewScriptingString(label)};
+    ScriptingObjectPtr exception = nullptr;
+    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Spawner"), "Fill", 2),
+                        behaviour.GetInstance(), arguments, &exception);
+    EXPECT_EQ(nullptr, exception);
+    return behaviour;
+}
+} // namespace
+
+TEST(ScriptBehaviourTransfer, ScriptFieldsFollowTheBaseFields)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& source = AddFilledSpawner(scene, 7, "abc");
+
+    TypeTreeNode tree;
+    GenerateTypeTree(source, tree, 0);
+    std::vector<std::string> fields;
+    for (const TypeTreeNode& child : tree.children)
+        fields.push_back(std::string(child.typeName.c_str()) + " " + child.fieldName.c_str());
+    const std::vector<std::string> expected = {"PPtr<GameObject> m_GameObject",
+                                               "UInt8 m_Enabled",
+                                               "PPtr<MonoScript> m_Script",
+                                               "string m_Name",
+                                               "int count",
+                                               "string label",
+                                               "PPtr<$Spawner> partner"};
+    EXPECT_EQ(expected, fields);
+
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(source, bytes, 0);
+    // The base fields (24 bytes with an empty name), 7, "abc" and the partner reference.
+    EXPECT_EQ(24u + 4u + 8u + 8u, bytes.size());
+
+    MonoBehaviour& copy = AddScript(scene, scene.CreateGameObject("B"), CreateScript("Recorder"));
+    ReadObjectFromMemory(copy, bytes, 0);
+    ScriptingObjectPtr instance = copy.GetInstance();
+    ASSERT_NE(nullptr, instance);
+    EXPECT_EQ(FixtureClass("Spawner"), mono_object_get_class(instance));
+    EXPECT_EQ(7, FieldValue<int32_t>(instance, "count"));
+    EXPECT_EQ("abc",
+              std::string(ScriptingStringToStd(FieldValue<ScriptingStringPtr>(instance, "label")).c_str()));
+    // Outside a file the reference is the instance ID: the source behaviour's wrapper.
+    EXPECT_EQ(source.GetInstance(), FieldValue<ScriptingObjectPtr>(instance, "partner"));
+}
+
+TEST(ScriptBehaviourTransfer, TheRemapperShowsTheScriptFieldReferencesAfterTheScript)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& behaviour = AddFilledSpawner(scene, 1, "x");
+
+    // Answers 0 for the behaviour itself, which the partner field holds; keeps the rest.
+    struct ForgetSelf : GenerateIDFunctor
+    {
+        int32_t self = 0;
+        std::vector<int32_t> shown;
+        int32_t RemapID(int32_t instanceID, TransferMetaFlags) override
+        {
+            shown.push_back(instanceID);
+            return instanceID == self ? 0 : instanceID;
+        }
+    } functor;
+    functor.self = behaviour.GetInstanceID();
+    PPtrRemapTransfer remap(kNoTransferInstructionFlags, true);
+    remap.SetGenerateIDFunctor(&functor);
+    behaviour.VirtualTransferRemapPPtrs(remap);
+    ASSERT_FALSE(functor.shown.empty());
+    EXPECT_EQ(behaviour.GetInstanceID(), functor.shown.back());
+    EXPECT_EQ(nullptr, FieldValue<ScriptingObjectPtr>(behaviour.GetInstance(), "partner"));
+}

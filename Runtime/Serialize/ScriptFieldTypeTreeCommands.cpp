@@ -1,0 +1,163 @@
+#include "Runtime/Serialize/ScriptFieldTypeTreeCommands.h"
+
+#include "Runtime/Serialize/AnimationCurveTransfer.h"
+#include "Runtime/Serialize/GUIStyleTransfer.h"
+#include "Runtime/Serialize/GradientTransfer.h"
+#include "Runtime/Serialize/Matrix4x4Transfer.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
+
+namespace
+{
+// A node of the native type's layout.
+template <class T>
+void DescribeNative(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags)
+{
+    T value{};
+    transfer.Transfer(value, name, metaFlags);
+}
+
+// The same, the node itself marked kMetaCompactStyle.
+template <class T>
+void DescribeCompact(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags)
+{
+    T value{};
+    transfer.BeginTransfer(name, SerializeTraits<T>::GetTypeString(), nullptr, metaFlags | kMetaCompactStyle);
+    SerializeTraits<T>::Transfer(value, transfer);
+    transfer.EndTransfer();
+}
+
+void DescribeBounds(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags)
+{
+    transfer.BeginTransfer(name, "AABB", nullptr, metaFlags);
+    DescribeCompact<Vector3f>(transfer, "m_Center", kNoMetaFlags);
+    DescribeCompact<Vector3f>(transfer, "m_Extent", kNoMetaFlags);
+    transfer.EndTransfer();
+}
+
+void DescribeColor32(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags)
+{
+    transfer.BeginTransfer(name, "ColorRGBA", nullptr, metaFlags);
+    transfer.SetVersion(2);
+    uint32_t rgba = 0;
+    transfer.Transfer(rgba, "rgba", kMetaReferencePart);
+    transfer.EndTransfer();
+}
+
+void DescribeObjectReference(const TypeTreeCommand& command, TypeTreeBuilder& transfer, const char* name)
+{
+    const core::string typeName = MakeScriptPPtrTypeName(command.field.fieldClass->GetName());
+    transfer.BeginTransfer(name, typeName.c_str(), nullptr, command.field.metaFlags);
+    int32_t instanceID = 0;
+    transfer.TransferPPtr(instanceID);
+    transfer.EndTransfer();
+}
+
+void DescribeNested(const TypeTreeCommand& command, IScriptFieldRuntime&, TypeTreeBuilder& transfer,
+                    const char* name, const char* typeName)
+{
+    transfer.BeginTransfer(name, typeName, nullptr, command.field.metaFlags);
+    RunScriptFieldCommands(*command.nested, nullptr, transfer);
+    transfer.EndTransfer();
+}
+
+// One element of the command's kind under the name.
+void DescribeElement(const TypeTreeCommand& command, IScriptFieldRuntime& runtime, TypeTreeBuilder& transfer,
+                     const char* name)
+{
+    const TransferMetaFlags metaFlags = command.field.metaFlags;
+    switch (command.kind)
+    {
+    case ScriptFieldKind::kBool:
+    case ScriptFieldKind::kUInt8:
+        return DescribeNative<uint8_t>(transfer, name, metaFlags);
+    case ScriptFieldKind::kSInt32:
+        return DescribeNative<int32_t>(transfer, name, metaFlags);
+    case ScriptFieldKind::kFloat:
+        return DescribeNative<float>(transfer, name, metaFlags);
+    case ScriptFieldKind::kDouble:
+        return DescribeNative<double>(transfer, name, metaFlags);
+    case ScriptFieldKind::kString:
+        return DescribeNative<core::string>(transfer, name, metaFlags);
+    case ScriptFieldKind::kVector2:
+        return DescribeCompact<Vector2f>(transfer, name, metaFlags);
+    case ScriptFieldKind::kVector3:
+        return DescribeCompact<Vector3f>(transfer, name, metaFlags);
+    case ScriptFieldKind::kVector4:
+        return DescribeCompact<Vector4f>(transfer, name, metaFlags);
+    case ScriptFieldKind::kRect:
+        return DescribeNative<Rectf>(transfer, name, metaFlags);
+    case ScriptFieldKind::kQuaternion:
+        return DescribeCompact<Quaternionf>(transfer, name, metaFlags);
+    case ScriptFieldKind::kMatrix4x4:
+        return DescribeNative<Matrix4x4f>(transfer, name, metaFlags);
+    case ScriptFieldKind::kBounds:
+        return DescribeBounds(transfer, name, metaFlags);
+    case ScriptFieldKind::kColor:
+        return DescribeNative<ColorRGBAf>(transfer, name, metaFlags);
+    case ScriptFieldKind::kColor32:
+        return DescribeColor32(transfer, name, metaFlags);
+    case ScriptFieldKind::kLayerMask:
+        return DescribeNative<BitField>(transfer, name, metaFlags);
+    case ScriptFieldKind::kAnimationCurve:
+        return DescribeNative<AnimationCurve>(transfer, name, metaFlags);
+    case ScriptFieldKind::kGradient:
+        return DescribeNative<Gradient>(transfer, name, metaFlags);
+    case ScriptFieldKind::kRectOffset:
+        return DescribeNative<RectOffset>(transfer, name, metaFlags);
+    case ScriptFieldKind::kGUIStyle:
+        return DescribeNative<GUIStyle>(transfer, name, metaFlags);
+    case ScriptFieldKind::kObjectReference:
+        return DescribeObjectReference(command, transfer, name);
+    case ScriptFieldKind::kNested:
+        return DescribeNested(command, runtime, transfer, name, command.field.fieldClass->GetName());
+    case ScriptFieldKind::kNone:
+        break;
+    }
+}
+
+bool AlignsAfter(ScriptFieldKind kind)
+{
+    return kind == ScriptFieldKind::kBool || kind == ScriptFieldKind::kUInt8;
+}
+
+void DescribeSingle(const TypeTreeCommand& command, IScriptFieldRuntime& runtime, uint8_t*,
+                    TypeTreeBuilder& transfer)
+{
+    DescribeElement(command, runtime, transfer, command.field.name);
+    if (AlignsAfter(command.kind))
+        transfer.Align();
+}
+
+void DescribeArray(const TypeTreeCommand& command, IScriptFieldRuntime& runtime, uint8_t*,
+                   TypeTreeBuilder& transfer)
+{
+    const bool nested = command.kind == ScriptFieldKind::kNested;
+    transfer.BeginTransfer(command.field.name, nested ? command.field.fieldClass->GetName() : "vector",
+                           nullptr, command.field.metaFlags);
+    int32_t size = 0;
+    transfer.BeginArrayTransfer("Array", "Array", size, kNoMetaFlags);
+    if (nested)
+        DescribeNested(command, runtime, transfer, "data", "Generic Mono");
+    else
+        DescribeElement(command, runtime, transfer, "data");
+    transfer.EndArrayTransfer();
+    if (AlignsAfter(command.kind))
+        transfer.Align();
+    transfer.EndTransfer();
+}
+} // namespace
+
+TypeTreeCommand::Function SelectScriptFieldFunction(ScriptFieldKind kind, bool isArray, TypeTreeBuilder*)
+{
+    if (kind == ScriptFieldKind::kNone)
+        return nullptr;
+    return isArray ? &DescribeArray : &DescribeSingle;
+}
+
+core::string MakeScriptPPtrTypeName(const char* className)
+{
+    core::string typeName = "PPtr<$";
+    typeName += className;
+    typeName += ">";
+    return typeName;
+}

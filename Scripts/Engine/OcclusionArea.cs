@@ -1,0 +1,29 @@
+using System.Runtime.CompilerServices;
+
+namespace VexelEngine
+{
+    // A box of the scene that occlusion culling treats as one area.
+    public sealed class OcclusionArea : Component
+    {
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_center(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_center(ref Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_size(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_size(ref Vector3 value);
+
+        public Vector3 center
+        {
+            get { Vector3 v; INTERNAL_get_center(out v); return v; }
+            set { INTERNAL_set_center(ref value); }
+        }
+
+        public Vector3 size
+        {
+            get { Vector3 v; INTERNAL_get_size(out v); return v; }
+            set { INTERNAL_set_size(ref value); }
+        }
+    }
+}
