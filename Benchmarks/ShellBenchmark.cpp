@@ -1,6 +1,7 @@
 // The platform shell: the time of one display-link tick on the headless host with the engine's
 // frame left out (an engine whose frame does nothing), beside its 10 us limit and with its
-// allocations counted (none allowed); and 300 headless frames of the demo bundle in the player
+// allocations counted (none allowed); the view's per-tick surface check with nothing changed,
+// beside its 100 ns limit (no allocations); and 300 headless frames of the demo bundle in the player
 // executable, start-up and shutdown included, beside their 3 s limit.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 
 #include "Classes/Host/HeadlessHost.h"
 #include "Classes/Vexel/AppController.h"
+#include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 
@@ -34,24 +36,52 @@ public:
     int32_t GetRequestedOrientation() override { return 5; }
     void UpdateDisplayList(std::span<void* const>) override {}
     void StopFullScreenMovie() override {}
+    void UpdateSurfaceSize(int32_t width, int32_t height, int32_t) override { m_System = {width, height}; }
+    void SetRenderedSize(int32_t, int32_t) override {}
+    ScreenSize GetRequestedRenderSize() override { return m_System; }
+    ScreenSize GetSystemSurfaceSize() override { return m_System; }
+    bool Use32BitDisplayBuffer() override { return true; }
+    bool Use24BitDepthBuffer() override { return true; }
+    int32_t QualityAntiAliasing() override { return 0; }
+    bool IsOrientationAllowed(int32_t) override { return true; }
+    void FinishGPUWork() override {}
+
+private:
+    ScreenSize m_System;
 };
 
 constexpr Screen kScreen{.pixelWidth = 640, .pixelHeight = 1136, .scale = 2.0f};
 
+struct StartedShell
+{
+    HeadlessHost host{kScreen.pixelWidth, kScreen.pixelHeight};
+    IdleEngine engine;
+    AppController controller{host, engine, kScreen, ""};
+    bool started = false;
+};
+
+// The shell's launch is one-way per process (the display manager, the callback tables): the
+// benchmarks share one.
+StartedShell& GetStartedShell()
+{
+    static StartedShell* shell = []
+    {
+        auto* made = new StartedShell;
+        made->controller.DidFinishLaunching();
+        made->controller.DidBecomeActive();
+        made->host.GetRunLoop().RunOnePass();
+        made->started = made->host.CreateMainContext(3) != 0;
+        return made;
+    }();
+    return *shell;
+}
+
 void BM_ShellTickWithoutPlayerLoop(benchmark::State& state)
 {
-    // The shell's launch is one-way per process (the display manager, the callback tables).
-    static HeadlessHost host(kScreen.pixelWidth, kScreen.pixelHeight);
-    static IdleEngine engine;
-    static AppController controller(host, engine, kScreen, "");
-    static const bool started = []
-    {
-        controller.DidFinishLaunching();
-        controller.DidBecomeActive();
-        host.GetRunLoop().RunOnePass();
-        return host.CreateMainContext(3) != 0;
-    }();
-    if (!started)
+    StartedShell& shell = GetStartedShell();
+    HeadlessHost& host = shell.host;
+    AppController& controller = shell.controller;
+    if (!shell.started)
     {
         state.SkipWithError("no headless context");
         return;
@@ -71,6 +101,27 @@ void BM_ShellTickWithoutPlayerLoop(benchmark::State& state)
         AllocationCountingAvailable() ? static_cast<double>(allocations) / static_cast<double>(ticks) : -1.0;
 }
 BENCHMARK(BM_ShellTickWithoutPlayerLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_RecreateGLESSurfaceIfNeededWithNothingChanged(benchmark::State& state)
+{
+    StartedShell& shell = GetStartedShell();
+    VexelView& view = *shell.controller.GetVexelView();
+    DisplayConnection& display = *shell.controller.GetMainDisplay();
+    view.RecreateGLESSurfaceIfNeeded();
+    const int32_t builds = display.GetSurfaceBuildCount();
+    const uint64_t before = GetAllocationCount();
+    for (auto _ : state)
+        view.RecreateGLESSurfaceIfNeeded();
+    const uint64_t allocations = GetAllocationCount() - before;
+    if (display.GetSurfaceBuildCount() != builds)
+        state.SkipWithError("the check rebuilt the surface");
+    state.counters["limit_ns"] = 100.0;
+    state.counters["allocations_per_check"] =
+        AllocationCountingAvailable()
+            ? static_cast<double>(allocations) / static_cast<double>(state.iterations())
+            : -1.0;
+}
+BENCHMARK(BM_RecreateGLESSurfaceIfNeededWithNothingChanged);
 
 // The player run in a child process, its console sent to /dev/null; its wall time.
 bool RunPlayerOnce(double& seconds)

@@ -46,6 +46,15 @@ AppHost::~AppHost()
     SetPlatformServices(nullptr);
 }
 
+void AppHost::ResizeDrawable(int32_t width, int32_t height)
+{
+    if (width == m_DrawableWidth && height == m_DrawableHeight)
+        return;
+    m_DrawableWidth = width;
+    m_DrawableHeight = height;
+    DrawableResized();
+}
+
 int AppHost::Run(AppHostDelegate& delegate)
 {
     m_Delegate = &delegate;

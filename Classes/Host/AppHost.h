@@ -28,6 +28,8 @@ public:
     virtual void WillTerminate() = 0;
     // The touches that changed, in points of the main view.
     virtual void TouchesChanged(std::span<const HostTouch> touches) = 0;
+    // The device was turned to an orientation (1 portrait ... 4 landscape right).
+    virtual void DeviceOrientationChanged(int32_t orientation) = 0;
 };
 
 class AppHost
@@ -47,7 +49,14 @@ public:
     // The main drawable's size in pixels.
     int32_t GetDrawableWidth() const { return m_DrawableWidth; }
     int32_t GetDrawableHeight() const { return m_DrawableHeight; }
+    // Gives the drawable a new size (a rotation swaps it): the window is resized, the
+    // headless surface rebuilt at that size.
+    void ResizeDrawable(int32_t width, int32_t height);
 
+    // Shows an image (rows top first, 4 bytes a pixel: blue, green, red, unused) in the window
+    // until the main context is made; the headless host has nothing to show it on. The
+    // pixels must stay until then.
+    virtual void ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t height) = 0;
     // Makes the main context current: client version 3 when asked and possible, else 2. The
     // version made, 0 when none could be.
     virtual int CreateMainContext(int clientVersion) = 0;
@@ -64,6 +73,8 @@ protected:
     // host when its window is mapped.
     virtual void Started() = 0;
     void BecomeActive();
+    // The host's own part of a resize, after the new size is stored.
+    virtual void DrawableResized() = 0;
     void ResignActive();
     AppHostDelegate& GetDelegate() { return *m_Delegate; }
 
@@ -74,8 +85,8 @@ private:
     HostPlatformServices m_Services;
     RunLoop m_RunLoop;
     EglContext m_Context;
-    const int32_t m_DrawableWidth;
-    const int32_t m_DrawableHeight;
+    int32_t m_DrawableWidth;
+    int32_t m_DrawableHeight;
     int m_SignalFd = -1;
     AppHostDelegate* m_Delegate = nullptr;
     bool m_Active = false;

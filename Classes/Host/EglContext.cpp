@@ -142,6 +142,16 @@ bool EglContext::CreateRenderbufferTarget(int32_t width, int32_t height)
     return true;
 }
 
+void EglContext::ResizeMainRenderbuffer(int32_t width, int32_t height)
+{
+    if (m_ColorRenderbuffer == 0 || !IsCreated())
+        return;
+    MakeCurrent();
+    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+    glViewport(0, 0, width, height);
+}
+
 bool EglContext::IsCurrent() const
 {
     return m_Context != EGL_NO_CONTEXT && eglGetCurrentContext() == m_Context;

@@ -34,6 +34,9 @@ public:
     int GetClientVersion() const { return m_ClientVersion; }
     bool IsCurrent() const;
     void MakeCurrent();
+    // Gives the headless main surface's renderbuffer a new size; nothing for a window or
+    // pbuffer surface, or without a context.
+    void ResizeMainRenderbuffer(int32_t width, int32_t height);
     // Binds the main surface's framebuffer for drawing; nothing without a context.
     void BindMainFramebuffer();
     // Shows the main surface: swaps a window or pbuffer surface; a renderbuffer has no one to

@@ -15,6 +15,11 @@ int HeadlessHost::CreateMainContext(int clientVersion)
     return context.GetClientVersion();
 }
 
+void HeadlessHost::DrawableResized()
+{
+    GetContext().ResizeMainRenderbuffer(GetDrawableWidth(), GetDrawableHeight());
+}
+
 void HeadlessHost::Started()
 {
     BecomeActive();
@@ -34,6 +39,9 @@ void HeadlessHost::RunScriptEvents()
             break;
         case HostInputEvent::Kind::kActivate:
             BecomeActive();
+            break;
+        case HostInputEvent::Kind::kOrientation:
+            GetDelegate().DeviceOrientationChanged(m_Script.events[m_NextEvent].orientation);
             break;
         case HostInputEvent::Kind::kTouch:
         {

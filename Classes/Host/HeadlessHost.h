@@ -14,9 +14,12 @@ public:
     HeadlessHost(int32_t drawableWidth, int32_t drawableHeight, HostInputScript script = {});
 
     int CreateMainContext(int clientVersion) override;
+    void ShowSplashImage(const uint8_t*, uint32_t, uint32_t) override {}
 
 protected:
     void Started() override;
+    // The main renderbuffer takes the new size.
+    void DrawableResized() override;
 
 private:
     void RunScriptEvents();

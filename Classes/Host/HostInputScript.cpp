@@ -59,6 +59,12 @@ bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent&
         event.kind = HostInputEvent::Kind::kResign;
     else if (name == "active")
         event.kind = HostInputEvent::Kind::kActivate;
+    else if (name == "orientation")
+    {
+        event.kind = HostInputEvent::Kind::kOrientation;
+        if (!ParseNumber(NextWord(line), event.orientation) || event.orientation < 1 || event.orientation > 4)
+            problem = "an orientation is a whole number from 1 to 4";
+    }
     else
     {
         problem = "unknown event";

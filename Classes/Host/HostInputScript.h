@@ -4,6 +4,7 @@
 // player's --input): one event a line, "<refresh> <event>", the refresh a whole number
 // counted from 1, in non-decreasing order; blank lines and lines starting with "#" are
 // skipped. Events: "resign" (the application resigns active), "active" (it becomes active),
+// "orientation" and a device orientation from 1 to 4 (the device is turned: "30 orientation 3"),
 // and a touch: "began", "moved", "stationary", "ended" or "cancelled", then the finger's
 // identifier (a whole number) and its position in points ("12 began 1 160 284.5").
 
@@ -18,6 +19,7 @@ struct HostInputEvent
     {
         kResign,
         kActivate,
+        kOrientation,
         kTouch,
     };
 
@@ -25,6 +27,8 @@ struct HostInputEvent
     Kind kind;
     // For kTouch; its timestamp is set when the host delivers it.
     HostTouch touch;
+    // For kOrientation: 1-4.
+    int32_t orientation = 0;
 };
 
 struct HostInputScript

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -12,8 +13,8 @@
 namespace
 {
 constexpr long kRefreshNanoseconds = 1000000000L / RefreshClock::kRefreshRate;
-constexpr long kEventMask =
-    StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | LeaveWindowMask;
+constexpr long kEventMask = StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
+                            LeaveWindowMask | KeyPressMask | ExposureMask;
 } // namespace
 
 std::unique_ptr<X11Host> X11Host::Open(int32_t windowWidth, int32_t windowHeight, float windowPixelsPerPoint)
@@ -77,8 +78,35 @@ X11Host::~X11Host()
     XCloseDisplay(m_Display);
 }
 
+void X11Host::ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t height)
+{
+    m_SplashPixels = pixels;
+    m_SplashWidth = width;
+    m_SplashHeight = height;
+    DrawSplash();
+}
+
+void X11Host::DrawSplash()
+{
+    const int screen = DefaultScreen(m_Display);
+    if (m_SplashPixels == nullptr || DefaultDepth(m_Display, screen) != 24)
+        return;
+    XImage* image = XCreateImage(m_Display, DefaultVisual(m_Display, screen), 24, ZPixmap, 0,
+                                 const_cast<char*>(reinterpret_cast<const char*>(m_SplashPixels)),
+                                 m_SplashWidth, m_SplashHeight, 32, static_cast<int>(m_SplashWidth * 4));
+    if (image == nullptr)
+        return;
+    XPutImage(m_Display, m_Window, DefaultGC(m_Display, screen), image, 0, 0, 0, 0, m_SplashWidth,
+              m_SplashHeight);
+    // The pixels are the caller's: only the image record is freed.
+    image->data = nullptr;
+    XDestroyImage(image);
+    XFlush(m_Display);
+}
+
 int X11Host::CreateMainContext(int clientVersion)
 {
+    m_SplashPixels = nullptr;
     EglContext& context = GetContext();
     if (!context.IsCreated() && !context.CreateForX11Window(m_Display, m_Window, clientVersion))
         return 0;
@@ -88,6 +116,20 @@ int X11Host::CreateMainContext(int clientVersion)
 void X11Host::Started()
 {
     XMapWindow(m_Display, m_Window);
+    XFlush(m_Display);
+}
+
+void X11Host::DrawableResized()
+{
+    // The size hints pin the window's size: they move with it.
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = GetDrawableWidth();
+    hints->min_height = hints->max_height = GetDrawableHeight();
+    XSetWMNormalHints(m_Display, m_Window, hints);
+    XFree(hints);
+    XResizeWindow(m_Display, m_Window, static_cast<unsigned>(GetDrawableWidth()),
+                  static_cast<unsigned>(GetDrawableHeight()));
     XFlush(m_Display);
 }
 
@@ -109,6 +151,9 @@ void X11Host::HandleEvent(const XEvent& event)
     {
     case MapNotify:
         BecomeActive();
+        break;
+    case Expose:
+        DrawSplash();
         break;
     case UnmapNotify:
         ResignActive();
@@ -133,6 +178,13 @@ void X11Host::HandleEvent(const XEvent& event)
     case LeaveNotify:
         touches = m_Mouse.Leave(now);
         break;
+    case KeyPress:
+    {
+        const KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
+        if (key >= XK_F5 && key <= XK_F8)
+            GetDelegate().DeviceOrientationChanged(static_cast<int32_t>(key - XK_F5) + 1);
+        break;
+    }
     default:
         break;
     }

@@ -57,6 +57,17 @@ bool ReadDeviceProfile(const core::string& path, DeviceProfile& profile)
     return ReadInteger(root, "PixelWidth", 1, 16384, profile.pixelWidth) &&
            ReadInteger(root, "PixelHeight", 1, 16384, profile.pixelHeight) &&
            ReadInteger(root, "Scale", 1, 4, profile.scale) && ReadString(root, "Idiom", profile.idiom) &&
-           ReadString(root, "Model", profile.model) && ReadString(root, "SystemName", profile.systemName) &&
+           ReadString(root, "DeviceName", profile.deviceName) && ReadString(root, "Model", profile.model) &&
+           ReadString(root, "SystemName", profile.systemName) &&
            ReadString(root, "SystemVersion", profile.systemVersion);
+}
+
+DeviceDescription DescribeDevice(const DeviceProfile& profile)
+{
+    return {.name = profile.deviceName,
+            .systemName = profile.systemName,
+            .systemVersion = profile.systemVersion,
+            .model = profile.model,
+            .screenScale = static_cast<float>(profile.scale),
+            .isTablet = profile.idiom == "pad"};
 }

@@ -9,6 +9,7 @@
 #include "Classes/Player/DeviceProfile.h"
 #include "Classes/Player/MainSurfaceScreenshot.h"
 #include "Classes/Player/PlayerCommandLine.h"
+#include "Classes/UI/BundleInterfaceInfo.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/HostContextProvider.h"
@@ -76,7 +77,7 @@ int RunPlayer(int argc, const char* const* argv)
     const Screen mainScreen{.pixelWidth = profile.pixelWidth,
                             .pixelHeight = profile.pixelHeight,
                             .scale = static_cast<float>(profile.scale)};
-    SetSystemVersion(profile.systemVersion);
+    SetDeviceDescription(DescribeDevice(profile));
 
     HostInputScript script;
     core::string scriptText;
@@ -102,7 +103,7 @@ int RunPlayer(int argc, const char* const* argv)
 
     HostContextProvider contextProvider(host);
     SetMainContextProvider(&contextProvider);
-    AppController controller(host, GetEngineFacade(), mainScreen, bundle);
+    AppController controller(host, GetEngineFacade(), mainScreen, bundle, ReadBundleInterfaceInfo(info));
     int64_t frames = 0;
     controller.SetFrameObserver(
         [&]

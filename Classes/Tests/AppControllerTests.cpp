@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "Classes/Host/HeadlessHost.h"
+#include "Classes/UI/ActivityIndicator.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
+#include "Classes/Vexel/NotificationCenter.h"
+#include "Classes/Vexel/OSVersionFlags.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
@@ -66,13 +69,35 @@ public:
     {
         return rawFrameRate != 0 ? rawFrameRate : ::DisplayLinkFrameRate();
     }
-    int32_t GetRequestedOrientation() override { return 5; }
+    int32_t GetRequestedOrientation() override { return requestedOrientation; }
     void UpdateDisplayList(std::span<void* const> screens) override
     {
         Note("UpdateDisplayList " + std::to_string(screens.size()));
         displayList.assign(screens.begin(), screens.end());
     }
     void StopFullScreenMovie() override { Note("StopFullScreenMovie"); }
+    // The screen manager's state as the engine keeps it, without a requested size.
+    void UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation) override
+    {
+        system = {width, height};
+        surfaceOrientation = orientation;
+    }
+    void SetRenderedSize(int32_t width, int32_t height) override
+    {
+        Note("SetRenderedSize " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    ScreenSize GetRequestedRenderSize() override { return system; }
+    ScreenSize GetSystemSurfaceSize() override { return system; }
+    bool Use32BitDisplayBuffer() override { return false; }
+    bool Use24BitDepthBuffer() override { return false; }
+    int32_t QualityAntiAliasing() override { return 0; }
+    bool IsOrientationAllowed(int32_t orientationBit) override
+    {
+        return (allowedOrientations & orientationBit) != 0;
+    }
+    void FinishGPUWork() override { Note("FinishGPUWork"); }
+
+    void Record(const char* what) { Note(what); }
 
     // What was heard since the last call, console lines included.
     Events Take()
@@ -85,6 +110,10 @@ public:
 
     // Bypasses the entry point's clamp when not 0.
     int32_t rawFrameRate = 0;
+    int32_t requestedOrientation = 5;
+    int32_t allowedOrientations = 15;
+    ScreenSize system;
+    int32_t surfaceOrientation = 0;
     std::vector<void*> displayList;
 
 private:
@@ -146,8 +175,9 @@ TEST(AppController, LaunchStartsTheEngineWithoutGraphicsAndTheFirstActivationSta
 
         shell.RunPass();
         CHILD_CHECK(shell.engine.Take() ==
-                    (Events{"device", "callbackGfxInited", "PlayerInitEngineGraphics", "motion",
-                            "InitTouchSlots", "UpdateDisplayList 1", "LoadFirstScene", "RunPlayerFrame"}));
+                    (Events{"device", "SetRenderedSize 640x1136", "callbackGfxInited",
+                            "PlayerInitEngineGraphics", "motion", "InitTouchSlots", "UpdateDisplayList 1",
+                            "LoadFirstScene", "SetRenderedSize 640x1136", "RunPlayerFrame"}));
         CHILD_CHECK(shell.controller.IsGraphicsInitialized() && shell.controller.IsEngineStarted());
         // The game view's one explicit frame presents nothing.
         CHILD_CHECK(shell.Presents() == 0);
@@ -271,6 +301,149 @@ TEST(AppController, TheMainDisplayIsTheOnlyOneInTheListAndPresentsOnlyFromTheFra
         CHILD_CHECK(manager.GetMainDisplay().GetScreenHeight() == 1136);
         manager.PresentAllButMain();
         CHILD_CHECK(shell.Presents() == 0);
+    });
+}
+
+// Records the rotation notifications in the engine's list.
+struct RotationObserver
+{
+    explicit RotationObserver(RecordingEngine& engine)
+    {
+        for (const char* name : {kVexelViewWillRotate, kVexelViewDidRotate})
+            tokens.push_back(NotificationCenter::Default().AddObserver(name, [&engine, name](const void*)
+                                                                       { engine.Record(name); }));
+    }
+    ~RotationObserver()
+    {
+        for (int token : tokens)
+            NotificationCenter::Default().RemoveObserver(token);
+    }
+    std::vector<int> tokens;
+};
+
+TEST(AppController, TheRootControllerAnswersFromTheRequestedOrientation)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.engine.requestedOrientation = 3;
+        CHILD_CHECK(shell.controller.SupportedInterfaceOrientations() == 8);
+        CHILD_CHECK(!shell.controller.ShouldAutorotate());
+        shell.engine.requestedOrientation = 5;
+        CHILD_CHECK(shell.controller.SupportedInterfaceOrientations() == (2 | 4 | 8 | 16));
+        CHILD_CHECK(shell.controller.ShouldAutorotate());
+        shell.engine.allowedOrientations = 1 | 4;
+        CHILD_CHECK(shell.controller.SupportedInterfaceOrientations() == (2 | 8));
+        CHILD_CHECK(shell.controller.ShouldAutorotateToInterfaceOrientation(3));
+        CHILD_CHECK(!shell.controller.ShouldAutorotateToInterfaceOrientation(4));
+        CHILD_CHECK(!shell.controller.ShouldAutorotateToInterfaceOrientation(7));
+        shell.engine.requestedOrientation = 0;
+        CHILD_CHECK(shell.controller.SupportedInterfaceOrientations() == 2);
+        shell.engine.requestedOrientation = 2;
+        CHILD_CHECK(shell.controller.ShouldAutorotateToInterfaceOrientation(2));
+        CHILD_CHECK(!shell.controller.ShouldAutorotateToInterfaceOrientation(1));
+    });
+}
+
+TEST(AppController, ARequestedOrientationSwapsTheDrawableAndRebuildsTheSurfaceOnce)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.Start();
+        RotationObserver observer(shell.engine);
+        const int32_t builds = shell.controller.GetMainDisplay()->GetSurfaceBuildCount();
+        const int32_t presents = shell.Presents();
+        shell.engine.requestedOrientation = 3;
+        shell.RunPass();
+        shell.RunPass();
+        CHILD_CHECK(shell.engine.Take() ==
+                    (Events{"FinishGPUWork", "kVexelViewWillRotate", "SetRenderedSize 1136x640",
+                            "RunPlayerFrame", "FinishGPUWork", "RunPlayerFrame", "kVexelViewDidRotate",
+                            "UpdateFrameInput", "RunPlayerFrame"}));
+        CHILD_CHECK(shell.controller.GetMainDisplay()->GetSurfaceBuildCount() == builds + 1);
+        CHILD_CHECK(shell.host.GetDrawableWidth() == 1136 && shell.host.GetDrawableHeight() == 640);
+        CHILD_CHECK(shell.engine.system.width == 1136 && shell.engine.system.height == 640);
+        CHILD_CHECK(shell.engine.surfaceOrientation == 3);
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 3);
+        // The rebuild's frame presented nothing: the rotation's own frame and the tick's did.
+        CHILD_CHECK(shell.Presents() == presents + 2);
+
+        // The next ticks find nothing to do.
+        shell.RunPass();
+        shell.RunPass();
+        CHILD_CHECK(shell.engine.Take() == (Events{"UpdateFrameInput", "RunPlayerFrame"}));
+        CHILD_CHECK(shell.controller.GetMainDisplay()->GetSurfaceBuildCount() == builds + 1);
+
+        // A half turn keeps the sizes.
+        shell.engine.requestedOrientation = 4;
+        shell.RunPass();
+        shell.RunPass();
+        CHILD_CHECK(shell.host.GetDrawableWidth() == 1136 && shell.host.GetDrawableHeight() == 640);
+    });
+}
+
+TEST(AppController, UnderAutomaticRotationOnlyTheDeviceTurnsTheView)
+{
+    EXPECT_IN_CHILD({
+        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+        Shell shell;
+        shell.Start();
+        for (int i = 0; i < 6; ++i)
+            shell.RunPass();
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 1);
+        shell.engine.allowedOrientations = 1 | 4;
+        // Landscape right is not allowed; landscape left is.
+        shell.controller.DeviceOrientationChanged(4);
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 1);
+        shell.controller.DeviceOrientationChanged(3);
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 3);
+        CHILD_CHECK(shell.host.GetDrawableWidth() == 1136);
+        CHILD_CHECK(shell.engine.system.width == 1136 && shell.engine.system.height == 640);
+    });
+}
+
+TEST(AppController, ABoundsChangeWithoutARebuildRebuildsAtTheNextCheckEvenWhenTheSizesMatch)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.Start();
+        VexelView& view = *shell.controller.GetVexelView();
+        DisplayConnection& display = *shell.controller.GetMainDisplay();
+        const int32_t builds = display.GetSurfaceBuildCount();
+        view.RecreateGLESSurfaceIfNeeded();
+        CHILD_CHECK(display.GetSurfaceBuildCount() == builds);
+
+        view.GetBounds().width = 100.0f;
+        view.LayoutSubviews();
+        CHILD_CHECK(view.NeedsRecreateView());
+        view.GetBounds().width = 320.0f;
+        view.OnUpdateSurfaceSize(320.0f, 568.0f);
+        CHILD_CHECK(shell.engine.system.width == 640);
+        view.RecreateGLESSurfaceIfNeeded();
+        CHILD_CHECK(display.GetSurfaceBuildCount() == builds + 1);
+        CHILD_CHECK(!view.NeedsRecreateView());
+        view.RecreateGLESSurfaceIfNeeded();
+        CHILD_CHECK(display.GetSurfaceBuildCount() == builds + 1);
+    });
+}
+
+TEST(AppController, TheSplashAndTheIndicatorCoverTheLaunchUntilTheGameView)
+{
+    EXPECT_IN_CHILD({
+        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+        HeadlessHost host(kScreen.pixelWidth, kScreen.pixelHeight);
+        RecordingEngine engine;
+        BundleInterfaceInfo info;
+        info.activityIndicatorStyle = 1;
+        AppController controller(host, engine, kScreen, "/bundle", info);
+        controller.DidFinishLaunching();
+        CHILD_CHECK(controller.GetSplashScreen() != nullptr);
+        CHILD_CHECK(controller.GetSplashScreen()->GetImageName() == "LaunchImage-700-568h@2x");
+        CHILD_CHECK(!controller.GetSplashScreen()->HasImage());
+        CHILD_CHECK(GetActivityIndicator() != nullptr && GetActivityIndicator()->GetStyle() == 1);
+        controller.DidBecomeActive();
+        host.GetRunLoop().RunOnePass();
+        CHILD_CHECK(controller.GetSplashScreen() == nullptr);
+        CHILD_CHECK(GetActivityIndicator() == nullptr);
     });
 }
 

@@ -2,16 +2,96 @@
 
 #include <algorithm>
 
-VexelView::VexelView(const Screen& screen)
-    : m_ContentScaleFactor(screen.scale), m_TouchView{static_cast<float>(screen.pixelWidth) / screen.scale,
-                                                      static_cast<float>(screen.pixelHeight) / screen.scale}
+#include "Classes/Vexel/EngineFacade.h"
+#include "Classes/Vexel/NotificationCenter.h"
+
+VexelView::VexelView(const Screen& screen, EngineFacade& engine)
+    : m_Engine(engine),
+      m_ContentScaleFactor(screen.scale), m_Bounds{static_cast<float>(screen.pixelWidth) / screen.scale,
+                                                   static_cast<float>(screen.pixelHeight) / screen.scale,
+                                                   {}},
+      m_TouchView{m_Bounds.width, m_Bounds.height}
 {
     SetMainTouchView(&m_TouchView);
+    OnUpdateSurfaceSize(m_Bounds.width, m_Bounds.height);
 }
 
 VexelView::~VexelView()
 {
     SetMainTouchView(nullptr);
+}
+
+void VexelView::OnUpdateSurfaceSize(float width, float height)
+{
+    m_SurfaceWidth = width;
+    m_SurfaceHeight = height;
+    m_TouchView = {width, height};
+    m_Engine.UpdateSurfaceSize(static_cast<int32_t>(static_cast<uint32_t>(width * m_ContentScaleFactor)),
+                               static_cast<int32_t>(static_cast<uint32_t>(height * m_ContentScaleFactor)),
+                               m_CurOrientation);
+}
+
+void VexelView::LayoutSubviews()
+{
+    if (m_Bounds.width != m_SurfaceWidth || m_Bounds.height != m_SurfaceHeight)
+        m_RecreateView = true;
+    OnUpdateSurfaceSize(m_Bounds.width, m_Bounds.height);
+}
+
+void VexelView::WillRotateTo(int32_t orientation)
+{
+    m_CurOrientation = orientation;
+    NotificationCenter::Default().Post(kVexelViewWillRotate, this);
+}
+
+void VexelView::DidRotate()
+{
+    if (m_RecreateView)
+    {
+        RecreateGLESSurface();
+        if (m_Host != nullptr)
+            m_Host->RunPlayerFrame();
+    }
+    NotificationCenter::Default().Post(kVexelViewDidRotate, this);
+}
+
+void VexelView::RecreateGLESSurfaceIfNeeded()
+{
+    // Before graphics a rebuild would do nothing but clear the flag, which must stay for
+    // the first one.
+    if (m_Host == nullptr || !m_Host->IsGraphicsInitialized())
+        return;
+    const RenderingSurfaceState& surface = m_Host->GetMainSurface();
+    const ScreenSize requested = m_Engine.GetRequestedRenderSize();
+    const ScreenSize system = m_Engine.GetSystemSurfaceSize();
+    const bool unchanged =
+        surface.use32bitColor == m_Engine.Use32BitDisplayBuffer() &&
+        surface.use24bitDepth == m_Engine.Use24BitDepthBuffer() && surface.targetWidth == requested.width &&
+        surface.targetHeight == requested.height && surface.systemWidth == system.width &&
+        surface.systemHeight == system.height &&
+        (!m_Host->IsMSAASupported() || surface.msaaSamples == m_Engine.QualityAntiAliasing()) &&
+        !m_RecreateView;
+    if (!unchanged)
+        RecreateGLESSurface();
+}
+
+void VexelView::RecreateGLESSurface()
+{
+    if (m_Host != nullptr && m_Host->IsGraphicsInitialized())
+    {
+        const ScreenSize size = m_Engine.GetRequestedRenderSize();
+        const RenderingSurfaceRequest request{.msaaSamples = m_Engine.QualityAntiAliasing(),
+                                              .width = size.width,
+                                              .height = size.height,
+                                              .use32bitColor = m_Engine.Use32BitDisplayBuffer(),
+                                              .use24bitDepth = m_Engine.Use24BitDepthBuffer()};
+        m_Host->RecreateMainSurface(request);
+        const RenderingSurfaceState& surface = m_Host->GetMainSurface();
+        m_Engine.SetRenderedSize(surface.targetWidth, surface.targetHeight);
+        if (m_Host->IsEngineStarted())
+            m_Host->RunFrameWithoutPresent();
+    }
+    m_RecreateView = false;
 }
 
 size_t VexelView::FindDown(uint64_t hostId) const

@@ -2,20 +2,25 @@
 
 #include <GLES2/gl2.h>
 
+#include <utility>
+
+#include "Classes/UI/ActivityIndicator.h"
+#include "Classes/UI/Orientation.h"
 #include "Classes/UI/VexelView.h"
 #include "Classes/UI/Window.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
+#include "Classes/Vexel/OSVersionFlags.h"
 #include "Classes/Vexel/ShellAssert.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
 
 namespace
 {
-constexpr int32_t kAutomaticRotation = 5;
 
 // Main thread: the one controller while it lives; the shell's callback tables reach it here.
 AppController* g_Controller = nullptr;
@@ -43,8 +48,9 @@ int32_t DisplayLinkIntervalForFrameRateChange(int32_t frameRate)
 }
 
 AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& mainScreen,
-                             core::string bundlePath)
-    : m_Host(host), m_Engine(engine), m_MainScreen(mainScreen), m_BundlePath(std::move(bundlePath))
+                             core::string bundlePath, const BundleInterfaceInfo& bundleInfo)
+    : m_Host(host), m_Engine(engine), m_MainScreen(mainScreen), m_BundlePath(std::move(bundlePath)),
+      m_BundleInfo(bundleInfo)
 {
     VexelAssert(g_Controller == nullptr);
     g_Controller = this;
@@ -72,8 +78,9 @@ void AppController::DidFinishLaunching()
 
 std::unique_ptr<VexelView> AppController::InitVexelView()
 {
-    auto view = std::make_unique<VexelView>(m_MainScreen);
+    auto view = std::make_unique<VexelView>(m_MainScreen, m_Engine);
     view->SetContentScaleFactor(m_MainScreen.scale);
+    view->SetHost(this);
     m_VexelView = view.get();
     return view;
 }
@@ -84,6 +91,22 @@ void AppController::CreateViewHierarchy()
     ShellAssert(m_Window != nullptr, "_window should be inited at this point");
     m_RootView = m_VexelView;
     m_Window->visible = true;
+    const LaunchImageDevice device{.iOS7 = GetOSVersionFlags().iOS7,
+                                   .tablet = GetDeviceDescription().isTablet,
+                                   .screenHeight =
+                                       static_cast<float>(m_MainScreen.pixelHeight) / m_MainScreen.scale,
+                                   .scale = m_MainScreen.scale};
+    m_Splash.emplace(m_BundlePath, device, m_BundleInfo,
+                     static_cast<float>(m_MainScreen.pixelWidth) / m_MainScreen.scale, device.screenHeight);
+    const int32_t orientation = EngineOrientationFromInterface(m_InterfaceOrientation);
+    m_Splash->UpdateOrientation(orientation);
+    // A phone's splash stays portrait; a tablet's follows the controller.
+    OrientView(m_InterfaceOrientation, device.tablet ? orientation : 1, GetOSVersionFlags().iOS8,
+               m_Splash->GetBounds());
+    if (m_Splash->HasImage())
+        m_Host.ShowSplashImage(m_Splash->GetPixels().data(), m_Splash->GetImageWidth(),
+                               m_Splash->GetImageHeight());
+    ShowActivityIndicator(m_Splash->GetBounds(), m_BundleInfo.activityIndicatorStyle, m_MainScreen.scale);
 }
 
 void AppController::DidBecomeActive()
@@ -131,6 +154,25 @@ void AppController::TouchesChanged(std::span<const HostTouch> touches)
     m_VexelView->ProcessTouchSet(touches);
 }
 
+void AppController::DeviceOrientationChanged(int32_t orientation)
+{
+    if (orientation < 1 || orientation > 4 || !ShouldAutorotate() ||
+        (SupportedInterfaceOrientations() & (1 << orientation)) == 0 ||
+        orientation == m_VexelView->GetContentOrientation())
+        return;
+    // From iOS8 on the platform turns the root controller's coordinate space: the root view's
+    // bounds swap on a quarter turn before the controller is told.
+    const bool quarterTurn =
+        IsLandscapeOrientation(orientation) != IsLandscapeOrientation(m_InterfaceOrientation);
+    if (GetOSVersionFlags().iOS8 && quarterTurn)
+    {
+        OrientedView& bounds = m_VexelView->GetBounds();
+        std::swap(bounds.width, bounds.height);
+    }
+    m_InterfaceOrientation = orientation;
+    UpdateOrientationFromController(orientation);
+}
+
 void AppController::DidReceiveMemoryWarning()
 {
     LogPrintf("WARNING -> applicationDidReceiveMemoryWarning()\n");
@@ -148,6 +190,8 @@ void AppController::StartVexel()
 void AppController::ShowGameUI()
 {
     m_VexelView->RecreateGLESSurface();
+    HideActivityIndicator();
+    m_Splash.reset();
     m_Window->rootView = m_RootView;
     m_EngineStarted = true;
     m_SuppressPresent = true;
@@ -184,10 +228,80 @@ void AppController::Repaint()
     m_Host.GetContext().MakeCurrent();
     BindMainSurface();
     const int32_t orientation = m_Engine.GetRequestedOrientation();
-    if (orientation != kAutomaticRotation && orientation != m_VexelView->GetContentOrientation())
-        m_VexelView->OrientVexel(orientation);
+    if (orientation != kOrientationAutoRotation && orientation != m_VexelView->GetContentOrientation())
+        OrientVexel(orientation);
     m_VexelView->RecreateGLESSurfaceIfNeeded();
     m_Engine.UpdateFrameInput();
+    m_Engine.RunPlayerFrame();
+}
+
+void AppController::OrientVexel(int32_t orientation)
+{
+    if (m_EngineStarted)
+        m_Engine.FinishGPUWork();
+    OnForcedOrientation(orientation);
+}
+
+void AppController::OnForcedOrientation(int32_t orientation)
+{
+    m_VexelView->WillRotateTo(orientation);
+    OrientedView& bounds = m_VexelView->GetBounds();
+    OrientView(m_InterfaceOrientation, orientation, GetOSVersionFlags().iOS8, bounds);
+    // The host's drawable (a window's size may be scaled) turns with the view.
+    if ((bounds.width > bounds.height) != (m_Host.GetDrawableWidth() > m_Host.GetDrawableHeight()))
+        m_Host.ResizeDrawable(m_Host.GetDrawableHeight(), m_Host.GetDrawableWidth());
+    m_VexelView->LayoutSubviews();
+    m_VexelView->DidRotate();
+}
+
+void AppController::UpdateOrientationFromController(int32_t interfaceOrientation)
+{
+    OrientVexel(EngineOrientationFromInterface(interfaceOrientation));
+}
+
+int32_t AppController::SupportedInterfaceOrientations()
+{
+    int32_t allowed = 0;
+    for (int32_t bit : {1, 2, 4, 8})
+        allowed |= m_Engine.IsOrientationAllowed(bit) ? bit : 0;
+    return ::SupportedInterfaceOrientations(m_Engine.GetRequestedOrientation(), allowed);
+}
+
+bool AppController::ShouldAutorotate()
+{
+    return ::ShouldAutorotate(m_Engine.GetRequestedOrientation());
+}
+
+bool AppController::ShouldAutorotateToInterfaceOrientation(int32_t interfaceOrientation)
+{
+    const int32_t requested = m_Engine.GetRequestedOrientation();
+    if (requested != kOrientationAutoRotation)
+        return interfaceOrientation == requested;
+    return interfaceOrientation >= 1 && interfaceOrientation <= 4 &&
+           m_Engine.IsOrientationAllowed(1 << (interfaceOrientation - 1));
+}
+
+const RenderingSurfaceState& AppController::GetMainSurface() const
+{
+    return m_MainDisplay->GetSurface();
+}
+
+void AppController::RecreateMainSurface(const RenderingSurfaceRequest& request)
+{
+    m_MainDisplay->RecreateSurface(request);
+    BindMainSurface();
+}
+
+void AppController::RunFrameWithoutPresent()
+{
+    m_SuppressPresent = true;
+    m_Engine.RunPlayerFrame();
+    m_Engine.FinishGPUWork();
+    m_SuppressPresent = false;
+}
+
+void AppController::RunPlayerFrame()
+{
     m_Engine.RunPlayerFrame();
 }
 

@@ -18,11 +18,12 @@
 #include "Classes/Host/AppHost.h"
 #include "Classes/Host/DisplayLink.h"
 #include "Classes/UI/Screen.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Classes/UI/VexelView.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
 class DisplayConnection;
 class EngineFacade;
-class VexelView;
 struct Window;
 
 // The display link's interval at creation: 60 / the display-link frame rate, truncated.
@@ -31,10 +32,12 @@ int32_t DisplayLinkIntervalForFrameRate(int32_t displayLinkFrameRate);
 // 60 / rate truncated, and 1 where that gives 0.
 int32_t DisplayLinkIntervalForFrameRateChange(int32_t frameRate);
 
-class AppController final : public AppHostDelegate
+class AppController final : public AppHostDelegate, public VexelViewHost
 {
 public:
-    AppController(AppHost& host, EngineFacade& engine, const Screen& mainScreen, core::string bundlePath);
+    // The bundle's interface answers choose the splash screen's image.
+    AppController(AppHost& host, EngineFacade& engine, const Screen& mainScreen, core::string bundlePath,
+                  const BundleInterfaceInfo& bundleInfo = {});
     ~AppController() override;
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
@@ -47,13 +50,17 @@ public:
     void WillTerminate() override;
     // Hands the touches to the main view.
     void TouchesChanged(std::span<const HostTouch> touches) override;
+    // The platform rotates the root controller to the device's orientation when the engine
+    // asks for automatic rotation and allows that orientation.
+    void DeviceOrientationChanged(int32_t orientation) override;
     void DidReceiveMemoryWarning();
 
     // Makes the main view (stored as the engine's view); the main display's connection puts
     // it in its window at launch.
     std::unique_ptr<VexelView> InitVexelView();
     // Checks that the view and the window exist ("_vexelView should be inited at this point",
-    // "_window should be inited at this point") and shows the window with the view as root.
+    // "_window should be inited at this point"), shows the window with the view as root and
+    // covers it with the splash screen.
     void CreateViewHierarchy();
     // The first activation's start, run one pass after it.
     void StartVexel();
@@ -62,6 +69,19 @@ public:
     // The display link's tick.
     void RepaintDisplayLink();
     void Repaint();
+
+    // Turns the main view to the orientation the engine asked for: the drawable follows the
+    // view's bounds, the view rotates with its notifications and rebuilds its surface.
+    void OrientVexel(int32_t orientation);
+    void OnForcedOrientation(int32_t orientation);
+    // The root controller's orientation after the platform rotated it.
+    void UpdateOrientationFromController(int32_t interfaceOrientation);
+    // The root controller's answers to the platform.
+    int32_t SupportedInterfaceOrientations();
+    bool ShouldAutorotate();
+    // The question of systems before iOS6: under automatic rotation whether the orientation is
+    // allowed, else whether it is the requested one.
+    bool ShouldAutorotateToInterfaceOrientation(int32_t interfaceOrientation);
 
     // The engine's callbacks.
     void CallbackGfxInited();
@@ -72,14 +92,23 @@ public:
     // (the player counts its frames and takes its screenshots there).
     void SetFrameObserver(std::function<void()> observer) { m_FrameObserver = std::move(observer); }
 
-    bool IsEngineStarted() const { return m_EngineStarted; }
+    // VexelViewHost.
+    bool IsEngineStarted() const override { return m_EngineStarted; }
+    bool IsGraphicsInitialized() const override { return m_GraphicsInitialized; }
+    bool IsMSAASupported() const override { return m_GLFeatures.msaaSupported; }
+    const RenderingSurfaceState& GetMainSurface() const override;
+    void RecreateMainSurface(const RenderingSurfaceRequest& request) override;
+    void RunFrameWithoutPresent() override;
+    void RunPlayerFrame() override;
+
     bool DidResignActive() const { return m_DidResignActive; }
-    bool IsGraphicsInitialized() const { return m_GraphicsInitialized; }
     // Null before CreateDisplayLink.
     const DisplayLink* GetDisplayLink() const { return m_DisplayLink ? &*m_DisplayLink : nullptr; }
     DisplayConnection* GetMainDisplay() { return m_MainDisplay; }
     Window* GetWindow() { return m_Window; }
     VexelView* GetVexelView() { return m_VexelView; }
+    // From CreateViewHierarchy until ShowGameUI; null otherwise.
+    const SplashScreen* GetSplashScreen() const { return m_Splash ? &*m_Splash : nullptr; }
 
     // The main-display features of the context, set by CallbackGfxInited.
     struct GLFeatures
@@ -98,6 +127,8 @@ private:
     EngineFacade& m_Engine;
     const Screen& m_MainScreen;
     const core::string m_BundlePath;
+    const BundleInterfaceInfo m_BundleInfo;
+    std::optional<SplashScreen> m_Splash;
 
     VexelView* m_VexelView = nullptr;
     Window* m_Window = nullptr;
@@ -106,6 +137,8 @@ private:
     std::optional<DisplayLink> m_DisplayLink;
     std::function<void()> m_FrameObserver;
     GLFeatures m_GLFeatures;
+    // The platform's interface orientation of the root controller.
+    int32_t m_InterfaceOrientation = 1;
 
     // Set by ShowGameUI, never cleared: graphics, the first scene and the game view are up.
     bool m_EngineStarted = false;

@@ -29,10 +29,29 @@ DisplayConnection& DisplayConnection::CreateView(std::unique_ptr<VexelView> view
         m_Window->rootView = m_View.get();
         m_Window->visible = true;
     }
+    TakeDrawableSizeFromView();
+    return *this;
+}
+
+void DisplayConnection::TakeDrawableSizeFromView()
+{
     const float scale = m_View->GetContentScaleFactor();
     m_ScreenWidth = static_cast<int32_t>(std::round(m_View->GetWidth()) * scale);
     m_ScreenHeight = static_cast<int32_t>(std::round(m_View->GetHeight()) * scale);
-    return *this;
+}
+
+void DisplayConnection::RecreateSurface(const RenderingSurfaceRequest& request)
+{
+    if (m_View != nullptr)
+        TakeDrawableSizeFromView();
+    m_Surface = {.use32bitColor = request.use32bitColor,
+                 .use24bitDepth = request.use24bitDepth,
+                 .msaaSamples = request.msaaSamples,
+                 .targetWidth = request.width,
+                 .targetHeight = request.height,
+                 .systemWidth = m_ScreenWidth,
+                 .systemHeight = m_ScreenHeight};
+    ++m_SurfaceBuildCount;
 }
 
 void DisplayConnection::CreateContext(EglContext& context)

@@ -24,11 +24,17 @@ public:
 
     // Does nothing when a view exists; otherwise makes the window on the screen and puts the
     // view in it (shown at once when asked), and takes the drawable size from the view.
+    // Surface rebuilds take it from the view again.
     DisplayConnection& CreateView(std::unique_ptr<VexelView> view, bool showRightAway);
     // The context the connection presents with; the first one given stays.
     void CreateContext(EglContext& context);
     // Shows the finished frame; nothing without a context.
     void Present();
+    // Rebuilds the rendering surface for the request over the drawable the view's bounds
+    // give now; the target size is the request's.
+    void RecreateSurface(const RenderingSurfaceRequest& request);
+    const RenderingSurfaceState& GetSurface() const { return m_Surface; }
+    int32_t GetSurfaceBuildCount() const { return m_SurfaceBuildCount; }
 
     const Screen& GetScreen() const { return *m_Screen; }
     Window* GetWindow() { return m_Window.get(); }
@@ -40,6 +46,8 @@ public:
     int32_t GetPresentCount() const { return m_PresentCount; }
 
 private:
+    void TakeDrawableSizeFromView();
+
     const Screen* m_Screen;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<VexelView> m_View;
@@ -47,6 +55,8 @@ private:
     int32_t m_ScreenWidth = 0;
     int32_t m_ScreenHeight = 0;
     int32_t m_PresentCount = 0;
+    RenderingSurfaceState m_Surface;
+    int32_t m_SurfaceBuildCount = 0;
 };
 
 class DisplayManager

@@ -1,6 +1,7 @@
 #include "Classes/Vexel/EngineFacade.h"
 
 #include "Runtime/Core/Utilities/NeverDestroyed.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Platform/Device/DisplayList.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/Shell/EngineEntryPoints.h"
@@ -25,6 +26,25 @@ public:
     int32_t DisplayLinkFrameRate() override { return ::DisplayLinkFrameRate(); }
     int32_t GetRequestedOrientation() override { return ::GetRequestedOrientation(); }
     void UpdateDisplayList(std::span<void* const> screens) override { ::UpdateDisplayList(screens); }
+    void UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation) override
+    {
+        ::UpdateSurfaceSize(width, height, orientation);
+    }
+    void SetRenderedSize(int32_t width, int32_t height) override { ::SetRenderedSize(width, height); }
+    ScreenSize GetRequestedRenderSize() override { return ::GetRequestedRenderSize(); }
+    ScreenSize GetSystemSurfaceSize() override { return ::GetSystemSurfaceSize(); }
+    bool Use32BitDisplayBuffer() override { return ::Use32BitDisplayBuffer(); }
+    bool Use24BitDepthBuffer() override { return ::Use24BitDepthBuffer(); }
+    int32_t QualityAntiAliasing() override { return ::QualityAntiAliasing(); }
+    bool IsOrientationAllowed(int32_t orientationBit) override
+    {
+        return ::IsOrientationAllowed(orientationBit);
+    }
+    void FinishGPUWork() override
+    {
+        if (GfxDevice* device = GetGfxDevice())
+            device->FinishRendering();
+    }
     void StopFullScreenMovie() override {}
 };
 } // namespace

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 
 class EngineFacade
 {
@@ -29,6 +30,18 @@ public:
     virtual int32_t GetRequestedOrientation() = 0;
     // Tells the scripts which displays exist (Runtime/Platform/Device/DisplayList.h).
     virtual void UpdateDisplayList(std::span<void* const> screens) = 0;
+    // The screen manager's reports and queries (Runtime/Platform/Device/ScreenManagerIPhone.h).
+    virtual void UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation) = 0;
+    virtual void SetRenderedSize(int32_t width, int32_t height) = 0;
+    virtual ScreenSize GetRequestedRenderSize() = 0;
+    virtual ScreenSize GetSystemSurfaceSize() = 0;
+    // The settings a surface is built with (Runtime/Platform/Shell/ScreenEntryPoints.h).
+    virtual bool Use32BitDisplayBuffer() = 0;
+    virtual bool Use24BitDepthBuffer() = 0;
+    virtual int32_t QualityAntiAliasing() = 0;
+    virtual bool IsOrientationAllowed(int32_t orientationBit) = 0;
+    // Waits for the graphics device's work to finish; nothing without a device.
+    virtual void FinishGPUWork() = 0;
     // Stops the full-screen movie that plays, if any (no movies play yet: nothing).
     virtual void StopFullScreenMovie() = 0;
 };

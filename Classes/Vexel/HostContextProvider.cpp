@@ -1,12 +1,26 @@
 #include "Classes/Vexel/HostContextProvider.h"
 
 #include "Classes/Host/AppHost.h"
+#include "Classes/Vexel/DisplayManager.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
+#include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 
 int HostContextProvider::CreateMainContext()
 {
+    // The rendering size the player setting asks for, on the main display's drawable.
+    if (DisplayManager* displays = DisplayManager::Instance())
+    {
+        const DisplayConnection& main = displays->GetMainDisplay();
+        int32_t width = 0;
+        int32_t height = 0;
+        RequestedResolutionForTargetResolution(TargetResolution(), DeviceGenerationFromModel(),
+                                               main.GetScreenWidth(), main.GetScreenHeight(), width, height);
+        RequestMainRenderingResolution(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    }
     return m_Host.CreateMainContext(IsContextApiAllowed(3) ? 3 : 2);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The main context provider over a host: the host's main context (client version 3 when the
-// player settings allow it, else 2) and the OpenGL ES device for it. The device is made once
+// player settings allow it, else 2), after asking the screen manager for the rendering size
+// of the player setting targetResolution, and the OpenGL ES device for it. The device is made once
 // and lives to the end of the process, past the engine's last clean-up, which may still
 // reach it. Main thread.
 

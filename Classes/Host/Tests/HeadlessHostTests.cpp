@@ -38,6 +38,10 @@ public:
     void DidEnterBackground() override { Record("background"); }
     void WillEnterForeground() override { Record("foreground"); }
     void WillTerminate() override { Record("terminate"); }
+    void DeviceOrientationChanged(int32_t orientation) override
+    {
+        Record(("orientation " + std::to_string(orientation)).c_str());
+    }
     void TouchesChanged(std::span<const HostTouch> touches) override
     {
         for (const HostTouch& touch : touches)
@@ -68,11 +72,11 @@ HostInputScript Script(const char* text)
 
 TEST(HeadlessHost, IsActiveAtOnceFollowsItsScriptAndEndsWithResignBackgroundTerminate)
 {
-    HeadlessHost host(64, 32, Script("3 resign\n5 active\n5 active"));
+    HeadlessHost host(64, 32, Script("3 resign\n4 orientation 4\n5 active\n5 active"));
     RecordingDelegate delegate(host, 7);
     EXPECT_EQ(host.Run(delegate), 0);
-    EXPECT_EQ(delegate.events, (Events{"0 launched", "0 active", "3 resign", "5 active", "7 resign",
-                                       "7 background", "7 terminate"}));
+    EXPECT_EQ(delegate.events, (Events{"0 launched", "0 active", "3 resign", "4 orientation 4", "5 active",
+                                       "7 resign", "7 background", "7 terminate"}));
 }
 
 TEST(HeadlessHost, ATerminationSignalOnlyWakesTheLoopAndTerminatesInAPassOfItsOwn)

@@ -11,9 +11,9 @@ TEST(HostInputScript, ReadsEventsSkippingBlankAndCommentLines)
 {
     HostInputScript script;
     ASSERT_TRUE(ParseHostInputScript("# pause for a while\n10 resign\n\n  15\tactive \r\n15 resign\n16 began "
-                                     "2 160 284.5\n17 cancelled 2 0 0",
+                                     "2 160 284.5\n17 cancelled 2 0 0\n18 orientation 3",
                                      script));
-    ASSERT_EQ(script.events.size(), 5u);
+    ASSERT_EQ(script.events.size(), 6u);
     EXPECT_EQ(script.events[0].refresh, 10);
     EXPECT_EQ(script.events[0].kind, HostInputEvent::Kind::kResign);
     EXPECT_EQ(script.events[1].refresh, 15);
@@ -26,6 +26,8 @@ TEST(HostInputScript, ReadsEventsSkippingBlankAndCommentLines)
     EXPECT_EQ(began.touch.x, 160.0f);
     EXPECT_EQ(began.touch.y, 284.5f);
     EXPECT_EQ(script.events[4].touch.phase, HostTouch::Phase::kCancelled);
+    EXPECT_EQ(script.events[5].kind, HostInputEvent::Kind::kOrientation);
+    EXPECT_EQ(script.events[5].orientation, 3);
 }
 
 TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
@@ -47,6 +49,9 @@ TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
         {"3 moved -1 10 10", "Input script line 1: a touch needs a finger number and a position"},
         {"3 ended 1 nan 10", "Input script line 1: a touch needs a finger number and a position"},
         {"3 began 1 10 10 10", "Input script line 1: text after the event"},
+        {"3 orientation 5", "Input script line 1: an orientation is a whole number from 1 to 4"},
+        {"3 orientation", "Input script line 1: an orientation is a whole number from 1 to 4"},
+        {"3 orientation 2 2", "Input script line 1: text after the event"},
     };
     for (const auto& c : kCases)
     {

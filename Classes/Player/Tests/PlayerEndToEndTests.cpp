@@ -140,6 +140,66 @@ TEST(PlayerEndToEnd, SigtermResignsBackgroundsAndTerminatesWithStatusZero)
         << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
 }
 
+// "<width>x<height>" of a PNG file, "unreadable" when it is none.
+std::string ScreenshotSize(const std::string& path)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const bool read = png_image_begin_read_from_file(&image, path.c_str()) != 0;
+    const std::string size =
+        read ? std::to_string(image.width) + "x" + std::to_string(image.height) : "unreadable";
+    png_image_free(&image);
+    return size;
+}
+
+// The rotation lines of the test player, in order.
+std::vector<std::string> Rotations(const std::string& output)
+{
+    std::vector<std::string> lines;
+    const std::regex line("kVexelView(WillRotate|DidRotate)[^\n]*");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+         ++it)
+        lines.push_back(it->str());
+    return lines;
+}
+
+TEST(PlayerEndToEnd, ARequestedLandscapeTurnsTheDrawableAndRebuildsTheSurfaceOnce)
+{
+    TemporaryFolder home;
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "8", "--screenshot-at", "8"}),
+                                        {"VEXEL_TEST_ORIENTATION_IN_3=3"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> rotations = Rotations(run.output);
+    ASSERT_EQ(rotations.size(), 2u) << run.output;
+    // Before: portrait; after: the drawable, the screen manager's sizes and one more build.
+    const std::regex will(
+        "kVexelViewWillRotate drawable 640x1136 screen 640x1136 system 640x1136 builds ([0-9]+)");
+    const std::regex did(
+        "kVexelViewDidRotate drawable 1136x640 screen 1136x640 system 1136x640 builds ([0-9]+)");
+    std::smatch before;
+    std::smatch after;
+    ASSERT_TRUE(std::regex_match(rotations[0], before, will)) << rotations[0];
+    ASSERT_TRUE(std::regex_match(rotations[1], after, did)) << rotations[1];
+    EXPECT_EQ(std::stoi(after[1]), std::stoi(before[1]) + 1);
+    EXPECT_EQ(ScreenshotSize(home.Child("Documents/screenshot-8.png")), "1136x640");
+}
+
+TEST(PlayerEndToEnd, UnderAutomaticRotationOnlyTheDeviceTurnsTheView)
+{
+    TemporaryFolder home;
+    std::ofstream(home.Child("turn.txt")) << "12 orientation 3\n";
+    PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "5"}), {"VEXEL_TEST_ORIENTATION_IN_0=5"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Rotations(run.output).empty()) << run.output;
+
+    run = RunTestPlayer(Flags(home, {"--frames", "10", "--input", home.Child("turn.txt")}),
+                        {"VEXEL_TEST_ORIENTATION_IN_0=5"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> rotations = Rotations(run.output);
+    ASSERT_EQ(rotations.size(), 2u) << run.output;
+    EXPECT_NE(rotations[1].find("kVexelViewDidRotate drawable 1136x640"), std::string::npos) << rotations[1];
+}
+
 TEST(PlayerEndToEnd, TheDeviceProfileGivesTheMainSurfacesSize)
 {
     TemporaryFolder home;
@@ -150,12 +210,7 @@ TEST(PlayerEndToEnd, TheDeviceProfileGivesTheMainSurfacesSize)
     const PlayerRun run = RunTestPlayer(
         Flags(home, {"--device", home.Child("small.plist"), "--frames", "2", "--screenshot-at", "2"}));
     EXPECT_EQ(run.status, 0) << run.output;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, home.Child("Documents/screenshot-2.png").c_str()));
-    EXPECT_EQ(image.width, 320u);
-    EXPECT_EQ(image.height, 480u);
-    png_image_free(&image);
+    EXPECT_EQ(ScreenshotSize(home.Child("Documents/screenshot-2.png")), "320x480");
 }
 
 TEST(PlayerEndToEnd, BadCommandLinesProfilesAndInputScriptsEndWithStatusOne)

@@ -1,17 +1,24 @@
 // The player with the test bundle's native calls: the pacing script logs through it, asks it
 // for the target frame rate to set in a frame (VEXEL_TEST_FRAME_RATE_IN_<frame>, frame 0 being
 // its Awake) and the frame to quit in (VEXEL_TEST_QUIT_FRAME, 0 for none), and quits, sets the
-// frame rate and stores a preference through it.
+// frame rate and stores a preference through it. It also requests the screen orientation the
+// test asks for in a frame (VEXEL_TEST_ORIENTATION_IN_<frame>), and logs each rotation
+// notification with the drawable, the screen and the system sizes and the main surface's
+// rebuild count.
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "Classes/Player/Player.h"
+#include "Classes/Vexel/DisplayManager.h"
+#include "Classes/Vexel/NotificationCenter.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
@@ -44,11 +51,32 @@ const ScriptingInternalCall kPacerCalls[] = {
                  { PlayerPrefs::SetInt(ScriptingStringToStd(key), value); }),
     kNative.Call("DeltaTime", [] { return GetTimeManager().GetDeltaTime(); }),
     kNative.Call("Refresh", [] { return static_cast<int32_t>(std::lround(GetTimeSinceStartup() * 60.0)); }),
+    kNative.Call("OrientationToRequestIn",
+                 [](int32_t frame)
+                 {
+                     char name[64];
+                     std::snprintf(name, sizeof(name), "VEXEL_TEST_ORIENTATION_IN_%d", frame);
+                     return EnvironmentNumber(name, -1);
+                 }),
+    kNative.Call("RequestOrientation",
+                 [](int32_t orientation) { GetScreenManager().RequestOrientation(orientation); }),
 };
+
+void LogRotation(const char* name)
+{
+    const DisplayConnection& display = DisplayManager::Instance()->GetMainDisplay();
+    const ScreenSize screen = GetScreenSize();
+    const ScreenSize system = GetSystemSurfaceSize();
+    LogPrintf("%s drawable %dx%d screen %dx%d system %dx%d builds %d\n", name, display.GetScreenWidth(),
+              display.GetScreenHeight(), screen.width, screen.height, system.width, system.height,
+              display.GetSurfaceBuildCount());
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     AddScriptingInternalCalls(kPacerCalls);
+    for (const char* name : {kVexelViewWillRotate, kVexelViewDidRotate})
+        NotificationCenter::Default().AddObserver(name, [name](const void*) { LogRotation(name); });
     return RunPlayer(argc, argv);
 }

@@ -1,7 +1,7 @@
 using System.Runtime.CompilerServices;
 
-// The test bundle's script: sets the target frame rates the test asks for in its Awake (before
-// the display link exists) and in its Updates, remembers the last frame as a preference, logs each Update with the frame's delta time and the host's
+// The test bundle's script: sets the target frame rates and screen orientations the test asks
+// for in its Awake (before the display link exists) and in its Updates, remembers the last frame as a preference, logs each Update with the frame's delta time and the host's
 // refresh, and quits in the frame the test chose.
 namespace PlayerTests
 {
@@ -25,6 +25,11 @@ namespace PlayerTests
         public static extern float DeltaTime();
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int Refresh();
+        // The screen orientation to request in the frame (0 for Awake), -1 for none.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int OrientationToRequestIn(int frame);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void RequestOrientation(int orientation);
     }
 
     public class Pacer : VexelEngine.MonoBehaviour
@@ -36,6 +41,9 @@ namespace PlayerTests
             int rate = Native.FrameRateToSetIn(frame);
             if (rate != -1)
                 Native.SetTargetFrameRate(rate);
+            int orientation = Native.OrientationToRequestIn(frame);
+            if (orientation != -1)
+                Native.RequestOrientation(orientation);
         }
 
         void Awake() { SetFrameRateFor(0); }
