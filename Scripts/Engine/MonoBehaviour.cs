@@ -62,5 +62,11 @@ namespace VexelEngine
         {
             return Internal_IsInvokingAll();
         }
+
+        // Logs the message as Debug.Log does.
+        public static void LogToConsole(object message)
+        {
+            Debug.Log(message);
+        }
     }
 }
