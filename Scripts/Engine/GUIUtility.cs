@@ -1,8 +1,13 @@
+using System;
+
 namespace VexelEngine
 {
+    // The engine's entry points around each script GUI callback. The GUI fills them in; until
+    // then a callback's exception is never one the GUI handles itself.
     public class GUIUtility
     {
         static void BeginGUI(int skinMode, int instanceID, int useGUILayout) { }
         static void EndGUI(int layoutType) { }
+        static bool EndGUIFromException(Exception exception) { return false; }
     }
 }

@@ -24,6 +24,11 @@ template <> class FakeModule<IPhysics2D> : public IPhysics2D
 template <> class FakeModule<IAudio> : public IAudio
 {
     void VideoTexturesLevelLoaded() override {}
+    AudioCustomFilter* CreateCustomFilter(MonoBehaviour&) override { return nullptr; }
+    void DestroyCustomFilter(AudioCustomFilter*) override {}
+    AudioDSP* GetOrCreateCustomFilterDSP(AudioCustomFilter&) override { return nullptr; }
+    AudioDSP* GetCustomFilterDSP(AudioCustomFilter&) override { return nullptr; }
+    void SetDSPBypass(AudioDSP&, bool) override {}
 };
 
 // Each slot is null before its module stores an implementation, holds exactly what was

@@ -22,6 +22,7 @@
 #include "Runtime/Core/Utilities/BitField.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
+#include "Runtime/Graphics/Camera/ImageFilters.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Serialize/BitFieldTransfer.h"
 #include "Runtime/Serialize/ColorTransfer.h"
@@ -207,6 +208,12 @@ public:
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
 
+    // Components on the camera's game object that process its image (script behaviours
+    // with "OnRenderImage" register while they are added to the managers).
+    void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddImageFilter(filter); }
+    void RemoveImageFilter(const ImageFilter& filter) { m_ImageFilters.RemoveImageFilter(filter); }
+    const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
+
 private:
     void MarkProjectionDirty();
     void SetTargetBuffersImpl(RenderTexture* texture, int32_t count, const RenderSurfaceHandle* colors,
@@ -228,6 +235,7 @@ private:
     uint32_t m_TargetDisplay = 0;
     int32_t m_ReplacementShader = 0;
     core::string m_ReplacementTag;
+    ImageFilters m_ImageFilters;
     uint32_t m_ClearFlags = kSkybox;
     ColorRGBAf m_BackGroundColor;
     Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};

@@ -17,7 +17,21 @@ void AddOnRenderObject(ListNode<MonoBehaviour>& node)
         manager->AddOnRenderObject(node);
 }
 
-constexpr ScriptRenderHooks kScriptRenderHooks{.addOnRenderObject = &AddOnRenderObject};
+void AddImageFilter(Component& camera, Component& owner, ImageFilterRenderFunc renderFunc,
+                    bool transformsToLDR, bool afterOpaque)
+{
+    static_cast<Camera&>(camera).AddImageFilter(
+        ImageFilter{&owner, renderFunc, transformsToLDR, afterOpaque});
+}
+
+void RemoveImageFilter(Component& camera, Component& owner, ImageFilterRenderFunc renderFunc)
+{
+    static_cast<Camera&>(camera).RemoveImageFilter(ImageFilter{&owner, renderFunc});
+}
+
+constexpr ScriptRenderHooks kScriptRenderHooks{.addOnRenderObject = &AddOnRenderObject,
+                                               .addImageFilter = &AddImageFilter,
+                                               .removeImageFilter = &RemoveImageFilter};
 } // namespace
 
 void InstallGraphicsClasses()

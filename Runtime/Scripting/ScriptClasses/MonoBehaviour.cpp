@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/ScriptClasses/Internal/ScriptStartCalls.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptGUIHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
@@ -46,6 +48,18 @@ MonoBehaviour::~MonoBehaviour()
         ReleaseScriptInstance();
         StopAllCoroutines();
     }
+    if (m_GUIState != nullptr)
+    {
+        if (auto destroy = HookSlot<ScriptGUIHooks>::Get().destroyObjectGUIState)
+            destroy(m_GUIState);
+    }
+    if (m_AudioFilter != nullptr)
+    {
+        if (IAudio* audio = GetIAudio())
+            audio->DestroyCustomFilter(m_AudioFilter);
+    }
+    m_RenderObjectNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_UpdateNode.RemoveFromList();
@@ -313,6 +327,7 @@ void MonoBehaviour::AddToManager()
         if (!IsInstanceAlive(instance) || !GetEnabled())
             return;
     }
+    AttachImageAndAudioFilters();
 }
 
 void MonoBehaviour::AddBehaviourToManagers()
@@ -326,7 +341,16 @@ void MonoBehaviour::AddBehaviourToManagers()
         GetLateBehaviourManager().AddBehaviour(m_LateUpdateNode, queueIndex);
     const ScriptRenderHooks& renderHooks = HookSlot<ScriptRenderHooks>::Get();
     if (Method(kScriptOnRenderObject) != nullptr && renderHooks.addOnRenderObject != nullptr)
+    {
+        m_RenderObjectNode.RemoveFromList();
         renderHooks.addOnRenderObject(m_RenderObjectNode);
+    }
+    const ScriptGUIHooks& guiHooks = HookSlot<ScriptGUIHooks>::Get();
+    if (Method(kScriptOnGUI) != nullptr && guiHooks.addGUIBehaviour != nullptr)
+    {
+        m_GUINode.RemoveFromList();
+        guiHooks.addGUIBehaviour(m_GUINode);
+    }
 }
 
 int32_t MonoBehaviour::GetExecutionOrder() const
@@ -340,10 +364,16 @@ void MonoBehaviour::RemoveFromManager()
     m_UpdateNode.RemoveFromList();
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
+    m_GUINode.RemoveFromList();
     m_RenderObjectNode.RemoveFromList();
     ScriptingObjectPtr instance = GetInstance();
     if (instance == nullptr)
         return;
+    if (Component* camera = GetImageFilterCamera())
+    {
+        if (auto remove = HookSlot<ScriptRenderHooks>::Get().removeImageFilter)
+            remove(*camera, *this, &MonoBehaviour::ImageFilterCallback);
+    }
     for (int32_t index : {kScriptOnDisable, kScriptOnDisableInternal})
     {
         ScriptingMethodPtr method = Method(index);
@@ -352,6 +382,8 @@ void MonoBehaviour::RemoveFromManager()
     }
     if (IsInstanceAlive(instance) && (Method(kScriptStart) != nullptr || Method(kScriptMain) != nullptr))
         CancelScriptStartCall(*this);
+    if (IsInstanceAlive(instance))
+        SetAudioFilterBypass(true);
 }
 
 void MonoBehaviour::RenderObject()

@@ -23,6 +23,10 @@
 #include "Runtime/Serialize/PPtr.h"
 
 struct Coroutine;
+class AudioCustomFilter;
+class AudioDSP;
+class ObjectGUIState;
+class RenderTexture;
 
 class MonoBehaviour : public Behaviour
 {
@@ -55,6 +59,19 @@ public:
     // "OnRenderObject", sent by the cameras to a behaviour whose game object is active; a
     // behaviour that has not started yet starts first.
     void RenderObject();
+    // "OnGUI" for the GUI's current event: the GUI's managed begin and end calls around the
+    // script's, with this behaviour's GUI state current. True when a control used the event.
+    bool DoGUI(int32_t layoutType, int32_t guiMode);
+    // The behaviour's GUI state, made on first use; null without the GUI.
+    ObjectGUIState* GetOrCreateGUIState();
+    // An image filter's render function: "OnRenderImage" with the two textures' wrappers.
+    static void ImageFilterCallback(Component* behaviour, RenderTexture* source, RenderTexture* destination);
+    // The DSP of the audio filter that runs "OnAudioFilterRead", the filter made on first
+    // request while the game object is active; null without an audio module or the method.
+    AudioDSP* GetAudioFilterDSP();
+    // The DSP of an audio filter made before, else null.
+    AudioDSP* GetExistingAudioFilterDSP() const;
+    void SetAudioFilterBypass(bool bypass);
 
     // Binding. The instance, when given, becomes the behaviour's script instance instead of
     // a new one.
@@ -142,6 +159,9 @@ private:
     void RunAwake();
     void RunFrameMessage(int32_t index);
     void AddBehaviourToManagers();
+    void AttachImageAndAudioFilters();
+    // The camera of the game object when the script has "OnRenderImage", else null.
+    Component* GetImageFilterCamera() const;
     int32_t GetExecutionOrder() const;
     // The call with the instance (the instance ID stored in it) as log context.
     bool CallMessageOn(ScriptingObjectPtr instance, ScriptingMethodPtr method);
@@ -167,6 +187,11 @@ private:
     BehaviourListNode m_LateUpdateNode;
     // In the render manager's "OnRenderObject" list while added to the managers.
     ListNode<MonoBehaviour> m_RenderObjectNode{this};
+    // In the GUI's behaviour list while added to the managers.
+    ListNode<MonoBehaviour> m_GUINode{this};
+    ObjectGUIState* m_GUIState = nullptr;
+    // The audio module's filter for "OnAudioFilterRead"; owned.
+    AudioCustomFilter* m_AudioFilter = nullptr;
     // The running coroutines, oldest first; the list holds no reference.
     IntrusiveList<Coroutine> m_Coroutines;
 };

@@ -101,6 +101,11 @@ public:
     {
         g_Heard.push_back(FindGameObject("Hero") != nullptr ? "audio (old level present)" : "audio");
     }
+    AudioCustomFilter* CreateCustomFilter(MonoBehaviour&) override { return nullptr; }
+    void DestroyCustomFilter(AudioCustomFilter*) override {}
+    AudioDSP* GetOrCreateCustomFilterDSP(AudioCustomFilter&) override { return nullptr; }
+    AudioDSP* GetCustomFilterDSP(AudioCustomFilter&) override { return nullptr; }
+    void SetDSPBypass(AudioDSP&, bool) override {}
 };
 
 // Stands in for the physics manager: records its after-load steps while g_HearPhysics is set.
