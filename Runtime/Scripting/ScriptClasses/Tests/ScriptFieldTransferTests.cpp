@@ -1,6 +1,7 @@
 // A script behaviour's transfers carry its script's fields after its own: in its type tree,
 // through writing and reading, into the instance the read makes, and through the remapper.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -100,4 +101,42 @@ TEST(ScriptBehaviourTransfer, TheRemapperShowsTheScriptFieldReferencesAfterTheSc
     ASSERT_FALSE(functor.shown.empty());
     EXPECT_EQ(behaviour.GetInstanceID(), functor.shown.back());
     EXPECT_EQ(nullptr, FieldValue<ScriptingObjectPtr>(behaviour.GetInstance(), "partner"));
+}
+
+TEST(ScriptBehaviourTransfer, ARemappedScriptMakesItsNewInstanceBeforeTheFieldsAreRemapped)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& behaviour = AddFilledSpawner(scene, 3, "old");
+    ScriptingObjectPtr oldInstance = behaviour.GetInstance();
+    const int32_t newScript = CreateScript("Spawner").GetInstanceID();
+
+    // Points the script at another asset of the class; records the rest.
+    struct SwapScript : GenerateIDFunctor
+    {
+        int32_t oldScript = 0;
+        int32_t newScript = 0;
+        std::vector<int32_t> shown;
+        int32_t RemapID(int32_t instanceID, TransferMetaFlags) override
+        {
+            shown.push_back(instanceID);
+            return instanceID == oldScript ? newScript : instanceID;
+        }
+    } functor;
+    functor.oldScript = behaviour.GetScriptInstanceID();
+    functor.newScript = newScript;
+    PPtrRemapTransfer remap(kNoTransferInstructionFlags, true);
+    remap.SetGenerateIDFunctor(&functor);
+    behaviour.VirtualTransferRemapPPtrs(remap);
+
+    EXPECT_EQ(newScript, behaviour.GetScriptInstanceID());
+    ScriptingObjectPtr instance = behaviour.GetInstance();
+    ASSERT_NE(nullptr, instance);
+    EXPECT_NE(oldInstance, instance);
+    // The field pass saw the new instance's fields: its partner is empty, so the old
+    // instance's reference to the behaviour was never shown.
+    EXPECT_EQ(0, FieldValue<int32_t>(instance, "count"));
+    EXPECT_EQ(nullptr, FieldValue<ScriptingObjectPtr>(instance, "partner"));
+    EXPECT_EQ(functor.shown.end(),
+              std::find(functor.shown.begin(), functor.shown.end(), behaviour.GetInstanceID()));
 }
