@@ -210,20 +210,26 @@ TEST_F(SurfaceTest, ASmallerTargetIsCopiedOntoTheSystemBufferAtPresent)
 TEST_F(SurfaceTest, FourSamplesOnApi3AreResolvedIntoTheSystemBufferAtPresent)
 {
     Start(3);
-    Recreate({4, -1, -1, true, true});
-    ASSERT_EQ(m_Surface.msaaSamples, 4);
-    ASSERT_NE(m_Surface.msaaFB, 0u);
-    EXPECT_EQ(m_Surface.targetFB, 0u);
-    EXPECT_TRUE(IsComplete(m_Surface.msaaFB));
-    EXPECT_EQ(Attached(m_Surface.msaaFB, GL_DEPTH_ATTACHMENT), m_Surface.depthRB);
-    EXPECT_NE(m_Surface.systemColorBuffer, nullptr);
-    const Pixel green{0, 255, 0, 255};
-    Clear(m_Surface.systemFB, {0, 0, 0, 255});
-    Clear(m_Surface.msaaFB, green);
-    PreparePresentRenderingSurface(m_Surface, &m_Host.GetContext());
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 1135}})
-        EXPECT_EQ(Read(m_Surface.systemFB, x, y), green) << x << "," << y;
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // Without a target the resolve goes to the system buffer; with one, to the target, which
+    // is then copied (and the discards after the copy must not reach the system buffer).
+    for (const int32_t width : {-1, 320})
+    {
+        SCOPED_TRACE(width);
+        Recreate({4, width, width > 0 ? 568 : -1, true, true});
+        ASSERT_EQ(m_Surface.msaaSamples, 4);
+        ASSERT_NE(m_Surface.msaaFB, 0u);
+        EXPECT_EQ(m_Surface.targetFB != 0, width > 0);
+        EXPECT_TRUE(IsComplete(m_Surface.msaaFB));
+        EXPECT_EQ(Attached(m_Surface.msaaFB, GL_DEPTH_ATTACHMENT), m_Surface.depthRB);
+        EXPECT_NE(m_Surface.systemColorBuffer, nullptr);
+        const Pixel green{0, 255, 0, 255};
+        Clear(m_Surface.systemFB, {0, 0, 0, 255});
+        Clear(m_Surface.msaaFB, green);
+        PreparePresentRenderingSurface(m_Surface, &m_Host.GetContext());
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 1135}})
+            EXPECT_EQ(Read(m_Surface.systemFB, x, y), green) << x << "," << y;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 TEST_F(SurfaceTest, ARequestedScreenshotIsTakenOnlyFromASurfaceThatAllowsIt)
