@@ -68,8 +68,8 @@ protected:
     {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         GLint name = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
-                                              &name);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
         return static_cast<GLuint>(name);
     }
     static void Clear(GLuint framebuffer, const Pixel& colour)
@@ -189,7 +189,8 @@ TEST_F(SurfaceTest, TheFeatureFlagsFollowTheApiAndTheExtensionsAndChooseTheDepth
         Recreate({0, -1, -1, true, c.use24bitDepth});
         EXPECT_EQ(m_Surface.depthFormat, c.format);
         EXPECT_TRUE(IsComplete(m_Surface.systemFB));
-        EXPECT_EQ(Attached(m_Surface.systemFB, GL_STENCIL_ATTACHMENT), c.format == 0x88F0 ? m_Surface.depthRB : 0u);
+        EXPECT_EQ(Attached(m_Surface.systemFB, GL_STENCIL_ATTACHMENT),
+                  c.format == 0x88F0 ? m_Surface.depthRB : 0u);
     }
 }
 
@@ -298,7 +299,8 @@ TEST(GLESHelper, AGLErrorIsPrintedWithTheFileAndLineOfTheCall)
     GLESCHK(glEnable(0xFFFF));
     const int line = __LINE__ - 1;
     GLESCHK(glDisable(GL_BLEND));
-    EXPECT_EQ(capture.Console(), "OpenGLES error 0x0500 in " + std::string(__FILE__) + ":" + std::to_string(line) + "\n");
+    EXPECT_EQ(capture.Console(),
+              "OpenGLES error 0x0500 in " + std::string(__FILE__) + ":" + std::to_string(line) + "\n");
 }
 
 TEST(RenderingSurfaceDeathTest, APresentWithATargetButNoSystemPairStops)

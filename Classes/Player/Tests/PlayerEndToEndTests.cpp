@@ -240,8 +240,8 @@ TEST(PlayerEndToEnd, AnInputScriptsTouchReachesTheScriptAsTouchPhasesAndTheEmula
     EXPECT_EQ(run.status, 0) << run.output;
     std::vector<std::string> inputs;
     const std::regex line("Input refresh [^\n]*");
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
+         it != std::sregex_iterator(); ++it)
         inputs.push_back(it->str());
     EXPECT_EQ(inputs, (std::vector<std::string>{
                           "Input refresh 5 touches 1 phase 0 at 200.0 736.0 mouse 200.0 736.0 down 1",
