@@ -27,6 +27,21 @@ GLsizei AsSize(uint32_t value)
     return static_cast<GLsizei>(value);
 }
 
+// Each deletes the object when there is one and zeroes its name.
+void DeleteRenderbuffer(uint32_t& name)
+{
+    if (name != 0)
+        GLESCHK(glDeleteRenderbuffers(1, &name));
+    name = 0;
+}
+
+void DeleteFramebuffer(uint32_t& name)
+{
+    if (name != 0)
+        GLESCHK(glDeleteFramebuffers(1, &name));
+    name = 0;
+}
+
 bool UsesMultisampling(const VexelRenderingSurface& surface)
 {
     return g_Features.msaaSupported && surface.msaaSamples > 1;
@@ -108,21 +123,11 @@ void DestroySystemRenderingSurface(VexelRenderingSurface& surface)
     EaglContextGuard guard(surface.context);
     GLESCHK(glBindRenderbuffer(GL_RENDERBUFFER, 0));
     GLESCHK(glBindFramebuffer(GL_FRAMEBUFFER, 0));
-    if (surface.systemColorRB != 0)
-    {
-        GLESCHK(glDeleteRenderbuffers(1, &surface.systemColorRB));
-        surface.systemColorRB = 0;
-    }
-    if (surface.depthRB != 0 && surface.targetFB == 0 && surface.msaaFB == 0)
-    {
-        GLESCHK(glDeleteRenderbuffers(1, &surface.depthRB));
-        surface.depthRB = 0;
-    }
-    if (surface.systemFB != 0)
-    {
-        GLESCHK(glDeleteFramebuffers(1, &surface.systemFB));
-        surface.systemFB = 0;
-    }
+    DeleteRenderbuffer(surface.systemColorRB);
+    // Without a target or multisample framebuffer it belonged to the system one.
+    if (surface.targetFB == 0 && surface.msaaFB == 0)
+        DeleteRenderbuffer(surface.depthRB);
+    DeleteFramebuffer(surface.systemFB);
 }
 
 void CreateRenderingSurface(VexelRenderingSurface& surface)
@@ -172,15 +177,9 @@ void DestroyRenderingSurface(VexelRenderingSurface& surface)
     surface.cvTextureCacheTexture = nullptr;
     surface.cvPixelBuffer = nullptr;
     surface.cvTextureCache = nullptr;
-    for (uint32_t* framebuffer : {&surface.targetFB, &surface.msaaFB})
-    {
-        if (*framebuffer != 0)
-            GLESCHK(glDeleteFramebuffers(1, framebuffer));
-        *framebuffer = 0;
-    }
-    if (surface.msaaColorRB != 0)
-        GLESCHK(glDeleteRenderbuffers(1, &surface.msaaColorRB));
-    surface.msaaColorRB = 0;
+    DeleteFramebuffer(surface.targetFB);
+    DeleteRenderbuffer(surface.msaaColorRB);
+    DeleteFramebuffer(surface.msaaFB);
 }
 
 void CreateSharedDepthbuffer(VexelRenderingSurface& surface)
@@ -212,9 +211,7 @@ void CreateSharedDepthbuffer(VexelRenderingSurface& surface)
 void DestroySharedDepthbuffer(VexelRenderingSurface& surface)
 {
     EaglContextGuard guard(surface.context);
-    if (surface.depthRB != 0)
-        GLESCHK(glDeleteRenderbuffers(1, &surface.depthRB));
-    surface.depthRB = 0;
+    DeleteRenderbuffer(surface.depthRB);
 }
 
 void CreateVexelRenderBuffers(VexelRenderingSurface& surface)

@@ -229,6 +229,7 @@ TEST(PlayerEndToEnd, BadCommandLinesProfilesAndInputScriptsEndWithStatusOne)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Input script line 1: unknown event"), std::string::npos) << run.output;
 }
+
 TEST(PlayerEndToEnd, AnInputScriptsTouchReachesTheScriptAsTouchPhasesAndTheEmulatedMouse)
 {
     TemporaryFolder home;
