@@ -1,97 +1,19 @@
 // The rendering surfaces on the headless host's context (Mesa, surfaceless), with the least
 // OpenGL ES device as the engine's: the rebuild rule step by step (GL names and framebuffer
-// completeness after each), the target copy and the multisample resolve read back from the
-// system buffer, the feature flags and depth formats, the contexts, the GL error print, the
-// present's assertion and its screenshot gate.
+// completeness after each), the feature flags and depth formats, the contexts, the GL error
+// print and the present's assertion. The presents that draw are RenderingSurfacePresentTests.
 
-#include <GLES2/gl2.h>
-#include <GLES3/gl3.h>
-#include <gtest/gtest.h>
-
-#include <array>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "Classes/Host/HeadlessHost.h"
+#include "Classes/Tests/RenderingSurfaceFixture.h"
 #include "Classes/Vexel/EaglContext.h"
 #include "Classes/Vexel/GLESHelper.h"
 #include "Classes/Vexel/RenderingSurface.h"
-#include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/TemporaryFolder.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Player/Engine/Screenshot.h"
 
 namespace
 {
-using Pixel = std::array<uint8_t, 4>;
-
-// A headless host with a context of the API, the least device for it as the engine's, the
-// features of the context and a zeroed surface on a drawable.
-class SurfaceTest : public ::testing::Test
-{
-protected:
-    void Start(int api)
-    {
-        ASSERT_EQ(m_Host.CreateMainContext(api), api);
-        m_Device = api == 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20();
-        SetGfxDevice(m_Device);
-        SetSurfaceGLFeatures(DetectSurfaceGLFeatures(api));
-        m_Surface.layer = &m_Drawable;
-        m_Surface.context = &m_Host.GetContext();
-    }
-    void TearDown() override
-    {
-        DestroyAllRenderingSurfaceGroups(m_Surface);
-        SetSurfaceGLFeatures({});
-        SetGfxDevice(nullptr);
-        if (m_Device != nullptr)
-            VEXEL_DELETE(m_Device, kMemGfxDevice);
-    }
-
-    RebuiltSurfaceGroups Recreate(const RenderingSurfaceRequest& request)
-    {
-        return RecreateRenderingSurface(m_Surface, request, 640, 1136);
-    }
-
-    static bool IsComplete(GLuint framebuffer)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    }
-    static GLuint Attached(GLuint framebuffer, GLenum attachment)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        GLint name = 0;
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
-                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
-        return static_cast<GLuint>(name);
-    }
-    static void Clear(GLuint framebuffer, const Pixel& colour)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glClearColor(colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f, colour[3] / 255.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    static Pixel Read(GLuint framebuffer, int32_t x, int32_t y)
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        Pixel pixel{};
-        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-        return pixel;
-    }
-
-    HeadlessHost m_Host{640, 1136};
-    GfxDevice* m_Device = nullptr;
-    Drawable m_Drawable;
-    VexelRenderingSurface m_Surface;
-};
-
 constexpr RenderingSurfaceRequest kScreenRequest{
     .msaaSamples = 0, .width = -1, .height = -1, .use32bitColor = true, .use24bitDepth = false};
 
@@ -192,66 +114,6 @@ TEST_F(SurfaceTest, TheFeatureFlagsFollowTheApiAndTheExtensionsAndChooseTheDepth
         EXPECT_EQ(Attached(m_Surface.systemFB, GL_STENCIL_ATTACHMENT),
                   c.format == 0x88F0 ? m_Surface.depthRB : 0u);
     }
-}
-
-TEST_F(SurfaceTest, ASmallerTargetIsCopiedOntoTheSystemBufferAtPresent)
-{
-    Start(2);
-    Recreate({0, 320, 568, true, false});
-    ASSERT_NE(m_Surface.targetFB, 0u);
-    const Pixel red{255, 0, 0, 255};
-    Clear(m_Surface.systemFB, {0, 0, 0, 255});
-    Clear(m_Surface.targetFB, red);
-    PreparePresentRenderingSurface(m_Surface, &m_Host.GetContext());
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 1135}, std::pair{320, 568}})
-        EXPECT_EQ(Read(m_Surface.systemFB, x, y), red) << x << "," << y;
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-TEST_F(SurfaceTest, FourSamplesOnApi3AreResolvedIntoTheSystemBufferAtPresent)
-{
-    Start(3);
-    // Without a target the resolve goes to the system buffer; with one, to the target, which
-    // is then copied (and the discards after the copy must not reach the system buffer).
-    for (const int32_t width : {-1, 320})
-    {
-        SCOPED_TRACE(width);
-        Recreate({4, width, width > 0 ? 568 : -1, true, true});
-        ASSERT_EQ(m_Surface.msaaSamples, 4);
-        ASSERT_NE(m_Surface.msaaFB, 0u);
-        EXPECT_EQ(m_Surface.targetFB != 0, width > 0);
-        EXPECT_TRUE(IsComplete(m_Surface.msaaFB));
-        EXPECT_EQ(Attached(m_Surface.msaaFB, GL_DEPTH_ATTACHMENT), m_Surface.depthRB);
-        EXPECT_NE(m_Surface.systemColorBuffer, nullptr);
-        const Pixel green{0, 255, 0, 255};
-        Clear(m_Surface.systemFB, {0, 0, 0, 255});
-        Clear(m_Surface.msaaFB, green);
-        PreparePresentRenderingSurface(m_Surface, &m_Host.GetContext());
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{639, 1135}})
-            EXPECT_EQ(Read(m_Surface.systemFB, x, y), green) << x << "," << y;
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-    }
-}
-
-TEST_F(SurfaceTest, ARequestedScreenshotIsTakenOnlyFromASurfaceThatAllowsIt)
-{
-    Start(2);
-    TemporaryFolder home;
-    SetPlatformHomeFolder(home.Path());
-    InitializeRenderManager();
-    GetRenderManager()->SetWindowRect({0.0f, 0.0f, 320.0f, 568.0f});
-    Recreate({0, 320, 568, true, false});
-    Clear(m_Surface.targetFB, {255, 0, 0, 255});
-    RequestScreenshot("shot.png", 0);
-    PreparePresentRenderingSurface(m_Surface, &m_Host.GetContext());
-    EXPECT_TRUE(IsScreenshotPending());
-    m_Surface.allowScreenshot = true;
-    PreparePresentRenderingSurface(m_Surface, &m_Host.GetContext());
-    EXPECT_FALSE(IsScreenshotPending());
-    WaitForScreenshotThread();
-    EXPECT_TRUE(std::filesystem::exists(home.Path() + "/Documents/shot.png"));
-    CleanupRenderManager();
-    SetPlatformHomeFolder("");
 }
 
 TEST_F(SurfaceTest, WithoutAContextOnlyTheFieldsChange)
