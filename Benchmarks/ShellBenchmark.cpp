@@ -1,9 +1,14 @@
 // The platform shell: the time of one display-link tick on the headless host with the engine's
 // frame left out (an engine whose frame does nothing), beside its 10 us limit and with its
 // allocations counted (none allowed); the view's per-tick surface check with nothing changed,
-// beside its 100 ns limit (no allocations); and 300 headless frames of the demo bundle in the player
-// executable, start-up and shutdown included, beside their 3 s limit.
+// beside its 100 ns limit (no allocations); the present path of a 640 x 1136 surface rendered
+// at half size with 4 samples (resolve, copy onto the system buffer, discards, then the
+// window's scaled copy and swap), headless beside its 6 ms limit and in an X11 window at
+// window scale 0.5 beside its 8 ms limit (skipped without a display server), each with the
+// GPU's work finished; and 300 headless frames of the demo bundle in the player executable,
+// start-up and shutdown included, beside their 3 s limit.
 
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,11 +17,17 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "Classes/Host/EglContext.h"
 #include "Classes/Host/HeadlessHost.h"
+#include "Classes/Host/X11Host.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
+#include "Classes/Vexel/RenderingSurface.h"
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
 {
@@ -122,6 +133,58 @@ void BM_RecreateGLESSurfaceIfNeededWithNothingChanged(benchmark::State& state)
             : -1.0;
 }
 BENCHMARK(BM_RecreateGLESSurfaceIfNeededWithNothingChanged);
+
+// Presents the surface on the context until the state ends: the surface rendered at half
+// the drawable's size with 4 samples on API 3, the least device as the engine's.
+void RunPresentPath(benchmark::State& state, EglContext& context, int32_t windowWidth, int32_t windowHeight)
+{
+    GfxDevice* device = CreateGfxDeviceGLES30();
+    SetGfxDevice(device);
+    SetSurfaceGLFeatures(DetectSurfaceGLFeatures(3));
+    Drawable drawable;
+    VexelRenderingSurface surface{.layer = &drawable, .context = &context};
+    RecreateRenderingSurface(surface, {4, 320, 568, true, true}, 640, 1136);
+    for (auto _ : state)
+    {
+        PreparePresentRenderingSurface(surface, &context);
+        context.PresentFramebuffer(surface.systemFB, 640, 1136, windowWidth, windowHeight);
+        glFinish();
+    }
+    DestroyAllRenderingSurfaceGroups(surface);
+    SetGfxDevice(nullptr);
+    VEXEL_DELETE(device, kMemGfxDevice);
+}
+
+void BM_PresentPathHeadless(benchmark::State& state)
+{
+    EglContext context;
+    if (!context.CreateHeadless(3, 640, 1136) || context.GetClientVersion() != 3)
+    {
+        state.SkipWithError("no headless OpenGL ES 3 context");
+        return;
+    }
+    RunPresentPath(state, context, 640, 1136);
+    state.counters["limit_ms"] = 6.0;
+}
+BENCHMARK(BM_PresentPathHeadless)->Unit(benchmark::kMillisecond);
+
+void BM_PresentPathX11AtHalfScale(benchmark::State& state)
+{
+    const std::unique_ptr<X11Host> host = X11Host::Open(320, 568, 1.0f);
+    if (host == nullptr)
+    {
+        state.SkipWithError("no display server");
+        return;
+    }
+    if (host->CreateMainContext(3) != 3)
+    {
+        state.SkipWithError("no OpenGL ES 3 context on the window");
+        return;
+    }
+    RunPresentPath(state, host->GetContext(), 320, 568);
+    state.counters["limit_ms"] = 8.0;
+}
+BENCHMARK(BM_PresentPathX11AtHalfScale)->Unit(benchmark::kMillisecond);
 
 // The player run in a child process, its console sent to /dev/null; its wall time.
 bool RunPlayerOnce(double& seconds)

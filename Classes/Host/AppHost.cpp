@@ -46,6 +46,15 @@ AppHost::~AppHost()
     SetPlatformServices(nullptr);
 }
 
+EglContext* AppHost::CreateSharedContext(const EglContext& shareContext)
+{
+    auto context = std::make_unique<EglContext>();
+    if (!context->CreateShared(shareContext))
+        return nullptr;
+    m_SharedContexts.push_back(std::move(context));
+    return m_SharedContexts.back().get();
+}
+
 void AppHost::ResizeDrawable(int32_t width, int32_t height)
 {
     if (width == m_DrawableWidth && height == m_DrawableHeight)

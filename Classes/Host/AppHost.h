@@ -7,6 +7,7 @@
 // runs in a pass of its own, never inside a tick. Main thread.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "Classes/Host/EglContext.h"
@@ -14,6 +15,7 @@
 #include "Classes/Host/HostTouch.h"
 #include "Classes/Host/RefreshClock.h"
 #include "Classes/Host/RunLoop.h"
+#include "Runtime/Core/Utilities/CoreString.h"
 
 // What the host tells the application, in the order a platform would.
 class AppHostDelegate
@@ -60,6 +62,9 @@ public:
     // Makes the main context current: client version 3 when asked and possible, else 2. The
     // version made, 0 when none could be.
     virtual int CreateMainContext(int clientVersion) = 0;
+    // A context in the share group of one of the host's contexts, of its client version, kept
+    // to the host's end; null when the other has no context or none could be made.
+    EglContext* CreateSharedContext(const EglContext& shareContext);
 
     // Launches the application, runs the loop until it is terminated; the exit status.
     int Run(AppHostDelegate& delegate);
@@ -85,6 +90,7 @@ private:
     HostPlatformServices m_Services;
     RunLoop m_RunLoop;
     EglContext m_Context;
+    core::vector<std::unique_ptr<EglContext>> m_SharedContexts;
     int32_t m_DrawableWidth;
     int32_t m_DrawableHeight;
     int m_SignalFd = -1;

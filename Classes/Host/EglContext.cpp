@@ -1,8 +1,7 @@
 #include "Classes/Host/EglContext.h"
 
 #include <EGL/eglext.h>
-#include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
 
 #include <cstring>
 
@@ -71,12 +70,12 @@ bool EglContext::Initialize(EGLDisplay display, EGLint surfaceType)
     return true;
 }
 
-bool EglContext::CreateContext(int clientVersion)
+bool EglContext::CreateContext(int clientVersion, EGLContext shareContext)
 {
     for (int version = clientVersion >= 3 ? 3 : 2; version >= 2 && m_Context == EGL_NO_CONTEXT; --version)
     {
         const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, version, EGL_NONE};
-        m_Context = eglCreateContext(m_Display, m_Config, EGL_NO_CONTEXT, attributes);
+        m_Context = eglCreateContext(m_Display, m_Config, shareContext, attributes);
         if (m_Context != EGL_NO_CONTEXT)
             m_ClientVersion = version;
     }
@@ -105,7 +104,7 @@ bool EglContext::CreateHeadless(int clientVersion, int32_t width, int32_t height
             return false;
         }
     }
-    return CreateContext(clientVersion) && (!surfaceless || CreateRenderbufferTarget(width, height));
+    return CreateContext(clientVersion, EGL_NO_CONTEXT);
 }
 
 bool EglContext::CreateForX11Window(void* xDisplay, unsigned long window, int clientVersion)
@@ -119,37 +118,35 @@ bool EglContext::CreateForX11Window(void* xDisplay, unsigned long window, int cl
         ErrorString("EGL: no window surface");
         return false;
     }
-    if (!CreateContext(clientVersion))
+    m_IsWindow = true;
+    if (!CreateContext(clientVersion, EGL_NO_CONTEXT))
         return false;
     eglSwapInterval(m_Display, 0);
     return true;
 }
 
-bool EglContext::CreateRenderbufferTarget(int32_t width, int32_t height)
+bool EglContext::CreateShared(const EglContext& shareContext)
 {
-    glGenFramebuffers(1, &m_Framebuffer);
-    glGenRenderbuffers(1, &m_ColorRenderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorRenderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorRenderbuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    if (!shareContext.IsCreated())
     {
-        ErrorString("EGL: the main surface's framebuffer is incomplete");
+        ErrorString("EGL: no context to share with");
         return false;
     }
-    glViewport(0, 0, width, height);
+    m_Display = shareContext.m_Display;
+    m_Config = shareContext.m_Config;
+    m_Surface = shareContext.m_Surface;
+    m_IsWindow = shareContext.m_IsWindow;
+    m_OwnsDisplay = false;
+    // Exactly the other's version: the loop of CreateContext starts there and stops at 2.
+    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, shareContext.m_ClientVersion, EGL_NONE};
+    m_Context = eglCreateContext(m_Display, m_Config, shareContext.m_Context, attributes);
+    if (m_Context == EGL_NO_CONTEXT)
+    {
+        ErrorString("EGL: no shared OpenGL ES context could be made");
+        return false;
+    }
+    m_ClientVersion = shareContext.m_ClientVersion;
     return true;
-}
-
-void EglContext::ResizeMainRenderbuffer(int32_t width, int32_t height)
-{
-    if (m_ColorRenderbuffer == 0 || !IsCreated())
-        return;
-    MakeCurrent();
-    glBindRenderbuffer(GL_RENDERBUFFER, m_ColorRenderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
-    glViewport(0, 0, width, height);
 }
 
 bool EglContext::IsCurrent() const
@@ -163,20 +160,15 @@ void EglContext::MakeCurrent()
         eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context);
 }
 
-void EglContext::BindMainFramebuffer()
+void EglContext::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, int32_t windowWidth,
+                                    int32_t windowHeight)
 {
-    if (IsCreated())
-        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-}
-
-void EglContext::Present()
-{
-    if (!IsCreated())
+    if (!IsCreated() || !m_IsWindow)
         return;
-    if (m_Surface != EGL_NO_SURFACE)
-        eglSwapBuffers(m_Display, m_Surface);
-    else
-        glFlush();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    eglSwapBuffers(m_Display, m_Surface);
 }
 
 void EglContext::Destroy()
@@ -185,19 +177,20 @@ void EglContext::Destroy()
         return;
     if (m_Context != EGL_NO_CONTEXT)
     {
-        eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context);
-        glDeleteFramebuffers(1, &m_Framebuffer);
-        glDeleteRenderbuffers(1, &m_ColorRenderbuffer);
-        eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (IsCurrent())
+            eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(m_Display, m_Context);
     }
-    if (m_Surface != EGL_NO_SURFACE)
-        eglDestroySurface(m_Display, m_Surface);
-    eglTerminate(m_Display);
+    if (m_OwnsDisplay)
+    {
+        if (m_Surface != EGL_NO_SURFACE)
+            eglDestroySurface(m_Display, m_Surface);
+        eglTerminate(m_Display);
+    }
     m_Display = EGL_NO_DISPLAY;
     m_Context = EGL_NO_CONTEXT;
     m_Surface = EGL_NO_SURFACE;
     m_ClientVersion = 0;
-    m_Framebuffer = 0;
-    m_ColorRenderbuffer = 0;
+    m_IsWindow = false;
+    m_OwnsDisplay = true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-// The main OpenGL ES context of a host and the surface it draws to, through EGL on Mesa:
+// An OpenGL ES context of a host and the surface it draws to, through EGL on Mesa:
 // - headless: the surfaceless platform (eglGetPlatformDisplayEXT with
-//   EGL_PLATFORM_SURFACELESS_MESA), the main surface one framebuffer with a colour
-//   renderbuffer of the drawable's size; where the driver has no surfaceless contexts, a
-//   pbuffer of that size instead;
+//   EGL_PLATFORM_SURFACELESS_MESA) and no surface; where the driver has no surfaceless
+//   contexts, a pbuffer of the drawable's size instead;
 // - X11: EGL_PLATFORM_X11_KHR on the host's connection, a window surface, swap interval 0.
-// Never the default display: without a display server it crashes the driver. Main thread.
+// The shell draws into framebuffers of its own (its rendering surfaces); only the window's
+// present copies one to the surface. A shared context uses the display, configuration and
+// surface of the context it shares with, which owns them and must outlive it. Never the
+// default display: without a display server it crashes the driver. Main thread.
 
 #include <EGL/egl.h>
 
@@ -24,6 +26,9 @@ public:
     // else 2. False, with the reason logged, when no context could be made.
     bool CreateHeadless(int clientVersion, int32_t width, int32_t height);
     bool CreateForX11Window(void* xDisplay, unsigned long window, int clientVersion);
+    // A context of the other's client version in its share group. False, logged, when none
+    // could be made or the other has none.
+    bool CreateShared(const EglContext& shareContext);
 
     // Releases the context, its surface and the display; the host does so before it closes
     // the window system's connection.
@@ -34,26 +39,23 @@ public:
     int GetClientVersion() const { return m_ClientVersion; }
     bool IsCurrent() const;
     void MakeCurrent();
-    // Gives the headless main surface's renderbuffer a new size; nothing for a window or
-    // pbuffer surface, or without a context.
-    void ResizeMainRenderbuffer(int32_t width, int32_t height);
-    // Binds the main surface's framebuffer for drawing; nothing without a context.
-    void BindMainFramebuffer();
-    // Shows the main surface: swaps a window or pbuffer surface; a renderbuffer has no one to
-    // show it to, so its commands are only flushed. Nothing without a context.
-    void Present();
+    // A window's present: copies the framebuffer's (0, 0, width, height) scaled onto the
+    // window's (0, 0, windowWidth, windowHeight), then swaps. Nothing headless (no one to show
+    // it to) or without a context.
+    void PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, int32_t windowWidth,
+                            int32_t windowHeight);
 
 private:
     bool Initialize(EGLDisplay display, EGLint surfaceType);
-    bool CreateContext(int clientVersion);
-    bool CreateRenderbufferTarget(int32_t width, int32_t height);
+    bool CreateContext(int clientVersion, EGLContext shareContext);
 
     EGLDisplay m_Display = EGL_NO_DISPLAY;
     EGLConfig m_Config = nullptr;
     EGLContext m_Context = EGL_NO_CONTEXT;
     EGLSurface m_Surface = EGL_NO_SURFACE;
     int m_ClientVersion = 0;
-    // The headless main surface (0 when it is the EGL surface's own).
-    uint32_t m_Framebuffer = 0;
-    uint32_t m_ColorRenderbuffer = 0;
+    // A window surface (presents swap it).
+    bool m_IsWindow = false;
+    // False for a shared context: the display and surface are the other's.
+    bool m_OwnsDisplay = true;
 };

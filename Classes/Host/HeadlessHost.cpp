@@ -17,7 +17,7 @@ int HeadlessHost::CreateMainContext(int clientVersion)
 
 void HeadlessHost::DrawableResized()
 {
-    GetContext().ResizeMainRenderbuffer(GetDrawableWidth(), GetDrawableHeight());
+    // The shell's surfaces follow the view; a surfaceless context has nothing to resize.
 }
 
 void HeadlessHost::Started()

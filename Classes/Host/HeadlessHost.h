@@ -1,9 +1,9 @@
 #pragma once
 
-// The host without a display: a surfaceless EGL surface of the drawable's size, a virtual
-// clock (exactly 1/60 s per refresh, no sleeping), and the application active as soon as it
-// has launched. Life-cycle events and touches at given refreshes come from an input script
-// (the player's --input). Main thread.
+// The host without a display: a surfaceless EGL context (a pbuffer of the drawable's size
+// where the driver has none), a virtual clock (exactly 1/60 s per refresh, no sleeping), and
+// the application active as soon as it has launched. Life-cycle events and touches at given
+// refreshes come from an input script (the player's --input). Main thread.
 
 #include "Classes/Host/AppHost.h"
 #include "Classes/Host/HostInputScript.h"
@@ -18,7 +18,6 @@ public:
 
 protected:
     void Started() override;
-    // The main renderbuffer takes the new size.
     void DrawableResized() override;
 
 private:

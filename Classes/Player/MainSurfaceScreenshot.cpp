@@ -1,13 +1,21 @@
 #include "Classes/Player/MainSurfaceScreenshot.h"
 
+#include <GLES2/gl2.h>
 #include <png.h>
+
+#include "Classes/Vexel/GLESHelper.h"
+#include "Classes/Vexel/RenderingSurface.h"
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
-bool WriteMainSurfaceScreenshot(const core::string& path, int32_t width, int32_t height)
+bool WriteMainSurfaceScreenshot(const core::string& path, const VexelRenderingSurface& surface)
 {
+    const auto width = static_cast<int32_t>(surface.systemW);
+    const auto height = static_cast<int32_t>(surface.systemH);
+    if (surface.context != nullptr)
+        GLESCHK(glBindFramebuffer(GL_FRAMEBUFFER, surface.systemFB));
     GfxDevice* device = GetGfxDevice();
     core::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     if (device == nullptr || width <= 0 || height <= 0 ||

@@ -11,6 +11,7 @@
 #include "Classes/Player/PlayerCommandLine.h"
 #include "Classes/UI/BundleInterfaceInfo.h"
 #include "Classes/Vexel/AppController.h"
+#include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/HostContextProvider.h"
 #include "Classes/Vexel/LaunchEnvironment.h"
@@ -113,7 +114,7 @@ int RunPlayer(int argc, const char* const* argv)
                 WriteMainSurfaceScreenshot(
                     AppendPathName(GetDocumentsFolderPath(),
                                    Format("screenshot-%lld.png", static_cast<long long>(frames))),
-                    host.GetDrawableWidth(), host.GetDrawableHeight());
+                    controller.GetMainDisplay()->GetSurface());
             if (frames == options.frames)
                 host.RequestTermination();
         });

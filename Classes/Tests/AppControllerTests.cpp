@@ -451,9 +451,10 @@ TEST(AppControllerDeathTest, ProgrammingErrorsStopWithTheirAssertion)
 {
     EXPECT_DEATH(
         {
+            HeadlessHost host(kScreen.pixelWidth, kScreen.pixelHeight);
             const Screen* screens[] = {&kScreen};
-            DisplayManager::Initialize(screens);
-            DisplayManager::Initialize(screens);
+            DisplayManager::Initialize(host, screens);
+            DisplayManager::Initialize(host, screens);
         },
         "\\[DisplayManager Initialize\\] called after creating handler");
     EXPECT_DEATH(

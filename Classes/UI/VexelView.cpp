@@ -61,14 +61,16 @@ void VexelView::RecreateGLESSurfaceIfNeeded()
     // the first one.
     if (m_Host == nullptr || !m_Host->IsGraphicsInitialized())
         return;
-    const RenderingSurfaceState& surface = m_Host->GetMainSurface();
+    const VexelRenderingSurface& surface = m_Host->GetMainSurface();
     const ScreenSize requested = m_Engine.GetRequestedRenderSize();
     const ScreenSize system = m_Engine.GetSystemSurfaceSize();
     const bool unchanged =
         surface.use32bitColor == m_Engine.Use32BitDisplayBuffer() &&
-        surface.use24bitDepth == m_Engine.Use24BitDepthBuffer() && surface.targetWidth == requested.width &&
-        surface.targetHeight == requested.height && surface.systemWidth == system.width &&
-        surface.systemHeight == system.height &&
+        surface.use24bitDepth == m_Engine.Use24BitDepthBuffer() &&
+        static_cast<int32_t>(surface.targetW) == requested.width &&
+        static_cast<int32_t>(surface.targetH) == requested.height &&
+        static_cast<int32_t>(surface.systemW) == system.width &&
+        static_cast<int32_t>(surface.systemH) == system.height &&
         (!m_Host->IsMSAASupported() || surface.msaaSamples == m_Engine.QualityAntiAliasing()) &&
         !m_RecreateView;
     if (!unchanged)
@@ -86,8 +88,9 @@ void VexelView::RecreateGLESSurface()
                                               .use32bitColor = m_Engine.Use32BitDisplayBuffer(),
                                               .use24bitDepth = m_Engine.Use24BitDepthBuffer()};
         m_Host->RecreateMainSurface(request);
-        const RenderingSurfaceState& surface = m_Host->GetMainSurface();
-        m_Engine.SetRenderedSize(surface.targetWidth, surface.targetHeight);
+        const VexelRenderingSurface& surface = m_Host->GetMainSurface();
+        m_Engine.SetRenderedSize(static_cast<int32_t>(surface.targetW),
+                                 static_cast<int32_t>(surface.targetH));
         if (m_Host->IsEngineStarted())
             m_Host->RunFrameWithoutPresent();
     }

@@ -13,33 +13,10 @@
 #include "Classes/Host/HostTouch.h"
 #include "Classes/UI/Orientation.h"
 #include "Classes/UI/Screen.h"
+#include "Classes/Vexel/RenderingSurface.h"
 #include "Runtime/Platform/Device/TouchSlots.h"
 
 class EngineFacade;
-
-// What a rebuild of the main surface asks for.
-struct RenderingSurfaceRequest
-{
-    int32_t msaaSamples = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    bool use32bitColor = false;
-    bool use24bitDepth = false;
-    bool useVideoTextureCache = false;
-};
-
-// The main surface as last built: the size the engine renders at (target) and the
-// drawable's (system).
-struct RenderingSurfaceState
-{
-    bool use32bitColor = false;
-    bool use24bitDepth = false;
-    int32_t msaaSamples = 0;
-    int32_t targetWidth = 0;
-    int32_t targetHeight = 0;
-    int32_t systemWidth = 0;
-    int32_t systemHeight = 0;
-};
 
 // What the view's rebuilds need of the application: its state, the main display's surface
 // and engine frames run outside the display link.
@@ -50,7 +27,7 @@ public:
     virtual bool IsGraphicsInitialized() const = 0;
     virtual bool IsEngineStarted() const = 0;
     virtual bool IsMSAASupported() const = 0;
-    virtual const RenderingSurfaceState& GetMainSurface() const = 0;
+    virtual const VexelRenderingSurface& GetMainSurface() const = 0;
     // Rebuilds the main display's surface and makes it the back buffer.
     virtual void RecreateMainSurface(const RenderingSurfaceRequest& request) = 0;
     // One engine frame that presents nothing, then the GPU's work finished.

@@ -10,13 +10,13 @@
 #include "Classes/UI/Window.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
+#include "Classes/Vexel/GLESHelper.h"
 #include "Classes/Vexel/OSVersionFlags.h"
 #include "Classes/Vexel/ShellAssert.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/Platform/DeviceSettings.h"
-#include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
 
 namespace
@@ -69,7 +69,7 @@ void AppController::DidFinishLaunching()
 {
     LogPrintf("-> applicationDidFinishLaunching()\n");
     const Screen* screens[] = {&m_MainScreen};
-    DisplayManager::Initialize(screens);
+    DisplayManager::Initialize(m_Host, screens);
     m_MainDisplay = &DisplayManager::Instance()->GetMainDisplay().CreateView(InitVexelView(), false);
     m_Window = m_MainDisplay->GetWindow();
     CreateViewHierarchy();
@@ -281,7 +281,12 @@ bool AppController::ShouldAutorotateToInterfaceOrientation(int32_t interfaceOrie
            m_Engine.IsOrientationAllowed(1 << (interfaceOrientation - 1));
 }
 
-const RenderingSurfaceState& AppController::GetMainSurface() const
+bool AppController::IsMSAASupported() const
+{
+    return GetSurfaceGLFeatures().msaaSupported;
+}
+
+const VexelRenderingSurface& AppController::GetMainSurface() const
 {
     return m_MainDisplay->GetSurface();
 }
@@ -307,19 +312,19 @@ void AppController::RunPlayerFrame()
 
 void AppController::CallbackGfxInited()
 {
-    const EglContext& context = m_Host.GetContext();
-    if (context.GetClientVersion() == 3)
-        m_GLFeatures = {true, true, true};
-    else
-        m_GLFeatures = {IsGLExtensionAvailable("GL_EXT_discard_framebuffer"),
-                        IsGLExtensionAvailable("GL_APPLE_framebuffer_multisample"),
-                        IsGLExtensionAvailable("GL_OES_packed_depth_stencil")};
+    // The main context was made by the graphics start (CreateMainContext); without one (a
+    // start that made no device) there is nothing to build on.
+    const EglContext* context = m_MainDisplay->GetContext();
+    SetSurfaceGLFeatures(context != nullptr ? DetectSurfaceGLFeatures(context->GetClientVersion())
+                                            : SurfaceGLFeatures{});
     m_GraphicsInitialized = true;
-    m_MainDisplay->CreateContext(m_Host.GetContext());
     m_VexelView->RecreateGLESSurface();
+    VexelRenderingSurface& surface = m_MainDisplay->GetSurface();
+    surface.allowScreenshot = true;
     BindMainSurface();
-    if (context.IsCreated())
-        glViewport(0, 0, m_MainDisplay->GetScreenWidth(), m_MainDisplay->GetScreenHeight());
+    if (context != nullptr)
+        GLESCHK(
+            glViewport(0, 0, static_cast<GLsizei>(surface.targetW), static_cast<GLsizei>(surface.targetH)));
 }
 
 void AppController::CallbackPresent()
@@ -339,5 +344,5 @@ void AppController::CallbackFramerateChange(int32_t frameRate)
 
 void AppController::BindMainSurface()
 {
-    m_Host.GetContext().BindMainFramebuffer();
+    SetRenderingSurfaceAsBackBuffer(m_MainDisplay->GetSurface());
 }

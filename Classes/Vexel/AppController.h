@@ -95,8 +95,8 @@ public:
     // VexelViewHost.
     bool IsEngineStarted() const override { return m_EngineStarted; }
     bool IsGraphicsInitialized() const override { return m_GraphicsInitialized; }
-    bool IsMSAASupported() const override { return m_GLFeatures.msaaSupported; }
-    const RenderingSurfaceState& GetMainSurface() const override;
+    bool IsMSAASupported() const override;
+    const VexelRenderingSurface& GetMainSurface() const override;
     void RecreateMainSurface(const RenderingSurfaceRequest& request) override;
     void RunFrameWithoutPresent() override;
     void RunPlayerFrame() override;
@@ -110,17 +110,8 @@ public:
     // From CreateViewHierarchy until ShowGameUI; null otherwise.
     const SplashScreen* GetSplashScreen() const { return m_Splash ? &*m_Splash : nullptr; }
 
-    // The main-display features of the context, set by CallbackGfxInited.
-    struct GLFeatures
-    {
-        bool discardSupported = false;
-        bool msaaSupported = false;
-        bool packedDepthStencilSupported = false;
-    };
-    const GLFeatures& GetGLFeatures() const { return m_GLFeatures; }
-
 private:
-    // Makes the main surface the engine's back buffer.
+    // Makes the main surface's engine buffers the engine's back buffer.
     void BindMainSurface();
 
     AppHost& m_Host;
@@ -136,7 +127,6 @@ private:
     DisplayConnection* m_MainDisplay = nullptr;
     std::optional<DisplayLink> m_DisplayLink;
     std::function<void()> m_FrameObserver;
-    GLFeatures m_GLFeatures;
     // The platform's interface orientation of the root controller.
     int32_t m_InterfaceOrientation = 1;
 

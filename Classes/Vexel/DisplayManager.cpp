@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Classes/Host/AppHost.h"
 #include "Classes/Host/EglContext.h"
+#include "Classes/Vexel/EaglContext.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/ShellAssert.h"
 
@@ -12,9 +14,14 @@ namespace
 DisplayManager* g_DisplayManager = nullptr;
 } // namespace
 
-DisplayConnection::DisplayConnection(const Screen& screen)
-    : m_Screen(&screen), m_ScreenWidth(screen.pixelWidth), m_ScreenHeight(screen.pixelHeight)
+DisplayConnection::DisplayConnection(AppHost& host, const Screen& screen)
+    : m_Host(host), m_Screen(&screen), m_ScreenWidth(screen.pixelWidth), m_ScreenHeight(screen.pixelHeight)
 {
+}
+
+DisplayConnection::~DisplayConnection()
+{
+    DestroyAllRenderingSurfaceGroups(m_Surface);
 }
 
 DisplayConnection& DisplayConnection::CreateView(std::unique_ptr<VexelView> view, bool showRightAway)
@@ -42,36 +49,41 @@ void DisplayConnection::TakeDrawableSizeFromView()
 
 void DisplayConnection::RecreateSurface(const RenderingSurfaceRequest& request)
 {
+    DisplayConnection& main = g_DisplayManager->GetMainDisplay();
+    if (&main != this)
+        CreateContext(main.GetContext());
     if (m_View != nullptr)
         TakeDrawableSizeFromView();
-    m_Surface = {.use32bitColor = request.use32bitColor,
-                 .use24bitDepth = request.use24bitDepth,
-                 .msaaSamples = request.msaaSamples,
-                 .targetWidth = request.width,
-                 .targetHeight = request.height,
-                 .systemWidth = m_ScreenWidth,
-                 .systemHeight = m_ScreenHeight};
+    RecreateRenderingSurface(m_Surface, request, m_ScreenWidth, m_ScreenHeight);
     ++m_SurfaceBuildCount;
 }
 
-void DisplayConnection::CreateContext(EglContext& context)
+void DisplayConnection::CreateContext(const EglContext* shareContext)
 {
-    if (m_Context == nullptr)
-        m_Context = &context;
+    if (m_Surface.context != nullptr)
+        return;
+    m_Surface.layer = &m_Drawable;
+    m_Surface.context = CreateEaglContext(m_Host, shareContext);
 }
 
 void DisplayConnection::Present()
 {
-    if (m_Context == nullptr)
-        return;
-    m_Context->Present();
     ++m_PresentCount;
+    if (m_Surface.context == nullptr)
+        return;
+    PreparePresentRenderingSurface(m_Surface, g_DisplayManager->GetMainDisplay().GetContext());
+    {
+        EaglContextGuard guard(m_Surface.context);
+        m_Surface.context->PresentFramebuffer(m_Surface.systemFB, static_cast<int32_t>(m_Surface.systemW),
+                                              static_cast<int32_t>(m_Surface.systemH),
+                                              m_Host.GetDrawableWidth(), m_Host.GetDrawableHeight());
+    }
 }
 
-void DisplayManager::Initialize(std::span<const Screen* const> screens)
+void DisplayManager::Initialize(AppHost& host, std::span<const Screen* const> screens)
 {
     ShellAssert(g_DisplayManager == nullptr, "[DisplayManager Initialize] called after creating handler");
-    g_DisplayManager = new DisplayManager(screens);
+    g_DisplayManager = new DisplayManager(host, screens);
 }
 
 DisplayManager* DisplayManager::Instance()
@@ -79,11 +91,11 @@ DisplayManager* DisplayManager::Instance()
     return g_DisplayManager;
 }
 
-DisplayManager::DisplayManager(std::span<const Screen* const> screens)
+DisplayManager::DisplayManager(AppHost& host, std::span<const Screen* const> screens)
 {
     ShellAssert(!screens.empty(), "DisplayManager needs the main screen");
     for (const Screen* screen : screens)
-        m_Connections.push_back(std::make_unique<DisplayConnection>(*screen));
+        m_Connections.push_back(std::make_unique<DisplayConnection>(host, *screen));
 }
 
 void DisplayManager::PresentAllButMain()

@@ -1,9 +1,9 @@
 #pragma once
 
 // The displays the shell draws to: one DisplayConnection per platform screen (window, view,
-// drawable size, rendering context), kept by the process's one DisplayManager. This
-// platform has one screen, the main one; its connection presents the host's main surface.
-// Main thread.
+// drawable size and its rendering surface with its context), kept by the process's one
+// DisplayManager over the host whose contexts the surfaces use. This platform has one
+// screen, the main one. Main thread.
 
 #include <cstdint>
 #include <memory>
@@ -12,60 +12,73 @@
 #include "Classes/UI/Screen.h"
 #include "Classes/UI/VexelView.h"
 #include "Classes/UI/Window.h"
+#include "Classes/Vexel/RenderingSurface.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
+class AppHost;
 class EglContext;
 class EngineFacade;
 
 class DisplayConnection
 {
 public:
-    explicit DisplayConnection(const Screen& screen);
+    DisplayConnection(AppHost& host, const Screen& screen);
+    // Destroys the surface's groups when it has a context.
+    ~DisplayConnection();
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
 
     // Does nothing when a view exists; otherwise makes the window on the screen and puts the
     // view in it (shown at once when asked), and takes the drawable size from the view.
     // Surface rebuilds take it from the view again.
     DisplayConnection& CreateView(std::unique_ptr<VexelView> view, bool showRightAway);
-    // The context the connection presents with; the first one given stays.
-    void CreateContext(EglContext& context);
-    // Shows the finished frame; nothing without a context.
+    // Nothing when the surface has a context; otherwise gives it the drawable as its layer and
+    // a context (CreateEaglContext: the host's main one without a share context).
+    void CreateContext(const EglContext* shareContext);
+    // Prepares the surface's present (PreparePresentRenderingSurface with the main display's
+    // context), then shows the system buffer: a window copies it scaled to its own size and
+    // swaps, the headless host shows nothing. Nothing without a context.
     void Present();
-    // Rebuilds the rendering surface for the request over the drawable the view's bounds
-    // give now; the target size is the request's.
+    // With the main display's context as share context (the main display's own when it is
+    // that one), rebuilds the rendering surface for the request over the drawable the view's
+    // bounds give now.
     void RecreateSurface(const RenderingSurfaceRequest& request);
-    const RenderingSurfaceState& GetSurface() const { return m_Surface; }
+    VexelRenderingSurface& GetSurface() { return m_Surface; }
+    const VexelRenderingSurface& GetSurface() const { return m_Surface; }
     int32_t GetSurfaceBuildCount() const { return m_SurfaceBuildCount; }
 
     const Screen& GetScreen() const { return *m_Screen; }
     Window* GetWindow() { return m_Window.get(); }
     VexelView* GetView() { return m_View.get(); }
-    EglContext* GetContext() { return m_Context; }
+    EglContext* GetContext() { return m_Surface.context; }
     // The drawable size in pixels.
     int32_t GetScreenWidth() const { return m_ScreenWidth; }
     int32_t GetScreenHeight() const { return m_ScreenHeight; }
+    // The presents asked of the connection, with or without a context.
     int32_t GetPresentCount() const { return m_PresentCount; }
 
 private:
     void TakeDrawableSizeFromView();
 
+    AppHost& m_Host;
     const Screen* m_Screen;
     std::unique_ptr<Window> m_Window;
     std::unique_ptr<VexelView> m_View;
-    EglContext* m_Context = nullptr;
     int32_t m_ScreenWidth = 0;
     int32_t m_ScreenHeight = 0;
     int32_t m_PresentCount = 0;
-    RenderingSurfaceState m_Surface;
+    Drawable m_Drawable;
+    VexelRenderingSurface m_Surface;
     int32_t m_SurfaceBuildCount = 0;
 };
 
 class DisplayManager
 {
 public:
-    // Creates the instance over the platform's screens, the first being the main one. A
-    // second call stops the process with the assertion "[DisplayManager Initialize] called
-    // after creating handler".
-    static void Initialize(std::span<const Screen* const> screens);
+    // Creates the instance over the host and the platform's screens, the first being the main
+    // one. A second call stops the process with the assertion "[DisplayManager Initialize]
+    // called after creating handler".
+    static void Initialize(AppHost& host, std::span<const Screen* const> screens);
     // Null before Initialize.
     static DisplayManager* Instance();
 
@@ -77,7 +90,7 @@ public:
     void UpdateDisplayListInVexel(EngineFacade& engine);
 
 private:
-    explicit DisplayManager(std::span<const Screen* const> screens);
+    DisplayManager(AppHost& host, std::span<const Screen* const> screens);
 
     core::vector<std::unique_ptr<DisplayConnection>> m_Connections;
 };

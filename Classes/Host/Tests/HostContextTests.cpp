@@ -1,7 +1,9 @@
-// The headless host's EGL context on Mesa's surfaceless platform, and the least OpenGL ES
-// device drawing on it: each frame clears the main surface, and its present reports the frame
-// to the shell.
+// The headless host's EGL contexts on Mesa's surfaceless platform, and the least OpenGL ES
+// device drawing on one: each frame clears the bound framebuffer, and its present reports the
+// frame to the shell.
 
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,16 +28,24 @@ struct DeviceDeleter
 };
 using DevicePtr = std::unique_ptr<GfxDevice, DeviceDeleter>;
 
-TEST(HostContext, TheHeadlessHostMakesAContextOfTheAskedVersionOnARenderbufferSurface)
+TEST(HostContext, TheHeadlessHostMakesAContextOfTheAskedVersionAndSharedOnesOfTheSame)
 {
     for (const int version : {3, 2})
     {
         HeadlessHost host(64, 32);
         EXPECT_FALSE(host.GetContext().IsCreated());
+        EXPECT_EQ(host.CreateSharedContext(host.GetContext()), nullptr);
         EXPECT_EQ(host.CreateMainContext(version), version);
         EXPECT_TRUE(host.GetContext().IsCurrent());
         // A second request keeps the context.
         EXPECT_EQ(host.CreateMainContext(3), version);
+        EglContext* shared = host.CreateSharedContext(host.GetContext());
+        ASSERT_NE(shared, nullptr);
+        EXPECT_EQ(shared->GetClientVersion(), version);
+        EXPECT_FALSE(shared->IsCurrent());
+        shared->MakeCurrent();
+        EXPECT_TRUE(shared->IsCurrent());
+        EXPECT_FALSE(host.GetContext().IsCurrent());
     }
 }
 
@@ -56,7 +66,16 @@ TEST(HostContext, TheLeastDeviceClearsEachFrameAndReportsItsPresent)
         g_Presented = 0;
         EXPECT_EQ(device->GetRenderer(), renderer);
         EXPECT_TRUE(device->PresentsOutsidePlayerLoop());
-        host.GetContext().BindMainFramebuffer();
+        // The shell draws into framebuffers of its own.
+        GLuint framebuffer = 0;
+        GLuint renderbuffer = 0;
+        glGenRenderbuffers(1, &renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 64, 32);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        glViewport(0, 0, 64, 32);
         device->BeginFrame();
         device->EndFrame();
         std::vector<uint8_t> pixels(64 * 32 * 4);
@@ -70,6 +89,8 @@ TEST(HostContext, TheLeastDeviceClearsEachFrameAndReportsItsPresent)
         device->ResetFrameStats();
         device->PresentFrame();
         EXPECT_EQ(g_PresentedFrames, 1);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &renderbuffer);
     }
 }
 } // namespace

@@ -229,4 +229,27 @@ TEST(PlayerEndToEnd, BadCommandLinesProfilesAndInputScriptsEndWithStatusOne)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Input script line 1: unknown event"), std::string::npos) << run.output;
 }
+
+TEST(PlayerEndToEnd, AnInputScriptsTouchReachesTheScriptAsTouchPhasesAndTheEmulatedMouse)
+{
+    TemporaryFolder home;
+    // Points of the 320 x 568 view; the script sees pixels of the 640 x 1136 screen, origin
+    // bottom left.
+    std::ofstream(home.Child("touch.txt")) << "5 began 1 100 200\n6 moved 1 110 190\n8 ended 1 110 190\n";
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "12", "--input", home.Child("touch.txt")}),
+                                        {"VEXEL_TEST_FRAME_RATE_IN_0=60"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> inputs;
+    const std::regex line("Input refresh [^\n]*");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
+         it != std::sregex_iterator(); ++it)
+        inputs.push_back(it->str());
+    EXPECT_EQ(inputs, (std::vector<std::string>{
+                          "Input refresh 5 touches 1 phase 0 at 200.0 736.0 mouse 200.0 736.0 down 1",
+                          "Input refresh 6 touches 1 phase 1 at 220.0 756.0 mouse 220.0 756.0 down 0",
+                          "Input refresh 7 touches 1 phase 2 at 220.0 756.0 mouse 220.0 756.0 down 0",
+                          "Input refresh 8 touches 1 phase 3 at 220.0 756.0 mouse 220.0 756.0 down 0",
+                      }))
+        << run.output;
+}
 } // namespace

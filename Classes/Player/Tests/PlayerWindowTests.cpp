@@ -1,5 +1,6 @@
 // The player in an X11 window, run under Xvfb: the window has the profile's size times the
-// window scale, the frames run, and a close request ends the run with status 0.
+// window scale and shows the device's clear colour (the system buffer copied onto it at that
+// scale), the frames run, and a close request ends the run with status 0.
 
 #include <gtest/gtest.h>
 
@@ -59,31 +60,38 @@ TEST(PlayerWindow, ACloseRequestResignsBackgroundsAndTerminatesWithStatusZero)
 {
     TemporaryFolder home;
     unsigned width = 0, height = 0;
-    const PlayerRun run =
-        RunTestPlayer(Flags(home, {}), {},
-                      [&](pid_t)
-                      {
-                          Display* display = XOpenDisplay(nullptr);
-                          ASSERT_NE(display, nullptr);
-                          const Window window = FindPlayerWindow(display);
-                          ASSERT_NE(window, 0u);
-                          Window root = 0;
-                          int x = 0, y = 0;
-                          unsigned border = 0, depth = 0;
-                          XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
-                          XEvent close{};
-                          close.xclient.type = ClientMessage;
-                          close.xclient.window = window;
-                          close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-                          close.xclient.format = 32;
-                          close.xclient.data.l[0] =
-                              static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-                          XSendEvent(display, window, False, NoEventMask, &close);
-                          XCloseDisplay(display);
-                      });
+    unsigned long centre = 0;
+    const PlayerRun run = RunTestPlayer(
+        Flags(home, {}), {},
+        [&](pid_t)
+        {
+            Display* display = XOpenDisplay(nullptr);
+            ASSERT_NE(display, nullptr);
+            const Window window = FindPlayerWindow(display);
+            ASSERT_NE(window, 0u);
+            Window root = 0;
+            int x = 0, y = 0;
+            unsigned border = 0, depth = 0;
+            XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+            if (XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap))
+            {
+                centre = XGetPixel(image, static_cast<int>(width / 2), static_cast<int>(height / 2));
+                XDestroyImage(image);
+            }
+            XEvent close{};
+            close.xclient.type = ClientMessage;
+            close.xclient.window = window;
+            close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+            close.xclient.format = 32;
+            close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+            XSendEvent(display, window, False, NoEventMask, &close);
+            XCloseDisplay(display);
+        });
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(width, 320u);
     EXPECT_EQ(height, 568u);
+    // kGfxDeviceGLESClearColor on a 24-bit TrueColor visual.
+    EXPECT_EQ(centre, 0x336699u);
     EXPECT_TRUE(std::regex_search(run.output,
                                   std::regex("\n-> applicationWillResignActive\\(\\)\nUpdate [0-9]+ [^\n]*\n"
                                              "-> applicationDidEnterBackground\\(\\)\n"

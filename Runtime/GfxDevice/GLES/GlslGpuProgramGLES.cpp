@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/ShaderFogPatch.h"

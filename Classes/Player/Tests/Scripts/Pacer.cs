@@ -1,8 +1,10 @@
 using System.Runtime.CompilerServices;
 
 // The test bundle's script: sets the target frame rates and screen orientations the test asks
-// for in its Awake (before the display link exists) and in its Updates, remembers the last frame as a preference, logs each Update with the frame's delta time and the host's
-// refresh, and quits in the frame the test chose.
+// for in its Awake (before the display link exists) and in its Updates, remembers the last
+// frame as a preference, logs each Update with the frame's delta time and the host's refresh
+// (and, in a frame with a touch or a mouse press, the first touch and the mouse), and quits in
+// the frame the test chose.
 namespace PlayerTests
 {
     public static class Native
@@ -48,12 +50,32 @@ namespace PlayerTests
 
         void Awake() { SetFrameRateFor(0); }
 
+        // "Input refresh <r> touches <n> phase <p> at <x> <y> mouse <x> <y> down <0|1>"; the
+        // phase and position are the first touch's (-1 and 0 0 without one).
+        static void LogInput()
+        {
+            int phase = -1;
+            VexelEngine.Vector2 at = new VexelEngine.Vector2(0, 0);
+            if (VexelEngine.Input.touchCount > 0)
+            {
+                VexelEngine.Touch touch = VexelEngine.Input.GetTouch(0);
+                phase = (int)touch.phase;
+                at = touch.position;
+            }
+            VexelEngine.Vector3 mouse = VexelEngine.Input.mousePosition;
+            Native.Log("Input refresh " + Native.Refresh() + " touches " + VexelEngine.Input.touchCount + " phase " + phase +
+                       " at " + at.x.ToString("F1") + " " + at.y.ToString("F1") + " mouse " + mouse.x.ToString("F1") + " " +
+                       mouse.y.ToString("F1") + " down " + (VexelEngine.Input.GetMouseButtonDown(0) ? 1 : 0));
+        }
+
         void Update()
         {
             ++frames;
             SetFrameRateFor(frames);
             Native.SetPreference("LastFrame", frames);
             Native.Log("Update " + frames + " refresh " + Native.Refresh() + " dt " + Native.DeltaTime().ToString("F6"));
+            if (VexelEngine.Input.touchCount > 0 || VexelEngine.Input.GetMouseButtonDown(0))
+                LogInput();
             if (frames == Native.QuitInFrame())
                 Native.Quit();
         }
