@@ -2,9 +2,9 @@
 
 namespace
 {
-// Main thread. Nothing delivers fixes or headings, so the records stay zero.
-const LocationInfo kNoLocation;
-const HeadingInfo kNoHeading;
+// Main thread. No delegate delivers fixes or headings: only the setters change the records.
+LocationData g_Location;
+HeadingData g_Heading;
 float g_DesiredAccuracy = 10.0f;
 float g_DistanceFilter = 10.0f;
 } // namespace
@@ -19,9 +19,14 @@ LocationServiceStatus GetLocationServiceStatus()
     return kLocationServiceStopped;
 }
 
-const LocationInfo& GetLastLocation()
+const LocationData& GetLocationData()
 {
-    return kNoLocation;
+    return g_Location;
+}
+
+void SetLocationData(const LocationData& location)
+{
+    g_Location = location;
 }
 
 void StartLocationUpdates(float desiredAccuracy, float distanceFilter)
@@ -42,9 +47,14 @@ float GetLocationDistanceFilter()
     return g_DistanceFilter;
 }
 
-const HeadingInfo& GetLastHeading()
+const HeadingData& GetHeadingData()
 {
-    return kNoHeading;
+    return g_Heading;
+}
+
+void SetHeadingData(const HeadingData& heading)
+{
+    g_Heading = heading;
 }
 
 bool AreHeadingUpdatesRunning()

@@ -1,9 +1,9 @@
 #pragma once
 
 // Location and heading updates as the script API sees them. This platform has no location
-// or heading source: location updates stay stopped (status 0) with a record of zeros, and
-// heading updates never run. Starting stores the requested accuracy and distance filter.
-// Main thread.
+// or heading source: location updates stay stopped (status 0) and heading updates never
+// run; the last location and heading are what the platform layer last stored (zeros until
+// then). Starting stores the requested accuracy and distance filter. Main thread.
 
 #include <cstdint>
 
@@ -19,7 +19,7 @@ enum LocationServiceStatus : int32_t
 };
 
 // Laid out like the script API's LocationInfo (32 bytes).
-struct LocationInfo
+struct LocationData
 {
     // Seconds since 1970-01-01 UTC.
     double timestamp = 0.0;
@@ -32,24 +32,27 @@ struct LocationInfo
 
 bool IsLocationServiceEnabledByUser();
 LocationServiceStatus GetLocationServiceStatus();
-const LocationInfo& GetLastLocation();
+const LocationData& GetLocationData();
+void SetLocationData(const LocationData& location);
 // Metres.
 void StartLocationUpdates(float desiredAccuracy, float distanceFilter);
 void StopLocationUpdates();
 float GetLocationDesiredAccuracy();
 float GetLocationDistanceFilter();
 
-struct HeadingInfo
+struct HeadingData
 {
     // Degrees.
     float magneticHeading = 0.0f;
     float trueHeading = 0.0f;
+    float accuracy = 0.0f;
     // The raw magnetometer reading.
     Vector3f raw;
     // Seconds since 1970-01-01 UTC.
     double timestamp = 0.0;
 };
 
-const HeadingInfo& GetLastHeading();
+const HeadingData& GetHeadingData();
+void SetHeadingData(const HeadingData& heading);
 bool AreHeadingUpdatesRunning();
 void SetHeadingUpdatesRunning(bool running);

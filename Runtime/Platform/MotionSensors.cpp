@@ -5,8 +5,10 @@ namespace
 // Main thread.
 bool g_GyroscopeUpdatesAllowed = true;
 bool g_CompensateSensors = true;
-// No motion manager exists: the readings stay at rest.
-const GyroscopeReadings kNoGyroscope;
+// No motion manager exists: nothing but the platform layer's setters (and tests) changes
+// the sample, which starts at rest.
+MotionData g_Motion;
+bool g_OrientationNotifications = false;
 
 constexpr int32_t kDeviceOrientationPortrait = 1;
 } // namespace
@@ -39,7 +41,18 @@ void SetCompensateSensors(bool compensate)
 
 int32_t GetDeviceOrientation()
 {
+    g_OrientationNotifications = true;
     return kDeviceOrientationPortrait;
+}
+
+bool AreDeviceOrientationNotificationsOn()
+{
+    return g_OrientationNotifications;
+}
+
+void StopDeviceOrientationNotifications()
+{
+    g_OrientationNotifications = false;
 }
 
 bool IsGyroscopeAvailable()
@@ -47,9 +60,34 @@ bool IsGyroscopeAvailable()
     return false;
 }
 
-const GyroscopeReadings& GetGyroscopeReadings()
+const MotionData& GetMotionData()
 {
-    return kNoGyroscope;
+    return g_Motion;
+}
+
+void SetGyroRotationRate(float x, float y, float z)
+{
+    g_Motion.rotationRate = Vector3f(x, y, z);
+}
+
+void SetGyroRotationRateUnbiased(float x, float y, float z)
+{
+    g_Motion.rotationRateUnbiased = Vector3f(x, y, z);
+}
+
+void SetGravity(float x, float y, float z)
+{
+    g_Motion.gravity = Vector3f(x, y, z);
+}
+
+void SetUserAcceleration(float x, float y, float z)
+{
+    g_Motion.userAcceleration = Vector3f(x, y, z);
+}
+
+void SetAttitude(float x, float y, float z, float w)
+{
+    g_Motion.attitude = Quaternionf(x, y, z, w);
 }
 
 bool IsGyroscopeEnabled()

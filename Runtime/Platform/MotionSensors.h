@@ -27,11 +27,15 @@ void ProbeGameControllerSupport();
 bool GetCompensateSensors();
 void SetCompensateSensors(bool compensate);
 
-// The platform's device orientation (0 unknown, 1 portrait ... 6 face down).
+// The platform's device orientation (0 unknown, 1 portrait ... 6 face down). Asking starts
+// the device's orientation notifications when they are off; the engine's clean-up
+// (ResetTouchSlots) stops them.
 int32_t GetDeviceOrientation();
+bool AreDeviceOrientationNotificationsOn();
+void StopDeviceOrientationNotifications();
 
 // The gyroscope and device motion. Rates in radians per second, accelerations in g.
-struct GyroscopeReadings
+struct MotionData
 {
     Vector3f rotationRate;
     Vector3f rotationRateUnbiased;
@@ -41,7 +45,13 @@ struct GyroscopeReadings
 };
 
 bool IsGyroscopeAvailable();
-const GyroscopeReadings& GetGyroscopeReadings();
+// The last sample, written by the platform's motion updates between frames.
+const MotionData& GetMotionData();
+void SetGyroRotationRate(float x, float y, float z);
+void SetGyroRotationRateUnbiased(float x, float y, float z);
+void SetGravity(float x, float y, float z);
+void SetUserAcceleration(float x, float y, float z);
+void SetAttitude(float x, float y, float z, float w);
 // Available, and its updates running.
 bool IsGyroscopeEnabled();
 // On starts motion sampling, off stops gyroscope and device-motion updates.

@@ -7,6 +7,7 @@
 #include "Runtime/Platform/Device/AccelerationBuffer.h"
 #include "Runtime/Platform/Device/MouseEmulation.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
+#include "Runtime/Platform/MotionSensors.h"
 
 namespace
 {
@@ -164,6 +165,8 @@ void InitTouchSlots()
 void ResetTouchSlots()
 {
     ResetSlots();
+    if (AreDeviceOrientationNotificationsOn())
+        StopDeviceOrientationNotifications();
 }
 
 void SetMainTouchView(const TouchView* view)

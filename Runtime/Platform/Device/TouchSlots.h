@@ -52,7 +52,7 @@ constexpr int32_t kMaxTouchSlots = 16;
 
 // At the graphics start: frees every slot and clears the acceleration samples.
 void InitTouchSlots();
-// At the engine clean-up: the same.
+// At the engine clean-up: the same, and the device's orientation notifications stop.
 void ResetTouchSlots();
 
 // The view whose coordinates kind-1 views are measured in.

@@ -154,20 +154,20 @@ const ScriptingInternalCall kInputCalls[] = {
 };
 
 // The one gyroscope; its index is ignored.
-template <Vector3f GyroscopeReadings::*Reading> void GyroVector(int32_t, Vector3f* value)
+template <Vector3f MotionData::*Reading> void GyroVector(int32_t, Vector3f* value)
 {
-    *value = GetGyroscopeReadings().*Reading;
+    *value = GetMotionData().*Reading;
 }
 
 const ScriptingClassCalls kGyroscope("VexelEngine.Gyroscope");
 
 const ScriptingInternalCall kGyroscopeCalls[] = {
-    kGyroscope.Call("rotationRate_Internal", &GyroVector<&GyroscopeReadings::rotationRate>),
-    kGyroscope.Call("rotationRateUnbiased_Internal", &GyroVector<&GyroscopeReadings::rotationRateUnbiased>),
-    kGyroscope.Call("gravity_Internal", &GyroVector<&GyroscopeReadings::gravity>),
-    kGyroscope.Call("userAcceleration_Internal", &GyroVector<&GyroscopeReadings::userAcceleration>),
+    kGyroscope.Call("rotationRate_Internal", &GyroVector<&MotionData::rotationRate>),
+    kGyroscope.Call("rotationRateUnbiased_Internal", &GyroVector<&MotionData::rotationRateUnbiased>),
+    kGyroscope.Call("gravity_Internal", &GyroVector<&MotionData::gravity>),
+    kGyroscope.Call("userAcceleration_Internal", &GyroVector<&MotionData::userAcceleration>),
     kGyroscope.Call("attitude_Internal",
-                    [](int32_t, Quaternionf* attitude) { *attitude = GetGyroscopeReadings().attitude; }),
+                    [](int32_t, Quaternionf* attitude) { *attitude = GetMotionData().attitude; }),
     kGyroscope.Call("getEnabled_Internal", [](int32_t) { return IsGyroscopeEnabled(); }),
     kGyroscope.Call("setEnabled_Internal", [](int32_t, bool enabled) { SetGyroscopeEnabled(enabled); }),
     kGyroscope.Call("getUpdateInterval_Internal", [](int32_t) { return GetGyroscopeUpdateInterval(); }),
@@ -175,12 +175,12 @@ const ScriptingInternalCall kGyroscopeCalls[] = {
                     [](int32_t, float seconds) { SetGyroscopeUpdateInterval(seconds); }),
 };
 
-void LastLocation(LocationInfo* info)
+void LastLocation(LocationData* info)
 {
     if (GetLocationServiceStatus() != kLocationServiceRunning)
         LogPrintf("Location service updates are not enabled. Check Handheld.locationServiceStatus before "
                   "querying last location.\n");
-    *info = GetLastLocation();
+    *info = GetLocationData();
 }
 
 const ScriptingClassCalls kLocationService("VexelEngine.LocationService");
@@ -199,12 +199,11 @@ const ScriptingInternalCall kLocationServiceCalls[] = {
 const ScriptingClassCalls kCompass("VexelEngine.Compass");
 
 const ScriptingInternalCall kCompassCalls[] = {
-    kCompass.Call("get_magneticHeading", [](ScriptingObjectPtr) { return GetLastHeading().magneticHeading; }),
-    kCompass.Call("get_trueHeading", [](ScriptingObjectPtr) { return GetLastHeading().trueHeading; }),
-    // Nothing on this platform stores the accuracy.
-    kCompass.Call("get_headingAccuracy", [](ScriptingObjectPtr) { return 0.0f; }),
-    kCompass.Call("INTERNAL_get_rawVector", [](Vector3f* raw) { *raw = GetLastHeading().raw; }),
-    kCompass.Call("get_timestamp", [](ScriptingObjectPtr) { return GetLastHeading().timestamp; }),
+    kCompass.Call("get_magneticHeading", [](ScriptingObjectPtr) { return GetHeadingData().magneticHeading; }),
+    kCompass.Call("get_trueHeading", [](ScriptingObjectPtr) { return GetHeadingData().trueHeading; }),
+    kCompass.Call("get_headingAccuracy", [](ScriptingObjectPtr) { return GetHeadingData().accuracy; }),
+    kCompass.Call("INTERNAL_get_rawVector", [](Vector3f* raw) { *raw = GetHeadingData().raw; }),
+    kCompass.Call("get_timestamp", [](ScriptingObjectPtr) { return GetHeadingData().timestamp; }),
     kCompass.Call("get_enabled", [](ScriptingObjectPtr) { return AreHeadingUpdatesRunning(); }),
     kCompass.Call("set_enabled", [](ScriptingObjectPtr, bool running) { SetHeadingUpdatesRunning(running); }),
 };

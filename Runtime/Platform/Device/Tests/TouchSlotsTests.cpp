@@ -8,6 +8,7 @@
 #include "Runtime/Platform/Device/AccelerationBuffer.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/Device/TouchSlots.h"
+#include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Player/InputEventQueue.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
@@ -257,3 +258,11 @@ TEST_F(TouchSlotsTest, AccelerationKeepsOneFrameOfSamples)
     EXPECT_EQ(GetLastAcceleration().x, 0.0f);
 }
 } // namespace
+
+TEST_F(TouchSlotsTest, TheEngineCleanUpStopsTheOrientationNotifications)
+{
+    GetDeviceOrientation();
+    ASSERT_TRUE(AreDeviceOrientationNotificationsOn());
+    ResetTouchSlots();
+    EXPECT_FALSE(AreDeviceOrientationNotificationsOn());
+}

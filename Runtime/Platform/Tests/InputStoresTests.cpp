@@ -1,0 +1,80 @@
+// What the platform layer stores between frames for the script API: the motion sample, the
+// last location and heading, and the received notifications.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Platform/LocationService.h"
+#include "Runtime/Platform/MotionSensors.h"
+#include "Runtime/Platform/PlatformObject.h"
+#include "Runtime/Platform/ReceivedNotifications.h"
+
+TEST(InputStores, MotionLocationAndHeadingKeepWhatWasLastSet)
+{
+    EXPECT_EQ(GetMotionData().attitude, Quaternionf::identity);
+    SetGyroRotationRate(1, 2, 3);
+    SetGyroRotationRateUnbiased(4, 5, 6);
+    SetGravity(0, -1, 0);
+    SetUserAcceleration(0.5f, 0, 0);
+    SetAttitude(0, 0, 1, 0);
+    const MotionData& motion = GetMotionData();
+    EXPECT_EQ(motion.rotationRate, Vector3f(1, 2, 3));
+    EXPECT_EQ(motion.rotationRateUnbiased, Vector3f(4, 5, 6));
+    EXPECT_EQ(motion.gravity, Vector3f(0, -1, 0));
+    EXPECT_EQ(motion.userAcceleration, Vector3f(0.5f, 0, 0));
+    EXPECT_EQ(motion.attitude, Quaternionf(0, 0, 1, 0));
+
+    LocationData location;
+    location.timestamp = 1.5e9;
+    location.latitude = 48.1f;
+    location.verticalAccuracy = 3;
+    SetLocationData(location);
+    EXPECT_EQ(GetLocationData().timestamp, 1.5e9);
+    EXPECT_EQ(GetLocationData().latitude, 48.1f);
+    EXPECT_EQ(GetLocationData().verticalAccuracy, 3.0f);
+    HeadingData heading;
+    heading.trueHeading = 90;
+    heading.accuracy = 5;
+    heading.raw = Vector3f(1, 0, 0);
+    SetHeadingData(heading);
+    EXPECT_EQ(GetHeadingData().trueHeading, 90.0f);
+    EXPECT_EQ(GetHeadingData().accuracy, 5.0f);
+    EXPECT_EQ(GetHeadingData().raw, Vector3f(1, 0, 0));
+}
+
+TEST(InputStores, AskingTheDeviceOrientationStartsItsNotifications)
+{
+    EXPECT_FALSE(AreDeviceOrientationNotificationsOn());
+    EXPECT_EQ(GetDeviceOrientation(), 1);
+    EXPECT_TRUE(AreDeviceOrientationNotificationsOn());
+    StopDeviceOrientationNotifications();
+    EXPECT_FALSE(AreDeviceOrientationNotificationsOn());
+}
+
+// The lists hold references of their own: the sender's copy and every handed-out copy can be
+// released in any order (AddressSanitizer sees a release too many).
+TEST(InputStores, ReceivedNotificationsAreKeptInOrderUntilCleared)
+{
+    PlatformObject* first = NewPlatformNotification("first");
+    PlatformObject* second = NewPlatformNotification("second");
+    AppendLocalNotification(first);
+    AppendLocalNotification(nullptr);
+    AppendLocalNotification(second);
+    VexelNSObject_ReleaseObject(first);
+    VexelNSObject_ReleaseObject(second);
+    ASSERT_EQ(GetLocalNotificationCount(), 2);
+    EXPECT_EQ(CopyLocalNotification(2), nullptr);
+    EXPECT_EQ(CopyLocalNotification(-1), nullptr);
+    PlatformObject* copy = CopyLocalNotification(1);
+    ClearLocalNotifications();
+    EXPECT_EQ(GetLocalNotificationCount(), 0);
+    EXPECT_STREQ(VexelNSNotification_Name(copy), "second");
+    VexelNSObject_ReleaseObject(copy);
+
+    PlatformObject* payload = NewPlatformNotification("payload");
+    AppendRemoteNotification(payload);
+    VexelNSObject_ReleaseObject(payload);
+    EXPECT_EQ(GetRemoteNotificationCount(), 1);
+    EXPECT_EQ(GetLocalNotificationCount(), 0);
+    ClearRemoteNotifications();
+    EXPECT_EQ(GetRemoteNotificationCount(), 0);
+}
