@@ -33,7 +33,10 @@ template <> struct PPtrClassName<RenderTexture>
     static const char* Get() { return "RenderTexture"; }
 };
 
+struct CameraCullingParameters;
 struct CullResults;
+struct Plane;
+struct SceneCullingParameters;
 
 // A render buffer as scripts hand it over: the render texture that owns the surface (0 for
 // the screen) and the surface, null for the back buffer's.
@@ -200,14 +203,30 @@ public:
     // camera is not re-registered.
     void CopyFrom(const Camera& other);
 
-    // The frame walk (CameraRendering.cpp). Cull sends "OnPreCull" and fills the results;
-    // Render draws a culled camera.
+    // Culling (CameraCulling.cpp). Cull (the frame walk) skips a camera a script disabled in
+    // "OnPreCull"; CustomCull (on-demand renders) culls it anyway, with the given
+    // replacement shader (instance ID, 0 for none) and tag.
     void Cull(CullResults& results);
+    void CustomCull(int32_t replacementShader, const core::string& tag, CullResults& results);
+    // Planes, masks and layer distances of this camera.
+    void CalculateCullingParameters(SceneCullingParameters& parameters) const;
+    // The plain fields with the given planes (layer cull mode none).
+    void CalculateCustomCullingParameters(SceneCullingParameters& parameters, const Plane* planes,
+                                          int32_t planeCount) const;
+    // The six planes of worldToClip; the near and far planes exact from the transform unless
+    // the world-to-camera matrix was set by hand (and force is not set). baseFarDistance:
+    // the far plane's distance less farDistance.
+    void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farDistance,
+                                float& baseFarDistance, bool force) const;
+
+    // The frame walk (CameraRendering.cpp): Render draws a culled camera.
     void Render(CullResults& results, int32_t renderFlags);
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
 
 private:
+    void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);
+    void PrepareSceneCullingParameters(const CameraCullingParameters& parameters, CullResults& results) const;
     void MarkProjectionDirty();
     void SetTargetBuffersImpl(RenderTexture* texture, int32_t count, const RenderSurfaceHandle* colors,
                               RenderSurfaceHandle depth, int32_t buffersTexture);
