@@ -24,17 +24,78 @@ namespace
 {
 constexpr float kMinimumAxisLength = 1e-5f;
 
-void SendWillRenderObject(std::span<BaseRenderer* const> renderers)
+struct NodeRef
+{
+    int32_t set;
+    int32_t index;
+};
+
+const SceneNode& NodeOf(const SceneCullingParameters& parameters, const NodeRef& ref)
+{
+    return parameters.nodeSets[ref.set].nodes[ref.index];
+}
+
+// The scene is locked meanwhile: a renderer destroyed by a script stays in its node, marked
+// for removal, and is told nothing more.
+void SendWillRenderObject(const SceneCullingParameters& parameters, std::span<const NodeRef> renderers)
 {
     RendererScene* scene = GetRendererScene();
     if (scene != nullptr)
         scene->LockNodes(true);
     MessageData none;
-    for (BaseRenderer* renderer : renderers)
-        if (Component* component = renderer->GetRendererComponent())
+    for (const NodeRef& ref : renderers)
+    {
+        const SceneNode& node = NodeOf(parameters, ref);
+        if (node.pendingRemoval != 0)
+            continue;
+        if (Component* component = node.renderer->GetRendererComponent())
             component->SendMessageAny(kOnWillRenderObject, none);
+    }
     if (scene != nullptr)
         scene->LockNodes(false);
+}
+
+// Renderers that scripts destroyed during the cull (their nodes wait for removal) leave the
+// visible lists, the visible nodes and the per-object light runs, which stay parallel.
+void DropRemovedVisibleNodes(const SceneCullingParameters& parameters, CullResults& results)
+{
+    const bool lights = !results.perObjectLightOffsets.empty();
+    size_t visible = 0;
+    size_t kept = 0;
+    int32_t lightCount = 0;
+    for (int32_t set = 0; set < kNodeSetCount; ++set)
+    {
+        dynamic_array<int32_t>& list = results.visibleLists[set];
+        size_t keptInList = 0;
+        for (const int32_t index : list)
+        {
+            const size_t from = visible++;
+            if (parameters.nodeSets[set].nodes[index].pendingRemoval != 0)
+                continue;
+            list[keptInList++] = index;
+            results.visibleNodes[kept] = results.visibleNodes[from];
+            if (lights)
+            {
+                const int32_t begin = results.perObjectLightOffsets[from];
+                const int32_t end = results.perObjectLightOffsets[from + 1];
+                results.perObjectLightOffsets[kept] = lightCount;
+                for (int32_t i = begin; i < end; ++i)
+                    results.perObjectLightIndices[static_cast<size_t>(lightCount++)] =
+                        results.perObjectLightIndices[static_cast<size_t>(i)];
+            }
+            ++kept;
+        }
+        list.resize_uninitialized(keptInList);
+    }
+    if (kept == visible)
+        return;
+    results.visibleNodes.resize_uninitialized(kept);
+    if (lights)
+    {
+        results.perObjectLightOffsets[kept] = lightCount;
+        results.perObjectLightOffsets.resize_uninitialized(kept + 1);
+        results.perObjectLightIndices.resize_uninitialized(static_cast<size_t>(lightCount));
+    }
 }
 
 // Scripts may have moved objects: each visible node takes its renderer's current placement.
@@ -89,7 +150,7 @@ void CullSceneLights(const SceneCullingParameters& parameters, CullResults& resu
 void CullScene(const SceneCullingParameters& parameters, CullResults& results)
 {
     CullSceneByPlanes(parameters, results.visibleLists);
-    dynamic_array<BaseRenderer*> willRender(kMemTempAlloc);
+    dynamic_array<NodeRef> willRender(kMemTempAlloc);
     for (int32_t set = 0; set < kNodeSetCount; ++set)
     {
         const CullNodeSetView& view = parameters.nodeSets[set];
@@ -97,7 +158,7 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
         {
             const SceneNode& node = view.nodes[index];
             if (node.wantsWillRender != 0)
-                willRender.push_back(node.renderer);
+                willRender.push_back(NodeRef{set, index});
             VisibleNode& visible = results.visibleNodes.emplace_back();
             visible.renderer = node.renderer;
             visible.lodFade =
@@ -108,7 +169,8 @@ void CullScene(const SceneCullingParameters& parameters, CullResults& results)
         CullSceneLights(parameters, results);
     if (RendererScene* scene = GetRendererScene())
         scene->MarkVisibleAndNotify(results.visibleLists[kStaticNodes], results.visibleLists[kDynamicNodes]);
-    SendWillRenderObject(willRender);
+    SendWillRenderObject(parameters, willRender);
+    DropRemovedVisibleNodes(parameters, results);
     UpdateVisibleNodeTransforms(results);
 }
 } // namespace
@@ -172,7 +234,9 @@ void Camera::CullWithParameters(const CameraCullingParameters& parameters, CullR
     }
     CullScene(results.sceneCullParameters, results);
     results.isCulled = true;
-    m_IsCulling = false;
+    // "OnWillRenderObject" may have destroyed the camera.
+    if (FindObjectInInstanceIDMap(id) == this)
+        m_IsCulling = false;
 }
 
 void Camera::PrepareSceneCullingParameters(const CameraCullingParameters& parameters,

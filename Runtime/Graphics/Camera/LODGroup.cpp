@@ -62,7 +62,11 @@ Renderer* ResolveRenderer(const PPtr<Renderer>& reference)
 
 LODGroup::LODGroup(MemoryLabel label) : Component(label), m_LODs(label), m_BoundRenderers(label) {}
 
-LODGroup::~LODGroup() = default;
+// An entry never outlives its group, however the group is destroyed.
+LODGroup::~LODGroup()
+{
+    Unregister();
+}
 
 void LODGroup::InitializeClass()
 {
