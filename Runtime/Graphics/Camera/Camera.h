@@ -94,8 +94,12 @@ public:
     void SetDepth(float depth);
     int32_t GetRenderingPath() const { return m_RenderingPath; }
     void SetRenderingPath(int32_t path) { m_RenderingPath = path; }
+    // As stored; CalculateUsingHDR gives the decision.
     bool GetHDR() const { return m_HDR; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
+    // HDR wanted, the device has its HDR render-texture format, and no anti-aliasing unless
+    // the path is deferred.
+    bool CalculateUsingHDR() const;
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     void SetOcclusionCulling(bool culling) { m_OcclusionCulling = culling; }
     int32_t GetTransparencySortMode() const { return m_SortMode; }
@@ -158,6 +162,7 @@ public:
     float GetProjectionNear() const;
     float GetProjectionFar() const;
     Vector3f GetPosition() const;
+    const Vector3f& GetVelocity() const { return m_Velocity; }
     // Marks the world-to-camera and world-to-clip matrices dirty.
     void TransformChanged();
 
@@ -221,6 +226,15 @@ public:
 
     // The frame walk (CameraRendering.cpp): Render draws a culled camera.
     void Render(CullResults& results, int32_t renderFlags);
+    // Renders now, culling as CustomCull does (CameraOnDemand.cpp); flag 8 keeps the device
+    // state and the current camera as the render leaves them.
+    void RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag);
+    // Refused with an error, false, unless the texture is a cubemap.
+    bool RenderToCubemap(RenderTexture& texture, int32_t faceMask);
+    // Makes this the current camera and puts its viewport and matrices on the device.
+    void SetupCurrent();
+    // Clears the camera's rect as its clear flags say.
+    void DoClear();
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
 
