@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/CullingHooks.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
+#include "Runtime/Graphics/Camera/MaterialPassHooks.h"
 #include "Runtime/Graphics/Camera/SceneCulling.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
@@ -110,7 +111,7 @@ void UpdateVisibleNodeTransforms(CullResults& results)
 
 bool NeedsPerObjectLightsForPrePass(const SceneCullingParameters& parameters)
 {
-    const CullingHooks& hooks = HookSlot<CullingHooks>::Get();
+    const MaterialPassHooks& hooks = HookSlot<MaterialPassHooks>::Get();
     if (hooks.lacksPrePassSubShader == nullptr)
         return false;
     for (const CullNodeSetView& set : parameters.nodeSets)

@@ -1,10 +1,8 @@
 #pragma once
 
-// What a camera's cull asks of the lights and of the materials, which are built beside and
-// above the cameras later. A hook table (Runtime/Core/Interfaces/HookSlot.h); its owners:
-// the light manager for the two light entries, the material classes for the material
-// entry (none installed yet). An empty entry: no light is culled in and none touches an
-// object; every material has a pre-pass sub-shader. Main thread.
+// What a camera's cull asks of the lights, which are built beside the cameras later. A hook
+// table (Runtime/Core/Interfaces/HookSlot.h); its owner: the light manager (not built yet).
+// An empty entry: no light is culled in and none touches an object. Main thread.
 
 #include <cstdint>
 
@@ -22,7 +20,4 @@ struct CullingHooks
     // Appends the index of every culled light that touches the visible node, one each.
     void (*findLightsForObject)(const CullResults& results, const VisibleNode& node,
                                 dynamic_array<int32_t>& lightIndices) = nullptr;
-    // The material's shader has no sub-shader with pre-pass passes; false for a material
-    // that does not resolve.
-    bool (*lacksPrePassSubShader)(int32_t material) = nullptr;
 };

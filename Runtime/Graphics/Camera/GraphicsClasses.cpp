@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/Skybox.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
@@ -54,6 +55,7 @@ void InstallGraphicsClasses()
     lodGroup.init = &LODGroup::InitializeClass;
     lodGroup.cleanup = &LODGroup::CleanupClass;
     InstallClassImplementation(ClassID::LODGroup, lodGroup);
+    InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
     HookSlot<GraphicsStateHooks>::Install(kGraphicsStateHooks);
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/CullingHooks.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
+#include "Runtime/Graphics/Camera/MaterialPassHooks.h"
 #include "Runtime/Graphics/Camera/SceneCulling.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -258,7 +259,7 @@ TEST_F(CullingTest, TheDeferredPathNeedsPerObjectLightsOnlyForMaterialsWithoutPr
     const GraphicsCaps saved = caps;
     caps.supportsDeferredLighting = true;
     caps.hasRenderToTexture = true;
-    ScopedHookOverride<CullingHooks> hooks;
+    ScopedHookOverride<MaterialPassHooks> hooks;
     hooks.Entries().lacksPrePassSubShader = [](int32_t material) { return material == 7; };
     camera.SetRenderingPath(Camera::kRenderPathPrePass);
     scene.AddRenderer("PrePass", Vector3f(0.0f, 0.0f, 10.0f)).materials = {3, 4};
