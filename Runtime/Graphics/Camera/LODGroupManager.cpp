@@ -87,6 +87,73 @@ void LODGroupManager::UpdateGroup(int32_t index, const LODGroup& group, const Ve
     }
 }
 
+namespace
+{
+struct Selection
+{
+    uint8_t mask = 0;
+    float fade = 0.0f;
+};
+
+// The first level from `firstLevel` whose distance exceeds the camera's scaled distance, with
+// the next level when the distance lies in the last fadeDistance before that level's end.
+// Perspective cameras compare squared distances and take the square root only inside a
+// band: r = distance - d < fade exactly when d > distance - fade.
+Selection SelectPerspective(const LODGroupEntry& entry, float distanceSq, int32_t firstLevel,
+                            uint32_t firstBit)
+{
+    Selection selection;
+    uint32_t bit = firstBit;
+    for (int32_t i = firstLevel; i < entry.lodCount; ++i, bit <<= 1)
+    {
+        const float distance = entry.lodDistances[i];
+        if (!(distanceSq < distance * distance))
+            continue;
+        const float bandStart = distance - entry.fadeDistance;
+        if (entry.fadeDistance != 0.0f && (bandStart <= 0.0f || distanceSq > bandStart * bandStart))
+        {
+            const float remaining = distance - std::sqrt(distanceSq);
+            if (remaining < entry.fadeDistance)
+            {
+                selection.mask = static_cast<uint8_t>(bit | (bit << 1));
+                selection.fade = remaining / entry.fadeDistance;
+                return selection;
+            }
+        }
+        selection.mask = static_cast<uint8_t>(bit);
+        selection.fade = 1.0f;
+        return selection;
+    }
+    return selection;
+}
+
+// Orthographic cameras select by their size alone and never cull by distance.
+Selection SelectOrthographic(const LODGroupEntry& entry, float scale, int32_t firstLevel, uint32_t firstBit)
+{
+    Selection selection;
+    uint32_t bit = firstBit;
+    for (int32_t i = firstLevel; i < entry.lodCount; ++i, bit <<= 1)
+    {
+        const float distance = entry.lodDistances[i];
+        if (!(scale < distance))
+            continue;
+        const float remaining = distance - scale;
+        if (remaining < entry.fadeDistance)
+        {
+            selection.mask = static_cast<uint8_t>(bit | (bit << 1));
+            selection.fade = remaining / entry.fadeDistance;
+        }
+        else
+        {
+            selection.mask = static_cast<uint8_t>(bit);
+            selection.fade = 1.0f;
+        }
+        return selection;
+    }
+    return selection;
+}
+} // namespace
+
 void LODGroupManager::ComputeLODMasks(const CameraLODParameters& camera, std::span<uint8_t> masks,
                                       std::span<float> fades) const
 {
@@ -97,66 +164,36 @@ void LODGroupManager::ComputeLODMasks(const CameraLODParameters& camera, std::sp
     masks[0] = 0;
     fades[0] = 0.0f;
     const size_t count = m_Entries.size();
+    if (camera.orthographic)
+    {
+        for (size_t k = 1; k < count; ++k)
+        {
+            const LODGroupEntry& entry = m_Entries[k];
+            const Selection selection = entry.forcedLODMask != 0
+                                            ? Selection{static_cast<uint8_t>(entry.forcedLODMask), 1.0f}
+                                            : SelectOrthographic(entry, scale, firstLevel, firstBit);
+            masks[k] = selection.mask;
+            fades[k] = selection.fade;
+        }
+        return;
+    }
+    // Most groups of a large scene lie beyond their cull distance: that test comes first. The
+    // outputs may alias nothing the loop reads.
+    const Vector3f position = camera.position;
+    const LODGroupEntry* entries = m_Entries.data();
+    uint8_t* __restrict maskOut = masks.data();
+    float* __restrict fadeOut = fades.data();
     for (size_t k = 1; k < count; ++k)
     {
-        const LODGroupEntry& entry = m_Entries[k];
-        uint32_t mask = 0;
-        float fade = 0.0f;
-        if (entry.forcedLODMask != 0)
-        {
-            mask = static_cast<uint32_t>(entry.forcedLODMask);
-            fade = 1.0f;
-        }
-        else if (!camera.orthographic)
-        {
-            const float distanceSq = scaleSq * SqrMagnitude(camera.position - entry.worldReferencePoint);
-            if (distanceSq <= entry.cullDistanceSq)
-            {
-                uint32_t bit = firstBit;
-                for (int32_t i = firstLevel; i < entry.lodCount; ++i, bit <<= 1)
-                {
-                    const float distance = entry.lodDistances[i];
-                    if (!(distanceSq < distance * distance))
-                        continue;
-                    const float remaining = distance - std::sqrt(distanceSq);
-                    if (entry.fadeDistance != 0.0f && remaining < entry.fadeDistance)
-                    {
-                        mask = bit | (bit << 1);
-                        fade = remaining / entry.fadeDistance;
-                    }
-                    else
-                    {
-                        mask = bit;
-                        fade = 1.0f;
-                    }
-                    break;
-                }
-            }
-        }
-        else
-        {
-            uint32_t bit = firstBit;
-            for (int32_t i = firstLevel; i < entry.lodCount; ++i, bit <<= 1)
-            {
-                const float distance = entry.lodDistances[i];
-                if (!(scale < distance))
-                    continue;
-                const float remaining = distance - scale;
-                if (remaining < entry.fadeDistance)
-                {
-                    mask = bit | (bit << 1);
-                    fade = remaining / entry.fadeDistance;
-                }
-                else
-                {
-                    mask = bit;
-                    fade = 1.0f;
-                }
-                break;
-            }
-        }
-        masks[k] = static_cast<uint8_t>(mask);
-        fades[k] = fade;
+        const LODGroupEntry& entry = entries[k];
+        const float distanceSq = scaleSq * SqrMagnitude(position - entry.worldReferencePoint);
+        Selection selection;
+        if (entry.forcedLODMask != 0) [[unlikely]]
+            selection = {static_cast<uint8_t>(entry.forcedLODMask), 1.0f};
+        else if (distanceSq <= entry.cullDistanceSq)
+            selection = SelectPerspective(entry, distanceSq, firstLevel, firstBit);
+        maskOut[k] = selection.mask;
+        fadeOut[k] = selection.fade;
     }
 }
 
