@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
@@ -217,6 +218,8 @@ void Camera::CullWithParameters(const CameraCullingParameters& parameters, CullR
         (parameters.flags & CameraCullingParameters::kCullDisabledCamera) == 0)
         return;
     m_IsCulling = true;
+    if (ITerrainManager* terrain = GetITerrainManager(); terrain != nullptr && m_CullingMask.bits != 0)
+        terrain->CullAllTerrains(m_CullingMask.bits);
     RendererScene* scene = GetRendererScene();
     if (scene != nullptr)
         scene->RefreshDirtyBounds();
@@ -253,6 +256,11 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingParameters& parame
         // The occlusion kit answers no visibility queries here: the planes cull every set.
         scene.useOcclusion = false;
         scene.occlusionVisible = false;
+    }
+    if (ITerrainManager* terrain = GetITerrainManager())
+    {
+        CullNodeSetView& terrainNodes = scene.nodeSets[kTerrainNodes];
+        terrain->CollectTerrainNodes(terrainNodes.nodes, terrainNodes.bounds, terrainNodes.count);
     }
     results.AllocateVisibleLists(scene.nodeSets);
     CalculateCullingParameters(scene);

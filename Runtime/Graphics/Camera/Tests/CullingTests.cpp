@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -340,6 +341,49 @@ TEST_F(CullingTest, VisibleNodesCarryTheirGroupsFadeAndOthersZero)
     EXPECT_EQ(VisibleRenderers(nearby), (std::vector<BaseRenderer*>{&detailed, &plain}));
 }
 
+class FakeTerrains : public ITerrainManager
+{
+public:
+    void CullAllTerrains(uint32_t cullingMask) override { culledWithMasks.push_back(cullingMask); }
+    void CollectTerrainNodes(const SceneNode*& outNodes, const AABB*& outBounds, int32_t& count) override
+    {
+        outNodes = nodes.data();
+        outBounds = bounds.data();
+        count = static_cast<int32_t>(nodes.size());
+    }
+
+    std::vector<uint32_t> culledWithMasks;
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+};
+
+TEST_F(CullingTest, ATerrainModuleCullsItsTerrainsAndAddsTheFifthNodeSet)
+{
+    TestRenderer& terrain = scene.AddRenderer("Terrain", Vector3f::zero);
+    GetRendererScene()->RemoveNode(terrain.GetSceneHandle());
+    terrain.SetSceneHandle(-1);
+    FakeTerrains terrains;
+    for (const float z : {50.0f, -50.0f})
+    {
+        SceneNode& node = terrains.nodes.emplace_back();
+        node.renderer = &terrain;
+        terrains.bounds.push_back(AABB(Vector3f(0.0f, 0.0f, z), Vector3f(1.0f, 1.0f, 1.0f)));
+    }
+    SetITerrainManager(&terrains);
+    camera.SetCullingMask(0x5u);
+    CullResults results;
+    camera.Cull(results);
+    camera.SetCullingMask(0);
+    CullResults nothing;
+    camera.Cull(nothing);
+    SetITerrainManager(nullptr);
+    EXPECT_EQ(terrains.culledWithMasks, std::vector<uint32_t>{0x5u});
+    EXPECT_EQ(std::vector<int32_t>(results.visibleLists[kTerrainNodes].begin(),
+                                   results.visibleLists[kTerrainNodes].end()),
+              std::vector<int32_t>{0});
+    EXPECT_EQ(VisibleRenderers(results), std::vector<BaseRenderer*>{&terrain});
+}
+
 // Scripts change the scene from inside the cull.
 TEST_F(CullingTest, CallbacksDestroyAndAddRenderersAndDisableTheCamera)
 {
@@ -376,19 +420,21 @@ TEST_F(CullingTest, CallbacksDestroyAndAddRenderersAndDisableTheCamera)
             willRender.push_back(message);
     EXPECT_EQ(willRender, (std::vector<std::string>{"OnWillRenderObject First", "OnWillRenderObject Last"}));
 
-    // One added in "OnPreCull" is culled with the rest.
+    // One added in "OnPreCull" is culled with the rest; one destroyed there is gone.
     camera.SetEnabled(true);
     ListenerOf(first).onMessage = nullptr;
     TestRenderer* early = nullptr;
     GetListener(camera).onMessage = [&](const char* message)
     {
-        if (std::string(message) == "OnPreCull" && early == nullptr)
-            early = &scene.AddRenderer("Early", Vector3f(0.0f, 0.0f, 14.0f));
+        if (std::string(message) != "OnPreCull" || early != nullptr)
+            return;
+        early = &scene.AddRenderer("Early", Vector3f(0.0f, 0.0f, 14.0f));
+        DestroyObjectChecked(&last);
     };
     GetRendererScene()->FlushDeferredRemovals();
     CullResults again;
     camera.Cull(again);
     ASSERT_NE(early, nullptr);
-    EXPECT_EQ(again.visibleNodes.size(), 3u);
+    EXPECT_EQ(VisibleRenderers(again), (std::vector<BaseRenderer*>{&first, early}));
 }
 } // namespace
