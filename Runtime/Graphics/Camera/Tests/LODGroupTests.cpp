@@ -262,6 +262,19 @@ TEST_F(LODGroupTest, AMoveUpdatesThePointAndAScaleChangeTheDistances)
     EXPECT_FLOAT_EQ(GetLODGroupManager()->GetEntry(group.GetManagerIndex()).lodDistances[0], 6.0f);
 }
 
+TEST_F(LODGroupTest, RegisteredExactlyWhileTheGameObjectIsActive)
+{
+    TestRenderer& renderer = scene.AddRenderer("Renderer", Vector3f::zero);
+    LODGroup& group = AddGroup("Group", Vector3f::zero, {MakeLOD(0.6f, {&renderer})});
+    group.GetGameObject().SetActive(false);
+    EXPECT_EQ(group.GetManagerIndex(), LODGroup::kNotRegistered);
+    EXPECT_EQ(renderer.Node().lodMask, 0);
+    EXPECT_EQ(renderer.GetLODGroup(), 0);
+    group.GetGameObject().SetActive(true);
+    EXPECT_GT(group.GetManagerIndex(), 0);
+    EXPECT_EQ(renderer.Node().lodMask, 1);
+}
+
 TEST_F(LODGroupTest, TheQualityLevelReachesTheManager)
 {
     const GraphicsStateHooks& hooks = HookSlot<GraphicsStateHooks>::Get();
