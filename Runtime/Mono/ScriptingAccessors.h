@@ -26,6 +26,7 @@
 // Each template is one plain function that inlines the accessor and the member access, so
 // the runtime runs the same code as it would for a body written by hand.
 
+#include <cstring>
 #include <functional>
 #include <type_traits>
 
@@ -63,12 +64,34 @@ template <> struct Marshal<bool, false>
     static MonoBoolean ToManaged(bool value) { return value ? 1 : 0; }
 };
 
+// Managed value types are only as aligned as their fields; a native type aligned more
+// strictly (the 16-byte matrix) is copied byte-wise on the way in and out, so the compiler's
+// aligned moves never touch managed memory.
+template <class T> inline constexpr bool kNeedsAlignedCopy = alignof(T) > alignof(float);
+
 template <class T> struct Marshal<T, true>
 {
     static_assert(std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>,
                   "a value type crosses as its bytes; convert other classes in the binding itself");
     using Parameter = const T&;
-    static const T& ToNative(const T& value) { return value; }
+    static decltype(auto) ToNative(const T& value)
+    {
+        if constexpr (kNeedsAlignedCopy<T>)
+        {
+            T copy;
+            std::memcpy(static_cast<void*>(&copy), static_cast<const void*>(&value), sizeof(T));
+            return copy;
+        }
+        else
+            return (value);
+    }
+    static void Store(T* result, const T& value)
+    {
+        if constexpr (kNeedsAlignedCopy<T>)
+            std::memcpy(static_cast<void*>(result), static_cast<const void*>(&value), sizeof(T));
+        else
+            *result = value;
+    }
 };
 
 template <class T> using ManagedParameter = typename Marshal<Bare<T>>::Parameter;
@@ -114,7 +137,7 @@ struct MemberCall<Accessor, Method, TypeList<Self...>, TypeList<Args...>>
     }
     static void CallWithResult(Self... self, ManagedParameter<Args>... args, Result* result)
     {
-        *result = Invoke(self..., args...);
+        Marshal<Result>::Store(result, Invoke(self..., args...));
     }
 };
 
@@ -130,7 +153,7 @@ template <auto Accessor, auto Member, class... Self> struct DataMember<Accessor,
     }
     static void CallWithResult(Self... self, Result* result)
     {
-        *result = std::invoke(Member, Accessor(self...));
+        Marshal<Result>::Store(result, std::invoke(Member, Accessor(self...)));
     }
     static void Set(Self... self, ManagedParameter<Result> value)
     {

@@ -21,6 +21,11 @@ template <> class FakeModule<IPhysics2D> : public IPhysics2D
 {
     ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
 };
+template <> class FakeModule<ITerrainManager> : public ITerrainManager
+{
+    void CullAllTerrains(uint32_t) override {}
+    void CollectTerrainNodes(const SceneNode*&, const AABB*&, int32_t&) override {}
+};
 template <> class FakeModule<IAudio> : public IAudio
 {
     void VideoTexturesLevelLoaded() override {}

@@ -34,7 +34,10 @@ template <> struct PPtrClassName<RenderTexture>
     static const char* Get() { return "RenderTexture"; }
 };
 
+struct CameraCullingParameters;
 struct CullResults;
+struct Plane;
+struct SceneCullingParameters;
 
 // A render buffer as scripts hand it over: the render texture that owns the surface (0 for
 // the screen) and the surface, null for the back buffer's.
@@ -92,8 +95,12 @@ public:
     void SetDepth(float depth);
     int32_t GetRenderingPath() const { return m_RenderingPath; }
     void SetRenderingPath(int32_t path) { m_RenderingPath = path; }
+    // As stored; CalculateUsingHDR gives the decision.
     bool GetHDR() const { return m_HDR; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
+    // HDR wanted, the device has its HDR render-texture format, and no anti-aliasing unless
+    // the path is deferred.
+    bool CalculateUsingHDR() const;
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     void SetOcclusionCulling(bool culling) { m_OcclusionCulling = culling; }
     int32_t GetTransparencySortMode() const { return m_SortMode; }
@@ -156,6 +163,7 @@ public:
     float GetProjectionNear() const;
     float GetProjectionFar() const;
     Vector3f GetPosition() const;
+    const Vector3f& GetVelocity() const { return m_Velocity; }
     // Marks the world-to-camera and world-to-clip matrices dirty.
     void TransformChanged();
 
@@ -201,10 +209,33 @@ public:
     // camera is not re-registered.
     void CopyFrom(const Camera& other);
 
-    // The frame walk (CameraRendering.cpp). Cull sends "OnPreCull" and fills the results;
-    // Render draws a culled camera.
+    // Culling (CameraCulling.cpp). Cull (the frame walk) skips a camera a script disabled in
+    // "OnPreCull"; CustomCull (on-demand renders) culls it anyway, with the given
+    // replacement shader (instance ID, 0 for none) and tag.
     void Cull(CullResults& results);
+    void CustomCull(int32_t replacementShader, const core::string& tag, CullResults& results);
+    // Planes, masks and layer distances of this camera.
+    void CalculateCullingParameters(SceneCullingParameters& parameters) const;
+    // The plain fields with the given planes (layer cull mode none).
+    void CalculateCustomCullingParameters(SceneCullingParameters& parameters, const Plane* planes,
+                                          int32_t planeCount) const;
+    // The six planes of worldToClip; the near and far planes exact from the transform unless
+    // the world-to-camera matrix was set by hand (and force is not set). baseFarDistance:
+    // the far plane's distance less farDistance.
+    void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farDistance,
+                                float& baseFarDistance, bool force) const;
+
+    // The frame walk (CameraRendering.cpp): Render draws a culled camera.
     void Render(CullResults& results, int32_t renderFlags);
+    // Renders now, culling as CustomCull does (CameraOnDemand.cpp); flag 8 keeps the device
+    // state and the current camera as the render leaves them.
+    void RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag);
+    // Refused with an error, false, unless the texture is a cubemap.
+    bool RenderToCubemap(RenderTexture& texture, int32_t faceMask);
+    // Makes this the current camera and puts its viewport and matrices on the device.
+    void SetupCurrent();
+    // Clears the camera's rect as its clear flags say.
+    void DoClear();
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
 
@@ -215,6 +246,8 @@ public:
     const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
 
 private:
+    void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);
+    void PrepareSceneCullingParameters(const CameraCullingParameters& parameters, CullResults& results) const;
     void MarkProjectionDirty();
     void SetTargetBuffersImpl(RenderTexture* texture, int32_t count, const RenderSurfaceHandle* colors,
                               RenderSurfaceHandle depth, int32_t buffersTexture);

@@ -29,29 +29,6 @@ void RenderScreenCameras()
         manager->RenderCameras();
 }
 
-// The cull's frame so far: the script's chance to change the camera, and fresh bounds. The
-// visible nodes, lights and shadows join it with culling.
-void Camera::Cull(CullResults& results)
-{
-    if (m_IsCulling)
-    {
-        ErrorStringObject("Recursive culling with the same camera is not possible.", GetInstanceID());
-        return;
-    }
-    if (!IsValidToRender())
-        return;
-    const int32_t id = GetInstanceID();
-    MessageData none;
-    SendMessageAny(kOnPreCull, none);
-    if (!IsAlive(*this, id) || !IsGameObjectActive() || !GetEnabled())
-        return;
-    m_IsCulling = true;
-    if (RendererScene* scene = GetRendererScene())
-        scene->RefreshDirtyBounds();
-    results.isCulled = true;
-    m_IsCulling = false;
-}
-
 // The render's frame so far: the script messages around the render loop and the
 // "OnRenderObject" behaviours. Targets, clears and the render loop join it with the render
 // paths.

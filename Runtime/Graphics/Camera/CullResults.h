@@ -1,10 +1,19 @@
 #pragma once
 
-// One camera's culling output, made empty by the caller of a cull, filled by the cull, read
-// by the render and released; nothing survives into the next frame. For now it only says
-// whether the cull ran; the visible nodes and lights join it with culling.
+// One camera's culling input and output, made empty by the caller of a cull, filled by the
+// cull, read by the render and released; nothing survives into the next frame. All arrays
+// use the culling memory label. Main thread.
 
 #include <cstdint>
+#include <span>
+
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Geometry/Plane.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Graphics/Camera/VisibleNode.h"
+
+struct SceneNode;
 
 // Render flags of Camera::Render.
 enum CameraRenderFlags : int32_t
@@ -13,11 +22,112 @@ enum CameraRenderFlags : int32_t
     kRenderFlagOnDemand = 1,
     // Set the render target and the viewport (every render of a camera).
     kRenderFlagSetRenderTarget = 2,
+    // No save and restore of the device state around an on-demand render.
+    kRenderFlagDontRestore = 8,
     // A replacement shader renders: no "OnPreRender" or "OnPostRender".
     kRenderFlagReplacementShader = 32,
 };
 
+// The node sets a cull walks, in this order.
+enum CullNodeSet : int32_t
+{
+    kStaticNodes = 0,
+    kDynamicNodes,
+    kFrameIntermediateNodes,
+    kCameraIntermediateNodes,
+    kTerrainNodes,
+    kNodeSetCount
+};
+
+enum LayerCullMode : int32_t
+{
+    kLayerCullNone = 0,
+    // Per layer a far plane.
+    kLayerCullPlanar = 1,
+    // Per layer a distance from the camera.
+    kLayerCullSpherical = 2,
+};
+
+struct CullNodeSetView
+{
+    const AABB* bounds = nullptr;
+    const SceneNode* nodes = nullptr;
+    int32_t count = 0;
+};
+
+struct SceneCullingParameters
+{
+    static constexpr int32_t kMaxPlanes = 10;
+    static constexpr int32_t kLayerCount = 32;
+
+    Vector3f lodPosition = Vector3f::zero;
+    float fieldOfView = 60.0f;
+    float orthographicSize = 5.0f;
+    int32_t viewportHeight = 0;
+    // A point is inside a plane when dot(normal, p) + distance >= 0.
+    Plane cullingPlanes[kMaxPlanes];
+    int32_t planeCount = 0;
+    uint32_t cullingMask = 0;
+    // Spherical: distances (0: no limit); planar: the distances of each layer's far plane.
+    float layerCullDistances[kLayerCount] = {};
+    int32_t layerCullMode = kLayerCullNone;
+    // The normal of every layer's far plane (the camera's far plane normal).
+    Vector3f layerCullPlaneNormal = Vector3f::zero;
+    bool orthographic = false;
+    Matrix4x4f worldToClip = Matrix4x4f::identity;
+    Vector3f position = Vector3f::zero;
+    CullNodeSetView nodeSets[kNodeSetCount];
+    // One byte per LOD group entry.
+    std::span<const uint8_t> lodMasks;
+    bool useOcclusion = false;
+    bool occlusionVisible = false;
+    bool lightsForLightmappedObjects = false;
+    bool needsPerObjectLights = false;
+    bool cullLights = false;
+    int32_t renderingPath = 0;
+};
+
+// What the camera's cull entry points hand to the cull core.
+struct CameraCullingParameters
+{
+    enum Flags : uint8_t
+    {
+        // Cull even when the camera is disabled or its game object inactive.
+        kCullDisabledCamera = 1,
+        kUseOcclusionCulling = 2,
+        // Cull lights and prepare shadow culling.
+        kCullLightsAndShadows = 4,
+    };
+
+    // Shader instance ID, 0 for none.
+    int32_t replacementShader = 0;
+    int32_t replacementTag = 0;
+    bool hasTag = false;
+    uint8_t flags = 0;
+};
+
 struct CullResults
 {
+    CullResults();
+
+    // Gives each visible-index list a capacity of its set's node count and count 0.
+    void AllocateVisibleLists(const CullNodeSetView (&sets)[kNodeSetCount]);
+    void FreeVisibleLists();
+
+    // Per node set, the indices of its visible nodes.
+    dynamic_array<int32_t> visibleLists[kNodeSetCount];
+    dynamic_array<VisibleNode> visibleNodes;
+    // The culled lights' indices touching each visible node: node i's run starts at
+    // offset i; one more offset at the end holds the total.
+    dynamic_array<int32_t> perObjectLightIndices;
+    dynamic_array<int32_t> perObjectLightOffsets;
+    SceneCullingParameters sceneCullParameters;
+    dynamic_array<uint8_t> lodMasks;
+    dynamic_array<float> lodFades;
+    // Shader instance ID (0 for none), shader tag ID of the replacement tag, tag not empty.
+    int32_t replacementShader = 0;
+    int32_t replacementTag = 0;
+    bool hasTag = false;
+    // Set when culling completed.
     bool isCulled = false;
 };

@@ -5,8 +5,12 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Camera/LODGroup.h"
+#include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/Skybox.h"
+#include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 namespace
@@ -32,6 +36,23 @@ void RemoveImageFilter(Component& camera, Component& owner, ImageFilterRenderFun
 constexpr ScriptRenderHooks kScriptRenderHooks{.addOnRenderObject = &AddOnRenderObject,
                                                .addImageFilter = &AddImageFilter,
                                                .removeImageFilter = &RemoveImageFilter};
+
+// The quality level's LOD settings reach the LOD group manager (nothing while it does not
+// exist: it reads the current level when it is made).
+constexpr GraphicsStateHooks kGraphicsStateHooks{
+    .setLODBias =
+        [](float bias)
+    {
+        if (LODGroupManager* manager = GetLODGroupManager())
+            manager->SetLODBias(bias);
+    },
+    .setMaximumLODLevel =
+        [](int32_t level)
+    {
+        if (LODGroupManager* manager = GetLODGroupManager())
+            manager->SetMaximumLODLevel(level);
+    },
+};
 } // namespace
 
 void InstallGraphicsClasses()
@@ -44,5 +65,11 @@ void InstallGraphicsClasses()
     camera.init = &Camera::InitializeClass;
     InstallClassImplementation(ClassID::Camera, camera);
     InstallClassImplementation(ClassID::LightmapSettings, LabelConstructedClass<LightmapSettings>());
+    ClassImplementation lodGroup = LabelConstructedClass<LODGroup>();
+    lodGroup.init = &LODGroup::InitializeClass;
+    lodGroup.cleanup = &LODGroup::CleanupClass;
+    InstallClassImplementation(ClassID::LODGroup, lodGroup);
+    InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
+    HookSlot<GraphicsStateHooks>::Install(kGraphicsStateHooks);
 }

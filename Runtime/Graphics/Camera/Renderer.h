@@ -1,12 +1,15 @@
 #pragma once
 
-// The base of every renderer component (class ID 25). For now only the lightmap index that
-// level loading shifts when an additive level brings its own lightmaps; the rest of the
-// renderer joins with the render paths. Main thread.
+// The base of every renderer component (class ID 25). For now the lightmap index that level
+// loading shifts when an additive level brings its own lightmaps, the LOD group the renderer
+// is bound to, and the way to its drawable side; the rest of the renderer joins with the
+// render paths. Main thread.
 
 #include <cstdint>
 
 #include "Runtime/Core/Objects/Scene/Component.h"
+
+class BaseRenderer;
 
 class Renderer : public Component
 {
@@ -23,6 +26,14 @@ public:
     // Draws with a lightmap of the lightmap settings.
     bool IsLightmapped() const { return m_LightmapIndex < kLightmappedWithoutMap; }
 
+    // The LOD group the renderer is bound to (instance ID), 0 for none.
+    int32_t GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(int32_t group) { m_LODGroup = group; }
+    // What culling and the render paths see of this renderer (its scene node among it);
+    // null until the concrete renderers supply it.
+    virtual BaseRenderer* GetBaseRenderer() { return nullptr; }
+
 private:
     uint8_t m_LightmapIndex = kNoLightmap;
+    int32_t m_LODGroup = 0;
 };

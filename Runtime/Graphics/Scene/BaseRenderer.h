@@ -15,6 +15,7 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 
 class ChannelAssigns;
+class Component;
 class VBO;
 namespace ShaderKit
 {
@@ -96,6 +97,9 @@ public:
     // 0: not statically batched.
     virtual int32_t GetStaticBatchKey() const { return 0; }
     virtual VBO* GetMeshBuffer() { return nullptr; }
+    // The renderer component scripts see ("OnWillRenderObject" goes to its game object);
+    // null for a one-frame renderer.
+    virtual Component* GetRendererComponent() { return nullptr; }
 
     RendererType GetRendererType() const { return static_cast<RendererType>(m_RendererType); }
 

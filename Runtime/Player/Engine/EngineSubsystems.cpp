@@ -20,6 +20,7 @@
 #include "Runtime/Player/Engine/PendingManagers.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
@@ -48,12 +49,11 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     // (their internal calls are registered with it at once); no script assembly is loaded
     // before the scripting host is read with the other global managers.
     {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
-    {.name = "Script classes",
-     .install = &InstallScriptClasses,
-     .cleanupEngine = &RemoveScriptClassHooks},
+    {.name = "Script classes", .install = &InstallScriptClasses, .cleanupEngine = &RemoveScriptClassHooks},
     {.name = "Shader assets", .install = &InstallShaderAssetClasses},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
+    {.name = "Graphics script bindings", .addScriptBindings = &AddGraphicsScriptBindings},
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},
     {.name = "Application script services", .install = &InstallApplicationPlayerHooks},
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},

@@ -11,12 +11,14 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 
 namespace
@@ -32,7 +34,8 @@ void RecordMessage(Object* receiver, int32_t messageID, MessageData&)
 
 void RegisterListenerMessages()
 {
-    for (const MessageIdentifier* message : {&kOnPreCull, &kOnPreRender, &kOnPostRender})
+    for (const MessageIdentifier* message :
+         {&kOnPreCull, &kOnPreRender, &kOnPostRender, &kOnWillRenderObject})
         RegisterMessageCallback(kCameraListenerClassID, *message, &RecordMessage, 0);
 }
 } // namespace
@@ -51,6 +54,32 @@ void InstallCameraTestClasses()
     ClassImplementation listener = LabelConstructedClass<CameraListener>();
     listener.init = &RegisterListenerMessages;
     InstallClassImplementation(kCameraListenerClassID, listener);
+    InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<TestRenderer>());
+}
+
+TestRenderer::~TestRenderer()
+{
+    if (GetSceneHandle() >= 0)
+        GetRendererScene()->RemoveNode(GetSceneHandle());
+}
+
+void TestRenderer::UpdateTransformInfo()
+{
+    const Transform* transform = GetGameObject().QueryComponent<Transform>();
+    TransformInfo& info = GetTransformInfoForUpdate();
+    info.worldMatrix = transform->GetLocalToWorldMatrix();
+    info.localAABB = AABB(Vector3f::zero, extent);
+    info.worldAABB = AABB(transform->GetPosition(), extent);
+}
+
+void TestRenderer::Register()
+{
+    SetSceneHandle(GetRendererScene()->InsertRenderer(*this));
+}
+
+SceneNode& TestRenderer::Node()
+{
+    return GetRendererScene()->GetNode(GetSceneHandle());
 }
 
 CameraSceneBuilder::~CameraSceneBuilder()
@@ -69,6 +98,16 @@ Camera& CameraSceneBuilder::AddCamera(const char* name, float depth)
     camera.SetDepth(depth);
     camera.SetEnabled(true);
     return camera;
+}
+
+TestRenderer& CameraSceneBuilder::AddRenderer(const char* name, const Vector3f& position)
+{
+    GameObject& gameObject = CreateGameObject(name);
+    gameObject.GetTransform()->SetPosition(position);
+    AddComponent(gameObject, kCameraListenerClassID);
+    TestRenderer& renderer = AddComponent<TestRenderer>(gameObject, ClassID::MeshRenderer);
+    renderer.Register();
+    return renderer;
 }
 
 CameraListener& GetListener(Camera& camera)

@@ -11,6 +11,9 @@
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Graphics/Scene/BaseRenderer.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
 
 // Installed as MeshFilter, a component class these tests do not link otherwise.
 constexpr int32_t kCameraListenerClassID = ClassID::MeshFilter;
@@ -22,6 +25,33 @@ public:
     int32_t GetClassID() const override { return kCameraListenerClassID; }
 
     std::function<void(const char* message)> onMessage;
+};
+
+// Installed as MeshRenderer: a renderer component with a box of its own around its
+// transform's position, a layer and material slots, registered in the renderer scene while
+// it lives.
+class TestRenderer : public Renderer, public BaseRenderer
+{
+public:
+    explicit TestRenderer(MemoryLabel label) : Renderer(label), BaseRenderer(kRendererMesh) {}
+    ~TestRenderer() override;
+    int32_t GetClassID() const override { return ClassID::MeshRenderer; }
+
+    void Render(int32_t, const ChannelAssigns&) override {}
+    void UpdateTransformInfo() override;
+    int32_t GetLayer() const override { return layer; }
+    int32_t GetMaterialCount() const override { return static_cast<int32_t>(materials.size()); }
+    int32_t GetMaterial(int32_t slot) const override { return materials[static_cast<size_t>(slot)]; }
+    BaseRenderer* GetBaseRenderer() override { return this; }
+    Component* GetRendererComponent() override { return this; }
+
+    // Puts the renderer into the renderer scene.
+    void Register();
+    SceneNode& Node();
+
+    Vector3f extent{0.5f, 0.5f, 0.5f};
+    int32_t layer = 0;
+    std::vector<int32_t> materials;
 };
 
 // "OnPreCull <game object>" and so on, in order.
@@ -37,6 +67,8 @@ public:
     ~CameraSceneBuilder();
     // A camera on a new active game object, enabled and so registered, with its listener.
     Camera& AddCamera(const char* name, float depth = 0.0f);
+    // A registered renderer on a new active game object at the position, with a listener.
+    TestRenderer& AddRenderer(const char* name, const Vector3f& position);
 
 private:
     std::vector<int32_t> m_Cameras;

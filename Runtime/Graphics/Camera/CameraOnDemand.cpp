@@ -1,0 +1,86 @@
+// What scripts ask of a camera outside the frame walk: renders on demand, the cubemap
+// renders, making the camera current and clearing its rect. The device and script state a
+// render changes is the render sequence's; these bodies cull and render through it.
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Player/QualitySettings.h"
+
+namespace
+{
+// Clear bits of the device.
+constexpr uint32_t kClearColorDepthStencil = 7;
+constexpr uint32_t kClearDepthStencil = 6;
+} // namespace
+
+bool Camera::CalculateUsingHDR() const
+{
+    const GfxDevice* device = GetGfxDevice();
+    if (!m_HDR || device == nullptr ||
+        !GetGraphicsCaps().supportsRenderTextureFormat[device->GetDefaultHDRRTFormat()])
+        return false;
+    const QualitySettings* quality = TryGetQualitySettings();
+    const int32_t antiAliasing =
+        quality != nullptr && quality->GetLevelCount() > 0 ? quality->GetCurrent().antiAliasing : 0;
+    return antiAliasing == 0 || CalculateRenderingPath() == kRenderPathPrePass;
+}
+
+void Camera::RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag)
+{
+    RenderManager* manager = GetRenderManager();
+    const int32_t previousCamera = manager != nullptr ? manager->GetCurrentCamera() : 0;
+    if (manager != nullptr)
+        manager->SetCurrentCamera(GetInstanceID());
+    if (m_ImplicitAspect)
+        ResetAspect();
+    CullResults results;
+    CustomCull(replacementShader, tag, results);
+    GfxDevice* device = GetGfxDevice();
+    const bool beganFrame = device != nullptr && !device->IsInsideFrame();
+    if (beganFrame)
+        device->BeginFrame();
+    Render(results, renderFlags | (replacementShader != 0 ? kRenderFlagOnDemand | kRenderFlagReplacementShader
+                                                          : kRenderFlagOnDemand));
+    if ((renderFlags & kRenderFlagDontRestore) == 0 && manager != nullptr)
+        manager->SetCurrentCamera(previousCamera);
+    if (beganFrame)
+        device->EndFrame();
+}
+
+// Render textures are all two-dimensional until they carry a dimension of their own.
+bool Camera::RenderToCubemap(RenderTexture& texture, int32_t faceMask)
+{
+    (void)faceMask;
+    ErrorStringObject("Render texture must be a cubemap", texture.GetInstanceID());
+    return false;
+}
+
+void Camera::SetupCurrent()
+{
+    if (RenderManager* manager = GetRenderManager())
+        manager->SetCurrentCamera(GetInstanceID());
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    SetGLViewport(GetScreenViewportRect(false));
+    device->SetViewMatrix(GetWorldToCameraMatrix());
+    device->SetProjectionMatrix(GetProjectionMatrix());
+}
+
+void Camera::DoClear()
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || m_ClearFlags == kDontClear)
+        return;
+    const uint32_t bits = m_ClearFlags == kDepthOnly ? kClearDepthStencil : kClearColorDepthStencil;
+    RectInt rect = RectfToRectInt(GetRenderRectangle());
+    FlipScreenRectIfNeeded(*device, rect);
+    device->SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    device->Clear(bits, m_BackGroundColor, 1.0f, 0);
+    device->DisableScissor();
+}

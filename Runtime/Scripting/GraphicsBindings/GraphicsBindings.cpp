@@ -1,0 +1,8 @@
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+
+#include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+
+void AddGraphicsScriptBindings()
+{
+    AddCameraInternalCalls();
+}

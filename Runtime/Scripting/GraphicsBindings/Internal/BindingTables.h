@@ -1,0 +1,5 @@
+#pragma once
+
+// The tables of the graphics binding family, one per managed class family and file;
+// AddGraphicsScriptBindings adds them all.
+void AddCameraInternalCalls();

@@ -1,0 +1,4 @@
+namespace VexelEngine
+{
+    public sealed class Cubemap : Texture { }
+}
