@@ -5,7 +5,6 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
-#include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
@@ -29,6 +28,5 @@ void InstallGraphicsClasses()
     ClassImplementation camera = LabelConstructedClass<Camera>();
     camera.init = &Camera::InitializeClass;
     InstallClassImplementation(ClassID::Camera, camera);
-    InstallClassImplementation(ClassID::LightmapSettings, LabelConstructedClass<LightmapSettings>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
 }

@@ -345,7 +345,11 @@ LightmapSettings::Lightmaps MakeLightmaps(int32_t count)
 {
     LightmapSettings::Lightmaps lightmaps(kMemTempAlloc);
     for (int32_t i = 0; i < count; ++i)
-        lightmaps.push_back(LightmapSettings::LightmapData{100 + i, 0});
+    {
+        LightmapSettings::LightmapData data;
+        data.m_Lightmap = PPtr<Texture2D>(100 + i);
+        lightmaps.push_back(data);
+    }
     return lightmaps;
 }
 
@@ -358,6 +362,7 @@ TEST(LevelLoadingDeathTest, AnAdditiveLevelsLightmapsJoinTheCurrentOnesAndItsSet
             LightmapSettings* current = TryGetLightmapSettings();
             CHILD_CHECK(current != nullptr);
             current->SetLightmaps(MakeLightmaps(2));
+            current->SetLightmapsMode(LightmapSettings::kSingleLightmaps);
             struct Case
             {
                 int32_t loadedLightmaps;
@@ -398,7 +403,7 @@ TEST(LevelLoadingDeathTest, AnAdditiveLevelsLightmapsJoinTheCurrentOnesAndItsSet
                 CHILD_CHECK(TryGetLightmapSettings() == current);
                 CHILD_CHECK(GetLoadedLevelIndex() == 0);
             }
-            CHILD_CHECK(current->GetLightmaps()[5].lightmap == 100);
+            CHILD_CHECK(current->GetLightmaps()[5].m_Lightmap.GetInstanceID() == 100);
         });
 }
 
