@@ -49,11 +49,6 @@ const LightmapKeywords& RegisterLightmapKeywords()
     return s_Keywords;
 }
 
-void ApplyObjectMatrix(const Matrix4x4f& matrix, int32_t transformType)
-{
-    GetGfxDevice()->SetWorldMatrixAndType(matrix, transformType);
-}
-
 bool SetupObjectLightmaps(const LightmapSettings& settings, int32_t lightmapIndex, const Vector4f& tilingOffset,
                           bool setMatrix)
 {

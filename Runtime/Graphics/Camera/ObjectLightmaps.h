@@ -1,12 +1,11 @@
 #pragma once
 
-// Per-renderer set-up the render paths share: the object matrix handed to the device, and
-// the lightmap keywords and textures of one renderer. Main thread; the keyword set and the
-// device's built-in values are global state.
+// The lightmap keywords and textures of one renderer, set before it draws (the object
+// matrix goes through ApplyObjectMatrix, Runtime/GfxDevice/DrawBatcher.h). Main thread; the
+// keyword set and the device's built-in values are global state.
 
 #include <cstdint>
 
-#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
@@ -23,9 +22,6 @@ struct LightmapKeywords
 // "LIGHTMAP_OFF", "LIGHTMAP_ON", "DIRLIGHTMAP_OFF", "DIRLIGHTMAP_ON", registered in that
 // order the first time they are asked for.
 const LightmapKeywords& RegisterLightmapKeywords();
-
-// The object's world matrix with its transform type (scale kind) to the device.
-void ApplyObjectMatrix(const Matrix4x4f& matrix, int32_t transformType);
 
 // For a renderer whose lightmap index selects an entry with a first map: switches the
 // keywords on (directional ones in the directional mode), binds the three maps (the default

@@ -65,7 +65,7 @@ void WarmupAllShaders()
     LoadFullScreenOrtho(-1.0f, 100.0f, false, device);
 
     dynamic_array<int32_t> shaderIDs(kMemTempAlloc);
-    FindAllDerivedObjectIDs(ClassID::Shader, &shaderIDs, false);
+    FindAllDerivedObjectIDs(ClassID::Shader, &shaderIDs, true);
     core::set<const void*> warmedPasses;
     core::set<const ShaderVariantList*> warmedLists;
     dynamic_array<ShaderWarmupPass> passes(kMemTempAlloc);
