@@ -141,16 +141,20 @@ void LightProbes::SetBakedData(const dynamic_array<Vector3f>& positions,
 Vector4f LightProbes::GetBarycentricWeights(const Vector3f& position, int32_t cell, float& t) const
 {
     const Tetrahedron& tet = m_Tetrahedra[static_cast<size_t>(cell)];
+    if (tet.indices[3] < 0)
+        return GetOuterCellWeights(position, tet, t);
+    // Inline: the hinted look-up of a renderer that stays in its cell is this and a test.
     const Matrix3x4f& m = tet.matrix;
-    if (tet.indices[3] >= 0)
-    {
-        const Vector3f d = position - m_BakedPositions[static_cast<size_t>(tet.indices[3])];
-        const float w0 = m.Get(0, 0) * d.x + m.Get(0, 1) * d.y + m.Get(0, 2) * d.z;
-        const float w1 = m.Get(1, 0) * d.x + m.Get(1, 1) * d.y + m.Get(1, 2) * d.z;
-        const float w2 = m.Get(2, 0) * d.x + m.Get(2, 1) * d.y + m.Get(2, 2) * d.z;
-        return Vector4f(w0, w1, w2, 1.0f - w0 - w1 - w2);
-    }
+    const Vector3f d = position - m_BakedPositions[static_cast<size_t>(tet.indices[3])];
+    const float w0 = m.Get(0, 0) * d.x + m.Get(0, 1) * d.y + m.Get(0, 2) * d.z;
+    const float w1 = m.Get(1, 0) * d.x + m.Get(1, 1) * d.y + m.Get(1, 2) * d.z;
+    const float w2 = m.Get(2, 0) * d.x + m.Get(2, 1) * d.y + m.Get(2, 2) * d.z;
+    return Vector4f(w0, w1, w2, 1.0f - w0 - w1 - w2);
+}
 
+Vector4f LightProbes::GetOuterCellWeights(const Vector3f& position, const Tetrahedron& tet, float& t) const
+{
+    const Matrix3x4f& m = tet.matrix;
     const Vector3f& p0 = m_BakedPositions[static_cast<size_t>(tet.indices[0])];
     const Vector3f& p1 = m_BakedPositions[static_cast<size_t>(tet.indices[1])];
     const Vector3f& p2 = m_BakedPositions[static_cast<size_t>(tet.indices[2])];
@@ -172,27 +176,28 @@ Vector4f LightProbes::GetBarycentricWeights(const Vector3f& position, int32_t ce
 int32_t LightProbes::FindCell(const Vector3f& position, int32_t& cell, Vector4f& weights, float& t) const
 {
     const auto cells = static_cast<int32_t>(m_Tetrahedra.size());
-    const auto inside = [cells](int32_t index) { return index >= 0 && index < cells; };
-    if (!inside(cell))
-        cell = 0;
+    int32_t current = cell >= 0 && cell < cells ? cell : 0;
     int32_t steps = 0;
     int32_t previous = -1;
     int32_t beforePrevious = -1;
+    Vector4f w(0.0f, 0.0f, 0.0f, 0.0f);
     while (steps < cells)
     {
-        weights = GetBarycentricWeights(position, cell, t);
+        w = GetBarycentricWeights(position, current, t);
         ++steps;
-        if (weights.x >= 0.0f && weights.y >= 0.0f && weights.z >= 0.0f && weights.w >= 0.0f)
+        if (w.x >= 0.0f && w.y >= 0.0f && w.z >= 0.0f && w.w >= 0.0f)
             break;
-        if (cell == beforePrevious)
+        if (current == beforePrevious)
             break;
-        const int32_t next = m_Tetrahedra[static_cast<size_t>(cell)].neighbors[SmallestWeightFace(weights)];
+        const int32_t next = m_Tetrahedra[static_cast<size_t>(current)].neighbors[SmallestWeightFace(w)];
         beforePrevious = previous;
-        previous = cell;
-        cell = next;
-        if (!inside(cell))
+        previous = current;
+        current = next;
+        if (current < 0 || current >= cells)
             break;
     }
+    cell = current;
+    weights = w;
     return steps;
 }
 

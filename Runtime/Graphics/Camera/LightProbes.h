@@ -86,6 +86,7 @@ public:
     const dynamic_array<Vector3f>& GetHullRays() const { return m_HullRays; }
 
 private:
+    Vector4f GetOuterCellWeights(const Vector3f& position, const Tetrahedron& cell, float& t) const;
     // Drops the cells, with an error, when the set is not consistent.
     void CheckLoadedData();
 
