@@ -97,7 +97,8 @@ bool IsLightProbeDataConsistent(const dynamic_array<Vector3f>& positions,
     const size_t probes = positions.size();
     if (coefficients.size() != probes || hullRays.size() != probes)
         return false;
-    const auto isProbe = [probes](int32_t index) { return index >= 0 && static_cast<size_t>(index) < probes; };
+    const auto isProbe = [probes](int32_t index)
+    { return index >= 0 && static_cast<size_t>(index) < probes; };
     for (const Tetrahedron& cell : tetrahedra)
     {
         if (!isProbe(cell.indices[0]) || !isProbe(cell.indices[1]) || !isProbe(cell.indices[2]))
@@ -118,11 +119,12 @@ void LightProbes::CheckLoadedData()
 {
     if (IsLightProbeDataConsistent(m_BakedPositions, m_BakedCoefficients, m_Tetrahedra, m_HullRays))
         return;
-    ErrorString(Format("The light probes \"%s\" are inconsistent (%i probes, %i coefficient sets, %i hull rays, "
-                       "%i tetrahedra); they light nothing.",
-                       GetName(), static_cast<int32_t>(m_BakedPositions.size()),
-                       static_cast<int32_t>(m_BakedCoefficients.size()), static_cast<int32_t>(m_HullRays.size()),
-                       static_cast<int32_t>(m_Tetrahedra.size())));
+    ErrorString(
+        Format("The light probes \"%s\" are inconsistent (%i probes, %i coefficient sets, %i hull rays, "
+               "%i tetrahedra); they light nothing.",
+               GetName(), static_cast<int32_t>(m_BakedPositions.size()),
+               static_cast<int32_t>(m_BakedCoefficients.size()), static_cast<int32_t>(m_HullRays.size()),
+               static_cast<int32_t>(m_Tetrahedra.size())));
     m_Tetrahedra.clear();
 }
 
@@ -163,10 +165,11 @@ Vector4f LightProbes::GetOuterCellWeights(const Vector3f& position, const Tetrah
         return Vector4f(0.0f, 0.0f, 0.0f, -1.0f);
     float coefficient[3];
     for (int row = 0; row < 3; ++row)
-        coefficient[row] = m.Get(row, 0) * position.x + m.Get(row, 1) * position.y + m.Get(row, 2) * position.z +
-                           m.Get(row, 3);
-    t = tet.indices[3] == kCubicCell ? SolveLightProbeCubic(coefficient[0], coefficient[1], coefficient[2])
-                                     : SolveLightProbeQuadratic(coefficient[0], coefficient[1], coefficient[2]);
+        coefficient[row] = m.Get(row, 0) * position.x + m.Get(row, 1) * position.y +
+                           m.Get(row, 2) * position.z + m.Get(row, 3);
+    t = tet.indices[3] == kCubicCell
+            ? SolveLightProbeCubic(coefficient[0], coefficient[1], coefficient[2])
+            : SolveLightProbeQuadratic(coefficient[0], coefficient[1], coefficient[2]);
     const Vector3f q0 = p0 + t * m_HullRays[static_cast<size_t>(tet.indices[0])];
     const Vector3f q1 = p1 + t * m_HullRays[static_cast<size_t>(tet.indices[1])];
     const Vector3f q2 = p2 + t * m_HullRays[static_cast<size_t>(tet.indices[2])];
@@ -201,8 +204,9 @@ int32_t LightProbes::FindCell(const Vector3f& position, int32_t& cell, Vector4f&
     return steps;
 }
 
-void LightProbes::GetInterpolatedLightProbe(const Vector3f& position, BaseRenderer* renderer, float* coefficients,
-                                            int32_t& cell, Vector4f& weights, float& t) const
+void LightProbes::GetInterpolatedLightProbe(const Vector3f& position, BaseRenderer* renderer,
+                                            float* coefficients, int32_t& cell, Vector4f& weights,
+                                            float& t) const
 {
     std::fill(coefficients, coefficients + LightProbeCoefficients::kCount, 0.0f);
     const auto cells = static_cast<int32_t>(m_Tetrahedra.size());
@@ -235,8 +239,9 @@ bool LightProbes::SetBakedCoefficients(const float* coefficients, int32_t count)
     const auto probes = static_cast<int32_t>(m_BakedPositions.size());
     if (coefficients == nullptr || count != probes * LightProbeCoefficients::kCount)
     {
-        ErrorString(Format("Number of coefficient sets (%i) has to be equal to current light probe count (%i).",
-                           count / LightProbeCoefficients::kCount, probes));
+        ErrorString(
+            Format("Number of coefficient sets (%i) has to be equal to current light probe count (%i).",
+                   count / LightProbeCoefficients::kCount, probes));
         return false;
     }
     m_BakedCoefficients.resize_uninitialized(static_cast<size_t>(probes));

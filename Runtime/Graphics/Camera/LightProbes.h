@@ -111,9 +111,8 @@ float SolveLightProbeQuadratic(float a, float b, float c);
 
 VEXEL_VALUE_SERIALIZE_TRAITS(Matrix3x4f, "Matrix3x4f", 48)
 {
-    static constexpr const char* kNames[3][4] = {{"e00", "e01", "e02", "e03"},
-                                                 {"e10", "e11", "e12", "e13"},
-                                                 {"e20", "e21", "e22", "e23"}};
+    static constexpr const char* kNames[3][4] = {
+        {"e00", "e01", "e02", "e03"}, {"e10", "e11", "e12", "e13"}, {"e20", "e21", "e22", "e23"}};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 4; ++column)
             transfer.Transfer(data.Get(row, column), kNames[row][column]);

@@ -43,10 +43,11 @@ void LightmapSettings::AppendLightmaps(const Lightmaps& lightmaps)
     if (current + incoming > kMaxLightmaps)
     {
         const int32_t room = std::max(kMaxLightmaps - current, 0);
-        ErrorString(Format("Can't append %i lightmaps, since that would exceed the %i lightmaps limit. Appending "
-                           "only %i lightmaps. Objects that use lightmaps past that limit won't get proper "
-                           "lightmaps.",
-                           incoming, kMaxLightmaps, room));
+        ErrorString(
+            Format("Can't append %i lightmaps, since that would exceed the %i lightmaps limit. Appending "
+                   "only %i lightmaps. Objects that use lightmaps past that limit won't get proper "
+                   "lightmaps.",
+                   incoming, kMaxLightmaps, room));
         incoming = room;
     }
     if (incoming < 1)
@@ -62,8 +63,9 @@ LightProbes* LightmapSettings::GetLightProbes() const
     if (m_LightProbes.GetInstanceID() == 0)
         return nullptr;
     Object* object = InstanceIDToObject(m_LightProbes.GetInstanceID());
-    return object != nullptr && object->GetClassID() == ClassID::LightProbes ? static_cast<LightProbes*>(object)
-                                                                              : nullptr;
+    return object != nullptr && object->GetClassID() == ClassID::LightProbes
+               ? static_cast<LightProbes*>(object)
+               : nullptr;
 }
 
 void LightmapSettings::SetLightProbes(int32_t lightProbesInstanceID)

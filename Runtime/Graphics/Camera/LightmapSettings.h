@@ -51,7 +51,8 @@ public:
         TextureID thirdLightmap = 0;
     };
 
-    explicit LightmapSettings(MemoryLabel label) : LevelGameManager(label), m_Lightmaps(label), m_TextureIDs(label)
+    explicit LightmapSettings(MemoryLabel label)
+        : LevelGameManager(label), m_Lightmaps(label), m_TextureIDs(label)
     {
     }
 

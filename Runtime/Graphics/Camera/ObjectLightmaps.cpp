@@ -37,7 +37,8 @@ TextureID OrDefaultTexture(TextureID id)
     if (id != 0)
         return id;
     const DefaultTextureHooks& hooks = HookSlot<DefaultTextureHooks>::Get();
-    return hooks.getDefaultTextureIDForDimension != nullptr ? hooks.getDefaultTextureIDForDimension(kTexDim2D) : 0;
+    return hooks.getDefaultTextureIDForDimension != nullptr ? hooks.getDefaultTextureIDForDimension(kTexDim2D)
+                                                            : 0;
 }
 } // namespace
 
@@ -49,8 +50,8 @@ const LightmapKeywords& RegisterLightmapKeywords()
     return s_Keywords;
 }
 
-bool SetupObjectLightmaps(const LightmapSettings& settings, int32_t lightmapIndex, const Vector4f& tilingOffset,
-                          bool setMatrix)
+bool SetupObjectLightmaps(const LightmapSettings& settings, int32_t lightmapIndex,
+                          const Vector4f& tilingOffset, bool setMatrix)
 {
     const LightmapKeywords& keywords = RegisterLightmapKeywords();
     ShaderKeywordSet& globalKeywords = GlobalShaderKeywordSet();
@@ -75,8 +76,8 @@ bool SetupObjectLightmaps(const LightmapSettings& settings, int32_t lightmapInde
     const LightmapSlots& slots = GetLightmapSlots();
     BuiltinShaderParamValues& values = GetGfxDevice()->GetBuiltinParamValues();
     values.textures[slots.lightmap].SetTexture(entry.lightmap, kTexDim2D, nullptr, nullptr);
-    values.textures[slots.indirectLightmap].SetTexture(OrDefaultTexture(entry.indirectLightmap), kTexDim2D, nullptr,
-                                                       nullptr);
+    values.textures[slots.indirectLightmap].SetTexture(OrDefaultTexture(entry.indirectLightmap), kTexDim2D,
+                                                       nullptr, nullptr);
     values.textures[slots.thirdLightmap].SetTexture(OrDefaultTexture(entry.thirdLightmap), kTexDim2D, nullptr,
                                                     nullptr);
     values.vectors[slots.scaleOffset] = tilingOffset;

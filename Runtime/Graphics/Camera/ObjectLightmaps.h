@@ -29,5 +29,5 @@ const LightmapKeywords& RegisterLightmapKeywords();
 // vexel_LightmapThird, sets vexel_LightmapST to tilingOffset (scale x, y; offset z, w) and,
 // with setMatrix, vexel_LightmapMatrix to the same scale and offset; true. Otherwise
 // switches the keywords off and changes no texture or value; false.
-bool SetupObjectLightmaps(const LightmapSettings& settings, int32_t lightmapIndex, const Vector4f& tilingOffset,
-                          bool setMatrix);
+bool SetupObjectLightmaps(const LightmapSettings& settings, int32_t lightmapIndex,
+                          const Vector4f& tilingOffset, bool setMatrix);

@@ -55,7 +55,10 @@ public:
     void SetFlareStrength(float strength);
     void SetFlareFadeSpeed(float speed);
     // The material's instance ID, 0 for none.
-    void SetSkyboxMaterial(int32_t materialInstanceID) { m_SkyboxMaterial = PPtr<Material>(materialInstanceID); }
+    void SetSkyboxMaterial(int32_t materialInstanceID)
+    {
+        m_SkyboxMaterial = PPtr<Material>(materialInstanceID);
+    }
 
     bool GetUseFog() const { return m_Fog; }
     int32_t GetFogMode() const { return m_FogMode; }

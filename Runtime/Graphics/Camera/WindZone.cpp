@@ -23,8 +23,9 @@ Vector4f WindZone::ComputeWindForce(const AABB& bounds, float time) const
 {
     const Vector3f& center = bounds.m_Center;
     const float phase = time * kPI * m_WindPulseFrequency + 0.1f * center.x + 0.1f * center.z;
-    const float pulse =
-        1.0f + m_WindPulseMagnitude * (std::cos(phase) + std::cos(0.375f * phase) + std::cos(0.05f * phase)) * 0.333f;
+    const float pulse = 1.0f + m_WindPulseMagnitude *
+                                   (std::cos(phase) + std::cos(0.375f * phase) + std::cos(0.05f * phase)) *
+                                   0.333f;
     const Transform& transform = *GetGameObject().GetTransform();
     if (m_Mode == kDirectional)
     {

@@ -12,7 +12,8 @@ Matrix3x4f InverseOfColumns(const Vector3f& a, const Vector3f& b, const Vector3f
     // The rows of the inverse of the matrix with columns a, b, c are the cross products of
     // the other two columns over the determinant.
     const float determinant = Dot(a, Cross(b, c));
-    const Vector3f rows[3] = {Cross(b, c) / determinant, Cross(c, a) / determinant, Cross(a, b) / determinant};
+    const Vector3f rows[3] = {Cross(b, c) / determinant, Cross(c, a) / determinant,
+                              Cross(a, b) / determinant};
     Matrix3x4f matrix;
     for (int row = 0; row < 3; ++row)
     {
@@ -39,8 +40,9 @@ void LightProbeSet::AddInnerCell(int32_t i0, int32_t i1, int32_t i2, int32_t i3)
     std::copy_n(indices, 4, cell.indices);
     std::fill_n(cell.neighbors, 4, -1);
     const Vector3f& p3 = positions[static_cast<size_t>(i3)];
-    cell.matrix = InverseOfColumns(positions[static_cast<size_t>(i0)] - p3, positions[static_cast<size_t>(i1)] - p3,
-                                   positions[static_cast<size_t>(i2)] - p3);
+    cell.matrix =
+        InverseOfColumns(positions[static_cast<size_t>(i0)] - p3, positions[static_cast<size_t>(i1)] - p3,
+                         positions[static_cast<size_t>(i2)] - p3);
     tetrahedra.push_back(cell);
 }
 
@@ -156,7 +158,8 @@ LightProbeSet MakeTetrahedronProbeSet()
 LightProbeSet MakeProbeGrid(int32_t cubesX, int32_t cubesY, int32_t cubesZ)
 {
     LightProbeSet set;
-    const auto probe = [=](int32_t x, int32_t y, int32_t z) { return (z * (cubesY + 1) + y) * (cubesX + 1) + x; };
+    const auto probe = [=](int32_t x, int32_t y, int32_t z)
+    { return (z * (cubesY + 1) + y) * (cubesX + 1) + x; };
     for (int32_t z = 0; z <= cubesZ; ++z)
         for (int32_t y = 0; y <= cubesY; ++y)
             for (int32_t x = 0; x <= cubesX; ++x)
@@ -169,11 +172,13 @@ LightProbeSet MakeProbeGrid(int32_t cubesX, int32_t cubesY, int32_t cubesZ)
         for (int32_t y = 0; y < cubesY; ++y)
             for (int32_t x = 0; x < cubesX; ++x)
             {
-                const auto corner = [&](int32_t i, int32_t j, int32_t k) { return probe(x + i, y + j, z + k); };
+                const auto corner = [&](int32_t i, int32_t j, int32_t k)
+                { return probe(x + i, y + j, z + k); };
                 // The four corners of one parity make the middle cell; each corner of the
                 // other parity makes a cell with its three neighbours.
                 const int32_t parity = (x + y + z) & 1;
-                const auto middle = [&](int32_t i, int32_t j, int32_t k) { return ((i + j + k) & 1) == parity; };
+                const auto middle = [&](int32_t i, int32_t j, int32_t k)
+                { return ((i + j + k) & 1) == parity; };
                 int32_t centre[4];
                 int32_t count = 0;
                 for (int32_t c = 0; c < 8; ++c)
@@ -185,7 +190,8 @@ LightProbeSet MakeProbeGrid(int32_t cubesX, int32_t cubesY, int32_t cubesZ)
                     const int32_t i = c & 1, j = c >> 1 & 1, k = c >> 2 & 1;
                     if (middle(i, j, k))
                         continue;
-                    set.AddInnerCell(corner(i, j, k), corner(1 - i, j, k), corner(i, 1 - j, k), corner(i, j, 1 - k));
+                    set.AddInnerCell(corner(i, j, k), corner(1 - i, j, k), corner(i, 1 - j, k),
+                                     corner(i, j, 1 - k));
                 }
             }
     set.ConnectCells();

@@ -48,7 +48,10 @@ protected:
         m_Probes->GetInterpolatedLightProbe(position, renderer, query.sh, query.cell, query.weights, query.t);
         return query;
     }
-    const Vector3f& Position(int32_t probe) const { return m_Probes->GetPositions()[static_cast<size_t>(probe)]; }
+    const Vector3f& Position(int32_t probe) const
+    {
+        return m_Probes->GetPositions()[static_cast<size_t>(probe)];
+    }
 
     ScopedLightingObject<LightProbes> m_Probes{ClassID::LightProbes};
 };
@@ -142,8 +145,9 @@ TEST_F(LightProbesTest, CoefficientsAreReplacedOnlyWhole)
     {
         LogCapture log;
         EXPECT_FALSE(single->SetBakedCoefficients(values.data(), 26));
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{"Number of coefficient sets (0) has to be equal to current "
-                                                        "light probe count (1)."});
+        EXPECT_EQ(log.Texts(),
+                  std::vector<std::string>{"Number of coefficient sets (0) has to be equal to current "
+                                           "light probe count (1)."});
     }
     EXPECT_EQ(single->GetCoefficients()[0].sh[3], 3.0f);
     EXPECT_TRUE(single->SetBakedCoefficients(values.data(), 27));
@@ -153,11 +157,13 @@ TEST_F(LightProbesTest, CoefficientsAreReplacedOnlyWhole)
 TEST_F(LightProbesTest, TheClosedFormsFindARootOfTheirEquation)
 {
     // (a, b, c) of t^3 + a t^2 + b t + c: three real roots (D < 0), one (D > 0), a triple one.
-    const float cubics[][3] = {{-6.0f, 11.0f, -6.0f}, {0.0f, 1.0f, -2.0f}, {3.0f, 3.0f, 1.0f}, {-1.5f, 0.2f, 4.0f}};
+    const float cubics[][3] = {
+        {-6.0f, 11.0f, -6.0f}, {0.0f, 1.0f, -2.0f}, {3.0f, 3.0f, 1.0f}, {-1.5f, 0.2f, 4.0f}};
     for (const auto& c : cubics)
     {
         const double t = SolveLightProbeCubic(c[0], c[1], c[2]);
-        EXPECT_NEAR(t * t * t + c[0] * t * t + c[1] * t + c[2], 0.0, 1e-5) << c[0] << " " << c[1] << " " << c[2];
+        EXPECT_NEAR(t * t * t + c[0] * t * t + c[1] * t + c[2], 0.0, 1e-5)
+            << c[0] << " " << c[1] << " " << c[2];
     }
     EXPECT_NEAR(SolveLightProbeCubic(-6.0f, 11.0f, -6.0f), 3.0f, 1e-5f);
     // a ~ 0: linear; a ~ 0 and b ~ 0: nothing to solve; a real pair; no real root.
@@ -190,10 +196,12 @@ TEST_F(LightProbesTest, InconsistentLoadedDataLightsNothing)
         LogCapture log;
         written->SetBakedData(set.positions, set.coefficients, set.tetrahedra, set.hullRays);
         EXPECT_EQ(log.Messages().size(), 1u) << c.what;
-        ASSERT_FALSE(IsLightProbeDataConsistent(set.positions, set.coefficients, set.tetrahedra, set.hullRays));
+        ASSERT_FALSE(
+            IsLightProbeDataConsistent(set.positions, set.coefficients, set.tetrahedra, set.hullRays));
         EXPECT_TRUE(written->GetTetrahedra().empty()) << c.what;
     }
-    EXPECT_TRUE(IsLightProbeDataConsistent(good.positions, good.coefficients, good.tetrahedra, good.hullRays));
+    EXPECT_TRUE(
+        IsLightProbeDataConsistent(good.positions, good.coefficients, good.tetrahedra, good.hullRays));
 }
 
 TEST_F(LightProbesTest, ReadsWhatItWritesAndChecksIt)
@@ -213,8 +221,9 @@ TEST_F(LightProbesTest, ReadsWhatItWritesAndChecksIt)
     std::memcpy(bytes.data() + cellsStart + 4, &bad, 4);
     LogCapture log;
     ReadObjectFromMemory(*loaded, bytes, kNoTransferInstructionFlags);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"The light probes \"\" are inconsistent (4 probes, 4 coefficient "
-                                                    "sets, 4 hull rays, 5 tetrahedra); they light nothing."});
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"The light probes \"\" are inconsistent (4 probes, 4 coefficient "
+                                       "sets, 4 hull rays, 5 tetrahedra); they light nothing."});
     EXPECT_TRUE(loaded->GetTetrahedra().empty());
 
     TypeTreeNode tree;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Graphics/Camera/LightProbeGroup.h"
@@ -63,10 +62,12 @@ TEST_F(LightmapSettingsTest, AppendingStopsAtTheLimitWithAnError)
     const Case cases[] = {
         {3, 5, 8, nullptr},
         {250, 10, 254,
-         "Can't append 10 lightmaps, since that would exceed the 254 lightmaps limit. Appending only 4 lightmaps. "
+         "Can't append 10 lightmaps, since that would exceed the 254 lightmaps limit. Appending only 4 "
+         "lightmaps. "
          "Objects that use lightmaps past that limit won't get proper lightmaps."},
         {254, 2, 254,
-         "Can't append 2 lightmaps, since that would exceed the 254 lightmaps limit. Appending only 0 lightmaps. "
+         "Can't append 2 lightmaps, since that would exceed the 254 lightmaps limit. Appending only 0 "
+         "lightmaps. "
          "Objects that use lightmaps past that limit won't get proper lightmaps."},
     };
     for (const Case& c : cases)
@@ -74,12 +75,14 @@ TEST_F(LightmapSettingsTest, AppendingStopsAtTheLimitWithAnError)
         m_Settings->SetLightmaps(MakeLightmaps(c.current));
         LogCapture log;
         m_Settings->AppendLightmaps(MakeLightmaps(c.appended, 500));
-        EXPECT_EQ(log.Texts(), c.error != nullptr ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        EXPECT_EQ(log.Texts(),
+                  c.error != nullptr ? std::vector<std::string>{c.error} : std::vector<std::string>{});
         ASSERT_EQ(m_Settings->GetLightmaps().size(), c.after);
         ASSERT_EQ(m_Settings->GetLightmapTextureIDs().size(), c.after);
         if (c.after > static_cast<size_t>(c.current))
         {
-            EXPECT_EQ(m_Settings->GetLightmaps()[static_cast<size_t>(c.current)].m_Lightmap.GetInstanceID(), 500);
+            EXPECT_EQ(m_Settings->GetLightmaps()[static_cast<size_t>(c.current)].m_Lightmap.GetInstanceID(),
+                      500);
             EXPECT_EQ(m_Settings->GetLightmapTextureIDs().back().lightmap,
                       1500 + static_cast<int32_t>(c.after) - c.current - 1);
         }

@@ -147,20 +147,21 @@ TEST(QualityPassFilter, OnlySoftVegetationCanBeGranted)
         bool allowed;
     };
     const Case cases[] = {
-        {true, 0, true},   {true, 1, true},   {false, 1, false},      {false, 0, true},
-        {true, 2, false},  {false, 2, false}, {true, 0x10000, true},  {true, 3, false},
+        {true, 0, true},  {true, 1, true},   {false, 1, false},     {false, 0, true},
+        {true, 2, false}, {false, 2, false}, {true, 0x10000, true}, {true, 3, false},
     };
     for (const Case& c : cases)
     {
         quality->SetSoftVegetation(c.softVegetation);
         EXPECT_EQ(GetQualitySoftVegetation(), c.softVegetation ? 1 : 0);
-        EXPECT_EQ(CheckPassOptionsAllowedByQuality(c.required), c.allowed) << c.softVegetation << " " << c.required;
+        EXPECT_EQ(CheckPassOptionsAllowedByQuality(c.required), c.allowed)
+            << c.softVegetation << " " << c.required;
     }
 }
 
-// The first shader (lowest instance ID)'s two passes share one variant list of three masks; every later shader has
-// a pass without programs (drawn once with the keywords as they are), a pass with two stage
-// lists (the longer is taken) and a grab pass (never drawn).
+// The first shader (lowest instance ID)'s two passes share one variant list of three masks; every later
+// shader has a pass without programs (drawn once with the keywords as they are), a pass with two stage lists
+// (the longer is taken) and a grab pass (never drawn).
 struct WarmupShaders
 {
     static constexpr uint64_t kShared[3] = {0, 1, 6};
@@ -188,7 +189,8 @@ TEST(ShaderWarmup, WithoutShadersLogsNoneThroughTheConsole)
 {
     LogCapture log;
     WarmupAllShaders();
-    EXPECT_TRUE(std::regex_match(log.Console(), std::regex("Shader warmup: 0 shaders 0 combinations [0-9]+\\.[0-9]{3}s\n")))
+    EXPECT_TRUE(std::regex_match(log.Console(),
+                                 std::regex("Shader warmup: 0 shaders 0 combinations [0-9]+\\.[0-9]{3}s\n")))
         << log.Console();
 }
 

@@ -88,9 +88,10 @@ TEST_F(RenderSettingsTest, StoresItsFieldsInOrderWithTheAtmosphereFlagged)
 {
     TypeTreeNode tree;
     GenerateTypeTree(*m_Settings, tree, kNoTransferInstructionFlags);
-    const char* const names[] = {"m_Fog",           "m_FogColor",      "m_FogMode",        "m_FogDensity",
-                                 "m_LinearFogStart", "m_LinearFogEnd",  "m_AmbientLight",   "m_SkyboxMaterial",
-                                 "m_HaloStrength",   "m_FlareStrength", "m_FlareFadeSpeed", "m_HaloTexture",
+    const char* const names[] = {"m_Fog",           "m_FogColor",       "m_FogMode",
+                                 "m_FogDensity",    "m_LinearFogStart", "m_LinearFogEnd",
+                                 "m_AmbientLight",  "m_SkyboxMaterial", "m_HaloStrength",
+                                 "m_FlareStrength", "m_FlareFadeSpeed", "m_HaloTexture",
                                  "m_SpotCookie"};
     ASSERT_EQ(tree.children.size(), std::size(names));
     size_t i = 0;
@@ -178,7 +179,8 @@ TEST_F(RenderSettingsTest, HaloAndFlareSettersRebuildEveryLight)
 {
     static std::vector<int32_t> s_Updated;
     ScopedHookOverride<SceneLightingHooks> hooks;
-    hooks.Entries().updateLightHaloAndFlare = [](Object& light) { s_Updated.push_back(light.GetInstanceID()); };
+    hooks.Entries().updateLightHaloAndFlare = [](Object& light)
+    { s_Updated.push_back(light.GetInstanceID()); };
     const ScopedTestObject first(ClassID::Light);
     const ScopedTestObject second(ClassID::Light);
 

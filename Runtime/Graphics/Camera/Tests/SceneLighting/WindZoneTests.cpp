@@ -47,7 +47,8 @@ TEST_F(WindZoneTest, OppositeZonesCancelButAddTheirTurbulence)
 {
     AddZone(Vector3f(0.0f, 0.0f, 0.0f), WindZone::kDirectional);
     WindZone& back = AddZone(Vector3f(0.0f, 0.0f, 0.0f), WindZone::kDirectional);
-    back.GetGameObject().GetTransform()->SetLocalRotation(AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), kPI));
+    back.GetGameObject().GetTransform()->SetLocalRotation(
+        AxisAngleToQuaternion(Vector3f(0.0f, 1.0f, 0.0f), kPI));
     const Vector4f wind = GetWindManager().ComputeWindForce(m_Box);
     EXPECT_NEAR(wind.x, 0.0f, 1e-6f);
     EXPECT_NEAR(wind.y, 0.0f, 1e-6f);

@@ -107,7 +107,8 @@ TEST_F(RenderSettingsDeviceTest, FogAndAmbientReachTheProgram)
     settings.SetFogMode(1);
     settings.PushAmbientToDevice();
 
-    const char* const kFogValues = "vec4(vexel_FogStart.x / 10000.0, vexel_FogEnd.y / 20000.0, vexel_FogDensity.z, 1.0)";
+    const char* const kFogValues =
+        "vec4(vexel_FogStart.x / 10000.0, vexel_FogEnd.y / 20000.0, vexel_FogDensity.z, 1.0)";
     // Fog off: the far defaults and no density.
     ExpectColor(Draw(kFogValues), {1.0f, 1.0f, 0.0f, 1.0f});
     settings.SetUseFog(true);
