@@ -17,22 +17,11 @@
 #include "Runtime/Graphics/Camera/ObjectLightmaps.h"
 #include "Runtime/Graphics/Camera/SceneLightingHooks.h"
 #include "Runtime/Graphics/Camera/Testing/LightProbeMeshes.h"
-#include "Runtime/Graphics/Scene/BaseRenderer.h"
+#include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 
 namespace
 {
-class BenchmarkRenderer final : public BaseRenderer
-{
-public:
-    BenchmarkRenderer() : BaseRenderer(kRendererMesh) {}
-    void Render(int32_t, const ChannelAssigns&) override {}
-    void UpdateTransformInfo() override {}
-    int32_t GetLayer() const override { return 0; }
-    int32_t GetMaterialCount() const override { return 0; }
-    int32_t GetMaterial(int32_t) const override { return 0; }
-};
-
 class BenchmarkTexture final : public TexEnvTexture
 {
 public:
@@ -99,7 +88,7 @@ void BM_ProbeInterpolate(benchmark::State& state)
 {
     const std::unique_ptr<LightProbes> probes = MakeGridProbes();
     const Located located = Locate(*probes, Vector3f(4.3f, 2.6f, 1.2f));
-    BenchmarkRenderer renderer;
+    StillRenderer renderer;
     renderer.SetLastLightProbeCell(located.cell);
     float coefficients[LightProbeCoefficients::kCount];
     Vector4f weights;

@@ -87,14 +87,9 @@ void RenderSettings::PostLoad(int32_t mode)
 {
     LevelGameManager::PostLoad(mode);
     const SceneLightingHooks& hooks = HookSlot<SceneLightingHooks>::Get();
-    // The built-in textures are made once per process, the first time a level loads.
-    static const bool s_BuiltinTexturesMade = [&hooks]
-    {
-        if (hooks.initializeBuiltinTextures != nullptr)
-            hooks.initializeBuiltinTextures();
-        return true;
-    }();
-    (void)s_BuiltinTexturesMade;
+    // Made once per process: later calls find them made.
+    if (hooks.initializeBuiltinTextures != nullptr)
+        hooks.initializeBuiltinTextures();
     SetGlobalTexture("_LightTextureB0", CallTextureHook(hooks.getAttenuationTexture));
     PushFogToDevice();
     PushHaloFalloff();

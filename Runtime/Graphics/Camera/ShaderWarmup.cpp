@@ -50,7 +50,10 @@ const ShaderVariantList* ChooseVariantList(const ShaderWarmupPass& pass)
 void WarmupAllShaders()
 {
     const double start = GetTimeSinceStartup();
-    GfxDevice& device = *GetGfxDevice();
+    GfxDevice* currentDevice = GetGfxDevice();
+    if (currentDevice == nullptr)
+        return;
+    GfxDevice& device = *currentDevice;
     DynamicVBO& vbo = device.GetDynamicVBO();
     void* vertices = nullptr;
     void* indices = nullptr;

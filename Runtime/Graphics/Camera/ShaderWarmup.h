@@ -45,5 +45,5 @@ struct ShaderWarmupHooks
 };
 
 // Logs "Shader warmup: %i shaders %i combinations %.3fs\n" through the console; returns at
-// once, logging nothing, when the device lends no dynamic chunk.
+// once, logging nothing, without a device or when the device lends no dynamic chunk.
 void WarmupAllShaders();

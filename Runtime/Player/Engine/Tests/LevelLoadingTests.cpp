@@ -31,7 +31,10 @@
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -404,6 +407,25 @@ TEST(LevelLoadingDeathTest, AnAdditiveLevelsLightmapsJoinTheCurrentOnesAndItsSet
                 CHILD_CHECK(GetLoadedLevelIndex() == 0);
             }
             CHILD_CHECK(current->GetLightmaps()[5].m_Lightmap.GetInstanceID() == 100);
+        });
+}
+
+TEST(LevelLoadingDeathTest, ALevelsRenderSettingsAreCheckedAfterReadingAndPushFogToTheDevice)
+{
+    RunInChild(
+        []
+        {
+            StartGame();
+            // The first level has none: the settings made from code keep fog off.
+            CHILD_CHECK(GetRenderSettings() != nullptr && !GetRenderSettings()->GetUseFog());
+            LoadAndWait("Cave", -1, false);
+            const RenderSettings* settings = GetRenderSettings();
+            CHILD_CHECK(settings != nullptr && settings->GetUseFog());
+            CHILD_CHECK(settings->GetFogDensity() == 1.0f);
+            CHILD_CHECK(GetSceneFogMode() == 2);
+            FastPropertyName density;
+            density.Init("vexel_FogDensity");
+            CHILD_CHECK(g_Device.GetBuiltinParamValues().vectors[density.GetBuiltinIndex()].x == 1.0f);
         });
 }
 

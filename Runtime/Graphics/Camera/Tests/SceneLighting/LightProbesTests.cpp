@@ -7,24 +7,13 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/Testing/LightProbeMeshes.h"
+#include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
-#include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 namespace
 {
-class StillRenderer final : public BaseRenderer
-{
-public:
-    StillRenderer() : BaseRenderer(kRendererMesh) {}
-    void Render(int32_t, const ChannelAssigns&) override {}
-    void UpdateTransformInfo() override {}
-    int32_t GetLayer() const override { return 0; }
-    int32_t GetMaterialCount() const override { return 0; }
-    int32_t GetMaterial(int32_t) const override { return 0; }
-};
-
 class LightProbesTest : public testing::Test
 {
 protected:
