@@ -16,24 +16,12 @@
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/ObjectLightmaps.h"
 #include "Runtime/Graphics/Camera/SceneLightingHooks.h"
+#include "Runtime/Graphics/Camera/Testing/FakeTexture.h"
 #include "Runtime/Graphics/Camera/Testing/LightProbeMeshes.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
-#include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 
 namespace
 {
-class BenchmarkTexture final : public TexEnvTexture
-{
-public:
-    TextureID GetTextureID() const override { return 9; }
-    int32_t GetDimension() const override { return 2; }
-    int32_t GetGLWidth() const override { return 256; }
-    int32_t GetGLHeight() const override { return 256; }
-    Vector2f GetTexelSize() const override { return Vector2f(1.0f / 256.0f, 1.0f / 256.0f); }
-    Vector2f GetUVScale() const override { return Vector2f(1.0f, 1.0f); }
-    float GetMipBias() const override { return 0.0f; }
-};
-
 // 10 x 5 x 4 cubes of five cells each.
 std::unique_ptr<LightProbes> MakeGridProbes()
 {
@@ -124,7 +112,7 @@ void BM_SetupObjectLightmaps(benchmark::State& state)
 {
     NullGfxDevice device;
     SetGfxDevice(&device);
-    static BenchmarkTexture s_Texture;
+    static FakeTexture s_Texture(9);
     ScopedHookOverride<SceneLightingHooks> textures;
     textures.Entries().getTexture = [](int32_t) -> TexEnvTexture* { return &s_Texture; };
     {

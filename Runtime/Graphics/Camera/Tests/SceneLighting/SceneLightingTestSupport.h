@@ -1,8 +1,7 @@
 #pragma once
 
-// Shared by the scene lighting tests: the null device the main made current, a texture that
-// is only a device ID, and a manager made through the class registry for the length of a
-// test.
+// Shared by the scene lighting tests: the null device the main made current, the textures
+// their hooks resolve, and objects made for the length of a test.
 
 #include <cstdint>
 
@@ -11,30 +10,12 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Testing/TestObject.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Shaders/TexEnvTexture.h"
+#include "Runtime/Graphics/Camera/Testing/FakeTexture.h"
 
 NullGfxDevice& TestDevice();
 
 // The instance ID the built-in table gave a resource of this local ID.
 int32_t BuiltinResourceInstanceID(int32_t localID);
-
-class FakeTexture final : public TexEnvTexture
-{
-public:
-    explicit FakeTexture(TextureID id) : m_ID(id) {}
-    ~FakeTexture() override = default;
-
-    TextureID GetTextureID() const override { return m_ID; }
-    int32_t GetDimension() const override { return 2; }
-    int32_t GetGLWidth() const override { return 64; }
-    int32_t GetGLHeight() const override { return 64; }
-    Vector2f GetTexelSize() const override { return Vector2f(1.0f / 64.0f, 1.0f / 64.0f); }
-    Vector2f GetUVScale() const override { return Vector2f(1.0f, 1.0f); }
-    float GetMipBias() const override { return 0.0f; }
-
-private:
-    TextureID m_ID;
-};
 
 // The textures of instance IDs 1 to 999, whose device ID is the instance ID plus 1000; null
 // for other IDs.
