@@ -1,9 +1,12 @@
 #pragma once
 
-// One colour channel between gamma (sRGB) and linear space, in single precision. Values
-// above 1 (HDR) follow the plain power curve without the sRGB offset.
+// Colours between gamma (sRGB) and linear space, in single precision: one channel, or the
+// red, green and blue of a colour (alpha is coverage, never converted). Values above 1 (HDR)
+// follow the plain power curve without the sRGB offset.
 
 #include <cmath>
+
+#include "Runtime/Core/Math/Color.h"
 
 inline float GammaToLinearSpace(float value)
 {
@@ -24,4 +27,14 @@ inline float LinearToGammaSpace(float value)
     if (value > 1.0f)
         return power;
     return 1.055f * power - 0.055f;
+}
+
+inline ColorRGBAf GammaToLinearSpace(const ColorRGBAf& color)
+{
+    return {GammaToLinearSpace(color.r), GammaToLinearSpace(color.g), GammaToLinearSpace(color.b), color.a};
+}
+
+inline ColorRGBAf LinearToGammaSpace(const ColorRGBAf& color)
+{
+    return {LinearToGammaSpace(color.r), LinearToGammaSpace(color.g), LinearToGammaSpace(color.b), color.a};
 }

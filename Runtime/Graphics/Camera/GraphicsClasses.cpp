@@ -7,7 +7,6 @@
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
-#include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
@@ -64,7 +63,6 @@ void InstallGraphicsClasses()
     ClassImplementation camera = LabelConstructedClass<Camera>();
     camera.init = &Camera::InitializeClass;
     InstallClassImplementation(ClassID::Camera, camera);
-    InstallClassImplementation(ClassID::LightmapSettings, LabelConstructedClass<LightmapSettings>());
     ClassImplementation lodGroup = LabelConstructedClass<LODGroup>();
     lodGroup.init = &LODGroup::InitializeClass;
     lodGroup.cleanup = &LODGroup::CleanupClass;

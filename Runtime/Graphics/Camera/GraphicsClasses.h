@@ -2,7 +2,7 @@
 
 // Fills in the class-registry slots of GraphicsSettings (its factory, and the class init and
 // cleanup callbacks that create and destroy the render manager), Camera (its factory and
-// the class init that registers its message handler and older field name) and
-// LightmapSettings, and installs the script behaviours' way into the render manager's
-// "OnRenderObject" list. The player calls it on the main thread before RegisterCoreClasses.
+// the class init that registers its message handler and older field name), and installs
+// the script behaviours' way into the render manager's "OnRenderObject" list. The player
+// calls it on the main thread before RegisterCoreClasses.
 void InstallGraphicsClasses();

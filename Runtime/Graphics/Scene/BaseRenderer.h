@@ -120,6 +120,10 @@ public:
     const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
     void SetLightmapTilingOffset(const Vector4f& tilingOffset) { m_LightmapTilingOffset = tilingOffset; }
 
+    // The light-probe cell the renderer was last found in (the next walk's start), -1 before.
+    int32_t GetLastLightProbeCell() const { return m_LastLightProbeCell; }
+    void SetLastLightProbeCell(int32_t cell) { m_LastLightProbeCell = cell; }
+
     bool GetCastShadows() const { return m_CastShadows; }
     void SetCastShadows(bool cast) { m_CastShadows = cast; }
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
@@ -164,4 +168,5 @@ private:
     uint32_t m_CustomPropertiesHash = 0;
     uint32_t m_SortingKey = 0;
     int32_t m_SceneHandle = -1;
+    int32_t m_LastLightProbeCell = -1;
 };

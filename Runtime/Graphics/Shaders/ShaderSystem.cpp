@@ -7,6 +7,7 @@ namespace
 {
 // Main thread.
 int32_t g_ErrorShaderInstanceID = 0;
+int32_t g_SceneFogMode = 0;
 } // namespace
 
 void CreateShaderPropertyGlobals()
@@ -17,6 +18,7 @@ void CreateShaderPropertyGlobals()
 void ReleaseShaderPropertyGlobals()
 {
     g_ErrorShaderInstanceID = 0;
+    g_SceneFogMode = 0;
     ShaderKit::ReleaseGlobalPropertySheet();
     ShaderKit::CleanupParserTables();
 }
@@ -29,6 +31,16 @@ void LoadErrorShader(int32_t errorShaderInstanceID)
 int32_t GetErrorShaderInstanceID()
 {
     return g_ErrorShaderInstanceID;
+}
+
+void SetSceneFogMode(int32_t mode)
+{
+    g_SceneFogMode = mode;
+}
+
+int32_t GetSceneFogMode()
+{
+    return g_SceneFogMode;
 }
 
 void UnloadAllParsedShaders() {}

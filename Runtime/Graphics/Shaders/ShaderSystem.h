@@ -19,6 +19,11 @@ void ReleaseShaderPropertyGlobals();
 void LoadErrorShader(int32_t errorShaderInstanceID);
 int32_t GetErrorShaderInstanceID();
 
+// The scene's fog mode (0 off, 1 linear, 2 exponential, 3 exponential squared), which passes
+// that choose no fog mode of their own draw with; the render settings store it. 0 at start.
+void SetSceneFogMode(int32_t mode);
+int32_t GetSceneFogMode();
+
 // Releases the parsed forms of the shaders queued for unloading; once per frame.
 void UnloadAllParsedShaders();
 // Forgets the cached current pass; at engine shutdown.

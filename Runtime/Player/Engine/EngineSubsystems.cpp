@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
@@ -43,6 +44,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
      .finalCleanup = &ReleaseScreenManager},
     {.name = "Graphics scene", .install = &InstallGraphicsSceneClasses},
     {.name = "Camera", .install = &InstallGraphicsClasses},
+    {.name = "Scene lighting", .install = &InstallSceneLightingClasses},
     {.name = "Meshes", .install = &InstallMeshClasses},
     {.name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager},
     // The scripting host and the script classes are installed after the runtime started

@@ -34,7 +34,6 @@ void InstallPendingManagerClasses()
     Install<GlobalGameManager, ClassID::MasterServerInterface>();
     Install<GlobalGameManager, ClassID::NavMeshLayers>();
     Install<GlobalGameManager, ClassID::Physics2DSettings>();
-    Install<LevelGameManager, ClassID::RenderSettings>();
     Install<LevelGameManager, ClassID::HaloManager>();
     Install<LevelGameManager, ClassID::NavMeshSettings>();
 }

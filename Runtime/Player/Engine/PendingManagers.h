@@ -3,8 +3,7 @@
 // Stand-ins for the manager-context classes whose subsystems are not built yet: audio
 // (AudioManager), shaders (ScriptMapper), 3D and 2D physics (PhysicsManager,
 // Physics2DSettings), legacy networking (NetworkManager, MasterServerInterface), navigation
-// (NavMeshLayers, NavMeshSettings) and the level settings of cameras and renderers
-// (SceneSettings, RenderSettings, HaloManager, LightmapSettings). Each stores nothing, so a
+// (NavMeshLayers, NavMeshSettings) and the halos (HaloManager). Each stores nothing, so a
 // data folder without them still fills every context index from code and start-up's
 // one-per-index check holds. Installed before every subsystem's own installer: a subsystem
 // that builds one of these classes installs its implementation over the stand-in and drops

@@ -31,7 +31,10 @@
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -350,7 +353,11 @@ LightmapSettings::Lightmaps MakeLightmaps(int32_t count)
 {
     LightmapSettings::Lightmaps lightmaps(kMemTempAlloc);
     for (int32_t i = 0; i < count; ++i)
-        lightmaps.push_back(LightmapSettings::LightmapData{100 + i, 0});
+    {
+        LightmapSettings::LightmapData data;
+        data.m_Lightmap = PPtr<Texture2D>(100 + i);
+        lightmaps.push_back(data);
+    }
     return lightmaps;
 }
 
@@ -363,6 +370,7 @@ TEST(LevelLoadingDeathTest, AnAdditiveLevelsLightmapsJoinTheCurrentOnesAndItsSet
             LightmapSettings* current = TryGetLightmapSettings();
             CHILD_CHECK(current != nullptr);
             current->SetLightmaps(MakeLightmaps(2));
+            current->SetLightmapsMode(LightmapSettings::kSingleLightmaps);
             struct Case
             {
                 int32_t loadedLightmaps;
@@ -403,7 +411,26 @@ TEST(LevelLoadingDeathTest, AnAdditiveLevelsLightmapsJoinTheCurrentOnesAndItsSet
                 CHILD_CHECK(TryGetLightmapSettings() == current);
                 CHILD_CHECK(GetLoadedLevelIndex() == 0);
             }
-            CHILD_CHECK(current->GetLightmaps()[5].lightmap == 100);
+            CHILD_CHECK(current->GetLightmaps()[5].m_Lightmap.GetInstanceID() == 100);
+        });
+}
+
+TEST(LevelLoadingDeathTest, ALevelsRenderSettingsAreCheckedAfterReadingAndPushFogToTheDevice)
+{
+    RunInChild(
+        []
+        {
+            StartGame();
+            // The first level has none: the settings made from code keep fog off.
+            CHILD_CHECK(GetRenderSettings() != nullptr && !GetRenderSettings()->GetUseFog());
+            LoadAndWait("Cave", -1, false);
+            const RenderSettings* settings = GetRenderSettings();
+            CHILD_CHECK(settings != nullptr && settings->GetUseFog());
+            CHILD_CHECK(settings->GetFogDensity() == 1.0f);
+            CHILD_CHECK(GetSceneFogMode() == 2);
+            FastPropertyName density;
+            density.Init("vexel_FogDensity");
+            CHILD_CHECK(g_Device.GetBuiltinParamValues().vectors[density.GetBuiltinIndex()].x == 1.0f);
         });
 }
 
