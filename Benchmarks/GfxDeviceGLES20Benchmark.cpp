@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestFunctions.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -117,7 +117,8 @@ GLuint MakeTexture()
     return texture;
 }
 
-const TexturedVertex kQuad[4] = {{{0, 0, -1}, {0, 0}}, {{1, 0, -1}, {1, 0}}, {{1, 1, -1}, {1, 1}}, {{0, 1, -1}, {0, 1}}};
+const TexturedVertex kQuad[4] = {
+    {{0, 0, -1}, {0, 0}}, {{1, 0, -1}, {1, 0}}, {{1, 1, -1}, {1, 1}}, {{0, 1, -1}, {0, 1}}};
 const uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 void BM_VBODraws_Device(benchmark::State& state)
@@ -141,7 +142,8 @@ void BM_VBODraws_Device(benchmark::State& state)
     VertexUploadRecord upload;
     upload.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
     upload.channels[kShaderChannelTexCoord0] = ChannelInfo{0, 12, 0, 2};
-    upload.streams[0] = StreamInfo{(1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0), 0, 0, 20, 0};
+    upload.streams[0] =
+        StreamInfo{(1u << kShaderChannelVertex) | (1u << kShaderChannelTexCoord0), 0, 0, 20, 0};
     upload.data = reinterpret_cast<const uint8_t*>(kQuad);
     upload.dataSize = sizeof(kQuad);
     upload.vertexCount = 4;
@@ -150,6 +152,15 @@ void BM_VBODraws_Device(benchmark::State& state)
     VertexChannelMap channels;
     channels.Bind(kShaderChannelVertex, 1);
     channels.Bind(kShaderChannelTexCoord0, 5);
+    vbo->DrawVBO(channels, 0, 6, 0, 0, 4);
+    int glCallsPerDraw = 0;
+    {
+        // Counted once, outside the timing: the checking table reads glGetError per call.
+        ScopedGLCallCheck calls;
+        vbo->DrawVBO(channels, 0, 6, 0, 0, 4);
+        for (int index = 0; index < kGLFunctionCount; ++index)
+            glCallsPerDraw += calls.Count(static_cast<GLFunctionIndex>(index));
+    }
     for (auto _ : state)
     {
         for (int i = 0; i < kDraws; ++i)
@@ -157,6 +168,7 @@ void BM_VBODraws_Device(benchmark::State& state)
         GL().glFinish();
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
+    state.counters["gl_calls_per_draw"] = glCallsPerDraw;
     device.DeleteVBO(vbo);
     device.DeleteTexture(textureID);
     GpuProgram* none[kShaderTypeCount] = {};
@@ -171,7 +183,8 @@ GLuint CompileProgram(const char* vertex, const char* fragment)
 {
     const GLFunctions& gl = GL();
     const GLuint program = gl.glCreateProgram();
-    for (const auto& [type, text] : {std::pair{GLenum(GL_VERTEX_SHADER), vertex}, {GL_FRAGMENT_SHADER, fragment}})
+    for (const auto& [type, text] :
+         {std::pair{GLenum(GL_VERTEX_SHADER), vertex}, {GL_FRAGMENT_SHADER, fragment}})
     {
         const GLuint shader = gl.glCreateShader(type);
         gl.glShaderSource(shader, 1, &text, nullptr);
@@ -199,12 +212,13 @@ void BM_VBODraws_RawGL(benchmark::State& state)
     }
     InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
-    const GLuint program = CompileProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
-                                          "uniform mat4 mvp;\nvarying vec2 uv;\n"
-                                          "void main() { gl_Position = mvp * _glesVertex; uv = "
-                                          "_glesMultiTexCoord0.xy; }\n",
-                                          "precision mediump float;\nuniform sampler2D tex;\nvarying vec2 uv;\n"
-                                          "void main() { gl_FragColor = texture2D(tex, uv); }\n");
+    const GLuint program =
+        CompileProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
+                       "uniform mat4 mvp;\nvarying vec2 uv;\n"
+                       "void main() { gl_Position = mvp * _glesVertex; uv = "
+                       "_glesMultiTexCoord0.xy; }\n",
+                       "precision mediump float;\nuniform sampler2D tex;\nvarying vec2 uv;\n"
+                       "void main() { gl_FragColor = texture2D(tex, uv); }\n");
     gl.glUseProgram(program);
     const GLint mvp = gl.glGetUniformLocation(program, "mvp");
     const GLuint texture = MakeTexture();
@@ -225,7 +239,8 @@ void BM_VBODraws_RawGL(benchmark::State& state)
             gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
             gl.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
             gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-            gl.glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(uintptr_t(12)));
+            gl.glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, 20,
+                                     reinterpret_cast<const void*>(uintptr_t(12)));
             gl.glUniformMatrix4fv(mvp, 1, GL_FALSE, matrix.GetPtr());
             gl.glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         }
@@ -399,10 +414,11 @@ void BM_Fill_RawGL(benchmark::State& state)
     }
     InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
-    const GLuint program = CompileProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
-                                          "uniform mat4 mvp;\nvarying lowp vec4 color;\n"
-                                          "void main() { gl_Position = mvp * _glesVertex; color = _glesColor; }\n",
-                                          "varying lowp vec4 color;\nvoid main() { gl_FragColor = color; }\n");
+    const GLuint program =
+        CompileProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
+                       "uniform mat4 mvp;\nvarying lowp vec4 color;\n"
+                       "void main() { gl_Position = mvp * _glesVertex; color = _glesColor; }\n",
+                       "varying lowp vec4 color;\nvoid main() { gl_FragColor = color; }\n");
     gl.glUseProgram(program);
     Matrix4x4f matrix;
     matrix.SetOrtho(0.0f, float(kFillWidth), 0.0f, float(kFillHeight), 0.1f, 100.0f);

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
+#include "Runtime/GfxDevice/opengles20/QuadIndexList.h"
 #include "Runtime/GfxDevice/opengles20/StreamBufferRing.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -232,17 +233,7 @@ GLuint DynamicGLES2VBO::GetQuadIndexBuffer()
         return m_QuadIndexBuffer;
     dynamic_array<uint16_t> indices(kMemTempAlloc);
     indices.resize_uninitialized(size_t(kQuadListQuads) * 6);
-    uint16_t* out = indices.data();
-    for (uint32_t quad = 0; quad < kQuadListQuads; ++quad, out += 6)
-    {
-        const auto v = static_cast<uint16_t>(quad * 4);
-        out[0] = static_cast<uint16_t>(v + 1);
-        out[1] = static_cast<uint16_t>(v + 2);
-        out[2] = v;
-        out[3] = static_cast<uint16_t>(v + 2);
-        out[4] = static_cast<uint16_t>(v + 3);
-        out[5] = v;
-    }
+    WriteQuadIndexList(indices.data(), kQuadListQuads);
     const GLFunctions& gl = GL();
     gl.glGenBuffers(1, &m_QuadIndexBuffer);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);

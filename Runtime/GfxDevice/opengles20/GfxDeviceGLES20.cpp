@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
@@ -49,6 +50,30 @@ void StoreColor(float (&out)[4], const ColorRGBAf& color, bool opaque)
     out[1] = color.g;
     out[2] = color.b;
     out[3] = opaque ? 1.0f : color.a;
+}
+
+// Stores the rectangle; true when it changed.
+bool StoreRect(int32_t (&rect)[4], int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const bool changed = rect[0] != x || rect[1] != y || rect[2] != width || rect[3] != height;
+    rect[0] = x;
+    rect[1] = y;
+    rect[2] = width;
+    rect[3] = height;
+    return changed;
+}
+
+// A surface record; samples clamped to what the driver takes.
+RenderSurfaceGLES20* NewSurface(TextureID textureID, int32_t width, int32_t height, int32_t samples,
+                                int32_t format)
+{
+    auto* surface = VEXEL_NEW(RenderSurfaceGLES20, kMemGfxDevice);
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = std::max(1, std::min(samples, GetGraphicsCaps().gles.maxSamples));
+    surface->format = format;
+    return surface;
 }
 
 GLenum TextureTarget(int32_t dimension)
@@ -369,15 +394,17 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t s
         gl.glDisable(GL_STENCIL_TEST);
     if (GetGraphicsCaps().hasTwoSidedStencil)
     {
-        gl.glStencilFuncSeparate(GL_FRONT, stencil->funcFront, stencilRef, desc.readMask);
-        gl.glStencilOpSeparate(GL_FRONT, stencil->failOpFront, stencil->zFailOpFront, stencil->passOpFront);
-        gl.glStencilFuncSeparate(GL_BACK, stencil->funcBack, stencilRef, desc.readMask);
-        gl.glStencilOpSeparate(GL_BACK, stencil->failOpBack, stencil->zFailOpBack, stencil->passOpBack);
+        for (const auto& [face, test] :
+             {std::pair{GLenum(GL_FRONT), &stencil->front}, {GL_BACK, &stencil->back}})
+        {
+            gl.glStencilFuncSeparate(face, test->function, stencilRef, desc.readMask);
+            gl.glStencilOpSeparate(face, test->failOp, test->zFailOp, test->passOp);
+        }
     }
     else
     {
-        gl.glStencilFunc(stencil->funcFront, stencilRef, desc.readMask);
-        gl.glStencilOp(stencil->failOpFront, stencil->zFailOpFront, stencil->passOpFront);
+        gl.glStencilFunc(stencil->front.function, stencilRef, desc.readMask);
+        gl.glStencilOp(stencil->front.failOp, stencil->front.zFailOp, stencil->front.passOp);
     }
     gl.glStencilMask(desc.writeMask);
     m_State.cache.stencilRef = stencilRef;
@@ -461,14 +488,7 @@ void GfxDeviceGLES20::SetColor(const ColorRGBAf& color)
 
 void GfxDeviceGLES20::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    int32_t* viewport = m_State.cache.viewport;
-    const bool changed =
-        viewport[0] != x || viewport[1] != y || viewport[2] != width || viewport[3] != height;
-    viewport[0] = x;
-    viewport[1] = y;
-    viewport[2] = width;
-    viewport[3] = height;
-    if (changed && m_Targets.bound)
+    if (StoreRect(m_State.cache.viewport, x, y, width, height) && m_Targets.bound)
         GL().glViewport(x, y, width, height);
 }
 
@@ -485,13 +505,7 @@ void GfxDeviceGLES20::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_
         GL().glEnable(GL_SCISSOR_TEST);
         cache.scissorEnabled = 1;
     }
-    int32_t* scissor = cache.scissor;
-    const bool changed = scissor[0] != x || scissor[1] != y || scissor[2] != width || scissor[3] != height;
-    scissor[0] = x;
-    scissor[1] = y;
-    scissor[2] = width;
-    scissor[3] = height;
-    if (changed && m_Targets.bound)
+    if (StoreRect(cache.scissor, x, y, width, height) && m_Targets.bound)
         GL().glScissor(x, y, width, height);
 }
 
@@ -815,12 +829,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID textureI
                                                               int32_t height, int32_t samples, int32_t,
                                                               int32_t, int32_t format, uint32_t)
 {
-    auto* surface = VEXEL_NEW(RenderSurfaceGLES20, kMemGfxDevice);
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::max(1, std::min(samples, GetGraphicsCaps().gles.maxSamples));
-    surface->format = format;
+    RenderSurfaceGLES20* surface = NewSurface(textureID, width, height, samples, format);
     surface->isColor = format != kRTFormatDepth;
     return surface;
 }
@@ -831,13 +840,7 @@ RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID textureI
 {
     if (!GetGraphicsCaps().hasRenderToTexture)
         return nullptr;
-    auto* surface = VEXEL_NEW(RenderSurfaceGLES20, kMemGfxDevice);
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::max(1, std::min(samples, GetGraphicsCaps().gles.maxSamples));
-    surface->format = depthFormat;
-    return surface;
+    return NewSurface(textureID, width, height, samples, depthFormat);
 }
 
 void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& handle)

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles20/QuadIndexList.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
@@ -41,17 +42,7 @@ void PointAttribute(GLuint attribute, GLint components, GLenum type, bool normal
 ImmediateModeGLES20::ImmediateModeGLES20()
 {
     quadIndices.resize_uninitialized(size_t(kQuadCount) * 6);
-    uint16_t* out = quadIndices.data();
-    for (int32_t quad = 0; quad < kQuadCount; ++quad, out += 6)
-    {
-        const auto v = static_cast<uint16_t>(quad * 4);
-        out[0] = static_cast<uint16_t>(v + 1);
-        out[1] = static_cast<uint16_t>(v + 2);
-        out[2] = v;
-        out[3] = static_cast<uint16_t>(v + 2);
-        out[4] = static_cast<uint16_t>(v + 3);
-        out[5] = v;
-    }
+    WriteQuadIndexList(quadIndices.data(), kQuadCount);
 }
 
 void GfxDeviceGLES20::ImmediateBegin(GfxPrimitiveType type)

@@ -38,6 +38,14 @@ template <typename Desc> Desc ZeroedKey()
     return key;
 }
 
+void TranslateFace(int32_t function, int32_t fail, int32_t zFail, int32_t pass, StencilFaceGLES20& out)
+{
+    out.function = CompareFunctionGLES20(function);
+    out.failOp = StencilOperationGLES20(fail);
+    out.zFailOp = StencilOperationGLES20(zFail);
+    out.passOp = StencilOperationGLES20(pass);
+}
+
 template <typename Map> void DeleteStates(Map& map)
 {
     for (auto& entry : map)
@@ -134,14 +142,10 @@ DeviceStencilStateGLES20* RenderStateCacheGLES20::GetStencilState(const GfxStenc
         [&](DeviceStencilStateGLES20& state)
         {
             state.sourceState = key;
-            state.funcFront = CompareFunctionGLES20(key.stencilFuncFront);
-            state.failOpFront = StencilOperationGLES20(key.stencilFailOpFront);
-            state.zFailOpFront = StencilOperationGLES20(key.stencilZFailOpFront);
-            state.passOpFront = StencilOperationGLES20(key.stencilPassOpFront);
-            state.funcBack = CompareFunctionGLES20(key.stencilFuncBack);
-            state.failOpBack = StencilOperationGLES20(key.stencilFailOpBack);
-            state.zFailOpBack = StencilOperationGLES20(key.stencilZFailOpBack);
-            state.passOpBack = StencilOperationGLES20(key.stencilPassOpBack);
+            TranslateFace(key.stencilFuncFront, key.stencilFailOpFront, key.stencilZFailOpFront,
+                          key.stencilPassOpFront, state.front);
+            TranslateFace(key.stencilFuncBack, key.stencilFailOpBack, key.stencilZFailOpBack,
+                          key.stencilPassOpBack, state.back);
         });
 }
 

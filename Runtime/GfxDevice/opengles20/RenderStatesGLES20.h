@@ -31,16 +31,19 @@ struct DeviceDepthStateGLES20 : DeviceDepthState
     GLenum depthFunc = GL_ALWAYS;
 };
 
+// One face's stencil test in GL terms.
+struct StencilFaceGLES20
+{
+    GLenum function = GL_ALWAYS;
+    GLenum failOp = GL_KEEP;
+    GLenum zFailOp = GL_KEEP;
+    GLenum passOp = GL_KEEP;
+};
+
 struct DeviceStencilStateGLES20 : DeviceStencilState
 {
-    GLenum funcFront = GL_ALWAYS;
-    GLenum failOpFront = GL_KEEP;
-    GLenum zFailOpFront = GL_KEEP;
-    GLenum passOpFront = GL_KEEP;
-    GLenum funcBack = GL_ALWAYS;
-    GLenum failOpBack = GL_KEEP;
-    GLenum zFailOpBack = GL_KEEP;
-    GLenum passOpBack = GL_KEEP;
+    StencilFaceGLES20 front;
+    StencilFaceGLES20 back;
 };
 
 // Orders descriptors by their bytes.

@@ -202,7 +202,7 @@ TEST_F(GfxDeviceGLES20State, StencilCompareZeroIsAlways)
     desc.stencilEnable = true;
     desc.stencilFuncFront = desc.stencilFuncBack = 0;
     auto* stencil = static_cast<DeviceStencilStateGLES20*>(Device().CreateStencilState(desc));
-    EXPECT_EQ(stencil->funcFront, static_cast<GLenum>(GL_ALWAYS));
+    EXPECT_EQ(stencil->front.function, static_cast<GLenum>(GL_ALWAYS));
     Device().SetStencilState(stencil, 2);
     GLint function = 0;
     GL().glGetIntegerv(GL_STENCIL_FUNC, &function);
