@@ -112,7 +112,7 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 void GfxDeviceGLES20::InvalidateState()
 {
     m_FogParams.mode = -1;
-    m_FogParams.color = ColorRGBAf(-1.0f, -1.0f, -1.0f, -1.0f);
+    m_FogParams.color = ColorRGBAf{-1.0f, -1.0f, -1.0f, -1.0f};
     m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
 
     m_State.shared.fixedFunction.Reset();
@@ -711,8 +711,8 @@ void GfxDeviceGLES20::BeginFrame()
     m_Targets.pendingDepth = &m_Targets.backBufferDepth;
     m_Targets.bound = false;
     constexpr float kScale = 1.0f / 255.0f;
-    const ColorRGBAf shellColor(kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
-                                kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale);
+    const ColorRGBAf shellColor{kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
+                                kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale};
     Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, shellColor, 1.0f, 0);
 }
 
@@ -821,7 +821,7 @@ void GfxDeviceGLES20::BindPendingRenderTargets()
     {
         const uint32_t flags = (clearColor ? uint32_t(kGfxClearColor) : 0u) |
                                (clearDepth ? uint32_t(kGfxClearDepth | kGfxClearStencil) : 0u);
-        Clear(flags, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+        Clear(flags, ColorRGBAf{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(GfxDeviceGLES20State, ClearingColourResetsTheMaskAndTheSameBlendStateReap
     DeviceBlendState* partial = Blend(Device(), 1, 0, 0, 14);
     Device().SetBlendState(partial, 0.0f);
     Calls().ResetCounts();
-    Device().Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     EXPECT_EQ(Calls().Count(kGLFunction_glColorMask), 1);
     GLboolean mask[4] = {};
     GL().glGetBooleanv(GL_COLOR_WRITEMASK, mask);
@@ -288,7 +288,7 @@ TEST_F(GfxDeviceGLES20State, ImmediateTexCoordOfAUnitPastSevenLogsAndChangesNoth
 
 TEST_F(GfxDeviceGLES20State, AScreenshotReadsTheClearedColourAndFailsWithoutACompleteFramebuffer)
 {
-    Device().Clear(kGfxClearColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+    Device().Clear(kGfxClearColor, ColorRGBAf{0.2f, 0.4f, 0.6f, 1.0f}, 1.0f, 0);
     uint8_t pixels[4 * 4 * 4] = {};
     ASSERT_TRUE(Device().CaptureScreenshot(10, 10, 4, 4, pixels));
     for (int i = 0; i < 16; ++i)

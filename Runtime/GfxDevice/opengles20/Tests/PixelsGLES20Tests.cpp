@@ -28,7 +28,7 @@ protected:
         GfxRasterStateDesc noCull;
         noCull.cullMode = 0;
         Device().SetRasterState(Device().CreateRasterState(noCull));
-        Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     }
 
     void Opaque(int32_t alphaTest = 0, float alphaRef = 0.0f)
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(PixelsGLES20, AClearFillsTheSurface)
 {
-    Device().Clear(kGfxClearColor, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+    Device().Clear(kGfxClearColor, ColorRGBAf{0.2f, 0.4f, 0.6f, 1.0f}, 1.0f, 0);
     for (int y = 0; y < 64; y += 9)
         for (int x = 0; x < 64; x += 9)
             ExpectPixel(x, y, {51, 102, 153, 255});
@@ -106,7 +106,7 @@ TEST_F(PixelsGLES20, LinearFogReachesTheFogColourAtItsEnd)
     Opaque();
     GfxFogParams fog;
     fog.mode = kGfxFogLinear;
-    fog.color = ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f);
+    fog.color = ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f};
     // The generated programs fog by clip-space depth: -1 at the near plane, 1 at the far one.
     fog.start = -0.5f;
     fog.end = 0.5f;
@@ -171,7 +171,7 @@ TEST_F(PixelsGLES20, AfterAReloadEveryBufferIsLostAndAReuploadDrawsTheSamePixels
     record.vertexCount = 4;
     const auto draw = [&]
     {
-        Device().Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         vbo->DrawVBO(PositionColorChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
         std::array<uint8_t, 64 * 64 * 4> pixels{};
         EXPECT_TRUE(Device().CaptureScreenshot(0, 0, 64, 64, pixels.data()));
