@@ -5,7 +5,7 @@
 //   calls (BM_VBODraws_Device against BM_VBODraws_RawGL).
 // - 10,000 redundant state settings: no GL call ("gl_calls"), at most 10 ns each.
 // - 1,000 sprite quads a frame through the dynamic buffer, client arrays against rings (both
-//   quoted; one chunk per sprite and one chunk for all).
+//   quoted; one chunk per sprite and one chunk for all), and rings that re-specify.
 // - Fill, 640 x 1136: 4,000 blended 32 x 32 sprites through the dynamic buffer at most 1.2
 //   times the same sprites drawn by raw GL in one call.
 // Each frame ends with glFinish, so the driver's work is inside the time.
@@ -364,14 +364,24 @@ void DrawSprites(GfxDeviceGLES20& device, DynamicGLES2VBO& dynamic, int sprites,
     (void)device;
 }
 
-void BM_SpriteQuads(benchmark::State& state, bool clientArrays)
+enum class SpriteBuffers
+{
+    kClientArrays,
+    kRings,
+    // Rings whose writes re-specify the buffer (avoidBufferSubData), so a write never waits
+    // for a draw still reading the buffer.
+    kOrphaningRings,
+};
+
+void BM_SpriteQuads(benchmark::State& state, SpriteBuffers buffers)
 {
     DeviceScope scope(state, 1, 1);
     if (!scope.Ok())
         return;
     GfxDeviceGLES20& device = scope.Device();
     GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
-    gles.useClientArraysForSmallDynamicData = clientArrays;
+    gles.useClientArraysForSmallDynamicData = buffers == SpriteBuffers::kClientArrays;
+    gles.avoidBufferSubData = buffers == SpriteBuffers::kOrphaningRings;
     gles.useLargeDynamicPools = false;
     DynamicGLES2VBO dynamic;
     SetBlending(device);
@@ -383,8 +393,18 @@ void BM_SpriteQuads(benchmark::State& state, bool clientArrays)
     }
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
-BENCHMARK_CAPTURE(BM_SpriteQuads, ClientArrays, true)->Arg(1)->Arg(kSprites)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SpriteQuads, Rings, false)->Arg(1)->Arg(kSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SpriteQuads, ClientArrays, SpriteBuffers::kClientArrays)
+    ->Arg(1)
+    ->Arg(kSprites)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SpriteQuads, Rings, SpriteBuffers::kRings)
+    ->Arg(1)
+    ->Arg(kSprites)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SpriteQuads, OrphaningRings, SpriteBuffers::kOrphaningRings)
+    ->Arg(1)
+    ->Arg(kSprites)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Fill_Device(benchmark::State& state)
 {

@@ -565,7 +565,8 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int32_t dimension, int
     const GLenum target = TextureTarget(dimension);
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.hasAnisoFilter)
-        gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisoLevel, caps.maxAnisoLevel));
+        gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                           std::clamp(anisoLevel, 1, std::max(caps.maxAnisoLevel, 1)));
     const GLint wrapMode = wrap == kWrapClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     gl.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
     gl.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);

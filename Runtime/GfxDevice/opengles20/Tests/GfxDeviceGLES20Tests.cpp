@@ -212,7 +212,8 @@ TEST_F(GfxDeviceGLES20State, StencilCompareZeroIsAlways)
 TEST_F(GfxDeviceGLES20State, TrilinearWithoutMipMapsFiltersLinearlyBothWays)
 {
     const TextureID texture = CreateTextureID();
-    Device().SetTextureParams(texture, 2, 2, 1, 1, false, 0);
+    // Anisotropy 0 is taken as GL's least, 1 (the call check fails on a GL error).
+    Device().SetTextureParams(texture, 2, 2, 1, 0, false, 0);
     const GLuint name = GetTextureIDHashMap().Get(texture);
     ASSERT_NE(name, 0u);
     GL().glBindTexture(GL_TEXTURE_2D, name);
