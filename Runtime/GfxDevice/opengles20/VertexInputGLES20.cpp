@@ -56,7 +56,7 @@ void SetupVertexAttributesGLES20(const VertexChannelMap& channels, const VertexC
                                  uint32_t missingChannels)
 {
     uint32_t targets = channels.targetMask;
-    for (int target = 0; target < kShaderInputCount; ++target)
+    for (int target = 0; missingChannels != 0 && target < kShaderInputCount; ++target)
     {
         const uint8_t channel = channels.channelOfTarget[target];
         if ((targets & (1u << target)) != 0 && channel < kVertexChannelCount &&
@@ -195,6 +195,8 @@ void DrawIndexedGLES20(const BufferedVBO& vbo, GLuint vertexBuffer, GLuint index
     const ChannelInfo* infos = vbo.GetChannels();
     for (int channel = 0; channel < kVertexChannelCount; ++channel)
     {
+        if ((channels.channelMask & (1u << channel)) == 0)
+            continue;
         if (!VertexChannelFormatGLES20(infos[channel].format, infos[channel].dimension, &input.types[channel],
                                        &input.components[channel]) &&
             infos[channel].dimension != 0)
