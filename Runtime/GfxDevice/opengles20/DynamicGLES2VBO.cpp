@@ -289,9 +289,7 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
         primitives = std::max(v - 2, 0);
         break;
     case kDrawQuads:
-        // Whole quads only: a trailing partial quad has no indices.
-        gl.glDrawElements(GL_TRIANGLES, (v / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
-        primitives = (v / 4) * 2;
+        primitives = DrawWholeQuadsGLES20(v);
         break;
     case kDrawIndexedTriangleStrip:
         gl.glDrawElements(GL_TRIANGLE_STRIP, i, GL_UNSIGNED_SHORT, indices);
@@ -311,12 +309,7 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
         break;
     }
     const int64_t end = GetStatsTicks();
-    GfxDeviceStats::FrameCounters& frame = device->GetFrameStats().frame;
-    ++frame.drawCalls;
-    frame.triangles += primitives;
-    frame.primitives += primitives;
-    frame.vertices += v;
-    frame.drawTime += end - start;
+    CountDrawGLES20(device->GetFrameStats(), primitives, v, end - start);
 }
 
 void DynamicGLES2VBO::RecreateDeviceBuffers()

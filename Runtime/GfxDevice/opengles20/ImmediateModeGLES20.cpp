@@ -173,9 +173,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         primitives = std::max(n - 2, 0);
         break;
     case kPrimitiveQuads:
-        // Whole quads only: a trailing partial quad has no indices.
-        gl.glDrawElements(GL_TRIANGLES, (n / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
-        primitives = (n / 4) * 2;
+        primitives = DrawWholeQuadsGLES20(n);
         break;
     case kPrimitiveLines:
         gl.glDrawArrays(GL_LINES, 0, n);
@@ -186,13 +184,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         break;
     }
     if (drawn)
-    {
-        GfxDeviceStats::FrameCounters& frame = m_Stats.frame;
-        ++frame.drawCalls;
-        frame.triangles += primitives;
-        frame.primitives += primitives;
-        frame.vertices += n;
-    }
+        CountDrawGLES20(m_Stats, primitives, n, 0);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexAttributesGLES20();

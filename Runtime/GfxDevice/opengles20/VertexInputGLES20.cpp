@@ -213,11 +213,22 @@ void DrawIndexedGLES20(const BufferedVBO& vbo, GLuint vertexBuffer, GLuint index
                       indices);
     const int64_t end = GetStatsTicks();
 
-    const int32_t primitives = GetPrimitiveCount(topology, static_cast<int32_t>(indexCount));
-    GfxDeviceStats::FrameCounters& frame = device->GetFrameStats().frame;
+    CountDrawGLES20(device->GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
+                    static_cast<int32_t>(vertexCount), end - start);
+}
+
+int32_t DrawWholeQuadsGLES20(GLsizei vertices)
+{
+    GL().glDrawElements(GL_TRIANGLES, (vertices / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
+    return (vertices / 4) * 2;
+}
+
+void CountDrawGLES20(GfxDeviceStats& stats, int32_t primitives, int32_t vertices, int64_t ticks)
+{
+    GfxDeviceStats::FrameCounters& frame = stats.frame;
     ++frame.drawCalls;
     frame.triangles += primitives;
-    frame.vertices += static_cast<int32_t>(vertexCount);
     frame.primitives += primitives;
-    frame.drawTime += end - start;
+    frame.vertices += vertices;
+    frame.drawTime += ticks;
 }
