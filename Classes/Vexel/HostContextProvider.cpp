@@ -6,6 +6,7 @@
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 

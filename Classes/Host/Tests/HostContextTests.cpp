@@ -15,6 +15,7 @@
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace

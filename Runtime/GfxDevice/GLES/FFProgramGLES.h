@@ -23,6 +23,8 @@ public:
 
     GLuint GetGLProgram() const { return m_Program; }
     const GpuProgramParameters& GetParameters() const { return m_Params; }
+    // The device sends the per-object scale vector through it.
+    UniformCache& GetUniformCache() { return m_Cache; }
 
 private:
     friend FFProgramGLES* CreateFFProgram(GLuint vertexShader, GLuint fragmentShader);

@@ -51,13 +51,6 @@ private:
 };
 } // namespace
 
-GfxDevice* CreateGfxDeviceGLES20()
-{
-    InitGraphicsCapsGLES20(GetGraphicsCaps());
-    InstallGlslProgramHooks();
-    return VEXEL_NEW(GfxDeviceGLES, kMemGfxDevice, kGfxRendererOpenGLES20);
-}
-
 GfxDevice* CreateGfxDeviceGLES30()
 {
     InitGraphicsCapsGLES30(GetGraphicsCaps());

@@ -41,6 +41,9 @@ public:
     int GetFogVariant(int fogMode, const GpuProgramParameters& params);
 
     GLuint GetGLProgram(int fogMode) const { return m_Programs[fogMode]; }
+    // The value cache of a variant (ApplyGpuProgram's answer), through which the device sends
+    // the per-object scale vector.
+    UniformCache& GetUniformCache(int fogMode) { return m_UniformCaches[fogMode]; }
     const core::string& GetVertexText() const { return m_VertexText; }
     const core::string& GetFragmentText() const { return m_SourceText; }
 

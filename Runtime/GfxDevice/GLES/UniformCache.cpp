@@ -12,7 +12,10 @@
 
 namespace
 {
+// One slot holds the widest value a location takes: four 32-bit floats or ints, whatever
+// the pointer size.
 constexpr size_t kSlotBytes = 16;
+static_assert(kSlotBytes == 4 * sizeof(float) && kSlotBytes == 4 * sizeof(GLint));
 
 void SendVector(bool isInteger, GLint location, const void* values, int dimension)
 {

@@ -1,0 +1,30 @@
+#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
+
+#include <cstdint>
+
+#include "Runtime/Core/Memory/MemoryManager.h"
+
+namespace
+{
+// Buffer names live in a key range of their own, apart from heap addresses.
+constexpr uintptr_t kGLBufferKeyBase = uintptr_t(0x474C4246) << 32;
+
+uintptr_t BufferKey(GLuint buffer)
+{
+    return kGLBufferKeyBase | buffer;
+}
+} // namespace
+
+void RegisterGLBufferMemory(GLuint buffer, size_t bytes, const void* owner)
+{
+    if (buffer == 0)
+        return;
+    UnregisterExternalAllocation(BufferKey(buffer));
+    RegisterExternalAllocation(BufferKey(buffer), bytes, owner, __FILE__, __LINE__);
+}
+
+void UnregisterGLBufferMemory(GLuint buffer)
+{
+    if (buffer != 0)
+        UnregisterExternalAllocation(BufferKey(buffer));
+}

@@ -1,0 +1,885 @@
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ReloadGraphicsResources.h"
+#include "Runtime/GfxDevice/TextureIDHashMap.h"
+#include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
+#include "Runtime/GfxDevice/opengles20/GlesBuiltinVectors.h"
+#include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+
+namespace
+{
+constexpr int32_t kBlendZero = 0;
+constexpr int32_t kBlendOne = 1;
+constexpr int32_t kCompareDisabled = 0;
+constexpr int32_t kCompareGreater = 5;
+constexpr float kLowGreaterAlphaRef = 0.01f;
+constexpr int32_t kFullColorMask = 15;
+constexpr int32_t kDimension2D = 2;
+constexpr int32_t kDimensionCube = 4;
+constexpr int32_t kFilterPoint = 0;
+constexpr int32_t kFilterTrilinear = 2;
+constexpr int32_t kWrapClamp = 1;
+constexpr int32_t kMaxVertexLights = 4;
+constexpr float kMaxShininess = 128.0f;
+constexpr int32_t kCullFront = 1;
+constexpr int32_t kCullBack = 2;
+
+void SetVector(Vector4f& out, const float (&values)[4])
+{
+    out = Vector4f(values[0], values[1], values[2], values[3]);
+}
+
+void StoreColor(float (&out)[4], const ColorRGBAf& color, bool opaque)
+{
+    out[0] = color.r;
+    out[1] = color.g;
+    out[2] = color.b;
+    out[3] = opaque ? 1.0f : color.a;
+}
+
+// Stores the rectangle; true when it changed.
+bool StoreRect(int32_t (&rect)[4], int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const bool changed = rect[0] != x || rect[1] != y || rect[2] != width || rect[3] != height;
+    rect[0] = x;
+    rect[1] = y;
+    rect[2] = width;
+    rect[3] = height;
+    return changed;
+}
+
+// A surface record; samples clamped to what the driver takes.
+RenderSurfaceGLES20* NewSurface(TextureID textureID, int32_t width, int32_t height, int32_t samples,
+                                int32_t format)
+{
+    auto* surface = VEXEL_NEW(RenderSurfaceGLES20, kMemGfxDevice);
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = std::max(1, std::min(samples, GetGraphicsCaps().gles.maxSamples));
+    surface->format = format;
+    return surface;
+}
+
+GLenum TextureTarget(int32_t dimension)
+{
+    return dimension == kDimensionCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+}
+} // namespace
+
+GfxDeviceGLES20::GfxDeviceGLES20()
+{
+    SetCurrentDeviceStateGLES20(&m_State);
+    SetCurrentDeviceStateGLES(&m_State.shared);
+    LogPrintf("Creating OpenGLES2.0 graphics device\n");
+    InvalidateState();
+    m_UsesOpenGLTextureCoords = true;
+    m_UsesHalfTexelOffset = false;
+    m_BackBufferColor = &m_Targets.backBufferColor;
+    m_BackBufferDepth = &m_Targets.backBufferDepth;
+}
+
+GfxDeviceGLES20::~GfxDeviceGLES20()
+{
+    VEXEL_DELETE(m_DynamicVBO, kMemGfxDevice);
+    if (m_Immediate.quadIndexBuffer != 0)
+    {
+        UnregisterGLBufferMemory(m_Immediate.quadIndexBuffer);
+        GL().glDeleteBuffers(1, &m_Immediate.quadIndexBuffer);
+    }
+    if (GetCurrentDeviceStateGLES20() == &m_State)
+    {
+        SetCurrentDeviceStateGLES20(nullptr);
+        SetCurrentDeviceStateGLES(nullptr);
+    }
+}
+
+void GfxDeviceGLES20::InvalidateState()
+{
+    m_FogParams.mode = -1;
+    m_FogParams.color = ColorRGBAf{-1.0f, -1.0f, -1.0f, -1.0f};
+    m_FogParams.start = m_FogParams.end = m_FogParams.density = -1.0f;
+
+    m_State.shared.fixedFunction.Reset();
+    m_State.shared.activeProgram = 0;
+    m_State.cache = CachedStateGLES20{};
+    m_Program = nullptr;
+    m_ProgramParams = nullptr;
+    m_ProgramValues.clear();
+    if (m_Immediate.quadIndexBuffer != 0)
+    {
+        UnregisterGLBufferMemory(m_Immediate.quadIndexBuffer);
+        GL().glDeleteBuffers(1, &m_Immediate.quadIndexBuffer);
+        m_Immediate.quadIndexBuffer = 0;
+    }
+    m_Immediate.vertices.clear();
+    m_Immediate.current = ImmediateVertexGLES20{};
+    DisableAllVertexAttributesGLES20();
+    ApplyFrontFace();
+    m_State.transformDirty = kAllTransformsDirty;
+    m_CurrentBlend = nullptr;
+    m_CurrentStencil = nullptr;
+    m_CurrentRaster = nullptr;
+
+    if (IsGfxDevice())
+    {
+        m_Targets.bound = false;
+        BindPendingRenderTargets();
+    }
+
+    GfxDepthStateDesc depth;
+    depth.depthWrite = false;
+    depth.depthFunc = kCompareDisabled;
+    m_CurrentDepth = m_StateObjects.GetDepthState(depth);
+    const GLFunctions& gl = GL();
+    gl.glDepthFunc(GL_NEVER);
+    gl.glDisable(GL_DEPTH_TEST);
+    gl.glDepthMask(GL_FALSE);
+    ResetBuiltinValues();
+}
+
+void GfxDeviceGLES20::ResetBuiltinValues()
+{
+    Vector4f* vectors = m_BuiltinParamValues.vectors;
+    for (int material = kGlesMaterialEmission; material <= kGlesMaterialShininess; ++material)
+        vectors[GlesBuiltinVectorSlot(GlesBuiltinVector(material))] = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
+    vectors[GlesBuiltinVectorSlot(kGlesAlphaTestReference)] = Vector4f();
+    vectors[GlesBuiltinVectorSlot(kGlesFogColor)] = Vector4f();
+    vectors[GlesBuiltinVectorSlot(kGlesFogParams)] = Vector4f();
+    vectors[GlesBuiltinVectorSlot(kGlesFFColor)] = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int unit = 0; unit < kMaxFFTextureUnits; ++unit)
+        vectors[GlesBuiltinVectorSlot(GlesBuiltinVector(kGlesTextureEnvColor0 + unit))] = Vector4f();
+}
+
+void GfxDeviceGLES20::ApplyFrontFace()
+{
+    GL().glFrontFace(m_State.cache.normalizationBackface == m_State.cache.userBackface ? GL_CW : GL_CCW);
+}
+
+void GfxDeviceGLES20::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil)
+{
+    InitBackBuffer();
+    BindPendingRenderTargets();
+    if (!m_Targets.PendingTakesColor())
+        clearFlags &= ~kGfxClearColor;
+    const GLFunctions& gl = GL();
+    GLbitfield mask = 0;
+    if (clearFlags & kGfxClearColor)
+    {
+        if (m_State.cache.colorMask != kFullColorMask)
+        {
+            gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            m_State.cache.colorMask = kFullColorMask;
+            m_CurrentBlend = nullptr;
+        }
+        gl.glClearColor(color.r, color.g, color.b, color.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (clearFlags & kGfxClearDepth)
+    {
+        GfxDepthStateDesc writeAll;
+        writeAll.depthWrite = true;
+        writeAll.depthFunc = kCompareDisabled;
+        m_CurrentDepth = m_StateObjects.GetDepthState(writeAll);
+        gl.glDepthFunc(GL_NEVER);
+        gl.glDisable(GL_DEPTH_TEST);
+        gl.glDepthMask(GL_TRUE);
+        gl.glClearDepthf(depth);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clearFlags & kGfxClearStencil)
+    {
+        gl.glClearStencil(stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    gl.glClear(mask);
+}
+
+DeviceBlendState* GfxDeviceGLES20::CreateBlendState(const GfxBlendStateDesc& desc)
+{
+    return m_StateObjects.GetBlendState(desc);
+}
+
+DeviceDepthState* GfxDeviceGLES20::CreateDepthState(const GfxDepthStateDesc& desc)
+{
+    return m_StateObjects.GetDepthState(desc);
+}
+
+DeviceStencilState* GfxDeviceGLES20::CreateStencilState(const GfxStencilStateDesc& desc)
+{
+    return m_StateObjects.GetStencilState(desc);
+}
+
+DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterStateDesc& desc)
+{
+    return m_StateObjects.GetRasterState(desc);
+}
+
+void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
+{
+    CachedStateGLES20& cache = m_State.cache;
+    if (state == m_CurrentBlend && alphaRef == cache.alphaRef)
+        return;
+    m_CurrentBlend = state;
+    if (state == nullptr)
+        return;
+    const GfxBlendStateDesc& desc = state->sourceState;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const GLFunctions& gl = GL();
+    const bool blendOff = desc.srcBlend == kBlendOne && desc.dstBlend == kBlendZero &&
+                          desc.srcBlendAlpha == kBlendOne && desc.dstBlendAlpha == kBlendZero;
+
+    int32_t mask = m_Targets.PendingTakesColor() ? desc.renderTargetWriteMask : 0;
+    if (mask != 0 && mask != kFullColorMask && caps.gles.needsColorMaskWorkaround && !blendOff &&
+        m_Targets.pendingColor->samples > 1)
+        mask = kFullColorMask;
+    if (mask != cache.colorMask)
+    {
+        gl.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
+        cache.colorMask = mask;
+    }
+
+    if (blendOff)
+    {
+        if (cache.blendEnabled != 0)
+        {
+            gl.glDisable(GL_BLEND);
+            cache.blendEnabled = 0;
+        }
+    }
+    else
+    {
+        const GLint src = BlendFactorGLES20(desc.srcBlend);
+        const GLint dst = BlendFactorGLES20(desc.dstBlend);
+        const GLint srcAlpha = BlendFactorGLES20(desc.srcBlendAlpha);
+        const GLint dstAlpha = BlendFactorGLES20(desc.dstBlendAlpha);
+        if (src != cache.srcBlend || dst != cache.dstBlend || srcAlpha != cache.srcBlendAlpha ||
+            dstAlpha != cache.dstBlendAlpha)
+        {
+            gl.glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+            cache.srcBlend = src;
+            cache.dstBlend = dst;
+            cache.srcBlendAlpha = srcAlpha;
+            cache.dstBlendAlpha = dstAlpha;
+        }
+        const GLint op = BlendOperationGLES20(desc.blendOp);
+        const GLint opAlpha = BlendOperationGLES20(desc.blendOpAlpha);
+        const auto isMinMax = [](int32_t code) { return code == kBlendOpMin || code == kBlendOpMax; };
+        const bool minMax = isMinMax(desc.blendOp) || isMinMax(desc.blendOpAlpha);
+        if ((op != cache.blendOp || opAlpha != cache.blendOpAlpha) && (!minMax || caps.hasBlendMinMax))
+        {
+            gl.glBlendEquationSeparate(op, opAlpha);
+            cache.blendOp = op;
+            cache.blendOpAlpha = opAlpha;
+        }
+        if (cache.blendEnabled != 1)
+        {
+            gl.glEnable(GL_BLEND);
+            cache.blendEnabled = 1;
+        }
+    }
+
+    int32_t alphaFunc = desc.alphaTest;
+    if (caps.gles.disableAlphaTestForLowGreater && alphaFunc == kCompareGreater &&
+        alphaRef <= kLowGreaterAlphaRef)
+        alphaFunc = kCompareDisabled;
+    uint8_t& cachedFunc = m_State.shared.fixedFunction.alphaFunc;
+    if (caps.gles.hasAlphaTestQCOM && (alphaFunc != cachedFunc || alphaRef != cache.alphaRef))
+    {
+        if (alphaFunc == kCompareDisabled)
+        {
+            gl.glDisable(GL_ALPHA_TEST_QCOM);
+        }
+        else
+        {
+            gl.ext.alphaFuncQCOM(CompareFunctionGLES20(alphaFunc), alphaRef);
+            gl.glEnable(GL_ALPHA_TEST_QCOM);
+        }
+    }
+    cachedFunc = static_cast<uint8_t>(alphaFunc);
+    cache.alphaRef = alphaRef;
+}
+
+void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
+{
+    m_CurrentRaster = state;
+    if (state == nullptr)
+        return;
+    const GfxRasterStateDesc& desc = state->sourceState;
+    CachedStateGLES20& cache = m_State.cache;
+    const GLFunctions& gl = GL();
+    if (desc.cullMode != cache.cullMode)
+    {
+        if (desc.cullMode == kCullBack || desc.cullMode == kCullFront)
+        {
+            gl.glCullFace(desc.cullMode == kCullBack ? GL_BACK : GL_FRONT);
+            gl.glEnable(GL_CULL_FACE);
+        }
+        else
+        {
+            gl.glDisable(GL_CULL_FACE);
+        }
+        cache.cullMode = desc.cullMode;
+    }
+    const float factor = desc.slopeScaledDepthBias;
+    const float units = static_cast<float>(desc.depthBias);
+    if (factor != cache.polygonOffsetFactor || units != cache.polygonOffsetUnits)
+    {
+        gl.glPolygonOffset(factor, units);
+        if (factor == 0.0f && units == 0.0f)
+            gl.glDisable(GL_POLYGON_OFFSET_FILL);
+        else
+            gl.glEnable(GL_POLYGON_OFFSET_FILL);
+        cache.polygonOffsetFactor = factor;
+        cache.polygonOffsetUnits = units;
+    }
+}
+
+void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
+{
+    if (state == m_CurrentDepth)
+        return;
+    const DeviceDepthStateGLES20* previous = m_CurrentDepth;
+    const auto* next = static_cast<const DeviceDepthStateGLES20*>(state);
+    m_CurrentDepth = next;
+    if (next == nullptr)
+        return;
+    const GLFunctions& gl = GL();
+    const int32_t func = next->sourceState.depthFunc;
+    if (previous == nullptr || previous->sourceState.depthFunc != func)
+    {
+        if (func == kCompareDisabled)
+        {
+            gl.glDisable(GL_DEPTH_TEST);
+        }
+        else
+        {
+            if (previous == nullptr || previous->sourceState.depthFunc == kCompareDisabled)
+                gl.glEnable(GL_DEPTH_TEST);
+            gl.glDepthFunc(next->depthFunc);
+        }
+    }
+    if (previous == nullptr || previous->sourceState.depthWrite != next->sourceState.depthWrite)
+        gl.glDepthMask(next->sourceState.depthWrite ? GL_TRUE : GL_FALSE);
+}
+
+void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
+{
+    if (state == m_CurrentStencil && stencilRef == m_State.cache.stencilRef)
+        return;
+    const auto* stencil = static_cast<const DeviceStencilStateGLES20*>(state);
+    m_CurrentStencil = stencil;
+    if (stencil == nullptr)
+        return;
+    const GfxStencilStateDesc& desc = stencil->sourceState;
+    const GLFunctions& gl = GL();
+    if (desc.stencilEnable)
+        gl.glEnable(GL_STENCIL_TEST);
+    else
+        gl.glDisable(GL_STENCIL_TEST);
+    if (GetGraphicsCaps().hasTwoSidedStencil)
+    {
+        for (const auto& [face, test] :
+             {std::pair{GLenum(GL_FRONT), &stencil->front}, {GL_BACK, &stencil->back}})
+        {
+            gl.glStencilFuncSeparate(face, test->function, stencilRef, desc.readMask);
+            gl.glStencilOpSeparate(face, test->failOp, test->zFailOp, test->passOp);
+        }
+    }
+    else
+    {
+        gl.glStencilFunc(stencil->front.function, stencilRef, desc.readMask);
+        gl.glStencilOp(stencil->front.failOp, stencil->front.zFailOp, stencil->front.passOp);
+    }
+    gl.glStencilMask(desc.writeMask);
+    m_State.cache.stencilRef = stencilRef;
+}
+
+void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
+{
+    if (m_State.cache.userBackface == enable)
+        return;
+    m_State.cache.userBackface = enable;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES20::SetNormalizationBackface(int32_t normalization, bool backface)
+{
+    m_State.cache.normalization = normalization;
+    if (m_State.cache.normalizationBackface == backface)
+        return;
+    m_State.cache.normalizationBackface = backface;
+    ApplyFrontFace();
+}
+
+void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_State.world = matrix;
+    m_State.transformDirty |= kWorldMatrixDirty;
+}
+
+void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_State.transformDirty |= kWorldMatrixDirty | kViewMatrixDirty;
+    m_BuiltinParamValues.matrices[kShaderMatView] = matrix;
+    m_BuiltinParamValues.matrices[kShaderMatViewProj] =
+        m_BuiltinParamValues.matrices[kShaderMatProj] * matrix;
+    m_State.world = Matrix4x4f::identity;
+}
+
+void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_State.projection = matrix;
+    m_BuiltinParamValues.matrices[kShaderMatProj] = matrix;
+    m_State.transformDirty |= kProjectionMatrixDirty;
+}
+
+void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& out) const
+{
+    // The cache is refreshed lazily; the record stays logically constant.
+    DeviceStateGLES20& state = const_cast<DeviceStateGLES20&>(m_State);
+    if (state.transformDirty & (kWorldMatrixDirty | kViewMatrixDirty))
+    {
+        state.worldView = m_BuiltinParamValues.matrices[kShaderMatView] * state.world;
+        state.transformDirty &= ~(kWorldMatrixDirty | kViewMatrixDirty);
+    }
+    out = state.worldView;
+}
+
+void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial)
+{
+    FFStateGLES& ff = m_State.shared.fixedFunction;
+    ff.lighting = on;
+    ff.specular = separateSpecular;
+    ff.colorMaterial = static_cast<uint8_t>(colorMaterial);
+}
+
+void GfxDeviceGLES20::SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse,
+                                  const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess)
+{
+    CachedStateGLES20& cache = m_State.cache;
+    StoreColor(cache.materialAmbient, ambient, true);
+    StoreColor(cache.materialDiffuse, diffuse, false);
+    StoreColor(cache.materialSpecular, specular, true);
+    StoreColor(cache.materialEmission, emissive, true);
+    cache.shininess = shininess < 0.0f ? 0.0f : std::min(shininess, 1.0f) * kMaxShininess;
+}
+
+void GfxDeviceGLES20::SetColor(const ColorRGBAf& color)
+{
+    StoreColor(m_State.cache.color, color, false);
+    ImmediateColor(color.r, color.g, color.b, color.a);
+}
+
+void GfxDeviceGLES20::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (StoreRect(m_State.cache.viewport, x, y, width, height) && m_Targets.bound)
+        GL().glViewport(x, y, width, height);
+}
+
+void GfxDeviceGLES20::GetViewport(int32_t* values) const
+{
+    std::copy(m_State.cache.viewport, m_State.cache.viewport + 4, values);
+}
+
+void GfxDeviceGLES20::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    CachedStateGLES20& cache = m_State.cache;
+    if (cache.scissorEnabled != 1)
+    {
+        GL().glEnable(GL_SCISSOR_TEST);
+        cache.scissorEnabled = 1;
+    }
+    if (StoreRect(cache.scissor, x, y, width, height) && m_Targets.bound)
+        GL().glScissor(x, y, width, height);
+}
+
+void GfxDeviceGLES20::DisableScissor()
+{
+    if (m_State.cache.scissorEnabled != 0)
+    {
+        GL().glDisable(GL_SCISSOR_TEST);
+        m_State.cache.scissorEnabled = 0;
+    }
+}
+
+void GfxDeviceGLES20::GetScissorRect(int32_t* values) const
+{
+    std::copy(m_State.cache.scissor, m_State.cache.scissor + 4, values);
+}
+
+void GfxDeviceGLES20::SetTexture(ShaderType, int32_t unit, int32_t, TextureID texture, int32_t dimension,
+                                 float)
+{
+    if (unit < 0 || unit >= kMaxTextureUnitsGLES20)
+        return;
+    const GLint name = static_cast<GLint>(GetTextureIDHashMap().Get(texture));
+    CachedStateGLES20& cache = m_State.cache;
+    const GLFunctions& gl = GL();
+    if (cache.activeTextureUnit != unit)
+    {
+        gl.glActiveTexture(GL_TEXTURE0 + unit);
+        cache.activeTextureUnit = unit;
+    }
+    FFStateGLES& ff = m_State.shared.fixedFunction;
+    FFTextureUnitGLES& record = m_State.Unit(unit);
+    if (unit < ff.textureUnitCount && record.boundTexture == name)
+        return;
+    if (dimension == kDimensionCube || dimension == kDimension2D)
+        gl.glBindTexture(TextureTarget(dimension), static_cast<GLuint>(name));
+    ff.textureUnitCount = std::max(ff.textureUnitCount, unit + 1);
+    record.boundTexture = name;
+    record.dimension = dimension;
+    if (record.texGen == -1)
+        record.SetTexGen(kTexGenNone);
+}
+
+void GfxDeviceGLES20::SetTextureParams(TextureID texture, int32_t dimension, int32_t filter, int32_t wrap,
+                                       int32_t anisoLevel, bool hasMipMap, int32_t)
+{
+    TextureIDHashMap& names = GetTextureIDHashMap();
+    const GLFunctions& gl = GL();
+    if (names.Get(texture) == 0)
+    {
+        GLuint name = 0;
+        gl.glGenTextures(1, &name);
+        names.Register(texture, name);
+    }
+    constexpr float kNoBias = INFINITY;
+    SetTexture(kShaderFragment, 0, 0, texture, dimension, kNoBias);
+    const GLenum target = TextureTarget(dimension);
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.hasAnisoFilter)
+        gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                           std::clamp(anisoLevel, 1, std::max(caps.maxAnisoLevel, 1)));
+    const GLint wrapMode = wrap == kWrapClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    gl.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
+    gl.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
+    if (filter == kFilterTrilinear && !hasMipMap)
+        filter = kFilterTrilinear - 1;
+    const GLint magFilter = filter == kFilterPoint ? GL_NEAREST : GL_LINEAR;
+    GLint minFilter = magFilter;
+    if (hasMipMap)
+    {
+        minFilter = filter == kFilterPoint       ? GL_NEAREST_MIPMAP_NEAREST
+                    : filter == kFilterTrilinear ? GL_LINEAR_MIPMAP_LINEAR
+                                                 : GL_LINEAR_MIPMAP_NEAREST;
+    }
+    gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magFilter);
+    gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    GetRealGfxDevice()->SetTexture(kShaderFragment, 0, 0, 0, kDimension2D, kNoBias);
+}
+
+void GfxDeviceGLES20::SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGen, bool identity,
+                                          const float matrix[16])
+{
+    if (unit < 0 || unit >= kMaxFFTextureUnits)
+        return;
+    FFTextureUnitGLES& record = m_State.Unit(unit);
+    record.SetTexGen(texGen);
+    if (identity)
+        std::memcpy(record.textureMatrix, Matrix4x4f::identity.GetPtr(), sizeof(record.textureMatrix));
+    else
+        std::memcpy(record.textureMatrix, matrix, sizeof(record.textureMatrix));
+    record.identityMatrix = identity;
+    record.projectiveMatrix =
+        dimension == kDimension2D && !identity &&
+        (matrix[3] != 0.0f || matrix[7] != 0.0f || matrix[11] != 0.0f || matrix[15] != 1.0f);
+}
+
+void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                                           const GpuProgramParameters* const params[kShaderTypeCount],
+                                           const uint8_t* const paramsBuffer[kShaderTypeCount])
+{
+    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]);
+    const GpuProgramParameters* parameters = params[kShaderVertex];
+    if (glsl == nullptr || parameters == nullptr)
+    {
+        m_Program = nullptr;
+        m_ProgramParams = nullptr;
+        m_ProgramValues.clear();
+        return;
+    }
+    m_Program = glsl;
+    m_ProgramParams = parameters;
+    const auto size = static_cast<size_t>(parameters->GetValuesSize());
+    m_ProgramValues.resize_uninitialized(size);
+    if (size != 0 && paramsBuffer[kShaderVertex] != nullptr)
+        std::memcpy(m_ProgramValues.data(), paramsBuffer[kShaderVertex], size);
+}
+
+void GfxDeviceGLES20::DisableLights(int32_t firstLight)
+{
+    const int32_t maxLights = std::min(GetGraphicsCaps().maxLights, kMaxVertexLights);
+    m_State.shared.fixedFunction.lightCount =
+        DisableVertexLightParams(m_BuiltinParamValues, firstLight, maxLights);
+}
+
+void GfxDeviceGLES20::SetLight(int32_t light, const GfxVertexLight& data)
+{
+    if (light < 0 || light >= kMaxVertexLights)
+        return;
+    m_State.shared.fixedFunction.lightTypes[light] = data.type;
+    SetupVertexLightParams(m_BuiltinParamValues, light, data);
+}
+
+void GfxDeviceGLES20::SetAmbient(const ColorRGBAf& ambient)
+{
+    StoreColor(m_State.cache.sceneAmbient, ambient, false);
+    SetVector(m_BuiltinParamValues.vectors[kShaderVecLightModelAmbient], m_State.cache.sceneAmbient);
+}
+
+void GfxDeviceGLES20::EnableFog(const GfxFogParams& fog)
+{
+    m_FogParams = fog;
+}
+
+void GfxDeviceGLES20::DisableFog()
+{
+    if (m_FogParams.mode != kGfxFogDisabled)
+    {
+        m_FogParams.mode = kGfxFogDisabled;
+        m_FogParams.density = 0.0f;
+    }
+}
+
+VBO* GfxDeviceGLES20::CreateVBO()
+{
+    VBO* vbo = VEXEL_NEW(GLES2VBO, kMemGfxDevice);
+    RegisterVBO(vbo);
+    return vbo;
+}
+
+DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
+{
+    return GetDynamicGLES2VBO();
+}
+
+DynamicGLES2VBO& GfxDeviceGLES20::GetDynamicGLES2VBO()
+{
+    if (m_DynamicVBO == nullptr)
+        m_DynamicVBO = VEXEL_NEW(DynamicGLES2VBO, kMemGfxDevice);
+    return *m_DynamicVBO;
+}
+
+void GfxDeviceGLES20::UploadTexture3D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t,
+                                      TextureFormat, int32_t, uint32_t)
+{
+    ErrorString("3D textures are not supported by OpenGLES!");
+}
+
+void GfxDeviceGLES20::DeleteTexture(TextureID texture)
+{
+    TextureIDHashMap& names = GetTextureIDHashMap();
+    const GLuint name = names.Get(texture);
+    if (name == 0)
+        return;
+    GL().glDeleteTextures(1, &name);
+    for (int unit = 0; unit < kMaxTextureUnitsGLES20; ++unit)
+    {
+        if (m_State.Unit(unit).boundTexture == static_cast<GLint>(name))
+            m_State.Unit(unit) = FFTextureUnitGLES{};
+    }
+    names.Erase(texture);
+}
+
+void* GfxDeviceGLES20::GetNativeTexturePointer(TextureID texture)
+{
+    return reinterpret_cast<void*>(uintptr_t(GetTextureIDHashMap().Get(texture)));
+}
+
+void GfxDeviceGLES20::BeginFrame()
+{
+    m_InsideFrame = true;
+    m_Targets.backBufferColor.clearOnBind = true;
+    m_Targets.backBufferDepth.clearOnBind = true;
+    m_Targets.pendingColor = &m_Targets.backBufferColor;
+    m_Targets.pendingDepth = &m_Targets.backBufferDepth;
+    m_Targets.bound = false;
+    constexpr float kScale = 1.0f / 255.0f;
+    const ColorRGBAf shellColor{kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
+                                kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale};
+    Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, shellColor, 1.0f, 0);
+}
+
+void GfxDeviceGLES20::EndFrame()
+{
+    const GLFunctions& gl = GL();
+    if (m_Targets.bound && m_Targets.pendingDepth == &m_Targets.backBufferDepth &&
+        GetGraphicsCaps().gles.hasDiscardFramebuffer)
+    {
+        const bool system = m_Targets.systemFramebuffer == 0;
+        const GLenum attachments[2] = {GLenum(system ? GL_DEPTH_EXT : GL_DEPTH_ATTACHMENT),
+                                       GLenum(system ? GL_STENCIL_EXT : GL_STENCIL_ATTACHMENT)};
+        gl.ext.discardFramebuffer(GL_FRAMEBUFFER, 2, attachments);
+    }
+    m_InsideFrame = false;
+}
+
+void GfxDeviceGLES20::PresentToScreen()
+{
+    ++m_PresentStats.frames;
+    ReportFramePresented(m_PresentStats);
+}
+
+void GfxDeviceGLES20::ResetFrameStats()
+{
+    GfxThreadableDevice::ResetFrameStats();
+    m_PresentStats = GfxFrameStats{};
+}
+
+void GfxDeviceGLES20::FinishRendering()
+{
+    GL().glFinish();
+}
+
+bool GfxDeviceGLES20::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba)
+{
+    const GLFunctions& gl = GL();
+    gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return gl.glGetError() == GL_NO_ERROR;
+}
+
+bool GfxDeviceGLES20::IsPositionRequiredForTexGen(int32_t unit) const
+{
+    const FFStateGLES& ff = m_State.shared.fixedFunction;
+    return m_Program == nullptr && unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
+           ff.units[unit].texGenUsesPosition;
+}
+
+bool GfxDeviceGLES20::IsNormalRequiredForTexGen(int32_t unit) const
+{
+    const FFStateGLES& ff = m_State.shared.fixedFunction;
+    return m_Program == nullptr && unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
+           ff.units[unit].texGenUsesNormal;
+}
+
+bool GfxDeviceGLES20::IsPositionRequiredForTexGen() const
+{
+    return m_Program == nullptr && m_State.TexGenPositionMask() != 0;
+}
+
+bool GfxDeviceGLES20::IsNormalRequiredForTexGen() const
+{
+    return m_Program == nullptr && m_State.TexGenNormalMask() != 0;
+}
+
+void GfxDeviceGLES20::ReloadResources()
+{
+    ForEachVBO([](VBO& vbo) { vbo.MarkBuffersLost(); });
+    if (m_DynamicVBO != nullptr)
+        m_DynamicVBO->RecreateDeviceBuffers();
+    ReloadGraphicsResources(kReloadAllGraphicsResources);
+    m_FFPrograms.Clear();
+    m_Targets.backBufferKnown = false;
+    m_Targets.bound = false;
+    InvalidateState();
+}
+
+void GfxDeviceGLES20::InitBackBuffer()
+{
+    if (m_Targets.backBufferKnown)
+        return;
+    const GLFunctions& gl = GL();
+    gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_Targets.systemFramebuffer);
+    GLint depthBits = 0;
+    gl.glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    m_FramebufferDepthFormat = depthBits == 0 ? 0 : depthBits == 16 ? 1 : 2;
+    m_Targets.backBufferKnown = true;
+}
+
+void GfxDeviceGLES20::BindPendingRenderTargets()
+{
+    if (m_Targets.bound)
+        return;
+    m_Targets.bound = true;
+    InitBackBuffer();
+    const GLFunctions& gl = GL();
+    const CachedStateGLES20& cache = m_State.cache;
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Targets.systemFramebuffer));
+    gl.glViewport(cache.viewport[0], cache.viewport[1], cache.viewport[2], cache.viewport[3]);
+    gl.glScissor(cache.scissor[0], cache.scissor[1], cache.scissor[2], cache.scissor[3]);
+    const bool clearColor = m_Targets.pendingColor->clearOnBind;
+    const bool clearDepth = m_Targets.pendingDepth->clearOnBind;
+    m_Targets.pendingColor->clearOnBind = false;
+    m_Targets.pendingDepth->clearOnBind = false;
+    if ((clearColor || clearDepth) && GetGraphicsCaps().clearSurfacesOnFirstUse)
+    {
+        const uint32_t flags = (clearColor ? uint32_t(kGfxClearColor) : 0u) |
+                               (clearDepth ? uint32_t(kGfxClearDepth | kGfxClearStencil) : 0u);
+        Clear(flags, ColorRGBAf{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
+    }
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID textureID, int32_t width,
+                                                              int32_t height, int32_t samples, int32_t,
+                                                              int32_t, int32_t format, uint32_t)
+{
+    RenderSurfaceGLES20* surface = NewSurface(textureID, width, height, samples, format);
+    surface->isColor = format != kRTFormatDepth;
+    return surface;
+}
+
+RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID textureID, int32_t width,
+                                                              int32_t height, int32_t samples, int32_t,
+                                                              int32_t depthFormat, uint32_t)
+{
+    if (!GetGraphicsCaps().hasRenderToTexture)
+        return nullptr;
+    return NewSurface(textureID, width, height, samples, depthFormat);
+}
+
+void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& handle)
+{
+    auto* surface = static_cast<RenderSurfaceGLES20*>(handle);
+    if (surface == nullptr || surface->backBuffer)
+        return;
+    if (surface == m_Targets.pendingColor || surface == m_Targets.pendingDepth)
+    {
+        ErrorString("RenderTexture warning: Destroying active render texture. Switching to main context.");
+        m_Targets.pendingColor = &m_Targets.backBufferColor;
+        m_Targets.pendingDepth = &m_Targets.backBufferDepth;
+        m_Targets.bound = false;
+    }
+    VEXEL_DELETE(surface, kMemGfxDevice);
+    handle = nullptr;
+    InvalidateState();
+}
+
+void GfxDeviceGLES20::SetRenderTargets(int32_t count, RenderSurfaceHandle* colorHandles,
+                                       RenderSurfaceHandle depthHandle, int32_t, int32_t)
+{
+    auto* color = count > 0 && colorHandles[0] != nullptr ? static_cast<RenderSurfaceGLES20*>(colorHandles[0])
+                                                          : &m_Targets.backBufferColor;
+    auto* depth =
+        depthHandle != nullptr ? static_cast<RenderSurfaceGLES20*>(depthHandle) : &m_Targets.backBufferDepth;
+    if (color == m_Targets.pendingColor && depth == m_Targets.pendingDepth)
+        return;
+    ++m_Stats.frame.renderTargetChanges;
+    m_Targets.pendingColor = color;
+    m_Targets.pendingDepth = depth;
+    m_Targets.bound = false;
+    m_CurrentBlend = nullptr;
+}
+
+GfxDevice* CreateGfxDeviceGLES20()
+{
+    InitGraphicsCapsGLES20(GetGraphicsCaps());
+    InstallGlslProgramHooks();
+    return VEXEL_NEW(GfxDeviceGLES20, kMemGfxDevice);
+}

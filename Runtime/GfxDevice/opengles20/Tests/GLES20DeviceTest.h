@@ -1,0 +1,58 @@
+#pragma once
+
+// The fixture of the OpenGL ES 2.0 device's tests: a device of the test's own on the shared
+// 64 x 64 context, installed as the current device, every GL call checked for errors. A
+// test skips when no context can be made. Helpers read pixels and capture the mode and count
+// of the draws.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+
+class GLES20DeviceTest : public GLESContextTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    GfxDeviceGLES20& Device() { return *m_Device; }
+    // The sum of every entry's calls since the last ResetCounts.
+    int TotalCalls();
+    // The RGBA bytes of pixel (x, y), bottom row first.
+    std::array<uint8_t, 4> Pixel(int x, int y);
+    // Pixel coordinates map to the 64 x 64 viewport: an orthographic projection over it, eye
+    // depths 0.1 to 100 in front of the camera; view and world the identity.
+    void SetPixelSpace();
+
+private:
+    GfxDeviceGLES20* m_Device = nullptr;
+};
+
+// The drawing calls of a test, captured from the driver's table: mode and count of the last
+// glDrawArrays or glDrawElements, and how many there were.
+struct CapturedDraw
+{
+    GLenum mode = 0;
+    GLsizei count = 0;
+    int draws = 0;
+};
+
+// While it lives, both draw entries of the driver's table (which the fixture's checking
+// table wraps) also capture into Captured().
+class ScopedDrawCapture
+{
+public:
+    ScopedDrawCapture();
+    ~ScopedDrawCapture();
+    ScopedDrawCapture(const ScopedDrawCapture&) = delete;
+    ScopedDrawCapture& operator=(const ScopedDrawCapture&) = delete;
+    static CapturedDraw& Captured();
+};
+
+// A channel map of position (input 1) and colour (input 2).
+VertexChannelMap PositionColorChannels();

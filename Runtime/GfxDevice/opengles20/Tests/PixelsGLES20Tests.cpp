@@ -1,0 +1,200 @@
+// The first scenes drawn through the device onto the 64 x 64 surface, checked pixel by pixel
+// (exact bytes or within one): clears, vertex colours, alpha test, fog and stencil.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "GLES20DeviceTest.h"
+#include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
+
+namespace
+{
+using Rgba = std::array<uint8_t, 4>;
+
+class PixelsGLES20 : public GLES20DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        GLES20DeviceTest::SetUp();
+        if (IsSkipped())
+            return;
+        SetPixelSpace();
+        GfxDepthStateDesc noDepth;
+        noDepth.depthWrite = false;
+        Device().SetDepthState(Device().CreateDepthState(noDepth));
+        GfxRasterStateDesc noCull;
+        noCull.cullMode = 0;
+        Device().SetRasterState(Device().CreateRasterState(noCull));
+        Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    }
+
+    void Opaque(int32_t alphaTest = 0, float alphaRef = 0.0f)
+    {
+        GfxBlendStateDesc desc;
+        desc.srcBlend = desc.srcBlendAlpha = 1;
+        desc.dstBlend = desc.dstBlendAlpha = 0;
+        desc.alphaTest = alphaTest;
+        Device().SetBlendState(Device().CreateBlendState(desc), alphaRef);
+    }
+
+    // A quad from (x0, y0) to (x1, y1) at eye depth z, colours bottom-left, bottom-right,
+    // top-right, top-left.
+    void Quad(float x0, float y0, float x1, float y1, float z, const ColorRGBAf (&colors)[4])
+    {
+        const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        Device().ImmediateBegin(kPrimitiveQuads);
+        for (int i = 0; i < 4; ++i)
+        {
+            Device().ImmediateColor(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
+            Device().ImmediateVertex(corners[i][0], corners[i][1], z);
+        }
+        Device().ImmediateEnd();
+    }
+
+    void ExpectPixel(int x, int y, Rgba expected)
+    {
+        const Rgba actual = Pixel(x, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(std::abs(int(actual[c]) - int(expected[c])), 1)
+                << "pixel " << x << "," << y << " channel " << c << ": " << int(actual[c]);
+    }
+};
+
+TEST_F(PixelsGLES20, AClearFillsTheSurface)
+{
+    Device().Clear(kGfxClearColor, ColorRGBAf{0.2f, 0.4f, 0.6f, 1.0f}, 1.0f, 0);
+    for (int y = 0; y < 64; y += 9)
+        for (int x = 0; x < 64; x += 9)
+            ExpectPixel(x, y, {51, 102, 153, 255});
+}
+
+TEST_F(PixelsGLES20, AFixedFunctionTriangleInterpolatesItsVertexColours)
+{
+    Opaque();
+    // Corners on pixel centres, so each corner pixel takes its vertex's colour.
+    const float corners[3][2] = {{0.5f, 0.5f}, {63.5f, 0.5f}, {0.5f, 63.5f}};
+    const ColorRGBAf colors[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    Device().ImmediateBegin(kPrimitiveTriangles);
+    for (int i = 0; i < 3; ++i)
+    {
+        Device().ImmediateColor(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
+        Device().ImmediateVertex(corners[i][0], corners[i][1], -1.0f);
+    }
+    Device().ImmediateEnd();
+    ExpectPixel(0, 0, {255, 0, 0, 255});
+    ExpectPixel(62, 0, {4, 251, 0, 255});
+    ExpectPixel(0, 62, {4, 0, 251, 255});
+    ExpectPixel(21, 21, {85, 85, 85, 255});
+    ExpectPixel(40, 40, {0, 0, 0, 255});
+}
+
+TEST_F(PixelsGLES20, AlphaTestGreaterThanHalfDiscardsTheLowerHalfOfAGradient)
+{
+    Opaque(5, 0.5f);
+    Quad(0, 0, 64, 64, -1.0f, {{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}});
+    for (int x : {2, 20, 30})
+        ExpectPixel(x, 32, {0, 0, 0, 255});
+    for (int x : {34, 45, 62})
+        ExpectPixel(x, 32, {255, 255, 255, 255});
+}
+
+TEST_F(PixelsGLES20, LinearFogReachesTheFogColourAtItsEnd)
+{
+    Opaque();
+    GfxFogParams fog;
+    fog.mode = kGfxFogLinear;
+    fog.color = ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f};
+    // The generated programs fog by clip-space depth: -1 at the near plane, 1 at the far one.
+    fog.start = -0.5f;
+    fog.end = 0.5f;
+    Device().EnableFog(fog);
+    const ColorRGBAf red[4] = {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}};
+    Quad(0, 0, 32, 64, -99.9f, red);
+    Quad(32, 0, 64, 64, -0.2f, red);
+    ExpectPixel(16, 32, {0, 255, 0, 255});
+    ExpectPixel(48, 32, {255, 0, 0, 255});
+    Device().DisableFog();
+}
+
+TEST_F(PixelsGLES20, AStencilWriteThenAnEqualTestDrawsOnlyTheStencilledArea)
+{
+    GfxStencilStateDesc write;
+    write.stencilEnable = true;
+    write.stencilFuncFront = write.stencilFuncBack = 8;
+    write.stencilPassOpFront = write.stencilPassOpBack = 2;
+    GfxStencilStateDesc equal;
+    equal.stencilEnable = true;
+    equal.stencilFuncFront = equal.stencilFuncBack = 3;
+    GfxBlendStateDesc noColor;
+    noColor.srcBlend = noColor.srcBlendAlpha = 1;
+    noColor.renderTargetWriteMask = 0;
+    Device().SetBlendState(Device().CreateBlendState(noColor), 0.0f);
+    Device().SetStencilState(Device().CreateStencilState(write), 1);
+    const ColorRGBAf white[4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    Quad(0, 0, 32, 64, -1.0f, white);
+    Opaque();
+    Device().SetStencilState(Device().CreateStencilState(equal), 1);
+    const ColorRGBAf blue[4] = {{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    Quad(0, 0, 64, 64, -1.0f, blue);
+    ExpectPixel(10, 32, {0, 0, 255, 255});
+    ExpectPixel(31, 5, {0, 0, 255, 255});
+    ExpectPixel(32, 5, {0, 0, 0, 255});
+    ExpectPixel(50, 60, {0, 0, 0, 255});
+    GfxStencilStateDesc off;
+    Device().SetStencilState(Device().CreateStencilState(off), 0);
+}
+
+TEST_F(PixelsGLES20, AfterAReloadEveryBufferIsLostAndAReuploadDrawsTheSamePixels)
+{
+    Opaque();
+    GLES2VBO* vbo = static_cast<GLES2VBO*>(Device().CreateVBO());
+    struct Vertex
+    {
+        float position[3];
+        uint8_t color[4];
+    };
+    const Vertex vertices[4] = {{{8, 8, -1}, {255, 0, 0, 255}},
+                                {{56, 8, -1}, {0, 255, 0, 255}},
+                                {{56, 56, -1}, {0, 0, 255, 255}},
+                                {{8, 56, -1}, {255, 255, 0, 255}}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    VertexUploadRecord record;
+    record.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    record.channels[kShaderChannelColor] = ChannelInfo{0, 12, 2, 1};
+    record.streams[0] =
+        StreamInfo{(1u << kShaderChannelVertex) | (1u << kShaderChannelColor), 0, 0, sizeof(Vertex), 0};
+    record.data = reinterpret_cast<const uint8_t*>(vertices);
+    record.dataSize = sizeof(vertices);
+    record.vertexCount = 4;
+    const auto draw = [&]
+    {
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        vbo->DrawVBO(PositionColorChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+        std::array<uint8_t, 64 * 64 * 4> pixels{};
+        EXPECT_TRUE(Device().CaptureScreenshot(0, 0, 64, 64, pixels.data()));
+        return pixels;
+    };
+    vbo->UpdateVertexData(record);
+    vbo->UpdateIndexData(IndexBufferData{indices, 6, 1});
+    const auto before = draw();
+    EXPECT_EQ(before[(32 * 64 + 32) * 4 + 3], 255);
+    EXPECT_NE(before[(32 * 64 + 32) * 4], 0);
+
+    Device().ReloadResources();
+    EXPECT_TRUE(vbo->IsVertexBufferLost());
+    EXPECT_TRUE(vbo->IsIndexBufferLost());
+    SetPixelSpace();
+    Opaque();
+    GfxDepthStateDesc noDepth;
+    noDepth.depthWrite = false;
+    Device().SetDepthState(Device().CreateDepthState(noDepth));
+    vbo->UpdateVertexData(record);
+    vbo->UpdateIndexData(IndexBufferData{indices, 6, 1});
+    EXPECT_FALSE(vbo->IsVertexBufferLost());
+    EXPECT_EQ(draw(), before);
+    Device().DeleteVBO(vbo);
+}
+} // namespace
