@@ -14,6 +14,7 @@
 #include "Classes/Vexel/RenderingSurface.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 using Pixel = std::array<uint8_t, 4>;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The classes the scene's settings reference but that are built elsewhere name themselves
-// here for their references' type trees until their own headers do.
+// The classes the scene's settings and the skybox reference but that are built elsewhere
+// name themselves here for their references' type trees until their own headers do.
 
 #include "Runtime/Serialize/PPtr.h"
 

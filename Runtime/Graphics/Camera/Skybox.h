@@ -8,16 +8,10 @@
 #include <cstdint>
 
 #include "Runtime/Core/Objects/Scene/Behaviour.h"
+#include "Runtime/Graphics/Camera/SceneTextureReferences.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class Camera;
-class Material;
-
-// The material class is built above the cameras; its references name it.
-template <> struct PPtrClassName<Material>
-{
-    static const char* Get() { return "Material"; }
-};
 
 class Skybox : public Behaviour
 {
