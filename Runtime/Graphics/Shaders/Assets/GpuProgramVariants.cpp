@@ -14,23 +14,23 @@ namespace ShaderKit
 {
 namespace
 {
-// Tex-gen modes that read normals: sphere map, cube reflect, cube normal; object linear
-// reads nothing from the vertex.
-bool TexGenReadsNormals(int32_t texGen)
-{
-    return texGen == 1 || texGen == 4 || texGen == 5;
-}
-constexpr int32_t kTexGenObjectLinear = 2;
-constexpr int kNormalChannel = 1;
-constexpr int kUVChannel = 3;
-constexpr int kNormalInput = 3;
-constexpr int kFirstTexCoordInput = 5;
-
 uint64_t KeywordBit(ShaderKeyword keyword)
 {
     return keyword >= 0 && keyword < kMaxShaderKeywords ? uint64_t{1} << keyword : 0;
 }
 } // namespace
+
+void BindTexGenChannels(VertexChannelMap& channels, int32_t texGen, int index)
+{
+    constexpr int kNormalChannel = 1;
+    constexpr int kUVChannel = 3;
+    constexpr int kNormalInput = 3;
+    constexpr int kFirstTexCoordInput = 5;
+    if (texGen == 1 || texGen == 4 || texGen == 5)
+        channels.Bind(kNormalChannel, kNormalInput);
+    else if (texGen != 2)
+        channels.Bind(kUVChannel, kFirstTexCoordInput + index);
+}
 
 uint64_t KeywordMask(const ShaderKeywordSet& keywords)
 {
@@ -83,17 +83,13 @@ void SubProgram::AllocateParameterSets(bool perFogMode)
 
 void SubProgram::AddTextureChannels(VertexChannelMap& channels, const PropertySheet& sheet) const
 {
-    int input = kFirstTexCoordInput;
+    int index = 0;
     for (const GpuProgramParameters::TextureParameter& texture : m_ParameterSets[0]->GetTextureParams())
     {
         int32_t dimension = -1;
         int32_t texGen = -1;
         sheet.LookupTexEnvDimensionAndTexGen(FastPropertyName{texture.name}, &dimension, &texGen);
-        if (TexGenReadsNormals(texGen))
-            channels.Bind(kNormalChannel, kNormalInput);
-        else if (texGen != kTexGenObjectLinear)
-            channels.Bind(kUVChannel, input);
-        ++input;
+        BindTexGenChannels(channels, texGen, index++);
     }
 }
 

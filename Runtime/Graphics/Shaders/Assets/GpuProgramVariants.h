@@ -28,6 +28,11 @@ class PropertySheet;
 // Fog modes a variant keeps a parameter set for: 0 none, 1 linear, 2 exp, 3 exp squared.
 constexpr int kProgramFogModeCount = 4;
 
+// Binds what fixed-function vertex processing supplies to texture `index` under tex-gen mode
+// `texGen`: normals for sphere and cube maps (1, 4, 5), nothing for object-linear (2), the
+// first texture coordinates into input 5 + index otherwise (none, eye-linear, unknown -1).
+void BindTexGenChannels(VertexChannelMap& channels, int32_t texGen, int index);
+
 // The 64-bit mask of a keyword set, low word first.
 uint64_t KeywordMask(const ShaderKeywordSet& keywords);
 
