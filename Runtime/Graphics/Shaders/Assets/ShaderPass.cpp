@@ -7,6 +7,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
+#include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
@@ -139,8 +140,11 @@ uint32_t Pass::GetChannels(const PropertySheet& sheet)
 
 const VertexChannelMap* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, const RuntimeShader* shader)
 {
-    if (m_Kind != kPassNormal)
+    if (m_Kind == kPassGrab)
+    {
+        ApplyGrabPass(m_GrabTextureName);
         return nullptr;
+    }
     const VertexChannelMap* programChannels = m_State.Apply(key, sheet, shader);
     GfxDevice& device = *GetGfxDevice();
     if (!device.IsShaderActive())
