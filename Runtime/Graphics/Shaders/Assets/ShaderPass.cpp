@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
 namespace ShaderKit
 {
@@ -51,6 +56,13 @@ void WarnUnsupported(const char* detailFormat, const char* passName)
     LogPrintf(detailFormat, gCurrentShaderName.c_str(), passName);
 }
 
+uint32_t NextPassSerial()
+{
+    // Main thread.
+    static uint32_t serial = 0;
+    return ++serial;
+}
+
 GfxTextureStage ToDeviceStage(const TextureStage& stage, const PropertySheet& sheet)
 {
     GfxTextureStage device;
@@ -69,7 +81,7 @@ const char* GetLightModeName(int32_t lightMode)
     return lightMode >= 0 && lightMode < kLightModeCount ? kLightModeNames[lightMode] : "";
 }
 
-Pass::Pass(PassType kind) : m_Kind(kind) {}
+Pass::Pass(PassType kind) : m_Serial(NextPassSerial()), m_Kind(kind) {}
 
 Pass::~Pass()
 {
@@ -154,6 +166,47 @@ const VertexChannelMap* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet
     if (m_Channels.targetMask == 0)
         ComputeChannels(sheet);
     return &m_Channels;
+}
+
+uint32_t Pass::ComputeProgramKey(const ShaderKeywordSet& keywords, const PropertySheet& sheet) const
+{
+    constexpr uint32_t kProgramKeySeed = 0x9747B28C;
+    constexpr size_t kStackKeyBytes = 1984;
+    constexpr size_t kHeaderBytes = 12;
+    const ShaderKeywordSet& active = GlobalShaderKeywordSet();
+    GpuProgramParameters* params[kProgramKindCount] = {};
+    size_t total = kHeaderBytes;
+    for (int kind = 0; kind < kProgramKindCount; ++kind)
+    {
+        Program* program = m_State.GetProgram(kind);
+        SubProgram* variant = program != nullptr ? program->FindSubProgram(active) : nullptr;
+        if (variant == nullptr)
+            continue;
+        GpuProgramParameters& set = variant->GetParameters(0);
+        set.MakeReady();
+        params[kind] = &set;
+        total += static_cast<size_t>(std::max(set.GetValuesSize(), 0));
+    }
+    alignas(16) uint8_t stackBuffer[kStackKeyBytes];
+    dynamic_array<uint8_t> heapBuffer(kMemTempAlloc);
+    uint8_t* base = stackBuffer;
+    if (total > sizeof(stackBuffer))
+    {
+        heapBuffer.resize_uninitialized(total);
+        base = heapBuffer.data();
+    }
+    const uint32_t header[3] = {m_Serial, keywords.GetWord(0), keywords.GetWord(1)};
+    std::memcpy(base, header, kHeaderBytes);
+    uint8_t* out = base + kHeaderBytes;
+    const PropertySheetValueSource values(sheet);
+    for (GpuProgramParameters* set : params)
+    {
+        if (set == nullptr)
+            continue;
+        bool unresolved = false;
+        out = set->PrepareValues(values, base, out, base + total, nullptr, &unresolved);
+    }
+    return MurmurHash2A(base, static_cast<size_t>(out - base), kProgramKeySeed);
 }
 
 int32_t ReadPassTags(Pass& pass)

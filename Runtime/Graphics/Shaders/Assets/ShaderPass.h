@@ -84,6 +84,12 @@ public:
     uint32_t GetChannels(const PropertySheet& sheet);
     const VertexChannelMap& GetChannelMap() const { return m_Channels; }
 
+    // The key of the pass's programs for a draw with `keywords` (a material's shadow passes):
+    // the pass's serial and the keywords, then the values `sheet` gives the parameters of the
+    // variants the active global keywords select.
+    uint32_t ComputeProgramKey(const ShaderKeywordSet& keywords, const PropertySheet& sheet) const;
+    uint32_t GetSerial() const { return m_Serial; }
+
     // Whether the "LIGHTMODE" tag (by ID) has one of two values (by ID).
     bool IsShadowPass(ShaderTagID lightModeTag, ShaderTagID casterValue, ShaderTagID collectorValue) const;
 
@@ -113,6 +119,8 @@ private:
     void ComputeChannels(const PropertySheet& sheet);
 
     ShaderState m_State;
+    // Tells passes apart in program keys: distinct for every pass made.
+    uint32_t m_Serial;
     VertexChannelMap m_Channels;
     uint32_t m_ProgramChannels = 0;
     core::string m_Name;

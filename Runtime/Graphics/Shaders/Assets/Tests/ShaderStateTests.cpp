@@ -251,3 +251,24 @@ TEST_F(ShaderStateTest, PassChannelsFollowLightingColorsAndStages)
     pass->Release();
 }
 } // namespace
+
+namespace
+{
+TEST_F(ShaderStateTest, ProgramKeysTellPassesAndKeywordsApart)
+{
+    Pass* first = MakePass("A", {});
+    Pass* second = MakePass("B", {});
+    AddPrograms(*first);
+    AddPrograms(*second);
+    ShaderKeywordSet none;
+    ShaderKeywordSet some;
+    some.Enable(3);
+    const uint32_t key = first->ComputeProgramKey(none, Sheet());
+    EXPECT_EQ(first->ComputeProgramKey(none, Sheet()), key);
+    EXPECT_NE(first->ComputeProgramKey(some, Sheet()), key);
+    EXPECT_NE(second->ComputeProgramKey(none, Sheet()), key);
+    EXPECT_NE(first->GetSerial(), second->GetSerial());
+    first->Release();
+    second->Release();
+}
+} // namespace
