@@ -105,22 +105,16 @@ const PropertySheet& GlobalOrEmptySheet()
 }
 } // namespace
 
-float FloatVal::Resolve(const PropertySheet& sheet) const
+float FloatVal::Lookup(const PropertySheet& sheet) const
 {
-    if (name == -1)
-        return value;
     PropertySource source;
     return sheet.LookupFloat(FastPropertyName{name}, &source);
 }
 
-Vector4f VectorVal::Resolve(const PropertySheet& sheet) const
+Vector4f VectorVal::Lookup(const PropertySheet& sheet) const
 {
-    if (name != -1)
-    {
-        PropertySource source;
-        return sheet.LookupVector(FastPropertyName{name}, &source);
-    }
-    return Vector4f(x.Resolve(sheet), y.Resolve(sheet), z.Resolve(sheet), w.Resolve(sheet));
+    PropertySource source;
+    return sheet.LookupVector(FastPropertyName{name}, &source);
 }
 
 bool StencilOps::IsDefault() const
@@ -441,13 +435,9 @@ void ShaderState::SetPrograms(GfxDevice& device, SubProgram* const chosen[kProgr
         total += (static_cast<size_t>(std::max(set.GetValuesSize(), 0)) + 15) & ~size_t{15};
     }
     alignas(16) uint8_t stackBuffer[kStackKeyBytes];
-    dynamic_array<uint8_t> heapBuffer(kMemTempAlloc);
-    uint8_t* base = stackBuffer;
-    if (total > sizeof(stackBuffer))
-    {
-        heapBuffer.resize_uninitialized(total);
-        base = heapBuffer.data();
-    }
+    uint8_t* const heapBuffer =
+        total > sizeof(stackBuffer) ? static_cast<uint8_t*>(VEXEL_MALLOC_ALIGNED(kMemTempAlloc, total, 16)) : nullptr;
+    uint8_t* const base = heapBuffer != nullptr ? heapBuffer : stackBuffer;
     const PropertySheetValueSource values(sheet);
     const uint8_t* buffers[kShaderTypeCount] = {};
     for (int kind = 0; kind < kProgramKindCount; ++kind)
@@ -461,6 +451,8 @@ void ShaderState::SetPrograms(GfxDevice& device, SubProgram* const chosen[kProgr
         buffers[kind] = start;
     }
     static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, params, buffers);
+    if (heapBuffer != nullptr)
+        VEXEL_FREE(kMemTempAlloc, heapBuffer);
 }
 
 const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet& sheet,

@@ -31,7 +31,10 @@ struct FloatVal
     int32_t name = -1;
 
     static FloatVal Property(int32_t propertyName) { return FloatVal{0.0f, propertyName}; }
-    float Resolve(const PropertySheet& sheet) const;
+    float Resolve(const PropertySheet& sheet) const { return name == -1 ? value : Lookup(sheet); }
+
+private:
+    float Lookup(const PropertySheet& sheet) const;
 };
 
 // Four components, or, when `name` is set, one vector property.
@@ -44,7 +47,15 @@ struct VectorVal
     {
         return VectorVal{{cx}, {cy}, {cz}, {cw}, -1};
     }
-    Vector4f Resolve(const PropertySheet& sheet) const;
+    Vector4f Resolve(const PropertySheet& sheet) const
+    {
+        if (name != -1)
+            return Lookup(sheet);
+        return Vector4f(x.Resolve(sheet), y.Resolve(sheet), z.Resolve(sheet), w.Resolve(sheet));
+    }
+
+private:
+    Vector4f Lookup(const PropertySheet& sheet) const;
 };
 
 // Comparison (8 Always), then the pass, fail and depth-fail stencil operations (0 Keep).
