@@ -148,8 +148,8 @@ public:
         {
             uint8_t* start = buffer[kind - 1];
             bool unresolved = false;
-            m_Sets[kind]->PrepareValues(m_Values, start, start, start + m_Sets[kind]->GetValuesSize(), nullptr,
-                                        &unresolved);
+            m_Sets[kind]->PrepareValues(m_Values, start, start, start + m_Sets[kind]->GetValuesSize(),
+                                        nullptr, &unresolved);
             buffers[kind] = start;
         }
         m_Device.SetShadersThreadable(m_Programs, m_Params, buffers);

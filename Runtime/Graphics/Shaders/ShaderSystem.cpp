@@ -32,5 +32,3 @@ int32_t GetErrorShaderInstanceID()
 }
 
 void UnloadAllParsedShaders() {}
-
-void ResetCachedShaderPass() {}

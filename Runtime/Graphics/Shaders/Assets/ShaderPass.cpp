@@ -7,6 +7,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Utilities/Hash.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
@@ -33,27 +34,10 @@ constexpr int kPositionInput = 1;
 constexpr int kColorInput = 2;
 constexpr int kLitNormalInput = 3;
 
-core::string ToUpperASCII(core::string_view text)
-{
-    core::string upper(text);
-    for (char& c : upper)
-    {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
 ShaderTagID LightModeTag()
 {
     static const ShaderTagID tag = GetShaderTagID("LIGHTMODE");
     return tag;
-}
-
-void WarnUnsupported(const char* detailFormat, const char* passName)
-{
-    LogPrintf("WARNING: Shader ");
-    LogPrintf(detailFormat, gCurrentShaderName.c_str(), passName);
 }
 
 uint32_t NextPassSerial()
@@ -75,6 +59,12 @@ GfxTextureStage ToDeviceStage(const TextureStage& stage, const PropertySheet& sh
     return device;
 }
 } // namespace
+
+void LogUnsupportedShader(const char* format, const char* passName)
+{
+    LogPrintf("WARNING: Shader ");
+    LogPrintf(format, gCurrentShaderName.c_str(), passName);
+}
 
 const char* GetLightModeName(int32_t lightMode)
 {
@@ -217,7 +207,7 @@ int32_t ReadPassTags(Pass& pass)
     if (lightModeValue != -1)
     {
         const core::string text = GetShaderTagName(lightModeValue);
-        const core::string upper = ToUpperASCII(text);
+        const core::string upper = ToUpper(text);
         const char* const* found = std::find(std::begin(kLightModeNames), std::end(kLightModeNames), upper);
         if (found == std::end(kLightModeNames))
         {
@@ -230,7 +220,7 @@ int32_t ReadPassTags(Pass& pass)
     uint32_t options = 0;
     const ShaderTagID requireOptions = pass.GetTag(requireOptionsTag);
     if (requireOptions != -1 &&
-        ToUpperASCII(GetShaderTagName(requireOptions)).find("SOFTVEGETATION") != core::string::npos)
+        ToUpper(GetShaderTagName(requireOptions)).find("SOFTVEGETATION") != core::string::npos)
         options |= kPassOptionSoftVegetation;
     pass.SetLightModeAndOptions(static_cast<uint32_t>(lightMode) << 16 | options);
     return lightMode;
@@ -246,14 +236,15 @@ bool ValidatePass(Pass& pass, const PropertySheet& defaults)
     if (!caps.hasFixedFunction &&
         (!state.HasProgram(kProgramKindVertex) || !state.HasProgram(kProgramKindFragment)))
     {
-        WarnUnsupported(
+        LogUnsupportedShader(
             "Unsupported: '%s' - Pass '%s' has no shader programs (Fixed-Function not supported)\n",
             pass.GetName().c_str());
         return false;
     }
     if (!state.IsSupported())
     {
-        WarnUnsupported("Unsupported: '%s' - Pass '%s' shader state not supported\n", pass.GetName().c_str());
+        LogUnsupportedShader("Unsupported: '%s' - Pass '%s' shader state not supported\n",
+                             pass.GetName().c_str());
         return false;
     }
     if (pass.GetTextureCombiners() != nullptr)
@@ -273,8 +264,7 @@ bool ValidatePass(Pass& pass, const PropertySheet& defaults)
     pass.SetTextureCombiners(combiners);
     if (combiners == nullptr)
     {
-        LogPrintf("WARNING: Shader ");
-        LogPrintf("Unsupported: '%s' - Invalid texture combiner\n", gCurrentShaderName.c_str());
+        LogUnsupportedShader("Unsupported: '%s' - Invalid texture combiner\n");
         return false;
     }
     return true;

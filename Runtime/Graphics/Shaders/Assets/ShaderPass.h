@@ -133,6 +133,10 @@ private:
     int32_t m_GrabTextureName = -1;
 };
 
+// The console's two lines of a shader that cannot run: "WARNING: Shader ", then `format`
+// with the name of the shader being built and `passName`.
+void LogUnsupportedShader(const char* format, const char* passName = nullptr);
+
 // Reads the pass's "LIGHTMODE" and "REQUIREOPTIONS" tags into its light-mode word; the light
 // mode. An unknown light mode logs "Invalid lightMode: " and the value, and counts as ALWAYS.
 int32_t ReadPassTags(Pass& pass);

@@ -435,8 +435,9 @@ void ShaderState::SetPrograms(GfxDevice& device, SubProgram* const chosen[kProgr
         total += (static_cast<size_t>(std::max(set.GetValuesSize(), 0)) + 15) & ~size_t{15};
     }
     alignas(16) uint8_t stackBuffer[kStackKeyBytes];
-    uint8_t* const heapBuffer =
-        total > sizeof(stackBuffer) ? static_cast<uint8_t*>(VEXEL_MALLOC_ALIGNED(kMemTempAlloc, total, 16)) : nullptr;
+    uint8_t* const heapBuffer = total > sizeof(stackBuffer)
+                                    ? static_cast<uint8_t*>(VEXEL_MALLOC_ALIGNED(kMemTempAlloc, total, 16))
+                                    : nullptr;
     uint8_t* const base = heapBuffer != nullptr ? heapBuffer : stackBuffer;
     const PropertySheetValueSource values(sheet);
     const uint8_t* buffers[kShaderTypeCount] = {};

@@ -6,7 +6,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/Graphics/Shaders/CurrentShaderName.h"
+#include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace ShaderKit
@@ -40,21 +40,11 @@ const TagNames& Tags()
     return names;
 }
 
-void Warn(const char* format, const char* passName = nullptr)
-{
-    LogPrintf("WARNING: Shader ");
-    LogPrintf(format, gCurrentShaderName.c_str(), passName);
-}
 } // namespace
 
 bool ParseQueueTag(core::string_view text, int32_t& queue)
 {
-    core::string upper(text);
-    for (char& c : upper)
-    {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    const core::string upper = ToUpper(text);
     for (const QueueName& name : kQueueNames)
     {
         const core::string_view prefix = name.name;
@@ -232,7 +222,7 @@ bool SubShader::Validate(const PropertySheet& defaults)
             RemovePass(i);
             continue;
         }
-        Warn("Unsupported: '%s' - Pass '%s' removed.\n", pass.GetName().c_str());
+        LogUnsupportedShader("Unsupported: '%s' - Pass '%s' removed.\n", pass.GetName().c_str());
         RemovePass(i);
         removed = true;
     }
@@ -240,7 +230,7 @@ bool SubShader::Validate(const PropertySheet& defaults)
         return true;
     if (m_Passes.empty())
     {
-        Warn("Unsupported: '%s' - All passes removed\n");
+        LogUnsupportedShader("Unsupported: '%s' - All passes removed\n");
         return false;
     }
     const bool onlyShadowPasses =
@@ -252,7 +242,7 @@ bool SubShader::Validate(const PropertySheet& defaults)
         m_NeedsDefaultPass = true;
         return true;
     }
-    Warn("Unsupported: '%s' - Has unsupported passes\n");
+    LogUnsupportedShader("Unsupported: '%s' - Has unsupported passes\n");
     return false;
 }
 
