@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Utilities/NeverDestroyed.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabTextureHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderSceneHooks.h"
@@ -26,8 +27,8 @@ struct GrabTextures
 
 GrabTextures& Textures()
 {
-    static GrabTextures textures;
-    return textures;
+    static NeverDestroyed<GrabTextures> textures;
+    return textures.Get();
 }
 
 // Whole pixels of a viewport side: rounded, with NaN and negative sides (which would wrap

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Utilities/NeverDestroyed.h"
+
 namespace ShaderKit
 {
 namespace
@@ -11,8 +13,8 @@ const Pass* g_ErrorShaderPass = nullptr;
 
 dynamic_array<const RuntimeShader*>& Failures()
 {
-    static dynamic_array<const RuntimeShader*> failures(kMemShader);
-    return failures;
+    static NeverDestroyed<dynamic_array<const RuntimeShader*>> failures(kMemShader);
+    return failures.Get();
 }
 } // namespace
 

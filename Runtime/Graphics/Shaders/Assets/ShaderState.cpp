@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Utilities/Hash.h"
+#include "Runtime/Core/Utilities/NeverDestroyed.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -100,8 +101,8 @@ const PropertySheet& GlobalOrEmptySheet()
 {
     if (const PropertySheet* global = GetGlobalPropertySheet())
         return *global;
-    static const PropertySheet* const empty = VEXEL_NEW(PropertySheet, kMemShader);
-    return *empty;
+    static NeverDestroyed<PropertySheet> empty;
+    return empty.Get();
 }
 } // namespace
 
