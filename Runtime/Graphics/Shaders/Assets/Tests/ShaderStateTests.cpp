@@ -272,3 +272,28 @@ TEST_F(ShaderStateTest, ProgramKeysTellPassesAndKeywordsApart)
     second->Release();
 }
 } // namespace
+
+namespace
+{
+TEST_F(ShaderStateTest, AFragmentOnlyPassFeedsItsTexturesFromTheFixedFunction)
+{
+    Pass* pass = MakePass("P", {});
+    Program* fragment = VEXEL_NEW(Program, kMemShader, 1, kProgramKindFragment);
+    SubProgram* variant = VEXEL_NEW(SubProgram, kMemShader, core::string("!!GLES"), nullptr);
+    const int32_t cube = PropertyID("_Cube");
+    const int32_t mainTex = PropertyID("_MainTex");
+    variant->GetParameters(0).AddTextureParam("_Cube", 0, 0, 4, nullptr);
+    variant->GetParameters(0).AddTextureParam("_MainTex", 1, 1, 2, nullptr);
+    Sheet().GetOrCreateTexEnv(FastPropertyName{cube}).texEnv->SetTexGenMode(4);
+    Sheet().GetOrCreateTexEnv(FastPropertyName{mainTex}).texEnv->SetTexGenMode(0);
+    fragment->AddSubProgram(variant, 0, 0);
+    pass->SetProgram(kProgramKindFragment, fragment);
+    fragment->Release();
+    pass->GetChannels(Sheet());
+    const VertexChannelMap& map = pass->GetChannelMap();
+    EXPECT_EQ(map.channelOfTarget[3], 1);
+    EXPECT_EQ(map.channelOfTarget[6], 3);
+    EXPECT_EQ(map.channelOfTarget[5], kNoVertexChannel);
+    pass->Release();
+}
+} // namespace
