@@ -6,12 +6,12 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
+#include "Runtime/Graphics/Shaders/Assets/DrawScratch.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -160,8 +160,6 @@ const VertexChannelMap* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet
 
 uint32_t Pass::ComputeProgramKey(const ShaderKeywordSet& keywords, const PropertySheet& sheet) const
 {
-    constexpr uint32_t kProgramKeySeed = 0x9747B28C;
-    constexpr size_t kStackKeyBytes = 1984;
     constexpr size_t kHeaderBytes = 12;
     const ShaderKeywordSet& active = GlobalShaderKeywordSet();
     GpuProgramParameters* params[kProgramKindCount] = {};
@@ -177,14 +175,8 @@ uint32_t Pass::ComputeProgramKey(const ShaderKeywordSet& keywords, const Propert
         params[kind] = &set;
         total += static_cast<size_t>(std::max(set.GetValuesSize(), 0));
     }
-    alignas(16) uint8_t stackBuffer[kStackKeyBytes];
-    dynamic_array<uint8_t> heapBuffer(kMemTempAlloc);
-    uint8_t* base = stackBuffer;
-    if (total > sizeof(stackBuffer))
-    {
-        heapBuffer.resize_uninitialized(total);
-        base = heapBuffer.data();
-    }
+    DrawScratch scratch(total);
+    uint8_t* const base = scratch.data();
     const uint32_t header[3] = {m_Serial, keywords.GetWord(0), keywords.GetWord(1)};
     std::memcpy(base, header, kHeaderBytes);
     uint8_t* out = base + kHeaderBytes;
@@ -196,7 +188,7 @@ uint32_t Pass::ComputeProgramKey(const ShaderKeywordSet& keywords, const Propert
         bool unresolved = false;
         out = set->PrepareValues(values, base, out, base + total, nullptr, &unresolved);
     }
-    return MurmurHash2A(base, static_cast<size_t>(out - base), kProgramKeySeed);
+    return HashDrawKey(base, static_cast<size_t>(out - base));
 }
 
 int32_t ReadPassTags(Pass& pass)

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "Runtime/Core/Math/FloatConversion.h"
-#include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Core/Utilities/NeverDestroyed.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
+#include "Runtime/Graphics/Shaders/Assets/DrawScratch.h"
 #include "Runtime/Graphics/Shaders/Assets/ProgramFailures.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderSceneHooks.h"
@@ -22,10 +22,6 @@ namespace ShaderKit
 {
 namespace
 {
-constexpr uint32_t kStateKeySeed = 0x9747B28C;
-// Key buffers up to this size live on the stack.
-constexpr size_t kStackKeyBytes = 1984;
-
 enum BlendFactor : int32_t
 {
     kBlendDstColor = 2,
@@ -129,18 +125,12 @@ uint32_t ComputeStateKey(const dynamic_array<int32_t>& propertyNames, const Prop
     if (propertyNames.empty())
         return 0;
     const size_t bytes = propertyNames.size() * sizeof(float);
-    float stackValues[kStackKeyBytes / sizeof(float)];
-    dynamic_array<float> heapValues(kMemTempAlloc);
-    float* values = stackValues;
-    if (bytes > kStackKeyBytes)
-    {
-        heapValues.resize_uninitialized(propertyNames.size());
-        values = heapValues.data();
-    }
+    DrawScratch scratch(bytes);
+    float* values = reinterpret_cast<float*>(scratch.data());
     PropertySource source;
     for (size_t i = 0; i < propertyNames.size(); ++i)
         values[i] = sheet.LookupFloat(FastPropertyName{propertyNames[i]}, &source);
-    return MurmurHash2A(values, bytes, kStateKeySeed);
+    return HashDrawKey(values, bytes);
 }
 
 ShaderState::~ShaderState()
@@ -435,11 +425,8 @@ void ShaderState::SetPrograms(GfxDevice& device, SubProgram* const chosen[kProgr
         // Each program's values start 16-byte aligned.
         total += (static_cast<size_t>(std::max(set.GetValuesSize(), 0)) + 15) & ~size_t{15};
     }
-    alignas(16) uint8_t stackBuffer[kStackKeyBytes];
-    uint8_t* const heapBuffer = total > sizeof(stackBuffer)
-                                    ? static_cast<uint8_t*>(VEXEL_MALLOC_ALIGNED(kMemTempAlloc, total, 16))
-                                    : nullptr;
-    uint8_t* const base = heapBuffer != nullptr ? heapBuffer : stackBuffer;
+    DrawScratch scratch(total);
+    uint8_t* const base = scratch.data();
     const PropertySheetValueSource values(sheet);
     const uint8_t* buffers[kShaderTypeCount] = {};
     for (int kind = 0; kind < kProgramKindCount; ++kind)
@@ -453,8 +440,6 @@ void ShaderState::SetPrograms(GfxDevice& device, SubProgram* const chosen[kProgr
         buffers[kind] = start;
     }
     static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, params, buffers);
-    if (heapBuffer != nullptr)
-        VEXEL_FREE(kMemTempAlloc, heapBuffer);
 }
 
 const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet& sheet,

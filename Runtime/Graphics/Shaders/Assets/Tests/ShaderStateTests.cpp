@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Graphics/Shaders/Assets/ProgramFailures.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderSceneHooks.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
@@ -295,5 +298,20 @@ TEST_F(ShaderStateTest, AFragmentOnlyPassFeedsItsTexturesFromTheFixedFunction)
     EXPECT_EQ(map.channelOfTarget[6], 3);
     EXPECT_EQ(map.channelOfTarget[5], kNoVertexChannel);
     pass->Release();
+}
+} // namespace
+
+namespace
+{
+TEST_F(ShaderStateTest, LongKeyListsHashFromTheTemporaryAllocator)
+{
+    dynamic_array<int32_t> names(kMemShader);
+    for (int i = 0; i < 600; ++i)
+        names.push_back(PropertyID(("_Key" + std::to_string(i)).c_str()));
+    Sheet().SetFloat(FastPropertyName{names[599]}, 2.0f);
+    std::vector<float> values(600, 0.0f);
+    values[599] = 2.0f;
+    EXPECT_EQ(ComputeStateKey(names, Sheet()),
+              MurmurHash2A(values.data(), values.size() * sizeof(float), 0x9747B28C));
 }
 } // namespace
