@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 
+#include "Runtime/GfxDevice/TextureCombiners.h"
+
 #include <atomic>
 #include <type_traits>
 
@@ -9,6 +11,7 @@
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/PluginRenderEvents.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/TexEnvData.h"
@@ -101,6 +104,21 @@ void GfxDevice::RecordSetColor(const ColorRGBAf&, const ShaderKit::PropertySheet
 {
     ErrorString(kNoRecording);
 }
+
+TextureCombiners* GfxDevice::CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
+                                                    const ShaderKit::PropertySheet*, bool needsLighting,
+                                                    bool separateSpecular)
+{
+    return CreateTextureCombinerRecord(stageCount, stages, needsLighting, separateSpecular);
+}
+
+void GfxDevice::DeleteTextureCombiners(TextureCombiners*& combiners)
+{
+    DeleteTextureCombinerRecord(combiners);
+    combiners = nullptr;
+}
+
+void GfxDevice::SetTextureCombiners(TextureCombiners*, const ShaderKit::PropertySheet*) {}
 
 void GfxDevice::RecordEnableFog(const GfxFogParams&, const ShaderKit::PropertySheet*)
 {

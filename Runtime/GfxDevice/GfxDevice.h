@@ -28,6 +28,8 @@
 #include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 
 struct TexEnvData;
+struct GfxTextureStage;
+struct TextureCombiners;
 class DynamicVBO;
 class GPUSkinningInfo;
 class GpuProgram;
@@ -156,6 +158,14 @@ public:
                              const ColorRGBAf& emissive, float shininess) = 0;
     virtual void RecordSetColor(const ColorRGBAf& color, const ShaderKit::PropertySheet* context);
     virtual void SetColor(const ColorRGBAf& color) = 0;
+    // A pass's fixed-function texture stages (TextureCombiners.h): null when they cannot be
+    // expressed; the base copies them (CreateTextureCombinerRecord). Delete frees and clears
+    // the handle (null does nothing). Set binds them for the following draws.
+    virtual TextureCombiners* CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
+                                                     const ShaderKit::PropertySheet* sheet,
+                                                     bool needsLighting, bool separateSpecular);
+    virtual void DeleteTextureCombiners(TextureCombiners*& combiners);
+    virtual void SetTextureCombiners(TextureCombiners* combiners, const ShaderKit::PropertySheet* sheet);
 
     // Viewport and scissor: integer pixels from the bottom-left corner of the target.
 

@@ -215,6 +215,11 @@ void NullGfxDevice::SetColor(const ColorRGBAf& color)
     Record("SetColor", color.r, color.g, color.b, color.a);
 }
 
+void NullGfxDevice::SetTextureCombiners(TextureCombiners* combiners, const ShaderKit::PropertySheet*)
+{
+    Record("SetTextureCombiners", combiners);
+}
+
 void NullGfxDevice::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     Record("SetViewport", x, y, width, height);

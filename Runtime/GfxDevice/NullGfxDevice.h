@@ -54,6 +54,7 @@ public:
     void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular,
                      const ColorRGBAf& emissive, float shininess) override;
     void SetColor(const ColorRGBAf& color) override;
+    void SetTextureCombiners(TextureCombiners* combiners, const ShaderKit::PropertySheet* sheet) override;
 
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
     void GetViewport(int32_t* values) const override;

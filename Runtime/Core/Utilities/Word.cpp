@@ -161,6 +161,17 @@ core::string ToLower(core::string_view text)
     return result;
 }
 
+core::string ToUpper(core::string_view text)
+{
+    core::string result(text);
+    for (char& c : result)
+    {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
 core::string BytesToHexString(const void* bytes, size_t count)
 {
     static const char kDigits[] = "0123456789abcdef";

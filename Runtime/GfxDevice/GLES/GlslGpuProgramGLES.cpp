@@ -206,8 +206,7 @@ int GlslGpuProgramGLES::GetFogVariant(int fogMode, const GpuProgramParameters& p
         return fogMode;
     core::string vertex = m_VertexText;
     core::string fragment = m_SourceText;
-    const bool room = HasRoomForFogVaryings(vertex);
-    if (!PatchShaderFogGLES(vertex, fragment, fogMode, room))
+    if (!PatchFogIntoGLSLProgram(vertex, fragment, fogMode, FogVaryingsFit(vertex)))
     {
         LogPrintf("failed to patch fog code into shader");
         m_FogFailed[fogMode] = true;

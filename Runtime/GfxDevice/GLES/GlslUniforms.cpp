@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GLES/UniformCache.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/ShaderFogPatch.h"
 
 namespace
 {
@@ -165,12 +166,6 @@ const char* MapGlslBuiltinName(const char* name)
     return name;
 }
 
-bool IsArrayUniform(const char* name, size_t length, GLint size, bool* endsWithIndex)
-{
-    *endsWithIndex = length >= 3 && std::memcmp(name + length - 3, "[0]", 3) == 0;
-    return size > 1 || *endsWithIndex;
-}
-
 void ForEachGlslUniform(GLuint program, bool inBlocks, void (*visit)(const GlslUniformInfo&, void*),
                         void* context)
 {
@@ -207,7 +202,7 @@ void ForEachGlslUniform(GLuint program, bool inBlocks, void (*visit)(const GlslU
 
         core::string name(mapped);
         bool endsWithIndex = false;
-        if (IsArrayUniform(name.c_str(), name.size(), size, &endsWithIndex))
+        if (IsGLSLArrayUniform(name.c_str(), name.size(), size, &endsWithIndex))
         {
             if (size > kMaxGlslUniformArraySize)
             {

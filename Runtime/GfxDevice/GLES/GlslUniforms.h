@@ -58,10 +58,6 @@ constexpr int32_t kMaxGlslUniformArraySize = 99;
 // The engine name of a GLSL uniform name; the name itself when it is none of the built-ins.
 const char* MapGlslBuiltinName(const char* name);
 
-// Whether a uniform of `size` elements reported under `name` is an array (size above 1, or
-// the name ends with "[0]", which *endsWithIndex then says).
-bool IsArrayUniform(const char* name, size_t length, GLint size, bool* endsWithIndex);
-
 // Makes `program` current and adds its uniforms to `params`; with uniform blocks for the
 // fixed function (useUniformBlocksForFixedFunction) its blocks first, each bound to the
 // binding point of its index. Samplers are registered (and their units set) only with

@@ -143,6 +143,8 @@ void FillLimits(GraphicsCaps& caps)
     caps.allowCompressOnLoad = false;
     caps.hasRenderToTexture = true;
     caps.hasRenderToCubemap = true;
+    // Grabs copy the current target with glCopyTexSubImage2D.
+    caps.hasGrabPass = true;
     caps.shadowKeywordFlag = false;
     caps.lightingPassFlag = false;
     caps.meshColorFlag = false;

@@ -112,6 +112,10 @@ struct GraphicsCaps
     bool hasSeparateAlphaBlend = false;
     bool hasBlendSubtract = false;
     bool hasBlendMinMax = false;
+    // Logical blend operations: no OpenGL ES device has them.
+    bool hasBlendLogicOps = false;
+    // Grab passes: the current target can be copied into a texture.
+    bool hasGrabPass = false;
     // Textures decoded from image files at run time are compressed on request only while set.
     bool allowCompressOnLoad = false;
     // Render textures may have automatic mip maps.

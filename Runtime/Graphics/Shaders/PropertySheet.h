@@ -13,10 +13,10 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/CoreString.h"
-#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/Internal/PropertyMap.h"
@@ -109,6 +109,8 @@ public:
     // the source's scale-offset and texel-size values into them.
     void CloneTexEnvEntry(FastPropertyName name, TextureProperty& entry, const TextureProperty* source);
     bool HasProperty(FastPropertyName name) const;
+    // Whether the sheet itself holds a float of that name.
+    bool HasFloat(FastPropertyName name) const { return m_Floats.Find(name) != nullptr; }
     int32_t GetMemorySize() const;
 
     // Lookups used when drawing; each reports where the value came from. A built-in vector

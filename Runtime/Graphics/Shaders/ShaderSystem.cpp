@@ -44,5 +44,3 @@ int32_t GetSceneFogMode()
 }
 
 void UnloadAllParsedShaders() {}
-
-void ResetCachedShaderPass() {}

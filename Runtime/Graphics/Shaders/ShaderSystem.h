@@ -1,10 +1,9 @@
 #pragma once
 
 // The shader system's engine-wide state the player starts and stops: the global shader
-// properties, the error shader (drawn in place of a shader that fails), the parsed forms of
-// shaders queued for unloading, and the cached current pass. Shader assets are not built
-// yet, so the state holds the global property sheet and the error shader's reference; the
-// call sites are final.
+// properties, the error shader (drawn in place of a shader that fails) and the parsed forms
+// of shaders queued for unloading. Shader assets are not built yet, so the state holds the
+// global property sheet and the error shader's reference; the call sites are final.
 // Main thread.
 
 #include <cstdint>
@@ -26,5 +25,3 @@ int32_t GetSceneFogMode();
 
 // Releases the parsed forms of the shaders queued for unloading; once per frame.
 void UnloadAllParsedShaders();
-// Forgets the cached current pass; at engine shutdown.
-void ResetCachedShaderPass();

@@ -30,6 +30,7 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
+#include "Runtime/Graphics/Shaders/Assets/CachedShaderPass.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"

@@ -112,8 +112,10 @@ TEST_F(GlslFogVariantTest, TheLinearVariantShowsTheFogColourAtFarDepth)
 
 TEST_F(GlslFogVariantTest, ATextThatCannotTakeFogIsNeverTriedAgain)
 {
+    // A fragment program that writes no colour has no output to fog.
     std::string text = kTexturedProgram;
-    text.replace(text.find("gl_Position = "), 14, "gl_Position=");
+    const std::string write = "gl_FragColor = texture2D(_MainTex, uv);";
+    text.replace(text.find(write), write.size(), "if (uv.x < 0.0) discard;");
     GpuProgramCreationRecord record;
     GlslGpuProgramGLES program(text.c_str(), record);
     ASSERT_TRUE(program.IsSupported());
