@@ -48,6 +48,8 @@ protected:
     TexEnvTexture() = default;
     // A texture destroyed while assigned detaches its users, which then hold no texture.
     virtual ~TexEnvTexture();
+    // Every user keeps its slot but no longer holds the texture; the list empties.
+    void DetachTexEnvUsers();
 
 private:
     dynamic_array<TexEnv*> m_TexEnvUsers{kMemShader};
