@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
-#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 
 class TexEnv;
 

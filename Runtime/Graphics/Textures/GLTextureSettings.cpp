@@ -27,11 +27,12 @@ int32_t GLTextureSettings::GetEffectiveAniso() const
     return std::min(m_Aniso, g_UserMaxAniso);
 }
 
-void GLTextureSettings::Apply(TextureID textureID, int32_t dimension, bool hasMipMap, int32_t colorSpace) const
+void GLTextureSettings::Apply(TextureID textureID, int32_t dimension, bool hasMipMap,
+                              int32_t colorSpace) const
 {
     if (GfxDevice* device = GetGfxDevice())
-        device->SetTextureParams(textureID, dimension, m_FilterMode, m_WrapMode, GetEffectiveAniso(), hasMipMap,
-                                 colorSpace);
+        device->SetTextureParams(textureID, dimension, m_FilterMode, m_WrapMode, GetEffectiveAniso(),
+                                 hasMipMap, colorSpace);
 }
 
 void SetGlobalAnisoLimits(int32_t minimum, int32_t maximum)

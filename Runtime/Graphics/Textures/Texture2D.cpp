@@ -80,7 +80,8 @@ bool Texture2D::CanUseNonPowerOfTwo() const
     const GraphicsCaps& caps = GetGraphicsCaps();
     if (caps.npotSupport == 0)
         return false;
-    if (caps.npotSupport == 1 && caps.npotRestrictedExcludesCompressed && IsCompressedTextureFormat(m_TextureFormat))
+    if (caps.npotSupport == 1 && caps.npotRestrictedExcludesCompressed &&
+        IsCompressedTextureFormat(m_TextureFormat))
         return false;
     return IsNPOTTextureAllowed(HasMipMap());
 }
@@ -111,7 +112,8 @@ void Texture2D::UpdateSizes()
     m_GLHeight = GetDeviceSize(m_Height, m_MipMap, m_TextureFormat);
     m_TexelSize = Vector2f(1.0f / static_cast<float>(std::max(1, m_GLWidth)),
                            1.0f / static_cast<float>(std::max(1, m_GLHeight)));
-    m_PowerOfTwo = ::IsPowerOfTwo(static_cast<uint32_t>(m_Width)) && ::IsPowerOfTwo(static_cast<uint32_t>(m_Height));
+    m_PowerOfTwo =
+        ::IsPowerOfTwo(static_cast<uint32_t>(m_Width)) && ::IsPowerOfTwo(static_cast<uint32_t>(m_Height));
     // Restricted support samples a non-power-of-two texture only when clamped.
     if (!m_PowerOfTwo && !m_MipMap && GetGraphicsCaps().npotSupport == 1)
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
@@ -130,7 +132,8 @@ int64_t Texture2D::CalculateImageBytes64(int32_t width, int32_t height, TextureF
 
 uint8_t* Texture2D::AllocateImageData(size_t size, TextureFormat format, bool fill)
 {
-    const size_t slack = IsCompressedTextureFormat(format) ? 0 : static_cast<size_t>(GetBytesPerPixel(format));
+    const size_t slack =
+        IsCompressedTextureFormat(format) ? 0 : static_cast<size_t>(GetBytesPerPixel(format));
     const MemoryLabel label = GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture;
     auto* data = static_cast<uint8_t*>(
         AllocateWithLabel(size + slack, label, kImageDataAlignment, __FILE__, __LINE__));
@@ -152,8 +155,8 @@ void Texture2D::FreeImageData()
     m_ImageDataBytes = 0;
 }
 
-bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format, int32_t flags, int32_t imageCount,
-                            uint32_t nativeTexture)
+bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format, int32_t flags,
+                            int32_t imageCount, uint32_t nativeTexture)
 {
     if (width < 0 || height < 0 || width > kMaxSize || height > kMaxSize)
     {
@@ -213,13 +216,15 @@ bool Texture2D::GetImageReference(ImageReference* image, int32_t imageIndex, int
         return false;
     const int32_t width = std::max(1, m_Width >> mipLevel);
     const int32_t height = std::max(1, m_Height >> mipLevel);
-    const size_t offset = static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
-                          static_cast<size_t>(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel));
+    const size_t offset =
+        static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
+        static_cast<size_t>(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel));
     const size_t slack = static_cast<size_t>(GetBytesPerPixel(m_TextureFormat));
-    if (offset + static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat)) > m_ImageDataBytes + slack)
+    if (offset + static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat)) >
+        m_ImageDataBytes + slack)
         return false;
-    *image = ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat), m_TextureFormat,
-                            m_ImageData + offset);
+    *image = ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat),
+                            m_TextureFormat, m_ImageData + offset);
     return true;
 }
 
@@ -233,8 +238,8 @@ void Texture2D::RebuildMipMap()
         return;
     }
     for (int32_t image = 0; image < m_ImageCount; ++image)
-        CreateMipMaps(m_ImageData + static_cast<size_t>(image) * static_cast<size_t>(m_CompleteImageSize), m_Width,
-                      m_Height, 1, m_TextureFormat);
+        CreateMipMaps(m_ImageData + static_cast<size_t>(image) * static_cast<size_t>(m_CompleteImageSize),
+                      m_Width, m_Height, 1, m_TextureFormat);
 }
 
 void Texture2D::UpdateImageData()
@@ -279,11 +284,12 @@ bool Texture2D::Resize(int32_t width, int32_t height, TextureFormat format, bool
 void Texture2D::Compress(bool)
 {
     if (!m_IsReadable)
-        ErrorStringObject(Format("Texture '%s' is not readable, Compress will not work. You can make the texture "
-                                 "readable in the Texture Import Settings.",
-                                 GetName())
-                              .c_str(),
-                          GetInstanceID());
+        ErrorStringObject(
+            Format("Texture '%s' is not readable, Compress will not work. You can make the texture "
+                   "readable in the Texture Import Settings.",
+                   GetName())
+                .c_str(),
+            GetInstanceID());
 }
 
 void Texture2D::ApplySettings()

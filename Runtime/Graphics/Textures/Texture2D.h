@@ -100,7 +100,8 @@ public:
     // with its border repeated. Compressed levels are decoded first.
     bool ExtractImage(const ImageReference& destination, bool scale, int32_t imageIndex) const;
     // The best-fitting level's blocks into a block image of width x height, the rest zero.
-    void ExtractCompressedImage(uint8_t* destination, int32_t width, int32_t height, int32_t imageIndex) const;
+    void ExtractCompressedImage(uint8_t* destination, int32_t width, int32_t height,
+                                int32_t imageIndex) const;
     // The levels of the data size.
     int32_t CountDataMipmaps() const;
 

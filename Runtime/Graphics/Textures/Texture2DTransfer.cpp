@@ -49,7 +49,8 @@ bool Texture2D::IsStoredDescriptionValid(uint32_t storedBytes) const
     if (m_ImageCount < 0 || m_CompleteImageSize < chain ||
         int64_t(m_CompleteImageSize) * m_ImageCount > int64_t(storedBytes))
     {
-        ErrorStringObject("Texture2D image data is smaller than its size and format require", GetInstanceID());
+        ErrorStringObject("Texture2D image data is smaller than its size and format require",
+                          GetInstanceID());
         return false;
     }
     return true;

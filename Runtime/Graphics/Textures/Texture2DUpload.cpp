@@ -28,10 +28,12 @@ int32_t RoundUpToMultipleOf4(int32_t value)
 
 int32_t ChainBytes(int32_t width, int32_t height, TextureFormat format, bool mipMaps)
 {
-    return mipMaps ? CalculateImageMipMapSize(width, height, format) : CalculateImageSize(width, height, format);
+    return mipMaps ? CalculateImageMipMapSize(width, height, format)
+                   : CalculateImageSize(width, height, format);
 }
 
-ImageReference LevelReference(uint8_t* chain, int32_t width, int32_t height, TextureFormat format, int32_t level)
+ImageReference LevelReference(uint8_t* chain, int32_t width, int32_t height, TextureFormat format,
+                              int32_t level)
 {
     const int32_t levelWidth = std::max(1, width >> level);
     const int32_t levelHeight = std::max(1, height >> level);
@@ -111,9 +113,11 @@ bool Texture2D::ExtractImage(const ImageReference& destination, bool scale, int3
     const int32_t decodedWidth = RoundUpToMultipleOf4(levelWidth);
     const int32_t decodedHeight = RoundUpToMultipleOf4(levelHeight);
     ImageBuffer decoded(decodedWidth, decodedHeight, kTexFormatRGBA32);
-    const size_t offset = static_cast<size_t>(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level));
+    const size_t offset =
+        static_cast<size_t>(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level));
     const size_t imageStart = static_cast<size_t>(image - m_ImageData);
-    const size_t available = m_ImageDataBytes > imageStart + offset ? m_ImageDataBytes - imageStart - offset : 0;
+    const size_t available =
+        m_ImageDataBytes > imageStart + offset ? m_ImageDataBytes - imageStart - offset : 0;
     if (decoded.GetImageData() == nullptr ||
         !DecompressImage(m_TextureFormat, levelWidth, levelHeight, image + offset, available, decodedWidth,
                          decodedHeight, decoded.GetImageData()))
@@ -122,7 +126,8 @@ bool Texture2D::ExtractImage(const ImageReference& destination, bool scale, int3
     return true;
 }
 
-void Texture2D::ExtractCompressedImage(uint8_t* destination, int32_t width, int32_t height, int32_t imageIndex) const
+void Texture2D::ExtractCompressedImage(uint8_t* destination, int32_t width, int32_t height,
+                                       int32_t imageIndex) const
 {
     if (m_ImageData == nullptr)
     {
@@ -130,12 +135,13 @@ void Texture2D::ExtractCompressedImage(uint8_t* destination, int32_t width, int3
         return;
     }
     const int32_t level = ChooseSourceLevel(width, height);
-    const uint8_t* image =
-        m_ImageData + static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
-        CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level);
+    const uint8_t* image = m_ImageData +
+                           static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
+                           CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level);
     // A source level taller than the destination copies only the rows that fit.
     CopyCompressedImageBlocks(m_TextureFormat, image, std::max(1, m_Width >> level),
-                              std::min(height, std::max(1, m_Height >> level)), destination, width, height, true);
+                              std::min(height, std::max(1, m_Height >> level)), destination, width, height,
+                              true);
 }
 
 Texture2D::UploadImages Texture2D::PrepareUploadImages()
@@ -155,8 +161,10 @@ Texture2D::UploadImages Texture2D::PrepareUploadImages()
 
     const bool compressed = IsCompressedTextureFormat(m_TextureFormat);
     images.mainFormat = compressed ? kTexFormatRGBA32 : m_TextureFormat;
-    const size_t mainChain = static_cast<size_t>(ChainBytes(m_GLWidth, m_GLHeight, images.mainFormat, m_MipMap));
-    const size_t paddedChain = static_cast<size_t>(ChainBytes(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap));
+    const size_t mainChain =
+        static_cast<size_t>(ChainBytes(m_GLWidth, m_GLHeight, images.mainFormat, m_MipMap));
+    const size_t paddedChain =
+        static_cast<size_t>(ChainBytes(m_GLWidth, m_GLHeight, m_TextureFormat, m_MipMap));
     const size_t imageCount = static_cast<size_t>(std::max(1, m_ImageCount));
     images.mainBlock = std::make_unique<ConvertedImage>(mainChain * imageCount);
     images.paddedBlock = std::make_unique<ConvertedImage>(paddedChain * imageCount);
@@ -172,10 +180,12 @@ Texture2D::UploadImages Texture2D::PrepareUploadImages()
         {
             ExtractImage(LevelReference(main, m_GLWidth, m_GLHeight, images.mainFormat, level), true, image);
             if (compressed)
-                ExtractCompressedImage(padded + CalculateMipMapOffset(m_GLWidth, m_GLHeight, m_TextureFormat, level),
-                                       std::max(1, m_GLWidth >> level), std::max(1, m_GLHeight >> level), image);
+                ExtractCompressedImage(
+                    padded + CalculateMipMapOffset(m_GLWidth, m_GLHeight, m_TextureFormat, level),
+                    std::max(1, m_GLWidth >> level), std::max(1, m_GLHeight >> level), image);
             else
-                ExtractImage(LevelReference(padded, m_GLWidth, m_GLHeight, m_TextureFormat, level), false, image);
+                ExtractImage(LevelReference(padded, m_GLWidth, m_GLHeight, m_TextureFormat, level), false,
+                             image);
         }
     }
     images.main = images.mainBlock->data;
@@ -186,8 +196,8 @@ Texture2D::UploadImages Texture2D::PrepareUploadImages()
     return images;
 }
 
-void Texture2D::UploadImage(TextureID id, const uint8_t* data, size_t size, TextureFormat format, bool created,
-                            bool dontUseSubImage)
+void Texture2D::UploadImage(TextureID id, const uint8_t* data, size_t size, TextureFormat format,
+                            bool created, bool dontUseSubImage)
 {
     GfxDevice& device = *GetGfxDevice();
     const int32_t mipCount = CountMipmaps();
@@ -224,7 +234,8 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
     {
         const bool created = m_PaddedUploaded;
         m_PaddedUploaded = true;
-        UploadImage(m_PaddedTexID, images.padded, images.paddedSize, m_TextureFormat, created, dontUseSubImage);
+        UploadImage(m_PaddedTexID, images.padded, images.paddedSize, m_TextureFormat, created,
+                    dontUseSubImage);
     }
     if (!m_IsReadable)
     {

@@ -10,6 +10,7 @@ void InstallTextureClasses()
     texture.size = static_cast<int32_t>(sizeof(Texture));
     InstallClassImplementation(ClassID::Texture, texture);
     InstallClassImplementation(ClassID::Texture2D, LabelConstructedClass<Texture2D>());
-    static constexpr PendingTextureUploadHooks kUploadHooks{.uploadPendingTextures = &Texture2D::UploadPendingTextures};
+    static constexpr PendingTextureUploadHooks kUploadHooks{.uploadPendingTextures =
+                                                                &Texture2D::UploadPendingTextures};
     HookSlot<PendingTextureUploadHooks>::Install(kUploadHooks);
 }

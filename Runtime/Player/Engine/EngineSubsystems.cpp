@@ -53,9 +53,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     // (their internal calls are registered with it at once); no script assembly is loaded
     // before the scripting host is read with the other global managers.
     {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
-    {.name = "Script classes",
-     .install = &InstallScriptClasses,
-     .cleanupEngine = &RemoveScriptClassHooks},
+    {.name = "Script classes", .install = &InstallScriptClasses, .cleanupEngine = &RemoveScriptClassHooks},
     {.name = "Shader assets", .install = &InstallShaderAssetClasses},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
