@@ -175,11 +175,21 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
     if (imageCount < 0 || imageSize > INT32_MAX || total > INT32_MAX || total + slack > INT32_MAX)
         return false;
 
+    const bool releasePrevious = (flags & kTextureInitKeepPreviousData) == 0;
     uint8_t* data = nullptr;
     if (nativeTexture != 0)
     {
         if (GfxDevice* device = GetGfxDevice())
             device->RegisterNativeTexture(m_TexID, device->TextureNameFromNative(nativeTexture));
+    }
+    else if (releasePrevious && m_ImageData != nullptr && m_ImageDataBytes == static_cast<size_t>(total) &&
+             GetBytesPerPixel(m_TextureFormat) == slack)
+    {
+        // A block of the same size and slack is filled again rather than freed and taken anew:
+        // scripts re-initialise textures of one size, and fresh large blocks fault in their pages.
+        data = m_ImageData;
+        m_ImageData = nullptr;
+        std::memset(data, kNewImageFill, static_cast<size_t>(total + slack));
     }
     else
     {
@@ -187,7 +197,7 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
         if (data == nullptr)
             return false;
     }
-    if ((flags & kTextureInitKeepPreviousData) == 0)
+    if (releasePrevious)
     {
         FreeImageData();
         UnloadFromGfxDevice(true);

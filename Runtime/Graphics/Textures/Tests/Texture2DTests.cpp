@@ -58,11 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // 1.33 GiB per image, six of them: beyond 32 bits, refused silently.
                     InitCase{8192, 8192, kTexFormatARGBFloat, kTextureInitMipMaps, 6, false, nullptr}));
 
-TEST_F(Texture2DTest, NewPixelsRead205InEveryChannel)
+void ExpectEveryChannel205(const Texture2D& texture)
 {
-    Texture2D* texture = NewTexture2D(2, 2, kTexFormatARGB32);
     ImageReference image;
-    ASSERT_TRUE(texture->GetImageReference(&image, 0, 0));
+    ASSERT_TRUE(texture.GetImageReference(&image, 0, 0));
     for (int y = 0; y < 2; ++y)
     {
         for (int x = 0; x < 2; ++x)
@@ -72,6 +71,16 @@ TEST_F(Texture2DTest, NewPixelsRead205InEveryChannel)
             EXPECT_EQ(pixel.rgba, 0xCDCDCDCDu);
         }
     }
+}
+
+TEST_F(Texture2DTest, NewPixelsRead205InEveryChannel)
+{
+    Texture2D* texture = NewTexture2D(2, 2, kTexFormatARGB32);
+    ExpectEveryChannel205(*texture);
+    // Initialised again at the same size, the written pixels are new ones too.
+    std::memset(texture->GetRawImageData(), 0, 16);
+    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatARGB32, 0, 1));
+    ExpectEveryChannel205(*texture);
     DestroyTexture(texture);
 }
 
