@@ -89,6 +89,8 @@ bool Texture2D::ExtractImage(const ImageReference& destination, bool scale, int3
         ErrorStringObject("Texture is not accessible.", GetInstanceID());
         return false;
     }
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+        return false;
     const int32_t level = ChooseSourceLevel(destination.GetWidth(), destination.GetHeight());
     uint8_t* image = m_ImageData + static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize);
     const auto blit = [&](const ImageReference& source)
@@ -134,6 +136,8 @@ void Texture2D::ExtractCompressedImage(uint8_t* destination, int32_t width, int3
         ErrorStringObject("Texture data can not be accessed", GetInstanceID());
         return;
     }
+    if (imageIndex < 0 || imageIndex >= m_ImageCount)
+        return;
     const int32_t level = ChooseSourceLevel(width, height);
     const uint8_t* image = m_ImageData +
                            static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
@@ -222,7 +226,7 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
         ErrorStringObject("No Texture memory available to upload", GetInstanceID());
         return;
     }
-    if (m_Width == 0 || m_Height == 0 || GetGfxDevice() == nullptr)
+    if (m_Width == 0 || m_Height == 0 || m_ImageCount < 1 || GetGfxDevice() == nullptr)
         return;
 
     const UploadImages images = PrepareUploadImages();
