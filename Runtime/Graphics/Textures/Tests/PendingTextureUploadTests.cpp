@@ -7,6 +7,7 @@
 #include <atomic>
 #include <thread>
 
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 
 namespace
@@ -98,6 +99,16 @@ TEST_F(PendingTextureUploadTest, LargeBatchesUploadUnderTheLockSmallOnesAfterIt)
         DestroyTexture(texture);
     for (Texture2D* texture : small)
         DestroyTexture(texture);
+}
+
+TEST_F(PendingTextureUploadTest, AnEmptyQueueCostsTheStepNoAllocation)
+{
+    if (!AllocationCountingAvailable())
+        GTEST_SKIP() << "no allocation counting in this build";
+    Texture2D::UploadPendingTextures();
+    const uint64_t before = GetAllocationCount();
+    Texture2D::UploadPendingTextures();
+    EXPECT_EQ(GetAllocationCount(), before);
 }
 
 TEST_F(PendingTextureUploadTest, ATextureDestroyedWhileQueuedIsNeverUploaded)
