@@ -155,8 +155,7 @@ void Texture2D::FreeImageData()
     m_ImageDataBytes = 0;
 }
 
-bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format, int32_t flags,
-                            int32_t imageCount, uint32_t nativeTexture)
+bool Texture2D::CheckSizeAndFormat(int32_t width, int32_t height, TextureFormat format) const
 {
     if (width < 0 || height < 0 || width > kMaxSize || height > kMaxSize)
     {
@@ -168,6 +167,14 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
         ErrorStringObject("TextureFormat is invalid!", GetInstanceID());
         return false;
     }
+    return true;
+}
+
+bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format, int32_t flags,
+                            int32_t imageCount, uint32_t nativeTexture)
+{
+    if (!CheckSizeAndFormat(width, height, format))
+        return false;
     const bool mipMaps = (flags & kTextureInitMipMaps) != 0;
     const int64_t imageSize = CalculateImageBytes64(width, height, format, mipMaps);
     const int64_t total = imageSize * std::max(imageCount, 0);

@@ -136,6 +136,8 @@ private:
     static int64_t CalculateImageBytes64(int32_t width, int32_t height, TextureFormat format, bool mipMaps);
     // Transfer helpers (Texture2DTransfer.cpp).
     template <class TransferFunction> void TransferImageData(TransferFunction& transfer);
+    // InitTexture's refusals of sizes and formats, logged.
+    bool CheckSizeAndFormat(int32_t width, int32_t height, TextureFormat format) const;
     // False, after the message, when the stored description cannot be used.
     bool IsStoredDescriptionValid(uint32_t storedBytes) const;
 

@@ -30,16 +30,8 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
 
 bool Texture2D::IsStoredDescriptionValid(uint32_t storedBytes) const
 {
-    if (m_Width < 0 || m_Height < 0 || m_Width > kMaxSize || m_Height > kMaxSize)
-    {
-        ErrorStringObject("Texture has out of range width / height", GetInstanceID());
+    if (!CheckSizeAndFormat(m_Width, m_Height, m_TextureFormat))
         return false;
-    }
-    if (!IsValidTextureFormat(m_TextureFormat))
-    {
-        ErrorStringObject("TextureFormat is invalid!", GetInstanceID());
-        return false;
-    }
     // A texture written after its CPU copy was dropped stores neither bytes nor image size.
     if (storedBytes == 0 && m_CompleteImageSize == 0)
         return true;
