@@ -182,7 +182,10 @@ Texture2D::UploadImages Texture2D::PrepareUploadImages()
         uint8_t* padded = images.paddedBlock->data + static_cast<size_t>(image) * paddedChain;
         for (int32_t level = 0; level < levels; ++level)
         {
-            ExtractImage(LevelReference(main, m_GLWidth, m_GLHeight, images.mainFormat, level), true, image);
+            // A level without a decoder is uploaded black rather than as the block's old bytes.
+            ImageReference mainLevel = LevelReference(main, m_GLWidth, m_GLHeight, images.mainFormat, level);
+            if (!ExtractImage(mainLevel, true, image))
+                mainLevel.ClearImage(ColorRGBA32{0}, 3);
             if (compressed)
                 ExtractCompressedImage(
                     padded + CalculateMipMapOffset(m_GLWidth, m_GLHeight, m_TextureFormat, level),

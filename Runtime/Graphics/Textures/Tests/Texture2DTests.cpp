@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Testing/LogCapture.h"
@@ -254,6 +255,21 @@ TEST_F(Texture2DTest, ApplyMakingItUnreadableKeepsItOnTheDevice)
     EXPECT_TRUE(texture->IsUploaded());
     texture->UnloadFromGfxDevice(true);
     EXPECT_EQ(CallsFor("DeleteTexture", texture->GetTextureID()).size(), 1u);
+    DestroyTexture(texture);
+}
+
+TEST_F(Texture2DTest, AConvertedLevelWithoutADecoderIsUploadedBlack)
+{
+    caps.npotSupport = 1;
+    device.SetKeepingUploads(true);
+    // No software decoder reads ETC_RGB4: the scaled RGBA32 image is cleared instead.
+    Texture2D* texture = NewTexture2D(12, 12, kTexFormatETC_RGB4);
+    const TextureID main = texture->GetTextureID();
+    texture->PostLoad(kPostLoadCreatedAtRunTime);
+    const dynamic_array<uint8_t>* uploaded = device.GetUploadedBytes(main);
+    ASSERT_NE(uploaded, nullptr);
+    ASSERT_EQ(uploaded->size(), 16u * 16u * 4u);
+    EXPECT_EQ(std::count(uploaded->begin(), uploaded->end(), 0), 16 * 16 * 4);
     DestroyTexture(texture);
 }
 
