@@ -74,6 +74,8 @@ template <class TransferFunction> void Texture2D::TransferImageData(TransferFunc
     {
         uint32_t bytes = m_ImageData != nullptr ? static_cast<uint32_t>(m_ImageDataBytes) : 0;
         transfer.TransferTypelessDataHeader(&bytes, "image data", kMetaHideInEditor);
-        transfer.TransferTypelessData(bytes, m_ImageData);
+        // No bytes leave nothing to write or align (and no pixels to point at).
+        if (bytes != 0)
+            transfer.TransferTypelessData(bytes, m_ImageData);
     }
 }

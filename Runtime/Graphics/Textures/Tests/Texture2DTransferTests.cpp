@@ -78,6 +78,31 @@ TEST(Texture2DTransferTest, WritesTheDescriptionSettingsAndImageBytes)
     DestroyTexture(texture);
 }
 
+class Texture2DTransferDeviceTest : public TextureDeviceTest
+{
+};
+
+TEST_F(Texture2DTransferDeviceTest, ATextureWithoutPixelsStoresAnEmptyBlockAndReadsBackQuietly)
+{
+    Texture2D* empty = NewTexture2D();
+    Texture2D* dropped = MakeSmallTexture();
+    // As after the upload of an unreadable texture: no CPU copy, image size 0.
+    dropped->SetIsReadable(false);
+    dropped->Apply(false, false);
+    for (Texture2D* source : {empty, dropped})
+    {
+        const Bytes bytes = Written(*source);
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), Bytes(4, 0));
+        LogCapture log;
+        Texture2D* copy = Read(bytes);
+        EXPECT_TRUE(log.Empty());
+        EXPECT_EQ(copy->GetRawImageData(), nullptr);
+        DestroyTexture(copy);
+        DestroyTexture(source);
+    }
+}
+
 TEST(Texture2DTransferTest, TypeTreeNamesEveryFieldWithItsFlags)
 {
     Texture2D* texture = NewTexture2D();
