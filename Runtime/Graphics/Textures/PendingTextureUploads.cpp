@@ -51,8 +51,9 @@ void Texture2D::RemoveFromPendingUploads()
 {
     PendingTextures& pending = GetPendingTextures();
     Mutex::AutoLock lock(pending.mutex);
-    pending.textures.erase(std::remove(pending.textures.begin(), pending.textures.end(), this),
-                           pending.textures.end());
+    const auto kept = std::remove(pending.textures.begin(), pending.textures.end(), this);
+    if (kept != pending.textures.end())
+        pending.textures.erase(kept, pending.textures.end());
 }
 
 void Texture2D::UploadPendingTextures()
