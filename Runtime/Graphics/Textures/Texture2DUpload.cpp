@@ -139,13 +139,30 @@ void Texture2D::ExtractCompressedImage(uint8_t* destination, int32_t width, int3
     if (imageIndex < 0 || imageIndex >= m_ImageCount)
         return;
     const int32_t level = ChooseSourceLevel(width, height);
-    const uint8_t* image = m_ImageData +
-                           static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
-                           CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level);
+    const size_t offset =
+        static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
+        static_cast<size_t>(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, level));
+    const int32_t sourceWidth = std::max(1, m_Width >> level);
     // A source level taller than the destination copies only the rows that fit.
-    CopyCompressedImageBlocks(m_TextureFormat, image, std::max(1, m_Width >> level),
-                              std::min(height, std::max(1, m_Height >> level)), destination, width, height,
-                              true);
+    const int32_t sourceHeight = std::min(height, std::max(1, m_Height >> level));
+    // The block copy knows rows of 4 x 4 blocks of 8 or 16 bytes only: a format laid out
+    // otherwise, or a level past the data, leaves the destination zero.
+    const int64_t blockBytes = CalculateImageSize64(4, 4, m_TextureFormat);
+    const auto blockImageBytes = [blockBytes](int32_t w, int32_t h)
+    { return int64_t((w + 3) / 4) * ((h + 3) / 4) * blockBytes; };
+    const int64_t sourceBytes = blockImageBytes(sourceWidth, sourceHeight);
+    const bool copyable =
+        (blockBytes == 8 || blockBytes == 16) &&
+        sourceBytes == CalculateImageSize64(sourceWidth, sourceHeight, m_TextureFormat) &&
+        blockImageBytes(width, height) == CalculateImageSize64(width, height, m_TextureFormat) &&
+        int64_t(offset) + sourceBytes <= int64_t(m_ImageDataBytes);
+    if (!copyable)
+    {
+        std::memset(destination, 0, static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat)));
+        return;
+    }
+    CopyCompressedImageBlocks(m_TextureFormat, m_ImageData + offset, sourceWidth, sourceHeight, destination,
+                              width, height, true);
 }
 
 Texture2D::UploadImages Texture2D::PrepareUploadImages()

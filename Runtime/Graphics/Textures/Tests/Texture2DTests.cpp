@@ -273,6 +273,20 @@ TEST_F(Texture2DTest, AConvertedLevelWithoutADecoderIsUploadedBlack)
     DestroyTexture(texture);
 }
 
+TEST_F(Texture2DTest, APaddedLevelTheBlockCopyCannotLayOutIsUploadedZero)
+{
+    caps.npotSupport = 1;
+    device.SetKeepingUploads(true);
+    // 5 x 5 blocks are not rows of 4 x 4 blocks: the padded 32 x 32 image stays zero.
+    Texture2D* texture = NewTexture2D(20, 20, kTexFormatASTC_4x4 + 1);
+    texture->PostLoad(kPostLoadCreatedAtRunTime);
+    const dynamic_array<uint8_t>* padded = device.GetUploadedBytes(texture->GetPaddedTextureID());
+    ASSERT_NE(padded, nullptr);
+    ASSERT_EQ(padded->size(), size_t(CalculateImageSize(32, 32, kTexFormatASTC_4x4 + 1)));
+    EXPECT_EQ(std::count(padded->begin(), padded->end(), 0), std::ptrdiff_t(padded->size()));
+    DestroyTexture(texture);
+}
+
 // A gradient whose every level differs, so a wrong level or offset shows.
 void FillGradient(Texture2D& texture)
 {
