@@ -11,6 +11,7 @@
 #include <GLES2/gl2.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,20 @@ void BM_BareTexImage2D(benchmark::State& state)
 }
 BENCHMARK(BM_BareTexImage2D)->Unit(benchmark::kMillisecond);
 
+// What InitTexture's 0xCD fill of the block costs alone: the engine's time is about the
+// driver's plus this.
+void BM_FillOfTheSameBytes(benchmark::State& state)
+{
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4 + 4);
+    for (auto _ : state)
+    {
+        std::memset(pixels.data(), 0xCD, pixels.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_FillOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
 void BM_Texture2DInitTextureAndApply(benchmark::State& state)
 {
     if (!Environment().ready)
@@ -161,5 +176,6 @@ void BM_UploadPendingTextures(benchmark::State& state)
         DeleteObject(texture);
     state.counters["queueMs"] = benchmark::Counter(queueSeconds * 1000.0 / double(state.iterations()));
 }
-BENCHMARK(BM_UploadPendingTextures)->Unit(benchmark::kMicrosecond);
+// A fixed count: the untimed queueing takes 50 ms or more per iteration.
+BENCHMARK(BM_UploadPendingTextures)->Unit(benchmark::kMicrosecond)->Iterations(40);
 } // namespace
