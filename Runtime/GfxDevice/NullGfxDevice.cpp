@@ -398,11 +398,16 @@ void NullGfxDevice::SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags,
     Record("SetSurfaceFlags", static_cast<const void*>(surface), flags, keepFlags);
 }
 
-void NullGfxDevice::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t*, size_t srcSize,
-                                    int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
-                                    uint32_t uploadFlags, int32_t masterTextureLimit, int32_t usageMode,
-                                    int32_t colorSpace)
+void NullGfxDevice::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* srcData,
+                                    size_t srcSize, int32_t width, int32_t height, TextureFormat format,
+                                    int32_t mipCount, uint32_t uploadFlags, int32_t masterTextureLimit,
+                                    int32_t usageMode, int32_t colorSpace)
 {
+    if (m_KeepingUploads)
+    {
+        dynamic_array<uint8_t>& bytes = m_Uploads.try_emplace(texture, kMemGfxDevice).first->second;
+        bytes.assign(srcData, srcData + srcSize);
+    }
     Record("UploadTexture2D", texture, dimension, static_cast<uint32_t>(srcSize), width, height, format,
            mipCount, uploadFlags, masterTextureLimit, usageMode, colorSpace);
 }
@@ -434,6 +439,24 @@ void NullGfxDevice::UploadTexture3D(TextureID texture, const uint8_t*, size_t sr
 void NullGfxDevice::DeleteTexture(TextureID texture)
 {
     Record("DeleteTexture", texture);
+}
+
+void NullGfxDevice::FreeTextureID(TextureID texture)
+{
+    Record("FreeTextureID", texture);
+}
+
+void NullGfxDevice::SetKeepingUploads(bool keep)
+{
+    m_KeepingUploads = keep;
+    if (!keep)
+        m_Uploads.clear();
+}
+
+const dynamic_array<uint8_t>* NullGfxDevice::GetUploadedBytes(TextureID texture) const
+{
+    const auto found = m_Uploads.find(texture);
+    return found != m_Uploads.end() ? &found->second : nullptr;
 }
 
 void NullGfxDevice::PresentToScreen()

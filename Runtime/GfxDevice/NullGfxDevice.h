@@ -7,7 +7,8 @@
 // printed with %d and %g, pointers as "ptr" or "null"), so tests can check what the base
 // and the engine asked of the device. It can be told to report a lost device, recoverably or
 // not, so the frame's lost-device paths can be driven. Its screen reads give a pattern that
-// changes with every read, or fail when told to.
+// changes with every read, or fail when told to. While told to, it keeps the bytes of each
+// texture's last 2D upload, so tests can read back what reached the device.
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
@@ -126,6 +127,7 @@ public:
                          int32_t height, int32_t depth, TextureFormat format, int32_t mipCount,
                          uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
+    void FreeTextureID(TextureID texture) override;
 
     bool PresentsOutsidePlayerLoop() const override { return m_PresentsOutsidePlayerLoop; }
     void PresentToScreen() override;
@@ -167,6 +169,12 @@ public:
     const core::vector<core::string, kMemGfxDevice>& GetRecordedCalls() const { return m_Calls; }
     void ClearRecordedCalls() { m_Calls.clear(); }
 
+    // Keeps the source bytes of every UploadTexture2D from now on (true), or stops and drops
+    // them (false).
+    void SetKeepingUploads(bool keep);
+    // The bytes of the texture's last 2D upload while uploads are kept; null when none.
+    const dynamic_array<uint8_t>* GetUploadedBytes(TextureID texture) const;
+
     // Reports the device lost until HandleInvalidState (recoverable) or SetLost(false).
     void SetLost(bool lost, bool recoverable = false);
     void SetPresentsOutsidePlayerLoop(bool outside) { m_PresentsOutsidePlayerLoop = outside; }
@@ -186,6 +194,8 @@ private:
     template <typename... Args> void Record(const char* name, const Args&... args);
 
     bool m_RecordingCalls = false;
+    bool m_KeepingUploads = false;
+    core::map<TextureID, dynamic_array<uint8_t>, kMemGfxDevice> m_Uploads;
     core::vector<core::string, kMemGfxDevice> m_Calls;
     bool m_Lost = false;
     bool m_Recoverable = false;

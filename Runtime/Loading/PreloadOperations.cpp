@@ -128,6 +128,7 @@ void PreloadLevelOperation::Perform()
 
 void PreloadLevelOperation::IntegrateMainThread()
 {
+    RunPendingTextureUploads();
     if (m_LevelPath.empty())
     {
         GetPersistentManager().IntegrateAllThreadedObjects();

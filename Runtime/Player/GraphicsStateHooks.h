@@ -3,9 +3,9 @@
 // What the player's settings managers ask of the graphics layers above them: whether a
 // device exists and renders in linear colour space, a texture's GPU handle, and the global
 // state a quality level sets. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the
-// graphics layer's start-up (the Runtime/Graphics/Camera/ row of the engine's subsystem
-// table, which sees the device, the textures, the screen and the LOD group manager; not
-// installed yet). An empty entry answers false or 0, or does nothing. Main thread.
+// player engine's graphics-state row (Runtime/Player/Engine/GraphicsStateSetup.h), which
+// gathers the entries of the layers above: the textures' (texture ID, anisotropic mode,
+// master texture limit) now. An empty entry answers false or 0, or does nothing. Main thread.
 
 #include <cstdint>
 

@@ -169,8 +169,15 @@ void PreloadManager::UpdatePreloading()
         UpdatePreloadingSingleStep(false);
 }
 
+void RunPendingTextureUploads()
+{
+    if (const auto upload = HookSlot<PendingTextureUploadHooks>::Get().uploadPendingTextures)
+        upload();
+}
+
 void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
 {
+    RunPendingTextureUploads();
     // The sleep hands the processor to the loading thread once a frame.
     Thread::Sleep(kStepSleepSeconds);
 

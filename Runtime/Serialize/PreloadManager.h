@@ -32,6 +32,18 @@ struct PreloadIntegrationHooks
     bool (*hasObjectsToIntegrate)() = nullptr;
 };
 
+// The uploads of textures read on the loading thread, which the main thread runs at the
+// start of each loading step and first in a level's main-thread step. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the texture classes (InstallTextureClasses,
+// Runtime/Graphics/Textures/). An empty entry: nothing is uploaded. Main thread.
+struct PendingTextureUploadHooks
+{
+    void (*uploadPendingTextures)() = nullptr;
+};
+
+// Runs the pending texture uploads when their entry is filled.
+void RunPendingTextureUploads();
+
 // How the loading thread joins the managed runtime: script assets and script behaviours are
 // read on it, so it attaches itself for its whole loop. A hook table
 // (Runtime/Core/Interfaces/HookSlot.h). Owner: the scripting runtime (Runtime/Mono/

@@ -6,10 +6,8 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
-#include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
-#include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 namespace
@@ -35,23 +33,6 @@ void RemoveImageFilter(Component& camera, Component& owner, ImageFilterRenderFun
 constexpr ScriptRenderHooks kScriptRenderHooks{.addOnRenderObject = &AddOnRenderObject,
                                                .addImageFilter = &AddImageFilter,
                                                .removeImageFilter = &RemoveImageFilter};
-
-// The quality level's LOD settings reach the LOD group manager (nothing while it does not
-// exist: it reads the current level when it is made).
-constexpr GraphicsStateHooks kGraphicsStateHooks{
-    .setLODBias =
-        [](float bias)
-    {
-        if (LODGroupManager* manager = GetLODGroupManager())
-            manager->SetLODBias(bias);
-    },
-    .setMaximumLODLevel =
-        [](int32_t level)
-    {
-        if (LODGroupManager* manager = GetLODGroupManager())
-            manager->SetMaximumLODLevel(level);
-    },
-};
 } // namespace
 
 void InstallGraphicsClasses()
@@ -69,5 +50,4 @@ void InstallGraphicsClasses()
     InstallClassImplementation(ClassID::LODGroup, lodGroup);
     InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
-    HookSlot<GraphicsStateHooks>::Install(kGraphicsStateHooks);
 }

@@ -3,10 +3,10 @@
 // What a super-size screenshot changes for its sub-frames and puts back afterwards: the
 // cameras' projection and normalized viewport, the textures' mip bias and the anisotropic
 // filtering limits. Cameras are named by instance ID; an entry that names a camera answers
-// false when it no longer exists. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owners:
-// the camera rows (camera entries) and the texture rows (texture and anisotropy entries)
-// of the engine's subsystem table, once cameras and textures exist; not installed yet.
-// An empty entry answers false or does nothing, so a capture without them renders every
+// false when it no longer exists. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner:
+// the player engine's graphics-state row (Runtime/Player/Engine/GraphicsStateSetup.h), which
+// gathers the texture and anisotropy entries now and the camera entries once cameras have
+// them. An empty entry answers false or does nothing, so a capture without them renders every
 // sub-frame unchanged. Main thread.
 
 #include <cstdint>

@@ -127,6 +127,8 @@ struct GraphicsCaps
     bool has3DTextures = false;
     // 0 none, 1 restricted, 2 full.
     int32_t npotSupport = 0;
+    // With restricted support (1), compressed textures still need power-of-two sizes.
+    bool npotRestrictedExcludesCompressed = false;
     int32_t npotRenderTextureSupport = 0;
     bool hasSRGBReadWrite = false;
     bool supportsComputeShaders = false;

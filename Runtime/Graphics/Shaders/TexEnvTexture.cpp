@@ -4,6 +4,11 @@
 
 TexEnvTexture::~TexEnvTexture()
 {
+    DetachTexEnvUsers();
+}
+
+void TexEnvTexture::DetachTexEnvUsers()
+{
     while (!m_TexEnvUsers.empty())
         RemoveTexEnvUser(*m_TexEnvUsers.back(), static_cast<int32_t>(m_TexEnvUsers.size()) - 1);
 }

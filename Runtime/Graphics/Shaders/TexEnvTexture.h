@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
-#include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 
 class TexEnv;
 
@@ -48,6 +48,8 @@ protected:
     TexEnvTexture() = default;
     // A texture destroyed while assigned detaches its users, which then hold no texture.
     virtual ~TexEnvTexture();
+    // Every user keeps its slot but no longer holds the texture; the list empties.
+    void DetachTexEnvUsers();
 
 private:
     dynamic_array<TexEnv*> m_TexEnvUsers{kMemShader};

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/BundleCompatibility.h"
+#include "Runtime/Player/Engine/GraphicsStateSetup.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -38,7 +40,10 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Shaders",
      .startGraphics = &CreateShaderPropertyGlobals,
      .cleanupEngine = &ReleaseShaderPropertyGlobals},
-    {.name = "Textures", .startEngine = &CreateRenderTexturePool, .cleanupEngine = &DestroyRenderTexturePool},
+    {.name = "Textures",
+     .install = &InstallTextureClasses,
+     .startEngine = &CreateRenderTexturePool,
+     .cleanupEngine = &DestroyRenderTexturePool},
     {.name = "Device screen",
      .startEngine = &InitializeScreenManagerIPhone,
      .finalCleanup = &ReleaseScreenManager},
@@ -59,6 +64,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Player engine", .install = &InstallPlayerLevelLoader},
     {.name = "Application script services", .install = &InstallApplicationPlayerHooks},
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},
+    {.name = "Graphics state", .install = &InstallGraphicsStateHooks},
 };
 } // namespace
 

@@ -12,7 +12,6 @@
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
-#include "Runtime/Player/GraphicsStateHooks.h"
 
 namespace
 {
@@ -273,15 +272,5 @@ TEST_F(LODGroupTest, RegisteredExactlyWhileTheGameObjectIsActive)
     group.GetGameObject().SetActive(true);
     EXPECT_GT(group.GetManagerIndex(), 0);
     EXPECT_EQ(renderer.Node().lodMask, 1);
-}
-
-TEST_F(LODGroupTest, TheQualityLevelReachesTheManager)
-{
-    const GraphicsStateHooks& hooks = HookSlot<GraphicsStateHooks>::Get();
-    ASSERT_NE(hooks.setLODBias, nullptr);
-    hooks.setLODBias(1.5f);
-    hooks.setMaximumLODLevel(2);
-    EXPECT_EQ(GetLODGroupManager()->GetLODBias(), 1.5f);
-    EXPECT_EQ(GetLODGroupManager()->GetMaximumLODLevel(), 2);
 }
 } // namespace

@@ -25,6 +25,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
@@ -44,6 +45,7 @@
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -224,6 +226,14 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             CHILD_CHECK(GetIMGUIManager()->GetDefaultFont() ==
                         builtins.GetResourceInstanceID(ClassID::Font, "Arial.ttf"));
             CHILD_CHECK(GetIMGUIManager()->GetDefaultFont() != 0);
+            // The settings managers reach the device and the LOD group manager.
+            const GraphicsStateHooks& state = HookSlot<GraphicsStateHooks>::Get();
+            CHILD_CHECK(state.hasGraphicsDevice != nullptr && state.hasGraphicsDevice());
+            CHILD_CHECK(state.supportsLinearRendering != nullptr && !state.supportsLinearRendering());
+            state.setLODBias(1.5f);
+            state.setMaximumLODLevel(2);
+            CHILD_CHECK(GetLODGroupManager()->GetLODBias() == 1.5f);
+            CHILD_CHECK(GetLODGroupManager()->GetMaximumLODLevel() == 2);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

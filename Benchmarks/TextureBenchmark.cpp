@@ -1,0 +1,181 @@
+// Texture2D's upload beside the bare driver call, on a 1 x 1 surfaceless context of the
+// benchmark's own: InitTexture and Apply of a 1024 x 1024 RGBA32 texture (allocation, the
+// 0xCD fill, the device's upload) against one glTexImage2D of the same bytes, each waited
+// for with glFinish (the driver may copy the bytes after the call returns). The goal is
+// at most 1.1 times the peer's time. And the main thread's share of the loading thread's
+// pending queue: UploadPendingTextures of 50 small textures, with the loading thread's 1 ms
+// sleeps per queued texture reported beside it.
+
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+
+namespace
+{
+constexpr int kSize = 1024;
+constexpr int kPendingTextures = 50;
+
+// A device whose 2D upload is the driver's: each level of an RGBA32 chain through
+// glTexImage2D, one texture name per texture ID kept for the run (the engine's devices
+// convert and choose formats first; RGBA32 needs neither).
+class DriverUploadDevice : public NullGfxDevice
+{
+public:
+    ~DriverUploadDevice() override
+    {
+        for (const auto& [id, name] : m_Names)
+            glDeleteTextures(1, &name);
+    }
+
+    void UploadTexture2D(TextureID texture, int32_t, const uint8_t* srcData, size_t, int32_t width,
+                         int32_t height, TextureFormat format, int32_t mipCount, uint32_t, int32_t, int32_t,
+                         int32_t) override
+    {
+        GLuint& name = m_Names[texture];
+        if (name == 0)
+            glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        for (int32_t level = 0; level < mipCount; ++level)
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, std::max(1, width >> level),
+                         std::max(1, height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         srcData + CalculateMipMapOffset(width, height, format, level));
+    }
+
+private:
+    core::map<TextureID, GLuint> m_Names;
+};
+
+// The context, the object model with the texture classes and the device, once per process.
+struct TextureBenchmarkEnvironment
+{
+    TextureBenchmarkEnvironment()
+    {
+        ready = context.Create(2, 1, 1, error);
+        if (!ready)
+            return;
+        StartSceneRuntime(&InstallTextureClasses);
+        GetGraphicsCaps().npotSupport = 2;
+        device = new DriverUploadDevice;
+        SetGfxDevice(device);
+    }
+
+    GLTestContext context;
+    std::string error;
+    bool ready = false;
+    DriverUploadDevice* device = nullptr;
+};
+
+TextureBenchmarkEnvironment& Environment()
+{
+    static TextureBenchmarkEnvironment environment;
+    return environment;
+}
+
+Texture2D* NewTexture()
+{
+    return static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+}
+
+void BM_BareTexImage2D(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4, 0xCD);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    for (auto _ : state)
+    {
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glFinish();
+    }
+    glDeleteTextures(1, &name);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_BareTexImage2D)->Unit(benchmark::kMillisecond);
+
+// What InitTexture's 0xCD fill of the block costs alone: the engine's time is about the
+// driver's plus this.
+void BM_FillOfTheSameBytes(benchmark::State& state)
+{
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4 + 4);
+    for (auto _ : state)
+    {
+        std::memset(pixels.data(), 0xCD, pixels.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_FillOfTheSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_Texture2DInitTextureAndApply(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    Texture2D* texture = NewTexture();
+    for (auto _ : state)
+    {
+        texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 0, 1);
+        texture->Apply(false, false);
+        glFinish();
+    }
+    DeleteObject(texture);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_Texture2DInitTextureAndApply)->Unit(benchmark::kMillisecond);
+
+// Each iteration queues the textures as the loading thread does (outside the timing; its
+// time, the sleeps included, is the "queueMs" counter) and times the main thread's upload.
+void BM_UploadPendingTextures(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    std::vector<Texture2D*> textures;
+    for (int i = 0; i < kPendingTextures; ++i)
+    {
+        textures.push_back(NewTexture());
+        textures.back()->InitTexture(32, 32, kTexFormatRGBA32, kTextureInitMipMaps, 1);
+    }
+    double queueSeconds = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (Texture2D* texture : textures)
+            texture->PostLoadOnLoadingThread();
+        queueSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+        Texture2D::UploadPendingTextures();
+    }
+    glFinish();
+    for (Texture2D* texture : textures)
+        DeleteObject(texture);
+    state.counters["queueMs"] = benchmark::Counter(queueSeconds * 1000.0 / double(state.iterations()));
+}
+// A fixed count: the untimed queueing takes 50 ms or more per iteration.
+BENCHMARK(BM_UploadPendingTextures)->Unit(benchmark::kMicrosecond)->Iterations(40);
+} // namespace

@@ -1,0 +1,80 @@
+// Reads arbitrary bytes as a stored Texture2D, post-loads it on the null device under
+// restricted non-power-of-two support (so converted uploads run too) and reads every image
+// level. The first byte picks the form: bit 0 clear, the bytes as they are; set, the rest
+// laid over a stored mip-mapped 12 x 10 RGB24 texture with exclusive or, so mutations reach
+// each field. Every input must load or be refused without reading outside its bytes.
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+
+namespace
+{
+int Quiet(int, const char*, va_list)
+{
+    return 0;
+}
+
+Texture2D* NewTexture()
+{
+    return static_cast<Texture2D*>(CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+}
+
+struct Setup
+{
+    Setup()
+    {
+        StartSceneRuntime(&InstallTextureClasses);
+        SetLogPrintHook(&Quiet);
+        GetGraphicsCaps().npotSupport = 1;
+        SetGfxDevice(&device);
+        Texture2D* texture = NewTexture();
+        texture->InitTexture(12, 10, kTexFormatRGB24, kTextureInitMipMaps, 1);
+        WriteObjectToMemory(*texture, seed, 0);
+        DeleteObject(texture);
+    }
+    NullGfxDevice device;
+    dynamic_array<uint8_t> seed{kMemDefault};
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Setup setup;
+    if (size == 0)
+        return 0;
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    if ((data[0] & 1) != 0)
+    {
+        bytes = setup.seed;
+        for (size_t i = 1; i < size && i - 1 < bytes.size(); ++i)
+            bytes[i - 1] ^= data[i];
+    }
+    else
+    {
+        bytes.assign(data + 1, data + size);
+    }
+    Texture2D* texture = NewTexture();
+    ReadObjectFromMemory(*texture, bytes, 0);
+    texture->CheckConsistency();
+    texture->PostLoad(kPostLoadLoadedOnDemand);
+    ImageReference image;
+    for (int32_t level = 0; level < 16; ++level)
+    {
+        if (texture->GetImageReference(&image, 0, level))
+            image.ClearImage(ColorRGBA32{0}, 3);
+    }
+    texture->RebuildMipMap();
+    DeleteObject(texture);
+    return 0;
+}

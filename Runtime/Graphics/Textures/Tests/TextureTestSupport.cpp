@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+
+namespace
+{
+class TextureTestEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { StartSceneRuntime(&InstallTextureTestClasses); }
+    void TearDown() override { StopSceneRuntime(); }
+};
+
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new TextureTestEnvironment);
+} // namespace
+
+void InstallTextureTestClasses()
+{
+    InstallTextureClasses();
+    InstallClassImplementation(ClassID::ProceduralTexture, LabelConstructedClass<ProceduralTextureStandIn>());
+}
+
+void TextureDeviceTest::SetUp()
+{
+    m_SavedCaps = caps;
+    caps.npotSupport = 2;
+    SetGfxDevice(&device);
+    device.SetRecordingCalls(true);
+}
+
+void TextureDeviceTest::TearDown()
+{
+    SetGfxDevice(nullptr);
+    caps = m_SavedCaps;
+    Texture::SetMasterTextureLimit(0, false);
+    Texture::SetAnisotropicFilteringMode(kAnisoPerTexture);
+    Texture::SetGlobalAnisotropicFilteringLimits(-1, -1);
+}
+
+std::vector<std::string> TextureDeviceTest::Calls(const char* name) const
+{
+    const std::string prefix = std::string(name) + "(";
+    std::vector<std::string> calls;
+    for (const core::string& call : device.GetRecordedCalls())
+    {
+        if (call.rfind(prefix.c_str(), 0) == 0)
+            calls.emplace_back(call.c_str());
+    }
+    return calls;
+}
+
+std::vector<std::string> TextureDeviceTest::CallsFor(const char* name, TextureID id) const
+{
+    const std::string prefix = std::string(name) + "(" + std::to_string(id);
+    std::vector<std::string> calls;
+    for (const std::string& call : Calls(name))
+    {
+        if (call.rfind(prefix, 0) == 0 && (call[prefix.size()] == ',' || call[prefix.size()] == ')'))
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+Texture2D* NewTexture2D(int32_t width, int32_t height, TextureFormat format, bool mipMaps, int32_t classID)
+{
+    auto* texture =
+        static_cast<Texture2D*>(CreateObjectOfClass(classID, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    if (format != 0)
+    {
+        EXPECT_TRUE(texture->InitTexture(width, height, format, mipMaps ? kTextureInitMipMaps : 0, 1));
+    }
+    return texture;
+}
+
+void DestroyTexture(Texture* texture)
+{
+    DeleteObject(texture);
+}

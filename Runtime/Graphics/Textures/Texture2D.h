@@ -1,0 +1,176 @@
+#pragma once
+
+// The ordinary image texture (class ID 28): one or more images of one size and format, each
+// with an optional full mip chain, in one 32-byte aligned block (image after image, each
+// level after level). It decides when an image must be converted before upload (a device
+// size the data does not have), keeps its pixels on the CPU only while readable, and
+// offers its images to the pixel operations and codecs.
+//
+// Device size: each side rounded up to the format's block multiple, to a power of two for
+// compressed formats without full non-power-of-two support, and to a power of two where the
+// device allows no non-power-of-two size for the texture. A data size below the device size
+// is uploaded twice: scaled to the device size under the texture ID and padded (the data in
+// a corner, the border repeated) under a second ID, which GetTextureID then answers.
+//
+// Threads: main thread, except PostLoadOnLoadingThread (the loading thread queues the
+// texture for upload) and the pending list, which one mutex guards.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Graphics/Textures/Image/ImageReference.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+
+enum Texture2DInitFlags : int32_t
+{
+    kTextureInitMipMaps = 1 << 0,
+    // The previous image data and device textures are left alone.
+    kTextureInitKeepPreviousData = 1 << 2,
+    // Passed to the device as upload flag bit 1.
+    kTextureInitDeviceFlag = 1 << 3,
+};
+
+class Texture2D : public Texture
+{
+public:
+    using Super = Texture;
+    static constexpr int32_t kMaxSize = 10000;
+
+    explicit Texture2D(MemoryLabel label);
+    ~Texture2D() override;
+
+    // Stored as "Texture2D" (Texture2DTransfer.cpp). The reader checks the stored sizes,
+    // format and byte count before it keeps any pixel.
+    DECLARE_OBJECT_SERIALIZE(Texture2D)
+    int32_t GetClassID() const override { return ClassID::Texture2D; }
+    // Unloads, gives the second ID back, then the base cleanup.
+    int32_t ReservedQuery() override;
+    // Uploads unless (mode 0 or 4 without image data) or (mode bit 1 and already uploaded).
+    void PostLoad(int32_t mode) override;
+    // Queues the texture for the main thread's upload, then sleeps 1 ms.
+    void PostLoadOnLoadingThread() override;
+    void Reset() override;
+    int32_t GetExtraMemoryBytes() const override { return static_cast<int32_t>(sizeof(Texture2D)); }
+
+    int32_t GetDimension() const override { return m_TextureDimension; }
+    // Scaled to the destination.
+    bool ExtractImage(ImageReference& destination, int32_t imageIndex) override;
+    TextureID GetTextureID() const override { return m_PaddedUploaded ? m_PaddedTexID : m_TexID; }
+    int32_t GetDataWidth() const override { return m_Width; }
+    int32_t GetDataHeight() const override { return m_Height; }
+    bool CanUseNonPowerOfTwo() const override;
+    int32_t GetGLWidth() const override { return m_GLWidth; }
+    int32_t GetGLHeight() const override { return m_GLHeight; }
+    bool HasMipMap() const override { return m_MipMap; }
+    // The levels of the device size.
+    int32_t CountMipmaps() const override;
+    void ApplySettings() override;
+    // Refused while the pixels live only on the device, unless forced.
+    void UnloadFromGfxDevice(bool forceUnloadAll) override;
+    // Nothing while the pixels live only on the device; re-reads a texture whose CPU copy
+    // was dropped from its file.
+    void UploadToGfxDevice() override;
+
+    virtual void UploadTexture(bool dontUseSubImage);
+    // Sizes above kMaxSize or negative, and invalid formats, are refused with an error;
+    // sizes that overflow 32 bits silently. A native texture (an API texture name) is
+    // adopted instead of allocating pixels.
+    virtual bool InitTexture(int32_t width, int32_t height, TextureFormat format, int32_t flags,
+                             int32_t imageCount, uint32_t nativeTexture = 0);
+    virtual void UpdateImageData();
+    virtual void UpdateImageDataDontTouchMipmap();
+    virtual void RebuildMipMap();
+
+    void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    // Discards the pixels; refused for an unreadable texture and for compressed formats.
+    bool Resize(int32_t width, int32_t height, TextureFormat format, bool hasMipMap);
+    // No compressor exists here: only refuses an unreadable texture.
+    void Compress(bool highQuality);
+
+    // A level of an image of an uncompressed texture with pixels; false otherwise, and for
+    // an image outside the texture or a level past the data (the extra 1x1 level of a
+    // device size one level deeper is allowed).
+    bool GetImageReference(ImageReference* image, int32_t imageIndex, int32_t mipLevel) const;
+    bool GetWriteImageReference(ImageReference* image, int32_t imageIndex, int32_t mipLevel)
+    {
+        return GetImageReference(image, imageIndex, mipLevel);
+    }
+    // The best-fitting level of the image into `destination`: scaled bilinearly, or copied
+    // with its border repeated. Compressed levels are decoded first.
+    bool ExtractImage(const ImageReference& destination, bool scale, int32_t imageIndex) const;
+    // The best-fitting level's blocks into a block image of width x height, the rest zero.
+    void ExtractCompressedImage(uint8_t* destination, int32_t width, int32_t height,
+                                int32_t imageIndex) const;
+    // The levels of the data size.
+    int32_t CountDataMipmaps() const;
+
+    uint8_t* GetRawImageData() const { return m_ImageData; }
+    int32_t GetImageDataSize() const { return m_CompleteImageSize; }
+    int32_t GetImageCount() const { return m_ImageCount; }
+    TextureFormat GetTextureFormat() const { return m_TextureFormat; }
+    bool GetIsReadable() const { return m_IsReadable; }
+    void SetIsReadable(bool readable) { m_IsReadable = m_ReadAllowed = readable; }
+    bool IsUploaded() const { return m_Uploaded; }
+    bool IsPaddedUploaded() const { return m_PaddedUploaded; }
+    TextureID GetPaddedTextureID() const { return m_PaddedTexID; }
+    bool IsPowerOfTwo() const { return m_PowerOfTwo; }
+    int32_t GetInitFlags() const { return m_InitFlags; }
+
+    // The block's size plus one pixel of slack, 32-byte aligned, under the texture's image
+    // label; filled with 0xCD when asked. Null when no memory could be had.
+    uint8_t* AllocateImageData(size_t size, TextureFormat format, bool fill);
+    void DeallocateImageData(uint8_t* data);
+
+    // The device size of one side.
+    static int32_t GetDeviceSize(int32_t size, bool hasMipMap, TextureFormat format);
+
+    // Main thread: uploads every texture the loading thread queued.
+    static void UploadPendingTextures();
+    // The lock of the pending list (tests watch whether uploads run under it).
+    static Mutex& GetPendingTexturesMutex();
+
+private:
+    struct UploadImages;
+    // The bytes of one image with its chain, in 64 bits.
+    static int64_t CalculateImageBytes64(int32_t width, int32_t height, TextureFormat format, bool mipMaps);
+    // Transfer helpers (Texture2DTransfer.cpp).
+    template <class TransferFunction> void TransferImageData(TransferFunction& transfer);
+    // InitTexture's refusals of sizes and formats, logged.
+    bool CheckSizeAndFormat(int32_t width, int32_t height, TextureFormat format) const;
+    // False, after the message, when the stored description cannot be used.
+    bool IsStoredDescriptionValid(uint32_t storedBytes) const;
+
+    void FreeImageData();
+    // Device size, texel size and the power-of-two flag from the current description.
+    void UpdateSizes();
+    // The level of the data nearest above the destination size.
+    int32_t ChooseSourceLevel(int32_t destinationWidth, int32_t destinationHeight) const;
+    UploadImages PrepareUploadImages();
+    void UploadImage(TextureID id, const uint8_t* data, size_t size, TextureFormat format, bool created,
+                     bool dontUseSubImage);
+    void QueueForUpload();
+    void RemoveFromPendingUploads();
+
+    uint8_t* m_ImageData = nullptr;
+    // Bytes of the block, slack excluded.
+    size_t m_ImageDataBytes = 0;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    TextureFormat m_TextureFormat = kTexFormatARGB32;
+    int32_t m_CompleteImageSize = 0;
+    TextureID m_PaddedTexID = 0;
+    int32_t m_ImageCount = 0;
+    int32_t m_TextureDimension = 0;
+    int32_t m_GLWidth = 0;
+    int32_t m_GLHeight = 0;
+    int32_t m_InitFlags = 0;
+    bool m_MipMap = false;
+    bool m_PowerOfTwo = true;
+    bool m_Uploaded = false;
+    bool m_PaddedUploaded = false;
+    bool m_IsReadable = true;
+    bool m_ReadAllowed = true;
+    // The pixels live only on the device.
+    bool m_KeepOnDevice = false;
+};

@@ -1,0 +1,72 @@
+#include "Runtime/Player/Engine/GraphicsStateSetup.h"
+
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/LODGroupManager.h"
+#include "Runtime/Graphics/Camera/ScreenshotCaptureHooks.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Player/GraphicsStateHooks.h"
+
+namespace
+{
+// Every caller passes a live texture; other objects have no texture ID.
+uint32_t GetTextureID(Object& object)
+{
+    const auto* texture = dynamic_cast<Texture*>(&object);
+    return texture != nullptr ? static_cast<uint32_t>(texture->GetTextureID()) : 0;
+}
+
+float GetMipBias(Object& object)
+{
+    const auto* texture = dynamic_cast<Texture*>(&object);
+    return texture != nullptr ? texture->GetMipMapBias() : 0.0f;
+}
+
+bool HasMipMap(Object& object)
+{
+    const auto* texture = dynamic_cast<Texture*>(&object);
+    return texture != nullptr && texture->HasMipMap();
+}
+
+void SetMipBias(Object& object, float bias)
+{
+    if (auto* texture = dynamic_cast<Texture*>(&object))
+        texture->SetMipMapBias(bias);
+}
+
+// The quality level's LOD settings reach the LOD group manager; nothing while it does not
+// exist, since it reads the current level when it is made.
+void SetLODBias(float bias)
+{
+    if (LODGroupManager* manager = GetLODGroupManager())
+        manager->SetLODBias(bias);
+}
+
+void SetMaximumLODLevel(int32_t level)
+{
+    if (LODGroupManager* manager = GetLODGroupManager())
+        manager->SetMaximumLODLevel(level);
+}
+} // namespace
+
+void InstallGraphicsStateHooks()
+{
+    static constexpr GraphicsStateHooks kStateHooks{
+        .hasGraphicsDevice = &IsGfxDevice,
+        .supportsLinearRendering = []() { return GetGraphicsCaps().hasSRGBReadWrite; },
+        .getTextureID = &GetTextureID,
+        .setAnisotropicFiltering = [](int32_t mode) { Texture::SetAnisotropicFilteringMode(mode); },
+        .setMasterTextureLimit = [](int32_t limit) { Texture::SetMasterTextureLimit(limit, true); },
+        .setLODBias = &SetLODBias,
+        .setMaximumLODLevel = &SetMaximumLODLevel,
+    };
+    HookSlot<GraphicsStateHooks>::Install(kStateHooks);
+    static constexpr ScreenshotCaptureHooks kScreenshotHooks{
+        .getAnisoLimits = &GetGlobalAnisoLimits,
+        .setAnisoLimits = &SetGlobalAnisoLimits,
+        .getMipBias = &GetMipBias,
+        .hasMipMap = &HasMipMap,
+        .setMipBias = &SetMipBias,
+    };
+    HookSlot<ScreenshotCaptureHooks>::Install(kScreenshotHooks);
+}
