@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "GLES20DeviceTest.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
@@ -11,6 +10,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GlesBuiltinVectors.h"
+#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 
 namespace

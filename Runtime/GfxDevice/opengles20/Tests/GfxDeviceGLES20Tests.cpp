@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "GLES20DeviceTest.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
+#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 
 namespace
 {

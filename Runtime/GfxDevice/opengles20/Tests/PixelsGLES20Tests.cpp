@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdlib>
 
-#include "GLES20DeviceTest.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
+#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 
 namespace
 {

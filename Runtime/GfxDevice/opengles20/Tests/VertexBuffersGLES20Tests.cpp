@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "GLES20DeviceTest.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/StreamBufferRing.h"
+#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 
 namespace
 {

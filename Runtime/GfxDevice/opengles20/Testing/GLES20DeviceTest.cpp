@@ -1,4 +1,4 @@
-#include "GLES20DeviceTest.h"
+#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/LogCapture.h"

@@ -1,0 +1,134 @@
+// Meshes drawn through the OpenGL ES 2.0 device onto the 64 x 64 test surface: what the
+// device buffer holds after an upload and after an edit is what the pixels show.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
+#include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
+
+namespace
+{
+using Rgba = std::array<uint8_t, 4>;
+
+constexpr uint32_t kPositionBit = 1u << kShaderChannelVertex;
+constexpr uint32_t kColorBit = 1u << kShaderChannelColor;
+constexpr uint32_t kUV1Bit = 1u << kShaderChannelTexCoord1;
+
+// A quad over the whole surface in pixel space, and its two triangles.
+const Vector3f kQuad[4] = {{0, 0, -1}, {64, 0, -1}, {0, 64, -1}, {64, 64, -1}};
+const uint32_t kTriangles[6] = {0, 1, 2, 2, 1, 3};
+
+class MeshDeviceTest : public GLES20DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        GLES20DeviceTest::SetUp();
+        if (IsSkipped())
+            return;
+        SetPixelSpace();
+        GfxDepthStateDesc noDepth;
+        noDepth.depthWrite = false;
+        Device().SetDepthState(Device().CreateDepthState(noDepth));
+        GfxRasterStateDesc noCull;
+        noCull.cullMode = 0;
+        Device().SetRasterState(Device().CreateRasterState(noCull));
+        GfxBlendStateDesc opaque;
+        opaque.srcBlend = opaque.srcBlendAlpha = 1;
+        opaque.dstBlend = opaque.dstBlendAlpha = 0;
+        Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
+    }
+    void TearDown() override
+    {
+        // The meshes give their buffers back to the device that made them.
+        if (mesh != nullptr)
+            DeleteObject(mesh);
+        GLES20DeviceTest::TearDown();
+    }
+
+    Mesh& MakeQuad()
+    {
+        mesh = NewMesh();
+        mesh->SetVertices(kQuad, 4);
+        mesh->SetSubMeshIndices(0, kTriangles, 6, kPrimitiveTriangles, 0);
+        return *mesh;
+    }
+
+    // Draws sub-mesh 0 from the device buffer for the channels and reads the centre.
+    Rgba DrawCentre(uint32_t channels, const VertexChannelMap& inputs)
+    {
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        VBO* vbo = mesh->GetVertexBuffer(channels);
+        EXPECT_NE(vbo, nullptr);
+        if (vbo != nullptr)
+            vbo->DrawVBO(inputs, 0, 6, kPrimitiveTriangles, 0, 4);
+        return Pixel(32, 32);
+    }
+
+    static void ExpectColor(Rgba actual, Rgba expected)
+    {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_LE(std::abs(int(actual[c]) - int(expected[c])), 1)
+                << "channel " << c << ": " << int(actual[c]);
+    }
+
+    Mesh* mesh = nullptr;
+};
+
+TEST_F(MeshDeviceTest, VertexColoursDrawAndAnEditReachesTheNextDraw)
+{
+    Mesh& quad = MakeQuad();
+    const ColorRGBA32 red = ToColorRGBA32(ColorRGBAf{1, 0, 0, 1});
+    const ColorRGBA32 reds[4] = {red, red, red, red};
+    quad.SetColors32(reds, 4);
+    ExpectColor(DrawCentre(kPositionBit | kColorBit, PositionColorChannels()), {255, 0, 0, 255});
+
+    const ColorRGBA32 green = ToColorRGBA32(ColorRGBAf{0, 1, 0, 1});
+    const ColorRGBA32 greens[4] = {green, green, green, green};
+    quad.SetColors32(greens, 4);
+    ExpectColor(DrawCentre(kPositionBit | kColorBit, PositionColorChannels()), {0, 255, 0, 255});
+}
+
+// A mesh with only its first uv set, drawn by a program that reads the second: the record
+// hands the first in its place, so the pixels show the uv values.
+TEST_F(MeshDeviceTest, AMeshWithOneUVSetFeedsAProgramReadingTheSecond)
+{
+    Mesh& quad = MakeQuad();
+    const Vector2f uv[4] = {{0.25f, 0.75f}, {0.25f, 0.75f}, {0.25f, 0.75f}, {0.25f, 0.75f}};
+    quad.SetUV(0, uv, 4);
+
+    GpuProgramCreationRecord record;
+    GpuProgram* program = Device().CreateGpuProgram(
+        "!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord1;\n"
+        "uniform mat4 glstate_matrix_mvp;\nvarying vec4 uv1;\n"
+        "void main() { uv1 = _glesMultiTexCoord1; gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+        "#ifdef FRAGMENT\nvarying highp vec4 uv1;\n"
+        "void main() { gl_FragColor = vec4(uv1.xy, 0.0, 1.0); }\n#endif\n",
+        record);
+    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(program);
+    ASSERT_TRUE(glsl != nullptr && glsl->IsSupported());
+    dynamic_array<uint8_t> values(static_cast<size_t>(record.GetParameters()->GetValuesSize()) + 16,
+                                  kMemTempAlloc);
+    GpuProgram* programs[kShaderTypeCount] = {nullptr, program, nullptr};
+    const GpuProgramParameters* params[kShaderTypeCount] = {nullptr, record.GetParameters(), nullptr};
+    const uint8_t* buffers[kShaderTypeCount] = {nullptr, values.data(), nullptr};
+    Device().SetShadersThreadable(programs, params, buffers);
+
+    VertexChannelMap inputs;
+    inputs.Bind(kShaderChannelVertex, 1);
+    inputs.Bind(kShaderChannelTexCoord1, 6);
+    ExpectColor(DrawCentre(kPositionBit | kUV1Bit, inputs), {64, 191, 0, 255});
+
+    GpuProgram* none[kShaderTypeCount] = {};
+    const GpuProgramParameters* noParams[kShaderTypeCount] = {};
+    const uint8_t* noBuffers[kShaderTypeCount] = {};
+    Device().SetShadersThreadable(none, noParams, noBuffers);
+    Device().DestroyGpuProgram(program);
+}
+} // namespace
