@@ -60,6 +60,17 @@ void GLES20DeviceTest::SetPixelSpace()
     device.SetViewMatrix(Matrix4x4f::identity);
 }
 
+void GLES20DeviceTest::SetFlatDrawing()
+{
+    SetPixelSpace();
+    GfxDepthStateDesc noDepth;
+    noDepth.depthWrite = false;
+    Device().SetDepthState(Device().CreateDepthState(noDepth));
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    Device().SetRasterState(Device().CreateRasterState(noCull));
+}
+
 namespace
 {
 // The driver's entries while a capture replaces them.

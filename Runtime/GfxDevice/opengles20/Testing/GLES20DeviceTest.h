@@ -28,6 +28,8 @@ protected:
     // Pixel coordinates map to the 64 x 64 viewport: an orthographic projection over it, eye
     // depths 0.1 to 100 in front of the camera; view and world the identity.
     void SetPixelSpace();
+    // Pixel space, no depth writes and no culling: flat shapes drawn in any order.
+    void SetFlatDrawing();
 
 private:
     GfxDeviceGLES20* m_Device = nullptr;

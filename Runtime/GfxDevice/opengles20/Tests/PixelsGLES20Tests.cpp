@@ -21,13 +21,7 @@ protected:
         GLES20DeviceTest::SetUp();
         if (IsSkipped())
             return;
-        SetPixelSpace();
-        GfxDepthStateDesc noDepth;
-        noDepth.depthWrite = false;
-        Device().SetDepthState(Device().CreateDepthState(noDepth));
-        GfxRasterStateDesc noCull;
-        noCull.cullMode = 0;
-        Device().SetRasterState(Device().CreateRasterState(noCull));
+        SetFlatDrawing();
         Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     }
 

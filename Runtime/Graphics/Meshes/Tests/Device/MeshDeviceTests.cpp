@@ -32,13 +32,7 @@ protected:
         GLES20DeviceTest::SetUp();
         if (IsSkipped())
             return;
-        SetPixelSpace();
-        GfxDepthStateDesc noDepth;
-        noDepth.depthWrite = false;
-        Device().SetDepthState(Device().CreateDepthState(noDepth));
-        GfxRasterStateDesc noCull;
-        noCull.cullMode = 0;
-        Device().SetRasterState(Device().CreateRasterState(noCull));
+        SetFlatDrawing();
         GfxBlendStateDesc opaque;
         opaque.srcBlend = opaque.srcBlendAlpha = 1;
         opaque.dstBlend = opaque.dstBlendAlpha = 0;
