@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/RenderStatesGLES20.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabTextureHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
@@ -20,23 +21,7 @@ namespace
 {
 using namespace ShaderKit;
 
-constexpr GLenum kBlendFactors[] = {GL_ZERO,
-                                    GL_ONE,
-                                    GL_DST_COLOR,
-                                    GL_SRC_COLOR,
-                                    GL_ONE_MINUS_DST_COLOR,
-                                    GL_SRC_ALPHA,
-                                    GL_ONE_MINUS_SRC_COLOR,
-                                    GL_DST_ALPHA,
-                                    GL_ONE_MINUS_DST_ALPHA,
-                                    GL_SRC_ALPHA_SATURATE,
-                                    GL_ONE_MINUS_SRC_ALPHA};
-constexpr GLenum kBlendOps[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, 0x8007 /* GL_MIN */,
-                                0x8008 /* GL_MAX */};
-constexpr GLenum kCompares[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
-                                GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-constexpr GLenum kStencilOps[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
-                                  GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+// The state codes translate as the OpenGL ES 2.0 device translates them.
 
 class GLStateDevice final : public NullGfxDevice
 {
@@ -47,9 +32,9 @@ public:
         const GfxBlendStateDesc& d = state->sourceState;
         const GLFunctions& gl = GL();
         gl.glEnable(GL_BLEND);
-        gl.glBlendFuncSeparate(kBlendFactors[d.srcBlend], kBlendFactors[d.dstBlend],
-                               kBlendFactors[d.srcBlendAlpha], kBlendFactors[d.dstBlendAlpha]);
-        gl.glBlendEquationSeparate(kBlendOps[d.blendOp], kBlendOps[d.blendOpAlpha]);
+        gl.glBlendFuncSeparate(BlendFactorGLES20(d.srcBlend), BlendFactorGLES20(d.dstBlend),
+                               BlendFactorGLES20(d.srcBlendAlpha), BlendFactorGLES20(d.dstBlendAlpha));
+        gl.glBlendEquationSeparate(BlendOperationGLES20(d.blendOp), BlendOperationGLES20(d.blendOpAlpha));
         const int mask = d.renderTargetWriteMask;
         gl.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
     }
@@ -62,7 +47,7 @@ public:
             gl.glDisable(GL_DEPTH_TEST);
         else
             gl.glEnable(GL_DEPTH_TEST);
-        gl.glDepthFunc(kCompares[state->sourceState.depthFunc]);
+        gl.glDepthFunc(CompareFunctionGLES20(state->sourceState.depthFunc));
     }
     void SetRasterState(const DeviceRasterState* state) override
     {
@@ -90,12 +75,14 @@ public:
             return;
         }
         gl.glEnable(GL_STENCIL_TEST);
-        gl.glStencilFuncSeparate(GL_FRONT, kCompares[d.stencilFuncFront], stencilRef, d.readMask);
-        gl.glStencilFuncSeparate(GL_BACK, kCompares[d.stencilFuncBack], stencilRef, d.readMask);
-        gl.glStencilOpSeparate(GL_FRONT, kStencilOps[d.stencilFailOpFront],
-                               kStencilOps[d.stencilZFailOpFront], kStencilOps[d.stencilPassOpFront]);
-        gl.glStencilOpSeparate(GL_BACK, kStencilOps[d.stencilFailOpBack], kStencilOps[d.stencilZFailOpBack],
-                               kStencilOps[d.stencilPassOpBack]);
+        gl.glStencilFuncSeparate(GL_FRONT, CompareFunctionGLES20(d.stencilFuncFront), stencilRef, d.readMask);
+        gl.glStencilFuncSeparate(GL_BACK, CompareFunctionGLES20(d.stencilFuncBack), stencilRef, d.readMask);
+        gl.glStencilOpSeparate(GL_FRONT, StencilOperationGLES20(d.stencilFailOpFront),
+                               StencilOperationGLES20(d.stencilZFailOpFront),
+                               StencilOperationGLES20(d.stencilPassOpFront));
+        gl.glStencilOpSeparate(GL_BACK, StencilOperationGLES20(d.stencilFailOpBack),
+                               StencilOperationGLES20(d.stencilZFailOpBack),
+                               StencilOperationGLES20(d.stencilPassOpBack));
         gl.glStencilMask(d.writeMask);
     }
 };
