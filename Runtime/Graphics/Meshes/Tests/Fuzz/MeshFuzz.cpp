@@ -14,6 +14,7 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/FuzzInput.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/VertexTransform.h"
@@ -117,17 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Setup setup;
     if (size == 0)
         return 0;
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    if ((data[0] & 1) != 0)
-    {
-        bytes = setup.seed;
-        for (size_t i = 1; i < size && i - 1 < bytes.size(); ++i)
-            bytes[i - 1] ^= data[i];
-    }
-    else
-    {
-        bytes.assign(data + 1, data + size);
-    }
+    dynamic_array<uint8_t> bytes = FuzzedStoredBytes(setup.seed, data, size);
     Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
     ReadObjectFromMemory(*mesh, bytes, 0);
     mesh->PostLoad(kPostLoadLoadedOnDemand);

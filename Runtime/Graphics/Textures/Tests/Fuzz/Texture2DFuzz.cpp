@@ -12,6 +12,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/FuzzInput.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -27,7 +28,8 @@ int Quiet(int, const char*, va_list)
 
 Texture2D* NewTexture()
 {
-    return static_cast<Texture2D*>(CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    return static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
 }
 
 struct Setup
@@ -53,17 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Setup setup;
     if (size == 0)
         return 0;
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    if ((data[0] & 1) != 0)
-    {
-        bytes = setup.seed;
-        for (size_t i = 1; i < size && i - 1 < bytes.size(); ++i)
-            bytes[i - 1] ^= data[i];
-    }
-    else
-    {
-        bytes.assign(data + 1, data + size);
-    }
+    dynamic_array<uint8_t> bytes = FuzzedStoredBytes(setup.seed, data, size);
     Texture2D* texture = NewTexture();
     ReadObjectFromMemory(*texture, bytes, 0);
     texture->CheckConsistency();
