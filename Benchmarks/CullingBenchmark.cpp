@@ -18,22 +18,12 @@
 #include "Runtime/Graphics/Camera/LODGroup.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Camera/SceneCulling.h"
+#include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 
 namespace
 {
-class BenchmarkRenderer final : public BaseRenderer
-{
-public:
-    BenchmarkRenderer() : BaseRenderer(kRendererMesh) {}
-    void Render(int32_t, const ChannelAssigns&) override {}
-    void UpdateTransformInfo() override {}
-    int32_t GetLayer() const override { return 0; }
-    int32_t GetMaterialCount() const override { return 0; }
-    int32_t GetMaterial(int32_t) const override { return 0; }
-};
-
 // Nodes in front of a camera at the origin looking down +z (fov 60, far 1000): the even ones
 // inside the frustum, the odd ones beside it.
 struct PlaneScene
@@ -65,7 +55,7 @@ struct PlaneScene
             list.reserve(static_cast<size_t>(count));
     }
 
-    BenchmarkRenderer renderer;
+    StillRenderer renderer;
     std::vector<AABB> bounds;
     std::vector<SceneNode> nodes;
     SceneCullingParameters parameters;

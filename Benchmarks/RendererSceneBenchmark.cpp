@@ -9,23 +9,13 @@
 #include <vector>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 
 namespace
 {
 constexpr int kRendererCount = 10000;
-
-class BenchmarkRenderer final : public BaseRenderer
-{
-public:
-    BenchmarkRenderer() : BaseRenderer(kRendererMesh) {}
-    void Render(int32_t, const ChannelAssigns&) override {}
-    void UpdateTransformInfo() override {}
-    int32_t GetLayer() const override { return 0; }
-    int32_t GetMaterialCount() const override { return 0; }
-    int32_t GetMaterial(int32_t) const override { return 0; }
-};
 
 struct BareRecord
 {
@@ -36,9 +26,9 @@ struct BareRecord
 
 void BM_BareArrayPushAndSwapRemove(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<BenchmarkRenderer>> renderers;
+    std::vector<std::unique_ptr<StillRenderer>> renderers;
     for (int i = 0; i < kRendererCount; ++i)
-        renderers.push_back(std::make_unique<BenchmarkRenderer>());
+        renderers.push_back(std::make_unique<StillRenderer>());
     dynamic_array<BareRecord> records(kMemRenderer);
     for (auto _ : state)
     {
@@ -64,9 +54,9 @@ BENCHMARK(BM_BareArrayPushAndSwapRemove);
 
 void BM_RendererSceneInsertAndRemove(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<BenchmarkRenderer>> renderers;
+    std::vector<std::unique_ptr<StillRenderer>> renderers;
     for (int i = 0; i < kRendererCount; ++i)
-        renderers.push_back(std::make_unique<BenchmarkRenderer>());
+        renderers.push_back(std::make_unique<StillRenderer>());
     RendererScene scene;
     for (auto _ : state)
     {

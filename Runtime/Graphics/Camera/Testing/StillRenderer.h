@@ -1,7 +1,8 @@
 #pragma once
 
 // Test support: a renderer that draws nothing and never moves, for the code that keeps
-// per-renderer state (the light-probe hint, lightmaps).
+// per-renderer state (the light-probe hint, lightmaps) and the benchmarks of the renderer
+// scene and culling.
 
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
 
