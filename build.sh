@@ -27,7 +27,8 @@ PACKAGES=(
   mono-runtime libmono-2.0-dev mono-mcs
 )
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# VEXEL_JOBS caps the parallel compiles and tests where several builds share the machine.
+jobs=${VEXEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 install_packages() {
   local missing=()
