@@ -140,3 +140,44 @@ TEST(ScriptBehaviourTransfer, ARemappedScriptMakesItsNewInstanceBeforeTheFieldsA
     EXPECT_EQ(functor.shown.end(),
               std::find(functor.shown.begin(), functor.shown.end(), behaviour.GetInstanceID()));
 }
+
+TEST(ScriptBehaviourTransfer, NestedAndArrayFieldsShowTheirReferencesWithTheScriptFieldFlags)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& spawner = AddFilledSpawner(scene, 1, "x");
+    MonoBehaviour& squad = AddScript(scene, scene.CreateGameObject("Squad"), CreateScript("Squad"));
+    void* arguments[] = {spawner.GetInstance()};
+    ScriptingObjectPtr exception = nullptr;
+    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Squad"), "Fill", 1),
+                        squad.GetInstance(), arguments, &exception);
+    ASSERT_EQ(nullptr, exception);
+
+    struct Record : GenerateIDFunctor
+    {
+        std::vector<std::pair<int32_t, TransferMetaFlags>> shown;
+        int32_t RemapID(int32_t instanceID, TransferMetaFlags flags) override
+        {
+            shown.emplace_back(instanceID, flags);
+            return instanceID;
+        }
+    } functor;
+    PPtrRemapTransfer remap(kNoTransferInstructionFlags, true);
+    remap.SetGenerateIDFunctor(&functor);
+    squad.VirtualTransferRemapPPtrs(remap);
+
+    // The script fields come last: the leader, the nested unit's partner and the two reserves,
+    // each with the script-field flag; the base fields before them never carry it.
+    const int32_t id = spawner.GetInstanceID();
+    ASSERT_GE(functor.shown.size(), 4u);
+    const std::vector<std::pair<int32_t, TransferMetaFlags>> tail(functor.shown.end() - 4,
+                                                                  functor.shown.end());
+    for (const auto& [shownID, flags] : tail)
+    {
+        EXPECT_EQ(id, shownID);
+        EXPECT_EQ(kMetaSimpleEditor, flags & kMetaSimpleEditor);
+    }
+    for (auto it = functor.shown.begin(); it != functor.shown.end() - 4; ++it)
+        EXPECT_EQ(0u, it->second & kMetaSimpleEditor);
+    EXPECT_EQ(kNoMetaFlags, remap.GetMetaFlags());
+}
