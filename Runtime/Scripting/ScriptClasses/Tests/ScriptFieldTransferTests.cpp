@@ -2,15 +2,21 @@
 // through writing and reading, into the instance the read makes, and through the remapper.
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -74,6 +80,42 @@ TEST(ScriptBehaviourTransfer, ScriptFieldsFollowTheBaseFields)
     EXPECT_EQ("abc",
               std::string(ScriptingStringToStd(FieldValue<ScriptingStringPtr>(instance, "label")).c_str()));
     // Outside a file the reference is the instance ID: the source behaviour's wrapper.
+    EXPECT_EQ(source.GetInstance(), FieldValue<ScriptingObjectPtr>(instance, "partner"));
+}
+
+TEST(ScriptBehaviourTransfer, AReadOnTheLoadingThreadFindsReferencesThroughTheLockedLookup)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& source = AddFilledSpawner(scene, 5, "far");
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(source, bytes, 0);
+    MonoBehaviour& copy = AddScript(scene, scene.CreateGameObject("B"), CreateScript("Recorder"));
+
+    // As the loading thread reads: another thread, attached to the runtime, with the
+    // loading-thread flag, while the main thread holds the instance-ID map's lock for a
+    // moment so the lookup has to wait for it.
+    MonoDomain* const domain = mono_domain_get();
+    std::atomic<bool> started{false};
+    std::thread reader(
+        [&]
+        {
+            ASSERT_NE(nullptr, AttachScriptingThreadRef(domain));
+            started = true;
+            ReadObjectFromMemory(copy, bytes, kTransferLoadingThread);
+            DetachScriptingThreadRef();
+        });
+    {
+        InstanceIDMapLock lock;
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    reader.join();
+
+    ScriptingObjectPtr instance = copy.GetInstance();
+    ASSERT_NE(nullptr, instance);
+    EXPECT_EQ(5, FieldValue<int32_t>(instance, "count"));
     EXPECT_EQ(source.GetInstance(), FieldValue<ScriptingObjectPtr>(instance, "partner"));
 }
 
