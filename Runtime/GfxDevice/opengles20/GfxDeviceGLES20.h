@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/GLES/FFProgramCache.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ImmediateModeGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderStatesGLES20.h"
@@ -95,6 +96,11 @@ public:
     void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGen, bool identity,
                              const float matrix[16]) override;
     void SetTextureName(TextureID, const char*) override {}
+    // The fixed-function stages of a pass with their resolved textures and constant colours
+    // (one each per stage): the units in use become min(stages, maxTexCoords), each bound with
+    // its combiner words, and no GPU program stays current.
+    void SetTextureCombinersThreadable(const TextureCombiners& combiners, const TexEnvData* textures,
+                                       const Vector4f* colors);
 
     bool IsShaderActive() const override { return m_Program != nullptr; }
     // A GLSL vertex program becomes current with its parameters and values; anything else
