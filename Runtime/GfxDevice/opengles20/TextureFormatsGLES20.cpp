@@ -27,7 +27,8 @@ constexpr std::array<UploadFormatGLES20, kTextureFormatCount> MakeTable()
     for (int code = 37; code < kTextureFormatCount; ++code)
         table[code] = kUnlisted;
     table[kTexFormatAlpha8] = {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 0};
-    table[kTexFormatARGB4444] = {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, 0};
+    // Alpha sits in the top nibble here, red in GL's 4444: the blitter moves the channels.
+    table[kTexFormatARGB4444] = {kNone, kNone, kNone, kTexFormatRGBA4444};
     table[kTexFormatRGB24] = {GL_RGB, GL_SRGB_EXT, GL_UNSIGNED_BYTE, 0};
     table[kTexFormatRGBA32] = {GL_RGBA, GL_SRGB_ALPHA_EXT, GL_UNSIGNED_BYTE, 0};
     table[kTexFormatARGB32] = {kNone, kNone, kNone, kTexFormatRGBA32};

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLExtensions.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
@@ -142,8 +143,12 @@ bool UploadLevel(GLenum target, GLint level, const UploadChoiceGLES20& choice, b
         ErrorString(Format("Format not supported: %u!", static_cast<unsigned>(format)));
         return false;
     }
-    // The BGRA layout is stored as RGBA.
-    const GLint internal = format == kTexFormatBGRA32 ? GLint(GL_RGBA) : glFormat;
+    // The BGRA layout is stored as RGBA under the APPLE form of the extension; the EXT form
+    // wants the layout itself as the internal format (and samples black otherwise).
+    const GLint internal =
+        format == kTexFormatBGRA32 && IsGLExtensionSupported("GL_APPLE_texture_format_BGRA8888")
+            ? GLint(GL_RGBA)
+            : glFormat;
     gl.glTexImage2D(target, level, internal, width, height, 0, static_cast<GLenum>(glFormat),
                     static_cast<GLenum>(row.type), pixels);
     return true;

@@ -5,6 +5,9 @@
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/Shaders/TexEnvData.h"
+
+#include <cstring>
 
 void GLES20DeviceTest::SetUp()
 {
@@ -114,7 +117,7 @@ CapturedDraw& ScopedDrawCapture::Captured()
     return captured;
 }
 
-TexturedDrawing::TexturedDrawing(GfxDeviceGLES20& device) : m_Device(device)
+TexturedDrawing::TexturedDrawing(GfxDeviceGLES20& device, TextureID texture) : m_Device(device)
 {
     m_Program = device.CreateGpuProgram("!!GLES#ifdef VERTEX\n"
                                         "attribute vec4 _glesVertex;\n"
@@ -136,7 +139,14 @@ TexturedDrawing::TexturedDrawing(GfxDeviceGLES20& device) : m_Device(device)
                                         "#endif\n",
                                         m_Record);
     EXPECT_TRUE(m_Program != nullptr && m_Program->IsSupported());
-    m_Values.resize_initialized(static_cast<size_t>(m_Record.GetParameters()->GetValuesSize()) + 16, 0);
+    const auto size = static_cast<size_t>(m_Record.GetParameters()->GetValuesSize());
+    m_Values.resize_initialized(size + 16, 0);
+    // The program's one texture slot ends its values.
+    TexEnvData slot;
+    slot.textureID = texture;
+    slot.flags = static_cast<uint16_t>(uint32_t(kTexDim2D) | uint32_t(kTexEnvIdentityMatrix));
+    if (size >= kTextureParamBytes)
+        std::memcpy(m_Values.data() + size - kTextureParamBytes, &slot, sizeof(slot));
     GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Program, nullptr};
     const GpuProgramParameters* params[kShaderTypeCount] = {nullptr, m_Record.GetParameters(), nullptr};
     const uint8_t* buffers[kShaderTypeCount] = {nullptr, m_Values.data(), nullptr};

@@ -59,12 +59,12 @@ public:
     static CapturedDraw& Captured();
 };
 
-// While it lives, a GLSL program is bound on the device that draws the texture of unit 0
-// times the vertex colour; Quad draws with it at eye depth 1.
+// While it lives, a GLSL program is bound on the device that draws a 2D texture times the
+// vertex colour; Quad draws with it at eye depth 1.
 class TexturedDrawing
 {
 public:
-    explicit TexturedDrawing(GfxDeviceGLES20& device);
+    TexturedDrawing(GfxDeviceGLES20& device, TextureID texture);
     ~TexturedDrawing();
     TexturedDrawing(const TexturedDrawing&) = delete;
     TexturedDrawing& operator=(const TexturedDrawing&) = delete;

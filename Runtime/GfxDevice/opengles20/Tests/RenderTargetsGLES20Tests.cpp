@@ -208,8 +208,7 @@ TEST_F(RenderTargetsGLES20, AutomaticMipsAreGeneratedWhenRenderingLeavesTheSurfa
     SetFlatDrawing();
     Device().SetTextureParams(texture, 2, 0, 1, 1, true, 0);
     {
-        TexturedDrawing drawing(Device());
-        Device().SetTexture(kShaderFragment, 0, 0, texture, 2, INFINITY);
+        TexturedDrawing drawing(Device(), texture);
         // Four texels over two pixels each way sample level 1.
         drawing.Quad(10, 10, 12, 12);
     }
