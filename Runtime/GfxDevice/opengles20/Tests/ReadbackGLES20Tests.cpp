@@ -1,4 +1,4 @@
-// Read-back of the OpenGL ES 2.0 device: a 4 x 4 pattern uploaded in each 8-bit format, drawn
+// Read-back of the OpenGL ES 2.0 device: a 4 x 4 pattern uploaded in each uploadable layout, drawn
 // point-sampled into a 4 x 4 RGBA8 target and read into each readable image format, equals
 // the pattern converted by the blitter; the straight read (whole rows in the driver's read
 // format) and the read through an RGBA32 buffer (an image wider than the read) agree; a
@@ -40,6 +40,35 @@ Bytes Converted(const Bytes& rgba, int width, int height, TextureFormat format)
     return out;
 }
 
+// What sampling the uploaded texels gives, as RGBA32. GL widens a channel of n bits to 8 by
+// repeating its bits (a nibble times 17, 31 in 5 bits to 255), where the blitter only shifts
+// it (a nibble times 16): the packed 16-bit layouts are widened here as GL does.
+Bytes Sampled(const Bytes& uploaded, int width, int height, TextureFormat format)
+{
+    const auto widen = [](uint32_t value, int bits)
+    { return uint8_t((value << (8 - bits)) | (value >> (2 * bits - 8))); };
+    if (format == kTexFormatRGB565 || format == kTexFormatARGB4444)
+    {
+        Bytes rgba;
+        for (int i = 0; i < width * height; ++i)
+        {
+            const uint32_t v = uploaded[size_t(i) * 2] | uint32_t(uploaded[size_t(i) * 2 + 1]) << 8;
+            if (format == kTexFormatRGB565)
+                rgba.insert(rgba.end(), {widen(v >> 11, 5), widen((v >> 5) & 63, 6), widen(v & 31, 5), 255});
+            else
+                rgba.insert(rgba.end(), {uint8_t(((v >> 8) & 15) * 17), uint8_t(((v >> 4) & 15) * 17),
+                                         uint8_t((v & 15) * 17), uint8_t((v >> 12) * 17)});
+        }
+        return rgba;
+    }
+    Bytes rgba(size_t(width * height * 4), 0);
+    BlitImage(ImageReference(width, height, width * 4, kTexFormatRGBA32, rgba.data()),
+              ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, format), format,
+                             const_cast<uint8_t*>(uploaded.data())),
+              0);
+    return rgba;
+}
+
 TEST_F(ReadbackGLES20, APatternInEachFormatReadsBackAsTheBlitterConvertsIt)
 {
     Bytes pattern;
@@ -49,8 +78,8 @@ TEST_F(ReadbackGLES20, APatternInEachFormatReadsBackAsTheBlitterConvertsIt)
     const TextureID targetTexture = CreateTextureID();
     RenderSurfaceHandle target = Device().CreateRenderColorSurface(targetTexture, 4, 4, 1, 0, 2, 0, 0);
     ASSERT_NE(target, nullptr);
-    // The 8-bit channel layouts; the packed 16-bit ones and Alpha8 are not in the grid yet.
-    for (TextureFormat source : {kTexFormatRGB24, kTexFormatRGBA32, kTexFormatBGRA32})
+    for (TextureFormat source : {kTexFormatAlpha8, kTexFormatRGB24, kTexFormatRGBA32, kTexFormatRGB565,
+                                 kTexFormatARGB4444, kTexFormatBGRA32})
     {
         SCOPED_TRACE(source);
         const Bytes uploaded = Converted(pattern, 4, 4, source);
@@ -64,12 +93,7 @@ TEST_F(ReadbackGLES20, APatternInEachFormatReadsBackAsTheBlitterConvertsIt)
             TexturedDrawing drawing(Device(), texture);
             drawing.Quad(0, 0, 4, 4);
         }
-        // What sampling gives: the texels widened to RGBA32.
-        Bytes sampled(64, 0);
-        BlitImage(ImageReference(4, 4, 16, kTexFormatRGBA32, sampled.data()),
-                  ImageReference(4, 4, GetRowBytesFromWidthAndFormat(4, source), source,
-                                 const_cast<uint8_t*>(uploaded.data())),
-                  0);
+        const Bytes sampled = Sampled(uploaded, 4, 4, source);
         for (TextureFormat read :
              {kTexFormatAlpha8, kTexFormatRGB24, kTexFormatRGBA32, kTexFormatARGB32, kTexFormatRGB565})
         {
