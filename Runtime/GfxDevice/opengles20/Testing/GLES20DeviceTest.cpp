@@ -75,6 +75,14 @@ void GLES20DeviceTest::SetFlatDrawing(int width, int height)
     Device().SetRasterState(Device().CreateRasterState(noCull));
 }
 
+void GLES20DeviceTest::SetOpaqueBlending()
+{
+    GfxBlendStateDesc opaque;
+    opaque.srcBlend = opaque.srcBlendAlpha = 1;
+    opaque.dstBlend = opaque.dstBlendAlpha = 0;
+    Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
+}
+
 namespace
 {
 // The driver's entries while a capture replaces them.

@@ -33,6 +33,8 @@ protected:
     void SetPixelSpace(int width = 64, int height = 64);
     // Pixel space, no depth writes and no culling: flat shapes drawn in any order.
     void SetFlatDrawing(int width = 64, int height = 64);
+    // Blending off: source one, destination zero, for colour and alpha.
+    void SetOpaqueBlending();
 
 private:
     GfxDeviceGLES20* m_Device = nullptr;

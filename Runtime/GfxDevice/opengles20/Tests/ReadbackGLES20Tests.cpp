@@ -23,10 +23,7 @@ protected:
         GLES20DeviceTest::SetUp();
         if (IsSkipped())
             return;
-        GfxBlendStateDesc opaque;
-        opaque.srcBlend = opaque.srcBlendAlpha = 1;
-        opaque.dstBlend = opaque.dstBlendAlpha = 0;
-        Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
+        SetOpaqueBlending();
     }
 };
 

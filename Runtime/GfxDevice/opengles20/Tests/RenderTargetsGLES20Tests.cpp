@@ -28,10 +28,7 @@ protected:
         if (IsSkipped())
             return;
         SetFlatDrawing();
-        GfxBlendStateDesc opaque;
-        opaque.srcBlend = opaque.srcBlendAlpha = 1;
-        opaque.dstBlend = opaque.dstBlendAlpha = 0;
-        Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
+        SetOpaqueBlending();
         Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         m_BackColor = Device().GetBackBufferColorSurface();
         m_BackDepth = Device().GetBackBufferDepthSurface();

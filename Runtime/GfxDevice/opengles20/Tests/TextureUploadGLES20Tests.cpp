@@ -78,10 +78,7 @@ protected:
         if (IsSkipped())
             return;
         SetFlatDrawing();
-        GfxBlendStateDesc opaque;
-        opaque.srcBlend = opaque.srcBlendAlpha = 1;
-        opaque.dstBlend = opaque.dstBlendAlpha = 0;
-        Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
+        SetOpaqueBlending();
         Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     }
     void TearDown() override
