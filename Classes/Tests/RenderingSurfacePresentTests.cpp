@@ -55,6 +55,24 @@ TEST_F(SurfaceTest, ASmallerTargetIsCopiedOntoTheSystemBufferAtPresent)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(SurfaceTest, TheDeviceClearsTheShellsTargetAsItsBackBufferWhateverFramebufferIsBound)
+{
+    Start(2);
+    Recreate({0, 320, 568, true, false});
+    ASSERT_NE(m_Surface.targetFB, 0u);
+    const Pixel black{0, 0, 0, 255};
+    const Pixel green{0, 255, 0, 255};
+    Clear(m_Surface.systemFB, black);
+    Clear(m_Surface.targetFB, black);
+    SetRenderingSurfaceAsBackBuffer(m_Surface);
+    // The device binds its back buffer itself, not whatever the shell left bound.
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Surface.systemFB);
+    m_Device->Clear(kGfxClearColor, ColorRGBAf{0, 1, 0, 1}, 1.0f, 0);
+    EXPECT_EQ(Read(m_Surface.targetFB, 10, 10), green);
+    EXPECT_EQ(Read(m_Surface.systemFB, 10, 10), black);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(SurfaceTest, FourSamplesOnApi3AreResolvedIntoTheSystemBufferAtPresent)
 {
     Start(3);

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
-#include "Runtime/Graphics/Shaders/ShaderErrors.h"
+#include "Runtime/Graphics/Shaders/ParseErrors.h"
 
 namespace
 {
@@ -92,10 +92,10 @@ VertexChannelMap* GpuProgramCreationRecord::CreateChannelMap()
     return m_ChannelMap;
 }
 
-ShaderErrors& GpuProgramCreationRecord::GetOrCreateErrors()
+ParseErrors& GpuProgramCreationRecord::GetOrCreateErrors()
 {
     if (m_Errors == nullptr)
-        m_Errors = VEXEL_NEW(ShaderErrors, kMemShader);
+        m_Errors = VEXEL_NEW(ParseErrors, kMemShader);
     return *m_Errors;
 }
 
@@ -141,10 +141,11 @@ GpuProgram* CreateGpuProgramFromSource(const core::string& text, GpuProgramCreat
     if (text == "!!error")
         LogPrintf("Shader had programs with errors, disabling subshader\n");
     else if (!text.empty())
-        record.GetOrCreateErrors().AddError(core::string("Unrecognized program string: ") +
-                                                text.substr(0, kUnrecognizedShownCharacters) + " ...",
-                                            -1, false);
+        ShaderKit::ReportError(record.GetOrCreateErrors(),
+                               core::string("Unrecognized program string: ") +
+                                   text.substr(0, kUnrecognizedShownCharacters) + " ...",
+                               -1, false, false);
     else
-        record.GetOrCreateErrors().AddError("Empty program string", -1, false);
+        ShaderKit::ReportError(record.GetOrCreateErrors(), "Empty program string", -1, false, false);
     return nullptr;
 }

@@ -10,7 +10,7 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 
 class GpuProgramParameters;
-class ShaderErrors;
+class ParseErrors;
 class VertexChannelMap;
 
 class GpuProgram
@@ -48,19 +48,19 @@ public:
     GpuProgramParameters* CreateParameters();
     VertexChannelMap* CreateChannelMap();
     // The error list, made on the first error.
-    ShaderErrors& GetOrCreateErrors();
+    ParseErrors& GetOrCreateErrors();
 
     GpuProgramParameters* GetParameters() const { return m_Parameters; }
     VertexChannelMap* GetChannelMap() const { return m_ChannelMap; }
     // Null until an error was reported.
-    const ShaderErrors* GetErrors() const { return m_Errors; }
+    const ParseErrors* GetErrors() const { return m_Errors; }
 
     // Set to 1 by the program that fills the record.
     int32_t filled = 0;
 
 private:
     GpuProgramParameters* m_Parameters = nullptr;
-    ShaderErrors* m_Errors = nullptr;
+    ParseErrors* m_Errors = nullptr;
     VertexChannelMap* m_ChannelMap = nullptr;
 };
 

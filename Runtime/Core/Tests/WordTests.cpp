@@ -117,7 +117,7 @@ TEST(Word, ConcatenationAndLowering)
     EXPECT_EQ(ConcatCStrings("", ""), "");
     EXPECT_EQ(ConcatStringAndCString(core::string("ab"), "cd"), "abcd");
     EXPECT_EQ(ToLower("MiXeD 09 [\xc4]"), "mixed 09 [\xc4]");
-    EXPECT_EQ(ToUpper("MiXeD 09 {\xe4}"), "MIXED 09 {\xe4}");
+    EXPECT_EQ(ToUpperASCIICopy("MiXeD 09 {\xe4}"), "MIXED 09 {\xe4}");
 }
 
 TEST(Word, HexRoundTripsEveryByteValue)

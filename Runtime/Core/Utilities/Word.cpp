@@ -161,7 +161,7 @@ core::string ToLower(core::string_view text)
     return result;
 }
 
-core::string ToUpper(core::string_view text)
+core::string ToUpperASCIICopy(core::string_view text)
 {
     core::string result(text);
     for (char& c : result)

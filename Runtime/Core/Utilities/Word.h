@@ -34,7 +34,7 @@ core::string ConcatStringAndCString(const core::string& a, const char* b);
 // A copy with "A" to "Z" lowered; every other byte unchanged.
 core::string ToLower(core::string_view text);
 // A copy with "a" to "z" raised; every other byte unchanged.
-core::string ToUpper(core::string_view text);
+core::string ToUpperASCIICopy(core::string_view text);
 
 // Two lower-case hexadecimal digits per byte, high nibble first.
 core::string BytesToHexString(const void* bytes, size_t count);

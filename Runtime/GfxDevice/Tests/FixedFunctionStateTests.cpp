@@ -155,6 +155,18 @@ TEST(BuiltinShaderParamIndices, RecordsOnlyInstanceBuiltins)
         EXPECT_EQ(indices.mat[i].gpuIndex, i == 2 ? 7 : -1) << i;
 }
 
+TEST(BuiltinShaderParamIndices, TheFirstProgramReflectedFindsItsInstanceBuiltinsBeforeTheNameTablesExist)
+{
+    ReleaseBuiltinParamNameTables();
+    BuiltinShaderParamIndices indices;
+    EXPECT_TRUE(indices.CheckMatrixParam("glstate_matrix_mvp", 0, 4, 4, -1));
+    EXPECT_EQ(indices.mat[0].gpuIndex, 0);
+    ReleaseBuiltinParamNameTables();
+    EXPECT_TRUE(indices.CheckVectorParam("vexel_Scale", 3, 4, -1));
+    EXPECT_EQ(indices.vec[0].gpuIndex, 3);
+    BuildBuiltinParamNameTables();
+}
+
 TEST(ApplyTexEnvToUnit, BindsTheTextureAndOnlyTheFirstEightUnitsGetATransform)
 {
     NullGfxDevice device;

@@ -15,7 +15,7 @@
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
-#include "Runtime/Graphics/Shaders/ShaderErrors.h"
+#include "Runtime/Graphics/Shaders/ParseErrors.h"
 #include "Runtime/Graphics/Shaders/TexEnvData.h"
 
 namespace
@@ -50,7 +50,7 @@ std::vector<std::string> ErrorsOf(const GpuProgramCreationRecord& record)
     std::vector<std::string> errors;
     if (record.GetErrors() != nullptr)
     {
-        for (const ShaderErrors::Entry& entry : record.GetErrors()->GetEntries())
+        for (const ParseErrors::Entry& entry : record.GetErrors()->GetEntries())
             errors.emplace_back(entry.message.c_str());
     }
     return errors;

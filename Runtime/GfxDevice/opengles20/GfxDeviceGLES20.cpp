@@ -63,19 +63,6 @@ bool StoreRect(int32_t (&rect)[4], int32_t x, int32_t y, int32_t width, int32_t 
     return changed;
 }
 
-// A surface record; samples clamped to what the driver takes.
-RenderSurfaceGLES20* NewSurface(TextureID textureID, int32_t width, int32_t height, int32_t samples,
-                                int32_t format)
-{
-    auto* surface = VEXEL_NEW(RenderSurfaceGLES20, kMemGfxDevice);
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::max(1, std::min(samples, GetGraphicsCaps().gles.maxSamples));
-    surface->format = format;
-    return surface;
-}
-
 GLenum TextureTarget(int32_t dimension)
 {
     return dimension == kDimensionCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
@@ -138,7 +125,7 @@ void GfxDeviceGLES20::InvalidateState()
 
     if (IsGfxDevice())
     {
-        m_Targets.bound = false;
+        m_Targets.isBound = false;
         BindPendingRenderTargets();
     }
 
@@ -175,7 +162,7 @@ void GfxDeviceGLES20::Clear(uint32_t clearFlags, const ColorRGBAf& color, float 
 {
     InitBackBuffer();
     BindPendingRenderTargets();
-    if (!m_Targets.PendingTakesColor())
+    if (!m_Targets.ColorSurfaceAcceptsColor())
         clearFlags &= ~kGfxClearColor;
     const GLFunctions& gl = GL();
     GLbitfield mask = 0;
@@ -244,9 +231,9 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     const bool blendOff = desc.srcBlend == kBlendOne && desc.dstBlend == kBlendZero &&
                           desc.srcBlendAlpha == kBlendOne && desc.dstBlendAlpha == kBlendZero;
 
-    int32_t mask = m_Targets.PendingTakesColor() ? desc.renderTargetWriteMask : 0;
+    int32_t mask = m_Targets.ColorSurfaceAcceptsColor() ? desc.renderTargetWriteMask : 0;
     if (mask != 0 && mask != kFullColorMask && caps.gles.needsColorMaskWorkaround && !blendOff &&
-        m_Targets.pendingColor->samples > 1)
+        m_Targets.ActiveColorSurfaceIsMultisampled())
         mask = kFullColorMask;
     if (mask != cache.colorMask)
     {
@@ -488,7 +475,7 @@ void GfxDeviceGLES20::SetColor(const ColorRGBAf& color)
 
 void GfxDeviceGLES20::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    if (StoreRect(m_State.cache.viewport, x, y, width, height) && m_Targets.bound)
+    if (StoreRect(m_State.cache.viewport, x, y, width, height) && m_Targets.isBound)
         GL().glViewport(x, y, width, height);
 }
 
@@ -505,7 +492,7 @@ void GfxDeviceGLES20::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_
         GL().glEnable(GL_SCISSOR_TEST);
         cache.scissorEnabled = 1;
     }
-    if (StoreRect(cache.scissor, x, y, width, height) && m_Targets.bound)
+    if (StoreRect(cache.scissor, x, y, width, height) && m_Targets.isBound)
         GL().glScissor(x, y, width, height);
 }
 
@@ -602,6 +589,40 @@ void GfxDeviceGLES20::SetTextureTransform(int32_t unit, int32_t dimension, int32
         (matrix[3] != 0.0f || matrix[7] != 0.0f || matrix[11] != 0.0f || matrix[15] != 1.0f);
 }
 
+void GfxDeviceGLES20::SetTextureCombinersThreadable(const TextureCombiners& combiners,
+                                                    const TexEnvData* textures, const Vector4f* colors)
+{
+    const int32_t count =
+        std::clamp(combiners.stageCount, 0, std::min(GetGraphicsCaps().maxTexCoords, kMaxFFTextureUnits));
+    FFStateGLES& ff = m_State.shared.fixedFunction;
+    for (int32_t unit = 0; unit < count; ++unit)
+    {
+        ApplyTexEnvToUnit(unit, textures[unit]);
+        FFTextureUnitGLES& record = m_State.Unit(unit);
+        const Vector4f& color = colors[unit];
+        record.constantColor[0] = color.x;
+        record.constantColor[1] = color.y;
+        record.constantColor[2] = color.z;
+        record.constantColor[3] = color.w;
+        record.colorCombiner = combiners.stages[unit].colorCombiner;
+        record.alphaCombiner = combiners.stages[unit].alphaCombiner;
+    }
+    for (int32_t unit = count; unit < kMaxFFTextureUnits; ++unit)
+    {
+        ff.units[unit].texGenUsesPosition = false;
+        ff.units[unit].texGenUsesNormal = false;
+    }
+    ff.textureUnitCount = count;
+    m_Program = nullptr;
+    m_ProgramParams = nullptr;
+    m_ProgramValues.clear();
+    if (m_State.cache.activeTextureUnit != 0)
+    {
+        GL().glActiveTexture(GL_TEXTURE0);
+        m_State.cache.activeTextureUnit = 0;
+    }
+}
+
 void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                            const GpuProgramParameters* const params[kShaderTypeCount],
                                            const uint8_t* const paramsBuffer[kShaderTypeCount])
@@ -689,6 +710,7 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
     const GLuint name = names.Get(texture);
     if (name == 0)
         return;
+    UnregisterGLTextureMemory(texture);
     GL().glDeleteTextures(1, &name);
     for (int unit = 0; unit < kMaxTextureUnitsGLES20; ++unit)
     {
@@ -708,9 +730,8 @@ void GfxDeviceGLES20::BeginFrame()
     m_InsideFrame = true;
     m_Targets.backBufferColor.clearOnBind = true;
     m_Targets.backBufferDepth.clearOnBind = true;
-    m_Targets.pendingColor = &m_Targets.backBufferColor;
-    m_Targets.pendingDepth = &m_Targets.backBufferDepth;
-    m_Targets.bound = false;
+    m_Targets.pending = m_Targets.backBufferSet;
+    m_Targets.isBound = false;
     constexpr float kScale = 1.0f / 255.0f;
     const ColorRGBAf shellColor{kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
                                 kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale};
@@ -719,15 +740,8 @@ void GfxDeviceGLES20::BeginFrame()
 
 void GfxDeviceGLES20::EndFrame()
 {
-    const GLFunctions& gl = GL();
-    if (m_Targets.bound && m_Targets.pendingDepth == &m_Targets.backBufferDepth &&
-        GetGraphicsCaps().gles.hasDiscardFramebuffer)
-    {
-        const bool system = m_Targets.systemFramebuffer == 0;
-        const GLenum attachments[2] = {GLenum(system ? GL_DEPTH_EXT : GL_DEPTH_ATTACHMENT),
-                                       GLenum(system ? GL_STENCIL_EXT : GL_STENCIL_ATTACHMENT)};
-        gl.ext.discardFramebuffer(GL_FRAMEBUFFER, 2, attachments);
-    }
+    if (m_Targets.bound.depth == &m_Targets.backBufferDepth)
+        DiscardBoundSurfaces(false, true);
     m_InsideFrame = false;
 }
 
@@ -786,95 +800,8 @@ void GfxDeviceGLES20::ReloadResources()
         m_DynamicVBO->RecreateDeviceBuffers();
     ReloadGraphicsResources(kReloadAllGraphicsResources);
     m_FFPrograms.Clear();
-    m_Targets.backBufferKnown = false;
-    m_Targets.bound = false;
+    ClearFramebufferCache();
     InvalidateState();
-}
-
-void GfxDeviceGLES20::InitBackBuffer()
-{
-    if (m_Targets.backBufferKnown)
-        return;
-    const GLFunctions& gl = GL();
-    gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_Targets.systemFramebuffer);
-    GLint depthBits = 0;
-    gl.glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    m_FramebufferDepthFormat = depthBits == 0 ? 0 : depthBits == 16 ? 1 : 2;
-    m_Targets.backBufferKnown = true;
-}
-
-void GfxDeviceGLES20::BindPendingRenderTargets()
-{
-    if (m_Targets.bound)
-        return;
-    m_Targets.bound = true;
-    InitBackBuffer();
-    const GLFunctions& gl = GL();
-    const CachedStateGLES20& cache = m_State.cache;
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Targets.systemFramebuffer));
-    gl.glViewport(cache.viewport[0], cache.viewport[1], cache.viewport[2], cache.viewport[3]);
-    gl.glScissor(cache.scissor[0], cache.scissor[1], cache.scissor[2], cache.scissor[3]);
-    const bool clearColor = m_Targets.pendingColor->clearOnBind;
-    const bool clearDepth = m_Targets.pendingDepth->clearOnBind;
-    m_Targets.pendingColor->clearOnBind = false;
-    m_Targets.pendingDepth->clearOnBind = false;
-    if ((clearColor || clearDepth) && GetGraphicsCaps().clearSurfacesOnFirstUse)
-    {
-        const uint32_t flags = (clearColor ? uint32_t(kGfxClearColor) : 0u) |
-                               (clearDepth ? uint32_t(kGfxClearDepth | kGfxClearStencil) : 0u);
-        Clear(flags, ColorRGBAf{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f, 0);
-    }
-}
-
-RenderSurfaceHandle GfxDeviceGLES20::CreateRenderColorSurface(TextureID textureID, int32_t width,
-                                                              int32_t height, int32_t samples, int32_t,
-                                                              int32_t, int32_t format, uint32_t)
-{
-    RenderSurfaceGLES20* surface = NewSurface(textureID, width, height, samples, format);
-    surface->isColor = format != kRTFormatDepth;
-    return surface;
-}
-
-RenderSurfaceHandle GfxDeviceGLES20::CreateRenderDepthSurface(TextureID textureID, int32_t width,
-                                                              int32_t height, int32_t samples, int32_t,
-                                                              int32_t depthFormat, uint32_t)
-{
-    if (!GetGraphicsCaps().hasRenderToTexture)
-        return nullptr;
-    return NewSurface(textureID, width, height, samples, depthFormat);
-}
-
-void GfxDeviceGLES20::DestroyRenderSurface(RenderSurfaceHandle& handle)
-{
-    auto* surface = static_cast<RenderSurfaceGLES20*>(handle);
-    if (surface == nullptr || surface->backBuffer)
-        return;
-    if (surface == m_Targets.pendingColor || surface == m_Targets.pendingDepth)
-    {
-        ErrorString("RenderTexture warning: Destroying active render texture. Switching to main context.");
-        m_Targets.pendingColor = &m_Targets.backBufferColor;
-        m_Targets.pendingDepth = &m_Targets.backBufferDepth;
-        m_Targets.bound = false;
-    }
-    VEXEL_DELETE(surface, kMemGfxDevice);
-    handle = nullptr;
-    InvalidateState();
-}
-
-void GfxDeviceGLES20::SetRenderTargets(int32_t count, RenderSurfaceHandle* colorHandles,
-                                       RenderSurfaceHandle depthHandle, int32_t, int32_t)
-{
-    auto* color = count > 0 && colorHandles[0] != nullptr ? static_cast<RenderSurfaceGLES20*>(colorHandles[0])
-                                                          : &m_Targets.backBufferColor;
-    auto* depth =
-        depthHandle != nullptr ? static_cast<RenderSurfaceGLES20*>(depthHandle) : &m_Targets.backBufferDepth;
-    if (color == m_Targets.pendingColor && depth == m_Targets.pendingDepth)
-        return;
-    ++m_Stats.frame.renderTargetChanges;
-    m_Targets.pendingColor = color;
-    m_Targets.pendingDepth = depth;
-    m_Targets.bound = false;
-    m_CurrentBlend = nullptr;
 }
 
 GfxDevice* CreateGfxDeviceGLES20()

@@ -6,24 +6,33 @@
 // and hands them to the GPU just before each draw (BeforeDrawCall: a generated fixed-function
 // program when no GPU program is bound, else the bound GLSL program), draws immediate-mode
 // geometry through the shared dynamic buffer and makes the vertex buffers of this API
-// (GLES2VBO.h, DynamicGLES2VBO.h). Render targets are kept least (RenderTargetsGLES20.h):
-// every set draws into the system framebuffer. Texture upload is not here yet: uploads do
-// nothing. Until the cameras clear the screen, each frame starts cleared to
-// kGfxDeviceGLESClearColor. Main thread, with the context current.
+// (GLES2VBO.h, DynamicGLES2VBO.h). Render surfaces and targets (RenderSurfacesGLES20.cpp,
+// RenderTargetsGLES20.h) are framebuffer objects cached per set of surfaces and bound lazily;
+// texture uploads (TextureUploadGLES20.cpp) take each format as it is, converted or decoded
+// in software, and images are read back from the current target (ReadbackGLES20.cpp). Until
+// the cameras clear the screen, each frame starts cleared to kGfxDeviceGLESClearColor. Main
+// thread, with the context current.
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GLES/FFProgramCache.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ImmediateModeGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderStatesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTargetsGLES20.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
+
+// SetTexture's bias for callers without one; the faces of a cube map.
+constexpr float kNoMipBiasGLES20 = INFINITY;
+constexpr int kCubeFaceCountGLES20 = 6;
 
 class DynamicGLES2VBO;
 class GlslGpuProgramGLES;
@@ -87,6 +96,11 @@ public:
     void SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGen, bool identity,
                              const float matrix[16]) override;
     void SetTextureName(TextureID, const char*) override {}
+    // The fixed-function stages of a pass with their resolved textures and constant colours
+    // (one each per stage): the units in use become min(stages, maxTexCoords), each bound with
+    // its combiner words, and no GPU program stays current.
+    void SetTextureCombinersThreadable(const TextureCombiners& combiners, const TexEnvData* textures,
+                                       const Vector4f* colors);
 
     bool IsShaderActive() const override { return m_Program != nullptr; }
     // A GLSL vertex program becomes current with its parameters and values; anything else
@@ -117,26 +131,26 @@ public:
                                                  int32_t samples, int32_t dimension, int32_t depthFormat,
                                                  uint32_t createFlags) override;
     void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    // Records the pending set (SwitchRenderTargets); a change forgets the current blend state.
     void SetRenderTargets(int32_t count, RenderSurfaceHandle* colorHandles, RenderSurfaceHandle depthHandle,
                           int32_t mipLevel, int32_t face) override;
-    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void DiscardContents(RenderSurfaceHandle&) override {}
-    RenderSurfaceHandle GetActiveRenderColorSurface(int32_t) override { return m_Targets.pendingColor; }
-    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_Targets.pendingDepth; }
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int32_t) override { return m_Targets.pending.color[0]; }
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_Targets.pending.depth; }
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
 
-    void UploadTexture2D(TextureID, int32_t, const uint8_t*, size_t, int32_t, int32_t, TextureFormat, int32_t,
-                         uint32_t, int32_t, int32_t, int32_t) override
-    {
-    }
-    void UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t, TextureFormat, int32_t) override
-    {
-    }
-    void UploadTextureCube(TextureID, const uint8_t*, size_t, int32_t, int32_t, TextureFormat, int32_t,
-                           uint32_t, int32_t) override
-    {
-    }
+    // The data size, upload flags and usage mode are not used.
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* srcData, size_t srcSize,
+                         int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
+                         uint32_t uploadFlags, int32_t masterTextureLimit, int32_t usageMode,
+                         int32_t colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t mipLevel,
+                                int32_t x, int32_t y, int32_t width, int32_t height, TextureFormat format,
+                                int32_t colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t faceDataSize,
+                           int32_t size, TextureFormat format, int32_t mipCount, uint32_t uploadFlags,
+                           int32_t colorSpace) override;
     // Logs "3D textures are not supported by OpenGLES!".
     void UploadTexture3D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t width,
                          int32_t height, int32_t depth, TextureFormat format, int32_t mipCount,
@@ -163,14 +177,16 @@ public:
     // Reads the current framebuffer; false when GL reports an error for the read (no
     // complete framebuffer, a bad rectangle).
     bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) override;
-    bool ReadbackImage(ImageReference&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override
-    {
-        return false;
-    }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int32_t, int32_t, int32_t,
-                               int32_t) override
-    {
-    }
+    // Reads the rectangle of the current target into the image at (destX, destY): straight
+    // when the driver's read format is the image's and the rows are whole, else through an
+    // RGBA32 buffer. False when the image's format is not readable or the rectangle does not
+    // fit the image (nothing is written).
+    bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                       int32_t destX, int32_t destY) override;
+    // Copies the rectangle of the current target into the surface's texture at its origin;
+    // nothing for a null or back-buffer surface.
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
+                               int32_t width, int32_t height) override;
 
     void BeforeDrawCall(bool immediateMode) override;
     bool IsPositionRequiredForTexGen(int32_t unit) const override;
@@ -181,8 +197,19 @@ public:
     void ReloadResources() override;
 
     // Binds the pending targets when they are not bound yet, applying the viewport, the
-    // scissor rectangle and the surfaces' clear-on-bind.
+    // scissor rectangle and the surfaces' clear-on-bind; the mip levels of the surface that
+    // rendering left are generated when it asks for them.
     void BindPendingRenderTargets();
+    // SetRenderTargets' recording: true when the pending set changed (one render-target change
+    // counted, the contents of surfaces marked for it discarded as rendering leaves them).
+    bool SwitchRenderTargets(int32_t count, RenderSurfaceHandle* colorHandles,
+                             RenderSurfaceHandle depthHandle, int32_t mipLevel, int32_t face);
+    // The set's framebuffer, made, attached and checked for completeness on first request (an
+    // incomplete one logs "Framebuffer is not complete: %s" and is used all the same).
+    GLuint GetFramebufferForTargets(const RenderTargetSetGLES20& set);
+    // Reads the back buffer's framebuffer, colour format and depth once.
+    void InitBackBuffer();
+    RenderTargetsGLES20& GetRenderTargets() { return m_Targets; }
 
     const DeviceStateGLES20& GetState() const { return m_State; }
     const FFProgramCache& GetFFProgramCache() const { return m_FFPrograms; }
@@ -190,9 +217,24 @@ public:
     const dynamic_array<ImmediateVertexGLES20>& GetImmediateVertices() const { return m_Immediate.vertices; }
 
 private:
+    // Takes over the platform's framebuffer, its colour format and depth.
+    friend void SetSystemFramebufferGLES20(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth);
+
     void ApplyFrontFace();
     void ResetBuiltinValues();
-    void InitBackBuffer();
+    // Render surfaces (RenderSurfacesGLES20.cpp).
+    void AllocateColorStorage(RenderSurfaceGLES20& surface);
+    // Steps of a surface's destruction before the record is freed: its texture, the cached
+    // framebuffers holding it, the target sets naming it, its renderbuffer.
+    void ReleaseSurface(RenderSurfaceGLES20* surface);
+    // Discards the colour and/or depth and stencil contents of the bound framebuffer.
+    void DiscardBoundSurfaces(bool color, bool depth);
+    // Forgets every cached framebuffer without deleting it (the context's objects are gone).
+    void ClearFramebufferCache();
+    void ResolveIntoSurface(RenderSurfaceGLES20& destination);
+    // A single-sample copy of the multisampled active colour surface, bound; null when it is
+    // not multisampled or the driver cannot resolve.
+    RenderSurfaceGLES20* ResolveActiveSurface();
     // Draw preparation (DrawPreparationGLES20.cpp).
     void UploadBuiltinMatrices(const BuiltinShaderParamIndices& indices, UniformCache& cache);
     void ApplyFixedFunctionProgram(const BuiltinShaderParamIndices*& indices, UniformCache*& cache);

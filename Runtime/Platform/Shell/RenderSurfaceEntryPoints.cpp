@@ -2,46 +2,80 @@
 
 #include "Runtime/GfxDevice/GLES/ExternalRenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/RenderTargetsGLES20.h"
 #include "Runtime/Player/Engine/Screenshot.h"
 
-// Both least devices keep the shell's buffers in the same record, so the API only picks
-// between two equal versions here.
+namespace
+{
+// API 1 and 2 are the OpenGL ES 2.0 device's records; any other API keeps the record the
+// least devices share.
+bool IsGLES20Api(int api)
+{
+    return api == 1 || api == 2;
+}
 
-RenderSurfaceHandle CreateColorRenderSurface(int, RenderSurfaceHandle previous, uint32_t texture,
+RenderSurfaceGLES20* AsGLES20(RenderSurfaceHandle surface)
+{
+    return static_cast<RenderSurfaceGLES20*>(surface);
+}
+} // namespace
+
+// The shell's buffers are all the platform's own: every record is a back-buffer surface.
+RenderSurfaceHandle CreateColorRenderSurface(int api, RenderSurfaceHandle previous, uint32_t texture,
                                              uint32_t renderbuffer, int32_t width, int32_t height,
                                              bool use32bitColor, int32_t samples, int32_t dimension)
 {
+    if (IsGLES20Api(api))
+        return CreateBackBufferColorSurfaceGLES20(AsGLES20(previous), texture, renderbuffer, width, height,
+                                                  use32bitColor, samples, true);
     return UpdateExternalRenderSurfaceGLES(previous, true, texture, renderbuffer, width, height,
                                            use32bitColor, samples, dimension);
 }
 
-RenderSurfaceHandle CreateDepthRenderSurface(int, RenderSurfaceHandle previous, uint32_t texture,
+RenderSurfaceHandle CreateDepthRenderSurface(int api, RenderSurfaceHandle previous, uint32_t texture,
                                              uint32_t renderbuffer, int32_t width, int32_t height,
                                              bool use24bitDepth, int32_t samples, int32_t dimension)
 {
+    if (IsGLES20Api(api))
+        return CreateBackBufferDepthSurfaceGLES20(AsGLES20(previous), texture, renderbuffer, width, height,
+                                                  use24bitDepth, samples, true);
     return UpdateExternalRenderSurfaceGLES(previous, false, texture, renderbuffer, width, height,
                                            use24bitDepth, samples, dimension);
 }
 
-void DestroyColorRenderSurface(int, RenderSurfaceHandle surface)
+void DestroyColorRenderSurface(int api, RenderSurfaceHandle surface)
 {
-    DestroyExternalRenderSurfaceGLES(surface);
+    if (IsGLES20Api(api))
+        DestroyBackBufferColorSurfaceGLES20(AsGLES20(surface));
+    else
+        DestroyExternalRenderSurfaceGLES(surface);
 }
 
-void DestroyDepthRenderSurface(int, RenderSurfaceHandle surface)
+void DestroyDepthRenderSurface(int api, RenderSurfaceHandle surface)
 {
-    DestroyExternalRenderSurfaceGLES(surface);
+    if (IsGLES20Api(api))
+        DestroyBackBufferDepthSurfaceGLES20(AsGLES20(surface));
+    else
+        DestroyExternalRenderSurfaceGLES(surface);
 }
 
-void BindRenderSurfacesToFramebuffer(int, RenderSurfaceHandle color, RenderSurfaceHandle depth,
+void BindRenderSurfacesToFramebuffer(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth,
                                      uint32_t framebuffer)
 {
-    BindExternalRenderSurfacesGLES(color, depth, framebuffer);
+    if (IsGLES20Api(api))
+        RegisterFramebufferForSurfacesGLES20(AsGLES20(color), AsGLES20(depth), framebuffer);
+    else
+        BindExternalRenderSurfacesGLES(color, depth, framebuffer);
 }
 
-void SetBackBufferSurfaces(int, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+void SetBackBufferSurfaces(int api, RenderSurfaceHandle color, RenderSurfaceHandle depth)
 {
-    if (GfxDevice* device = GetGfxDevice())
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    if (IsGLES20Api(api))
+        SetSystemFramebufferGLES20(AsGLES20(color), AsGLES20(depth));
+    else
         SetExternalBackBufferGLES(*device, color, depth);
 }
 
@@ -53,9 +87,20 @@ void BlitTargetToSystemBuffer(uint32_t texture, int32_t, int32_t, int32_t system
     int32_t viewport[4];
     device->GetViewport(viewport);
     device->SetViewport(0, 0, systemWidth, systemHeight);
-    device->InvalidateState();
-    SetExternalBackBufferGLES(*device, device->GetBackBufferColorSurface(),
-                              device->GetBackBufferDepthSurface());
+    RenderSurfaceHandle color = device->GetBackBufferColorSurface();
+    RenderSurfaceHandle depth = device->GetBackBufferDepthSurface();
+    if (device->GetRenderer() == kGfxRendererOpenGLES20)
+    {
+        // The device's own back-buffer records: selecting them and resetting the state binds
+        // the system framebuffer.
+        device->SetRenderTargets(1, &color, depth, 0, -1);
+        device->InvalidateState();
+    }
+    else
+    {
+        device->InvalidateState();
+        SetExternalBackBufferGLES(*device, color, depth);
+    }
     BlitTextureWithCopyProgramGLES(texture, systemWidth, systemHeight);
     device->SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }

@@ -4,9 +4,9 @@
 // of the colour and depth buffers the shell's rendering surfaces build (one colour and one
 // depth record per surface, updated in place on each rebuild), the back buffer, the copy of
 // an offscreen target onto the system buffer, and the screenshot taken at present time.
-// The API argument picks the device's version (1 or 2 the OpenGL ES 2.0 device's, any other
-// the 3.0 device's); the least devices share one. Main thread, with the surface's context
-// current.
+// The API argument picks the records (1 or 2 the OpenGL ES 2.0 device's back-buffer
+// surfaces, any other the record the least devices share). Main thread, with the surface's
+// context current.
 
 #include <cstdint>
 

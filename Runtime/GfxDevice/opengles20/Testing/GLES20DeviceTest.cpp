@@ -4,6 +4,10 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/Shaders/TexEnvData.h"
+
+#include <cstring>
 
 void GLES20DeviceTest::SetUp()
 {
@@ -50,25 +54,33 @@ std::array<uint8_t, 4> GLES20DeviceTest::Pixel(int x, int y)
     return rgba;
 }
 
-void GLES20DeviceTest::SetPixelSpace()
+void GLES20DeviceTest::SetPixelSpace(int width, int height)
 {
     GfxDeviceGLES20& device = Device();
-    device.SetViewport(0, 0, 64, 64);
+    device.SetViewport(0, 0, width, height);
     Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 64.0f, 0.0f, 64.0f, 0.1f, 100.0f);
+    projection.SetOrtho(0.0f, float(width), 0.0f, float(height), 0.1f, 100.0f);
     device.SetProjectionMatrix(projection);
     device.SetViewMatrix(Matrix4x4f::identity);
 }
 
-void GLES20DeviceTest::SetFlatDrawing()
+void GLES20DeviceTest::SetFlatDrawing(int width, int height)
 {
-    SetPixelSpace();
+    SetPixelSpace(width, height);
     GfxDepthStateDesc noDepth;
     noDepth.depthWrite = false;
     Device().SetDepthState(Device().CreateDepthState(noDepth));
     GfxRasterStateDesc noCull;
     noCull.cullMode = 0;
     Device().SetRasterState(Device().CreateRasterState(noCull));
+}
+
+void GLES20DeviceTest::SetOpaqueBlending()
+{
+    GfxBlendStateDesc opaque;
+    opaque.srcBlend = opaque.srcBlendAlpha = 1;
+    opaque.dstBlend = opaque.dstBlendAlpha = 0;
+    Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
 }
 
 namespace
@@ -111,6 +123,64 @@ CapturedDraw& ScopedDrawCapture::Captured()
 {
     static CapturedDraw captured;
     return captured;
+}
+
+TexturedDrawing::TexturedDrawing(GfxDeviceGLES20& device, TextureID texture) : m_Device(device)
+{
+    m_Program = device.CreateGpuProgram("!!GLES#ifdef VERTEX\n"
+                                        "attribute vec4 _glesVertex;\n"
+                                        "attribute vec4 _glesColor;\n"
+                                        "attribute vec4 _glesMultiTexCoord0;\n"
+                                        "uniform mat4 glstate_matrix_mvp;\n"
+                                        "varying vec2 uv;\n"
+                                        "varying vec4 color;\n"
+                                        "void main() {\n"
+                                        "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                                        "    uv = _glesMultiTexCoord0.xy;\n"
+                                        "    color = _glesColor;\n"
+                                        "}\n#endif\n"
+                                        "#ifdef FRAGMENT\n"
+                                        "uniform sampler2D _MainTex;\n"
+                                        "varying vec2 uv;\n"
+                                        "varying vec4 color;\n"
+                                        "void main() { gl_FragColor = texture2D(_MainTex, uv) * color; }\n"
+                                        "#endif\n",
+                                        m_Record);
+    EXPECT_TRUE(m_Program != nullptr && m_Program->IsSupported());
+    const auto size = static_cast<size_t>(m_Record.GetParameters()->GetValuesSize());
+    m_Values.resize_initialized(size + 16, 0);
+    // The program's one texture slot ends its values.
+    TexEnvData slot;
+    slot.textureID = texture;
+    slot.flags = static_cast<uint16_t>(uint32_t(kTexDim2D) | uint32_t(kTexEnvIdentityMatrix));
+    if (size >= kTextureParamBytes)
+        std::memcpy(m_Values.data() + size - kTextureParamBytes, &slot, sizeof(slot));
+    GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Program, nullptr};
+    const GpuProgramParameters* params[kShaderTypeCount] = {nullptr, m_Record.GetParameters(), nullptr};
+    const uint8_t* buffers[kShaderTypeCount] = {nullptr, m_Values.data(), nullptr};
+    device.SetShadersThreadable(programs, params, buffers);
+}
+
+TexturedDrawing::~TexturedDrawing()
+{
+    GpuProgram* none[kShaderTypeCount] = {};
+    const GpuProgramParameters* noParams[kShaderTypeCount] = {};
+    const uint8_t* noBuffers[kShaderTypeCount] = {};
+    m_Device.SetShadersThreadable(none, noParams, noBuffers);
+    m_Device.DestroyGpuProgram(m_Program);
+}
+
+void TexturedDrawing::Quad(float x0, float y0, float x1, float y1, const ColorRGBAf& color)
+{
+    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    m_Device.ImmediateBegin(kPrimitiveQuads);
+    for (const auto& corner : corners)
+    {
+        m_Device.ImmediateColor(color.r, color.g, color.b, color.a);
+        m_Device.ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
+        m_Device.ImmediateVertex(corner[0], corner[1], -1.0f);
+    }
+    m_Device.ImmediateEnd();
 }
 
 VertexChannelMap PositionColorChannels()

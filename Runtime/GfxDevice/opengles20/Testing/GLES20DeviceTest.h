@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
@@ -25,11 +27,14 @@ protected:
     int TotalCalls();
     // The RGBA bytes of pixel (x, y), bottom row first.
     std::array<uint8_t, 4> Pixel(int x, int y);
-    // Pixel coordinates map to the 64 x 64 viewport: an orthographic projection over it, eye
-    // depths 0.1 to 100 in front of the camera; view and world the identity.
-    void SetPixelSpace();
+    // Pixel coordinates map to a viewport of the size (the whole 64 x 64 surface by default):
+    // an orthographic projection over it, eye depths 0.1 to 100 in front of the camera; view
+    // and world the identity.
+    void SetPixelSpace(int width = 64, int height = 64);
     // Pixel space, no depth writes and no culling: flat shapes drawn in any order.
-    void SetFlatDrawing();
+    void SetFlatDrawing(int width = 64, int height = 64);
+    // Blending off: source one, destination zero, for colour and alpha.
+    void SetOpaqueBlending();
 
 private:
     GfxDeviceGLES20* m_Device = nullptr;
@@ -54,6 +59,26 @@ public:
     ScopedDrawCapture(const ScopedDrawCapture&) = delete;
     ScopedDrawCapture& operator=(const ScopedDrawCapture&) = delete;
     static CapturedDraw& Captured();
+};
+
+// While it lives, a GLSL program is bound on the device that draws a 2D texture times the
+// vertex colour; Quad draws with it at eye depth 1.
+class TexturedDrawing
+{
+public:
+    TexturedDrawing(GfxDeviceGLES20& device, TextureID texture);
+    ~TexturedDrawing();
+    TexturedDrawing(const TexturedDrawing&) = delete;
+    TexturedDrawing& operator=(const TexturedDrawing&) = delete;
+
+    // A quad over (x0, y0)-(x1, y1), texture coordinates 0 to 1 across it, one colour.
+    void Quad(float x0, float y0, float x1, float y1, const ColorRGBAf& color = ColorRGBAf{1, 1, 1, 1});
+
+private:
+    GfxDeviceGLES20& m_Device;
+    GpuProgramCreationRecord m_Record;
+    GpuProgram* m_Program = nullptr;
+    dynamic_array<uint8_t> m_Values{kMemTempAlloc};
 };
 
 // A channel map of position (input 1) and colour (input 2).

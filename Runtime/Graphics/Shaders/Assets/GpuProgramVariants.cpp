@@ -6,8 +6,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/Graphics/Shaders/ParseErrors.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
-#include "Runtime/Graphics/Shaders/ShaderErrors.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 
 namespace ShaderKit
@@ -37,7 +37,7 @@ uint64_t KeywordMask(const ShaderKeywordSet& keywords)
     return uint64_t{keywords.GetWord(1)} << 32 | keywords.GetWord(0);
 }
 
-SubProgram::SubProgram(const core::string& source, ShaderErrors* errors)
+SubProgram::SubProgram(const core::string& source, ParseErrors* errors)
 {
     GpuProgramCreationRecord record;
     if (GfxDevice* device = GetGfxDevice())

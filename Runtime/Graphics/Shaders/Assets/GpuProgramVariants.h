@@ -18,7 +18,7 @@
 
 class GpuProgram;
 class GpuProgramParameters;
-class ShaderErrors;
+class ParseErrors;
 class ShaderKeywordSet;
 
 namespace ShaderKit
@@ -42,7 +42,7 @@ public:
     // Has the current device make its program from `source` (none without a device); the
     // program's parameter description goes into fog mode 0's set, its channel map into the
     // variant's, and its errors, when it reports any, replace those of `errors`.
-    SubProgram(const core::string& source, ShaderErrors* errors);
+    SubProgram(const core::string& source, ParseErrors* errors);
     ~SubProgram();
     SubProgram(const SubProgram&) = delete;
     SubProgram& operator=(const SubProgram&) = delete;

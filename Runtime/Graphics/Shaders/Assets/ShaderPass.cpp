@@ -199,7 +199,7 @@ int32_t ReadPassTags(Pass& pass)
     if (lightModeValue != -1)
     {
         const core::string text = GetShaderTagName(lightModeValue);
-        const core::string upper = ToUpper(text);
+        const core::string upper = ToUpperASCIICopy(text);
         const char* const* found = std::find(std::begin(kLightModeNames), std::end(kLightModeNames), upper);
         if (found == std::end(kLightModeNames))
         {
@@ -212,7 +212,7 @@ int32_t ReadPassTags(Pass& pass)
     uint32_t options = 0;
     const ShaderTagID requireOptions = pass.GetTag(requireOptionsTag);
     if (requireOptions != -1 &&
-        ToUpper(GetShaderTagName(requireOptions)).find("SOFTVEGETATION") != core::string::npos)
+        ToUpperASCIICopy(GetShaderTagName(requireOptions)).find("SOFTVEGETATION") != core::string::npos)
         options |= kPassOptionSoftVegetation;
     pass.SetLightModeAndOptions(static_cast<uint32_t>(lightMode) << 16 | options);
     return lightMode;

@@ -25,6 +25,7 @@ using ShaderTagMap = core::map<ShaderTagID, ShaderTagID, kMemShader>;
 enum PassType : int32_t
 {
     kPassNormal = 0,
+    kPassUse = 1,
     kPassGrab = 2,
 };
 

@@ -44,7 +44,7 @@ const TagNames& Tags()
 
 bool ParseQueueTag(core::string_view text, int32_t& queue)
 {
-    const core::string upper = ToUpper(text);
+    const core::string upper = ToUpperASCIICopy(text);
     for (const QueueName& name : kQueueNames)
     {
         const core::string_view prefix = name.name;
