@@ -30,6 +30,7 @@ StackAllocator::~StackAllocator()
 
 void* StackAllocator::AllocateOverflow(size_t size, size_t align)
 {
+    align = BlockAlign(align);
     const size_t header = HeaderSpace(align);
     const size_t total = AlignUp(size + header, align);
     char* raw = static_cast<char*>(
@@ -52,6 +53,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t align)
 {
     if (ptr == nullptr)
         return Allocate(size, align);
+    align = BlockAlign(align);
     char* block = static_cast<char*>(ptr);
     BlockHeader& header = HeaderOf(block);
     const BlockHeader old = header;

@@ -57,6 +57,12 @@ private:
     }
     // The header rounded up to the alignment, so that the block after it is aligned.
     static size_t HeaderSpace(size_t align) { return AlignUp(kBlockHeaderSize, align); }
+    // Blocks are placed at least at the header's own alignment: a smaller request would put
+    // the header's pointers at odd addresses.
+    static size_t BlockAlign(size_t align)
+    {
+        return align < alignof(BlockHeader) ? alignof(BlockHeader) : align;
+    }
     static BlockHeader& HeaderOf(const void* ptr)
     {
         return *reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(ptr)) -
@@ -101,6 +107,7 @@ inline void* StackAllocator::Push(char* raw, size_t header, size_t size)
 
 inline void* StackAllocator::AllocateInBuffer(size_t size, size_t align)
 {
+    align = BlockAlign(align);
     const size_t header = HeaderSpace(align);
     const size_t total = AlignUp(size + header, align);
     char* freePosition = m_Top ? m_Top + (HeaderOf(m_Top).sizeAndFreed >> 1) : m_Buffer;

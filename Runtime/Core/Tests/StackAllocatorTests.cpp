@@ -48,6 +48,25 @@ TEST_F(Stack, BlocksAreBumpedBehindAHeaderRoundedToTheAlignment)
     m_Stack.Deallocate(first);
 }
 
+TEST_F(Stack, BlocksOfSmallAlignmentKeepTheirHeadersAligned)
+{
+    // Odd sizes at alignment 1 and 2, in the buffer and past it: every block starts at the
+    // header's alignment, so the header before it can be read (checked by UBSan too).
+    char* blocks[] = {AsBytes(m_Stack.Allocate(3, 1)), AsBytes(m_Stack.Allocate(5, 2)),
+                      AsBytes(m_Stack.Allocate(kCapacity, 1)), AsBytes(m_Stack.Reallocate(nullptr, 7, 1))};
+    for (char* block : blocks)
+    {
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(void*), 0u);
+    }
+    EXPECT_EQ(m_Stack.GetPtrSize(blocks[1]), 5u);
+    blocks[3] = AsBytes(m_Stack.Reallocate(blocks[3], 9, 1));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(blocks[3]) % alignof(void*), 0u);
+    for (int i = 3; i >= 0; --i)
+        m_Stack.Deallocate(blocks[i]);
+    EXPECT_EQ(m_Stack.GetAllocatedBytes(), 0u);
+}
+
 TEST_F(Stack, OutOfOrderFreesComeBackWhenTheTopGoes)
 {
     void* a = m_Stack.Allocate(100, 16);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/reflection.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
@@ -104,6 +105,19 @@ TEST(ScriptFieldSelection, ChoosesTheSerializedFieldsOfEachClass)
         EXPECT_EQ(c.names, Names(lists.write));
         EXPECT_TRUE(log.Texts().empty());
     }
+}
+
+TEST(ScriptFieldSelection, AFieldNameWithADotIsLeftOut)
+{
+    StartRuntimeAndLoadAssemblies();
+    ScriptingObjectPtr type = CallStatic("DottedFields", "Make");
+    ASSERT_NE(nullptr, type);
+    ScriptingClassPtr dotted =
+        mono_class_from_mono_type(mono_reflection_type_get_type(reinterpret_cast<MonoReflectionType*>(type)));
+    LogCapture log;
+    Lists lists(dotted);
+    EXPECT_EQ((std::vector<std::string>{"before", "after"}), Names(lists.write));
+    EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST(ScriptFieldSelection, AnEnumOverLongIsReportedWhileBuildingAndMovesNoData)

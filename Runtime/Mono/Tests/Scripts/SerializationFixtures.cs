@@ -60,6 +60,25 @@ namespace VexelTests
         public void Set(int value) { hidden = value; }
     }
 
+    // C# cannot declare a field whose name holds a '.', but other compilers emit such
+    // names for their own bookkeeping: this type is made at run time with one between two
+    // ordinary public fields.
+    public static class DottedFields
+    {
+        public static Type Make()
+        {
+            var name = new System.Reflection.AssemblyName("DottedFieldsAssembly");
+            var assembly = System.Reflection.Emit.AssemblyBuilder.DefineDynamicAssembly(
+                name, System.Reflection.Emit.AssemblyBuilderAccess.Run);
+            var module = assembly.DefineDynamicModule("DottedFieldsModule");
+            var type = module.DefineType("VexelTests.Dotted", System.Reflection.TypeAttributes.Public |
+                                                              System.Reflection.TypeAttributes.Serializable);
+            foreach (string field in new[] { "before", "outer.inner", "after" })
+                type.DefineField(field, typeof(int), System.Reflection.FieldAttributes.Public);
+            return type.CreateType();
+        }
+    }
+
     [SerializePrivateVariables]
     public class PrivateSelection
     {

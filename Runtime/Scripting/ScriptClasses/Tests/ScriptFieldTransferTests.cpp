@@ -2,15 +2,21 @@
 // through writing and reading, into the instance the read makes, and through the remapper.
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <mono/metadata/appdomain.h>
 #include <mono/metadata/class.h>
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Scripting/ScriptClasses/Tests/ScriptTestHarness.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
@@ -77,6 +83,42 @@ TEST(ScriptBehaviourTransfer, ScriptFieldsFollowTheBaseFields)
     EXPECT_EQ(source.GetInstance(), FieldValue<ScriptingObjectPtr>(instance, "partner"));
 }
 
+TEST(ScriptBehaviourTransfer, AReadOnTheLoadingThreadFindsReferencesThroughTheLockedLookup)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& source = AddFilledSpawner(scene, 5, "far");
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(source, bytes, 0);
+    MonoBehaviour& copy = AddScript(scene, scene.CreateGameObject("B"), CreateScript("Recorder"));
+
+    // As the loading thread reads: another thread, attached to the runtime, with the
+    // loading-thread flag, while the main thread holds the instance-ID map's lock for a
+    // moment so the lookup has to wait for it.
+    MonoDomain* const domain = mono_domain_get();
+    std::atomic<bool> started{false};
+    std::thread reader(
+        [&]
+        {
+            ASSERT_NE(nullptr, AttachScriptingThreadRef(domain));
+            started = true;
+            ReadObjectFromMemory(copy, bytes, kTransferLoadingThread);
+            DetachScriptingThreadRef();
+        });
+    {
+        InstanceIDMapLock lock;
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    reader.join();
+
+    ScriptingObjectPtr instance = copy.GetInstance();
+    ASSERT_NE(nullptr, instance);
+    EXPECT_EQ(5, FieldValue<int32_t>(instance, "count"));
+    EXPECT_EQ(source.GetInstance(), FieldValue<ScriptingObjectPtr>(instance, "partner"));
+}
+
 TEST(ScriptBehaviourTransfer, TheRemapperShowsTheScriptFieldReferencesAfterTheScript)
 {
     StartScriptRuntime();
@@ -139,4 +181,45 @@ TEST(ScriptBehaviourTransfer, ARemappedScriptMakesItsNewInstanceBeforeTheFieldsA
     EXPECT_EQ(nullptr, FieldValue<ScriptingObjectPtr>(instance, "partner"));
     EXPECT_EQ(functor.shown.end(),
               std::find(functor.shown.begin(), functor.shown.end(), behaviour.GetInstanceID()));
+}
+
+TEST(ScriptBehaviourTransfer, NestedAndArrayFieldsShowTheirReferencesWithTheScriptFieldFlags)
+{
+    StartScriptRuntime();
+    SceneBuilder scene;
+    MonoBehaviour& spawner = AddFilledSpawner(scene, 1, "x");
+    MonoBehaviour& squad = AddScript(scene, scene.CreateGameObject("Squad"), CreateScript("Squad"));
+    void* arguments[] = {spawner.GetInstance()};
+    ScriptingObjectPtr exception = nullptr;
+    mono_runtime_invoke(mono_class_get_method_from_name(FixtureClass("Squad"), "Fill", 1),
+                        squad.GetInstance(), arguments, &exception);
+    ASSERT_EQ(nullptr, exception);
+
+    struct Record : GenerateIDFunctor
+    {
+        std::vector<std::pair<int32_t, TransferMetaFlags>> shown;
+        int32_t RemapID(int32_t instanceID, TransferMetaFlags flags) override
+        {
+            shown.emplace_back(instanceID, flags);
+            return instanceID;
+        }
+    } functor;
+    PPtrRemapTransfer remap(kNoTransferInstructionFlags, true);
+    remap.SetGenerateIDFunctor(&functor);
+    squad.VirtualTransferRemapPPtrs(remap);
+
+    // The script fields come last: the leader, the nested unit's partner and the two reserves,
+    // each with the script-field flag; the base fields before them never carry it.
+    const int32_t id = spawner.GetInstanceID();
+    ASSERT_GE(functor.shown.size(), 4u);
+    const std::vector<std::pair<int32_t, TransferMetaFlags>> tail(functor.shown.end() - 4,
+                                                                  functor.shown.end());
+    for (const auto& [shownID, flags] : tail)
+    {
+        EXPECT_EQ(id, shownID);
+        EXPECT_EQ(kMetaSimpleEditor, flags & kMetaSimpleEditor);
+    }
+    for (auto it = functor.shown.begin(); it != functor.shown.end() - 4; ++it)
+        EXPECT_EQ(0u, it->second & kMetaSimpleEditor);
+    EXPECT_EQ(kNoMetaFlags, remap.GetMetaFlags());
 }

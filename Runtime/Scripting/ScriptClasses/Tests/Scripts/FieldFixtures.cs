@@ -14,4 +14,25 @@ namespace ScriptTests
             partner = this;
         }
     }
+
+    [System.Serializable]
+    public class Unit
+    {
+        public Spawner partner;
+    }
+
+    // References at the top level, inside a nested class and in an array.
+    public class Squad : VexelEngine.MonoBehaviour
+    {
+        public Spawner leader;
+        public Unit member = new Unit();
+        public Spawner[] reserves;
+
+        public void Fill(Spawner spawner)
+        {
+            leader = spawner;
+            member.partner = spawner;
+            reserves = new[] { spawner, spawner };
+        }
+    }
 }
