@@ -1,8 +1,25 @@
 #include "Runtime/Platform/Shell/RenderSurfaceEntryPoints.h"
 
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GLES/ExternalRenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Player/Engine/Screenshot.h"
+
+namespace
+{
+// A null handle names no surface, so it matches nothing.
+bool RendersInto(const Camera& camera, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    if (depth != nullptr && camera.GetTargetDepthBuffer() == depth)
+        return true;
+    for (int32_t i = 0; color != nullptr && i < camera.GetTargetColorBufferCount(); ++i)
+        if (camera.GetTargetColorBuffer(i) == color)
+            return true;
+    return false;
+}
+} // namespace
 
 // Both least devices keep the shell's buffers in the same record, so the API only picks
 // between two equal versions here.
@@ -68,4 +85,19 @@ bool IsScreenshotRequested()
 void CaptureScreenshot()
 {
     CaptureScreenshotIfPending();
+}
+
+void DetachCamerasFromSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device != nullptr)
+        device->FinishRendering();
+    dynamic_array<int32_t> cameras(kMemTempAlloc);
+    FindAllDerivedObjectIDs(ClassID::Camera, &cameras, false);
+    for (const int32_t id : cameras)
+    {
+        auto* camera = static_cast<Camera*>(FindObjectInInstanceIDMap(id));
+        if (camera != nullptr && RendersInto(*camera, color, depth))
+            camera->SetTargetTexture(nullptr);
+    }
 }
