@@ -8,26 +8,15 @@
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
-#include <mono/metadata/object.h>
 
 #include "Runtime/Core/Testing/AllocationCounter.h"
-#include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/Testing/MouseEventScene.h"
 
 namespace
 {
 constexpr float kPointerX = 320.0f;
 constexpr float kPointerY = 240.0f;
-
-int64_t ManagedBytes()
-{
-    ScriptingClassPtr probes = GetMonoManager().FindClass("VexelBenchmarks", "MouseProbes");
-    return *static_cast<int64_t*>(
-        mono_object_unbox(CallStaticMethod(probes, "MouseProbes", "AllocatedBytes", nullptr)));
-}
 
 // The runtime starts once per process; the scene lives as long.
 void PrepareScene()
@@ -39,15 +28,7 @@ void PrepareScene()
         if (!StartMouseEventRuntime(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
         auto* made = new MouseEventScene;
-        Camera& back = made->AddCamera("Back");
-        made->AddCamera("Front", 0.0f, 1.0f);
-        constexpr PickingArea kArea{-50.0f, -50.0f, 50.0f, 50.0f};
-        GameObject& label = made->AddTarget("Label", "VexelBenchmarks", "QuietMouseReceiver");
-        made->AddGUIElement(back, label, {300.0f, 200.0f, 340.0f, 280.0f});
-        GameObject& box = made->AddTarget("Box", "VexelBenchmarks", "QuietMouseReceiver");
-        made->AddCollider(box, kArea, &box);
-        GameObject& sprite = made->AddTarget("Sprite", "VexelBenchmarks", "QuietMouseReceiver");
-        made->AddCollider(sprite, kArea, nullptr, true);
+        made->AddTwoCamerasOverThreeChannels();
         // Press, then a few held frames: the wrappers, the camera list and the code exist.
         for (int i = 0; i < 4; ++i)
             if (!RunMouseEventFrame(kPointerX, kPointerY, true))
@@ -60,12 +41,12 @@ void PrepareScene()
 void BM_MouseEventsTwoCameras(benchmark::State& state)
 {
     PrepareScene();
-    const int64_t bytesBefore = ManagedBytes();
+    const int64_t bytesBefore = ManagedAllocatedBytes();
     const uint64_t allocationsBefore = GetAllocationCount();
     for (auto _ : state)
         RunMouseEventFrame(kPointerX, kPointerY, true);
     const uint64_t allocations = GetAllocationCount() - allocationsBefore;
-    const int64_t bytes = ManagedBytes() - bytesBefore;
+    const int64_t bytes = ManagedAllocatedBytes() - bytesBefore;
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocations_per_frame"] =
         AllocationCountingAvailable() ? static_cast<double>(allocations) / frames : -1.0;

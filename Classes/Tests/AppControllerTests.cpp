@@ -139,9 +139,13 @@ private:
 
 struct Shell
 {
+    explicit Shell(const BundleInterfaceInfo& info = {}) : controller(host, engine, kScreen, "/bundle", info)
+    {
+    }
+
     HeadlessHost host{kScreen.pixelWidth, kScreen.pixelHeight};
     RecordingEngine engine;
-    AppController controller{host, engine, kScreen, "/bundle"};
+    AppController controller;
 
     // With nothing else to do, each pass counts one refresh of the virtual clock.
     void RunPass() { host.GetRunLoop().RunOnePass(); }
@@ -573,12 +577,10 @@ TEST(AppController, AControllerThatGoesBeforeTheGameViewTakesTheIndicatorAlong)
 {
     EXPECT_IN_CHILD({
         {
-            HeadlessHost host(kScreen.pixelWidth, kScreen.pixelHeight);
-            RecordingEngine engine;
             BundleInterfaceInfo info;
             info.activityIndicatorStyle = 0;
-            AppController controller(host, engine, kScreen, "/bundle", info);
-            controller.DidFinishLaunching({});
+            Shell shell(info);
+            shell.controller.DidFinishLaunching({});
             CHILD_CHECK(GetActivityIndicator() != nullptr);
         }
         CHILD_CHECK(GetActivityIndicator() == nullptr);

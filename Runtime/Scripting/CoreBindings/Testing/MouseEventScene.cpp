@@ -1,5 +1,7 @@
 #include "Runtime/Scripting/CoreBindings/Testing/MouseEventScene.h"
 
+#include <mono/metadata/object.h>
+
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -67,6 +69,12 @@ const ScriptingInternalCall kStandInCalls[] = {
     kCollider2D.Call("get_attachedRigidbody", &AttachedBody),
     kGUILayer.Call("INTERNAL_CALL_HitTest", &GUIElementUnder),
 };
+
+template <class T> T CallQuietReceiver(const char* method)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass(kQuietReceiverNamespace, kQuietReceiverClass);
+    return *static_cast<T*>(mono_object_unbox(CallStaticMethod(klass, kQuietReceiverClass, method, nullptr)));
+}
 
 void InstallMouseEventClasses()
 {
@@ -202,6 +210,19 @@ void MouseEventScene::AddGUIElement(Camera& camera, GameObject& gameObject, Pick
     GetFakePickingWorld().elements.push_back({layer->GetInstanceID(), element, screenArea});
 }
 
+void MouseEventScene::AddTwoCamerasOverThreeChannels()
+{
+    Camera& back = AddCamera("Back");
+    AddCamera("Front", 0.0f, 1.0f);
+    constexpr PickingArea kArea{-50.0f, -50.0f, 50.0f, 50.0f};
+    GameObject& label = AddTarget("Label", kQuietReceiverNamespace, kQuietReceiverClass);
+    AddGUIElement(back, label, {300.0f, 200.0f, 340.0f, 280.0f});
+    GameObject& box = AddTarget("Box", kQuietReceiverNamespace, kQuietReceiverClass);
+    AddCollider(box, kArea, &box);
+    GameObject& sprite = AddTarget("Sprite", kQuietReceiverNamespace, kQuietReceiverClass);
+    AddCollider(sprite, kArea, nullptr, true);
+}
+
 bool RunMouseEventFrame(float x, float y, bool held, int32_t mouseUsed)
 {
     InputManager& input = GetInputManager();
@@ -214,4 +235,14 @@ bool RunMouseEventFrame(float x, float y, bool held, int32_t mouseUsed)
     invocation.Invoke(&exception);
     input.ClearFrameState();
     return exception == nullptr;
+}
+
+int32_t QuietMouseMessageCount()
+{
+    return CallQuietReceiver<int32_t>("Count");
+}
+
+int64_t ManagedAllocatedBytes()
+{
+    return CallQuietReceiver<int64_t>("AllocatedBytes");
 }

@@ -92,10 +92,23 @@ public:
     void AddCollider(GameObject& gameObject, PickingArea area, GameObject* body = nullptr, bool twoD = false);
     // A GUI element of the camera's GUI layer (made on first use) over the screen area.
     void AddGUIElement(Camera& camera, GameObject& gameObject, PickingArea screenArea);
+    // The steady scene: two cameras under screen (320, 240), where a GUI element of the back
+    // camera's layer, a 3D collider with a rigid body of its own and a 2D collider lie, each on
+    // a game object with a quiet receiver.
+    void AddTwoCamerasOverThreeChannels();
 
 private:
     SceneBuilder m_Scene;
 };
+
+// A receiver that counts the mouse messages without allocating (Testing/Scripts/, which the
+// scripts assembly of a program using this support compiles in).
+constexpr const char* kQuietReceiverNamespace = "MouseEventTesting";
+constexpr const char* kQuietReceiverClass = "QuietMouseReceiver";
+// The messages the quiet receivers heard so far.
+int32_t QuietMouseMessageCount();
+// The managed bytes the main thread allocated so far; a reading allocates one boxed value.
+int64_t ManagedAllocatedBytes();
 
 // One frame of the player loop's mouse step with the pointer at screen (x, y): the input of
 // the frame, SendMouseEvents as the player loop calls it, the input's end of frame. False

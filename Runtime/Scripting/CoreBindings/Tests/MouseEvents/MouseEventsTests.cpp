@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
@@ -40,10 +39,9 @@ protected:
     }
 
     // A game object whose receiver writes down what it hears ("<game object> <message>").
-    GameObject& AddTarget(const char* name, GameObject* parent = nullptr,
-                          const char* receiver = "MouseReceiver")
+    GameObject& AddTarget(const char* name, GameObject* parent = nullptr)
     {
-        return m_Scene.AddTarget(name, "MouseEventTests", receiver, parent);
+        return m_Scene.AddTarget(name, "MouseEventTests", "MouseReceiver", parent);
     }
     void Frame(float x, float y, bool held, int32_t mouseUsed = 0)
     {
@@ -71,10 +69,6 @@ protected:
         return ScriptingStringToStd(
                    reinterpret_cast<ScriptingStringPtr>(CallFixture(className, method, arguments)))
             .c_str();
-    }
-    template <class T> T CallFor(const char* className, const char* method)
-    {
-        return *static_cast<T*>(mono_object_unbox(CallFixture(className, method)));
     }
 
     MouseEventScene m_Scene;
@@ -260,32 +254,25 @@ TEST_F(MouseEventsTest, ADestroyedTargetNoLongerCounts)
 
 TEST_F(MouseEventsTest, ASteadyFrameOfTwoCamerasAllocatesNothing)
 {
-    Camera& back = m_Scene.AddCamera("Back");
-    m_Scene.AddCamera("Front", 0.0f, 1.0f);
-    GameObject& label = AddTarget("Label", nullptr, "QuietReceiver");
-    m_Scene.AddGUIElement(back, label, {300.0f, 200.0f, 340.0f, 280.0f});
-    GameObject& box = AddTarget("Box", nullptr, "QuietReceiver");
-    m_Scene.AddCollider(box, kBoxArea);
-    GameObject& sprite = AddTarget("Sprite", nullptr, "QuietReceiver");
-    m_Scene.AddCollider(sprite, kBoxArea, &sprite, true);
+    m_Scene.AddTwoCamerasOverThreeChannels();
     // The first frames make the wrappers, the camera list and the methods' code.
     for (int i = 0; i < 3; ++i)
         Frame(320.0f, 240.0f, true);
-    const int32_t heardBefore = CallFor<int32_t>("QuietReceiver", "Count");
+    const int32_t heardBefore = QuietMouseMessageCount();
 
     // Two readings back to back: what reading itself allocates.
-    const auto baselineStart = CallFor<int64_t>("Probes", "AllocatedBytes");
-    const auto baselineEnd = CallFor<int64_t>("Probes", "AllocatedBytes");
-    const auto start = CallFor<int64_t>("Probes", "AllocatedBytes");
+    const auto baselineStart = ManagedAllocatedBytes();
+    const auto baselineEnd = ManagedAllocatedBytes();
+    const auto start = ManagedAllocatedBytes();
     const uint64_t allocations = GetAllocationCount();
     constexpr int kFrames = 100;
     for (int i = 0; i < kFrames; ++i)
         Frame(320.0f, 240.0f, true);
     const uint64_t frameAllocations = GetAllocationCount() - allocations;
-    const auto end = CallFor<int64_t>("Probes", "AllocatedBytes");
+    const auto end = ManagedAllocatedBytes();
 
     // Each frame drags and hovers in all three channels.
-    EXPECT_EQ(CallFor<int32_t>("QuietReceiver", "Count") - heardBefore, kFrames * 6);
+    EXPECT_EQ(QuietMouseMessageCount() - heardBefore, kFrames * 6);
     EXPECT_EQ(end - start, baselineEnd - baselineStart);
     if (AllocationCountingAvailable())
     {

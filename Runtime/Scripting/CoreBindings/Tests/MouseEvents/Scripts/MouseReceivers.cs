@@ -1,4 +1,3 @@
-using System;
 using System.Collections.Generic;
 using VexelEngine;
 
@@ -25,25 +24,5 @@ namespace MouseEventTests
         void OnMouseEnter() { Hear("OnMouseEnter"); }
         void OnMouseOver() { Hear("OnMouseOver"); }
         void OnMouseExit() { Hear("OnMouseExit"); }
-    }
-
-    // Counts the mouse messages without allocating.
-    public class QuietReceiver : MonoBehaviour
-    {
-        public static int s_Count;
-
-        public static int Count() { return s_Count; }
-
-        void OnMouseDown() { ++s_Count; }
-        void OnMouseUp() { ++s_Count; }
-        void OnMouseDrag() { ++s_Count; }
-        void OnMouseEnter() { ++s_Count; }
-        void OnMouseOver() { ++s_Count; }
-        void OnMouseExit() { ++s_Count; }
-    }
-
-    public static class Probes
-    {
-        public static long AllocatedBytes() { return GC.GetAllocatedBytesForCurrentThread(); }
     }
 }

@@ -1,12 +1,17 @@
 using System;
 using VexelEngine;
 
-namespace VexelBenchmarks
+namespace MouseEventTesting
 {
     // Counts the mouse messages without allocating.
     public class QuietMouseReceiver : MonoBehaviour
     {
         static int s_Count;
+
+        public static int Count() { return s_Count; }
+
+        // The managed bytes this thread allocated so far.
+        public static long AllocatedBytes() { return GC.GetAllocatedBytesForCurrentThread(); }
 
         void OnMouseDown() { ++s_Count; }
         void OnMouseUp() { ++s_Count; }
@@ -14,10 +19,5 @@ namespace VexelBenchmarks
         void OnMouseEnter() { ++s_Count; }
         void OnMouseOver() { ++s_Count; }
         void OnMouseExit() { ++s_Count; }
-    }
-
-    public static class MouseProbes
-    {
-        public static long AllocatedBytes() { return GC.GetAllocatedBytesForCurrentThread(); }
     }
 }
