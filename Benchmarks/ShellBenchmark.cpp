@@ -78,7 +78,7 @@ StartedShell& GetStartedShell()
     static StartedShell* shell = []
     {
         auto* made = new StartedShell;
-        made->controller.DidFinishLaunching();
+        made->controller.DidFinishLaunching({});
         made->controller.DidBecomeActive();
         made->host.GetRunLoop().RunOnePass();
         made->started = made->host.CreateMainContext(3) != 0;

@@ -70,7 +70,7 @@ int AppHost::Run(AppHostDelegate& delegate)
     m_RunLoop.Post(
         [this]
         {
-            m_Delegate->DidFinishLaunching();
+            m_Delegate->DidFinishLaunching({});
             Started();
         });
     m_RunLoop.Run();

@@ -17,12 +17,22 @@
 #include "Classes/Host/RunLoop.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 
+struct PlatformObject;
+
+// What opened the application besides the user: a local notification, or a remote
+// notification's payload (null for none). The hosts here launch with neither.
+struct LaunchOptions
+{
+    PlatformObject* localNotification = nullptr;
+    PlatformObject* remoteNotification = nullptr;
+};
+
 // What the host tells the application, in the order a platform would.
 class AppHostDelegate
 {
 public:
     virtual ~AppHostDelegate() = default;
-    virtual void DidFinishLaunching() = 0;
+    virtual void DidFinishLaunching(const LaunchOptions& options) = 0;
     virtual void DidBecomeActive() = 0;
     virtual void WillResignActive() = 0;
     virtual void DidEnterBackground() = 0;

@@ -16,10 +16,15 @@
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/NotificationCenter.h"
 #include "Classes/Vexel/OSVersionFlags.h"
+#include "Classes/Vexel/PropertyList.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/Platform/MotionSensors.h"
+#include "Runtime/Platform/PlatformObject.h"
+#include "Runtime/Platform/ReceivedNotifications.h"
+#include "Runtime/Platform/RemoteNotificationRegistration.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
@@ -134,9 +139,13 @@ private:
 
 struct Shell
 {
+    explicit Shell(const BundleInterfaceInfo& info = {}) : controller(host, engine, kScreen, "/bundle", info)
+    {
+    }
+
     HeadlessHost host{kScreen.pixelWidth, kScreen.pixelHeight};
     RecordingEngine engine;
-    AppController controller{host, engine, kScreen, "/bundle"};
+    AppController controller;
 
     // With nothing else to do, each pass counts one refresh of the virtual clock.
     void RunPass() { host.GetRunLoop().RunOnePass(); }
@@ -145,7 +154,7 @@ struct Shell
     // Launched, active and one pass on: the engine is started and the display link made.
     void Start()
     {
-        controller.DidFinishLaunching();
+        controller.DidFinishLaunching({});
         controller.DidBecomeActive();
         RunPass();
         engine.Take();
@@ -164,7 +173,7 @@ TEST(AppController, LaunchStartsTheEngineWithoutGraphicsAndTheFirstActivationSta
 {
     EXPECT_IN_CHILD({
         Shell shell;
-        shell.controller.DidFinishLaunching();
+        shell.controller.DidFinishLaunching({});
         CHILD_CHECK(shell.engine.Take() ==
                     (Events{"-> applicationDidFinishLaunching()", "StartEngineWithoutGraphics /bundle"}));
         CHILD_CHECK(shell.controller.GetWindow() != nullptr && shell.controller.GetWindow()->visible);
@@ -236,7 +245,7 @@ TEST(AppController, AResignBeforeTheFirstActivationOnlySetsTheFlag)
 {
     EXPECT_IN_CHILD({
         Shell shell;
-        shell.controller.DidFinishLaunching();
+        shell.controller.DidFinishLaunching({});
         shell.engine.Take();
         shell.controller.WillResignActive();
         CHILD_CHECK(shell.engine.Take() == Events{"-> applicationWillResignActive()"});
@@ -275,7 +284,7 @@ TEST(AppController, AFrameRateChangeRepacesTheDisplayLinkAndIsIgnoredBeforeItExi
 {
     EXPECT_IN_CHILD({
         Shell shell;
-        shell.controller.DidFinishLaunching();
+        shell.controller.DidFinishLaunching({});
         // A script's Awake in the first scene sets the rate before the link exists.
         SetTargetFrameRate(60);
         shell.controller.DidBecomeActive();
@@ -310,8 +319,8 @@ struct RotationObserver
     explicit RotationObserver(RecordingEngine& engine)
     {
         for (const char* name : {kVexelViewWillRotate, kVexelViewDidRotate})
-            tokens.push_back(NotificationCenter::Default().AddObserver(name, [&engine, name](const void*)
-                                                                       { engine.Record(name); }));
+            tokens.push_back(NotificationCenter::Default().AddObserver(
+                name, [&engine, name](const Notification&) { engine.Record(name); }));
     }
     ~RotationObserver()
     {
@@ -435,7 +444,7 @@ TEST(AppController, TheSplashAndTheIndicatorCoverTheLaunchUntilTheGameView)
         BundleInterfaceInfo info;
         info.activityIndicatorStyle = 1;
         AppController controller(host, engine, kScreen, "/bundle", info);
-        controller.DidFinishLaunching();
+        controller.DidFinishLaunching({});
         CHILD_CHECK(controller.GetSplashScreen() != nullptr);
         CHILD_CHECK(controller.GetSplashScreen()->GetImageName() == "LaunchImage-700-568h@2x");
         CHILD_CHECK(!controller.GetSplashScreen()->HasImage());
@@ -443,6 +452,137 @@ TEST(AppController, TheSplashAndTheIndicatorCoverTheLaunchUntilTheGameView)
         controller.DidBecomeActive();
         host.GetRunLoop().RunOnePass();
         CHILD_CHECK(controller.GetSplashScreen() == nullptr);
+        CHILD_CHECK(GetActivityIndicator() == nullptr);
+    });
+}
+
+// What each forwarded notification carried, and what its event had handed on when it was
+// posted: "<name> <user information> | <handed on so far>".
+struct ForwardObserver
+{
+    explicit ForwardObserver(const AppController& controller)
+    {
+        const auto add = [this, &controller](const char* name, auto describe)
+        {
+            tokens.push_back(NotificationCenter::Default().AddObserver(
+                name,
+                [this, &controller, name, describe](const Notification& notification)
+                {
+                    const char* sender = notification.object == &controller ? "" : " (another sender)";
+                    heard.push_back(std::string(name) + sender + " " + describe(notification.userInfo));
+                }));
+        };
+        add(kVexelDidReceiveLocalNotification,
+            [](const void* info)
+            {
+                return std::string(
+                           VexelNSNotification_Name(static_cast<PlatformObject*>(const_cast<void*>(info)))) +
+                       " | " + std::to_string(GetLocalNotificationCount());
+            });
+        add(kVexelDidReceiveRemoteNotification,
+            [](const void* info)
+            {
+                return std::string(
+                           VexelNSNotification_Name(static_cast<PlatformObject*>(const_cast<void*>(info)))) +
+                       " | " + std::to_string(GetRemoteNotificationCount());
+            });
+        add(kVexelDidRegisterForRemoteNotificationsWithDeviceToken,
+            [](const void* info)
+            {
+                return std::to_string(static_cast<const std::span<const uint8_t>*>(info)->size()) +
+                       " bytes | " + std::to_string(GetRemoteNotificationDeviceToken().size());
+            });
+        add(kVexelDidFailToRegisterForRemoteNotificationsWithError,
+            [](const void* info)
+            {
+                return std::string(
+                           VexelNSError_Description(static_cast<PlatformObject*>(const_cast<void*>(info)))) +
+                       " | '" + GetRemoteNotificationRegistrationError().c_str() + "'";
+            });
+        add(kVexelOnOpenURL,
+            [](const void* info)
+            {
+                const auto& dictionary = *static_cast<const PropertyListValue*>(info);
+                std::string text;
+                for (size_t i = 0; i < dictionary.keys.size(); ++i)
+                    text += std::string(i == 0 ? "" : " ") + dictionary.keys[i].c_str() + "=" +
+                            dictionary.values[i].string.c_str();
+                return text;
+            });
+    }
+    ~ForwardObserver()
+    {
+        for (int token : tokens)
+            NotificationCenter::Default().RemoveObserver(token);
+    }
+    std::vector<int> tokens;
+    Events heard;
+};
+
+// Runs in a child process: the launch, the controller's hooks and the lists are one-way.
+void CheckForwardedEvents()
+{
+    Shell shell;
+    ForwardObserver observer(shell.controller);
+    PlatformObject* opening = NewPlatformNotification("opening");
+    PlatformObject* payload = NewPlatformNotification("payload");
+    LaunchOptions options;
+    options.localNotification = opening;
+    options.remoteNotification = payload;
+    shell.controller.DidFinishLaunching(options);
+    CHILD_CHECK(GetLocalNotificationCount() == 1 && GetRemoteNotificationCount() == 1);
+    CHILD_CHECK(AreDeviceOrientationNotificationsOn());
+    // The launch's notifications are kept, not posted.
+    CHILD_CHECK(observer.heard.empty());
+
+    PlatformObject* local = NewPlatformNotification("local");
+    PlatformObject* remote = NewPlatformNotification("remote");
+    PlatformObject* error = NewPlatformError(3010, "no network", "offline");
+    shell.controller.DidReceiveLocalNotification(local);
+    shell.controller.DidReceiveRemoteNotification(remote);
+    const uint8_t token[] = {0xAB, 0xCD, 0xEF};
+    shell.controller.DidRegisterForRemoteNotifications(token);
+    shell.controller.DidFailToRegisterForRemoteNotifications(error);
+    PropertyListValue annotation;
+    annotation.string = "note";
+    CHILD_CHECK(shell.controller.OpenURL("vexel://level/2", "com.example.mail", &annotation));
+    CHILD_CHECK(shell.controller.OpenURL("vexel://level/3", "com.example.mail", nullptr));
+    CHILD_CHECK(shell.controller.OpenURL("vexel://level/4", nullptr, nullptr));
+    CHILD_CHECK(
+        observer.heard ==
+        (Events{"kVexelDidReceiveLocalNotification local | 1",
+                "kVexelDidReceiveRemoteNotification remote | 1",
+                "kVexelDidRegisterForRemoteNotificationsWithDeviceToken 3 bytes | 0",
+                "kVexelDidFailToRegisterForRemoteNotificationsWithError no network | ''",
+                "kVexelOnOpenURL url=vexel://level/2 sourceApplication=com.example.mail annotation=note",
+                "kVexelOnOpenURL url=vexel://level/3 sourceApplication=com.example.mail",
+                "kVexelOnOpenURL url=vexel://level/4"}));
+    // The lists keep references of their own.
+    for (PlatformObject* object : {opening, payload, local, remote, error})
+        VexelNSObject_ReleaseObject(object);
+    CHILD_CHECK(GetLocalNotificationCount() == 2 && GetRemoteNotificationCount() == 2);
+    PlatformObject* kept = CopyLocalNotification(1);
+    CHILD_CHECK(std::string(VexelNSNotification_Name(kept)) == "local");
+    VexelNSObject_ReleaseObject(kept);
+    CHILD_CHECK(GetRemoteNotificationDeviceToken().size() == 3);
+    CHILD_CHECK(GetRemoteNotificationRegistrationError() == "no network");
+}
+
+TEST(AppController, NotificationAndURLEventsArePostedThenHandedOn)
+{
+    EXPECT_IN_CHILD(CheckForwardedEvents());
+}
+
+TEST(AppController, AControllerThatGoesBeforeTheGameViewTakesTheIndicatorAlong)
+{
+    EXPECT_IN_CHILD({
+        {
+            BundleInterfaceInfo info;
+            info.activityIndicatorStyle = 0;
+            Shell shell(info);
+            shell.controller.DidFinishLaunching({});
+            CHILD_CHECK(GetActivityIndicator() != nullptr);
+        }
         CHILD_CHECK(GetActivityIndicator() == nullptr);
     });
 }
@@ -467,7 +607,7 @@ TEST(AppControllerDeathTest, ProgrammingErrorsStopWithTheirAssertion)
     EXPECT_DEATH(
         {
             Shell shell;
-            shell.controller.DidFinishLaunching();
+            shell.controller.DidFinishLaunching({});
             shell.engine.rawFrameRate = 61;
             shell.controller.CreateDisplayLink();
         },

@@ -11,12 +11,17 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/GLESHelper.h"
+#include "Classes/Vexel/NotificationCenter.h"
 #include "Classes/Vexel/OSVersionFlags.h"
+#include "Classes/Vexel/PropertyList.h"
 #include "Classes/Vexel/ShellAssert.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/Platform/DeviceSettings.h"
+#include "Runtime/Platform/MotionSensors.h"
+#include "Runtime/Platform/ReceivedNotifications.h"
+#include "Runtime/Platform/RemoteNotificationRegistration.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
 
 namespace
@@ -60,14 +65,20 @@ AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& 
 
 AppController::~AppController()
 {
+    StopMotionSensors();
+    // The view hierarchy's leftovers when the game view never showed.
+    HideActivityIndicator();
     HookSlot<FramePresentedHooks>::Remove(kFramePresented);
     HookSlot<ShellCallbackHooks>::Remove(kShellCallbacks);
     g_Controller = nullptr;
 }
 
-void AppController::DidFinishLaunching()
+void AppController::DidFinishLaunching(const LaunchOptions& options)
 {
     LogPrintf("-> applicationDidFinishLaunching()\n");
+    AppendLocalNotification(options.localNotification);
+    AppendRemoteNotification(options.remoteNotification);
+    StartDeviceOrientationNotifications();
     const Screen* screens[] = {&m_MainScreen};
     DisplayManager::Initialize(m_Host, screens);
     m_MainDisplay = &DisplayManager::Instance()->GetMainDisplay().CreateView(InitVexelView(), false);
@@ -176,6 +187,57 @@ void AppController::DeviceOrientationChanged(int32_t orientation)
 void AppController::DidReceiveMemoryWarning()
 {
     LogPrintf("WARNING -> applicationDidReceiveMemoryWarning()\n");
+}
+
+void AppController::DidReceiveLocalNotification(PlatformObject* notification)
+{
+    NotificationCenter::Default().Post(kVexelDidReceiveLocalNotification, this, notification);
+    AppendLocalNotification(notification);
+}
+
+void AppController::DidReceiveRemoteNotification(PlatformObject* payload)
+{
+    NotificationCenter::Default().Post(kVexelDidReceiveRemoteNotification, this, payload);
+    AppendRemoteNotification(payload);
+}
+
+void AppController::DidRegisterForRemoteNotifications(std::span<const uint8_t> deviceToken)
+{
+    NotificationCenter::Default().Post(kVexelDidRegisterForRemoteNotificationsWithDeviceToken, this,
+                                       &deviceToken);
+    StoreRemoteNotificationDeviceToken(deviceToken);
+}
+
+void AppController::DidFailToRegisterForRemoteNotifications(PlatformObject* error)
+{
+    NotificationCenter::Default().Post(kVexelDidFailToRegisterForRemoteNotificationsWithError, this, error);
+    StoreRemoteNotificationRegistrationError(error);
+}
+
+bool AppController::OpenURL(const char* url, const char* sourceApplication,
+                            const PropertyListValue* annotation)
+{
+    PropertyListValue info;
+    info.kind = PropertyListValue::Kind::kDictionary;
+    const auto add = [&info](const char* key, PropertyListValue value)
+    {
+        info.keys.emplace_back(key);
+        info.values.push_back(std::move(value));
+    };
+    const auto text = [](const char* string)
+    {
+        PropertyListValue value;
+        value.string = string;
+        return value;
+    };
+    if (url != nullptr)
+        add("url", text(url));
+    if (sourceApplication != nullptr)
+        add("sourceApplication", text(sourceApplication));
+    if (annotation != nullptr)
+        add("annotation", *annotation);
+    NotificationCenter::Default().Post(kVexelOnOpenURL, this, &info);
+    return true;
 }
 
 void AppController::StartVexel()

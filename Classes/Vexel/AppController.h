@@ -5,7 +5,8 @@
 // without graphics at launch; graphics, the first scene and the display link at the first
 // activation, one run-loop pass later; pause on resign, resume on a later activation,
 // shutdown on termination. Its display link ticks run one engine frame each. Each
-// life-cycle message logs "-> <message>()" to standard output.
+// life-cycle message logs "-> <message>()" to standard output. Notification and URL events
+// are forwarded as the shell's notifications.
 //
 // One controller exists at a time: it installs the shell's callback tables (the graphics
 // start, a target frame rate change, a finished frame) while it lives. Main thread.
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "Classes/Host/AppHost.h"
 #include "Classes/Host/DisplayLink.h"
@@ -24,6 +26,8 @@
 
 class DisplayConnection;
 class EngineFacade;
+struct PlatformObject;
+struct PropertyListValue;
 struct Window;
 
 // The display link's interval at creation: 60 / the display-link frame rate, truncated.
@@ -42,7 +46,10 @@ public:
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
-    void DidFinishLaunching() override;
+    // Keeps the notification the application was opened with, starts the device's
+    // orientation notifications, makes the display manager, the main view and window, then
+    // starts the engine without graphics.
+    void DidFinishLaunching(const LaunchOptions& options) override;
     void DidBecomeActive() override;
     void WillResignActive() override;
     void DidEnterBackground() override;
@@ -54,6 +61,18 @@ public:
     // asks for automatic rotation and allows that orientation.
     void DeviceOrientationChanged(int32_t orientation) override;
     void DidReceiveMemoryWarning();
+
+    // The forwarded events. Each posts its notification (NotificationCenter.h) with the
+    // controller as the object, then hands the event on: a received notification joins its
+    // list (Runtime/Platform/ReceivedNotifications.h), which keeps a reference of its own; the
+    // registration's answer is stored (Runtime/Platform/RemoteNotificationRegistration.h).
+    void DidReceiveLocalNotification(PlatformObject* notification);
+    void DidReceiveRemoteNotification(PlatformObject* payload);
+    void DidRegisterForRemoteNotifications(std::span<const uint8_t> deviceToken);
+    void DidFailToRegisterForRemoteNotifications(PlatformObject* error);
+    // Posts the URL, the application that opened it and the annotation, each only when
+    // given; always handled.
+    bool OpenURL(const char* url, const char* sourceApplication, const PropertyListValue* annotation);
 
     // Makes the main view (stored as the engine's view); the main display's connection puts
     // it in its window at launch.

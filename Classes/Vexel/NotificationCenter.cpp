@@ -22,13 +22,14 @@ void NotificationCenter::RemoveObserver(int token)
     std::erase_if(m_Entries, [token](const Entry& entry) { return entry.token == token; });
 }
 
-void NotificationCenter::Post(core::string_view name, const void* object)
+void NotificationCenter::Post(core::string_view name, const void* object, const void* userInfo)
 {
     // An observer may add or remove observers: the ones present at the post are called.
     const core::vector<Entry> entries = m_Entries;
+    const Notification notification{name, object, userInfo};
     for (const Entry& entry : entries)
     {
         if (entry.name == name)
-            entry.observer(object);
+            entry.observer(notification);
     }
 }

@@ -103,6 +103,11 @@ void SetScriptingFieldObject(ScriptingFieldPtr field, const ScriptingFieldHolder
         mono_gc_wbarrier_generic_store(location, value);
 }
 
+void StoreScriptingReference(ScriptingObjectPtr* slot, ScriptingObjectPtr value)
+{
+    mono_gc_wbarrier_generic_store(slot, value);
+}
+
 bool ScriptingBooleanObjectIsTrue(ScriptingObjectPtr object)
 {
     if (object == nullptr)

@@ -57,6 +57,10 @@ ScriptingObjectPtr GetOrCreateFieldObject(ScriptingFieldPtr field, const Scripti
 void SetScriptingFieldObject(ScriptingFieldPtr field, const ScriptingFieldHolder& holder,
                              ScriptingObjectPtr value);
 
+// Stores a reference into managed memory that a script handed over (a field of a value
+// passed by reference, a field of an array element) through the collector's write barrier.
+void StoreScriptingReference(ScriptingObjectPtr* slot, ScriptingObjectPtr value);
+
 // True only for a non-null boxed boolean holding true.
 bool ScriptingBooleanObjectIsTrue(ScriptingObjectPtr object);
 

@@ -25,6 +25,8 @@ void SetGyroscopeUpdatesAllowed(bool allowed)
 
 void StartMotionSensors() {}
 
+void StopMotionSensors() {}
+
 void SampleMotionSensors() {}
 
 void ProbeGameControllerSupport() {}
@@ -41,8 +43,13 @@ void SetCompensateSensors(bool compensate)
 
 int32_t GetDeviceOrientation()
 {
-    g_OrientationNotifications = true;
+    StartDeviceOrientationNotifications();
     return kDeviceOrientationPortrait;
+}
+
+void StartDeviceOrientationNotifications()
+{
+    g_OrientationNotifications = true;
 }
 
 bool AreDeviceOrientationNotificationsOn()

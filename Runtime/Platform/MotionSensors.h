@@ -3,7 +3,7 @@
 // The motion sensors and game controllers as far as the launch and the frame need them: the
 // switch the script-module registration clears when the game does not use the gyroscope, the
 // sensors' start and per-frame sample, and the one-time probe for a game-controller service.
-// This platform has no sensors or controllers yet: start, sample and probe do nothing, the
+// This platform has no sensors or controllers yet: start, stop, sample and probe do nothing, the
 // gyroscope is absent (its readings zero, never enabled) and the device stands in portrait.
 // Main thread.
 
@@ -16,8 +16,9 @@
 bool AreGyroscopeUpdatesAllowed();
 void SetGyroscopeUpdatesAllowed(bool allowed);
 
-// At the graphics start.
+// Started at the graphics start, stopped when the application controller goes.
 void StartMotionSensors();
+void StopMotionSensors();
 // Once per frame, before the touches advance.
 void SampleMotionSensors();
 
@@ -31,6 +32,8 @@ void SetCompensateSensors(bool compensate);
 // the device's orientation notifications when they are off; the engine's clean-up
 // (ResetTouchSlots) stops them.
 int32_t GetDeviceOrientation();
+// The launch starts them too.
+void StartDeviceOrientationNotifications();
 bool AreDeviceOrientationNotificationsOn();
 void StopDeviceOrientationNotifications();
 

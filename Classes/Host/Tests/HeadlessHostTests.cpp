@@ -23,7 +23,7 @@ class RecordingDelegate : public AppHostDelegate
 public:
     RecordingDelegate(AppHost& host, int64_t endAtRefresh) : m_Host(host), m_EndAtRefresh(endAtRefresh) {}
 
-    void DidFinishLaunching() override
+    void DidFinishLaunching(const LaunchOptions&) override
     {
         Record("launched");
         m_Link.emplace(m_Host.GetRunLoop(), 1,

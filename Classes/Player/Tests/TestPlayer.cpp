@@ -77,6 +77,6 @@ int main(int argc, char** argv)
 {
     AddScriptingInternalCalls(kPacerCalls);
     for (const char* name : {kVexelViewWillRotate, kVexelViewDidRotate})
-        NotificationCenter::Default().AddObserver(name, [name](const void*) { LogRotation(name); });
+        NotificationCenter::Default().AddObserver(name, [name](const Notification&) { LogRotation(name); });
     return RunPlayer(argc, argv);
 }

@@ -2,9 +2,28 @@
 
 // The 2D physics module's interface, published by the module while it runs. The player loop
 // reaches 2D physics through its loop hooks; script behaviours ask it for the managed
-// objects of 2D collision messages.
+// objects of 2D collision messages, and the scripts' ray queries for the 2D colliders a ray
+// meets.
+
+#include <cstdint>
+
+#include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Core/Math/Vector2.h"
 
 class ScriptingObject;
+
+// One 2D collider a query met: the query's reference point at the hit (for a ray, the hit
+// point), the world hit point and the hit surface's normal, the distance from the query's
+// start, the fraction along it, and the collider's instance ID.
+struct RaycastHit2DRecord
+{
+    Vector2f centroid;
+    Vector2f point;
+    Vector2f normal;
+    float distance = 0.0f;
+    float fraction = 0.0f;
+    int32_t colliderInstanceID = 0;
+};
 
 class IPhysics2D
 {
@@ -14,6 +33,11 @@ public:
     // The managed Collision2D object for the collision record a 2D collision message
     // carries, made for one script call; null when none can be made.
     virtual ScriptingObject* ConvertCollision2DToScripting(void* collision) = 0;
+    // The 2D colliders on the mask's layers that the 3D ray meets within the distance,
+    // nearest first: the first min(capacity, found) are written to hits and their number
+    // returned. Main thread.
+    virtual int32_t GetRayIntersection(const Ray& ray, float distance, int32_t layerMask,
+                                       RaycastHit2DRecord* hits, int32_t capacity) = 0;
 };
 
 inline IPhysics2D::~IPhysics2D() = default;

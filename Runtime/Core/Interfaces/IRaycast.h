@@ -4,10 +4,31 @@
 // worker threads; the slot itself is written only at physics start-up and shutdown.
 // The core reaches the module only through this interface; a missing module leaves it null.
 
+#include <cstdint>
+
+#include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+// The nearest hit of a ray: where it struck, the surface normal there, the hit collider's
+// instance ID, and the instance ID of the rigid body the collider is attached to (the
+// collider's own when it has none).
+struct RaycastHitRecord
+{
+    Vector3f point;
+    Vector3f normal;
+    int32_t colliderInstanceID = 0;
+    int32_t bodyInstanceID = 0;
+};
+
 class IRaycast
 {
 public:
     virtual ~IRaycast() = 0;
+
+    // The nearest collider on a layer of the mask within maxDistance of the ray's origin
+    // along its direction (taken as it is, not normalised). False, with the record left as
+    // it was, when nothing is hit. Main thread.
+    virtual bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& hit) = 0;
 };
 
 inline IRaycast::~IRaycast() = default;

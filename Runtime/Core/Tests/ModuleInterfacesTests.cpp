@@ -20,6 +20,14 @@ template <> class FakeModule<IPhysics> : public RecordingPhysics
 template <> class FakeModule<IPhysics2D> : public IPhysics2D
 {
     ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
+    int32_t GetRayIntersection(const Ray&, float, int32_t, RaycastHit2DRecord*, int32_t) override
+    {
+        return 0;
+    }
+};
+template <> class FakeModule<IRaycast> : public IRaycast
+{
+    bool Raycast(const Ray&, float, int32_t, RaycastHitRecord&) override { return false; }
 };
 template <> class FakeModule<ITerrainManager> : public ITerrainManager
 {

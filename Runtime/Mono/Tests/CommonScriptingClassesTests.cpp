@@ -41,8 +41,10 @@ TEST(CommonScriptingClasses, TheEngineAssemblyFillsEveryRequiredSlotSilently)
     EXPECT_STREQ(mono_method_get_name(record.iEnumeratorMoveNext->monoMethod), "MoveNext");
     ASSERT_NE(record.setProjectFolder, nullptr);
     EXPECT_FALSE(record.setProjectFolder->isInstance);
+    EXPECT_EQ(record.raycastHit, EngineClass("RaycastHit"));
+    EXPECT_EQ(record.collider, EngineClass("Collider"));
     // Optional entries the engine assembly does not have yet stay empty.
-    EXPECT_EQ(record.raycastHit, nullptr);
+    EXPECT_EQ(record.collision, nullptr);
     EXPECT_EQ(record.gameCenterPlatform, nullptr);
     EXPECT_EQ(record.fireBannerWasClicked, nullptr);
     EXPECT_EQ(record.reserved100, nullptr);

@@ -1,8 +1,11 @@
 #include "Runtime/Platform/Shell/RenderSurfaceEntryPoints.h"
 
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GLES/ExternalRenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/RenderTargetsGLES20.h"
+#include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Player/Engine/Screenshot.h"
 
 namespace
@@ -17,6 +20,17 @@ bool IsGLES20Api(int api)
 RenderSurfaceGLES20* AsGLES20(RenderSurfaceHandle surface)
 {
     return static_cast<RenderSurfaceGLES20*>(surface);
+}
+
+// A null handle names no surface, so it matches nothing.
+bool RendersInto(const Camera& camera, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    if (depth != nullptr && camera.GetTargetDepthBuffer() == depth)
+        return true;
+    for (int32_t i = 0; color != nullptr && i < camera.GetTargetColorBufferCount(); ++i)
+        if (camera.GetTargetColorBuffer(i) == color)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -113,4 +127,19 @@ bool IsScreenshotRequested()
 void CaptureScreenshot()
 {
     CaptureScreenshotIfPending();
+}
+
+void DetachCamerasFromSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device != nullptr)
+        device->FinishRendering();
+    dynamic_array<int32_t> cameras(kMemTempAlloc);
+    FindAllDerivedObjectIDs(ClassID::Camera, &cameras, false);
+    for (const int32_t id : cameras)
+    {
+        auto* camera = static_cast<Camera*>(FindObjectInInstanceIDMap(id));
+        if (camera != nullptr && RendersInto(*camera, color, depth))
+            camera->SetTargetTexture(nullptr);
+    }
 }

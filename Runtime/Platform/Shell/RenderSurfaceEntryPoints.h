@@ -31,6 +31,9 @@ void SetBackBufferSurfaces(int api, RenderSurfaceHandle color, RenderSurfaceHand
 // its back-buffer pair bound. Nothing without a device.
 void BlitTargetToSystemBuffer(uint32_t texture, int32_t width, int32_t height, int32_t systemWidth,
                               int32_t systemHeight);
+// Before the surfaces go (a screen went away): waits for the device's work, then every camera
+// that renders into the colour or the depth surface draws to the screen again.
+void DetachCamerasFromSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth);
 // Whether a script asked for a screenshot file; CaptureScreenshot takes it from the bound
 // framebuffer.
 bool IsScreenshotRequested();

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Runtime/Platform/LocationService.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/PlatformObject.h"
 #include "Runtime/Platform/ReceivedNotifications.h"
+#include "Runtime/Platform/RemoteNotificationRegistration.h"
 
 TEST(InputStores, MotionLocationAndHeadingKeepWhatWasLastSet)
 {
@@ -77,4 +80,39 @@ TEST(InputStores, ReceivedNotificationsAreKeptInOrderUntilCleared)
     EXPECT_EQ(GetLocalNotificationCount(), 0);
     ClearRemoteNotifications();
     EXPECT_EQ(GetRemoteNotificationCount(), 0);
+}
+
+TEST(InputStores, TheRemoteRegistrationKeepsACopyOfTheLastTokenAndTheErrorText)
+{
+    EXPECT_FALSE(HasRemoteNotificationDeviceToken());
+    EXPECT_TRUE(GetRemoteNotificationDeviceToken().empty());
+    const uint8_t first[] = {1, 2, 3};
+    StoreRemoteNotificationDeviceToken(first);
+    uint8_t second[] = {9, 8};
+    StoreRemoteNotificationDeviceToken(second);
+    second[0] = 0;
+    ASSERT_TRUE(HasRemoteNotificationDeviceToken());
+    const std::span<const uint8_t> token = GetRemoteNotificationDeviceToken();
+    EXPECT_EQ(std::vector<uint8_t>(token.begin(), token.end()), (std::vector<uint8_t>{9, 8}));
+
+    EXPECT_EQ(GetRemoteNotificationRegistrationError(), "");
+    PlatformObject* offline = NewPlatformError(3010, "no network", "offline");
+    PlatformObject* silent = NewPlatformError(1, "", "no reason");
+    const struct
+    {
+        PlatformObject* error;
+        const char* stored;
+    } cases[] = {{offline, "no network"},
+                 {silent, "unknown error"},
+                 {offline, "no network"},
+                 {nullptr, "unknown error"}};
+    for (const auto& c : cases)
+    {
+        StoreRemoteNotificationRegistrationError(c.error);
+        EXPECT_EQ(GetRemoteNotificationRegistrationError(), c.stored);
+    }
+    VexelNSObject_ReleaseObject(offline);
+    VexelNSObject_ReleaseObject(silent);
+    // An error leaves the token.
+    EXPECT_TRUE(HasRemoteNotificationDeviceToken());
 }

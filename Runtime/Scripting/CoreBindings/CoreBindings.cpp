@@ -17,6 +17,8 @@ void AddCoreScriptBindings()
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();
     AddObjectInternalCalls();
+    AddPhysicsInternalCalls();
+    AddPhysics2DInternalCalls();
     AddPlayerPrefsInternalCalls();
     AddQuaternionInternalCalls();
     AddRandomInternalCalls();

@@ -282,7 +282,12 @@ bool SendScriptMessage(GameObject& gameObject, const char* name, ScriptingObject
     if (!gameObject.IsActive())
         return false;
     const int32_t gameObjectID = gameObject.GetInstanceID();
+    // Messages sent every frame (the mouse's) take no memory for the usual few behaviours.
+    constexpr int32_t kIDsOnStack = 16;
+    int32_t stackIDs[kIDsOnStack];
     dynamic_array<int32_t> behaviourIDs(kMemTempAlloc);
+    behaviourIDs.assign_external(stackIDs, stackIDs + kIDsOnStack);
+    behaviourIDs.resize_uninitialized(0);
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         if (gameObject.GetComponentClassIDAtIndex(i) != ClassID::MonoBehaviour)

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
 #include "Runtime/Platform/Shell/MainContextProvider.h"
+#include "Runtime/Platform/Shell/RenderSurfaceEntryPoints.h"
 
 namespace
 {
@@ -52,4 +61,68 @@ TEST(CreateScreenGfxDevice, MakesTheDeviceOfTheContextsApiAndSizesTheRenderWindo
 TEST(IsGLExtensionAvailable, WithoutACurrentContextNoExtensionIsAvailable)
 {
     EXPECT_FALSE(IsGLExtensionAvailable("GL_EXT_discard_framebuffer"));
+}
+
+namespace
+{
+class FinishCountingDevice final : public NullGfxDevice
+{
+public:
+    void FinishRendering() override { ++finishes; }
+    int finishes = 0;
+};
+
+void InstallCameraClasses()
+{
+    InstallGraphicsSceneClasses();
+    InstallGraphicsClasses();
+}
+
+// Draws into the colour and depth surfaces given (null: the back buffer's).
+Camera& AddCameraOn(SceneBuilder& scene, RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    Camera& camera = scene.AddComponent<Camera>(scene.CreateGameObject("Camera"), ClassID::Camera);
+    camera.SetEnabled(true);
+    const CameraRenderBuffer colorBuffer{0, color};
+    camera.SetTargetBuffers(1, &colorBuffer, CameraRenderBuffer{0, depth});
+    return camera;
+}
+
+void CheckCamerasLeaveTheirSurfaces()
+{
+    FinishCountingDevice device;
+    SetGfxDevice(&device);
+    StartSceneRuntime(&InstallCameraClasses);
+    SceneBuilder scene;
+    RenderSurfaceBase goneColor, goneDepth, otherColor, otherDepth;
+    Camera& onColor = AddCameraOn(scene, &goneColor, &otherDepth);
+    Camera& onDepth = AddCameraOn(scene, &otherColor, &goneDepth);
+    // Its depth is the back buffer's, null on this device: a null handle matches nothing.
+    Camera& elsewhere = AddCameraOn(scene, &otherColor, nullptr);
+    CHILD_CHECK(elsewhere.GetTargetDepthBuffer() == nullptr);
+    CHILD_CHECK(onColor.GetTargetColorBuffer(0) == &goneColor && onDepth.GetTargetDepthBuffer() == &goneDepth);
+
+    DetachCamerasFromSurface(&goneColor, nullptr);
+    CHILD_CHECK(device.finishes == 1);
+    CHILD_CHECK(onColor.GetTargetColorBuffer(0) == device.GetBackBufferColorSurface());
+    CHILD_CHECK(onColor.GetTargetDepthBuffer() == device.GetBackBufferDepthSurface());
+    CHILD_CHECK(onDepth.GetTargetColorBuffer(0) == &otherColor);
+    CHILD_CHECK(elsewhere.GetTargetColorBuffer(0) == &otherColor);
+
+    DetachCamerasFromSurface(nullptr, &goneDepth);
+    CHILD_CHECK(device.finishes == 2);
+    CHILD_CHECK(onDepth.GetTargetColorBuffer(0) == device.GetBackBufferColorSurface());
+    CHILD_CHECK(elsewhere.GetTargetColorBuffer(0) == &otherColor);
+}
+} // namespace
+
+// The object model starts once per process: the case runs in a child.
+TEST(DetachCamerasFromSurface, CamerasOnTheGoneSurfacesDrawToTheScreenAgain)
+{
+    EXPECT_EXIT(
+        {
+            CheckCamerasLeaveTheirSurfaces();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }

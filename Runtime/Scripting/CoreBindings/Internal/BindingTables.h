@@ -16,6 +16,8 @@ void AddLayerMaskInternalCalls();
 void AddMathfInternalCalls();
 void AddMatrix4x4InternalCalls();
 void AddObjectInternalCalls();
+void AddPhysicsInternalCalls();
+void AddPhysics2DInternalCalls();
 void AddPlayerPrefsInternalCalls();
 void AddQuaternionInternalCalls();
 void AddRandomInternalCalls();

@@ -267,6 +267,10 @@ class FakePhysics2D : public IPhysics2D, StubCollisionMaker
 {
 public:
     ScriptingObject* ConvertCollision2DToScripting(void* collision) override { return MakeStub(collision); }
+    int32_t GetRayIntersection(const Ray&, float, int32_t, RaycastHit2DRecord*, int32_t) override
+    {
+        return 0;
+    }
 };
 
 MessageData CollisionData(int32_t type, void* record)

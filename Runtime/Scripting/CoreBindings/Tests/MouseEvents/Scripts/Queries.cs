@@ -1,0 +1,38 @@
+using System.Text;
+using VexelEngine;
+
+namespace MouseEventTests
+{
+    // The scripts' ray queries, answered as text.
+    public static class Queries
+    {
+        // A 3D ray from (x, 0, -10) along z with a direction of the length:
+        // "<answer> <collider> <distance>".
+        public static string Raycast(float x, float length)
+        {
+            RaycastHit hit;
+            bool found = Physics.Raycast(new Vector3(x, 0.0f, -10.0f), new Vector3(0.0f, 0.0f, length), out hit,
+                                         100.0f, -1);
+            return found + " " + (hit.collider != null ? hit.collider.name : "null") + " " + hit.distance;
+        }
+
+        // The 2D colliders a ray from the origin along z meets, into an array of the length
+        // (none for -1): "<count>:" and then each element as "<collider>@<distance>", an
+        // element the query left as it was reading "-@-1".
+        public static string RayIntersections(int length)
+        {
+            RaycastHit2D[] results = length < 0 ? null : new RaycastHit2D[length];
+            for (int i = 0; i < length; ++i)
+                results[i].distance = -1.0f;
+            int count = Physics2D.GetRayIntersectionNonAlloc(new Ray(new Vector3(0.0f, 0.0f, -10.0f), Vector3.forward),
+                                                             results, 100.0f, -1);
+            StringBuilder text = new StringBuilder(count + ":");
+            for (int i = 0; i < length; ++i)
+            {
+                Collider2D collider = results[i].collider;
+                text.Append(" ").Append(collider != null ? collider.name : "-").Append("@").Append(results[i].distance);
+            }
+            return text.ToString();
+        }
+    }
+}
