@@ -108,6 +108,17 @@ private:
     GfxDeviceGLES20* m_Device = nullptr;
 };
 
+// A context of the given size for a raw GL benchmark; false (the benchmark skipped) when
+// none can be made.
+bool CreateRawContext(benchmark::State& state, GLTestContext& context, int width, int height)
+{
+    std::string error;
+    if (context.Create(2, width, height, error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 struct TexturedVertex
 {
     float position[3];
@@ -214,12 +225,8 @@ GLuint CompileProgram(const char* vertex, const char* fragment)
 void BM_VBODraws_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(state, context, 1, 1))
         return;
-    }
     InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     const GLuint program =
@@ -436,12 +443,8 @@ BENCHMARK(BM_Fill_Device)->Unit(benchmark::kMillisecond);
 void BM_Fill_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, kFillWidth, kFillHeight, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(state, context, kFillWidth, kFillHeight))
         return;
-    }
     InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     const GLuint program =
@@ -526,12 +529,8 @@ BENCHMARK_CAPTURE(BM_UploadChain_Device, ARGB32, kTexFormatARGB32)->Unit(benchma
 void BM_UploadChain_RawGL(benchmark::State& state, TextureFormat format)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(state, context, 1, 1))
         return;
-    }
     const GLFunctions& gl = GL();
     const std::vector<uint8_t> chain = MakeChain();
     std::vector<uint8_t> converted(size_t(kChainSize) * kChainSize * 4);
