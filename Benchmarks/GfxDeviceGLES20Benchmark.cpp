@@ -8,6 +8,13 @@
 //   quoted; one chunk per sprite and one chunk for all), and rings that re-specify.
 // - Fill, 640 x 1136: 4,000 blended 32 x 32 sprites through the dynamic buffer at most 1.2
 //   times the same sprites drawn by raw GL in one call.
+// - Upload of a 2048 x 2048 RGBA32 chain of 12 levels: at most 1.1 times the raw glTexImage2D
+//   loop; ARGB32 (converted): at most 1.1 times the blitter plus the raw upload.
+// - ReadbackImage of 640 x 1136 into RGBA32 from an RGBA8 target: the direct path at most 1.05
+//   times a raw glReadPixels(GL_RGBA) of the same framebuffer; the path through the RGBA32
+//   buffer (a read one pixel narrower than the image) at most 1.3 times.
+// - A render-target switch and draw pair per frame: no framebuffer made after the first frame
+//   ("framebuffers_made_after_first_frame").
 // Each frame ends with glFinish, so the driver's work is inside the time.
 
 #include <benchmark/benchmark.h>
@@ -32,6 +39,7 @@
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Image/ImageReference.h"
 
 namespace
 {
@@ -41,6 +49,8 @@ constexpr int kSprites = 1000;
 constexpr int kFillSprites = 4000;
 constexpr int kFillWidth = 640;
 constexpr int kFillHeight = 1136;
+constexpr int kChainSize = 2048;
+constexpr int kChainLevels = 12;
 
 const char kTexturedProgram[] = "#ifdef VERTEX\n"
                                 "attribute vec4 _glesVertex;\n"
@@ -97,6 +107,17 @@ private:
     GLTestContext m_Context;
     GfxDeviceGLES20* m_Device = nullptr;
 };
+
+// A context of the given size for a raw GL benchmark; false (the benchmark skipped) when
+// none can be made.
+bool CreateRawContext(benchmark::State& state, GLTestContext& context, int width, int height)
+{
+    std::string error;
+    if (context.Create(2, width, height, error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
 
 struct TexturedVertex
 {
@@ -204,12 +225,8 @@ GLuint CompileProgram(const char* vertex, const char* fragment)
 void BM_VBODraws_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(state, context, 1, 1))
         return;
-    }
     InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     const GLuint program =
@@ -426,12 +443,8 @@ BENCHMARK(BM_Fill_Device)->Unit(benchmark::kMillisecond);
 void BM_Fill_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, kFillWidth, kFillHeight, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(state, context, kFillWidth, kFillHeight))
         return;
-    }
     InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     const GLuint program =
@@ -479,4 +492,167 @@ void BM_Fill_RawGL(benchmark::State& state)
     gl.glDeleteProgram(program);
 }
 BENCHMARK(BM_Fill_RawGL)->Unit(benchmark::kMillisecond);
+
+// A 2048 x 2048 chain of 12 levels of 4-byte pixels, largest level first, not all zeros.
+std::vector<uint8_t> MakeChain()
+{
+    size_t bytes = 0;
+    for (int level = 0; level < kChainLevels; ++level)
+        bytes += size_t(kChainSize >> level) * size_t(kChainSize >> level) * 4;
+    std::vector<uint8_t> chain(bytes);
+    for (size_t i = 0; i < bytes; ++i)
+        chain[i] = uint8_t(i * 7 + (i >> 12));
+    return chain;
+}
+
+void BM_UploadChain_Device(benchmark::State& state, TextureFormat format)
+{
+    DeviceScope scope(state, 1, 1);
+    if (!scope.Ok())
+        return;
+    GfxDeviceGLES20& device = scope.Device();
+    const std::vector<uint8_t> chain = MakeChain();
+    const TextureID texture = CreateTextureID();
+    for (auto _ : state)
+    {
+        device.UploadTexture2D(texture, 2, chain.data(), chain.size(), kChainSize, kChainSize, format,
+                               kChainLevels, 0, 0, 0, 0);
+        GL().glFinish();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(chain.size()));
+    device.DeleteTexture(texture);
+}
+BENCHMARK_CAPTURE(BM_UploadChain_Device, RGBA32, kTexFormatRGBA32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UploadChain_Device, ARGB32, kTexFormatARGB32)->Unit(benchmark::kMillisecond);
+
+// The same chain by hand: for ARGB32 each level goes through the blitter into RGBA32 first.
+void BM_UploadChain_RawGL(benchmark::State& state, TextureFormat format)
+{
+    GLTestContext context;
+    if (!CreateRawContext(state, context, 1, 1))
+        return;
+    const GLFunctions& gl = GL();
+    const std::vector<uint8_t> chain = MakeChain();
+    std::vector<uint8_t> converted(size_t(kChainSize) * kChainSize * 4);
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (auto _ : state)
+    {
+        const uint8_t* level = chain.data();
+        for (int index = 0; index < kChainLevels; ++index)
+        {
+            const int size = kChainSize >> index;
+            const uint8_t* pixels = level;
+            if (format != kTexFormatRGBA32)
+            {
+                BlitImage(ImageReference(size, size, size * 4, kTexFormatRGBA32, converted.data()),
+                          ImageReference(size, size, size * 4, format, const_cast<uint8_t*>(level)), 0);
+                pixels = converted.data();
+            }
+            gl.glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            level += size_t(size) * size_t(size) * 4;
+        }
+        gl.glFinish();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(chain.size()));
+    gl.glDeleteTextures(1, &texture);
+}
+BENCHMARK_CAPTURE(BM_UploadChain_RawGL, RGBA32, kTexFormatRGBA32)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_UploadChain_RawGL, ARGB32, kTexFormatARGB32)->Unit(benchmark::kMillisecond);
+
+enum class Readback
+{
+    // The image's width: the driver reads straight into it.
+    kDirect,
+    // One pixel narrower than the image: through the RGBA32 buffer and the blitter.
+    kThroughBuffer,
+    // glReadPixels(GL_RGBA) of the whole framebuffer the device bound.
+    kRawGL,
+};
+
+void BM_ReadbackImage(benchmark::State& state, Readback path)
+{
+    DeviceScope scope(state, 1, 1);
+    if (!scope.Ok())
+        return;
+    GfxDeviceGLES20& device = scope.Device();
+    RenderSurfaceHandle target = device.CreateRenderColorSurface(CreateTextureID(), kFillWidth, kFillHeight,
+                                                                 1, 0, 2, kRTFormatARGB32, 0);
+    device.SetRenderTargets(1, &target, nullptr, 0, -1);
+    device.Clear(kGfxClearColor, ColorRGBAf{0.25f, 0.5f, 0.75f, 1.0f}, 1.0f, 0);
+    std::vector<uint8_t> pixels(size_t(kFillWidth) * kFillHeight * 4);
+    ImageReference image(kFillWidth, kFillHeight, kFillWidth * 4, kTexFormatRGBA32, pixels.data());
+    const int width = path == Readback::kThroughBuffer ? kFillWidth - 1 : kFillWidth;
+    // Binds the target, as every read does.
+    device.ReadbackImage(image, 0, 0, width, kFillHeight, 0, 0);
+    for (auto _ : state)
+    {
+        if (path == Readback::kRawGL)
+            GL().glReadPixels(0, 0, kFillWidth, kFillHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        else
+            device.ReadbackImage(image, 0, 0, width, kFillHeight, 0, 0);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(width) * kFillHeight * 4);
+    RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+    device.DestroyRenderSurface(target);
+}
+BENCHMARK_CAPTURE(BM_ReadbackImage, Direct, Readback::kDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadbackImage, ThroughBuffer, Readback::kThroughBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadbackImage, RawGL, Readback::kRawGL)->Unit(benchmark::kMillisecond);
+
+// Per frame: a quad into a 64 x 64 target, then one into the back buffer.
+void BM_TargetSwitchAndDraw(benchmark::State& state)
+{
+    DeviceScope scope(state, 64, 64);
+    if (!scope.Ok())
+        return;
+    GfxDeviceGLES20& device = scope.Device();
+    RenderSurfaceHandle target =
+        device.CreateRenderColorSurface(CreateTextureID(), 64, 64, 1, 0, 2, kRTFormatARGB32, 0);
+    RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+    RenderSurfaceHandle backDepth = device.GetBackBufferDepthSurface();
+    const auto quad = [&device]
+    {
+        device.ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+        for (const auto& corner : corners)
+        {
+            device.ImmediateColor(1.0f, 0.5f, 0.25f, 1.0f);
+            device.ImmediateVertex(corner[0], corner[1], -1.0f);
+        }
+        device.ImmediateEnd();
+    };
+    const auto frame = [&]
+    {
+        device.SetRenderTargets(1, &target, nullptr, 0, -1);
+        device.SetTextureCombinersThreadable(TextureCombiners{}, nullptr, nullptr);
+        quad();
+        device.SetRenderTargets(1, &back, backDepth, 0, -1);
+        quad();
+        GL().glFinish();
+    };
+    frame();
+    int framebuffersMade = 0;
+    int bindsPerFrame = 0;
+    {
+        // Counted over later frames, outside the timing.
+        constexpr int kCountedFrames = 10;
+        ScopedGLCallCheck calls;
+        for (int i = 0; i < kCountedFrames; ++i)
+            frame();
+        framebuffersMade = calls.Count(kGLFunction_glGenFramebuffers);
+        bindsPerFrame = calls.Count(kGLFunction_glBindFramebuffer) / kCountedFrames;
+    }
+    for (auto _ : state)
+        frame();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["framebuffers_made_after_first_frame"] = framebuffersMade;
+    state.counters["framebuffer_binds_per_frame"] = bindsPerFrame;
+    device.DestroyRenderSurface(target);
+}
+BENCHMARK(BM_TargetSwitchAndDraw)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -137,6 +137,11 @@ public:
     void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
     void DiscardContents(RenderSurfaceHandle& surface) override;
     RenderSurfaceHandle GetActiveRenderColorSurface(int32_t) override { return m_Targets.pending.color[0]; }
+    // The active colour surface's format (the back buffer's when rendering to the screen or
+    // into a surface without colour) when render textures of it are supported, else ARGB32.
+    RenderTextureFormat GetDefaultRTFormat() const override;
+    // Half-float when supported, else the default format.
+    RenderTextureFormat GetDefaultHDRRTFormat() const override;
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_Targets.pending.depth; }
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
 

@@ -433,6 +433,23 @@ void GfxDeviceGLES20::InitBackBuffer()
     m_Targets.backBufferInitialised = true;
 }
 
+RenderTextureFormat GfxDeviceGLES20::GetDefaultRTFormat() const
+{
+    const RenderSurfaceGLES20* active = m_Targets.pending.color[0];
+    const bool ownColor = active != nullptr && !active->backBuffer && active != &m_Targets.nullColor &&
+                          !IsDepthRTFormat(active->format);
+    const int32_t format = ownColor ? active->format : m_Targets.backBufferColorFormat;
+    const bool supported = format >= 0 && format < kRenderTextureFormatCount &&
+                           GetGraphicsCaps().supportsRenderTextureFormat[format];
+    return supported ? static_cast<RenderTextureFormat>(format) : kRTFormatARGB32;
+}
+
+RenderTextureFormat GfxDeviceGLES20::GetDefaultHDRRTFormat() const
+{
+    return GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf] ? kRTFormatARGBHalf
+                                                                            : GetDefaultRTFormat();
+}
+
 void GfxDeviceGLES20::ClearFramebufferCache()
 {
     m_Targets.framebuffers.clear();

@@ -1,11 +1,14 @@
 // The first scenes drawn through the device onto the 64 x 64 surface, checked pixel by pixel
-// (exact bytes or within one): clears, vertex colours, alpha test, fog and stencil.
+// (exact bytes or within one): clears, vertex colours, alpha test, fog and stencil, a texture
+// times the vertex colour, and a render target sampled in a second pass.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <vector>
 
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 
@@ -190,5 +193,112 @@ TEST_F(PixelsGLES20, AfterAReloadEveryBufferIsLostAndAReuploadDrawsTheSamePixels
     EXPECT_FALSE(vbo->IsVertexBufferLost());
     EXPECT_EQ(draw(), before);
     Device().DeleteVBO(vbo);
+}
+
+// A 2 x 2 texture of four colours, point-sampled and clamped.
+TextureID FourTexels(GfxDeviceGLES20& device, const std::array<Rgba, 4>& texels)
+{
+    std::vector<uint8_t> bytes;
+    for (const Rgba& texel : texels)
+        bytes.insert(bytes.end(), texel.begin(), texel.end());
+    const TextureID texture = CreateTextureID();
+    device.UploadTexture2D(texture, 2, bytes.data(), bytes.size(), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0, 0);
+    device.SetTextureParams(texture, 2, 0, 1, 1, false, 0);
+    return texture;
+}
+
+TEST_F(PixelsGLES20, ATextureModulatedByTheVertexColourGivesTheirProduct)
+{
+    Opaque();
+    const std::array<Rgba, 4> texels = {Rgba{200, 100, 40, 255}, Rgba{255, 255, 255, 255},
+                                        Rgba{0, 60, 120, 255}, Rgba{90, 180, 250, 255}};
+    const TextureID texture = FourTexels(Device(), texels);
+    const ColorRGBAf tint{0.5f, 0.25f, 1.0f, 1.0f};
+    const auto expectProduct = [&]
+    {
+        // Texel (i, j) covers the quad's quarter from (8 + 24i, 8 + 24j).
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i)
+            {
+                const Rgba& texel = texels[size_t(j * 2 + i)];
+                ExpectPixel(20 + 24 * i, 20 + 24 * j,
+                            {uint8_t(texel[0] * tint.r + 0.5f), uint8_t(texel[1] * tint.g + 0.5f),
+                             uint8_t(texel[2] * tint.b + 0.5f), 255});
+            }
+    };
+    {
+        SCOPED_TRACE("fixed-function stage: texture times primary colour");
+        constexpr uint32_t kTextureTimesPrimary = (1u << 16) | (1u << 8) | 3u | (1u << 24);
+        GfxTextureStage stage;
+        stage.colorCombiner = stage.alphaCombiner = kTextureTimesPrimary;
+        TextureCombiners combiners;
+        combiners.stageCount = 1;
+        combiners.stages = &stage;
+        TexEnvData slot;
+        slot.textureID = texture;
+        slot.flags = 2 | kTexEnvIdentityMatrix;
+        const Vector4f constant(0, 0, 0, 0);
+        Device().SetTextureCombinersThreadable(combiners, &slot, &constant);
+        Device().ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][4] = {{8, 8, 0, 0}, {56, 8, 1, 0}, {56, 56, 1, 1}, {8, 56, 0, 1}};
+        for (const auto& corner : corners)
+        {
+            Device().ImmediateColor(tint.r, tint.g, tint.b, tint.a);
+            Device().ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
+            Device().ImmediateVertex(corner[0], corner[1], -1.0f);
+        }
+        Device().ImmediateEnd();
+        expectProduct();
+    }
+    {
+        SCOPED_TRACE("GLSL program");
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        TexturedDrawing drawing(Device(), texture);
+        drawing.Quad(8, 8, 56, 56, tint);
+        expectProduct();
+    }
+    Device().DeleteTexture(texture);
+}
+
+TEST_F(PixelsGLES20, ATargetRenderedIntoThenSampledInASecondPassShowsItsContents)
+{
+    Opaque();
+    const TextureID texture = CreateTextureID();
+    RenderSurfaceHandle target =
+        Device().CreateRenderColorSurface(texture, 16, 16, 1, 0, 2, kRTFormatARGB32, 0);
+    ASSERT_NE(target, nullptr);
+    Device().SetRenderTargets(1, &target, nullptr, 0, -1);
+    SetFlatDrawing(16, 16);
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    // Four quarters of the target, each its own colour, untextured (creating the surface
+    // bound its texture).
+    Device().SetTextureCombinersThreadable(TextureCombiners{}, nullptr, nullptr);
+    const ColorRGBAf quarters[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    for (int q = 0; q < 4; ++q)
+    {
+        const float x = float(q % 2 * 8), y = float(q / 2 * 8);
+        const ColorRGBAf& c = quarters[q];
+        Quad(x, y, x + 8, y + 8, -1.0f, {c, c, c, c});
+    }
+
+    RenderSurfaceHandle back = Device().GetBackBufferColorSurface();
+    Device().SetRenderTargets(1, &back, Device().GetBackBufferDepthSurface(), 0, -1);
+    SetFlatDrawing();
+    Device().SetTextureParams(texture, 2, 0, 1, 1, false, 0);
+    {
+        TexturedDrawing drawing(Device(), texture);
+        // One texel per pixel.
+        drawing.Quad(24, 24, 40, 40);
+    }
+    for (int q = 0; q < 4; ++q)
+    {
+        const ColorRGBAf& c = quarters[q];
+        const Rgba expected{uint8_t(c.r * 255), uint8_t(c.g * 255), uint8_t(c.b * 255), 255};
+        for (const auto& [dx, dy] : {std::pair{0, 0}, std::pair{7, 7}})
+            ExpectPixel(24 + q % 2 * 8 + dx, 24 + q / 2 * 8 + dy, expected);
+    }
+    ExpectPixel(23, 23, {0, 0, 0, 255});
+    ExpectPixel(40, 40, {0, 0, 0, 255});
+    Device().DestroyRenderSurface(target);
 }
 } // namespace

@@ -236,6 +236,37 @@ TEST_F(RenderTargetsGLES20, TheBackBufferFormatFollowsItsChannelBitsAndIsNeverGr
     EXPECT_EQ(TotalCalls(), 0);
 }
 
+TEST_F(RenderTargetsGLES20, TheDefaultFormatsFollowTheActiveColourSurfaceWhereSupported)
+{
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.supportsRenderTextureFormat[kRTFormatRGB565] = true;
+    RenderSurfaceHandle rgb565 = Color(8, kRTFormatRGB565);
+    RenderSurfaceHandle depthOnly = Color(8, kRTFormatDepth);
+    struct Case
+    {
+        const char* name;
+        RenderSurfaceHandle color;
+        bool rgb565Supported;
+        bool halfSupported;
+        RenderTextureFormat format;
+        RenderTextureFormat hdrFormat;
+    };
+    for (const Case& c :
+         {Case{"back buffer", m_BackColor, true, true, kRTFormatARGB32, kRTFormatARGBHalf},
+          Case{"RGB565 target", rgb565, true, true, kRTFormatRGB565, kRTFormatARGBHalf},
+          Case{"no half-float", rgb565, true, false, kRTFormatRGB565, kRTFormatRGB565},
+          Case{"RGB565 unsupported", rgb565, false, false, kRTFormatARGB32, kRTFormatARGB32},
+          Case{"no colour storage", depthOnly, true, false, kRTFormatARGB32, kRTFormatARGB32}})
+    {
+        SCOPED_TRACE(c.name);
+        caps.supportsRenderTextureFormat[kRTFormatRGB565] = c.rgb565Supported;
+        caps.supportsRenderTextureFormat[kRTFormatARGBHalf] = c.halfSupported;
+        Target(c.color);
+        EXPECT_EQ(Device().GetDefaultRTFormat(), c.format);
+        EXPECT_EQ(Device().GetDefaultHDRRTFormat(), c.hdrFormat);
+    }
+}
+
 TEST_F(RenderTargetsGLES20, ResolvesOfOtherThanColourOrOfMissingBuffersWarnAndDoNothing)
 {
     RenderSurfaceHandle texture = Color(16);
