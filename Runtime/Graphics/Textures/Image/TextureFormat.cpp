@@ -87,16 +87,18 @@ int64_t CalculateImageSize64(int width, int height, TextureFormat format)
     case kTexFormatPVRTC_RGB2:
     case kTexFormatPVRTC_RGBA2:
         return bits(16, 8, 2);
+    // ETC and EAC data is whole 4x4 blocks: a side that is no multiple of 4 still takes
+    // its last block whole (6x6 is four 8-byte blocks, not 6 x 6 x 4 bits).
     case kTexFormatETC_RGB4:
     case kTexFormatEAC_R:
     case kTexFormatEAC_R_SIGNED:
     case kTexFormatETC2_RGB:
     case kTexFormatETC2_RGBA1:
-        return bits(4, 4, 4);
+        return blocks(4) * 8;
     case kTexFormatEAC_RG:
     case kTexFormatEAC_RG_SIGNED:
     case kTexFormatETC2_RGBA8:
-        return bits(4, 4, 8);
+        return blocks(4) * 16;
     case 38:
     case 39:
     case 40:

@@ -21,6 +21,8 @@ TEST(TextureFormatTests, ImageSizes)
                               {8, 8, kTexFormatPVRTC_RGB4, 32},
                               {3, 3, kTexFormatETC2_RGBA8, 16},
                               {2, 2, kTexFormatETC_RGB4, 8},
+                              {6, 6, kTexFormatETC2_RGB, 32},
+                              {6, 10, kTexFormatEAC_RG, 96},
                               {13, 13, 59, 64},
                               {64, 64, 39, 0},
                               {3, 2, kTexFormatRGB24, 18},
