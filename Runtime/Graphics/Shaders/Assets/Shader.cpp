@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Shaders/Assets/ProgramFailures.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderBuilder.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -19,12 +20,10 @@ namespace
 // Main thread.
 Shader* g_ErrorShader = nullptr;
 ShaderKit::RuntimeShader* g_ErrorForm = nullptr;
-ShaderMaterialHooks g_MaterialHooks;
-
 void ClearMaterialPassData()
 {
-    if (g_MaterialHooks.clearCachedPassData != nullptr)
-        g_MaterialHooks.clearCachedPassData();
+    if (const auto clear = HookSlot<ShaderMaterialHooks>::Get().clearCachedPassData)
+        clear();
 }
 
 void SetErrorForm(ShaderKit::RuntimeShader* form)
@@ -49,11 +48,6 @@ void CollectLoadedShaders(dynamic_array<Shader*>& shaders)
         shaders.push_back(static_cast<Shader*>(object));
 }
 } // namespace
-
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks)
-{
-    g_MaterialHooks = hooks;
-}
 
 Shader::Shader(MemoryLabel label) : TextAsset(label), m_Dependencies(label)
 {
@@ -351,8 +345,8 @@ void Shader::ReloadShaders(const dynamic_array<Shader*>& shaders)
         shader->Parse(shader->GetScript().data(), shader->GetScript().size());
         shader->CacheShadowPasses();
     }
-    if (g_MaterialHooks.updateStateHashes != nullptr)
-        g_MaterialHooks.updateStateHashes();
+    if (const auto update = HookSlot<ShaderMaterialHooks>::Get().updateStateHashes)
+        update();
 }
 
 void Shader::ReloadAllShaders()

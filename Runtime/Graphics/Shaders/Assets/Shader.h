@@ -109,12 +109,3 @@ private:
     // While its own build runs: a look-up of it then finds nothing (cycles).
     bool m_BeingBuilt = false;
 };
-
-// Material hook of a device reset: refresh every loaded material's keys. Owner: the
-// materials; empty: nothing to refresh.
-struct ShaderMaterialHooks
-{
-    void (*clearCachedPassData)() = nullptr;
-    void (*updateStateHashes)() = nullptr;
-};
-void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks);

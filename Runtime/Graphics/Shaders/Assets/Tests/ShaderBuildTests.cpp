@@ -3,9 +3,11 @@
 #include <string>
 
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Graphics/Shaders/Assets/ProgramFailures.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderBuilder.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderAssetTestSupport.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/ParseErrors.h"
@@ -291,9 +293,11 @@ TEST_F(ShaderBuild, DeviceResetParsesEveryShaderAgainButTheErrorShader)
     Shader* broken = Make("Shader \"B\" {");
     static int refreshed = 0;
     refreshed = 0;
-    SetShaderMaterialHooks({nullptr, [] { ++refreshed; }});
-    Shader::ReloadAllShaders();
-    SetShaderMaterialHooks({});
+    {
+        ScopedHookOverride<ShaderMaterialHooks> hooks;
+        hooks.Entries().updateStateHashes = [] { ++refreshed; };
+        Shader::ReloadAllShaders();
+    }
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(error->GetParsedForm(), errorForm);
     EXPECT_EQ(broken->GetParsedForm(), errorForm);
