@@ -6,7 +6,6 @@
 namespace
 {
 // Main thread.
-int32_t g_ErrorShaderInstanceID = 0;
 int32_t g_SceneFogMode = 0;
 } // namespace
 
@@ -17,20 +16,9 @@ void CreateShaderPropertyGlobals()
 
 void ReleaseShaderPropertyGlobals()
 {
-    g_ErrorShaderInstanceID = 0;
     g_SceneFogMode = 0;
     ShaderKit::ReleaseGlobalPropertySheet();
     ShaderKit::CleanupParserTables();
-}
-
-void LoadErrorShader(int32_t errorShaderInstanceID)
-{
-    g_ErrorShaderInstanceID = errorShaderInstanceID;
-}
-
-int32_t GetErrorShaderInstanceID()
-{
-    return g_ErrorShaderInstanceID;
 }
 
 void SetSceneFogMode(int32_t mode)
@@ -42,5 +30,3 @@ int32_t GetSceneFogMode()
 {
     return g_SceneFogMode;
 }
-
-void UnloadAllParsedShaders() {}

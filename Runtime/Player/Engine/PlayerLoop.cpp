@@ -169,6 +169,7 @@ void RunFrame(GfxDevice* device, bool presentsAtFrameEnd)
         PresentFrameIfNeeded(presentsAtFrameEnd);
     }
 
+    Call(services.replaceFailedShaders);
     Call(services.removeIntermediateRenderers);
     if (services.applyRequestedResolution != nullptr && services.applyRequestedResolution())
     {

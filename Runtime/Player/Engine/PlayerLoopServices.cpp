@@ -8,7 +8,7 @@
 #include "Runtime/Graphics/Camera/CameraRendering.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
-#include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
@@ -119,7 +119,8 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.applyRequestedResolution = &ApplyRequestedResolution;
     services.clearInputFrameState = [] { GetInputManager().ClearFrameState(); };
     services.clearInputEvents = &ClearInputEventQueue;
-    services.releaseUnloadedShaders = &UnloadAllParsedShaders;
+    services.releaseUnloadedShaders = &Shader::UnloadAllParsedShaders;
+    services.replaceFailedShaders = &Shader::ReplaceFailedShadersWithErrorShader;
     services.resetInputAxes = [] { GetInputManager().ResetInputAxes(); };
     services.memoryFrameEnd = &MemoryManagerFrameEnd;
     return services;

@@ -51,6 +51,8 @@ struct PlayerLoopServices
     void (*clearInputFrameState)() = nullptr;
     void (*clearInputEvents)() = nullptr;
     void (*releaseUnloadedShaders)() = nullptr;
+    // After rendering: shaders whose programs failed draw with the error shader from now on.
+    void (*replaceFailedShaders)() = nullptr;
     void (*resetInputAxes)() = nullptr;
     void (*memoryFrameEnd)() = nullptr;
     void (*deliverGameCenterCallback)() = nullptr;

@@ -31,8 +31,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Shaders/Assets/CachedShaderPass.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
-#include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
@@ -66,7 +66,6 @@ constexpr size_t kMainThreadTempStackSize = 128 * 1024;
 
 constexpr const char* kBuiltinResourcesPath = "library/vexel default resources";
 constexpr const char* kBuiltinResourcesFile = "Data/vexel default resources";
-constexpr const char* kErrorShaderName = "Internal-ErrorShader.shader";
 constexpr const char* kDefaultFontName = "Arial.ttf";
 constexpr const char* kBuiltinExtraResources = "Resources/vexel_builtin_extra";
 
@@ -239,7 +238,7 @@ bool InitializeEngineGraphics()
     GetBuiltinResourceTable().RegisterResources(
         [](const core::string& path, int32_t localID)
         { return GetPersistentManager().PathAndLocalIDToInstanceID(path, localID); });
-    LoadErrorShader(GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Shader, kErrorShaderName));
+    Shader::GetDefault();
     g_GraphicsInitialized = true;
     GetGlobalCallbacks().events[kGlobalCallbackGraphicsInitialized].Invoke();
     return true;

@@ -58,6 +58,7 @@ public:
     GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
     GpuProgramParameters& GetParameters(int fogMode) const { return *m_ParameterSets[fogMode]; }
     const VertexChannelMap& GetChannels() const { return m_Channels; }
+    void SetChannels(const VertexChannelMap& channels) { m_Channels = channels; }
 
 private:
     void ReleaseParameterSets();

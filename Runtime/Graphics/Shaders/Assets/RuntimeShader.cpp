@@ -77,6 +77,12 @@ const core::string* RuntimeShader::FindDependencyShaderName(core::string_view na
     return nullptr;
 }
 
+void RuntimeShader::RemoveSubShader(int32_t index)
+{
+    VEXEL_DELETE(m_SubShaders[index], kMemShader);
+    m_SubShaders.erase(m_SubShaders.begin() + index);
+}
+
 void RuntimeShader::AddDependency(core::string_view dependency, core::string_view shaderName)
 {
     m_Dependencies.emplace_back(core::string(dependency), core::string(shaderName));

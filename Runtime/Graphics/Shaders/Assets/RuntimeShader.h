@@ -27,6 +27,8 @@ public:
 
     // Takes ownership.
     void AddSubShader(SubShader* subShader) { m_SubShaders.push_back(subShader); }
+    // Destroys the sub-shader at `index`.
+    void RemoveSubShader(int32_t index);
     // Re-reads the tags when `lod` differs from the stored one (-1: the global maximum).
     void SetMaximumLOD(int32_t lod);
     int32_t GetMaximumLOD() const { return m_MaximumLOD; }

@@ -2,8 +2,19 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
 
 void InstallShaderAssetClasses()
 {
     InstallClassImplementation(ClassID::CGProgram, LabelConstructedClass<CGProgram>());
+    InstallClassImplementation(ClassID::Shader, LabelConstructedClass<Shader>());
+    InstallClassImplementation(ClassID::ScriptMapper, LabelConstructedClass<ScriptMapper>());
+}
+
+void CleanupShaderSystem()
+{
+    Shader::DestroyErrorShaderForm();
+    ReleaseShaderPropertyGlobals();
 }

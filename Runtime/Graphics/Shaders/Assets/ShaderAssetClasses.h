@@ -4,3 +4,6 @@
 // before class registration (after the script classes, whose text asset they build on).
 
 void InstallShaderAssetClasses();
+// The shader system's engine clean-up: the error shader's runtime form, then the global
+// properties (which the form's sheets were made against).
+void CleanupShaderSystem();

@@ -114,6 +114,8 @@ void Pass::SetProgram(int kind, Program* program)
 
 void Pass::ComputeChannels(const PropertySheet& sheet)
 {
+    if (m_ChannelsFromText)
+        return;
     m_Channels = VertexChannelMap();
     m_Channels.Bind(kPositionChannel, kPositionInput);
     if (m_State.lighting)

@@ -84,6 +84,12 @@ public:
     // The channels the pass reads (its map's, refreshed for `sheet`, and its programs').
     uint32_t GetChannels(const PropertySheet& sheet);
     const VertexChannelMap& GetChannelMap() const { return m_Channels; }
+    // The bindings a text wrote; without them the map is computed on first use.
+    void SetChannelMap(const VertexChannelMap& channels)
+    {
+        m_Channels = channels;
+        m_ChannelsFromText = true;
+    }
 
     // The key of the pass's programs for a draw with `keywords` (a material's shadow passes):
     // the pass's serial and the keywords, then the values `sheet` gives the parameters of the
@@ -123,6 +129,7 @@ private:
     // Tells passes apart in program keys: distinct for every pass made.
     uint32_t m_Serial;
     VertexChannelMap m_Channels;
+    bool m_ChannelsFromText = false;
     uint32_t m_ProgramChannels = 0;
     core::string m_Name;
     PassType m_Kind;

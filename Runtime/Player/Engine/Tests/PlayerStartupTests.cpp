@@ -220,9 +220,7 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             // its entries, kept by reference until first use.
             const BuiltinResourceTable& builtins = GetBuiltinResourceTable();
             CHILD_CHECK(builtins.IsFilled());
-            CHILD_CHECK(GetErrorShaderInstanceID() != 0);
-            CHILD_CHECK(GetErrorShaderInstanceID() ==
-                        builtins.GetResourceInstanceID(ClassID::Shader, "Internal-ErrorShader.shader"));
+            CHILD_CHECK(builtins.GetResourceInstanceID(ClassID::Shader, "Internal-ErrorShader.shader") != 0);
             CHILD_CHECK(GetIMGUIManager()->GetDefaultFont() ==
                         builtins.GetResourceInstanceID(ClassID::Font, "Arial.ttf"));
             CHILD_CHECK(GetIMGUIManager()->GetDefaultFont() != 0);
@@ -400,6 +398,7 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
                      reinterpret_cast<const void*>(services.removeIntermediateRenderers),
                      reinterpret_cast<const void*>(services.clearInputEvents),
                      reinterpret_cast<const void*>(services.releaseUnloadedShaders),
+                     reinterpret_cast<const void*>(services.replaceFailedShaders),
                      reinterpret_cast<const void*>(services.memoryFrameEnd)})
                 CHILD_CHECK(filled != nullptr);
 
