@@ -316,7 +316,9 @@ LocalLightContext MakeContext(const SceneCullingParameters& parameters)
     context.clipPlane = Plane(view, distance - 1e-4f * std::fabs(distance));
     context.nearClip = parameters.nearClip;
     context.farClip = parameters.farClip;
-    context.shadowDistance = std::min(GetCurrentShadowDistance(), parameters.farClip);
+    const QualitySettings* quality = TryGetQualitySettings();
+    const float qualityDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
+    context.shadowDistance = std::min(qualityDistance, parameters.farClip);
     context.shadowsPossible = context.shadowDistance > parameters.nearClip;
     context.worldToClip = &parameters.worldToClip;
     return context;

@@ -1,30 +1,29 @@
 #include "Runtime/Graphics/Camera/LightShaderProperties.h"
 
-#include "Runtime/Graphics/Shaders/BuiltinPropertyNames.h"
-
 namespace
 {
-int32_t BuiltinVectorIndex(const char* name)
+// Interning builds the built-in name tables on first use.
+int32_t BuiltinValueIndex(const char* name)
 {
-    int32_t index = 0;
-    FindBuiltinVector(name, &index);
-    return index;
+    FastPropertyName property;
+    property.Init(name);
+    return property.GetBuiltinIndex();
 }
 
 LightShaderProperties LookUp()
 {
     LightShaderProperties properties;
-    properties.lightColor = BuiltinVectorIndex("_LightColor0");
-    properties.worldSpaceLightPosition = BuiltinVectorIndex("_WorldSpaceLightPos0");
-    properties.fourLightPositionX = BuiltinVectorIndex("vexel_4LightPosX0");
-    properties.fourLightPositionY = BuiltinVectorIndex("vexel_4LightPosY0");
-    properties.fourLightPositionZ = BuiltinVectorIndex("vexel_4LightPosZ0");
-    properties.fourLightAttenuation = BuiltinVectorIndex("vexel_4LightAtten0");
+    properties.lightColor = BuiltinValueIndex("_LightColor0");
+    properties.worldSpaceLightPosition = BuiltinValueIndex("_WorldSpaceLightPos0");
+    properties.fourLightPositionX = BuiltinValueIndex("vexel_4LightPosX0");
+    properties.fourLightPositionY = BuiltinValueIndex("vexel_4LightPosY0");
+    properties.fourLightPositionZ = BuiltinValueIndex("vexel_4LightPosZ0");
+    properties.fourLightAttenuation = BuiltinValueIndex("vexel_4LightAtten0");
     const char* const kHarmonics[] = {"vexel_SHAr", "vexel_SHAg", "vexel_SHAb", "vexel_SHBr",
                                       "vexel_SHBg", "vexel_SHBb", "vexel_SHC"};
     for (int i = 0; i < 7; ++i)
-        properties.sphericalHarmonics[i] = BuiltinVectorIndex(kHarmonics[i]);
-    FindBuiltinMatrix("_LightMatrix0", &properties.lightMatrix);
+        properties.sphericalHarmonics[i] = BuiltinValueIndex(kHarmonics[i]);
+    properties.lightMatrix = BuiltinValueIndex("_LightMatrix0");
     properties.lightTexture.Init("_LightTexture0");
     properties.vertexLightKeyword = GetOrCreateShaderKeyword("VERTEXLIGHT_ON");
     return properties;
