@@ -336,7 +336,7 @@ bool UsesLightProbesInPlaceOfLightmaps(const SceneCullingParameters& parameters,
 void CullLightsForCamera(const SceneCullingParameters& parameters, CullResults& results)
 {
     CullLights(parameters, results.lights);
-    results.shadowedLights.clear();
+    results.shadowedLights.resize_uninitialized(0);
     const QualitySettings* quality = TryGetQualitySettings();
     if (quality == nullptr || quality->GetCurrent().shadows == 0)
         return;
@@ -421,17 +421,18 @@ CulledLightSet::CulledLightSet()
 
 void CulledLightSet::Clear()
 {
-    lights.clear();
+    // Sizes to 0, keeping the storage for the next cull.
+    lights.resize_uninitialized(0);
     hasMainLight = false;
     directionalCount = visibleSpotCount = visiblePointCount = 0;
     offScreenSpotCount = offScreenPointCount = 0;
-    spheres.clear();
-    localLights.clear();
-    directionalLights.clear();
-    visible.clear();
-    offScreenSpots.clear();
-    offScreenPoints.clear();
-    bandFades.clear();
+    spheres.resize_uninitialized(0);
+    localLights.resize_uninitialized(0);
+    directionalLights.resize_uninitialized(0);
+    visible.resize_uninitialized(0);
+    offScreenSpots.resize_uninitialized(0);
+    offScreenPoints.resize_uninitialized(0);
+    bandFades.resize_uninitialized(0);
 }
 
 void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
