@@ -161,8 +161,8 @@ TEST_F(LightCullingTest, TheSetIsOrderedByKindWithCountsAtTheBoundaries)
     Light& visibleSpot = Add(Light::kSpot);
     Light& mainDirectional = Add(Light::kDirectional);
     const CulledLightSet& set = Cull();
-    EXPECT_EQ(CulledLights(), (std::vector<Light*>{&mainDirectional, &dimDirectional, &visibleSpot, &visiblePoint,
-                                                   &bandSpot, &bandPoint}));
+    EXPECT_EQ(CulledLights(), (std::vector<Light*>{&mainDirectional, &dimDirectional, &visibleSpot,
+                                                   &visiblePoint, &bandSpot, &bandPoint}));
     EXPECT_EQ(set.directionalCount, 2);
     EXPECT_EQ(set.visibleSpotCount, 1);
     EXPECT_EQ(set.visiblePointCount, 1);
@@ -265,10 +265,12 @@ TEST_F(LightCullingTest, AnObjectTouchedByTenLightsListsAllTen)
     for (int i = 0; i < 10; ++i)
         Add(Light::kPoint, Vector3f(static_cast<float>(i) * 0.1f, 0.0f, 11.0f)).SetRange(3.0f);
     Cull();
-    EXPECT_EQ(std::vector<int32_t>(results->perObjectLightOffsets.begin(), results->perObjectLightOffsets.end()),
-              (std::vector<int32_t>{0, 10, 10}));
-    EXPECT_EQ(std::vector<int32_t>(results->perObjectLightIndices.begin(), results->perObjectLightIndices.end()),
-              (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(
+        std::vector<int32_t>(results->perObjectLightOffsets.begin(), results->perObjectLightOffsets.end()),
+        (std::vector<int32_t>{0, 10, 10}));
+    EXPECT_EQ(
+        std::vector<int32_t>(results->perObjectLightIndices.begin(), results->perObjectLightIndices.end()),
+        (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 // A scene that does not change culls and lights its objects again without allocating.
@@ -303,7 +305,8 @@ TEST_F(LightCullingTest, ASteadySceneLightsItsObjectsWithoutAllocating)
         indices.resize_uninitialized(0);
         FindLightsForObject(set, object, false, indices);
         records.resize_uninitialized(0);
-        BuildPerObjectLighting(records, indices.data(), static_cast<int32_t>(indices.size()), set, node, options);
+        BuildPerObjectLighting(records, indices.data(), static_cast<int32_t>(indices.size()), set, node,
+                               options);
     };
     frame();
     // All but the point light in the off-screen band.
