@@ -65,6 +65,42 @@ float MainLightImportance(const Light& light)
     return light.GetShadows() != 0 ? importance * 16.0f : importance;
 }
 
+float RenderModeBias(int32_t renderMode)
+{
+    constexpr float kImportantBias = 1000.0f;
+    switch (renderMode)
+    {
+    case Light::kRenderImportant:
+        return kImportantBias;
+    case Light::kRenderNotImportant:
+        return -kImportantBias;
+    default:
+        return 0.0f;
+    }
+}
+
+void FillTerms(CulledLightSet& set)
+{
+    set.terms.resize_uninitialized(set.lights.size());
+    for (size_t i = 0; i < set.lights.size(); ++i)
+    {
+        const CulledLight& culled = set.lights[i];
+        const Light& light = *culled.light;
+        CulledLightTerms& terms = set.terms[i];
+        terms.bounds = culled.bounds;
+        terms.position = light.GetCachedPosition();
+        terms.range = light.GetRange();
+        terms.squaredRange = terms.range * terms.range;
+        terms.importance = light.GetBaseImportance();
+        if (culled.type == Light::kDirectional && light.GetShadows() != 0)
+            terms.importance *= 16.0f;
+        terms.bias = RenderModeBias(culled.renderMode);
+        terms.cullingMask = culled.cullingMask;
+        terms.lightmappingKind = culled.lightmappingKind;
+        terms.type = culled.type;
+    }
+}
+
 // The apex and the four base corners of the pyramid around a spot light's cone, along the
 // light's axes without scale.
 void SpotPyramid(const Light& light, Vector3f points[5])
@@ -385,19 +421,33 @@ bool TouchesSpotCone(const CulledLight& culled, const TransformInfo& transform)
     return IntersectAABBFrustum(transform.localAABB, planes);
 }
 
-// The point light's sphere, brought into the object's unscaled local space, meets the
-// object's local box.
-bool TouchesPointSphere(const CulledLight& culled, const TransformInfo& transform)
+// The object's placement as the point-light test needs it: the light's centre comes into
+// the object's unscaled local space through the transposed rotation part and the squared
+// inverse scale, the range through the inverse scale.
+struct ObjectSpace
 {
-    const Light& light = *culled.light;
-    const Matrix4x4f& m = transform.worldMatrix;
-    const Vector3f offset = light.GetCachedPosition() - m.GetPosition();
-    const float inverseScale = transform.invScale;
-    const Vector3f local =
-        Vector3f(Dot(m.GetAxisX(), offset), Dot(m.GetAxisY(), offset), Dot(m.GetAxisZ(), offset)) *
-        (inverseScale * inverseScale);
-    return IntersectAABBSphere(transform.localAABB, Sphere{local, light.GetRange() * inverseScale});
-}
+    explicit ObjectSpace(const TransformInfo& transform)
+        : axisX(transform.worldMatrix.GetAxisX()), axisY(transform.worldMatrix.GetAxisY()),
+          axisZ(transform.worldMatrix.GetAxisZ()), origin(transform.worldMatrix.GetPosition()),
+          inverseScale(transform.invScale), localBounds(transform.localAABB)
+    {
+    }
+
+    bool TouchesSphere(const Vector3f& centre, float range) const
+    {
+        const Vector3f offset = centre - origin;
+        const Vector3f local = Vector3f(Dot(axisX, offset), Dot(axisY, offset), Dot(axisZ, offset)) *
+                               (inverseScale * inverseScale);
+        return IntersectAABBSphere(localBounds, Sphere{local, range * inverseScale});
+    }
+
+    Vector3f axisX;
+    Vector3f axisY;
+    Vector3f axisZ;
+    Vector3f origin;
+    float inverseScale;
+    AABB localBounds;
+};
 } // namespace
 
 const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
@@ -414,8 +464,9 @@ const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
 }
 
 CulledLightSet::CulledLightSet()
-    : lights(kMemCulling), spheres(kMemCulling), localLights(kMemCulling), directionalLights(kMemCulling),
-      visible(kMemCulling), offScreenSpots(kMemCulling), offScreenPoints(kMemCulling), bandFades(kMemCulling)
+    : lights(kMemCulling), terms(kMemCulling), spheres(kMemCulling), localLights(kMemCulling),
+      directionalLights(kMemCulling), visible(kMemCulling), offScreenSpots(kMemCulling),
+      offScreenPoints(kMemCulling), bandFades(kMemCulling)
 {
 }
 
@@ -423,6 +474,7 @@ void CulledLightSet::Clear()
 {
     // Sizes to 0, keeping the storage for the next cull.
     lights.resize_uninitialized(0);
+    terms.resize_uninitialized(0);
     hasMainLight = false;
     directionalCount = visibleSpotCount = visiblePointCount = 0;
     offScreenSpotCount = offScreenPointCount = 0;
@@ -450,33 +502,44 @@ void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
         AppendOffScreen(set, context, local);
     set.offScreenSpotCount = static_cast<int32_t>(set.offScreenSpots.size());
     set.offScreenPointCount = static_cast<int32_t>(set.offScreenPoints.size());
+    FillTerms(set);
 }
 
 void FindLightsForObject(const CulledLightSet& set, const LitObject& object, bool dualLightmaps,
                          dynamic_array<int32_t>& lightIndices)
 {
-    const auto lit = [&](const CulledLight& culled)
+    // Every light is written and kept only when it reaches the object: the tests' outcomes
+    // are rarely predictable, so the common ones decide without branching.
+    const int32_t count = static_cast<int32_t>(set.terms.size());
+    size_t found = lightIndices.size();
+    lightIndices.resize_uninitialized(found + static_cast<size_t>(count));
+    int32_t* indices = lightIndices.data();
+    const bool skipAutomaticBaked = object.lightmapped && !dualLightmaps;
+    const auto lit = [&](const CulledLightTerms& light)
     {
-        if ((culled.cullingMask & object.layerMask) == 0)
-            return false;
-        return !(object.lightmapped && culled.lightmappingKind == Light::kLightmappingAuto && !dualLightmaps);
+        return ((light.cullingMask & object.layerMask) != 0) &
+               !(skipAutomaticBaked & (light.lightmappingKind == Light::kLightmappingAuto));
     };
-    const int32_t count = static_cast<int32_t>(set.lights.size());
     for (int32_t i = 0; i < set.directionalCount; ++i)
-        if (lit(set.lights[static_cast<size_t>(i)]))
-            lightIndices.push_back(i);
+    {
+        indices[found] = i;
+        found += lit(set.terms[static_cast<size_t>(i)]);
+    }
     const TransformInfo& transform = *object.transform;
+    const ObjectSpace space(transform);
+    const bool sprite = object.rendererType == kRendererSprite;
     for (int32_t i = set.directionalCount; i < count; ++i)
     {
-        const CulledLight& culled = set.lights[static_cast<size_t>(i)];
-        if (!lit(culled) || !IntersectAABBAABB(transform.worldAABB, culled.bounds))
-            continue;
-        const bool touches = culled.type == Light::kSpot ? TouchesSpotCone(culled, transform)
-                                                         : object.rendererType == kRendererSprite ||
-                                                               TouchesPointSphere(culled, transform);
-        if (touches)
-            lightIndices.push_back(i);
+        const CulledLightTerms& light = set.terms[static_cast<size_t>(i)];
+        bool reaches = lit(light) & IntersectAABBAABB(transform.worldAABB, light.bounds);
+        if (light.type == Light::kSpot)
+            reaches = reaches && TouchesSpotCone(set.lights[static_cast<size_t>(i)], transform);
+        else
+            reaches = reaches & (sprite | space.TouchesSphere(light.position, light.range));
+        indices[found] = i;
+        found += reaches;
     }
+    lightIndices.resize_uninitialized(found);
 }
 
 void InstallLightCulling()

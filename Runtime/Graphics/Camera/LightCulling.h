@@ -45,6 +45,24 @@ struct CulledLight
     float fade = 1.0f;
 };
 
+// What the per-object steps read of a culled light, kept beside the set in one small record
+// so that they touch no light: its reach (box, culling mask, lightmapping kind, position and
+// range of a spot or point light) and its ranking terms (intensity x grey value, x 16 for a
+// shadowed directional light; the bias of its render mode, +1000 important, -1000 not
+// important).
+struct CulledLightTerms
+{
+    AABB bounds;
+    Vector3f position;
+    float range = 0.0f;
+    float squaredRange = 0.0f;
+    float importance = 0.0f;
+    float bias = 0.0f;
+    uint32_t cullingMask = 0;
+    int32_t lightmappingKind = 0;
+    int32_t type = 0;
+};
+
 // The culled lights in a fixed order, the counts marking the boundaries: the main
 // directional light (when there is one), the other directional lights, the visible spot
 // lights, the visible point lights, the off-screen spot lights, the off-screen point lights.
@@ -56,6 +74,8 @@ struct CulledLightSet
     void Clear();
 
     dynamic_array<CulledLight> lights;
+    // One per light, in the same order.
+    dynamic_array<CulledLightTerms> terms;
     bool hasMainLight = false;
     int32_t directionalCount = 0;
     int32_t visibleSpotCount = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -20,7 +21,6 @@ namespace
 {
 constexpr int32_t kLinearColorSpace = 1;
 constexpr int32_t kMaxVertexLights = 8;
-constexpr float kImportantBias = 1000.0f;
 // 2 sqrt(pi): ambient into the first coefficient; 16 pi / 17: a light into all nine.
 constexpr float kAmbientToSH = 3.5449077f;
 constexpr float kLightToSH = 2.956793f;
@@ -52,19 +52,6 @@ ColorRGBAf InActiveColorSpace(const ColorRGBAf& color)
     return GetActiveColorSpace() == kLinearColorSpace ? GammaToLinearSpace(color) : color;
 }
 
-float RenderModeBias(int32_t renderMode)
-{
-    switch (renderMode)
-    {
-    case Light::kRenderImportant:
-        return kImportantBias;
-    case Light::kRenderNotImportant:
-        return -kImportantBias;
-    default:
-        return 0.0f;
-    }
-}
-
 // Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,
 // when the neighbours lie within 1000 of each other (neither side crosses an important or
 // not-important bias); 1 (no fade) otherwise. Ranked importances never rise, so a fade
@@ -74,7 +61,8 @@ float CutOffFade(LightImportance* ranked, int32_t k, int32_t rankedCount)
     if (k < 1 || k >= rankedCount - 1)
         return 1.0f;
     const float span = ranked[k - 1].importance - ranked[k + 1].importance;
-    if (!(span < kImportantBias))
+    // Neither side crosses the +-1000 bias of an important or not-important light.
+    if (!(span < 1000.0f))
         return 1.0f;
     return std::clamp((ranked[k].importance - ranked[k + 1].importance) / (span + 0.001f), 0.0f, 1.0f);
 }
@@ -132,19 +120,6 @@ bool IsMainLightCandidate(const CulledLightSet& lights, const VisibleNode& node,
            !(usesProbes && !options.dualLightmaps && main.lightmappingKind == Light::kLightmappingAuto);
 }
 
-void WriteRecord(dynamic_array<uint8_t>& records, const PerObjectLighting& head, const int32_t* pixel,
-                 const int32_t* vertex)
-{
-    const size_t offset = records.size();
-    records.resize_uninitialized(offset + head.GetSize());
-    uint8_t* out = records.data() + offset;
-    std::memcpy(out, &head, sizeof(head));
-    out += sizeof(head);
-    std::memcpy(out, pixel, sizeof(int32_t) * static_cast<size_t>(head.pixelLightCount));
-    out += sizeof(int32_t) * static_cast<size_t>(head.pixelLightCount);
-    std::memcpy(out, vertex, sizeof(int32_t) * static_cast<size_t>(head.vertexLightCount));
-}
-
 Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
 {
     return device.GetBuiltinParamValues().vectors[index];
@@ -156,20 +131,14 @@ void RankLightsForObject(const int32_t* lightIndices, int32_t count, const Culle
 {
     for (int32_t i = 0; i < count; ++i)
     {
-        const Light& light = *CulledAt(lights, lightIndices[i]).light;
-        float importance = light.GetBaseImportance();
-        if (light.GetType() == Light::kDirectional)
+        const CulledLightTerms& light = lights.terms[static_cast<size_t>(lightIndices[i])];
+        float importance = light.importance;
+        if (light.type != Light::kDirectional)
         {
-            if (light.GetShadows() != 0)
-                importance *= 16.0f;
+            const float distance2 = SqrMagnitude(centre - light.position);
+            importance *= 1.0f / (1.0f + distance2 * 25.0f / light.squaredRange);
         }
-        else
-        {
-            const float range = light.GetRange();
-            const float distance2 = SqrMagnitude(centre - light.GetCachedPosition());
-            importance *= 1.0f / (1.0f + distance2 * 25.0f / (range * range));
-        }
-        ranked[i] = LightImportance{lightIndices[i], importance + RenderModeBias(light.GetRenderMode())};
+        ranked[i] = LightImportance{lightIndices[i], importance + light.bias};
     }
     std::sort(ranked, ranked + count,
               [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
@@ -185,14 +154,19 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     const Vector3f& centre = node.worldAABB.m_Center;
     RankLightsForObject(lightIndices, rankedCount, lights, centre, ranked.Data());
 
-    PerObjectLighting head;
+    // The record is written in place, with room for the longest list (every ranked light,
+    // one of them twice), and trimmed to its size at the end.
+    const size_t offset = records.size();
+    records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
+                                 sizeof(int32_t) * static_cast<size_t>(rankedCount + 1));
+    PerObjectLighting& head = *new (records.data() + offset) PerObjectLighting();
+    int32_t* const list = reinterpret_cast<int32_t*>(&head + 1);
     if (options.vertexLitOnly)
     {
         head.vertexLightCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, rankedCount});
-        int32_t vertex[kMaxVertexLights];
         for (int32_t i = 0; i < head.vertexLightCount; ++i)
-            vertex[i] = ranked[i].index;
-        WriteRecord(records, head, nullptr, vertex);
+            list[i] = ranked[i].index;
+        records.resize_uninitialized(offset + head.GetSize());
         return;
     }
 
@@ -204,7 +178,8 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     head.sh[2] = options.ambient.b * kAmbientToSH;
     // One more vertex slot for the pixel light repeated at the cut-off.
     int32_t vertex[kForwardVertexLightCount + 1];
-    ObjectLightScratch<int32_t> pixel(rankedCount);
+    // The pixel lights go straight into the list.
+    int32_t* const pixel = list;
     for (int32_t rank = 0; rank < rankedCount; ++rank)
     {
         const int32_t index = ranked[rank].index;
@@ -272,7 +247,8 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     head.mainLight = choice.mainLight;
     head.pixelLightCount = choice.pixelCount;
     head.vertexLightCount = choice.vertexCount;
-    WriteRecord(records, head, pixel.Data(), vertex);
+    std::memcpy(list + choice.pixelCount, vertex, sizeof(int32_t) * static_cast<size_t>(choice.vertexCount));
+    records.resize_uninitialized(offset + head.GetSize());
 }
 
 void AccumulateLightIntoSH(const VisibleNode& node, const Light& light, float* sh, float weight)

@@ -23,8 +23,8 @@ struct VisibleNode;
 
 struct LightImportance
 {
-    int32_t index = 0;
-    float importance = 0.0f;
+    int32_t index;
+    float importance;
 };
 
 // Nine SH coefficients, each (r, g, b).

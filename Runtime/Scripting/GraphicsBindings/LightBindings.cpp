@@ -34,8 +34,9 @@ template <auto Member> constexpr auto kSetLight = ScriptingSetter<kLightOf, Memb
 int32_t FlareInstanceID(ScriptingObjectPtr wrapper)
 {
     const Object* flare = ScriptingObjectToNative<Object>(wrapper);
-    return flare != nullptr && IsDerivedFromClassID(flare->GetClassID(), ClassID::Flare) ? flare->GetInstanceID()
-                                                                                         : 0;
+    return flare != nullptr && IsDerivedFromClassID(flare->GetClassID(), ClassID::Flare)
+               ? flare->GetInstanceID()
+               : 0;
 }
 
 void SetRenderMode(ScriptingObjectPtr self, int32_t mode)
@@ -83,9 +84,9 @@ const ScriptingInternalCall kLightCalls[] = {
     kLight.Call("set_spotAngle", kSetLight<&Light::SetSpotAngle>),
     kLight.Call("get_cookieSize", kGetLight<&Light::GetCookieSize>),
     kLight.Call("set_cookieSize", kSetLight<&Light::SetCookieSize>),
-    kLight.Call("get_cookie",
-                [](ScriptingObjectPtr self)
-                { return Scripting::GetManagedWrapper(DereferencePPtr<Texture>(kLightOf(self)->GetCookie())); }),
+    kLight.Call(
+        "get_cookie", [](ScriptingObjectPtr self)
+        { return Scripting::GetManagedWrapper(DereferencePPtr<Texture>(kLightOf(self)->GetCookie())); }),
     kLight.Call("set_cookie",
                 [](ScriptingObjectPtr self, ScriptingObjectPtr cookie)
                 {
@@ -94,8 +95,9 @@ const ScriptingInternalCall kLightCalls[] = {
                     light.SetCookie(texture != nullptr ? texture->GetInstanceID() : 0);
                 }),
     kLight.Call("get_flare",
-                [](ScriptingObjectPtr self)
-                { return Scripting::GetManagedWrapper(DereferencePPtr<Object>(kLightOf(self)->GetFlare())); }),
+                [](ScriptingObjectPtr self) {
+                    return Scripting::GetManagedWrapper(DereferencePPtr<Object>(kLightOf(self)->GetFlare()));
+                }),
     kLight.Call("set_flare",
                 [](ScriptingObjectPtr self, ScriptingObjectPtr flare)
                 {
@@ -110,8 +112,7 @@ const ScriptingInternalCall kLightCalls[] = {
     kLight.Call("set_cullingMask", kSetLight<&Light::SetCullingMask>),
     kLight.Call("GetLights", &GetLights),
     // Probe positions live with the baked light probes, not with the group.
-    kLightProbeGroup.Call("get_probePositions",
-                          [](ScriptingObjectPtr)
+    kLightProbeGroup.Call("get_probePositions", [](ScriptingObjectPtr)
                           { return NewScriptingArray(GetScriptingManager().GetCommonClasses().vector3, 0); }),
     kLightProbeGroup.Call("set_probePositions", [](ScriptingObjectPtr, ScriptingArrayPtr) {}),
 };

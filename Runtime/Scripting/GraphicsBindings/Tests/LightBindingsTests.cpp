@@ -24,8 +24,8 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCount.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 
 namespace
 {
@@ -63,7 +63,8 @@ protected:
     {
         ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", "Lights");
         EXPECT_NE(klass, nullptr);
-        auto* text = reinterpret_cast<ScriptingStringPtr>(CallStaticMethod(klass, "Lights", method, arguments.data()));
+        auto* text =
+            reinterpret_cast<ScriptingStringPtr>(CallStaticMethod(klass, "Lights", method, arguments.data()));
         return ScriptingStringToStd(text).c_str();
     }
 
@@ -98,7 +99,8 @@ TEST_F(LightBindingTest, ARenderModeOutsideZeroToTwoRaisesBeforeTheLightIsLooked
     Light& light = AddLight("Light");
     ScriptingObjectPtr wrapper = Scripting::GetManagedWrapper(&light);
     for (int32_t mode : {-1, 3})
-        EXPECT_EQ(Call("SetRenderMode", {wrapper, &mode}), "ArgumentException 'Invalid value for renderMode'");
+        EXPECT_EQ(Call("SetRenderMode", {wrapper, &mode}),
+                  "ArgumentException 'Invalid value for renderMode'");
     EXPECT_EQ(light.GetRenderMode(), Light::kRenderAutomatic);
     int32_t important = Light::kRenderImportant;
     EXPECT_EQ(Call("SetRenderMode", {wrapper, &important}), "ok");

@@ -46,8 +46,8 @@ inline std::vector<int> DrawBuiltinValues(const char* uniforms, const char* expr
     params.MakeReady();
     std::vector<uint8_t> values(static_cast<size_t>(params.GetValuesSize()) + 16, 0);
     const ShaderKit::PropertySheet sheet;
-    params.PrepareValues(PropertySheetValueSource(sheet), values.data(), values.data(), values.data() + values.size(),
-                         nullptr, nullptr);
+    params.PrepareValues(PropertySheetValueSource(sheet), values.data(), values.data(),
+                         values.data() + values.size(), nullptr, nullptr);
 
     const GLFunctions& gl = GL();
     static const float kPositions[] = {-1, -1, 0, 1, 1, -1, 0, 1, -1, 1, 0, 1, 1, 1, 0, 1};

@@ -33,7 +33,10 @@ protected:
         GLESContextTest::TearDown();
     }
 
-    static std::vector<int> Draw(const char* expression) { return DrawBuiltinValues(kFogUniforms, expression); }
+    static std::vector<int> Draw(const char* expression)
+    {
+        return DrawBuiltinValues(kFogUniforms, expression);
+    }
 
     GfxDevice* m_Device = nullptr;
 };
