@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/LightShaderProperties.h"
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
@@ -231,6 +232,44 @@ TEST_F(PerObjectLightingTest, VertexLitObjectsTakeTheirMostImportantLightsAsFixe
         calls.push_back(call.c_str());
     EXPECT_EQ(calls,
               (std::vector<std::string>{"SetLight(0)", "SetLight(1)", "SetLight(2)", "DisableLights(3)"}));
+}
+
+TEST_F(PerObjectLightingTest, AnAdditivePassTakesOneLightsPositionKeywordAndColour)
+{
+    Light& point = Point(0.5f);
+    Build();
+    ApplyAdditiveLight(results->lights.lights[0], 2.0f);
+    const LightShaderProperties& properties = GetLightShaderProperties();
+    EXPECT_EQ(DeviceVector(properties.worldSpaceLightPosition), Vector4f(0.0f, 0.0f, 10.0f, 1.0f));
+    EXPECT_EQ(DeviceVector(properties.lightColor), Vector4f(1.0f, 1.0f, 1.0f, 2.0f));
+    EXPECT_EQ(GlobalShaderKeywordSet().GetWord(0) & 31u, 1u << Light::kKeywordPoint);
+    // A point light's matrix scales by 1 / range: the light's position maps to the origin.
+    const Matrix4x4f& matrix = GetGfxDevice()->GetBuiltinParamValues().matrices[properties.lightMatrix];
+    EXPECT_EQ(matrix.MultiplyPoint3(point.GetCachedPosition()), Vector3f::zero);
+
+    point.SetType(Light::kDirectional);
+    Build();
+    ApplyAdditiveLight(results->lights.lights[0], 1.0f);
+    EXPECT_EQ(DeviceVector(properties.worldSpaceLightPosition), Vector4f(0.0f, 0.0f, -1.0f, 0.0f));
+}
+
+TEST_F(PerObjectLightingTest, ScriptVertexLightsSkipNullsOverHalfTheAmbient)
+{
+    ScopedLightingObject<RenderSettings> settings(ClassID::RenderSettings, kRenderSettingsIndex);
+    settings->SetAmbientLight(ColorRGBAf{0.5f, 0.25f, 1.0f, 1.0f});
+    Light* lights[] = {&Point(1.0f), nullptr, &Point(2.0f)};
+    auto& device = static_cast<NullGfxDevice&>(*GetGfxDevice());
+    device.SetRecordingCalls(true);
+    device.ClearRecordedCalls();
+    ApplyScriptVertexLights(lights, 3);
+    device.SetRecordingCalls(false);
+    std::vector<std::string> calls;
+    for (const core::string& call : device.GetRecordedCalls())
+        if (call.rfind("SetAmbient", 0) != 0)
+            calls.push_back(call.c_str());
+    EXPECT_EQ(calls, (std::vector<std::string>{"SetLight(0)", "SetLight(1)", "DisableLights(2)"}));
+    EXPECT_EQ(device.GetBuiltinParamValues().vectors[kShaderVecLightModelAmbient],
+              Vector4f(0.25f, 0.125f, 0.5f, 1.0f));
 }
 
 TEST_F(PerObjectLightingTest, TheScissorOfALightIsItsRectangleInViewportPixels)
