@@ -5,19 +5,6 @@ namespace BindingTests
 {
     public static class Lights
     {
-        static string Outcome(Action action)
-        {
-            try
-            {
-                action();
-                return "ok";
-            }
-            catch (Exception exception)
-            {
-                return exception.GetType().Name + " '" + exception.Message + "'";
-            }
-        }
-
         // What the clamping setters leave: intensity 12 and -1, range -3, spot angle 0,
         // cookie size -1, then shadow softness 20.
         public static string SetOutOfRange(Light light)
@@ -36,7 +23,7 @@ namespace BindingTests
 
         public static string SetRenderMode(Light light, int mode)
         {
-            return Outcome(() => light.renderMode = mode);
+            return Outcomes.Of(() => light.renderMode = mode);
         }
 
         public static string Find(int type, int layer)
