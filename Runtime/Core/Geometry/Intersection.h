@@ -19,9 +19,10 @@ inline bool IntersectAABBAABB(const AABB& a, const AABB& b)
     // The three axes without a branch between them: whether boxes meet is rarely predictable.
     const Vector3f& ac = a.m_Center;
     const Vector3f& bc = b.m_Center;
-    return (std::fabs(ac.x - bc.x) < a.m_Extent.x + b.m_Extent.x) &
-           (std::fabs(ac.y - bc.y) < a.m_Extent.y + b.m_Extent.y) &
-           (std::fabs(ac.z - bc.z) < a.m_Extent.z + b.m_Extent.z);
+    const int x = std::fabs(ac.x - bc.x) < a.m_Extent.x + b.m_Extent.x;
+    const int y = std::fabs(ac.y - bc.y) < a.m_Extent.y + b.m_Extent.y;
+    const int z = std::fabs(ac.z - bc.z) < a.m_Extent.z + b.m_Extent.z;
+    return (x & y & z) != 0;
 }
 // The same with <=: touching boxes overlap.
 bool IntersectAABBAABBInclusive(const AABB& a, const AABB& b);

@@ -515,15 +515,17 @@ void FindLightsForObject(const CulledLightSet& set, const LitObject& object, boo
     lightIndices.resize_uninitialized(found + static_cast<size_t>(count));
     int32_t* indices = lightIndices.data();
     const bool skipAutomaticBaked = object.lightmapped && !dualLightmaps;
-    const auto lit = [&](const CulledLightTerms& light)
+    // The outcomes are combined as ints: & on them does not branch.
+    const auto lit = [&](const CulledLightTerms& light) -> int
     {
-        return ((light.cullingMask & object.layerMask) != 0) &
-               !(skipAutomaticBaked & (light.lightmappingKind == Light::kLightmappingAuto));
+        const int masked = (light.cullingMask & object.layerMask) != 0;
+        const int baked = skipAutomaticBaked && light.lightmappingKind == Light::kLightmappingAuto;
+        return masked & (baked ^ 1);
     };
     for (int32_t i = 0; i < set.directionalCount; ++i)
     {
         indices[found] = i;
-        found += lit(set.terms[static_cast<size_t>(i)]);
+        found += static_cast<size_t>(lit(set.terms[static_cast<size_t>(i)]));
     }
     const TransformInfo& transform = *object.transform;
     const ObjectSpace space(transform);
@@ -531,13 +533,14 @@ void FindLightsForObject(const CulledLightSet& set, const LitObject& object, boo
     for (int32_t i = set.directionalCount; i < count; ++i)
     {
         const CulledLightTerms& light = set.terms[static_cast<size_t>(i)];
-        bool reaches = lit(light) & IntersectAABBAABB(transform.worldAABB, light.bounds);
+        int reaches = lit(light) & static_cast<int>(IntersectAABBAABB(transform.worldAABB, light.bounds));
         if (light.type == Light::kSpot)
-            reaches = reaches && TouchesSpotCone(set.lights[static_cast<size_t>(i)], transform);
+            reaches = reaches != 0 && TouchesSpotCone(set.lights[static_cast<size_t>(i)], transform);
         else
-            reaches = reaches & (sprite | space.TouchesSphere(light.position, light.range));
+            reaches &=
+                static_cast<int>(sprite) | static_cast<int>(space.TouchesSphere(light.position, light.range));
         indices[found] = i;
-        found += reaches;
+        found += static_cast<size_t>(reaches);
     }
     lightIndices.resize_uninitialized(found);
 }
