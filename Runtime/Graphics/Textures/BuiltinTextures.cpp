@@ -67,6 +67,12 @@ void InitializeBuiltinTextures()
         g_AttenuationTexture = attenuation->GetInstanceID();
 }
 
+void CleanupBuiltinTextures()
+{
+    DeleteObject(FindObjectInInstanceIDMap(g_AttenuationTexture));
+    g_AttenuationTexture = 0;
+}
+
 Texture2D* GetBuiltinAttenuationTexture()
 {
     return static_cast<Texture2D*>(FindObjectInInstanceIDMap(g_AttenuationTexture));

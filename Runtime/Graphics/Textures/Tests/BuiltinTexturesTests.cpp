@@ -16,8 +16,8 @@ TEST(LightAttenuation, FallsAsTheInverseSquareAndFadesToZeroAtTheRange)
     {
         float x;
         float expected;
-    } cases[] = {{0.0f, 1.0f},          {0.5f, 0.0740741f},      {0.64f, 1.0f / 17.0f}, {0.82f, 0.0232558f},
-                 {1.0f, 0.0f},          {1.5f, 0.0f}};
+    } cases[] = {{0.0f, 1.0f},        {0.5f, 0.0740741f}, {0.64f, 1.0f / 17.0f},
+                 {0.82f, 0.0232558f}, {1.0f, 0.0f},       {1.5f, 0.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(LightAttenuation(c.x), c.expected, 1e-6f) << c.x;
     // The fade starts one step above 0.64.
@@ -46,10 +46,13 @@ TEST_F(BuiltinTexturesTest, TheAttenuationTextureHoldsTheCurveOnce)
     {
         uint16_t texel = 0;
         std::memcpy(&texel, texture->GetRawImageData() + 2 * i, sizeof(texel));
-        EXPECT_EQ(texel, static_cast<uint16_t>(LightAttenuation(static_cast<float>(i) / 1024.0f) * 65535.0f + 0.5f))
+        EXPECT_EQ(texel,
+                  static_cast<uint16_t>(LightAttenuation(static_cast<float>(i) / 1024.0f) * 65535.0f + 0.5f))
             << i;
     }
     InitializeBuiltinTextures();
     EXPECT_EQ(GetBuiltinAttenuationTexture(), texture);
+    CleanupBuiltinTextures();
+    EXPECT_EQ(GetBuiltinAttenuationTexture(), nullptr);
 }
 } // namespace
