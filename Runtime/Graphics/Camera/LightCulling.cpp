@@ -56,13 +56,20 @@ CulledLight MakeCulledLight(Light& light)
     return culled;
 }
 
+// Intensity x grey value, x 16 for a directional light with shadows.
+float ImportanceBeforeDistance(const Light& light)
+{
+    const float importance = light.GetBaseImportance();
+    return light.GetType() == Light::kDirectional && light.GetShadows() != 0 ? importance * 16.0f
+                                                                             : importance;
+}
+
 // The importance that picks the main light; 0 keeps a light from being chosen.
 float MainLightImportance(const Light& light)
 {
     if (light.GetRenderMode() == Light::kRenderNotImportant || light.IsBakedOnly())
         return 0.0f;
-    const float importance = light.GetBaseImportance();
-    return light.GetShadows() != 0 ? importance * 16.0f : importance;
+    return ImportanceBeforeDistance(light);
 }
 
 float RenderModeBias(int32_t renderMode)
@@ -91,9 +98,7 @@ void FillTerms(CulledLightSet& set)
         terms.position = light.GetCachedPosition();
         terms.range = light.GetRange();
         terms.squaredRange = terms.range * terms.range;
-        terms.importance = light.GetBaseImportance();
-        if (culled.type == Light::kDirectional && light.GetShadows() != 0)
-            terms.importance *= 16.0f;
+        terms.importance = ImportanceBeforeDistance(light);
         terms.bias = RenderModeBias(culled.renderMode);
         terms.cullingMask = culled.cullingMask;
         terms.lightmappingKind = culled.lightmappingKind;
