@@ -102,14 +102,6 @@ void ClosestPointOnAABB(const Vector3f& point, const AABB& box, Vector3f& outPoi
     outSqrDistance = sqrDistance;
 }
 
-float SqrDistancePointAABB(const Vector3f& point, const AABB& box)
-{
-    Vector3f closest;
-    float sqrDistance;
-    ClosestPointOnAABB(point, box, closest, sqrDistance);
-    return sqrDistance;
-}
-
 void TransformAABBByPositionRotation(const AABB& box, const Vector3f& position, const Quaternionf& rotation,
                                      AABB& out)
 {

@@ -3,6 +3,9 @@
 // Axis-aligned boxes in two forms: centre and half sizes (AABB), and corners (MinMaxAABB),
 // with the queries and transforms that renderers, culling and colliders use.
 
+#include <algorithm>
+#include <cmath>
+
 #include "Runtime/Core/Math/Vector3.h"
 
 struct Matrix4x4f;
@@ -65,7 +68,19 @@ MinMaxAABB CombineMinMaxAABB(const MinMaxAABB& a, const MinMaxAABB& b);
 // The point of the box nearest to point and the squared distance to it; a point inside
 // gives itself and 0.
 void ClosestPointOnAABB(const Vector3f& point, const AABB& box, Vector3f& outPoint, float& outSqrDistance);
-float SqrDistancePointAABB(const Vector3f& point, const AABB& box);
+// Per axis how far the point lies outside the box's slab, without branches; inline, since
+// the light culling asks it for every object and light.
+inline float SqrDistancePointAABB(const Vector3f& point, const AABB& box)
+{
+    float sqrDistance = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        // max(0, x) is 0 for a NaN too, as a point that lies in no slab.
+        const float outside = std::max(0.0f, std::fabs(point[i] - box.m_Center[i]) - box.m_Extent[i]);
+        sqrDistance += outside * outside;
+    }
+    return sqrDistance;
+}
 
 // The smallest axis-aligned box around the box moved by a rotation and then a position.
 void TransformAABBByPositionRotation(const AABB& box, const Vector3f& position, const Quaternionf& rotation,

@@ -20,25 +20,12 @@ bool IsWhollyBehind(const AABB& box, const Plane& plane)
 }
 } // namespace
 
-bool IntersectAABBAABB(const AABB& a, const AABB& b)
-{
-    for (int i = 0; i < 3; ++i)
-        if (!(std::fabs(a.m_Center[i] - b.m_Center[i]) < a.m_Extent[i] + b.m_Extent[i]))
-            return false;
-    return true;
-}
-
 bool IntersectAABBAABBInclusive(const AABB& a, const AABB& b)
 {
     for (int i = 0; i < 3; ++i)
         if (!(std::fabs(a.m_Center[i] - b.m_Center[i]) <= a.m_Extent[i] + b.m_Extent[i]))
             return false;
     return true;
-}
-
-bool IntersectAABBSphere(const AABB& box, const Sphere& sphere)
-{
-    return SqrDistancePointAABB(sphere.center, box) < sphere.radius * sphere.radius;
 }
 
 bool IntersectAABBPlaneArray(const AABB& box, const Plane* planes, int count)

@@ -4,6 +4,7 @@
 // count a box as outside only when it lies wholly behind one plane, so boxes near the
 // corners of a frustum may pass.
 
+#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Core/Geometry/AABB.h"
@@ -11,11 +12,24 @@
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Geometry/Sphere.h"
 
-// |centre difference| < sum of extents on every axis: touching boxes do not overlap.
-bool IntersectAABBAABB(const AABB& a, const AABB& b);
+// |centre difference| < sum of extents on every axis: touching boxes do not overlap. Inline,
+// as the one below: the light culling runs them for every object and light.
+inline bool IntersectAABBAABB(const AABB& a, const AABB& b)
+{
+    // The three axes without a branch between them: whether boxes meet is rarely predictable.
+    const Vector3f& ac = a.m_Center;
+    const Vector3f& bc = b.m_Center;
+    const int x = std::fabs(ac.x - bc.x) < a.m_Extent.x + b.m_Extent.x;
+    const int y = std::fabs(ac.y - bc.y) < a.m_Extent.y + b.m_Extent.y;
+    const int z = std::fabs(ac.z - bc.z) < a.m_Extent.z + b.m_Extent.z;
+    return (x & y & z) != 0;
+}
 // The same with <=: touching boxes overlap.
 bool IntersectAABBAABBInclusive(const AABB& a, const AABB& b);
-bool IntersectAABBSphere(const AABB& box, const Sphere& sphere);
+inline bool IntersectAABBSphere(const AABB& box, const Sphere& sphere)
+{
+    return SqrDistancePointAABB(sphere.center, box) < sphere.radius * sphere.radius;
+}
 
 // False when the box lies wholly behind one of the planes.
 bool IntersectAABBPlaneArray(const AABB& box, const Plane* planes, int count);

@@ -331,6 +331,11 @@ void Camera::CalculateCustomCullingParameters(SceneCullingParameters& parameters
     parameters.cullingMask = m_CullingMask.bits;
     parameters.worldToClip = GetWorldToClipMatrix();
     parameters.position = position;
+    const Vector3f axis = GetCameraToWorldMatrix().GetAxisZ();
+    const float length = Magnitude(axis);
+    parameters.viewDirection = length > kMinimumAxisLength ? -axis / length : Vector3f::zero;
+    parameters.nearClip = m_NearClip;
+    parameters.farClip = m_FarClip;
 }
 
 void Camera::CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farDistance,

@@ -4,8 +4,8 @@ CullResults::CullResults()
     : visibleLists{dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling),
                    dynamic_array<int32_t>(kMemCulling), dynamic_array<int32_t>(kMemCulling),
                    dynamic_array<int32_t>(kMemCulling)},
-      visibleNodes(kMemCulling), perObjectLightIndices(kMemCulling), perObjectLightOffsets(kMemCulling),
-      lodMasks(kMemCulling), lodFades(kMemCulling)
+      visibleNodes(kMemCulling), shadowedLights(kMemCulling), perObjectLightIndices(kMemCulling),
+      perObjectLightOffsets(kMemCulling), lodMasks(kMemCulling), lodFades(kMemCulling)
 {
 }
 

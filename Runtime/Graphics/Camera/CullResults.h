@@ -11,6 +11,7 @@
 #include "Runtime/Core/Geometry/Plane.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Graphics/Camera/LightCulling.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
 
 struct SceneNode;
@@ -76,6 +77,10 @@ struct SceneCullingParameters
     bool orthographic = false;
     Matrix4x4f worldToClip = Matrix4x4f::identity;
     Vector3f position = Vector3f::zero;
+    // Unit; zero when the camera's axis is degenerate.
+    Vector3f viewDirection = Vector3f::zero;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
     CullNodeSetView nodeSets[kNodeSetCount];
     // One byte per LOD group entry.
     std::span<const uint8_t> lodMasks;
@@ -117,6 +122,10 @@ struct CullResults
     // Per node set, the indices of its visible nodes.
     dynamic_array<int32_t> visibleLists[kNodeSetCount];
     dynamic_array<VisibleNode> visibleNodes;
+    CulledLightSet lights;
+    // The indices of the culled lights that cast shadows in this view; each such light
+    // names its entry.
+    dynamic_array<int32_t> shadowedLights;
     // The culled lights' indices touching each visible node: node i's run starts at
     // offset i; one more offset at the end holds the total.
     dynamic_array<int32_t> perObjectLightIndices;

@@ -1,8 +1,9 @@
 #pragma once
 
-// What a camera's cull asks of the lights, which are built beside the cameras later. A hook
-// table (Runtime/Core/Interfaces/HookSlot.h); its owner: the light manager (not built yet).
-// An empty entry: no light is culled in and none touches an object. Main thread.
+// What a camera's cull asks of the lights. A hook table (Runtime/Core/Interfaces/HookSlot.h);
+// its owner: the light culling (InstallLightCulling, LightCulling.h), which the scene
+// lighting classes install. An empty entry: no light is culled in and none touches an
+// object. Main thread.
 
 #include <cstdint>
 

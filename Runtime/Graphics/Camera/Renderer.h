@@ -2,8 +2,8 @@
 
 // The base of every renderer component (class ID 25). For now the lightmap index that level
 // loading shifts when an additive level brings its own lightmaps, the LOD group the renderer
-// is bound to, and the way to its drawable side; the rest of the renderer joins with the
-// render paths. Main thread.
+// is bound to, whether light probes light it, and the way to its drawable side; the rest of the renderer
+// joins with the render paths. Main thread.
 
 #include <cstdint>
 
@@ -29,6 +29,9 @@ public:
     // The LOD group the renderer is bound to (instance ID), 0 for none.
     int32_t GetLODGroup() const { return m_LODGroup; }
     void SetLODGroup(int32_t group) { m_LODGroup = group; }
+    // Lit by the level's light probes (when it has any) in place of lightmaps.
+    bool GetUseLightProbes() const { return m_UseLightProbes; }
+    void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     // What culling and the render paths see of this renderer (its scene node among it);
     // null until the concrete renderers supply it.
     virtual BaseRenderer* GetBaseRenderer() { return nullptr; }
@@ -36,4 +39,5 @@ public:
 private:
     uint8_t m_LightmapIndex = kNoLightmap;
     int32_t m_LODGroup = 0;
+    bool m_UseLightProbes = false;
 };

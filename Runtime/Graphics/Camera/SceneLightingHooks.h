@@ -3,9 +3,10 @@
 // What the scene's lighting settings need of the classes that draw with them and are built
 // above or beside them: the built-in textures and texture objects of the texture classes,
 // and the lights' halo and flare rebuild. A hook table (Runtime/Core/Interfaces/HookSlot.h).
-// Owner: the graphics layer's start-up, gathering the texture classes' and the lights'
-// entries (not installed yet). An empty entry answers null or does nothing: fog and ambient
-// still reach the device, the global textures are cleared, no light is told. Main thread.
+// Owner: the scene lighting classes (InstallSceneLightingClasses), gathering the built-in
+// textures' entries (so far the attenuation texture) and the lights'. An empty entry answers
+// null or does nothing: fog and ambient still reach the device, the global textures are
+// cleared, no light is told. Main thread.
 
 #include <cstdint>
 

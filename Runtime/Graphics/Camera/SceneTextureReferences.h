@@ -1,11 +1,14 @@
 #pragma once
 
-// The classes the scene's settings and the skybox reference but that are built elsewhere
-// name themselves here for their references' type trees until their own headers do.
+// The classes the scene's settings, the skybox and the lights reference but that are built
+// elsewhere (or declare no type name of their own) name themselves here for their
+// references' type trees until their own headers do.
 
 #include "Runtime/Serialize/PPtr.h"
 
+class Flare;
 class Material;
+class Texture;
 class Texture2D;
 
 template <> struct PPtrClassName<Texture2D>
@@ -16,4 +19,14 @@ template <> struct PPtrClassName<Texture2D>
 template <> struct PPtrClassName<Material>
 {
     static const char* Get() { return "Material"; }
+};
+
+template <> struct PPtrClassName<Texture>
+{
+    static const char* Get() { return "Texture"; }
+};
+
+template <> struct PPtrClassName<Flare>
+{
+    static const char* Get() { return "Flare"; }
 };

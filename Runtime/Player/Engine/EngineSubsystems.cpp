@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
@@ -42,6 +43,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
      .install = &InstallTextureClasses,
      .startEngine = &CreateRenderTexturePool,
      .cleanupEngine = &DestroyRenderTexturePool},
+    {.name = "Built-in textures", .cleanupEngine = &CleanupBuiltinTextures},
     {.name = "Device screen",
      .startEngine = &InitializeScreenManagerIPhone,
      .finalCleanup = &ReleaseScreenManager},

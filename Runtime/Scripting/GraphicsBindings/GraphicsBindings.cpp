@@ -5,4 +5,5 @@
 void AddGraphicsScriptBindings()
 {
     AddCameraInternalCalls();
+    AddLightInternalCalls();
 }

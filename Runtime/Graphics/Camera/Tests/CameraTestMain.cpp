@@ -16,10 +16,13 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 namespace
 {
@@ -48,8 +51,11 @@ std::vector<std::string>& CameraMessages()
 
 void InstallCameraTestClasses()
 {
+    InstallPlayerManagerClasses();
+    InstallTextureClasses();
     InstallGraphicsSceneClasses();
     InstallGraphicsClasses();
+    InstallSceneLightingClasses();
     InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
     ClassImplementation listener = LabelConstructedClass<CameraListener>();
     listener.init = &RegisterListenerMessages;

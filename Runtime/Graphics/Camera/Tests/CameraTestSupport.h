@@ -3,6 +3,7 @@
 // What the camera tests share: a component that hears the camera's script messages on its
 // game object and lets a test act at those moments, a camera on its own game object, and
 // the device and screen the tests render on (a recording null device, a 1024 x 768 window).
+// The scene lighting classes, the lights among them, are installed with the cameras.
 
 #include <functional>
 #include <string>

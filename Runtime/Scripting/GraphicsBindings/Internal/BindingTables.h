@@ -3,3 +3,4 @@
 // The tables of the graphics binding family, one per managed class family and file;
 // AddGraphicsScriptBindings adds them all.
 void AddCameraInternalCalls();
+void AddLightInternalCalls();

@@ -28,12 +28,11 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCount.h"
 
 namespace
 {
 constexpr int32_t kMainCameraTag = 5;
-// MethodImplAttributes.InternalCall of the CLI metadata.
-constexpr uint32_t kInternalCallImplementation = 0x1000;
 
 void InstallClasses()
 {
@@ -95,17 +94,7 @@ TEST_F(CameraBindingTest, NinetyInternalCallsAreRegistered)
 {
     MonoClass* camera = GetScriptingManager().GetCommonClasses().camera;
     ASSERT_NE(camera, nullptr);
-    int internalCalls = 0;
-    void* iterator = nullptr;
-    while (MonoMethod* method = mono_class_get_methods(camera, &iterator))
-    {
-        uint32_t implementationFlags = 0;
-        mono_method_get_flags(method, &implementationFlags);
-        if ((implementationFlags & kInternalCallImplementation) == 0)
-            continue;
-        ++internalCalls;
-        EXPECT_NE(mono_lookup_internal_call(method), nullptr) << mono_method_get_name(method);
-    }
+    const int internalCalls = CountRegisteredInternalCalls(camera);
     EXPECT_EQ(internalCalls, 90);
 }
 

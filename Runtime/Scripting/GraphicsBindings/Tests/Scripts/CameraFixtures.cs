@@ -5,19 +5,6 @@ namespace BindingTests
 {
     public static class Cameras
     {
-        static string Outcome(Action action)
-        {
-            try
-            {
-                action();
-                return "ok";
-            }
-            catch (Exception exception)
-            {
-                return exception.GetType().Name + " '" + exception.Message + "'";
-            }
-        }
-
         public static string Hdr(Camera camera)
         {
             return camera.hdr ? "true" : "false";
@@ -28,13 +15,13 @@ namespace BindingTests
         {
             Camera[] cameras = new Camera[Camera.allCamerasCount - shortBy];
             int count = 0;
-            string outcome = Outcome(() => count = Camera.GetAllCameras(cameras));
+            string outcome = Outcomes.Of(() => count = Camera.GetAllCameras(cameras));
             return outcome + " " + count + " " + (cameras.Length > 0 && cameras[0] != null ? "filled" : "empty");
         }
 
         public static string FillNull()
         {
-            return Outcome(() => Camera.GetAllCameras(null));
+            return Outcomes.Of(() => Camera.GetAllCameras(null));
         }
 
         public static bool AllCamerasAre(Camera first, Camera second)
@@ -46,7 +33,7 @@ namespace BindingTests
         // A negative length passes null.
         public static string SetDistances(Camera camera, int length)
         {
-            return Outcome(() => camera.layerCullDistances = length < 0 ? null : new float[length]);
+            return Outcomes.Of(() => camera.layerCullDistances = length < 0 ? null : new float[length]);
         }
 
         public static float SumOfDistances(Camera camera)
@@ -59,12 +46,12 @@ namespace BindingTests
 
         public static string UseDestroyed(Camera camera)
         {
-            return Outcome(() => camera.fieldOfView = 10);
+            return Outcomes.Of(() => camera.fieldOfView = 10);
         }
 
         public static string SetFiveBuffers(Camera camera)
         {
-            return Outcome(() => camera.SetTargetBuffers(new RenderBuffer[5], new RenderBuffer()));
+            return Outcomes.Of(() => camera.SetTargetBuffers(new RenderBuffer[5], new RenderBuffer()));
         }
 
         public static bool RenderToNullCubemap(Camera camera)

@@ -1,0 +1,558 @@
+#include "Runtime/Graphics/Camera/LightCulling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Core/Geometry/Clipping.h"
+#include "Runtime/Core/Geometry/Intersection.h"
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Graphics/Camera/CameraProjection.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/CullingHooks.h"
+#include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Camera/LightManager.h"
+#include "Runtime/Graphics/Camera/LightProbes.h"
+#include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Player/QualitySettings.h"
+
+namespace
+{
+constexpr float kMinimumIntensity = 0.01f;
+constexpr float kMinimumRectSize = 1e-5f;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// What every local light's fields are computed from.
+struct LocalLightContext
+{
+    Plane eyePlane;
+    // The near plane moved a little forward: what the screen rectangles are clipped to.
+    Plane clipPlane;
+    float nearClip = 0.0f;
+    float farClip = 0.0f;
+    float shadowDistance = 0.0f;
+    bool shadowsPossible = false;
+    const Matrix4x4f* worldToClip = nullptr;
+};
+
+int32_t LightmappingKindOf(const Light& light)
+{
+    if (light.GetType() == Light::kArea)
+        return 2;
+    return light.GetActuallyLightmapped() ? light.GetLightmapping() : 0;
+}
+
+CulledLight MakeCulledLight(Light& light)
+{
+    CulledLight culled;
+    culled.light = &light;
+    culled.lightmappingKind = LightmappingKindOf(light);
+    culled.cullingMask = light.GetCullingMask();
+    culled.hasCookie = light.HasCookie();
+    culled.renderMode = light.GetRenderMode();
+    culled.type = light.GetType();
+    return culled;
+}
+
+// Intensity x grey value, x 16 for a directional light with shadows.
+float ImportanceBeforeDistance(const Light& light)
+{
+    const float importance = light.GetBaseImportance();
+    return light.GetType() == Light::kDirectional && light.GetShadows() != 0 ? importance * 16.0f
+                                                                             : importance;
+}
+
+// The importance that picks the main light; 0 keeps a light from being chosen.
+float MainLightImportance(const Light& light)
+{
+    if (light.GetRenderMode() == Light::kRenderNotImportant || light.IsBakedOnly())
+        return 0.0f;
+    return ImportanceBeforeDistance(light);
+}
+
+float RenderModeBias(int32_t renderMode)
+{
+    constexpr float kImportantBias = 1000.0f;
+    switch (renderMode)
+    {
+    case Light::kRenderImportant:
+        return kImportantBias;
+    case Light::kRenderNotImportant:
+        return -kImportantBias;
+    default:
+        return 0.0f;
+    }
+}
+
+void FillTerms(CulledLightSet& set)
+{
+    set.terms.resize_uninitialized(set.lights.size());
+    for (size_t i = 0; i < set.lights.size(); ++i)
+    {
+        const CulledLight& culled = set.lights[i];
+        const Light& light = *culled.light;
+        CulledLightTerms& terms = set.terms[i];
+        terms.bounds = culled.bounds;
+        terms.position = light.GetCachedPosition();
+        terms.range = light.GetRange();
+        terms.squaredRange = terms.range * terms.range;
+        terms.importance = ImportanceBeforeDistance(light);
+        terms.bias = RenderModeBias(culled.renderMode);
+        terms.cullingMask = culled.cullingMask;
+        terms.lightmappingKind = culled.lightmappingKind;
+        terms.type = culled.type;
+    }
+}
+
+// The apex and the four base corners of the pyramid around a spot light's cone, along the
+// light's axes without scale.
+void SpotPyramid(const Light& light, Vector3f points[5])
+{
+    const Matrix4x4f& toLight = light.GetWorldToLightMatrix();
+    // The rows of the world-to-light rotation are the light's axes in world space.
+    const Vector3f right(toLight.Get(0, 0), toLight.Get(0, 1), toLight.Get(0, 2));
+    const Vector3f up(toLight.Get(1, 0), toLight.Get(1, 1), toLight.Get(1, 2));
+    const Vector3f forward(toLight.Get(2, 0), toLight.Get(2, 1), toLight.Get(2, 2));
+    const float range = light.GetRange();
+    const float side = range / light.GetSpotCotangent();
+    const Vector3f apex = light.GetCachedPosition();
+    const Vector3f base = apex + forward * range;
+    points[0] = apex;
+    points[1] = base - right * side - up * side;
+    points[2] = base + right * side - up * side;
+    points[3] = base + right * side + up * side;
+    points[4] = base - right * side + up * side;
+}
+
+// The viewport-relative rectangle of the light's volume clipped to the front of the clip
+// plane; false when nothing of it remains.
+bool ComputeScreenRect(const Light& light, const LocalLightContext& context, Rectf& rect)
+{
+    Vector3f points[24];
+    uint8_t counts[6];
+    int polygons = 0;
+    if (light.GetType() == Light::kSpot)
+    {
+        Vector3f pyramid[5];
+        SpotPyramid(light, pyramid);
+        Vector3f* out = points;
+        for (int i = 1; i <= 4; ++i)
+            *out++ = pyramid[i];
+        counts[polygons++] = 4;
+        for (int i = 1; i <= 4; ++i)
+        {
+            *out++ = pyramid[0];
+            *out++ = pyramid[i];
+            *out++ = pyramid[i % 4 + 1];
+            counts[polygons++] = 3;
+        }
+    }
+    else
+    {
+        Vector3f corners[8];
+        const float range = light.GetRange();
+        AABB(light.GetCachedPosition(), Vector3f(range, range, range)).GetVertices(corners);
+        // Corner i has +x for bit 0, +y for bit 1, +z for bit 2.
+        static constexpr uint8_t kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
+                                                 {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
+        for (int face = 0; face < 6; ++face)
+        {
+            for (int i = 0; i < 4; ++i)
+                points[face * 4 + i] = corners[kFaces[face][i]];
+            counts[polygons++] = 4;
+        }
+    }
+    MinMaxAABB bounds;
+    ProjectClippedPolygonsToRect(points, counts, polygons, context.clipPlane, *context.worldToClip, bounds);
+    if (!(bounds.m_Max.x > bounds.m_Min.x || bounds.m_Max.y > bounds.m_Min.y))
+        return false;
+    rect = Rectf{(bounds.m_Min.x + 1.0f) * 0.5f, (bounds.m_Min.y + 1.0f) * 0.5f,
+                 (bounds.m_Max.x - bounds.m_Min.x) * 0.5f, (bounds.m_Max.y - bounds.m_Min.y) * 0.5f};
+    return true;
+}
+
+// Bounds, clipping against the near and far planes and the shadow range of a spot or point
+// light; answers the light's least depth in front of the camera.
+float FillLocalLight(CulledLight& culled, const Vector4f& sphere, const LocalLightContext& context)
+{
+    const Light& light = *culled.light;
+    const Vector3f centre(sphere.x, sphere.y, sphere.z);
+    const float centreDepth = context.eyePlane.GetDistanceToPoint(centre);
+    float minimumDepth = 0.0f;
+    if (light.GetType() == Light::kPoint)
+    {
+        const float range = light.GetRange();
+        culled.bounds = AABB(centre, Vector3f(range, range, range));
+        culled.nearClipped = centreDepth - 1.27f * range <= context.nearClip * 1.001f;
+        culled.farClipped = centreDepth + 1.27f * range >= context.farClip * 0.999f;
+        minimumDepth = centreDepth - range;
+    }
+    else
+    {
+        Vector3f pyramid[5];
+        SpotPyramid(light, pyramid);
+        MinMaxAABB box;
+        float nearest = kInfinity;
+        float farthest = -kInfinity;
+        for (const Vector3f& point : pyramid)
+        {
+            box.Encapsulate(point);
+            const float depth = context.eyePlane.GetDistanceToPoint(point);
+            nearest = std::min(nearest, depth);
+            farthest = std::max(farthest, depth);
+        }
+        culled.bounds = AABB(box);
+        culled.nearClipped = nearest <= context.nearClip * 1.001f;
+        culled.farClipped = farthest >= context.farClip * 0.999f;
+        minimumDepth = std::max(nearest, centreDepth - sphere.w);
+    }
+    // No shadow culling volume exists yet: the shadow range is the distance alone.
+    culled.inShadowRange = minimumDepth < context.shadowDistance && context.shadowsPossible;
+    return minimumDepth;
+}
+
+void AppendOffScreen(CulledLightSet& set, const LocalLightContext& context, int32_t local)
+{
+    CulledLight culled = MakeCulledLight(*set.localLights[static_cast<size_t>(local)]);
+    FillLocalLight(culled, set.spheres[static_cast<size_t>(local)], context);
+    culled.offScreen = true;
+    culled.fade = set.bandFades[static_cast<size_t>(local)];
+    set.lights.push_back(culled);
+}
+
+// The visible lights of one type in list order; those whose rectangle is empty join the
+// off-screen band with fade 1.
+int32_t AppendVisible(CulledLightSet& set, const LocalLightContext& context, int32_t type)
+{
+    int32_t count = 0;
+    for (const int32_t local : set.visible)
+    {
+        Light& light = *set.localLights[static_cast<size_t>(local)];
+        if (light.GetType() != type)
+            continue;
+        Rectf rect;
+        if (!ComputeScreenRect(light, context, rect))
+        {
+            set.bandFades[static_cast<size_t>(local)] = 1.0f;
+            (type == Light::kSpot ? set.offScreenSpots : set.offScreenPoints).push_back(local);
+            continue;
+        }
+        if (rect.width <= kMinimumRectSize || rect.height <= kMinimumRectSize)
+            continue;
+        CulledLight culled = MakeCulledLight(light);
+        const float minimumDepth = FillLocalLight(culled, set.spheres[static_cast<size_t>(local)], context);
+        culled.screenRect = rect;
+        culled.onScreen = true;
+        // Beyond the far plane, or an automatic baked light outside the shadow range (baked
+        // there): no per-pixel drawing in this view.
+        if ((type == Light::kSpot && minimumDepth > context.farClip) ||
+            (culled.lightmappingKind == Light::kLightmappingAuto && !culled.inShadowRange))
+        {
+            culled.onScreen = false;
+            culled.screenRect = Rectf();
+        }
+        set.lights.push_back(culled);
+        ++count;
+    }
+    return count;
+}
+
+void AppendDirectionalLights(CulledLightSet& set)
+{
+    int32_t main = -1;
+    float best = 0.0f;
+    for (size_t i = 0; i < set.directionalLights.size(); ++i)
+    {
+        const float importance = MainLightImportance(*set.directionalLights[i]);
+        if (importance > best)
+        {
+            best = importance;
+            main = static_cast<int32_t>(i);
+        }
+    }
+    const auto append = [&set](Light& light)
+    {
+        CulledLight culled = MakeCulledLight(light);
+        // The volume is the whole world: it reaches both planes and every shadow.
+        culled.inShadowRange = true;
+        culled.onScreen = true;
+        culled.nearClipped = true;
+        culled.farClipped = true;
+        culled.bounds = AABB(Vector3f::zero, Vector3f(kInfinity, kInfinity, kInfinity));
+        culled.screenRect = Rectf{0.0f, 0.0f, 1.0f, 1.0f};
+        set.lights.push_back(culled);
+    };
+    if (main >= 0)
+    {
+        append(*set.directionalLights[static_cast<size_t>(main)]);
+        set.hasMainLight = true;
+    }
+    for (size_t i = 0; i < set.directionalLights.size(); ++i)
+        if (static_cast<int32_t>(i) != main)
+            append(*set.directionalLights[i]);
+    set.directionalCount = static_cast<int32_t>(set.lights.size());
+}
+
+// Sorts the list's lights into the directional list and the local lists with their
+// bounding spheres; the lights that cannot light anything in this view are left out.
+void CollectLights(const SceneCullingParameters& parameters, CulledLightSet& set)
+{
+    const LightManager::Lights& lights = GetLightManager().GetAllLights();
+    for (const LightManager::Lights::Node* node = lights.begin(); node != lights.end();
+         node = node->GetNext())
+    {
+        Light& light = *node->GetOwner();
+        const int32_t type = light.GetType();
+        if (type == Light::kArea || light.IsBakedOnly() ||
+            (parameters.cullingMask & light.GetCullingMask()) == 0 ||
+            light.GetIntensity() < kMinimumIntensity || !light.IsRenderable())
+            continue;
+        if (type == Light::kDirectional)
+            set.directionalLights.push_back(&light);
+        else if (type == Light::kSpot || type == Light::kPoint)
+        {
+            const float radius =
+                type == Light::kSpot ? light.GetRange() * light.GetSpotSecant() : light.GetRange();
+            const Vector3f& centre = light.GetCachedPosition();
+            set.spheres.emplace_back(centre.x, centre.y, centre.z, radius);
+            set.localLights.push_back(&light);
+        }
+        else
+            ErrorStringObject("Unsupported light type", light.GetInstanceID());
+    }
+}
+
+// Each local light by how far its centre lies outside the frustum: visible within its
+// radius, in the off-screen band within twice the radius (fading out across it), else
+// dropped.
+void SortByFrustumDistance(const SceneCullingParameters& parameters, CulledLightSet& set)
+{
+    set.bandFades.resize_uninitialized(set.spheres.size());
+    for (size_t i = 0; i < set.spheres.size(); ++i)
+    {
+        const Vector4f& sphere = set.spheres[i];
+        const float distance = DistanceBehindPlanes(Vector3f(sphere.x, sphere.y, sphere.z),
+                                                    parameters.cullingPlanes, parameters.planeCount);
+        const int32_t local = static_cast<int32_t>(i);
+        if (distance < sphere.w)
+            set.visible.push_back(local);
+        else if (distance < 2.0f * sphere.w)
+        {
+            set.bandFades[i] = 1.0f - (distance - sphere.w) / sphere.w;
+            (set.localLights[i]->GetType() == Light::kSpot ? set.offScreenSpots : set.offScreenPoints)
+                .push_back(local);
+        }
+    }
+}
+
+LocalLightContext MakeContext(const SceneCullingParameters& parameters)
+{
+    LocalLightContext context;
+    const Vector3f& view = parameters.viewDirection;
+    context.eyePlane = Plane(view, -Dot(view, parameters.position));
+    const Vector3f nearPoint = parameters.position + view * parameters.nearClip;
+    const float distance = -Dot(view, nearPoint);
+    context.clipPlane = Plane(view, distance - 1e-4f * std::fabs(distance));
+    context.nearClip = parameters.nearClip;
+    context.farClip = parameters.farClip;
+    const QualitySettings* quality = TryGetQualitySettings();
+    const float qualityDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
+    context.shadowDistance = std::min(qualityDistance, parameters.farClip);
+    context.shadowsPossible = context.shadowDistance > parameters.nearClip;
+    context.worldToClip = &parameters.worldToClip;
+    return context;
+}
+
+// Whether an object lit through light probes counts as lightmapped: outside the dual mode,
+// when probes light it and the path is not vertex lit.
+bool UsesLightProbesInPlaceOfLightmaps(const SceneCullingParameters& parameters, BaseRenderer& renderer,
+                                       const LightmapSettings* settings)
+{
+    return settings != nullptr && settings->GetLightmapsMode() != LightmapSettings::kDualLightmaps &&
+           parameters.renderingPath != 0 && LightProbesForRenderer(renderer) != nullptr;
+}
+
+void CullLightsForCamera(const SceneCullingParameters& parameters, CullResults& results)
+{
+    CullLights(parameters, results.lights);
+    results.shadowedLights.resize_uninitialized(0);
+    const QualitySettings* quality = TryGetQualitySettings();
+    if (quality == nullptr || quality->GetCurrent().shadows == 0)
+        return;
+    CulledLightSet& set = results.lights;
+    const int32_t shadowCandidates = set.directionalCount + set.visibleSpotCount + set.visiblePointCount;
+    for (int32_t i = 0; i < shadowCandidates; ++i)
+    {
+        CulledLight& culled = set.lights[static_cast<size_t>(i)];
+        if (!culled.onScreen || !culled.inShadowRange || culled.light->GetShadows() == 0)
+            continue;
+        culled.shadowedLight = static_cast<int32_t>(results.shadowedLights.size());
+        results.shadowedLights.push_back(i);
+    }
+}
+
+void FindLightsForVisibleNode(const CullResults& results, const VisibleNode& node,
+                              dynamic_array<int32_t>& lightIndices)
+{
+    const SceneCullingParameters& parameters = results.sceneCullParameters;
+    BaseRenderer& renderer = *node.renderer;
+    const LightmapSettings* settings = TryGetLightmapSettings();
+    LitObject object;
+    object.transform = &node;
+    object.rendererType = renderer.GetRendererType();
+    object.layerMask = 1u << (renderer.GetLayer() & 31);
+    object.lightmapped = renderer.IsLightmappedForRendering() ||
+                         UsesLightProbesInPlaceOfLightmaps(parameters, renderer, settings);
+    const bool dual = settings != nullptr && settings->GetLightmapsMode() == LightmapSettings::kDualLightmaps;
+    FindLightsForObject(results.lights, object, dual, lightIndices);
+}
+
+// The object's local box meets the spot light's cone, taken as the frustum of its
+// perspective.
+bool TouchesSpotCone(const CulledLight& culled, const TransformInfo& transform)
+{
+    const Light& light = *culled.light;
+    const float range = light.GetRange();
+    Matrix4x4f perspective;
+    perspective.SetPerspectiveCotan(light.GetSpotCotangent(), std::max(range * 1e-5f, 1e-4f), range);
+    Matrix4x4f flipZ;
+    flipZ.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
+    const Matrix4x4f objectToCone =
+        perspective * flipZ * light.GetWorldToLightMatrix() * transform.worldMatrix;
+    Plane planes[kPlaneCount];
+    ExtractProjectionPlanes(objectToCone, planes);
+    return IntersectAABBFrustum(transform.localAABB, planes);
+}
+
+// The object's placement as the point-light test needs it: the light's centre comes into
+// the object's unscaled local space through the transposed rotation part and the squared
+// inverse scale, the range through the inverse scale.
+struct ObjectSpace
+{
+    explicit ObjectSpace(const TransformInfo& transform)
+        : axisX(transform.worldMatrix.GetAxisX()), axisY(transform.worldMatrix.GetAxisY()),
+          axisZ(transform.worldMatrix.GetAxisZ()), origin(transform.worldMatrix.GetPosition()),
+          inverseScale(transform.invScale), localBounds(transform.localAABB)
+    {
+    }
+
+    bool TouchesSphere(const Vector3f& centre, float range) const
+    {
+        const Vector3f offset = centre - origin;
+        const Vector3f local = Vector3f(Dot(axisX, offset), Dot(axisY, offset), Dot(axisZ, offset)) *
+                               (inverseScale * inverseScale);
+        return IntersectAABBSphere(localBounds, Sphere{local, range * inverseScale});
+    }
+
+    Vector3f axisX;
+    Vector3f axisY;
+    Vector3f axisZ;
+    Vector3f origin;
+    float inverseScale;
+    AABB localBounds;
+};
+} // namespace
+
+const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
+{
+    if (renderer.GetRendererType() == kRendererIntermediate)
+        return nullptr;
+    const Component* component = renderer.GetRendererComponent();
+    if (component == nullptr || !IsDerivedFromClassID(component->GetClassID(), ClassID::Renderer) ||
+        !static_cast<const Renderer*>(component)->GetUseLightProbes())
+        return nullptr;
+    const LightmapSettings* settings = TryGetLightmapSettings();
+    const LightProbes* probes = settings != nullptr ? settings->GetLightProbes() : nullptr;
+    return probes != nullptr && !probes->GetPositions().empty() ? probes : nullptr;
+}
+
+CulledLightSet::CulledLightSet()
+    : lights(kMemCulling), terms(kMemCulling), spheres(kMemCulling), localLights(kMemCulling),
+      directionalLights(kMemCulling), visible(kMemCulling), offScreenSpots(kMemCulling),
+      offScreenPoints(kMemCulling), bandFades(kMemCulling)
+{
+}
+
+void CulledLightSet::Clear()
+{
+    // Sizes to 0, keeping the storage for the next cull.
+    lights.resize_uninitialized(0);
+    terms.resize_uninitialized(0);
+    hasMainLight = false;
+    directionalCount = visibleSpotCount = visiblePointCount = 0;
+    offScreenSpotCount = offScreenPointCount = 0;
+    spheres.resize_uninitialized(0);
+    localLights.resize_uninitialized(0);
+    directionalLights.resize_uninitialized(0);
+    visible.resize_uninitialized(0);
+    offScreenSpots.resize_uninitialized(0);
+    offScreenPoints.resize_uninitialized(0);
+    bandFades.resize_uninitialized(0);
+}
+
+void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
+{
+    set.Clear();
+    CollectLights(parameters, set);
+    SortByFrustumDistance(parameters, set);
+    AppendDirectionalLights(set);
+    const LocalLightContext context = MakeContext(parameters);
+    set.visibleSpotCount = AppendVisible(set, context, Light::kSpot);
+    set.visiblePointCount = AppendVisible(set, context, Light::kPoint);
+    for (const int32_t local : set.offScreenSpots)
+        AppendOffScreen(set, context, local);
+    for (const int32_t local : set.offScreenPoints)
+        AppendOffScreen(set, context, local);
+    set.offScreenSpotCount = static_cast<int32_t>(set.offScreenSpots.size());
+    set.offScreenPointCount = static_cast<int32_t>(set.offScreenPoints.size());
+    FillTerms(set);
+}
+
+void FindLightsForObject(const CulledLightSet& set, const LitObject& object, bool dualLightmaps,
+                         dynamic_array<int32_t>& lightIndices)
+{
+    // Every light is written and kept only when it reaches the object: the tests' outcomes
+    // are rarely predictable, so the common ones decide without branching.
+    const int32_t count = static_cast<int32_t>(set.terms.size());
+    size_t found = lightIndices.size();
+    lightIndices.resize_uninitialized(found + static_cast<size_t>(count));
+    int32_t* indices = lightIndices.data();
+    const bool skipAutomaticBaked = object.lightmapped && !dualLightmaps;
+    // The outcomes are combined as ints: & on them does not branch.
+    const auto lit = [&](const CulledLightTerms& light) -> int
+    {
+        const int masked = (light.cullingMask & object.layerMask) != 0;
+        const int baked = skipAutomaticBaked && light.lightmappingKind == Light::kLightmappingAuto;
+        return masked & (baked ^ 1);
+    };
+    for (int32_t i = 0; i < set.directionalCount; ++i)
+    {
+        indices[found] = i;
+        found += static_cast<size_t>(lit(set.terms[static_cast<size_t>(i)]));
+    }
+    const TransformInfo& transform = *object.transform;
+    const ObjectSpace space(transform);
+    const bool sprite = object.rendererType == kRendererSprite;
+    for (int32_t i = set.directionalCount; i < count; ++i)
+    {
+        const CulledLightTerms& light = set.terms[static_cast<size_t>(i)];
+        int reaches = lit(light) & static_cast<int>(IntersectAABBAABB(transform.worldAABB, light.bounds));
+        if (light.type == Light::kSpot)
+            reaches = reaches != 0 && TouchesSpotCone(set.lights[static_cast<size_t>(i)], transform);
+        else
+            reaches &=
+                static_cast<int>(sprite) | static_cast<int>(space.TouchesSphere(light.position, light.range));
+        indices[found] = i;
+        found += static_cast<size_t>(reaches);
+    }
+    lightIndices.resize_uninitialized(found);
+}
+
+void InstallLightCulling()
+{
+    static constexpr CullingHooks kHooks{.cullLights = &CullLightsForCamera,
+                                         .findLightsForObject = &FindLightsForVisibleNode};
+    HookSlot<CullingHooks>::Install(kHooks);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+// One camera's lights: the light manager's list culled into a CulledLightSet (the lights
+// that can affect what the camera sees, each with its box, screen rectangle, shadow
+// eligibility and fade, in a fixed order), and per visible renderer the indices of the
+// culled lights that touch it. The camera's cull calls both through CullingHooks, which
+// InstallLightCulling installs. Main thread.
+
+#include <cstdint>
+
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector4.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Graphics/Scene/BaseRenderer.h"
+
+class Light;
+class LightProbes;
+struct SceneCullingParameters;
+
+struct CulledLight
+{
+    Light* light = nullptr;
+    // Index into the cull results' shadowed lights; -1 when the light casts no shadow here.
+    int32_t shadowedLight = -1;
+    // The light may cast shadows in this view.
+    bool inShadowRange = false;
+    // The light has a screen rectangle and is a per-pixel candidate.
+    bool onScreen = false;
+    // 2 for an area light; else the light's lightmapping mode once it was baked, else 0.
+    int32_t lightmappingKind = 0;
+    uint32_t cullingMask = 0;
+    // The light's volume reaches the camera's near (far) plane.
+    bool nearClipped = false;
+    bool farClipped = false;
+    AABB bounds;
+    // Viewport-relative.
+    Rectf screenRect;
+    bool hasCookie = false;
+    int32_t renderMode = 0;
+    int32_t type = 0;
+    // Culled in only through the band just outside the frustum.
+    bool offScreen = false;
+    // 1 on screen; falls from 1 to 0 across the off-screen band.
+    float fade = 1.0f;
+};
+
+// What the per-object steps read of a culled light, kept beside the set in one small record
+// so that they touch no light: its reach (box, culling mask, lightmapping kind, position and
+// range of a spot or point light) and its ranking terms (intensity x grey value, x 16 for a
+// shadowed directional light; the bias of its render mode, +1000 important, -1000 not
+// important).
+struct CulledLightTerms
+{
+    AABB bounds;
+    Vector3f position;
+    float range = 0.0f;
+    float squaredRange = 0.0f;
+    float importance = 0.0f;
+    float bias = 0.0f;
+    uint32_t cullingMask = 0;
+    int32_t lightmappingKind = 0;
+    int32_t type = 0;
+};
+
+// The culled lights in a fixed order, the counts marking the boundaries: the main
+// directional light (when there is one), the other directional lights, the visible spot
+// lights, the visible point lights, the off-screen spot lights, the off-screen point lights.
+// The arrays are kept from one cull to the next, so a steady scene culls without
+// allocating.
+struct CulledLightSet
+{
+    CulledLightSet();
+    void Clear();
+
+    dynamic_array<CulledLight> lights;
+    // One per light, in the same order.
+    dynamic_array<CulledLightTerms> terms;
+    bool hasMainLight = false;
+    int32_t directionalCount = 0;
+    int32_t visibleSpotCount = 0;
+    int32_t visiblePointCount = 0;
+    int32_t offScreenSpotCount = 0;
+    int32_t offScreenPointCount = 0;
+
+    // The cull's own working lists (bounding spheres of the spot and point lights, the
+    // lights they belong to and the off-screen band's fades).
+    dynamic_array<Vector4f> spheres;
+    dynamic_array<Light*> localLights;
+    dynamic_array<Light*> directionalLights;
+    dynamic_array<int32_t> visible;
+    dynamic_array<int32_t> offScreenSpots;
+    dynamic_array<int32_t> offScreenPoints;
+    dynamic_array<float> bandFades;
+};
+
+// Culls the light manager's lights for the camera of `parameters` into `lights`.
+void CullLights(const SceneCullingParameters& parameters, CulledLightSet& lights);
+
+// What FindLightsForObject reads of one visible renderer.
+struct LitObject
+{
+    const TransformInfo* transform = nullptr;
+    RendererType rendererType = kRendererMesh;
+    // 1 << the renderer's layer.
+    uint32_t layerMask = 0;
+    // Drawn with a lightmap, or lit by light probes in their place.
+    bool lightmapped = false;
+};
+
+// Appends, in set order, the index of every culled light that touches the object.
+// `dualLightmaps`: the scene uses dual lightmaps, which keep automatic baked lights real
+// time on lightmapped objects.
+void FindLightsForObject(const CulledLightSet& lights, const LitObject& object, bool dualLightmaps,
+                         dynamic_array<int32_t>& lightIndices);
+
+// The level's light probes when they light the renderer: it is no intermediate renderer,
+// asks for probes, and the level has at least one; else null.
+const LightProbes* LightProbesForRenderer(BaseRenderer& renderer);
+
+// Installs CullingHooks with the light culling above; the scene lighting classes' install.
+void InstallLightCulling();

@@ -1,0 +1,453 @@
+#include "Runtime/Graphics/Camera/PerObjectLighting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Camera/LightCulling.h"
+#include "Runtime/Graphics/Camera/LightProbes.h"
+#include "Runtime/Graphics/Camera/LightShaderProperties.h"
+#include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
+#include "Runtime/Graphics/Camera/VisibleNode.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Player/PlayerSettings.h"
+
+namespace
+{
+constexpr int32_t kLinearColorSpace = 1;
+constexpr int32_t kMaxVertexLights = 8;
+// 2 sqrt(pi): ambient into the first coefficient; 16 pi / 17: a light into all nine.
+constexpr float kAmbientToSH = 3.5449077f;
+constexpr float kLightToSH = 2.956793f;
+// Per-object lists of up to this many lights stay on the stack; longer ones use the
+// temporary allocator.
+constexpr int32_t kStackLights = 32;
+
+// Room for one object's lights.
+template <class T> class ObjectLightScratch
+{
+public:
+    explicit ObjectLightScratch(int32_t count)
+    {
+        if (count > kStackLights)
+            m_Heap.resize_uninitialized(static_cast<size_t>(count));
+        m_Data = count > kStackLights ? m_Heap.data() : m_Stack;
+    }
+    T* Data() { return m_Data; }
+    T& operator[](int32_t i) { return m_Data[i]; }
+
+private:
+    T m_Stack[kStackLights];
+    dynamic_array<T> m_Heap{kMemTempAlloc};
+    T* m_Data = nullptr;
+};
+
+ColorRGBAf InActiveColorSpace(const ColorRGBAf& color)
+{
+    return GetActiveColorSpace() == kLinearColorSpace ? GammaToLinearSpace(color) : color;
+}
+
+// Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,
+// when the neighbours lie within 1000 of each other (neither side crosses an important or
+// not-important bias); 1 (no fade) otherwise. Ranked importances never rise, so a fade
+// that applies is below 1: 1 always means "no cut-off".
+float CutOffFade(LightImportance* ranked, int32_t k, int32_t rankedCount)
+{
+    if (k < 1 || k >= rankedCount - 1)
+        return 1.0f;
+    const float span = ranked[k - 1].importance - ranked[k + 1].importance;
+    // Neither side crosses the +-1000 bias of an important or not-important light.
+    if (!(span < 1000.0f))
+        return 1.0f;
+    return std::clamp((ranked[k].importance - ranked[k + 1].importance) / (span + 0.001f), 0.0f, 1.0f);
+}
+
+// Real SH basis of order 3 at the direction.
+void EvaluateSHBasis(const Vector3f& d, float basis[9])
+{
+    basis[0] = 0.282095f;
+    basis[1] = -0.488603f * d.y;
+    basis[2] = 0.488603f * d.z;
+    basis[3] = -0.488603f * d.x;
+    basis[4] = 1.092548f * d.x * d.y;
+    basis[5] = -1.092548f * d.y * d.z;
+    basis[6] = 0.946175f * (d.z * d.z - 1.0f / 3.0f);
+    basis[7] = -1.092548f * d.x * d.z;
+    basis[8] = 0.546274f * (d.x * d.x - d.y * d.y);
+}
+
+const CulledLight& CulledAt(const CulledLightSet& lights, int32_t index)
+{
+    return lights.lights[static_cast<size_t>(index)];
+}
+
+// The ranked lights that reach the object: in the forward case the leading lights before
+// the off-screen band, in vertex-lit-only mode all of them.
+int32_t RankedLightCount(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                         bool vertexLitOnly)
+{
+    if (vertexLitOnly)
+        return count;
+    int32_t leading = 0;
+    while (leading < count && !CulledAt(lights, lightIndices[leading]).offScreen)
+        ++leading;
+    return leading;
+}
+
+// The choice of one object's lights, before it is written.
+struct LightChoice
+{
+    int32_t mainLight = -1;
+    int32_t pixelCount = 0;
+    int32_t vertexCount = 0;
+    // Rank of the automatic light that filled the pixel budget, -1 for none.
+    int32_t cutOff = -1;
+};
+
+bool IsMainLightCandidate(const CulledLightSet& lights, const VisibleNode& node,
+                          const PerObjectLightingOptions& options, bool usesProbes)
+{
+    if (!lights.hasMainLight)
+        return false;
+    const CulledLight& main = CulledAt(lights, 0);
+    const uint32_t layerMask = 1u << (node.renderer->GetLayer() & 31);
+    return (main.cullingMask & layerMask) != 0 && !main.hasCookie &&
+           !(usesProbes && !options.dualLightmaps && main.lightmappingKind == Light::kLightmappingAuto);
+}
+
+Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
+{
+    return device.GetBuiltinParamValues().vectors[index];
+}
+} // namespace
+
+void RankLightsForObject(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                         const Vector3f& centre, LightImportance* ranked)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const CulledLightTerms& light = lights.terms[static_cast<size_t>(lightIndices[i])];
+        float importance = light.importance;
+        if (light.type != Light::kDirectional)
+        {
+            const float distance2 = SqrMagnitude(centre - light.position);
+            importance *= 1.0f / (1.0f + distance2 * 25.0f / light.squaredRange);
+        }
+        ranked[i] = LightImportance{lightIndices[i], importance + light.bias};
+    }
+    std::sort(ranked, ranked + count,
+              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+}
+
+void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
+                            const CulledLightSet& lights, const VisibleNode& node,
+                            const PerObjectLightingOptions& options)
+{
+    const LightProbes* probes = LightProbesForRenderer(*node.renderer);
+    const int32_t rankedCount = RankedLightCount(lightIndices, count, lights, options.vertexLitOnly);
+    ObjectLightScratch<LightImportance> ranked(rankedCount);
+    const Vector3f& centre = node.worldAABB.m_Center;
+    RankLightsForObject(lightIndices, rankedCount, lights, centre, ranked.Data());
+
+    // The record is written in place, with room for the longest list (every ranked light,
+    // one of them twice), and trimmed to its size at the end.
+    const size_t offset = records.size();
+    records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
+                                 sizeof(int32_t) * static_cast<size_t>(rankedCount + 1));
+    PerObjectLighting& head = *new (records.data() + offset) PerObjectLighting();
+    int32_t* const list = reinterpret_cast<int32_t*>(&head + 1);
+    if (options.vertexLitOnly)
+    {
+        head.vertexLightCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, rankedCount});
+        for (int32_t i = 0; i < head.vertexLightCount; ++i)
+            list[i] = ranked[i].index;
+        records.resize_uninitialized(offset + head.GetSize());
+        return;
+    }
+
+    LightChoice choice;
+    if (IsMainLightCandidate(lights, node, options, probes != nullptr))
+        choice.mainLight = 0;
+    head.sh[0] = options.ambient.r * kAmbientToSH;
+    head.sh[1] = options.ambient.g * kAmbientToSH;
+    head.sh[2] = options.ambient.b * kAmbientToSH;
+    // One more vertex slot for the pixel light repeated at the cut-off.
+    int32_t vertex[kForwardVertexLightCount + 1];
+    // The pixel lights go straight into the list.
+    int32_t* const pixel = list;
+    for (int32_t rank = 0; rank < rankedCount; ++rank)
+    {
+        const int32_t index = ranked[rank].index;
+        const CulledLight& culled = CulledAt(lights, index);
+        const Light& light = *culled.light;
+        const bool realtimeOnLightmapped =
+            options.lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
+        if (index == 0 && choice.mainLight != -1 && !realtimeOnLightmapped)
+            continue;
+        if (choice.mainLight == -1 && culled.type == Light::kDirectional &&
+            culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie && !realtimeOnLightmapped)
+        {
+            choice.mainLight = index;
+            continue;
+        }
+        bool perPixel =
+            culled.renderMode == Light::kRenderImportant ||
+            (culled.renderMode == Light::kRenderAutomatic && choice.pixelCount < options.pixelLightBudget);
+        if (perPixel && !options.noAdditivePass)
+        {
+            pixel[choice.pixelCount++] = index;
+            if (choice.pixelCount == options.pixelLightBudget && culled.renderMode == Light::kRenderAutomatic)
+                choice.cutOff = rank;
+            continue;
+        }
+        if (options.lightmapped)
+            continue;
+        if (culled.type == Light::kDirectional || choice.vertexCount >= kForwardVertexLightCount)
+            AccumulateLightIntoSH(node, light, head.sh, 1.0f);
+        else
+            vertex[choice.vertexCount++] = index;
+    }
+
+    int32_t vertexFadeRank = choice.pixelCount + choice.vertexCount - 1;
+    const float pixelFade = CutOffFade(ranked.Data(), choice.cutOff, rankedCount);
+    if (pixelFade != 1.0f)
+    {
+        head.lastPixelLightFade = pixelFade;
+        const CulledLight& cutOff = CulledAt(lights, ranked[choice.cutOff].index);
+        if (!options.lightmapped && cutOff.type == Light::kDirectional)
+            AccumulateLightIntoSH(node, *cutOff.light, head.sh, 1.0f - pixelFade);
+        else if (!options.lightmapped)
+        {
+            std::memmove(vertex + 1, vertex, sizeof(int32_t) * static_cast<size_t>(choice.vertexCount));
+            vertex[0] = pixel[choice.pixelCount - 1];
+            if (choice.vertexCount == kForwardVertexLightCount)
+                --vertexFadeRank;
+            else
+                ++choice.vertexCount;
+        }
+    }
+    if (choice.vertexCount > 0)
+        head.lastVertexLightFade = CutOffFade(ranked.Data(), vertexFadeRank, rankedCount);
+
+    if (probes != nullptr)
+    {
+        float probeSH[kSHCoefficientCount];
+        int32_t cell = -1;
+        Vector4f weights;
+        float t = 0.0f;
+        probes->GetInterpolatedLightProbe(centre, node.renderer, probeSH, cell, weights, t);
+        for (int32_t k = 0; k < kSHCoefficientCount; ++k)
+            head.sh[k] += probeSH[k];
+    }
+    head.mainLight = choice.mainLight;
+    head.pixelLightCount = choice.pixelCount;
+    head.vertexLightCount = choice.vertexCount;
+    std::memcpy(list + choice.pixelCount, vertex, sizeof(int32_t) * static_cast<size_t>(choice.vertexCount));
+    records.resize_uninitialized(offset + head.GetSize());
+}
+
+void AccumulateLightIntoSH(const VisibleNode& node, const Light& light, float* sh, float weight)
+{
+    const Vector3f& centre = node.worldAABB.m_Center;
+    Vector3f direction = Vector3f::zero;
+    float intensity = light.GetIntensity();
+    if (light.GetType() == Light::kDirectional)
+        direction = light.GetWorldDirectionToLight();
+    else
+    {
+        const Vector3f toLight = light.GetCachedPosition() - centre;
+        const float length = Magnitude(toLight);
+        if (length > 1e-5f)
+            direction = toLight / length;
+        const float range2 = light.GetRange() * light.GetRange();
+        const float radius2 = SqrMagnitude(node.localAABB.m_Extent * (1.0f / node.invScale));
+        if (radius2 > range2)
+            intensity *= range2 / radius2;
+        const float distance2 = std::max(SqrMagnitude(toLight), radius2);
+        intensity *= 1.0f / (1.0f + distance2 * 25.0f / range2);
+    }
+    const ColorRGBAf color = InActiveColorSpace(light.GetColor());
+    float basis[9];
+    EvaluateSHBasis(direction, basis);
+    const float channels[3] = {color.r, color.g, color.b};
+    for (int k = 0; k < 9; ++k)
+        for (int channel = 0; channel < 3; ++channel)
+            sh[k * 3 + channel] += channels[channel] * intensity * 2.0f * weight * kLightToSH * basis[k];
+}
+
+void UploadSHConstants(const float* sh, GfxDevice& device)
+{
+    constexpr float s = 1.7724539f;
+    const float c1 = std::sqrt(3.0f) / (3.0f * s);
+    const float c2 = std::sqrt(15.0f) / (8.0f * s);
+    const float c3 = std::sqrt(5.0f) / (16.0f * s);
+    const int32_t* slots = GetLightShaderProperties().sphericalHarmonics;
+    const auto l = [sh](int k, int channel) { return sh[k * 3 + channel]; };
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        BuiltinVector(device, slots[channel]) =
+            Vector4f(-c1 * l(3, channel), -c1 * l(1, channel), c1 * l(2, channel),
+                     l(0, channel) / (2.0f * s) - c3 * l(6, channel));
+        BuiltinVector(device, slots[3 + channel]) =
+            Vector4f(c2 * l(4, channel), -c2 * l(5, channel), 3.0f * c3 * l(6, channel), -c2 * l(7, channel));
+    }
+    BuiltinVector(device, slots[6]) =
+        Vector4f(c2 / 2.0f * l(8, 0), c2 / 2.0f * l(8, 1), c2 / 2.0f * l(8, 2), 1.0f);
+}
+
+void ApplyBaseLighting(const PerObjectLighting& lighting, const CulledLightSet& lights)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const LightShaderProperties& properties = GetLightShaderProperties();
+    UploadSHConstants(lighting.sh, *device);
+
+    const int32_t count = std::min(lighting.vertexLightCount, kForwardVertexLightCount);
+    const int32_t* vertexLights = lighting.GetLights() + lighting.pixelLightCount;
+    float x[4] = {}, y[4] = {}, z[4] = {};
+    float attenuation[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (int32_t i = 0; i < kForwardVertexLightCount; ++i)
+    {
+        Vector4f& color = BuiltinVector(*device, kShaderVecLightColor0 + i);
+        if (i >= count)
+        {
+            color = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+            continue;
+        }
+        const Light& light = *CulledAt(lights, vertexLights[i]).light;
+        float weight = 2.0f * light.GetIntensity();
+        if (lighting.lastPixelLightFade != 1.0f)
+        {
+            if (i == 0)
+                weight *= 1.0f - lighting.lastPixelLightFade;
+        }
+        else if (i == count - 1)
+            weight *= lighting.lastVertexLightFade;
+        const ColorRGBAf c = InActiveColorSpace(light.GetColor());
+        color = Vector4f(c.r * weight, c.g * weight, c.b * weight, c.a * weight);
+        const Vector3f& position = light.GetCachedPosition();
+        x[i] = position.x;
+        y[i] = position.y;
+        z[i] = position.z;
+        attenuation[i] = 25.0f / (light.GetRange() * light.GetRange());
+    }
+    BuiltinVector(*device, properties.fourLightPositionX) = Vector4f(x[0], x[1], x[2], x[3]);
+    BuiltinVector(*device, properties.fourLightPositionY) = Vector4f(y[0], y[1], y[2], y[3]);
+    BuiltinVector(*device, properties.fourLightPositionZ) = Vector4f(z[0], z[1], z[2], z[3]);
+    BuiltinVector(*device, properties.fourLightAttenuation) =
+        Vector4f(attenuation[0], attenuation[1], attenuation[2], attenuation[3]);
+    ShaderKeywordSet& keywords = GlobalShaderKeywordSet();
+    if (count > 0)
+        keywords.Enable(properties.vertexLightKeyword);
+    else
+        keywords.Disable(properties.vertexLightKeyword);
+
+    if (lighting.mainLight == -1)
+    {
+        BuiltinVector(*device, properties.lightColor) = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    const Light& main = *CulledAt(lights, lighting.mainLight).light;
+    const Vector3f direction = main.GetWorldDirectionToLight();
+    BuiltinVector(*device, properties.worldSpaceLightPosition) =
+        Vector4f(direction.x, direction.y, direction.z, 0.0f);
+    main.ComputeLightMatrix(main.GetWorldToLightMatrix(),
+                            device->GetBuiltinParamValues().matrices[properties.lightMatrix]);
+    main.ApplyLightKeyword();
+    main.ApplyToShaderProperties(1.0f);
+}
+
+void ApplyAdditiveLight(const CulledLight& culled, float multiplier)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const LightShaderProperties& properties = GetLightShaderProperties();
+    const Light& light = *culled.light;
+    Vector4f& position = BuiltinVector(*device, properties.worldSpaceLightPosition);
+    if (light.GetType() == Light::kDirectional)
+    {
+        const Vector3f direction = light.GetWorldDirectionToLight();
+        position = Vector4f(direction.x, direction.y, direction.z, 0.0f);
+    }
+    else
+    {
+        const Vector3f& cached = light.GetCachedPosition();
+        position = Vector4f(cached.x, cached.y, cached.z, 1.0f);
+    }
+    light.ComputeLightMatrix(light.GetWorldToLightMatrix(),
+                             device->GetBuiltinParamValues().matrices[properties.lightMatrix]);
+    light.ApplyLightKeyword();
+    light.ApplyToShaderProperties(multiplier);
+}
+
+void ChooseVertexLights(dynamic_array<int32_t>& lists, const int32_t* lightIndices, int32_t count,
+                        const CulledLightSet& lights, const VisibleNode& node)
+{
+    ObjectLightScratch<LightImportance> ranked(count);
+    RankLightsForObject(lightIndices, count, lights, node.worldAABB.m_Center, ranked.Data());
+    const int32_t chosen = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, count});
+    lists.push_back(chosen);
+    for (int32_t i = 0; i < chosen; ++i)
+        lists.push_back(ranked[i].index);
+}
+
+void ApplyVertexLights(int32_t count, const int32_t* lightIndices, const CulledLightSet& lights)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const int32_t applied = std::min(GetGraphicsCaps().maxLights, count);
+    for (int32_t i = 0; i < applied; ++i)
+    {
+        const CulledLight& culled = CulledAt(lights, lightIndices[i]);
+        culled.light->ApplyVertexLight(i, culled.fade);
+    }
+    device->DisableLights(applied);
+}
+
+void ApplyScriptVertexLights(Light* const* lights, int32_t count)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    if (const RenderSettings* settings = GetRenderSettings())
+    {
+        const ColorRGBAf ambient = InActiveColorSpace(settings->GetAmbientLight());
+        device->SetAmbient(ColorRGBAf{ambient.r * 0.5f, ambient.g * 0.5f, ambient.b * 0.5f, ambient.a});
+    }
+    int32_t applied = 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (lights[i] != nullptr)
+            lights[i]->ApplyVertexLight(applied++, 1.0f);
+    device->DisableLights(applied);
+}
+
+void SetLightScissor(const Rectf& rect, const RectInt& viewport, bool absolute, GfxDevice& device)
+{
+    const float width = static_cast<float>(viewport.width);
+    const float height = static_cast<float>(viewport.height);
+    Rectf pixels{rect.x * width, rect.y * height, rect.width * width, rect.height * height};
+    if (!absolute)
+    {
+        pixels.x += static_cast<float>(viewport.x);
+        pixels.y += static_cast<float>(viewport.y);
+    }
+    RectInt scissor = RectfToRectInt(pixels);
+    FlipScreenRectIfNeeded(device, scissor);
+    device.SetScissorRect(scissor.x, scissor.y, scissor.width, scissor.height);
+}
+
+void SetOrDisableScissor(bool enable, const RectInt& rect, GfxDevice& device)
+{
+    if (enable)
+        device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
+    else
+        device.DisableScissor();
+}

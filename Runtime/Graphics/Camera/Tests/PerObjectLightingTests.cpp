@@ -1,0 +1,286 @@
+// Per-object lighting: which lights an object draws per pixel, as vertex lights or in SH,
+// the fades at the pixel budget, and the base, additive and vertex-lit set-up on the
+// device. Lights sit at the object's centre, so each one's importance is its intensity
+// times its grey value.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/LightShaderProperties.h"
+#include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
+#include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
+#include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
+#include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+
+namespace
+{
+const Vector3f kCentre(0.0f, 0.0f, 10.0f);
+
+class PerObjectLightingTest : public testing::Test
+{
+protected:
+    PerObjectLightingTest()
+    {
+        node.renderer = &renderer;
+        node.worldAABB = AABB(kCentre, Vector3f(0.5f, 0.5f, 0.5f));
+        node.localAABB = AABB(Vector3f::zero, Vector3f(0.5f, 0.5f, 0.5f));
+        node.worldMatrix.SetTranslate(kCentre);
+    }
+
+    // A point light at the object whose importance is `importance`.
+    Light& Point(float importance, int32_t renderMode = Light::kRenderAutomatic)
+    {
+        Light& light = AddLight(scene, Light::kPoint, kCentre);
+        light.SetColor(ColorRGBAf{importance, importance, importance, 1.0f});
+        light.SetRenderMode(renderMode);
+        return light;
+    }
+    // Culls, then builds the object's record from every culled light.
+    const PerObjectLighting& Build()
+    {
+        results = std::make_unique<CullResults>();
+        camera.Cull(*results);
+        const CulledLightSet& set = results->lights;
+        std::vector<int32_t> all;
+        for (int32_t i = 0; i < static_cast<int32_t>(set.lights.size()); ++i)
+            all.push_back(i);
+        records.resize_uninitialized(0);
+        BuildPerObjectLighting(records, all.data(), static_cast<int32_t>(all.size()), set, node, options);
+        return *reinterpret_cast<const PerObjectLighting*>(records.data());
+    }
+    // The record's pixel (then vertex) lights as lights.
+    std::vector<const Light*> PixelLights(const PerObjectLighting& lighting) const
+    {
+        return LightsOf(lighting.GetLights(), lighting.pixelLightCount);
+    }
+    std::vector<const Light*> VertexLights(const PerObjectLighting& lighting) const
+    {
+        return LightsOf(lighting.GetLights() + lighting.pixelLightCount, lighting.vertexLightCount);
+    }
+    std::vector<const Light*> LightsOf(const int32_t* indices, int32_t count) const
+    {
+        std::vector<const Light*> lights;
+        for (int32_t i = 0; i < count; ++i)
+            lights.push_back(results->lights.lights[static_cast<size_t>(indices[i])].light);
+        return lights;
+    }
+    static bool IsAmbientOnly(const PerObjectLighting& lighting, float ambient)
+    {
+        for (int32_t k = 0; k < kSHCoefficientCount; ++k)
+            if (lighting.sh[k] != (k < 3 ? ambient * 3.5449077f : 0.0f))
+                return false;
+        return true;
+    }
+    Vector4f& DeviceVector(int32_t index) { return GetGfxDevice()->GetBuiltinParamValues().vectors[index]; }
+
+    CameraSceneBuilder scene;
+    Camera& camera = scene.AddCamera("Camera");
+    StillRenderer renderer;
+    VisibleNode node;
+    PerObjectLightingOptions options;
+    std::unique_ptr<CullResults> results;
+    dynamic_array<uint8_t> records{kMemTempAlloc};
+};
+
+TEST_F(PerObjectLightingTest, AnAutomaticDirectionalLightIsTheMainLightAlone)
+{
+    options.ambient = ColorRGBAf{0.1f, 0.2f, 0.3f, 1.0f};
+    options.pixelLightBudget = 4;
+    AddLight(scene, Light::kDirectional);
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(lighting.mainLight, 0);
+    EXPECT_EQ(lighting.pixelLightCount + lighting.vertexLightCount, 0);
+    EXPECT_FLOAT_EQ(lighting.sh[0], 0.1f * 3.5449077f);
+    EXPECT_FLOAT_EQ(lighting.sh[2], 0.3f * 3.5449077f);
+    for (int32_t k = 3; k < kSHCoefficientCount; ++k)
+        EXPECT_EQ(lighting.sh[k], 0.0f) << k;
+}
+
+TEST_F(PerObjectLightingTest, LightsBeyondTheBudgetBecomeVertexLightsAndTheFirstCutOffIsNotFaded)
+{
+    options.pixelLightBudget = 1;
+    const Light& low = Point(1.0f);
+    const Light& high = Point(5.0f);
+    const Light& middle = Point(3.0f);
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(lighting.mainLight, -1);
+    EXPECT_EQ(PixelLights(lighting), std::vector<const Light*>{&high});
+    EXPECT_EQ(VertexLights(lighting), (std::vector<const Light*>{&middle, &low}));
+    EXPECT_EQ(lighting.lastPixelLightFade, 1.0f);
+    EXPECT_EQ(lighting.lastVertexLightFade, 1.0f);
+}
+
+TEST_F(PerObjectLightingTest, TheLastPixelLightFadesIntoItsRepeatAsTheFirstVertexLight)
+{
+    options.pixelLightBudget = 2;
+    const Light& first = Point(9.0f);
+    const Light& second = Point(5.0f);
+    const Light& third = Point(4.5f);
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(PixelLights(lighting), (std::vector<const Light*>{&first, &second}));
+    EXPECT_EQ(VertexLights(lighting), (std::vector<const Light*>{&second, &third}));
+    EXPECT_NEAR(lighting.lastPixelLightFade, 0.5f / 4.501f, 1e-6f);
+
+    // The repeat is drawn with the rest of the weight: 2 x intensity x (1 - fade).
+    ApplyBaseLighting(lighting, results->lights);
+    EXPECT_NEAR(DeviceVector(kShaderVecLightColor0).x, 5.0f * 2.0f * (1.0f - 0.5f / 4.501f), 1e-5f);
+    EXPECT_NEAR(DeviceVector(kShaderVecLightColor0 + 1).x, 4.5f * 2.0f, 1e-5f);
+    EXPECT_EQ(DeviceVector(kShaderVecLightColor0 + 2), Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+    const LightShaderProperties& properties = GetLightShaderProperties();
+    EXPECT_EQ(DeviceVector(properties.fourLightPositionZ), Vector4f(10.0f, 10.0f, 0.0f, 0.0f));
+    EXPECT_EQ(DeviceVector(properties.fourLightAttenuation), Vector4f(0.25f, 0.25f, 1.0f, 1.0f));
+    EXPECT_TRUE(GlobalShaderKeywordSet().IsEnabled(properties.vertexLightKeyword));
+}
+
+TEST_F(PerObjectLightingTest, RenderModesOverrideTheBudget)
+{
+    options.pixelLightBudget = 0;
+    const Light& important = Point(0.5f, Light::kRenderImportant);
+    const Light& notImportant = Point(6.0f, Light::kRenderNotImportant);
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(PixelLights(lighting), std::vector<const Light*>{&important});
+    EXPECT_EQ(VertexLights(lighting), std::vector<const Light*>{&notImportant});
+
+    // Without an additive pass no light is drawn per pixel.
+    options.noAdditivePass = true;
+    const PerObjectLighting& single = Build();
+    EXPECT_EQ(single.pixelLightCount, 0);
+    EXPECT_EQ(VertexLights(single), (std::vector<const Light*>{&important, &notImportant}));
+}
+
+TEST_F(PerObjectLightingTest, LightsPastFourVertexLightsFoldIntoTheSH)
+{
+    options.pixelLightBudget = 0;
+    std::vector<const Light*> points;
+    for (int i = 0; i < 6; ++i)
+        points.push_back(&Point(6.0f - static_cast<float>(i)));
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(lighting.pixelLightCount, 0);
+    EXPECT_EQ(VertexLights(lighting),
+              (std::vector<const Light*>{points[0], points[1], points[2], points[3]}));
+    // Two lights at the centre reach only the first coefficient, each with 2 x 16 pi / 17
+    // x Y0 x intensity x grey x 1 / (1 + 25 x radius^2 / range^2), radius^2 = 0.75.
+    const float attenuation = 1.0f / (1.0f + 0.75f * 25.0f / 100.0f);
+    EXPECT_NEAR(lighting.sh[0], (2.0f + 1.0f) * 2.0f * 2.956793f * 0.282095f * attenuation, 1e-4f);
+    EXPECT_EQ(lighting.sh[3], 0.0f);
+}
+
+TEST_F(PerObjectLightingTest, ALightmappedObjectTakesNoVertexOrSHLights)
+{
+    options.pixelLightBudget = 1;
+    options.lightmapped = true;
+    options.ambient = ColorRGBAf{0.2f, 0.2f, 0.2f, 1.0f};
+    for (int i = 0; i < 6; ++i)
+        Point(1.0f + static_cast<float>(i));
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(lighting.pixelLightCount, 1);
+    EXPECT_EQ(lighting.vertexLightCount, 0);
+    EXPECT_TRUE(IsAmbientOnly(lighting, 0.2f));
+}
+
+TEST_F(PerObjectLightingTest, AmbientAloneEvaluatesToTheAmbientEverywhere)
+{
+    options.ambient = ColorRGBAf{0.2f, 0.2f, 0.2f, 1.0f};
+    const PerObjectLighting& lighting = Build();
+    EXPECT_NEAR(lighting.sh[0] * 0.282095f, 0.2f, 1e-6f);
+    ApplyBaseLighting(lighting, results->lights);
+    const int32_t* sh = GetLightShaderProperties().sphericalHarmonics;
+    const Vector4f& red = DeviceVector(sh[0]);
+    EXPECT_EQ(Vector3f(red.x, red.y, red.z), Vector3f::zero);
+    EXPECT_NEAR(red.w, 0.2f, 1e-6f);
+    EXPECT_EQ(DeviceVector(sh[6]), Vector4f(0.0f, 0.0f, 0.0f, 1.0f));
+    // Without a main light the main colour is black, and no vertex light is on.
+    EXPECT_EQ(DeviceVector(GetLightShaderProperties().lightColor), Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(GlobalShaderKeywordSet().IsEnabled(GetLightShaderProperties().vertexLightKeyword));
+}
+
+TEST_F(PerObjectLightingTest, VertexLitObjectsTakeTheirMostImportantLightsAsFixedFunctionLights)
+{
+    options.vertexLitOnly = true;
+    std::vector<const Light*> points;
+    for (int i = 0; i < 10; ++i)
+        points.push_back(&Point(1.0f + static_cast<float>(i)));
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(lighting.vertexLightCount, 8);
+    EXPECT_EQ(VertexLights(lighting).front(), points[9]);
+    EXPECT_EQ(lighting.sh[0], 0.0f);
+
+    dynamic_array<int32_t> lists(kMemTempAlloc);
+    std::vector<int32_t> all;
+    for (int32_t i = 0; i < 10; ++i)
+        all.push_back(i);
+    ChooseVertexLights(lists, all.data(), 10, results->lights, node);
+    ASSERT_EQ(lists.size(), 9u);
+    EXPECT_EQ(lists[0], 8);
+    EXPECT_EQ(results->lights.lights[static_cast<size_t>(lists[1])].light, points[9]);
+
+    auto& device = static_cast<NullGfxDevice&>(*GetGfxDevice());
+    device.SetRecordingCalls(true);
+    device.ClearRecordedCalls();
+    ApplyVertexLights(3, lists.data() + 1, results->lights);
+    device.SetRecordingCalls(false);
+    std::vector<std::string> calls;
+    for (const core::string& call : device.GetRecordedCalls())
+        calls.push_back(call.c_str());
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"SetLight(0)", "SetLight(1)", "SetLight(2)", "DisableLights(3)"}));
+}
+
+TEST_F(PerObjectLightingTest, AnAdditivePassTakesOneLightsPositionKeywordAndColour)
+{
+    Light& point = Point(0.5f);
+    Build();
+    ApplyAdditiveLight(results->lights.lights[0], 2.0f);
+    const LightShaderProperties& properties = GetLightShaderProperties();
+    EXPECT_EQ(DeviceVector(properties.worldSpaceLightPosition), Vector4f(0.0f, 0.0f, 10.0f, 1.0f));
+    EXPECT_EQ(DeviceVector(properties.lightColor), Vector4f(1.0f, 1.0f, 1.0f, 2.0f));
+    EXPECT_EQ(GlobalShaderKeywordSet().GetWord(0) & 31u, 1u << Light::kKeywordPoint);
+    // A point light's matrix scales by 1 / range: the light's position maps to the origin.
+    const Matrix4x4f& matrix = GetGfxDevice()->GetBuiltinParamValues().matrices[properties.lightMatrix];
+    EXPECT_EQ(matrix.MultiplyPoint3(point.GetCachedPosition()), Vector3f::zero);
+
+    point.SetType(Light::kDirectional);
+    Build();
+    ApplyAdditiveLight(results->lights.lights[0], 1.0f);
+    EXPECT_EQ(DeviceVector(properties.worldSpaceLightPosition), Vector4f(0.0f, 0.0f, -1.0f, 0.0f));
+}
+
+TEST_F(PerObjectLightingTest, ScriptVertexLightsSkipNullsOverHalfTheAmbient)
+{
+    ScopedLightingObject<RenderSettings> settings(ClassID::RenderSettings, kRenderSettingsIndex);
+    settings->SetAmbientLight(ColorRGBAf{0.5f, 0.25f, 1.0f, 1.0f});
+    Light* lights[] = {&Point(1.0f), nullptr, &Point(2.0f)};
+    auto& device = static_cast<NullGfxDevice&>(*GetGfxDevice());
+    device.SetRecordingCalls(true);
+    device.ClearRecordedCalls();
+    ApplyScriptVertexLights(lights, 3);
+    device.SetRecordingCalls(false);
+    std::vector<std::string> calls;
+    for (const core::string& call : device.GetRecordedCalls())
+        if (call.rfind("SetAmbient", 0) != 0)
+            calls.push_back(call.c_str());
+    EXPECT_EQ(calls, (std::vector<std::string>{"SetLight(0)", "SetLight(1)", "DisableLights(2)"}));
+    EXPECT_EQ(device.GetBuiltinParamValues().vectors[kShaderVecLightModelAmbient],
+              Vector4f(0.25f, 0.125f, 0.5f, 1.0f));
+}
+
+TEST_F(PerObjectLightingTest, TheScissorOfALightIsItsRectangleInViewportPixels)
+{
+    auto& device = static_cast<NullGfxDevice&>(*GetGfxDevice());
+    SetLightScissor(Rectf{0.25f, 0.5f, 0.5f, 0.25f}, RectInt{10, 20, 200, 100}, false, device);
+    int32_t scissor[4] = {};
+    device.GetScissorRect(scissor);
+    // (60, 70, 100, 25), mirrored within the 768-pixel screen as the device draws to it.
+    EXPECT_EQ(std::vector<int32_t>(scissor, scissor + 4), (std::vector<int32_t>{60, 768 - 95, 100, 25}));
+    SetOrDisableScissor(false, RectInt{}, device);
+    EXPECT_FALSE(device.IsScissorEnabled());
+}
+} // namespace
