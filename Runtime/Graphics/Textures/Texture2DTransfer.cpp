@@ -28,6 +28,12 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
     TransferImageData(transfer);
 }
 
+// Cubemap's stored form starts with this one.
+template void Texture2D::Transfer(BinaryWriteTransfer& transfer);
+template void Texture2D::Transfer(BinaryReadTransfer& transfer);
+template void Texture2D::Transfer(PPtrRemapTransfer& transfer);
+template void Texture2D::Transfer(TypeTreeBuilder& transfer);
+
 bool Texture2D::IsStoredDescriptionValid(uint32_t storedBytes) const
 {
     if (!CheckSizeAndFormat(m_Width, m_Height, m_TextureFormat))
