@@ -44,21 +44,6 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length)
     source->remaining -= length;
 }
 
-int ChannelsOfColorType(int colorType)
-{
-    switch (colorType)
-    {
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        return 2;
-    case PNG_COLOR_TYPE_RGB:
-        return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 // Sets up the transformations to 8-bit A, R, G, B pixels after the header and answers the
 // number of interlace passes; 0 when the rows that result are not that or the data is too
 // short for the image.
@@ -67,7 +52,8 @@ int SetUpARGBTransformations(png_structp png, png_infop info, size_t dataRemaini
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-    const uint64_t fileRowBytes = (uint64_t{width} * ChannelsOfColorType(colorType) * bitDepth + 7) / 8;
+    // Before any transformation the row bytes are the file's.
+    const uint64_t fileRowBytes = png_get_rowbytes(png, info);
     if (dataRemaining * kMaxDeflateRatio < uint64_t{height} * (fileRowBytes + 1))
         return 0;
 

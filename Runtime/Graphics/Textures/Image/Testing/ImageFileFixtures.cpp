@@ -33,21 +33,6 @@ void ReadFromVector(png_structp png, png_bytep out, png_size_t length)
     reader->position += length;
 }
 
-int PNGChannels(int colorType)
-{
-    switch (colorType)
-    {
-    case PNG_COLOR_TYPE_GRAY_ALPHA:
-        return 2;
-    case PNG_COLOR_TYPE_RGB:
-        return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 struct JPEGErrors
 {
     jpeg_error_mgr manager;
@@ -115,7 +100,7 @@ DecodedImageFile ReadPNGWithLibpng(const std::vector<uint8_t>& file)
     decoded.width = static_cast<int>(png_get_image_width(png, info));
     decoded.height = static_cast<int>(png_get_image_height(png, info));
     decoded.format = png_get_color_type(png, info);
-    decoded.channels = PNGChannels(decoded.format);
+    decoded.channels = png_get_channels(png, info);
     decoded.rows.resize(static_cast<size_t>(decoded.width) * decoded.height * decoded.channels);
     for (int y = 0; y < decoded.height; ++y)
         rows.push_back(decoded.rows.data() + static_cast<size_t>(y) * decoded.width * decoded.channels);
