@@ -22,6 +22,15 @@ IMPLEMENT_OBJECT_SERIALIZE(Cubemap)
 template <class TransferFunction> void Cubemap::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    // Every face operation walks width x width texels.
+    if constexpr (TransferFunction::IsReading())
+    {
+        if (m_Width != m_Height)
+        {
+            ErrorStringObject("Cubemap faces must be square", GetInstanceID());
+            ForgetStoredImage();
+        }
+    }
     transfer.Transfer(m_SourceTextures, "m_SourceTextures");
     transfer.Align();
 }
@@ -95,8 +104,9 @@ void Cubemap::SmoothEdges(int width)
 {
     if (m_ImageData == nullptr || !m_MipMap)
         return;
-    const size_t faceFloats =
-        static_cast<size_t>(m_Width) * static_cast<size_t>(m_Width) * kSmoothingChannels;
+    // A stored face of width 0 still has a level of one texel.
+    const auto side = static_cast<size_t>(std::max(1, m_Width));
+    const size_t faceFloats = side * side * kSmoothingChannels;
     dynamic_array<float> texels(static_cast<uint32_t>(faceFloats * kFaceCount), kMemTempAlloc);
     const int32_t levels = CountMipmaps();
     for (int32_t level = 0; level < levels; ++level)

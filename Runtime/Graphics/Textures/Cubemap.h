@@ -17,7 +17,8 @@ public:
 
     explicit Cubemap(MemoryLabel label);
 
-    // Stored as "Cubemap": the Texture2D part, then "m_SourceTextures".
+    // Stored as "Cubemap": the Texture2D part, then "m_SourceTextures". The reader drops the
+    // pixels of faces that are not square.
     DECLARE_OBJECT_SERIALIZE(Cubemap)
     int32_t GetClassID() const override { return ClassID::Cubemap; }
     int32_t GetDimension() const override { return kTexDimCube; }

@@ -143,6 +143,8 @@ protected:
     void FreeImageData();
     // After an upload: an unreadable texture's CPU copy is dropped.
     void DropPixelsIfUnreadable();
+    // A stored description the reader refuses: no pixels, an empty ARGB32 description.
+    void ForgetStoredImage();
 
     // Cubemap, the one derived class, works on these directly.
     uint8_t* m_ImageData = nullptr;

@@ -145,6 +145,24 @@ TEST_F(CubemapTest, FiveFacesFromAFileAreNeitherMipMappedNorUploaded)
     DestroyTexture(cubemap);
 }
 
+TEST_F(CubemapTest, StoredFacesThatAreNotSquareAreDropped)
+{
+    Cubemap* source = NewCubemap(4);
+    Bytes bytes = WriteStored(*source);
+    DestroyTexture(source);
+    constexpr size_t kHeightOffset = 8;
+    PatchStored32(bytes, kHeightOffset, 2);
+    Cubemap* cubemap = NewCubemap();
+    LogCapture log;
+    ReadStored(*cubemap, bytes);
+    EXPECT_EQ(log.Texts(), Strings{"Cubemap faces must be square"});
+    EXPECT_EQ(cubemap->GetRawImageData(), nullptr);
+    EXPECT_EQ(cubemap->GetDataWidth(), 0);
+    cubemap->SmoothEdges(2);
+    cubemap->RebuildMipMap();
+    DestroyTexture(cubemap);
+}
+
 TEST_F(CubemapTest, EachFaceGetsItsOwnMipChain)
 {
     Cubemap* cubemap = NewCubemap(4);
