@@ -23,7 +23,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev libx11-dev xvfb xauth
-  lzma-dev zlib1g-dev liblzma-dev libpng-dev libssl-dev
+  lzma-dev zlib1g-dev liblzma-dev libpng-dev libjpeg62-turbo-dev libssl-dev
   bison
   mono-runtime libmono-2.0-dev mono-mcs
 )

@@ -1,14 +1,15 @@
 #include "Classes/Player/MainSurfaceScreenshot.h"
 
 #include <GLES2/gl2.h>
-#include <png.h>
 
 #include "Classes/Vexel/GLESHelper.h"
 #include "Classes/Vexel/RenderingSurface.h"
 
+#include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Textures/Image/ImageFileCodecs.h"
 
 bool WriteMainSurfaceScreenshot(const core::string& path, const VexelRenderingSurface& surface)
 {
@@ -24,15 +25,11 @@ bool WriteMainSurfaceScreenshot(const core::string& path, const VexelRenderingSu
         ErrorString(Format("Screenshot %s: the main surface could not be read", path.c_str()));
         return false;
     }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(width);
-    png.height = static_cast<png_uint_32>(height);
-    png.format = PNG_FORMAT_RGBA;
-    // The surface's rows come bottom first: a negative stride says so.
+    // The surface's rows come bottom first, as an image's: the encoder writes the last first.
+    const ImageReference image(width, height, width * 4, kTexFormatRGBA32, rgba.data());
+    dynamic_array<uint8_t> file(kMemTempAlloc);
     const bool written =
-        png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), -width * 4, nullptr) != 0;
-    png_image_free(&png);
+        EncodeImageToPNG(image, file) && WriteBytesToFile(file.data(), file.size(), path, kFileOptionSilent);
     if (!written)
         ErrorString(Format("Screenshot %s: the file could not be written", path.c_str()));
     return written;

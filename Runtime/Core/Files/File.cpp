@@ -246,10 +246,10 @@ bool ReadFileExact(core::string_view path, void* buffer, size_t count)
     return file.Read(buffer, count) == count;
 }
 
-bool WriteBytesToFile(const void* data, size_t count, core::string_view path)
+bool WriteBytesToFile(const void* data, size_t count, core::string_view path, int options)
 {
     File file;
-    if (!file.Open(path, kFileModeWrite))
+    if (!file.Open(path, kFileModeWrite, options))
         return false;
     const bool written = file.Write(data, count);
     const bool closed = file.Close();

@@ -70,5 +70,6 @@ int64_t GetFileLength(core::string_view path);
 bool ReadFileToString(core::string* out, core::string_view path);
 // True when the file holds at least count bytes and the first count were read.
 bool ReadFileExact(core::string_view path, void* buffer, size_t count);
-// True only when every byte reached the file, including the final flush.
-bool WriteBytesToFile(const void* data, size_t count, core::string_view path);
+// True only when every byte reached the file, including the final flush. The options are
+// Open's.
+bool WriteBytesToFile(const void* data, size_t count, core::string_view path, int options = kFileOptionNone);

@@ -125,6 +125,8 @@ struct GraphicsCaps
     // By render-texture format code; 7 and 9 (the default and HDR formats) at first.
     bool supportsRenderTextureFormat[kRenderTextureFormatCount] = {};
     bool has3DTextures = false;
+    // Textures that exist on the device tile by tile: no OpenGL ES device here has them.
+    bool hasSparseTextures = false;
     // 0 none, 1 restricted, 2 full.
     int32_t npotSupport = 0;
     // With restricted support (1), compressed textures still need power-of-two sizes.

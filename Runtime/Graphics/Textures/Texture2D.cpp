@@ -155,6 +155,14 @@ void Texture2D::FreeImageData()
     m_ImageDataBytes = 0;
 }
 
+void Texture2D::DropPixelsIfUnreadable()
+{
+    if (m_IsReadable)
+        return;
+    FreeImageData();
+    m_CompleteImageSize = 0;
+}
+
 bool Texture2D::CheckSizeAndFormat(int32_t width, int32_t height, TextureFormat format) const
 {
     if (width < 0 || height < 0 || width > kMaxSize || height > kMaxSize)
@@ -270,13 +278,16 @@ void Texture2D::UpdateImageDataDontTouchMipmap()
     UploadTexture(false);
 }
 
+void Texture2D::MakeNoLongerReadable()
+{
+    m_IsReadable = false;
+    m_KeepOnDevice = true;
+}
+
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 {
     if (makeNoLongerReadable)
-    {
-        m_IsReadable = false;
-        m_KeepOnDevice = true;
-    }
+        MakeNoLongerReadable();
     if (!IsCompressedTextureFormat(m_TextureFormat) && updateMipmaps)
         UpdateImageData();
     else

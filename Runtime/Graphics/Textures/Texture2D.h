@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Graphics/Textures/Image/ImageReference.h"
 #include "Runtime/Graphics/Textures/Texture.h"
@@ -83,6 +84,9 @@ public:
     virtual void RebuildMipMap();
 
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    // The pixels go with the next upload and stay on the device: a later non-forced unload
+    // leaves them there.
+    void MakeNoLongerReadable();
     // Discards the pixels; refused for an unreadable texture and for compressed formats.
     bool Resize(int32_t width, int32_t height, TextureFormat format, bool hasMipMap);
     // No compressor exists here: only refuses an unreadable texture.
@@ -104,6 +108,11 @@ public:
                                 int32_t imageIndex) const;
     // The levels of the data size.
     int32_t CountDataMipmaps() const;
+
+    // Appends level 0 of image 0 as a PNG file, or as a JPEG file of quality 0..100; false
+    // after an error for a compressed format, a texture without pixels or a failed encode.
+    bool EncodeToPNG(dynamic_array<uint8_t>& buffer) const;
+    bool EncodeToJPG(dynamic_array<uint8_t>& buffer, int quality) const;
 
     uint8_t* GetRawImageData() const { return m_ImageData; }
     int32_t GetImageDataSize() const { return m_CompleteImageSize; }
@@ -130,6 +139,26 @@ public:
     // The lock of the pending list (tests watch whether uploads run under it).
     static Mutex& GetPendingTexturesMutex();
 
+protected:
+    void FreeImageData();
+    // After an upload: an unreadable texture's CPU copy is dropped.
+    void DropPixelsIfUnreadable();
+    // A stored description the reader refuses: no pixels, an empty ARGB32 description.
+    void ForgetStoredImage();
+
+    // Cubemap, the one derived class, works on these directly.
+    uint8_t* m_ImageData = nullptr;
+    // Bytes of the block, slack excluded.
+    size_t m_ImageDataBytes = 0;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    TextureFormat m_TextureFormat = kTexFormatARGB32;
+    int32_t m_CompleteImageSize = 0;
+    int32_t m_ImageCount = 0;
+    bool m_MipMap = false;
+    bool m_Uploaded = false;
+    bool m_IsReadable = true;
+
 private:
     struct UploadImages;
     // The bytes of one image with its chain, in 64 bits.
@@ -141,7 +170,6 @@ private:
     // False, after the message, when the stored description cannot be used.
     bool IsStoredDescriptionValid(uint32_t storedBytes) const;
 
-    void FreeImageData();
     // Device size, texel size and the power-of-two flag from the current description.
     void UpdateSizes();
     // The level of the data nearest above the destination size.
@@ -152,24 +180,13 @@ private:
     void QueueForUpload();
     void RemoveFromPendingUploads();
 
-    uint8_t* m_ImageData = nullptr;
-    // Bytes of the block, slack excluded.
-    size_t m_ImageDataBytes = 0;
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
-    TextureFormat m_TextureFormat = kTexFormatARGB32;
-    int32_t m_CompleteImageSize = 0;
     TextureID m_PaddedTexID = 0;
-    int32_t m_ImageCount = 0;
     int32_t m_TextureDimension = 0;
     int32_t m_GLWidth = 0;
     int32_t m_GLHeight = 0;
     int32_t m_InitFlags = 0;
-    bool m_MipMap = false;
     bool m_PowerOfTwo = true;
-    bool m_Uploaded = false;
     bool m_PaddedUploaded = false;
-    bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     // The pixels live only on the device.
     bool m_KeepOnDevice = false;

@@ -28,6 +28,12 @@ template <class TransferFunction> void Texture2D::Transfer(TransferFunction& tra
     TransferImageData(transfer);
 }
 
+// Cubemap's stored form starts with this one.
+template void Texture2D::Transfer(BinaryWriteTransfer& transfer);
+template void Texture2D::Transfer(BinaryReadTransfer& transfer);
+template void Texture2D::Transfer(PPtrRemapTransfer& transfer);
+template void Texture2D::Transfer(TypeTreeBuilder& transfer);
+
 bool Texture2D::IsStoredDescriptionValid(uint32_t storedBytes) const
 {
     if (!CheckSizeAndFormat(m_Width, m_Height, m_TextureFormat))
@@ -48,6 +54,15 @@ bool Texture2D::IsStoredDescriptionValid(uint32_t storedBytes) const
     return true;
 }
 
+void Texture2D::ForgetStoredImage()
+{
+    FreeImageData();
+    m_Width = m_Height = m_CompleteImageSize = m_ImageCount = 0;
+    m_TextureFormat = kTexFormatARGB32;
+    m_MipMap = false;
+    UpdateSizes();
+}
+
 template <class TransferFunction> void Texture2D::TransferImageData(TransferFunction& transfer)
 {
     if constexpr (TransferFunction::IsReading())
@@ -59,10 +74,7 @@ template <class TransferFunction> void Texture2D::TransferImageData(TransferFunc
         if (!IsStoredDescriptionValid(storedBytes))
         {
             transfer.TransferTypelessData(storedBytes, nullptr);
-            m_Width = m_Height = m_CompleteImageSize = m_ImageCount = 0;
-            m_TextureFormat = kTexFormatARGB32;
-            m_MipMap = false;
-            UpdateSizes();
+            ForgetStoredImage();
             return;
         }
         m_ImageData = storedBytes != 0 ? AllocateImageData(storedBytes, m_TextureFormat, false) : nullptr;

@@ -261,9 +261,5 @@ void Texture2D::UploadTexture(bool dontUseSubImage)
         UploadImage(m_PaddedTexID, images.padded, images.paddedSize, m_TextureFormat, created,
                     dontUseSubImage);
     }
-    if (!m_IsReadable)
-    {
-        FreeImageData();
-        m_CompleteImageSize = 0;
-    }
+    DropPixelsIfUnreadable();
 }

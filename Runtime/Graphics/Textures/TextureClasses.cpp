@@ -1,7 +1,10 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Graphics/Textures/Cubemap.h"
+#include "Runtime/Graphics/Textures/SparseTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/Texture3D.h"
 #include "Runtime/Serialize/PreloadManager.h"
 
 void InstallTextureClasses()
@@ -10,6 +13,9 @@ void InstallTextureClasses()
     texture.size = static_cast<int32_t>(sizeof(Texture));
     InstallClassImplementation(ClassID::Texture, texture);
     InstallClassImplementation(ClassID::Texture2D, LabelConstructedClass<Texture2D>());
+    InstallClassImplementation(ClassID::Cubemap, LabelConstructedClass<Cubemap>());
+    InstallClassImplementation(ClassID::Texture3D, LabelConstructedClass<Texture3D>());
+    InstallClassImplementation(ClassID::SparseTexture, LabelConstructedClass<SparseTexture>());
     static constexpr PendingTextureUploadHooks kUploadHooks{.uploadPendingTextures =
                                                                 &Texture2D::UploadPendingTextures};
     HookSlot<PendingTextureUploadHooks>::Install(kUploadHooks);

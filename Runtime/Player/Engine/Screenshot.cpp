@@ -1,12 +1,11 @@
 #include "Runtime/Player/Engine/Screenshot.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "Runtime/Core/Files/ApplicationFolders.h"
+#include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
@@ -17,6 +16,7 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/ScreenshotCaptureHooks.h"
+#include "Runtime/Graphics/Textures/Image/ImageFileCodecs.h"
 #include "Runtime/Graphics/Textures/Image/ImageReference.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 
@@ -53,23 +53,16 @@ bool CaptureInto(ImageBuffer& image, int32_t x, int32_t y)
            device->CaptureScreenshot(x, y, image.GetWidth(), image.GetHeight(), image.GetImageData());
 }
 
-// Worker thread: the rows go from the top of the screen down, that is from the last row
-// of the buffer.
+// Worker thread: an RGB file, whose rows go from the top of the screen down (the encoder
+// writes the buffer's last row first).
 int32_t StoreScreenshot(void* userData)
 {
     auto* job = static_cast<StoreJob*>(userData);
     ImageBuffer& image = job->image;
     image.ReformatImage(image.GetWidth(), image.GetHeight(), kTexFormatRGB24, 0);
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.GetWidth());
-    png.height = static_cast<png_uint_32>(image.GetHeight());
-    png.format = PNG_FORMAT_RGB;
-    // A negative stride says the first row in memory is the bottom one.
-    const bool stored = image.GetImageData() != nullptr &&
-                        png_image_write_to_file(&png, job->path.c_str(), 0, image.GetImageData(),
-                                                -image.GetRowBytes(), nullptr) != 0;
-    png_image_free(&png);
+    core::string file;
+    const bool stored = EncodeImageToPNGString(image, file) &&
+                        WriteBytesToFile(file.data(), file.size(), job->path, kFileOptionSilent);
     if (!stored)
         ErrorString("Failed to store screen shot");
     VEXEL_DELETE(job, kMemDefault);

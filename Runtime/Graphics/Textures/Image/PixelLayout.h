@@ -66,6 +66,11 @@ constexpr MaskBits MaskBitRange(uint32_t mask)
     return {highest - lowest + 1, highest};
 }
 
+constexpr int MaskTopBit(uint32_t mask)
+{
+    return MaskBitRange(mask).highest;
+}
+
 // kind = bits | flags | kPixelLayoutConstructed; widths and top bits derived from the masks.
 constexpr PixelLayout MakePixelLayout(uint32_t bits, uint32_t red, uint32_t green, uint32_t blue,
                                       uint32_t alpha, uint32_t flags)

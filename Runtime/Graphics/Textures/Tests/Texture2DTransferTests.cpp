@@ -7,8 +7,6 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
-#include "Runtime/Serialize/ObjectMemoryTransfer.h"
-#include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/TransferFlags.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -17,25 +15,10 @@ namespace
 using Bytes = std::vector<uint8_t>;
 using Strings = std::vector<std::string>;
 
-void Append32(Bytes& bytes, uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-Bytes Written(Texture2D& texture)
-{
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    WriteObjectToMemory(texture, bytes, 0);
-    return Bytes(bytes.begin(), bytes.end());
-}
-
 Texture2D* Read(const Bytes& bytes)
 {
-    dynamic_array<uint8_t> stored(kMemTempAlloc);
-    stored.assign(bytes.begin(), bytes.end());
     Texture2D* texture = NewTexture2D();
-    ReadObjectFromMemory(*texture, stored, 0);
+    ReadStored(*texture, bytes);
     return texture;
 }
 
@@ -55,26 +38,21 @@ constexpr size_t kFormatOffset = 16;
 constexpr size_t kImageCountOffset = 24;
 constexpr size_t kByteCountOffset = 56;
 
-void Patch32(Bytes& bytes, size_t offset, uint32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, 4);
-}
-
 TEST(Texture2DTransferTest, WritesTheDescriptionSettingsAndImageBytes)
 {
     Texture2D* texture = MakeSmallTexture();
     Bytes expected;
-    Append32(expected, 0); // m_Name ""
+    AppendStored32(expected, 0); // m_Name ""
     for (uint32_t value : {4u, 2u, 32u, 4u})
-        Append32(expected, value);
+        AppendStored32(expected, value);
     for (uint8_t flag : {0, 1, 1, 0}) // m_MipMap, m_IsReadable, m_ReadAllowed, alignment
         expected.push_back(flag);
     for (uint32_t value : {1u, 2u, 1u, 1u, 0u, 0u, 0u, 0u}) // image count, dimension, settings, words
-        Append32(expected, value);
-    Append32(expected, 32);
+        AppendStored32(expected, value);
+    AppendStored32(expected, 32);
     for (int i = 0; i < 32; ++i)
         expected.push_back(static_cast<uint8_t>(i));
-    EXPECT_EQ(Written(*texture), expected);
+    EXPECT_EQ(WriteStored(*texture), expected);
     DestroyTexture(texture);
 }
 
@@ -91,7 +69,7 @@ TEST_F(Texture2DTransferDeviceTest, ATextureWithoutPixelsStoresAnEmptyBlockAndRe
     dropped->Apply(false, false);
     for (Texture2D* source : {empty, dropped})
     {
-        const Bytes bytes = Written(*source);
+        const Bytes bytes = WriteStored(*source);
         ASSERT_GE(bytes.size(), 4u);
         EXPECT_EQ(Bytes(bytes.end() - 4, bytes.end()), Bytes(4, 0));
         LogCapture log;
@@ -108,14 +86,10 @@ TEST(Texture2DTransferTest, TypeTreeNamesEveryFieldWithItsFlags)
     Texture2D* texture = NewTexture2D();
     TypeTreeNode tree;
     GenerateTypeTree(*texture, tree, 0);
+    const Strings fields = TypeTreeFields(*texture);
     DestroyTexture(texture);
     EXPECT_STREQ(tree.fieldName.c_str(), "Base");
     EXPECT_STREQ(tree.typeName.c_str(), "Texture2D");
-    Strings fields;
-    for (const TypeTreeNode& child : tree.children)
-        fields.push_back(std::string(child.fieldName.c_str()) + ":" + child.typeName.c_str() + ":" +
-                         std::to_string(child.byteSize) + ":" + std::to_string(child.metaFlags & 0xff) +
-                         ((child.metaFlags & kMetaAlignAfter) != 0 ? ":align" : ""));
     EXPECT_EQ(fields, (Strings{"m_Name:string:-1:1", "m_Width:int:4:16", "m_Height:int:4:16",
                                "m_CompleteImageSize:int:4:16", "m_TextureFormat:int:4:1",
                                "m_MipMap:bool:1:16", "m_IsReadable:bool:1:0", "m_ReadAllowed:bool:1:16:align",
@@ -138,7 +112,7 @@ TEST(Texture2DTransferTest, ReadsBackEqual)
     source->SetAnisoLevel(4);
     source->SetMipMapBias(-0.5f);
     source->SetWrapMode(kTexWrapClamp);
-    const Bytes bytes = Written(*source);
+    const Bytes bytes = WriteStored(*source);
     LogCapture log;
     Texture2D* copy = Read(bytes);
     EXPECT_TRUE(log.Empty());
@@ -156,7 +130,7 @@ TEST(Texture2DTransferTest, ReadsBackEqual)
     EXPECT_TRUE(copy->IsPowerOfTwo());
     ASSERT_NE(copy->GetRawImageData(), nullptr);
     EXPECT_EQ(std::memcmp(copy->GetRawImageData(), source->GetRawImageData(), 32), 0);
-    EXPECT_EQ(Written(*copy), bytes);
+    EXPECT_EQ(WriteStored(*copy), bytes);
     DestroyTexture(source);
     DestroyTexture(copy);
 }
@@ -177,9 +151,9 @@ TEST_P(Texture2DStoredFaultTest, DropsThePixelsOfADescriptionTheBytesDoNotFit)
 {
     const StoredFault& fault = GetParam();
     Texture2D* source = MakeSmallTexture();
-    Bytes bytes = Written(*source);
+    Bytes bytes = WriteStored(*source);
     DestroyTexture(source);
-    Patch32(bytes, fault.offset, fault.value);
+    PatchStored32(bytes, fault.offset, fault.value);
     LogCapture log;
     Texture2D* texture = Read(bytes);
     EXPECT_EQ(log.Texts(), Strings{fault.message});
@@ -205,10 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Texture2DTransferTest, AShortBlobIsNotReadPastItsEnd)
 {
     Texture2D* source = MakeSmallTexture();
-    Bytes bytes = Written(*source);
+    Bytes bytes = WriteStored(*source);
     DestroyTexture(source);
     // The byte count claims more than the object holds: the reader sees none.
-    Patch32(bytes, kByteCountOffset, 4096);
+    PatchStored32(bytes, kByteCountOffset, 4096);
     LogCapture log;
     Texture2D* texture = Read(bytes);
     EXPECT_TRUE(log.Has(kTooSmall));

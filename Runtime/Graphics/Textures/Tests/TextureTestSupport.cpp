@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/TransferFlags.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 namespace
 {
@@ -82,4 +88,41 @@ Texture2D* NewTexture2D(int32_t width, int32_t height, TextureFormat format, boo
 void DestroyTexture(Texture* texture)
 {
     DeleteObject(texture);
+}
+
+std::vector<uint8_t> WriteStored(Object& object)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(object, bytes, 0);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void ReadStored(Object& object, const std::vector<uint8_t>& bytes)
+{
+    dynamic_array<uint8_t> stored(kMemTempAlloc);
+    stored.assign(bytes.begin(), bytes.end());
+    ReadObjectFromMemory(object, stored, 0);
+}
+
+std::vector<std::string> TypeTreeFields(Object& object)
+{
+    TypeTreeNode tree;
+    GenerateTypeTree(object, tree, 0);
+    std::vector<std::string> fields;
+    for (const TypeTreeNode& child : tree.children)
+        fields.push_back(std::string(child.fieldName.c_str()) + ":" + child.typeName.c_str() + ":" +
+                         std::to_string(child.byteSize) + ":" + std::to_string(child.metaFlags & 0xff) +
+                         ((child.metaFlags & kMetaAlignAfter) != 0 ? ":align" : ""));
+    return fields;
+}
+
+void AppendStored32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PatchStored32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, 4);
 }

@@ -43,6 +43,16 @@ private:
     GraphicsCaps m_SavedCaps;
 };
 
+// Stored forms: an object's bytes as the memory writer writes them, read back into an
+// object, and its type tree's fields as "name:type:size:flags", with ":align" where the
+// stream aligns after the field.
+std::vector<uint8_t> WriteStored(Object& object);
+void ReadStored(Object& object, const std::vector<uint8_t>& bytes);
+std::vector<std::string> TypeTreeFields(Object& object);
+// Little-endian 32-bit words in stored bytes.
+void AppendStored32(std::vector<uint8_t>& bytes, uint32_t value);
+void PatchStored32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
+
 // A new texture from code, post-loaded as scripts make them; with `format` 0 it has no image.
 Texture2D* NewTexture2D(int32_t width = 0, int32_t height = 0, TextureFormat format = 0, bool mipMaps = false,
                         int32_t classID = ClassID::Texture2D);

@@ -15,11 +15,6 @@
 
 namespace
 {
-constexpr int Top(uint32_t mask)
-{
-    return MaskBitRange(mask).highest;
-}
-
 // Template arguments, so that the top bits are folded at compile time.
 template <uint32_t From, uint32_t To> constexpr uint32_t MoveChannel(uint32_t pixel)
 {
@@ -27,7 +22,7 @@ template <uint32_t From, uint32_t To> constexpr uint32_t MoveChannel(uint32_t pi
         return 0;
     else
     {
-        constexpr int from = Top(From), to = Top(To);
+        constexpr int from = MaskTopBit(From), to = MaskTopBit(To);
         return MoveBits(pixel & From, from, to) & To;
     }
 }
@@ -48,7 +43,7 @@ template <int S, int D> constexpr uint32_t ConvertPixel(uint32_t pixel)
         return out | ((pixel & s.alphaMask) != 0 ? d.alphaMask : 0);
     else if constexpr (sourceAlphaBits == 4 && destinationAlphaBits == 8)
     {
-        constexpr int sourceTop = Top(s.alphaMask), destinationTop = Top(d.alphaMask);
+        constexpr int sourceTop = MaskTopBit(s.alphaMask), destinationTop = MaskTopBit(d.alphaMask);
         return out | MoveBits(((pixel & s.alphaMask) >> (sourceTop - 3)) * 0x11, 7, destinationTop);
     }
     else
@@ -111,9 +106,9 @@ MakeDirectTable(std::index_sequence<I...>)
     return {entry.template operator()<I>()...};
 }
 
-constexpr auto kIndices = std::make_index_sequence<kKnownPixelLayoutCount * kKnownPixelLayoutCount>();
-constexpr auto kDirect = MakeDirectTable<false>(kIndices);
-constexpr auto kDirectPointSampled = MakeDirectTable<true>(kIndices);
+constexpr auto kDirectIndices = std::make_index_sequence<kKnownPixelLayoutCount * kKnownPixelLayoutCount>();
+constexpr auto kDirect = MakeDirectTable<false>(kDirectIndices);
+constexpr auto kDirectPointSampled = MakeDirectTable<true>(kDirectIndices);
 } // namespace
 
 SpanConverter GetDirectConverter(KnownPixelLayout destination, KnownPixelLayout source, bool pointSampled)
