@@ -18,10 +18,10 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GLES/FFProgramCache.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/GfxDevice/GLES/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ImmediateModeGLES20.h"
-#include "Runtime/GfxDevice/opengles20/RenderStatesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTargetsGLES20.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 
@@ -198,10 +198,10 @@ private:
     void ApplyFixedFunctionProgram(const BuiltinShaderParamIndices*& indices, UniformCache*& cache);
 
     DeviceStateGLES20 m_State;
-    RenderStateCacheGLES20 m_StateObjects;
+    RenderStateCacheGLES m_StateObjects{kCompareOffGLES20};
     const DeviceBlendState* m_CurrentBlend = nullptr;
-    const DeviceDepthStateGLES20* m_CurrentDepth = nullptr;
-    const DeviceStencilStateGLES20* m_CurrentStencil = nullptr;
+    const DeviceDepthStateGLES* m_CurrentDepth = nullptr;
+    const DeviceStencilStateGLES* m_CurrentStencil = nullptr;
     const DeviceRasterState* m_CurrentRaster = nullptr;
 
     GlslGpuProgramGLES* m_Program = nullptr;

@@ -5,10 +5,11 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
+#include "Runtime/GfxDevice/GLES/GlslAttributes.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexList.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
-#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/opengles20/QuadIndexList.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
@@ -18,7 +19,6 @@ constexpr GLsizei kVertexStride = sizeof(ImmediateVertexGLES20);
 constexpr size_t kNormalOffset = offsetof(ImmediateVertexGLES20, normal);
 constexpr size_t kColorOffset = offsetof(ImmediateVertexGLES20, color);
 constexpr size_t kTexCoordOffset = offsetof(ImmediateVertexGLES20, texCoords);
-constexpr int kFirstTexCoordAttribute = 3;
 
 uint8_t ColorByte(float c)
 {
@@ -149,7 +149,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     PointAttribute(1, 4, GL_UNSIGNED_BYTE, true, base, kColorOffset);
     for (int unit = 0; unit < caps.maxTexCoords && unit < kMaxImmediateTexCoords; ++unit)
     {
-        const int attribute = kFirstTexCoordAttribute + unit;
+        const int attribute = kFirstTexCoordAttributeGLES + unit;
         if (attribute < caps.gles.maxAttributes)
             PointAttribute(static_cast<GLuint>(attribute), 3, GL_FLOAT, false, base,
                            kTexCoordOffset + size_t(unit) * 3 * sizeof(float));

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/BufferedVBO.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslAttributes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
@@ -13,15 +14,11 @@ namespace
 // Main thread.
 uint32_t g_EnabledAttributes = 0;
 
-constexpr int kAttributeCount = 11;
-constexpr int kFirstTexCoordAttribute = 3;
 constexpr int kFirstTexCoordTarget = 5;
-constexpr int kPositionAttribute = 0;
-constexpr int kColorAttribute = 1;
 
 int TargetOfAttribute(int attribute)
 {
-    return attribute < kFirstTexCoordAttribute ? attribute + 1 : attribute + 2;
+    return attribute < kFirstTexCoordAttributeGLES ? attribute + 1 : attribute + 2;
 }
 
 void EnableAttribute(int attribute, uint32_t target)
@@ -38,7 +35,7 @@ void SetupTexGenAttributes(uint32_t unitMask, int channel, const VertexChannelPo
     const GraphicsCaps& caps = GetGraphicsCaps();
     for (int unit = 0; unit < caps.maxTexUnits && unit < kMaxFFTextureUnits; ++unit)
     {
-        const int attribute = kFirstTexCoordAttribute + unit;
+        const int attribute = kFirstTexCoordAttributeGLES + unit;
         if ((unitMask & (1u << unit)) == 0 || attribute >= caps.gles.maxAttributes)
             continue;
         const uint32_t target = static_cast<uint32_t>(TargetOfAttribute(attribute));
@@ -65,7 +62,7 @@ void SetupVertexAttributesGLES20(const VertexChannelMap& channels, const VertexC
     }
     const GLFunctions& gl = GL();
     uint32_t enabled = 0;
-    for (int attribute = 0; attribute < kAttributeCount; ++attribute)
+    for (int attribute = 0; attribute < kAttributeCountGLES; ++attribute)
     {
         const uint32_t target = static_cast<uint32_t>(TargetOfAttribute(attribute));
         const uint32_t bit = 1u << target;
@@ -74,8 +71,8 @@ void SetupVertexAttributesGLES20(const VertexChannelMap& channels, const VertexC
         {
             EnableAttribute(attribute, target);
             const GLenum type = input.types[channel];
-            const GLboolean normalized = attribute == kPositionAttribute ? GL_FALSE
-                                         : attribute == kColorAttribute
+            const GLboolean normalized = attribute == kPositionAttributeGLES ? GL_FALSE
+                                         : attribute == kColorAttributeGLES
                                              ? GL_TRUE
                                              : (type == GL_BYTE ? GL_TRUE : GL_FALSE);
             gl.glVertexAttribPointer(static_cast<GLuint>(attribute), input.components[channel], type,
@@ -109,8 +106,8 @@ void DisableAllVertexAttributesGLES20()
     gl.glDisableVertexAttribArray(1);
     for (int unit = 0; unit < caps.maxTexUnits; ++unit)
     {
-        if (kFirstTexCoordAttribute + unit < caps.gles.maxAttributes)
-            gl.glDisableVertexAttribArray(static_cast<GLuint>(kFirstTexCoordAttribute + unit));
+        if (kFirstTexCoordAttributeGLES + unit < caps.gles.maxAttributes)
+            gl.glDisableVertexAttribArray(static_cast<GLuint>(kFirstTexCoordAttributeGLES + unit));
     }
     g_EnabledAttributes = 0;
 }
