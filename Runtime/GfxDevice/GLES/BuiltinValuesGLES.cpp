@@ -104,6 +104,18 @@ Matrix4x4f TextureMatrix(const FFTextureUnitGLES& record, const Matrix4x4f& worl
 }
 } // namespace
 
+void ResetBuiltinVectorsGLES(BuiltinShaderParamValues& values)
+{
+    for (int material = kGlesMaterialEmission; material <= kGlesMaterialShininess; ++material)
+        Slot(values, GlesBuiltinVector(material)) = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
+    Slot(values, kGlesAlphaTestReference) = Vector4f();
+    Slot(values, kGlesFogColor) = Vector4f();
+    Slot(values, kGlesFogParams) = Vector4f();
+    Slot(values, kGlesFFColor) = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
+    for (int unit = 0; unit < kMaxFFTextureUnits; ++unit)
+        Slot(values, GlesBuiltinVector(kGlesTextureEnvColor0 + unit)) = Vector4f();
+}
+
 void PrepareBuiltinVectorsGLES(BuiltinShaderParamValues& values, const CachedStateGLES& cache, bool lighting,
                                const GfxFogParams& fog)
 {

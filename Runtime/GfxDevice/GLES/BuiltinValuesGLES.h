@@ -16,6 +16,9 @@
 struct BuiltinShaderParamValues;
 struct GfxFogParams;
 
+// What an invalidation sets: the material vectors 1, the alpha reference and fog vectors 0,
+// the fixed-function colour white, the texture-stage colours 0.
+void ResetBuiltinVectorsGLES(BuiltinShaderParamValues& values);
 void PrepareBuiltinVectorsGLES(BuiltinShaderParamValues& values, const CachedStateGLES& cache, bool lighting,
                                const GfxFogParams& fog);
 // The colour only when one was set since the last reset (the built-in keeps its white).

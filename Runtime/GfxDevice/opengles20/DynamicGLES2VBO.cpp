@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
 #include "Runtime/GfxDevice/GLES/QuadIndexList.h"
@@ -309,7 +310,7 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
         break;
     }
     const int64_t end = GetStatsTicks();
-    CountDrawGLES20(device->GetFrameStats(), primitives, v, end - start);
+    CountDrawGLES(device->GetFrameStats(), primitives, v, end - start);
 }
 
 void DynamicGLES2VBO::RecreateDeviceBuffers()

@@ -7,12 +7,13 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/GfxDevice/GLES/BuiltinValuesGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/GlesBuiltinVectors.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
+#include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 #include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
@@ -114,8 +115,7 @@ void GfxDeviceGLES20::InvalidateState()
         GL().glDeleteBuffers(1, &m_Immediate.quadIndexBuffer);
         m_Immediate.quadIndexBuffer = 0;
     }
-    m_Immediate.vertices.clear();
-    m_Immediate.current = ImmediateVertexGLES20{};
+    m_Immediate.Reset();
     DisableAllVertexAttributesGLES20();
     ApplyFrontFace();
     m_State.transformDirty = kAllTransformsDirty;
@@ -137,20 +137,7 @@ void GfxDeviceGLES20::InvalidateState()
     gl.glDepthFunc(GL_NEVER);
     gl.glDisable(GL_DEPTH_TEST);
     gl.glDepthMask(GL_FALSE);
-    ResetBuiltinValues();
-}
-
-void GfxDeviceGLES20::ResetBuiltinValues()
-{
-    Vector4f* vectors = m_BuiltinParamValues.vectors;
-    for (int material = kGlesMaterialEmission; material <= kGlesMaterialShininess; ++material)
-        vectors[GlesBuiltinVectorSlot(GlesBuiltinVector(material))] = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
-    vectors[GlesBuiltinVectorSlot(kGlesAlphaTestReference)] = Vector4f();
-    vectors[GlesBuiltinVectorSlot(kGlesFogColor)] = Vector4f();
-    vectors[GlesBuiltinVectorSlot(kGlesFogParams)] = Vector4f();
-    vectors[GlesBuiltinVectorSlot(kGlesFFColor)] = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
-    for (int unit = 0; unit < kMaxFFTextureUnits; ++unit)
-        vectors[GlesBuiltinVectorSlot(GlesBuiltinVector(kGlesTextureEnvColor0 + unit))] = Vector4f();
+    ResetBuiltinVectorsGLES(m_BuiltinParamValues);
 }
 
 void GfxDeviceGLES20::ApplyFrontFace()

@@ -187,11 +187,10 @@ public:
     const DeviceStateGLES20& GetState() const { return m_State; }
     const FFProgramCache& GetFFProgramCache() const { return m_FFPrograms; }
     // The immediate vertices of the open batch.
-    const dynamic_array<ImmediateVertexGLES20>& GetImmediateVertices() const { return m_Immediate.vertices; }
+    const dynamic_array<ImmediateVertexGLES>& GetImmediateVertices() const { return m_Immediate.vertices; }
 
 private:
     void ApplyFrontFace();
-    void ResetBuiltinValues();
     void InitBackBuffer();
     // Draw preparation (DrawPreparationGLES20.cpp).
     void UploadBuiltinMatrices(const BuiltinShaderParamIndices& indices, UniformCache& cache);

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/BufferedVBO.h"
+#include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslAttributes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -140,23 +141,6 @@ bool VertexChannelFormatGLES20(uint8_t format, uint8_t dimension, GLenum* type, 
     }
 }
 
-GLenum TopologyModeGLES20(int32_t topology)
-{
-    switch (topology)
-    {
-    case 1:
-        return GL_TRIANGLE_STRIP;
-    case 3:
-        return GL_LINES;
-    case 4:
-        return GL_LINE_STRIP;
-    case 5:
-        return GL_POINTS;
-    default:
-        return GL_TRIANGLES;
-    }
-}
-
 void DrawIndexedGLES20(const BufferedVBO& vbo, GLuint vertexBuffer, GLuint indexBuffer,
                        const VertexChannelMap& channels, const void* indices, uint32_t indexCount,
                        int32_t topology, uint32_t vertexCount)
@@ -206,26 +190,16 @@ void DrawIndexedGLES20(const BufferedVBO& vbo, GLuint vertexBuffer, GLuint index
     GfxDevice* device = GetRealGfxDevice();
     device->BeforeDrawCall(false);
     const int64_t start = GetStatsTicks();
-    gl.glDrawElements(TopologyModeGLES20(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
+    gl.glDrawElements(TopologyModeGLES(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                       indices);
     const int64_t end = GetStatsTicks();
 
-    CountDrawGLES20(device->GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
-                    static_cast<int32_t>(vertexCount), end - start);
+    CountDrawGLES(device->GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
+                  static_cast<int32_t>(vertexCount), end - start);
 }
 
 int32_t DrawWholeQuadsGLES20(GLsizei vertices)
 {
     GL().glDrawElements(GL_TRIANGLES, (vertices / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
     return (vertices / 4) * 2;
-}
-
-void CountDrawGLES20(GfxDeviceStats& stats, int32_t primitives, int32_t vertices, int64_t ticks)
-{
-    GfxDeviceStats::FrameCounters& frame = stats.frame;
-    ++frame.drawCalls;
-    frame.triangles += primitives;
-    frame.primitives += primitives;
-    frame.vertices += vertices;
-    frame.drawTime += ticks;
 }

@@ -6,12 +6,12 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
+#include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 
 namespace
