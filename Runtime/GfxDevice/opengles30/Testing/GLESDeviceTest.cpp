@@ -35,15 +35,19 @@ void GLESDeviceTest::MakeDevice(int api)
     SetGfxDevice(m_Device);
 }
 
+void GLESDeviceTest::DestroyDevice()
+{
+    if (m_Device == nullptr)
+        return;
+    SetGfxDevice(nullptr);
+    VEXEL_DELETE(m_Device, kMemGfxDevice);
+    m_Device = nullptr;
+    GetDataBufferPool().Clear();
+}
+
 void GLESDeviceTest::TearDown()
 {
-    if (m_Device != nullptr)
-    {
-        SetGfxDevice(nullptr);
-        VEXEL_DELETE(m_Device, kMemGfxDevice);
-        m_Device = nullptr;
-        GetDataBufferPool().Clear();
-    }
+    DestroyDevice();
     GLESContextTest::TearDown();
 }
 

@@ -23,8 +23,11 @@ class GLESDeviceTest : public GLESContextTest
 protected:
     void TearDown() override;
 
-    // Makes the device of the API (2 or 3) after the capabilities of that API.
+    // Makes the device of the API (2 or 3) after the capabilities of that API; an OpenGL ES 2.0
+    // device after an OpenGL ES 3.0 one keeps the capabilities of 3.0.
     void MakeDevice(int api);
+    // Deletes the device (if any) and empties the buffer pool.
+    void DestroyDevice();
     GfxDevice& Device() { return *m_Device; }
     int Api() const { return m_Api; }
     // The sum of every entry's calls since the last ResetCounts.
