@@ -3,6 +3,8 @@
 bool BuiltinShaderParamIndices::CheckMatrixParam(const char* name, int32_t index, int32_t rowCount,
                                                  int32_t colCount, int32_t cbID)
 {
+    // A program may learn its parameters before any property name was made.
+    BuildBuiltinParamNameTables();
     int32_t slot = -1;
     if (!FindBuiltinInstanceMatrix(name, &slot))
         return false;
@@ -12,6 +14,7 @@ bool BuiltinShaderParamIndices::CheckMatrixParam(const char* name, int32_t index
 
 bool BuiltinShaderParamIndices::CheckVectorParam(const char* name, int32_t index, int32_t dim, int32_t cbID)
 {
+    BuildBuiltinParamNameTables();
     int32_t slot = -1;
     if (!FindBuiltinInstanceVector(name, &slot))
         return false;
