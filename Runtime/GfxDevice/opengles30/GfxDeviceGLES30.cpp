@@ -613,10 +613,11 @@ void GfxDeviceGLES30::BeginFrame()
 
 void GfxDeviceGLES30::EndFrame()
 {
-    if (m_ActiveColor == GetBackBufferColorSurface())
+    const GLFunctions& gl = GL();
+    // A table filled for OpenGL ES 2.0 since (another device made later) has no invalidation.
+    if (m_ActiveColor == GetBackBufferColorSurface() && gl.ext.invalidateFramebuffer != nullptr)
     {
         // The system framebuffer names its depth GL_DEPTH; a framebuffer object GL_DEPTH_ATTACHMENT.
-        const GLFunctions& gl = GL();
         GLint framebuffer = 0;
         gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
         const GLenum depth = framebuffer == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
