@@ -110,6 +110,7 @@ void GLES3VBO::UpdateIndexData(const IndexBufferData& data)
     {
         pool.Release(m_IndexBuffer);
         m_IndexBuffer = nullptr;
+        m_VertexArrays.ForgetElementBuffers();
     }
     if (m_IndexBuffer == nullptr)
         m_IndexBuffer =
@@ -155,7 +156,7 @@ void GLES3VBO::Draw(const VertexChannelMap& channels, DataBufferGLES30* indexBuf
     GfxDevice* device = GetRealGfxDevice();
     const GLFunctions& gl = GL();
     VertexAttributeLayout layout;
-    const VertexArrayRecord* vertexArray = nullptr;
+    VertexArrayRecord* vertexArray = nullptr;
     bool described = false;
     if (!device->IsPositionRequiredForTexGen() && !device->IsNormalRequiredForTexGen())
     {
@@ -180,20 +181,33 @@ void GLES3VBO::Draw(const VertexChannelMap& channels, DataBufferGLES30* indexBuf
     if (DeviceStateGLES30* state = GetCurrentDeviceStateGLES30())
         state->shared.fixedFunction.topology = topology;
     device->BeforeDrawCall(false);
+    const GLuint elements = indexBuffer->GetBuffer();
     if (vertexArray != nullptr)
+    {
         gl.ext.bindVertexArray(vertexArray->vertexArray);
+        // Only the buffer's own index buffer is remembered: a borrowed one may be deleted and
+        // its name reused while the vertex array still holds the old object.
+        const bool own = indexBuffer == m_IndexBuffer;
+        if (!own || vertexArray->elementBuffer != elements)
+            gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
+        vertexArray->elementBuffer = own ? elements : 0;
+    }
     else
+    {
         SetVertexAttributesGLES30(layout, nullptr);
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer->GetBuffer());
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
+    }
     const int64_t start = GetStatsTicks();
     gl.glDrawElements(TopologyModeGLES(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                       reinterpret_cast<const void*>(indexOffset));
     const int64_t end = GetStatsTicks();
     CountDrawGLES(device->GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
                   static_cast<int32_t>(vertexCount), end - start);
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // The vertex array keeps its element buffer; outside one it is unbound.
     if (vertexArray != nullptr)
         gl.ext.bindVertexArray(0);
+    else
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     for (Stream& stream : m_StreamData)
     {
         if (DataBufferGLES30* buffer = stream.buffers[stream.slot])

@@ -132,6 +132,15 @@ void VertexArrayCache::Insert(int32_t key, const VertexChannelMap& channels, Ver
     m_Position = (m_Position + 1) % kEntryCount;
 }
 
+void VertexArrayCache::ForgetElementBuffers()
+{
+    for (Entry& entry : m_Entries)
+    {
+        if (entry.record != nullptr)
+            entry.record->elementBuffer = 0;
+    }
+}
+
 void VertexArrayCache::Clear()
 {
     for (Entry& entry : m_Entries)

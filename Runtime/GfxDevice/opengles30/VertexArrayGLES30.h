@@ -45,11 +45,14 @@ struct VertexAttributeLayout
 };
 static_assert(sizeof(VertexAttributeLayout) == 136);
 
-// A vertex array object and the layout it was built from (allocated under kMemGfxDevice).
+// A vertex array object and the layout it was built from (allocated under kMemGfxDevice),
+// with the element buffer its draws bound last: the vertex array keeps that binding, so a
+// draw of the same indices binds nothing more.
 struct VertexArrayRecord
 {
     VertexAttributeLayout layout;
     GLuint vertexArray = 0;
+    GLuint elementBuffer = 0;
 };
 
 // Fills a caller-allocated record: a vertex array with every described location enabled and
@@ -78,6 +81,8 @@ public:
     void Insert(int32_t key, const VertexChannelMap& channels, VertexArrayRecord* record);
     // Deletes every vertex array and record; empty entries, position 0.
     void Clear();
+    // The next draw of every record binds its element buffer again.
+    void ForgetElementBuffers();
     // Whether the entry at the current position holds no record yet.
     bool IsCurrentEntryFree() const { return m_Entries[m_Position].record == nullptr; }
     uint32_t GetPosition() const { return m_Position; }

@@ -94,6 +94,32 @@ TEST_F(VertexBuffersGLES30, EightChannelMapsGetVertexArraysAndTheNinthDrawsWitho
     Device().DeleteVBO(vbo);
 }
 
+TEST_F(VertexBuffersGLES30, NewIndicesInAnotherBufferReachAVertexArrayThatHeldTheOldOnes)
+{
+    GLES3VBO* vbo = MakeQuad();
+    vbo->DrawVBO(PositionColorChannels(), 0, 6, 0, 0, 4);
+    const uint16_t lowerRight[3] = {0, 1, 2};
+    const uint16_t upperLeft[3] = {0, 2, 3};
+    const struct
+    {
+        const uint16_t* indices;
+        bool lowerRightDrawn;
+    } cases[] = {{lowerRight, true}, {upperLeft, false}};
+    for (const auto& c : cases)
+    {
+        // The buffer drawn last is in flight: new indices go into another one.
+        const DataBufferGLES30* before = vbo->GetIndexBuffer();
+        vbo->UpdateIndexData(IndexBufferData{c.indices, 3, 1});
+        EXPECT_NE(vbo->GetIndexBuffer(), before);
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        vbo->DrawVBO(PositionColorChannels(), 0, 3, 0, 0, 4);
+        EXPECT_EQ(Pixel(50, 14)[3] == 255 && Pixel(50, 14)[0] + Pixel(50, 14)[1] + Pixel(50, 14)[2] > 0,
+                  c.lowerRightDrawn);
+        EXPECT_EQ(Pixel(14, 50)[0] + Pixel(14, 50)[1] + Pixel(14, 50)[2] > 0, !c.lowerRightDrawn);
+    }
+    Device().DeleteVBO(vbo);
+}
+
 TEST_F(VertexBuffersGLES30, TheNinthInsertReplacesTheFirstAndAClearStartsAgainAtEntryZero)
 {
     VertexArrayCache cache;
