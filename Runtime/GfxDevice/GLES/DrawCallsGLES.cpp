@@ -19,6 +19,27 @@ GLenum TopologyModeGLES(int32_t topology)
     }
 }
 
+bool DynamicModeTakesIndicesGLES(DynamicVBORenderMode mode)
+{
+    return mode != kDrawTriangleStrip && mode != kDrawQuads;
+}
+
+int32_t DynamicModeTopologyGLES(DynamicVBORenderMode mode)
+{
+    switch (mode)
+    {
+    case kDrawTriangleStrip:
+    case kDrawIndexedTriangleStrip:
+        return 1;
+    case kDrawIndexedLines:
+        return 3;
+    case kDrawIndexedPoints:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
 void CountDrawGLES(GfxDeviceStats& stats, int32_t primitives, int32_t vertices, int64_t ticks)
 {
     GfxDeviceStats::FrameCounters& frame = stats.frame;

@@ -44,27 +44,6 @@ size_t RoundUpToChunk(size_t bytes)
     return (bytes + kChunkGranularity - 1) / kChunkGranularity * kChunkGranularity;
 }
 
-bool TakesIndices(DynamicVBORenderMode mode)
-{
-    return mode != kDrawTriangleStrip && mode != kDrawQuads;
-}
-
-// The fixed-function key's topology of a chunk's mode.
-int32_t TopologyOfMode(DynamicVBORenderMode mode)
-{
-    switch (mode)
-    {
-    case kDrawTriangleStrip:
-    case kDrawIndexedTriangleStrip:
-        return 1;
-    case kDrawIndexedLines:
-        return 3;
-    case kDrawIndexedPoints:
-        return 5;
-    default:
-        return 0;
-    }
-}
 } // namespace
 
 DynamicGLES2VBO::DynamicGLES2VBO()
@@ -170,7 +149,7 @@ bool DynamicGLES2VBO::AcquireChunk(uint32_t channelMask, uint32_t vertexCapacity
     }
     m_IndexChunkBytes = 0;
     m_ChunkIndices = nullptr;
-    if (indexCapacity > 0 && TakesIndices(renderMode))
+    if (indexCapacity > 0 && DynamicModeTakesIndicesGLES(renderMode))
     {
         m_IndexCapacity = indexCapacity;
         m_IndexChunkBytes = RoundUpToChunk(size_t(indexCapacity) * sizeof(uint16_t));
@@ -210,7 +189,7 @@ void DynamicGLES2VBO::CommitChunk(uint32_t vertexCount, uint32_t indexCount)
         m_ChunkVertexRing->EndWrite(size_t(vertexCount) * m_ChunkStride);
     if (m_ChunkIndexRing != nullptr)
         m_ChunkIndexRing->EndWrite(size_t(indexCount) * sizeof(uint16_t));
-    if (vertexCount == 0 || (TakesIndices(m_RenderMode) && indexCount == 0))
+    if (vertexCount == 0 || (DynamicModeTakesIndicesGLES(m_RenderMode) && indexCount == 0))
     {
         m_ChunkChannels = 0;
         return;
@@ -263,7 +242,7 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
 
     if (DeviceStateGLES20* state = GetCurrentDeviceStateGLES20())
     {
-        state->shared.fixedFunction.topology = TopologyOfMode(m_RenderMode);
+        state->shared.fixedFunction.topology = DynamicModeTopologyGLES(m_RenderMode);
         state->shared.fixedFunction.vertexColorPresent = (m_ChunkChannels & (1u << kShaderChannelColor)) != 0;
     }
     GfxDevice* device = GetRealGfxDevice();

@@ -24,28 +24,6 @@ size_t RoundUp(size_t bytes)
     return (bytes + kChunkGranularity - 1) / kChunkGranularity * kChunkGranularity;
 }
 
-bool TakesIndices(DynamicVBORenderMode mode)
-{
-    return mode != kDrawTriangleStrip && mode != kDrawQuads;
-}
-
-// The fixed-function key's topology of a chunk's mode.
-int32_t TopologyOfMode(DynamicVBORenderMode mode)
-{
-    switch (mode)
-    {
-    case kDrawTriangleStrip:
-    case kDrawIndexedTriangleStrip:
-        return 1;
-    case kDrawIndexedLines:
-        return 3;
-    case kDrawIndexedPoints:
-        return 5;
-    default:
-        return 0;
-    }
-}
-
 bool MapsChunks()
 {
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
@@ -101,7 +79,7 @@ bool DynamicGLES3VBO::AcquireChunk(uint32_t channelMask, uint32_t vertexCapacity
     m_ChunkChannels = channelMask;
     m_RenderMode = renderMode;
     m_VertexCapacity = vertexCapacity;
-    m_IndexCapacity = TakesIndices(renderMode) ? indexCapacity : 0;
+    m_IndexCapacity = DynamicModeTakesIndicesGLES(renderMode) ? indexCapacity : 0;
     const bool mapped = MapsChunks();
 
     const size_t vertexBytes = size_t(vertexCapacity) * m_ChunkStride;
@@ -158,7 +136,7 @@ void DynamicGLES3VBO::CommitChunk(uint32_t vertexCount, uint32_t indexCount)
             FinishWrites(m_IndicesMapped ? m_IndexBuffer : nullptr, size_t(indexCount) * sizeof(uint16_t),
                          m_IndexStaging.data(), kDataBufferDynamicIndex);
     m_IndicesMapped = false;
-    if (vertexCount == 0 || (TakesIndices(m_RenderMode) && indexCount == 0))
+    if (vertexCount == 0 || (DynamicModeTakesIndicesGLES(m_RenderMode) && indexCount == 0))
         EndChunk();
 }
 
@@ -208,7 +186,7 @@ void DynamicGLES3VBO::DrawLastChunk(const VertexChannelMap& channels)
     DescribeVertexChannelsGLES30(channels, sources, layout);
 
     if (DeviceStateGLES30* state = GetCurrentDeviceStateGLES30())
-        state->shared.fixedFunction.topology = TopologyOfMode(m_RenderMode);
+        state->shared.fixedFunction.topology = DynamicModeTopologyGLES(m_RenderMode);
     SetVertexColorsPresentGLES30((m_ChunkChannels & (1u << kShaderChannelColor)) != 0);
     GfxDevice* device = GetRealGfxDevice();
     device->BeforeDrawCall(false);

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
 {
@@ -67,4 +68,24 @@ void GLESContextTest::TearDown()
     SetCurrentGLFunctions(m_SavedFunctions);
     GetGraphicsCaps() = m_SavedCaps;
     ClearShaderBinaryCache();
+}
+
+void GLESContextTest::SetPixelSpace(GfxDevice& device)
+{
+    device.SetViewport(0, 0, kTestSurfaceSize, kTestSurfaceSize);
+    Matrix4x4f projection;
+    projection.SetOrtho(0.0f, float(kTestSurfaceSize), 0.0f, float(kTestSurfaceSize), 0.1f, 100.0f);
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(Matrix4x4f::identity);
+}
+
+void GLESContextTest::SetFlatDrawing(GfxDevice& device)
+{
+    SetPixelSpace(device);
+    GfxDepthStateDesc noDepth;
+    noDepth.depthWrite = false;
+    device.SetDepthState(device.CreateDepthState(noDepth));
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    device.SetRasterState(device.CreateRasterState(noCull));
 }

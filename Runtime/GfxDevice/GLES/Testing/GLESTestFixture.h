@@ -20,6 +20,8 @@
 #include "Runtime/GfxDevice/GLES/Testing/GLTestFunctions.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
+class GfxDevice;
+
 class GLESContextTest : public ::testing::Test
 {
 protected:
@@ -32,6 +34,11 @@ protected:
     void FillCapsForGLES30();
 
     ScopedGLCallCheck& Calls() { return *m_Calls; }
+    // Pixel coordinates map to the device's 64 x 64 viewport: an orthographic projection over
+    // it, eye depths 0.1 to 100 in front of the camera; view and world the identity.
+    static void SetPixelSpace(GfxDevice& device);
+    // Pixel space, no depth writes and no culling: flat shapes drawn in any order.
+    static void SetFlatDrawing(GfxDevice& device);
     DeviceStateGLES& State() { return m_State; }
     static const TemporaryFolder& Home() { return *s_Home; }
     static const GLTestContext& Context() { return *s_Context; }

@@ -52,23 +52,12 @@ std::array<uint8_t, 4> GLES20DeviceTest::Pixel(int x, int y)
 
 void GLES20DeviceTest::SetPixelSpace()
 {
-    GfxDeviceGLES20& device = Device();
-    device.SetViewport(0, 0, 64, 64);
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 64.0f, 0.0f, 64.0f, 0.1f, 100.0f);
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(Matrix4x4f::identity);
+    GLESContextTest::SetPixelSpace(Device());
 }
 
 void GLES20DeviceTest::SetFlatDrawing()
 {
-    SetPixelSpace();
-    GfxDepthStateDesc noDepth;
-    noDepth.depthWrite = false;
-    Device().SetDepthState(Device().CreateDepthState(noDepth));
-    GfxRasterStateDesc noCull;
-    noCull.cullMode = 0;
-    Device().SetRasterState(Device().CreateRasterState(noCull));
+    GLESContextTest::SetFlatDrawing(Device());
 }
 
 namespace

@@ -6,11 +6,6 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
 
-namespace
-{
-constexpr int kSurfaceSize = 64;
-} // namespace
-
 void GLESDeviceTest::MakeDevice(int api)
 {
     if (IsSkipped())
@@ -68,6 +63,7 @@ std::array<uint8_t, 4> GLESDeviceTest::Pixel(int x, int y)
 
 std::vector<uint8_t> GLESDeviceTest::Pixels()
 {
+    constexpr int kSurfaceSize = 64;
     std::vector<uint8_t> pixels(size_t(kSurfaceSize) * kSurfaceSize * 4);
     GL().glReadPixels(0, 0, kSurfaceSize, kSurfaceSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
@@ -75,23 +71,12 @@ std::vector<uint8_t> GLESDeviceTest::Pixels()
 
 void GLESDeviceTest::SetPixelSpace()
 {
-    GfxDevice& device = Device();
-    device.SetViewport(0, 0, kSurfaceSize, kSurfaceSize);
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, float(kSurfaceSize), 0.0f, float(kSurfaceSize), 0.1f, 100.0f);
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(Matrix4x4f::identity);
+    GLESContextTest::SetPixelSpace(Device());
 }
 
 void GLESDeviceTest::SetFlatDrawing()
 {
-    SetPixelSpace();
-    GfxDepthStateDesc noDepth;
-    noDepth.depthWrite = false;
-    Device().SetDepthState(Device().CreateDepthState(noDepth));
-    GfxRasterStateDesc noCull;
-    noCull.cullMode = 0;
-    Device().SetRasterState(Device().CreateRasterState(noCull));
+    GLESContextTest::SetFlatDrawing(Device());
 }
 
 void GLES30DeviceTest::SetUp()
