@@ -121,6 +121,7 @@ void GLES3VBO::UpdateIndexData(const IndexBufferData& data)
 
 int32_t GLES3VBO::RingKey() const
 {
+    static_assert(kVertexStreamCount * 8 == sizeof(int32_t) * 8, "one byte per stream's ring slot");
     uint32_t key = 0;
     for (const Stream& stream : m_StreamData)
         key = (key << 8) | static_cast<uint32_t>(stream.slot);

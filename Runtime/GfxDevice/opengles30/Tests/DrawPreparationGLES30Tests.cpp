@@ -96,8 +96,12 @@ TEST_F(DrawPreparationGLES30, TheSameBlockValueTwiceLeavesTheBlockClean)
     EXPECT_FALSE(blocks.IsDirty(entry));
     blocks.UploadAndBind();
     EXPECT_EQ(Calls().Count(kGLFunction_glBufferData), 1);
-    // Two sizes of one name are two blocks; a bound one is bound once while it stays.
+    // Two sizes of one name are two blocks, also where a packed key of name and size would
+    // collide (name 0x10001 with 16 bytes, name 1 with 17); a bound one is bound once while
+    // it stays.
     EXPECT_NE(blocks.GetOrCreate(777, 64), entry);
+    EXPECT_NE(blocks.GetOrCreate(0x10001, 16), blocks.GetOrCreate(1, 17));
+    EXPECT_NE(blocks.GetOrCreate(5, 65536), blocks.GetOrCreate(5, 0x20000));
     Calls().ResetCounts();
     blocks.Find(777, 0, 32);
     blocks.UploadAndBind();
