@@ -35,13 +35,16 @@ int TargetOfLocation(int location)
     return location < kFirstTexCoordAttributeGLES ? location + 1 : location + 2;
 }
 
+// The offset from client memory at `base`, or from the bound buffer's start without one.
 void PointAttribute(const VertexAttributeLayout& layout, int location, const uint8_t* base)
 {
     const VertexAttributeLayout::Attribute& attribute = layout.attributes[location];
     const bool normalized = attribute.format > kAttributeHalf && location != kPositionAttributeGLES;
+    const void* pointer = base != nullptr ? static_cast<const void*>(base + attribute.offset)
+                                          : reinterpret_cast<const void*>(uintptr_t(attribute.offset));
     GL().glVertexAttribPointer(static_cast<GLuint>(location), attribute.components,
                                TypeOfFormat(attribute.format), normalized ? GL_TRUE : GL_FALSE,
-                               attribute.stride, base + attribute.offset);
+                               attribute.stride, pointer);
 }
 
 // Units that generate coordinates from `channel` read it at their coordinate location too.
