@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
@@ -98,6 +100,63 @@ void DeviceCacheGLES::StoreLight(BuiltinShaderParamValues& values, int32_t light
         return;
     shared.fixedFunction.lightTypes[light] = data.type;
     SetupVertexLightParams(values, light, data);
+}
+
+void DeviceCacheGLES::DisableLights(BuiltinShaderParamValues& values, int32_t firstLight)
+{
+    const int32_t maxLights = std::min(GetGraphicsCaps().maxLights, kMaxVertexLights);
+    shared.fixedFunction.lightCount = DisableVertexLightParams(values, firstLight, maxLights);
+}
+
+void DeviceCacheGLES::StoreAmbient(BuiltinShaderParamValues& values, const ColorRGBAf& ambient)
+{
+    StoreColorGLES(cache.sceneAmbient, ambient, false);
+    const float* c = cache.sceneAmbient;
+    values.vectors[kShaderVecLightModelAmbient] = Vector4f(c[0], c[1], c[2], c[3]);
+}
+
+void DeviceCacheGLES::StoreFFLighting(bool on, bool separateSpecular, int32_t colorMaterial)
+{
+    FFStateGLES& ff = shared.fixedFunction;
+    ff.lighting = on;
+    ff.specular = separateSpecular;
+    ff.colorMaterial = static_cast<uint8_t>(colorMaterial);
+}
+
+bool DeviceCacheGLES::StoreUserBackface(bool enable)
+{
+    if (cache.userBackface == enable)
+        return false;
+    cache.userBackface = enable;
+    return true;
+}
+
+bool DeviceCacheGLES::StoreNormalizationBackface(int32_t normalization, bool backface)
+{
+    cache.normalization = normalization;
+    if (cache.normalizationBackface == backface)
+        return false;
+    cache.normalizationBackface = backface;
+    return true;
+}
+
+void DeviceCacheGLES::ApplyFrontFace() const
+{
+    GL().glFrontFace(cache.normalizationBackface == cache.userBackface ? GL_CW : GL_CCW);
+}
+
+bool DeviceCacheGLES::UnitReadsPositions(int32_t unit) const
+{
+    const FFStateGLES& ff = shared.fixedFunction;
+    return unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
+           ff.units[unit].texGenUsesPosition;
+}
+
+bool DeviceCacheGLES::UnitReadsNormals(int32_t unit) const
+{
+    const FFStateGLES& ff = shared.fixedFunction;
+    return unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
+           ff.units[unit].texGenUsesNormal;
 }
 
 void StoreColorGLES(float (&out)[4], const ColorRGBAf& color, bool opaque)

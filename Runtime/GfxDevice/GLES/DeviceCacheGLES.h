@@ -104,6 +104,20 @@ struct DeviceCacheGLES
                                const float matrix[16]);
     // The type word of light 0..3 (others are ignored) and its built-in values.
     void StoreLight(BuiltinShaderParamValues& values, int32_t light, const GfxVertexLight& data);
+    // Lights from `firstLight` on are off; the count is at most the capabilities' (and 4).
+    void DisableLights(BuiltinShaderParamValues& values, int32_t firstLight);
+    // The scene ambient, also as "glstate_lightmodel_ambient".
+    void StoreAmbient(BuiltinShaderParamValues& values, const ColorRGBAf& ambient);
+    void StoreFFLighting(bool on, bool separateSpecular, int32_t colorMaterial);
+    // The user's and the object's backface flags (and the normalization mode); true when the
+    // front face is to be applied again.
+    bool StoreUserBackface(bool enable);
+    bool StoreNormalizationBackface(int32_t normalization, bool backface);
+    // glFrontFace: clockwise when both backface flags agree.
+    void ApplyFrontFace() const;
+    // Whether unit 0..7 is in use and its coordinate generation reads positions (normals).
+    bool UnitReadsPositions(int32_t unit) const;
+    bool UnitReadsNormals(int32_t unit) const;
 };
 
 // Stores the colour; alpha 1 when `opaque`.

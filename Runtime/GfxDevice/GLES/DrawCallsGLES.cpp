@@ -1,5 +1,8 @@
 #include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
 
+#include <algorithm>
+
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 
 GLenum TopologyModeGLES(int32_t topology)
@@ -37,6 +40,33 @@ int32_t DynamicModeTopologyGLES(DynamicVBORenderMode mode)
         return 5;
     default:
         return 0;
+    }
+}
+
+int32_t DrawDynamicChunkGLES(DynamicVBORenderMode mode, GLsizei vertices, GLsizei indices,
+                             const void* indexData)
+{
+    const GLFunctions& gl = GL();
+    switch (mode)
+    {
+    case kDrawTriangleStrip:
+        gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, vertices);
+        return std::max(vertices - 2, 0);
+    case kDrawQuads:
+        gl.glDrawElements(GL_TRIANGLES, (vertices / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
+        return (vertices / 4) * 2;
+    case kDrawIndexedTriangleStrip:
+        gl.glDrawElements(GL_TRIANGLE_STRIP, indices, GL_UNSIGNED_SHORT, indexData);
+        return std::max(indices - 2, 0);
+    case kDrawIndexedLines:
+        gl.glDrawElements(GL_LINES, indices, GL_UNSIGNED_SHORT, indexData);
+        return indices / 2;
+    case kDrawIndexedPoints:
+        gl.glDrawElements(GL_POINTS, indices, GL_UNSIGNED_SHORT, indexData);
+        return indices;
+    default:
+        gl.glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_SHORT, indexData);
+        return indices / 3;
     }
 }
 

@@ -17,5 +17,10 @@ GLenum TopologyModeGLES(int32_t topology);
 // not), and the topology the fixed-function key sees for it.
 bool DynamicModeTakesIndicesGLES(DynamicVBORenderMode mode);
 int32_t DynamicModeTopologyGLES(DynamicVBORenderMode mode);
+// Draws a dynamic chunk of `vertices` and `indices` (16-bit, a pointer or an offset into the
+// bound element buffer; for quads the bound quad index list) by its mode; answers the
+// primitives drawn.
+int32_t DrawDynamicChunkGLES(DynamicVBORenderMode mode, GLsizei vertices, GLsizei indices,
+                             const void* indexData);
 // One draw of `primitives` (counted as triangles too), `vertices` and `ticks` of draw time.
 void CountDrawGLES(GfxDeviceStats& stats, int32_t primitives, int32_t vertices, int64_t ticks);

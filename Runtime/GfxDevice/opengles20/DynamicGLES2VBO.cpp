@@ -260,34 +260,8 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
 
     const auto v = static_cast<GLsizei>(m_CommittedVertices);
     const auto i = static_cast<GLsizei>(m_CommittedIndices);
-    int32_t primitives = 0;
     const int64_t start = GetStatsTicks();
-    switch (m_RenderMode)
-    {
-    case kDrawTriangleStrip:
-        gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, v);
-        primitives = std::max(v - 2, 0);
-        break;
-    case kDrawQuads:
-        primitives = DrawWholeQuadsGLES20(v);
-        break;
-    case kDrawIndexedTriangleStrip:
-        gl.glDrawElements(GL_TRIANGLE_STRIP, i, GL_UNSIGNED_SHORT, indices);
-        primitives = std::max(i - 2, 0);
-        break;
-    case kDrawIndexedLines:
-        gl.glDrawElements(GL_LINES, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i / 2;
-        break;
-    case kDrawIndexedPoints:
-        gl.glDrawElements(GL_POINTS, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i;
-        break;
-    default:
-        gl.glDrawElements(GL_TRIANGLES, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i / 3;
-        break;
-    }
+    const int32_t primitives = DrawDynamicChunkGLES(m_RenderMode, v, i, indices);
     const int64_t end = GetStatsTicks();
     CountDrawGLES(device->GetFrameStats(), primitives, v, end - start);
 }

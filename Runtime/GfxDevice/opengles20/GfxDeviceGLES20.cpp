@@ -33,12 +33,6 @@ constexpr float kLowGreaterAlphaRef = 0.01f;
 constexpr int32_t kFullColorMask = 15;
 constexpr int32_t kDimension2D = 2;
 constexpr int32_t kDimensionCube = 4;
-constexpr int32_t kMaxVertexLights = 4;
-
-void SetVector(Vector4f& out, const float (&values)[4])
-{
-    out = Vector4f(values[0], values[1], values[2], values[3]);
-}
 
 // Stores the rectangle; true when it changed.
 bool StoreRect(int32_t (&rect)[4], int32_t x, int32_t y, int32_t width, int32_t height)
@@ -117,7 +111,7 @@ void GfxDeviceGLES20::InvalidateState()
     }
     m_Immediate.Reset();
     DisableAllVertexAttributesGLES20();
-    ApplyFrontFace();
+    m_State.ApplyFrontFace();
     m_State.transformDirty = kAllTransformsDirty;
     m_CurrentBlend = nullptr;
     m_CurrentStencil = nullptr;
@@ -138,11 +132,6 @@ void GfxDeviceGLES20::InvalidateState()
     gl.glDisable(GL_DEPTH_TEST);
     gl.glDepthMask(GL_FALSE);
     ResetBuiltinVectorsGLES(m_BuiltinParamValues);
-}
-
-void GfxDeviceGLES20::ApplyFrontFace()
-{
-    GL().glFrontFace(m_State.cache.normalizationBackface == m_State.cache.userBackface ? GL_CW : GL_CCW);
 }
 
 void GfxDeviceGLES20::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil)
@@ -306,19 +295,14 @@ void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t s
 
 void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
 {
-    if (m_State.cache.userBackface == enable)
-        return;
-    m_State.cache.userBackface = enable;
-    ApplyFrontFace();
+    if (m_State.StoreUserBackface(enable))
+        m_State.ApplyFrontFace();
 }
 
 void GfxDeviceGLES20::SetNormalizationBackface(int32_t normalization, bool backface)
 {
-    m_State.cache.normalization = normalization;
-    if (m_State.cache.normalizationBackface == backface)
-        return;
-    m_State.cache.normalizationBackface = backface;
-    ApplyFrontFace();
+    if (m_State.StoreNormalizationBackface(normalization, backface))
+        m_State.ApplyFrontFace();
 }
 
 void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
@@ -345,10 +329,7 @@ void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& out) const
 
 void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial)
 {
-    FFStateGLES& ff = m_State.shared.fixedFunction;
-    ff.lighting = on;
-    ff.specular = separateSpecular;
-    ff.colorMaterial = static_cast<uint8_t>(colorMaterial);
+    m_State.StoreFFLighting(on, separateSpecular, colorMaterial);
 }
 
 void GfxDeviceGLES20::SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse,
@@ -453,28 +434,12 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTyp
                                            const GpuProgramParameters* const params[kShaderTypeCount],
                                            const uint8_t* const paramsBuffer[kShaderTypeCount])
 {
-    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]);
-    const GpuProgramParameters* parameters = params[kShaderVertex];
-    if (glsl == nullptr || parameters == nullptr)
-    {
-        m_Program = nullptr;
-        m_ProgramParams = nullptr;
-        m_ProgramValues.clear();
-        return;
-    }
-    m_Program = glsl;
-    m_ProgramParams = parameters;
-    const auto size = static_cast<size_t>(parameters->GetValuesSize());
-    m_ProgramValues.resize_uninitialized(size);
-    if (size != 0 && paramsBuffer[kShaderVertex] != nullptr)
-        std::memcpy(m_ProgramValues.data(), paramsBuffer[kShaderVertex], size);
+    SelectGlslProgramGLES(programs, params, paramsBuffer, m_Program, m_ProgramParams, m_ProgramValues);
 }
 
 void GfxDeviceGLES20::DisableLights(int32_t firstLight)
 {
-    const int32_t maxLights = std::min(GetGraphicsCaps().maxLights, kMaxVertexLights);
-    m_State.shared.fixedFunction.lightCount =
-        DisableVertexLightParams(m_BuiltinParamValues, firstLight, maxLights);
+    m_State.DisableLights(m_BuiltinParamValues, firstLight);
 }
 
 void GfxDeviceGLES20::SetLight(int32_t light, const GfxVertexLight& data)
@@ -484,8 +449,7 @@ void GfxDeviceGLES20::SetLight(int32_t light, const GfxVertexLight& data)
 
 void GfxDeviceGLES20::SetAmbient(const ColorRGBAf& ambient)
 {
-    StoreColorGLES(m_State.cache.sceneAmbient, ambient, false);
-    SetVector(m_BuiltinParamValues.vectors[kShaderVecLightModelAmbient], m_State.cache.sceneAmbient);
+    m_State.StoreAmbient(m_BuiltinParamValues, ambient);
 }
 
 void GfxDeviceGLES20::EnableFog(const GfxFogParams& fog)
@@ -601,16 +565,12 @@ bool GfxDeviceGLES20::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int
 
 bool GfxDeviceGLES20::IsPositionRequiredForTexGen(int32_t unit) const
 {
-    const FFStateGLES& ff = m_State.shared.fixedFunction;
-    return m_Program == nullptr && unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
-           ff.units[unit].texGenUsesPosition;
+    return m_Program == nullptr && m_State.UnitReadsPositions(unit);
 }
 
 bool GfxDeviceGLES20::IsNormalRequiredForTexGen(int32_t unit) const
 {
-    const FFStateGLES& ff = m_State.shared.fixedFunction;
-    return m_Program == nullptr && unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
-           ff.units[unit].texGenUsesNormal;
+    return m_Program == nullptr && m_State.UnitReadsNormals(unit);
 }
 
 bool GfxDeviceGLES20::IsPositionRequiredForTexGen() const

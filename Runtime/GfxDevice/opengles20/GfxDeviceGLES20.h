@@ -190,7 +190,6 @@ public:
     const dynamic_array<ImmediateVertexGLES>& GetImmediateVertices() const { return m_Immediate.vertices; }
 
 private:
-    void ApplyFrontFace();
     void InitBackBuffer();
     // Draw preparation (DrawPreparationGLES20.cpp).
     void UploadBuiltinMatrices(const BuiltinShaderParamIndices& indices, UniformCache& cache);

@@ -198,35 +198,8 @@ void DynamicGLES3VBO::DrawLastChunk(const VertexChannelMap& channels)
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements != nullptr ? elements->GetBuffer() : 0);
     const auto v = static_cast<GLsizei>(m_CommittedVertices);
     const auto i = static_cast<GLsizei>(m_CommittedIndices);
-    int32_t primitives = 0;
     const int64_t start = GetStatsTicks();
-    switch (m_RenderMode)
-    {
-    case kDrawTriangleStrip:
-        gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, v);
-        primitives = std::max(v - 2, 0);
-        break;
-    case kDrawQuads:
-        gl.glDrawElements(GL_TRIANGLES, (v / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
-        primitives = (v / 4) * 2;
-        break;
-    case kDrawIndexedTriangleStrip:
-        gl.glDrawElements(GL_TRIANGLE_STRIP, i, GL_UNSIGNED_SHORT, indices);
-        primitives = std::max(i - 2, 0);
-        break;
-    case kDrawIndexedLines:
-        gl.glDrawElements(GL_LINES, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i / 2;
-        break;
-    case kDrawIndexedPoints:
-        gl.glDrawElements(GL_POINTS, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i;
-        break;
-    default:
-        gl.glDrawElements(GL_TRIANGLES, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i / 3;
-        break;
-    }
+    const int32_t primitives = DrawDynamicChunkGLES(m_RenderMode, v, i, indices);
     const int64_t end = GetStatsTicks();
     for (DataBufferGLES30* buffer : {m_VertexBuffer, m_IndexBuffer, m_QuadIndexBuffer})
     {

@@ -29,7 +29,6 @@ constexpr int32_t kBlendOne = 1;
 constexpr int32_t kCompareDisabled = 0;
 constexpr int32_t kFullColorMask = 15;
 constexpr int32_t kDimensionAny = 1;
-constexpr int32_t kMaxVertexLights = 4;
 // The whole surface, whatever its size: the frame's first clear covers it all.
 constexpr GLsizei kWholeSurface = 4096;
 
@@ -118,7 +117,7 @@ void GfxDeviceGLES30::InvalidateState()
     m_ProgramValues.clear();
     m_Immediate.ResetRecord();
     DisableAllVertexAttributesGLES30();
-    ApplyFrontFace();
+    m_State.ApplyFrontFace();
     m_State.transformDirty = kAllTransformsDirty;
     m_CurrentBlend = nullptr;
     m_CurrentStencil = nullptr;
@@ -133,11 +132,6 @@ void GfxDeviceGLES30::InvalidateState()
     gl.glDisable(GL_DEPTH_TEST);
     gl.glDepthMask(GL_FALSE);
     ResetBuiltinVectorsGLES(m_BuiltinParamValues);
-}
-
-void GfxDeviceGLES30::ApplyFrontFace()
-{
-    GL().glFrontFace(m_State.cache.normalizationBackface == m_State.cache.userBackface ? GL_CW : GL_CCW);
 }
 
 void GfxDeviceGLES30::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil)
@@ -289,19 +283,14 @@ void GfxDeviceGLES30::SetStencilState(const DeviceStencilState* state, int32_t s
 
 void GfxDeviceGLES30::SetUserBackfaceMode(bool enable)
 {
-    if (m_State.cache.userBackface == enable)
-        return;
-    m_State.cache.userBackface = enable;
-    ApplyFrontFace();
+    if (m_State.StoreUserBackface(enable))
+        m_State.ApplyFrontFace();
 }
 
 void GfxDeviceGLES30::SetNormalizationBackface(int32_t normalization, bool backface)
 {
-    m_State.cache.normalization = normalization;
-    if (m_State.cache.normalizationBackface == backface)
-        return;
-    m_State.cache.normalizationBackface = backface;
-    ApplyFrontFace();
+    if (m_State.StoreNormalizationBackface(normalization, backface))
+        m_State.ApplyFrontFace();
 }
 
 void GfxDeviceGLES30::SetWorldMatrix(const Matrix4x4f& matrix)
@@ -328,10 +317,7 @@ void GfxDeviceGLES30::GetWorldViewMatrix(Matrix4x4f& out) const
 
 void GfxDeviceGLES30::SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial)
 {
-    FFStateGLES& ff = m_State.shared.fixedFunction;
-    ff.lighting = on;
-    ff.specular = separateSpecular;
-    ff.colorMaterial = static_cast<uint8_t>(colorMaterial);
+    m_State.StoreFFLighting(on, separateSpecular, colorMaterial);
 }
 
 void GfxDeviceGLES30::SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse,
@@ -426,21 +412,7 @@ void GfxDeviceGLES30::SetShadersThreadable(GpuProgram* const programs[kShaderTyp
                                            const GpuProgramParameters* const params[kShaderTypeCount],
                                            const uint8_t* const paramsBuffer[kShaderTypeCount])
 {
-    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]);
-    const GpuProgramParameters* parameters = params[kShaderVertex];
-    if (glsl == nullptr || parameters == nullptr)
-    {
-        m_Program = nullptr;
-        m_ProgramParams = nullptr;
-        m_ProgramValues.clear();
-        return;
-    }
-    m_Program = glsl;
-    m_ProgramParams = parameters;
-    const auto size = static_cast<size_t>(parameters->GetValuesSize());
-    m_ProgramValues.resize_uninitialized(size);
-    if (size != 0 && paramsBuffer[kShaderVertex] != nullptr)
-        std::memcpy(m_ProgramValues.data(), paramsBuffer[kShaderVertex], size);
+    SelectGlslProgramGLES(programs, params, paramsBuffer, m_Program, m_ProgramParams, m_ProgramValues);
 }
 
 void GfxDeviceGLES30::SetConstantBufferInfo(int32_t id, int32_t size)
@@ -450,9 +422,7 @@ void GfxDeviceGLES30::SetConstantBufferInfo(int32_t id, int32_t size)
 
 void GfxDeviceGLES30::DisableLights(int32_t firstLight)
 {
-    const int32_t maxLights = std::min(GetGraphicsCaps().maxLights, kMaxVertexLights);
-    m_State.shared.fixedFunction.lightCount =
-        DisableVertexLightParams(m_BuiltinParamValues, firstLight, maxLights);
+    m_State.DisableLights(m_BuiltinParamValues, firstLight);
 }
 
 void GfxDeviceGLES30::SetLight(int32_t light, const GfxVertexLight& data)
@@ -462,10 +432,7 @@ void GfxDeviceGLES30::SetLight(int32_t light, const GfxVertexLight& data)
 
 void GfxDeviceGLES30::SetAmbient(const ColorRGBAf& ambient)
 {
-    StoreColorGLES(m_State.cache.sceneAmbient, ambient, false);
-    const float* values = m_State.cache.sceneAmbient;
-    m_BuiltinParamValues.vectors[kShaderVecLightModelAmbient] =
-        Vector4f(values[0], values[1], values[2], values[3]);
+    m_State.StoreAmbient(m_BuiltinParamValues, ambient);
 }
 
 void GfxDeviceGLES30::EnableFog(const GfxFogParams& fog)
@@ -656,16 +623,12 @@ bool GfxDeviceGLES30::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int
 
 bool GfxDeviceGLES30::IsPositionRequiredForTexGen(int32_t unit) const
 {
-    const FFStateGLES& ff = m_State.shared.fixedFunction;
-    return m_Program == nullptr && unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
-           ff.units[unit].texGenUsesPosition;
+    return m_Program == nullptr && m_State.UnitReadsPositions(unit);
 }
 
 bool GfxDeviceGLES30::IsNormalRequiredForTexGen(int32_t unit) const
 {
-    const FFStateGLES& ff = m_State.shared.fixedFunction;
-    return m_Program == nullptr && unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
-           ff.units[unit].texGenUsesNormal;
+    return m_Program == nullptr && m_State.UnitReadsNormals(unit);
 }
 
 bool GfxDeviceGLES30::IsPositionRequiredForTexGen() const

@@ -200,7 +200,6 @@ public:
     const ImmediateModeGLES30& GetImmediateMode() const { return m_Immediate; }
 
 private:
-    void ApplyFrontFace();
     // Whether the active target takes colour (a depth-only render texture does not).
     bool ActiveTargetTakesColor() const { return m_ActiveTakesColor; }
     // Draw preparation (DrawPreparationGLES30.cpp).
