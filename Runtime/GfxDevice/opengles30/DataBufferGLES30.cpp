@@ -186,9 +186,8 @@ DataBufferGLES30* DataBufferPool::Acquire(int32_t size, int32_t kind)
     if (first != list.end() && int64_t(first->size) < 2 * int64_t(size))
     {
         // The last of the run of that size: taking it moves nothing when all are equal.
-        auto last = first;
-        while (last + 1 != list.end() && (last + 1)->size == first->size)
-            ++last;
+        const auto afterRun = [](int32_t wanted, const FreeBuffer& free) { return wanted < free.size; };
+        const auto last = std::upper_bound(first, list.end(), first->size, afterRun) - 1;
         DataBufferGLES30* buffer = last->buffer;
         list.erase(last);
         return buffer;
