@@ -26,8 +26,8 @@
 #include "Classes/Vexel/RenderingSurface.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 
 namespace
 {

@@ -13,9 +13,9 @@
 #include "Classes/Host/HeadlessHost.h"
 #include "Classes/Vexel/RenderingSurface.h"
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 
 using Pixel = std::array<uint8_t, 4>;
 

@@ -4,9 +4,9 @@
 #include "Classes/Host/EglContext.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 

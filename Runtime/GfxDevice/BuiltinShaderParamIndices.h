@@ -31,7 +31,7 @@ struct BuiltinShaderParamIndices
     VectorParamData vec[kBuiltinInstanceVectorCount];
 
     // Records an instance matrix (true); false and no change for any other name, a global
-    // built-in matrix included.
+    // built-in matrix included. The name tables are built first when they are not yet.
     bool CheckMatrixParam(const char* name, int32_t index, int32_t rowCount, int32_t colCount, int32_t cbID);
     bool CheckVectorParam(const char* name, int32_t index, int32_t dim, int32_t cbID);
 };

@@ -163,7 +163,8 @@ void GpuProgramParameters::AddBufferParam(const char* name, int32_t index, Prope
     AddToNames(names, property, kBufferParamBytes);
 }
 
-int32_t GpuProgramParameters::CreateConstantBuffer(const char* name, int32_t size, int32_t binding)
+int32_t GpuProgramParameters::CreateConstantBuffer(const char* name, int32_t size, int32_t binding,
+                                                   int32_t matrixStride)
 {
     FastPropertyName property;
     property.Init(name);
@@ -171,6 +172,7 @@ int32_t GpuProgramParameters::CreateConstantBuffer(const char* name, int32_t siz
     buffer.name = property.index;
     buffer.size = size;
     buffer.binding = binding;
+    buffer.matrixStride = matrixStride;
     return static_cast<int32_t>(m_ConstantBuffers.size() - 1);
 }
 

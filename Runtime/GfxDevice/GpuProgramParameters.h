@@ -80,6 +80,8 @@ public:
         dynamic_array<ValueParameter> valueParams{kMemDynamicArray};
         int32_t size = 0;
         int32_t binding = 0;
+        // Bytes from one column of a matrix in the buffer to the next.
+        int32_t matrixStride = kVectorParamBytes;
     };
     // Location code: the constant-buffer index (as signed 16 bits, -1 for the main list) in
     // the low half, the parameter's index in its list in the high half.
@@ -107,7 +109,8 @@ public:
                          PropertyNamesSet* names);
     void AddBufferParam(const char* name, int32_t index, PropertyNamesSet* names);
     // Its index among the constant buffers.
-    int32_t CreateConstantBuffer(const char* name, int32_t size, int32_t binding);
+    int32_t CreateConstantBuffer(const char* name, int32_t size, int32_t binding,
+                                 int32_t matrixStride = kVectorParamBytes);
 
     // Builds the sorted name table when parameters changed since.
     void MakeReady();

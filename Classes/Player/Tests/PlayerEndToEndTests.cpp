@@ -15,7 +15,7 @@
 
 #include "Classes/Player/Tests/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 
 namespace
 {

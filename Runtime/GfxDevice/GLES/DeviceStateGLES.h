@@ -1,7 +1,8 @@
 #pragma once
 
 // The state record of an OpenGL ES device that its programs and buffers reach: the bound
-// program and the fixed-function state the generated programs are keyed by. The device
+// program, the fixed-function state the generated programs are keyed by and the uniform
+// blocks. The device
 // created last makes its record current (SetCurrentDeviceStateGLES); the program code reads
 // it through GetCurrentDeviceStateGLES. Main thread.
 
@@ -81,11 +82,16 @@ struct FFStateGLES
     void Reset();
 };
 
+class UniformBufferSet;
+
 struct DeviceStateGLES
 {
     // The program glUseProgram bound last; 0 for none.
     GLuint activeProgram = 0;
     FFStateGLES fixedFunction;
+    // The device's uniform blocks, into which programs write their block values; null on a
+    // device without uniform blocks (OpenGL ES 2.0), whose programs have none.
+    UniformBufferSet* uniformBuffers = nullptr;
 };
 
 // Null until a device (or a test) makes its record current.

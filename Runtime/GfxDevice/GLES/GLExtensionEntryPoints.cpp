@@ -70,6 +70,11 @@ void LoadGLExtensionEntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup 
     entries.renderbufferStorageMultisample = nullptr;
     entries.resolveMultisampleFramebufferAPPLE = nullptr;
     entries.framebufferTexture2DMultisample = nullptr;
+    entries.genVertexArrays = nullptr;
+    entries.bindVertexArray = nullptr;
+    entries.deleteVertexArrays = nullptr;
+    entries.isVertexArray = nullptr;
+    entries.invalidateFramebuffer = nullptr;
 }
 
 void LoadGLES30EntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup lookup)
@@ -91,6 +96,11 @@ void LoadGLES30EntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup looku
     Look(entries.flushMappedBufferRange, lookup, "glFlushMappedBufferRange");
     Look(entries.unmapBuffer, lookup, "glUnmapBuffer");
     Look(entries.renderbufferStorageMultisample, lookup, "glRenderbufferStorageMultisample");
+    Look(entries.genVertexArrays, lookup, "glGenVertexArrays");
+    Look(entries.bindVertexArray, lookup, "glBindVertexArray");
+    Look(entries.deleteVertexArrays, lookup, "glDeleteVertexArrays");
+    Look(entries.isVertexArray, lookup, "glIsVertexArray");
+    Look(entries.invalidateFramebuffer, lookup, "glInvalidateFramebuffer");
     entries.discardFramebuffer = nullptr;
     entries.mapBuffer = nullptr;
     entries.resolveMultisampleFramebufferAPPLE = nullptr;

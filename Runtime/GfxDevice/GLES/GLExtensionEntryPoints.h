@@ -4,8 +4,9 @@
 // and query entry points (LoadDebugAndQueryEntryPoints). OpenGL ES 2.0 looks each function
 // up by its base name and then with "KHR", "OES", "EXT" and "NV" appended, the first hit
 // winning; the program-binary functions only by their "OES" names; the uniform-block,
-// bind-buffer-base and multisample entries are cleared (the capabilities' multisample step
-// fills the latter). OpenGL ES 3.0 takes its core functions. Main thread.
+// bind-buffer-base, multisample, vertex-array and framebuffer-invalidation entries are
+// cleared (the capabilities' multisample step fills the multisample ones). OpenGL ES 3.0
+// takes its core functions. Main thread.
 
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 

@@ -159,7 +159,7 @@
 
 // The extension entry points, in the record's order: (type, member). The first 23 are
 // `GlesExtensionEntryPoints` of either API; the OpenGL ES 3.0 loader fills the ones that are
-// core there. The last five serve OpenGL ES 2.0 only.
+// core there. The next five serve OpenGL ES 2.0 only, the last five OpenGL ES 3.0 only.
 #define VEXEL_GL_EXTENSION_FUNCTIONS(X)                                                                      \
     X(PFNGLPUSHGROUPMARKEREXTPROC, pushGroupMarker)                                                          \
     X(PFNGLPOPGROUPMARKEREXTPROC, popGroupMarker)                                                            \
@@ -188,7 +188,12 @@
     X(PFNGLMAPBUFFEROESPROC, mapBuffer)                                                                      \
     X(PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC, resolveMultisampleFramebufferAPPLE)                       \
     X(PFNGLFRAMEBUFFERTEXTURE2DMULTISAMPLEEXTPROC, framebufferTexture2DMultisample)                          \
-    X(PFNGLDRAWBUFFERSNVPROC, drawBuffers)
+    X(PFNGLDRAWBUFFERSNVPROC, drawBuffers)                                                                   \
+    X(PFNGLGENVERTEXARRAYSPROC, genVertexArrays)                                                             \
+    X(PFNGLBINDVERTEXARRAYPROC, bindVertexArray)                                                             \
+    X(PFNGLDELETEVERTEXARRAYSPROC, deleteVertexArrays)                                                       \
+    X(PFNGLISVERTEXARRAYPROC, isVertexArray)                                                                 \
+    X(PFNGLINVALIDATEFRAMEBUFFERPROC, invalidateFramebuffer)
 
 struct GlesExtensionEntryPoints
 {

@@ -11,6 +11,14 @@
 
 class VertexChannelMap;
 
+// The convention's locations: position 0, colour 1, normal 2, the texture-coordinate sets
+// (and further channels) 3-10.
+constexpr int kPositionAttributeGLES = 0;
+constexpr int kColorAttributeGLES = 1;
+constexpr int kNormalAttributeGLES = 2;
+constexpr int kFirstTexCoordAttributeGLES = 3;
+constexpr int kAttributeCountGLES = 11;
+
 struct GlslAttribute
 {
     const char* glslName;

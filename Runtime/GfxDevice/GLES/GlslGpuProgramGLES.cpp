@@ -281,6 +281,27 @@ int GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParameters& params, cons
     return fogMode;
 }
 
+void SelectGlslProgramGLES(GpuProgram* const programs[kShaderTypeCount],
+                           const GpuProgramParameters* const params[kShaderTypeCount],
+                           const uint8_t* const paramsBuffer[kShaderTypeCount], GlslGpuProgramGLES*& program,
+                           const GpuProgramParameters*& parameters, dynamic_array<uint8_t>& values)
+{
+    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]);
+    if (glsl == nullptr || params[kShaderVertex] == nullptr)
+    {
+        program = nullptr;
+        parameters = nullptr;
+        values.clear();
+        return;
+    }
+    program = glsl;
+    parameters = params[kShaderVertex];
+    const auto size = static_cast<size_t>(parameters->GetValuesSize());
+    values.resize_uninitialized(size);
+    if (size != 0 && paramsBuffer[kShaderVertex] != nullptr)
+        std::memcpy(values.data(), paramsBuffer[kShaderVertex], size);
+}
+
 GpuProgram* CreateGlslGpuProgramGLES(const char* source, GpuProgramCreationRecord& record)
 {
     return VEXEL_NEW(GlslGpuProgramGLES, kMemShader, source, record);

@@ -12,6 +12,7 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GLES/UniformCache.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 
 class GpuProgramParameters;
@@ -68,6 +69,14 @@ private:
     core::string m_VertexText;
     bool m_FogFailed[kFogModeCount] = {};
 };
+
+// The devices' SetShadersThreadable: a GLSL vertex program with its parameters becomes
+// `program`, its values copied into `values` (sized by the parameters); anything else leaves
+// no program (null, null, empty), and draws take the fixed-function path.
+void SelectGlslProgramGLES(GpuProgram* const programs[kShaderTypeCount],
+                           const GpuProgramParameters* const params[kShaderTypeCount],
+                           const uint8_t* const paramsBuffer[kShaderTypeCount], GlslGpuProgramGLES*& program,
+                           const GpuProgramParameters*& parameters, dynamic_array<uint8_t>& values);
 
 // The GLSL program of a "!!GLES" or "!!GLES3" text (after its prefix), for GlslProgramHooks;
 // allocated under kMemShader.

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/UniformBufferSet.h"
 #include "Runtime/GfxDevice/GLES/UniformCache.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -101,6 +103,28 @@ bool KindOf(GLenum type, GlslUniformInfo& info)
     return false;
 }
 
+// The column stride of the block's matrices (every float matrix of a block has the same);
+// the vector size when the block has none.
+GLint BlockMatrixStride(GLuint program, GLuint block)
+{
+    const GlesExtensionEntryPoints& ext = GL().ext;
+    GLint count = 0;
+    ext.getActiveUniformBlockiv(program, block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORMS, &count);
+    if (count <= 0 || ext.getActiveUniformsiv == nullptr)
+        return kVectorParamBytes;
+    dynamic_array<GLint> indices(static_cast<size_t>(count), kMemTempAlloc);
+    ext.getActiveUniformBlockiv(program, block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES, indices.data());
+    dynamic_array<GLint> strides(static_cast<size_t>(count), kMemTempAlloc);
+    ext.getActiveUniformsiv(program, count, reinterpret_cast<const GLuint*>(indices.data()),
+                            GL_UNIFORM_MATRIX_STRIDE, strides.data());
+    for (GLint stride : strides)
+    {
+        if (stride > 0)
+            return stride;
+    }
+    return kVectorParamBytes;
+}
+
 void AddUniformBlocks(GLuint program, GpuProgramParameters& params)
 {
     const GlesExtensionEntryPoints& ext = GL().ext;
@@ -116,8 +140,12 @@ void AddUniformBlocks(GLuint program, GpuProgramParameters& params)
         ext.getActiveUniformBlockName(program, static_cast<GLuint>(block), kMaxNameLength, &length, name);
         GLint size = 0;
         ext.getActiveUniformBlockiv(program, static_cast<GLuint>(block), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
-        params.CreateConstantBuffer(name, size, block);
+        const int32_t index = params.CreateConstantBuffer(
+            name, size, block, BlockMatrixStride(program, static_cast<GLuint>(block)));
         ext.uniformBlockBinding(program, static_cast<GLuint>(block), static_cast<GLuint>(block));
+        const DeviceStateGLES* state = GetCurrentDeviceStateGLES();
+        if (state != nullptr && state->uniformBuffers != nullptr)
+            state->uniformBuffers->GetOrCreate(params.GetConstantBuffers()[index].name, size);
     }
 }
 

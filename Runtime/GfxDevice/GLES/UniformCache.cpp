@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GLES/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslUniforms.h"
+#include "Runtime/GfxDevice/GLES/UniformBufferSet.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
@@ -74,6 +75,20 @@ void SendMatrix(GLint location, int rowCount, const float* matrix)
 int32_t ValueBytes(const GpuProgramParameters::ValueParameter& param)
 {
     return param.rowCount == 1 ? kVectorParamBytes : kMatrixParamBytes;
+}
+// A parameter of a uniform block into the device's copy of the block: vectors at their
+// offset, matrices column by column at the block's stride.
+void WriteBlockValue(UniformBufferSet& blocks, int32_t entry, int32_t matrixStride,
+                     const GpuProgramParameters::ValueParameter& param, const uint8_t* values)
+{
+    if (param.rowCount == 1)
+    {
+        blocks.SetValue(entry, param.index, values, size_t(param.columnCount) * sizeof(float));
+        return;
+    }
+    float matrix[kMatrixParamFloats];
+    std::memcpy(matrix, values + sizeof(int32_t), sizeof(matrix));
+    blocks.SetMatrix(entry, param.index, matrix, param.rowCount, matrixStride);
 }
 } // namespace
 
@@ -144,10 +159,25 @@ const uint8_t* SetBuiltinUniforms(UniformCache& cache, const GpuProgramParameter
         }
         values += ValueBytes(param);
     }
+    DeviceStateGLES* state = GetCurrentDeviceStateGLES();
+    UniformBufferSet* blocks = state != nullptr ? state->uniformBuffers : nullptr;
+    if (blocks != nullptr)
+        blocks->ResetBindings();
     for (const GpuProgramParameters::ConstantBuffer& buffer : params.GetConstantBuffers())
     {
+        int32_t entry = -1;
+        if (blocks != nullptr)
+        {
+            entry = blocks->Find(buffer.name, buffer.binding, buffer.size);
+            if (entry < 0 && blocks->GetOrCreate(buffer.name, buffer.size) >= 0)
+                entry = blocks->Find(buffer.name, buffer.binding, buffer.size);
+        }
         for (const GpuProgramParameters::ValueParameter& param : buffer.valueParams)
+        {
+            if (entry >= 0)
+                WriteBlockValue(*blocks, entry, buffer.matrixStride, param, values);
             values += ValueBytes(param);
+        }
     }
     return values;
 }

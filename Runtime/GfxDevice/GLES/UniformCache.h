@@ -41,7 +41,10 @@ void AllocateUniformCache(UniformCache& cache, const GpuProgramParameters& param
 // Sends the vector and matrix parameters of the main list, taking their values one after
 // another from `values` (the buffer PrepareValues wrote: 16 bytes a vector, a 4-byte count
 // and 16 floats a matrix), vectors through the cache; matrices are always sent (a 3-row one
-// as the upper-left 3 x 3). The constant buffers' values that follow are skipped. Parameter i
+// as the upper-left 3 x 3). The constant buffers' values that follow go into the current
+// device state's uniform blocks (DeviceStateGLES.h; skipped without them), each block found
+// at its binding point, after every block of the set was unbound: so exactly the blocks of
+// the program applied last are bound at the next upload. Parameter i
 // goes to locations[i] when `locations` is given, else to its own index. Answers the address
 // after the values read, where the texture records start.
 const uint8_t* SetBuiltinUniforms(UniformCache& cache, const GpuProgramParameters& params,

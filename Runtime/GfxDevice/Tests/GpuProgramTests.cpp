@@ -220,6 +220,18 @@ TEST(GpuProgramParameters, SizesAndBuiltins)
     EXPECT_EQ(params.GetValuesSize(), 184);
 }
 
+TEST(GpuProgramParameters, BuiltinsAreFoundBeforeAnyPropertyNameWasMade)
+{
+    // As for the first program learnt in a process that has made no property name yet.
+    ReleaseBuiltinParamNameTables();
+    GpuProgramParameters params;
+    params.AddMatrixParam("glstate_matrix_mvp", 7, 4, 4, -1, nullptr);
+    params.AddVectorParam("vexel_Scale", 2, 0, 4, -1, nullptr);
+    EXPECT_EQ(params.GetBuiltinIndices().mat[0].gpuIndex, 7);
+    EXPECT_EQ(params.GetBuiltinIndices().vec[0].gpuIndex, 2);
+    EXPECT_TRUE(params.GetValueParams().empty());
+}
+
 TEST(GpuProgramParameters, NameTableIsSortedWithLocationCodes)
 {
     GpuProgramParameters params;

@@ -4,12 +4,13 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
-#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
-#include "Runtime/GfxDevice/opengles20/QuadIndexList.h"
 #include "Runtime/GfxDevice/opengles20/StreamBufferRing.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -43,27 +44,6 @@ size_t RoundUpToChunk(size_t bytes)
     return (bytes + kChunkGranularity - 1) / kChunkGranularity * kChunkGranularity;
 }
 
-bool TakesIndices(DynamicVBORenderMode mode)
-{
-    return mode != kDrawTriangleStrip && mode != kDrawQuads;
-}
-
-// The fixed-function key's topology of a chunk's mode.
-int32_t TopologyOfMode(DynamicVBORenderMode mode)
-{
-    switch (mode)
-    {
-    case kDrawTriangleStrip:
-    case kDrawIndexedTriangleStrip:
-        return 1;
-    case kDrawIndexedLines:
-        return 3;
-    case kDrawIndexedPoints:
-        return 5;
-    default:
-        return 0;
-    }
-}
 } // namespace
 
 DynamicGLES2VBO::DynamicGLES2VBO()
@@ -169,7 +149,7 @@ bool DynamicGLES2VBO::AcquireChunk(uint32_t channelMask, uint32_t vertexCapacity
     }
     m_IndexChunkBytes = 0;
     m_ChunkIndices = nullptr;
-    if (indexCapacity > 0 && TakesIndices(renderMode))
+    if (indexCapacity > 0 && DynamicModeTakesIndicesGLES(renderMode))
     {
         m_IndexCapacity = indexCapacity;
         m_IndexChunkBytes = RoundUpToChunk(size_t(indexCapacity) * sizeof(uint16_t));
@@ -209,7 +189,7 @@ void DynamicGLES2VBO::CommitChunk(uint32_t vertexCount, uint32_t indexCount)
         m_ChunkVertexRing->EndWrite(size_t(vertexCount) * m_ChunkStride);
     if (m_ChunkIndexRing != nullptr)
         m_ChunkIndexRing->EndWrite(size_t(indexCount) * sizeof(uint16_t));
-    if (vertexCount == 0 || (TakesIndices(m_RenderMode) && indexCount == 0))
+    if (vertexCount == 0 || (DynamicModeTakesIndicesGLES(m_RenderMode) && indexCount == 0))
     {
         m_ChunkChannels = 0;
         return;
@@ -262,7 +242,7 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
 
     if (DeviceStateGLES20* state = GetCurrentDeviceStateGLES20())
     {
-        state->shared.fixedFunction.topology = TopologyOfMode(m_RenderMode);
+        state->shared.fixedFunction.topology = DynamicModeTopologyGLES(m_RenderMode);
         state->shared.fixedFunction.vertexColorPresent = (m_ChunkChannels & (1u << kShaderChannelColor)) != 0;
     }
     GfxDevice* device = GetRealGfxDevice();
@@ -280,36 +260,10 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
 
     const auto v = static_cast<GLsizei>(m_CommittedVertices);
     const auto i = static_cast<GLsizei>(m_CommittedIndices);
-    int32_t primitives = 0;
     const int64_t start = GetStatsTicks();
-    switch (m_RenderMode)
-    {
-    case kDrawTriangleStrip:
-        gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, v);
-        primitives = std::max(v - 2, 0);
-        break;
-    case kDrawQuads:
-        primitives = DrawWholeQuadsGLES20(v);
-        break;
-    case kDrawIndexedTriangleStrip:
-        gl.glDrawElements(GL_TRIANGLE_STRIP, i, GL_UNSIGNED_SHORT, indices);
-        primitives = std::max(i - 2, 0);
-        break;
-    case kDrawIndexedLines:
-        gl.glDrawElements(GL_LINES, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i / 2;
-        break;
-    case kDrawIndexedPoints:
-        gl.glDrawElements(GL_POINTS, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i;
-        break;
-    default:
-        gl.glDrawElements(GL_TRIANGLES, i, GL_UNSIGNED_SHORT, indices);
-        primitives = i / 3;
-        break;
-    }
+    const int32_t primitives = DrawDynamicChunkGLES(m_RenderMode, v, i, indices);
     const int64_t end = GetStatsTicks();
-    CountDrawGLES20(device->GetFrameStats(), primitives, v, end - start);
+    CountDrawGLES(device->GetFrameStats(), primitives, v, end - start);
 }
 
 void DynamicGLES2VBO::RecreateDeviceBuffers()

@@ -4,10 +4,10 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/QuadIndices.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
-#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"

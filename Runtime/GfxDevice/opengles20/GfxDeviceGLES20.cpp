@@ -7,17 +7,19 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/GfxDevice/GLES/BuiltinValuesGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
+#include "Runtime/GfxDevice/GLES/GlesBuiltinVectors.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
+#include "Runtime/GfxDevice/GLES/ShellClearColor.h"
+#include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
-#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
-#include "Runtime/GfxDevice/opengles20/GlesBuiltinVectors.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
@@ -31,26 +33,6 @@ constexpr float kLowGreaterAlphaRef = 0.01f;
 constexpr int32_t kFullColorMask = 15;
 constexpr int32_t kDimension2D = 2;
 constexpr int32_t kDimensionCube = 4;
-constexpr int32_t kFilterPoint = 0;
-constexpr int32_t kFilterTrilinear = 2;
-constexpr int32_t kWrapClamp = 1;
-constexpr int32_t kMaxVertexLights = 4;
-constexpr float kMaxShininess = 128.0f;
-constexpr int32_t kCullFront = 1;
-constexpr int32_t kCullBack = 2;
-
-void SetVector(Vector4f& out, const float (&values)[4])
-{
-    out = Vector4f(values[0], values[1], values[2], values[3]);
-}
-
-void StoreColor(float (&out)[4], const ColorRGBAf& color, bool opaque)
-{
-    out[0] = color.r;
-    out[1] = color.g;
-    out[2] = color.b;
-    out[3] = opaque ? 1.0f : color.a;
-}
 
 // Stores the rectangle; true when it changed.
 bool StoreRect(int32_t (&rect)[4], int32_t x, int32_t y, int32_t width, int32_t height)
@@ -104,7 +86,7 @@ void GfxDeviceGLES20::InvalidateState()
 
     m_State.shared.fixedFunction.Reset();
     m_State.shared.activeProgram = 0;
-    m_State.cache = CachedStateGLES20{};
+    m_State.cache = CachedStateGLES{};
     m_Program = nullptr;
     m_ProgramParams = nullptr;
     m_ProgramValues.clear();
@@ -114,10 +96,9 @@ void GfxDeviceGLES20::InvalidateState()
         GL().glDeleteBuffers(1, &m_Immediate.quadIndexBuffer);
         m_Immediate.quadIndexBuffer = 0;
     }
-    m_Immediate.vertices.clear();
-    m_Immediate.current = ImmediateVertexGLES20{};
+    m_Immediate.Reset();
     DisableAllVertexAttributesGLES20();
-    ApplyFrontFace();
+    m_State.ApplyFrontFace();
     m_State.transformDirty = kAllTransformsDirty;
     m_CurrentBlend = nullptr;
     m_CurrentStencil = nullptr;
@@ -137,25 +118,7 @@ void GfxDeviceGLES20::InvalidateState()
     gl.glDepthFunc(GL_NEVER);
     gl.glDisable(GL_DEPTH_TEST);
     gl.glDepthMask(GL_FALSE);
-    ResetBuiltinValues();
-}
-
-void GfxDeviceGLES20::ResetBuiltinValues()
-{
-    Vector4f* vectors = m_BuiltinParamValues.vectors;
-    for (int material = kGlesMaterialEmission; material <= kGlesMaterialShininess; ++material)
-        vectors[GlesBuiltinVectorSlot(GlesBuiltinVector(material))] = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
-    vectors[GlesBuiltinVectorSlot(kGlesAlphaTestReference)] = Vector4f();
-    vectors[GlesBuiltinVectorSlot(kGlesFogColor)] = Vector4f();
-    vectors[GlesBuiltinVectorSlot(kGlesFogParams)] = Vector4f();
-    vectors[GlesBuiltinVectorSlot(kGlesFFColor)] = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
-    for (int unit = 0; unit < kMaxFFTextureUnits; ++unit)
-        vectors[GlesBuiltinVectorSlot(GlesBuiltinVector(kGlesTextureEnvColor0 + unit))] = Vector4f();
-}
-
-void GfxDeviceGLES20::ApplyFrontFace()
-{
-    GL().glFrontFace(m_State.cache.normalizationBackface == m_State.cache.userBackface ? GL_CW : GL_CCW);
+    ResetBuiltinVectorsGLES(m_BuiltinParamValues);
 }
 
 void GfxDeviceGLES20::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil)
@@ -219,7 +182,7 @@ DeviceRasterState* GfxDeviceGLES20::CreateRasterState(const GfxRasterStateDesc& 
 
 void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
-    CachedStateGLES20& cache = m_State.cache;
+    CachedStateGLES& cache = m_State.cache;
     if (state == m_CurrentBlend && alphaRef == cache.alphaRef)
         return;
     m_CurrentBlend = state;
@@ -251,10 +214,10 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
     }
     else
     {
-        const GLint src = BlendFactorGLES20(desc.srcBlend);
-        const GLint dst = BlendFactorGLES20(desc.dstBlend);
-        const GLint srcAlpha = BlendFactorGLES20(desc.srcBlendAlpha);
-        const GLint dstAlpha = BlendFactorGLES20(desc.dstBlendAlpha);
+        const GLint src = BlendFactorGLES(desc.srcBlend);
+        const GLint dst = BlendFactorGLES(desc.dstBlend);
+        const GLint srcAlpha = BlendFactorGLES(desc.srcBlendAlpha);
+        const GLint dstAlpha = BlendFactorGLES(desc.dstBlendAlpha);
         if (src != cache.srcBlend || dst != cache.dstBlend || srcAlpha != cache.srcBlendAlpha ||
             dstAlpha != cache.dstBlendAlpha)
         {
@@ -264,8 +227,8 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
             cache.srcBlendAlpha = srcAlpha;
             cache.dstBlendAlpha = dstAlpha;
         }
-        const GLint op = BlendOperationGLES20(desc.blendOp);
-        const GLint opAlpha = BlendOperationGLES20(desc.blendOpAlpha);
+        const GLint op = BlendOperationGLES(desc.blendOp);
+        const GLint opAlpha = BlendOperationGLES(desc.blendOpAlpha);
         const auto isMinMax = [](int32_t code) { return code == kBlendOpMin || code == kBlendOpMax; };
         const bool minMax = isMinMax(desc.blendOp) || isMinMax(desc.blendOpAlpha);
         if ((op != cache.blendOp || opAlpha != cache.blendOpAlpha) && (!minMax || caps.hasBlendMinMax))
@@ -294,7 +257,7 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
         }
         else
         {
-            gl.ext.alphaFuncQCOM(CompareFunctionGLES20(alphaFunc), alphaRef);
+            gl.ext.alphaFuncQCOM(CompareFunctionGLES(alphaFunc, kCompareOffGLES20), alphaRef);
             gl.glEnable(GL_ALPHA_TEST_QCOM);
         }
     }
@@ -304,172 +267,67 @@ void GfxDeviceGLES20::SetBlendState(const DeviceBlendState* state, float alphaRe
 
 void GfxDeviceGLES20::SetRasterState(const DeviceRasterState* state)
 {
-    m_CurrentRaster = state;
-    if (state == nullptr)
-        return;
-    const GfxRasterStateDesc& desc = state->sourceState;
-    CachedStateGLES20& cache = m_State.cache;
-    const GLFunctions& gl = GL();
-    if (desc.cullMode != cache.cullMode)
-    {
-        if (desc.cullMode == kCullBack || desc.cullMode == kCullFront)
-        {
-            gl.glCullFace(desc.cullMode == kCullBack ? GL_BACK : GL_FRONT);
-            gl.glEnable(GL_CULL_FACE);
-        }
-        else
-        {
-            gl.glDisable(GL_CULL_FACE);
-        }
-        cache.cullMode = desc.cullMode;
-    }
-    const float factor = desc.slopeScaledDepthBias;
-    const float units = static_cast<float>(desc.depthBias);
-    if (factor != cache.polygonOffsetFactor || units != cache.polygonOffsetUnits)
-    {
-        gl.glPolygonOffset(factor, units);
-        if (factor == 0.0f && units == 0.0f)
-            gl.glDisable(GL_POLYGON_OFFSET_FILL);
-        else
-            gl.glEnable(GL_POLYGON_OFFSET_FILL);
-        cache.polygonOffsetFactor = factor;
-        cache.polygonOffsetUnits = units;
-    }
+    SetRasterStateGLES(state, m_CurrentRaster, m_State.cache);
 }
 
 void GfxDeviceGLES20::SetDepthState(const DeviceDepthState* state)
 {
-    if (state == m_CurrentDepth)
-        return;
-    const DeviceDepthStateGLES20* previous = m_CurrentDepth;
-    const auto* next = static_cast<const DeviceDepthStateGLES20*>(state);
-    m_CurrentDepth = next;
-    if (next == nullptr)
-        return;
-    const GLFunctions& gl = GL();
-    const int32_t func = next->sourceState.depthFunc;
-    if (previous == nullptr || previous->sourceState.depthFunc != func)
-    {
-        if (func == kCompareDisabled)
-        {
-            gl.glDisable(GL_DEPTH_TEST);
-        }
-        else
-        {
-            if (previous == nullptr || previous->sourceState.depthFunc == kCompareDisabled)
-                gl.glEnable(GL_DEPTH_TEST);
-            gl.glDepthFunc(next->depthFunc);
-        }
-    }
-    if (previous == nullptr || previous->sourceState.depthWrite != next->sourceState.depthWrite)
-        gl.glDepthMask(next->sourceState.depthWrite ? GL_TRUE : GL_FALSE);
+    SetDepthStateGLES(state, m_CurrentDepth);
 }
 
 void GfxDeviceGLES20::SetStencilState(const DeviceStencilState* state, int32_t stencilRef)
 {
-    if (state == m_CurrentStencil && stencilRef == m_State.cache.stencilRef)
-        return;
-    const auto* stencil = static_cast<const DeviceStencilStateGLES20*>(state);
-    m_CurrentStencil = stencil;
-    if (stencil == nullptr)
-        return;
-    const GfxStencilStateDesc& desc = stencil->sourceState;
-    const GLFunctions& gl = GL();
-    if (desc.stencilEnable)
-        gl.glEnable(GL_STENCIL_TEST);
-    else
-        gl.glDisable(GL_STENCIL_TEST);
-    if (GetGraphicsCaps().hasTwoSidedStencil)
-    {
-        for (const auto& [face, test] :
-             {std::pair{GLenum(GL_FRONT), &stencil->front}, {GL_BACK, &stencil->back}})
-        {
-            gl.glStencilFuncSeparate(face, test->function, stencilRef, desc.readMask);
-            gl.glStencilOpSeparate(face, test->failOp, test->zFailOp, test->passOp);
-        }
-    }
-    else
-    {
-        gl.glStencilFunc(stencil->front.function, stencilRef, desc.readMask);
-        gl.glStencilOp(stencil->front.failOp, stencil->front.zFailOp, stencil->front.passOp);
-    }
-    gl.glStencilMask(desc.writeMask);
-    m_State.cache.stencilRef = stencilRef;
+    SetStencilStateGLES(state, stencilRef, m_CurrentStencil, m_State.cache);
 }
 
 void GfxDeviceGLES20::SetUserBackfaceMode(bool enable)
 {
-    if (m_State.cache.userBackface == enable)
-        return;
-    m_State.cache.userBackface = enable;
-    ApplyFrontFace();
+    if (m_State.StoreUserBackface(enable))
+        m_State.ApplyFrontFace();
 }
 
 void GfxDeviceGLES20::SetNormalizationBackface(int32_t normalization, bool backface)
 {
-    m_State.cache.normalization = normalization;
-    if (m_State.cache.normalizationBackface == backface)
-        return;
-    m_State.cache.normalizationBackface = backface;
-    ApplyFrontFace();
+    if (m_State.StoreNormalizationBackface(normalization, backface))
+        m_State.ApplyFrontFace();
 }
 
 void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
 {
-    m_State.world = matrix;
-    m_State.transformDirty |= kWorldMatrixDirty;
+    m_State.SetWorldMatrix(matrix);
 }
 
 void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
 {
-    m_State.transformDirty |= kWorldMatrixDirty | kViewMatrixDirty;
-    m_BuiltinParamValues.matrices[kShaderMatView] = matrix;
-    m_BuiltinParamValues.matrices[kShaderMatViewProj] =
-        m_BuiltinParamValues.matrices[kShaderMatProj] * matrix;
-    m_State.world = Matrix4x4f::identity;
+    m_State.SetViewMatrix(m_BuiltinParamValues, matrix);
 }
 
 void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
-    m_State.projection = matrix;
-    m_BuiltinParamValues.matrices[kShaderMatProj] = matrix;
-    m_State.transformDirty |= kProjectionMatrixDirty;
+    m_State.SetProjectionMatrix(m_BuiltinParamValues, matrix);
 }
 
 void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& out) const
 {
     // The cache is refreshed lazily; the record stays logically constant.
-    DeviceStateGLES20& state = const_cast<DeviceStateGLES20&>(m_State);
-    if (state.transformDirty & (kWorldMatrixDirty | kViewMatrixDirty))
-    {
-        state.worldView = m_BuiltinParamValues.matrices[kShaderMatView] * state.world;
-        state.transformDirty &= ~(kWorldMatrixDirty | kViewMatrixDirty);
-    }
-    out = state.worldView;
+    out = const_cast<DeviceStateGLES20&>(m_State).UpdateWorldView(
+        m_BuiltinParamValues.matrices[kShaderMatView]);
 }
 
 void GfxDeviceGLES20::SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial)
 {
-    FFStateGLES& ff = m_State.shared.fixedFunction;
-    ff.lighting = on;
-    ff.specular = separateSpecular;
-    ff.colorMaterial = static_cast<uint8_t>(colorMaterial);
+    m_State.StoreFFLighting(on, separateSpecular, colorMaterial);
 }
 
 void GfxDeviceGLES20::SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse,
                                   const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess)
 {
-    CachedStateGLES20& cache = m_State.cache;
-    StoreColor(cache.materialAmbient, ambient, true);
-    StoreColor(cache.materialDiffuse, diffuse, false);
-    StoreColor(cache.materialSpecular, specular, true);
-    StoreColor(cache.materialEmission, emissive, true);
-    cache.shininess = shininess < 0.0f ? 0.0f : std::min(shininess, 1.0f) * kMaxShininess;
+    m_State.StoreMaterial(ambient, diffuse, specular, emissive, shininess);
 }
 
 void GfxDeviceGLES20::SetColor(const ColorRGBAf& color)
 {
-    StoreColor(m_State.cache.color, color, false);
+    StoreColorGLES(m_State.cache.color, color, false);
     ImmediateColor(color.r, color.g, color.b, color.a);
 }
 
@@ -486,7 +344,7 @@ void GfxDeviceGLES20::GetViewport(int32_t* values) const
 
 void GfxDeviceGLES20::SetScissorRect(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    CachedStateGLES20& cache = m_State.cache;
+    CachedStateGLES& cache = m_State.cache;
     if (cache.scissorEnabled != 1)
     {
         GL().glEnable(GL_SCISSOR_TEST);
@@ -513,10 +371,10 @@ void GfxDeviceGLES20::GetScissorRect(int32_t* values) const
 void GfxDeviceGLES20::SetTexture(ShaderType, int32_t unit, int32_t, TextureID texture, int32_t dimension,
                                  float)
 {
-    if (unit < 0 || unit >= kMaxTextureUnitsGLES20)
+    if (unit < 0 || unit >= kMaxTextureUnitsGLES)
         return;
     const GLint name = static_cast<GLint>(GetTextureIDHashMap().Get(texture));
-    CachedStateGLES20& cache = m_State.cache;
+    CachedStateGLES& cache = m_State.cache;
     const GLFunctions& gl = GL();
     if (cache.activeTextureUnit != unit)
     {
@@ -549,44 +407,14 @@ void GfxDeviceGLES20::SetTextureParams(TextureID texture, int32_t dimension, int
     }
     constexpr float kNoBias = INFINITY;
     SetTexture(kShaderFragment, 0, 0, texture, dimension, kNoBias);
-    const GLenum target = TextureTarget(dimension);
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    if (caps.hasAnisoFilter)
-        gl.glTexParameteri(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                           std::clamp(anisoLevel, 1, std::max(caps.maxAnisoLevel, 1)));
-    const GLint wrapMode = wrap == kWrapClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    gl.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapMode);
-    gl.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapMode);
-    if (filter == kFilterTrilinear && !hasMipMap)
-        filter = kFilterTrilinear - 1;
-    const GLint magFilter = filter == kFilterPoint ? GL_NEAREST : GL_LINEAR;
-    GLint minFilter = magFilter;
-    if (hasMipMap)
-    {
-        minFilter = filter == kFilterPoint       ? GL_NEAREST_MIPMAP_NEAREST
-                    : filter == kFilterTrilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                 : GL_LINEAR_MIPMAP_NEAREST;
-    }
-    gl.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magFilter);
-    gl.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    ApplyTextureParamsGLES(TextureTarget(dimension), filter, wrap, anisoLevel, hasMipMap);
     GetRealGfxDevice()->SetTexture(kShaderFragment, 0, 0, 0, kDimension2D, kNoBias);
 }
 
 void GfxDeviceGLES20::SetTextureTransform(int32_t unit, int32_t dimension, int32_t texGen, bool identity,
                                           const float matrix[16])
 {
-    if (unit < 0 || unit >= kMaxFFTextureUnits)
-        return;
-    FFTextureUnitGLES& record = m_State.Unit(unit);
-    record.SetTexGen(texGen);
-    if (identity)
-        std::memcpy(record.textureMatrix, Matrix4x4f::identity.GetPtr(), sizeof(record.textureMatrix));
-    else
-        std::memcpy(record.textureMatrix, matrix, sizeof(record.textureMatrix));
-    record.identityMatrix = identity;
-    record.projectiveMatrix =
-        dimension == kDimension2D && !identity &&
-        (matrix[3] != 0.0f || matrix[7] != 0.0f || matrix[11] != 0.0f || matrix[15] != 1.0f);
+    m_State.StoreTextureTransform(unit, dimension, texGen, identity, matrix);
 }
 
 void GfxDeviceGLES20::SetTextureCombinersThreadable(const TextureCombiners& combiners,
@@ -627,42 +455,22 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTyp
                                            const GpuProgramParameters* const params[kShaderTypeCount],
                                            const uint8_t* const paramsBuffer[kShaderTypeCount])
 {
-    auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]);
-    const GpuProgramParameters* parameters = params[kShaderVertex];
-    if (glsl == nullptr || parameters == nullptr)
-    {
-        m_Program = nullptr;
-        m_ProgramParams = nullptr;
-        m_ProgramValues.clear();
-        return;
-    }
-    m_Program = glsl;
-    m_ProgramParams = parameters;
-    const auto size = static_cast<size_t>(parameters->GetValuesSize());
-    m_ProgramValues.resize_uninitialized(size);
-    if (size != 0 && paramsBuffer[kShaderVertex] != nullptr)
-        std::memcpy(m_ProgramValues.data(), paramsBuffer[kShaderVertex], size);
+    SelectGlslProgramGLES(programs, params, paramsBuffer, m_Program, m_ProgramParams, m_ProgramValues);
 }
 
 void GfxDeviceGLES20::DisableLights(int32_t firstLight)
 {
-    const int32_t maxLights = std::min(GetGraphicsCaps().maxLights, kMaxVertexLights);
-    m_State.shared.fixedFunction.lightCount =
-        DisableVertexLightParams(m_BuiltinParamValues, firstLight, maxLights);
+    m_State.DisableLights(m_BuiltinParamValues, firstLight);
 }
 
 void GfxDeviceGLES20::SetLight(int32_t light, const GfxVertexLight& data)
 {
-    if (light < 0 || light >= kMaxVertexLights)
-        return;
-    m_State.shared.fixedFunction.lightTypes[light] = data.type;
-    SetupVertexLightParams(m_BuiltinParamValues, light, data);
+    m_State.StoreLight(m_BuiltinParamValues, light, data);
 }
 
 void GfxDeviceGLES20::SetAmbient(const ColorRGBAf& ambient)
 {
-    StoreColor(m_State.cache.sceneAmbient, ambient, false);
-    SetVector(m_BuiltinParamValues.vectors[kShaderVecLightModelAmbient], m_State.cache.sceneAmbient);
+    m_State.StoreAmbient(m_BuiltinParamValues, ambient);
 }
 
 void GfxDeviceGLES20::EnableFog(const GfxFogParams& fog)
@@ -712,7 +520,7 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
         return;
     UnregisterGLTextureMemory(texture);
     GL().glDeleteTextures(1, &name);
-    for (int unit = 0; unit < kMaxTextureUnitsGLES20; ++unit)
+    for (int unit = 0; unit < kMaxTextureUnitsGLES; ++unit)
     {
         if (m_State.Unit(unit).boundTexture == static_cast<GLint>(name))
             m_State.Unit(unit) = FFTextureUnitGLES{};
@@ -771,16 +579,12 @@ bool GfxDeviceGLES20::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int
 
 bool GfxDeviceGLES20::IsPositionRequiredForTexGen(int32_t unit) const
 {
-    const FFStateGLES& ff = m_State.shared.fixedFunction;
-    return m_Program == nullptr && unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
-           ff.units[unit].texGenUsesPosition;
+    return m_Program == nullptr && m_State.UnitReadsPositions(unit);
 }
 
 bool GfxDeviceGLES20::IsNormalRequiredForTexGen(int32_t unit) const
 {
-    const FFStateGLES& ff = m_State.shared.fixedFunction;
-    return m_Program == nullptr && unit >= 0 && unit < ff.textureUnitCount && unit < kMaxFFTextureUnits &&
-           ff.units[unit].texGenUsesNormal;
+    return m_Program == nullptr && m_State.UnitReadsNormals(unit);
 }
 
 bool GfxDeviceGLES20::IsPositionRequiredForTexGen() const

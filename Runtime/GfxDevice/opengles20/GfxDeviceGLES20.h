@@ -2,7 +2,7 @@
 
 // The graphics device over OpenGL ES 2.0 (renderer 8). It keeps a cache of the GL state it
 // set (DeviceStateGLES20.h) so that a setting GL already holds costs no call, owns the state
-// objects (RenderStatesGLES20.h), records matrices, lights, material, fog and texture stages
+// objects (RenderStatesGLES.h), records matrices, lights, material, fog and texture stages
 // and hands them to the GPU just before each draw (BeforeDrawCall: a generated fixed-function
 // program when no GPU program is bound, else the bound GLSL program), draws immediate-mode
 // geometry through the shared dynamic buffer and makes the vertex buffers of this API
@@ -21,11 +21,11 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GLES/FFProgramCache.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/GfxDevice/GLES/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/ImmediateModeGLES20.h"
-#include "Runtime/GfxDevice/opengles20/RenderStatesGLES20.h"
 #include "Runtime/GfxDevice/opengles20/RenderTargetsGLES20.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Shaders/TexEnv.h"
@@ -219,14 +219,12 @@ public:
     const DeviceStateGLES20& GetState() const { return m_State; }
     const FFProgramCache& GetFFProgramCache() const { return m_FFPrograms; }
     // The immediate vertices of the open batch.
-    const dynamic_array<ImmediateVertexGLES20>& GetImmediateVertices() const { return m_Immediate.vertices; }
+    const dynamic_array<ImmediateVertexGLES>& GetImmediateVertices() const { return m_Immediate.vertices; }
 
 private:
     // Takes over the platform's framebuffer, its colour format and depth.
     friend void SetSystemFramebufferGLES20(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth);
 
-    void ApplyFrontFace();
-    void ResetBuiltinValues();
     // Render surfaces (RenderSurfacesGLES20.cpp).
     void AllocateColorStorage(RenderSurfaceGLES20& surface);
     // Steps of a surface's destruction before the record is freed: its texture, the cached
@@ -245,10 +243,10 @@ private:
     void ApplyFixedFunctionProgram(const BuiltinShaderParamIndices*& indices, UniformCache*& cache);
 
     DeviceStateGLES20 m_State;
-    RenderStateCacheGLES20 m_StateObjects;
+    RenderStateCacheGLES m_StateObjects{kCompareOffGLES20};
     const DeviceBlendState* m_CurrentBlend = nullptr;
-    const DeviceDepthStateGLES20* m_CurrentDepth = nullptr;
-    const DeviceStencilStateGLES20* m_CurrentStencil = nullptr;
+    const DeviceDepthStateGLES* m_CurrentDepth = nullptr;
+    const DeviceStencilStateGLES* m_CurrentStencil = nullptr;
     const DeviceRasterState* m_CurrentRaster = nullptr;
 
     GlslGpuProgramGLES* m_Program = nullptr;

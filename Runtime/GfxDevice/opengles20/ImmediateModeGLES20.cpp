@@ -3,31 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
+#include "Runtime/GfxDevice/GLES/GlslAttributes.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexList.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
-#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
-#include "Runtime/GfxDevice/opengles20/QuadIndexList.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
-constexpr GLsizei kVertexStride = sizeof(ImmediateVertexGLES20);
-constexpr size_t kNormalOffset = offsetof(ImmediateVertexGLES20, normal);
-constexpr size_t kColorOffset = offsetof(ImmediateVertexGLES20, color);
-constexpr size_t kTexCoordOffset = offsetof(ImmediateVertexGLES20, texCoords);
-constexpr int kFirstTexCoordAttribute = 3;
-
-uint8_t ColorByte(float c)
-{
-    if (c < 0.0f)
-        return 0;
-    if (c > 1.0f)
-        return 255;
-    return static_cast<uint8_t>(c * 255.0f);
-}
+constexpr GLsizei kVertexStride = sizeof(ImmediateVertexGLES);
+constexpr size_t kNormalOffset = ImmediateBatchGLES::kNormalOffset;
+constexpr size_t kColorOffset = ImmediateBatchGLES::kColorOffset;
+constexpr size_t kTexCoordOffset = ImmediateBatchGLES::kTexCoordOffset;
 
 void PointAttribute(GLuint attribute, GLint components, GLenum type, bool normalized, const uint8_t* base,
                     size_t offset)
@@ -47,67 +38,38 @@ ImmediateModeGLES20::ImmediateModeGLES20()
 
 void GfxDeviceGLES20::ImmediateBegin(GfxPrimitiveType type)
 {
-    m_Immediate.mode = type;
-    m_Immediate.vertices.clear();
+    m_Immediate.Begin(type);
 }
 
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
 {
-    const size_t count = m_Immediate.vertices.size();
-    const size_t boundary = m_Immediate.mode == kPrimitiveTriangles ? 3 : 4;
-    if (count > ImmediateModeGLES20::kFlushThreshold && count % boundary == 0)
+    if (m_Immediate.IsFullBeforeVertex())
     {
         const GfxPrimitiveType mode = m_Immediate.mode;
         ImmediateEnd();
         ImmediateBegin(mode);
     }
-    float* position = m_Immediate.current.position;
-    position[0] = x;
-    position[1] = y;
-    position[2] = z;
-    m_Immediate.vertices.push_back(m_Immediate.current);
+    m_Immediate.AddVertex(x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
 {
-    float* normal = m_Immediate.current.normal;
-    normal[0] = x;
-    normal[1] = y;
-    normal[2] = z;
+    m_Immediate.SetNormal(x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
 {
-    uint8_t* color = m_Immediate.current.color;
-    color[0] = ColorByte(r);
-    color[1] = ColorByte(g);
-    color[2] = ColorByte(b);
-    color[3] = ColorByte(a);
+    m_Immediate.SetColor(r, g, b, a);
 }
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
 {
-    const int32_t units = std::clamp(GetGraphicsCaps().maxTexImageUnits, 0, kMaxImmediateTexCoords);
-    for (int32_t unit = 0; unit < units; ++unit)
-    {
-        float* coord = m_Immediate.current.texCoords[unit];
-        coord[0] = x;
-        coord[1] = y;
-        coord[2] = z;
-    }
+    m_Immediate.SetAllTexCoords(x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateTexCoord(int32_t unit, float x, float y, float z)
 {
-    if (unit < 0 || unit >= kMaxImmediateTexCoordUnits)
-    {
-        ErrorString("Invalid unit for texcoord");
-        return;
-    }
-    float* coord = m_Immediate.current.texCoords[unit];
-    coord[0] = x;
-    coord[1] = y;
-    coord[2] = z;
+    m_Immediate.SetTexCoord(unit, x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateEnd()
@@ -120,7 +82,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     DisableAllVertexAttributesGLES20();
 
     DynamicGLES2VBO& dynamic = GetDynamicGLES2VBO();
-    const size_t bytes = size_t(count) * sizeof(ImmediateVertexGLES20);
+    const size_t bytes = size_t(count) * sizeof(ImmediateVertexGLES);
     auto* written = static_cast<uint8_t*>(dynamic.AcquireTransientBuffer(GL_ARRAY_BUFFER, bytes, false));
     if (written == nullptr)
     {
@@ -149,7 +111,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     PointAttribute(1, 4, GL_UNSIGNED_BYTE, true, base, kColorOffset);
     for (int unit = 0; unit < caps.maxTexCoords && unit < kMaxImmediateTexCoords; ++unit)
     {
-        const int attribute = kFirstTexCoordAttribute + unit;
+        const int attribute = kFirstTexCoordAttributeGLES + unit;
         if (attribute < caps.gles.maxAttributes)
             PointAttribute(static_cast<GLuint>(attribute), 3, GL_FLOAT, false, base,
                            kTexCoordOffset + size_t(unit) * 3 * sizeof(float));
@@ -184,7 +146,7 @@ void GfxDeviceGLES20::ImmediateEnd()
         break;
     }
     if (drawn)
-        CountDrawGLES20(m_Stats, primitives, n, 0);
+        CountDrawGLES(m_Stats, primitives, n, 0);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     DisableAllVertexAttributesGLES20();

@@ -349,7 +349,7 @@ void GfxDeviceGLES20::ReleaseSurface(RenderSurfaceGLES20* surface)
         m_Targets.bound = m_Targets.backBufferSet;
     if (inPending || inBound)
     {
-        const CachedStateGLES20& cache = m_State.cache;
+        const CachedStateGLES& cache = m_State.cache;
         gl.glBindFramebuffer(GL_FRAMEBUFFER, GetFramebufferForTargets(m_Targets.pending));
         gl.glViewport(cache.viewport[0], cache.viewport[1], cache.viewport[2], cache.viewport[3]);
         gl.glScissor(cache.scissor[0], cache.scissor[1], cache.scissor[2], cache.scissor[3]);
@@ -468,7 +468,7 @@ void GfxDeviceGLES20::BindPendingRenderTargets()
     m_Targets.bound = m_Targets.pending;
     InitBackBuffer();
     const GLFunctions& gl = GL();
-    const CachedStateGLES20& cache = m_State.cache;
+    const CachedStateGLES& cache = m_State.cache;
     gl.glBindFramebuffer(GL_FRAMEBUFFER, GetFramebufferForTargets(m_Targets.pending));
     gl.glViewport(cache.viewport[0], cache.viewport[1], cache.viewport[2], cache.viewport[3]);
     gl.glScissor(cache.scissor[0], cache.scissor[1], cache.scissor[2], cache.scissor[3]);

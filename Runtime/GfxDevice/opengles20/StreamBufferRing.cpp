@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace

@@ -2,7 +2,9 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/BufferedVBO.h"
+#include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GlslAttributes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
@@ -13,15 +15,11 @@ namespace
 // Main thread.
 uint32_t g_EnabledAttributes = 0;
 
-constexpr int kAttributeCount = 11;
-constexpr int kFirstTexCoordAttribute = 3;
 constexpr int kFirstTexCoordTarget = 5;
-constexpr int kPositionAttribute = 0;
-constexpr int kColorAttribute = 1;
 
 int TargetOfAttribute(int attribute)
 {
-    return attribute < kFirstTexCoordAttribute ? attribute + 1 : attribute + 2;
+    return attribute < kFirstTexCoordAttributeGLES ? attribute + 1 : attribute + 2;
 }
 
 void EnableAttribute(int attribute, uint32_t target)
@@ -38,7 +36,7 @@ void SetupTexGenAttributes(uint32_t unitMask, int channel, const VertexChannelPo
     const GraphicsCaps& caps = GetGraphicsCaps();
     for (int unit = 0; unit < caps.maxTexUnits && unit < kMaxFFTextureUnits; ++unit)
     {
-        const int attribute = kFirstTexCoordAttribute + unit;
+        const int attribute = kFirstTexCoordAttributeGLES + unit;
         if ((unitMask & (1u << unit)) == 0 || attribute >= caps.gles.maxAttributes)
             continue;
         const uint32_t target = static_cast<uint32_t>(TargetOfAttribute(attribute));
@@ -65,7 +63,7 @@ void SetupVertexAttributesGLES20(const VertexChannelMap& channels, const VertexC
     }
     const GLFunctions& gl = GL();
     uint32_t enabled = 0;
-    for (int attribute = 0; attribute < kAttributeCount; ++attribute)
+    for (int attribute = 0; attribute < kAttributeCountGLES; ++attribute)
     {
         const uint32_t target = static_cast<uint32_t>(TargetOfAttribute(attribute));
         const uint32_t bit = 1u << target;
@@ -74,8 +72,8 @@ void SetupVertexAttributesGLES20(const VertexChannelMap& channels, const VertexC
         {
             EnableAttribute(attribute, target);
             const GLenum type = input.types[channel];
-            const GLboolean normalized = attribute == kPositionAttribute ? GL_FALSE
-                                         : attribute == kColorAttribute
+            const GLboolean normalized = attribute == kPositionAttributeGLES ? GL_FALSE
+                                         : attribute == kColorAttributeGLES
                                              ? GL_TRUE
                                              : (type == GL_BYTE ? GL_TRUE : GL_FALSE);
             gl.glVertexAttribPointer(static_cast<GLuint>(attribute), input.components[channel], type,
@@ -109,8 +107,8 @@ void DisableAllVertexAttributesGLES20()
     gl.glDisableVertexAttribArray(1);
     for (int unit = 0; unit < caps.maxTexUnits; ++unit)
     {
-        if (kFirstTexCoordAttribute + unit < caps.gles.maxAttributes)
-            gl.glDisableVertexAttribArray(static_cast<GLuint>(kFirstTexCoordAttribute + unit));
+        if (kFirstTexCoordAttributeGLES + unit < caps.gles.maxAttributes)
+            gl.glDisableVertexAttribArray(static_cast<GLuint>(kFirstTexCoordAttributeGLES + unit));
     }
     g_EnabledAttributes = 0;
 }
@@ -140,23 +138,6 @@ bool VertexChannelFormatGLES20(uint8_t format, uint8_t dimension, GLenum* type, 
         return true;
     default:
         return false;
-    }
-}
-
-GLenum TopologyModeGLES20(int32_t topology)
-{
-    switch (topology)
-    {
-    case 1:
-        return GL_TRIANGLE_STRIP;
-    case 3:
-        return GL_LINES;
-    case 4:
-        return GL_LINE_STRIP;
-    case 5:
-        return GL_POINTS;
-    default:
-        return GL_TRIANGLES;
     }
 }
 
@@ -209,26 +190,16 @@ void DrawIndexedGLES20(const BufferedVBO& vbo, GLuint vertexBuffer, GLuint index
     GfxDevice* device = GetRealGfxDevice();
     device->BeforeDrawCall(false);
     const int64_t start = GetStatsTicks();
-    gl.glDrawElements(TopologyModeGLES20(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
+    gl.glDrawElements(TopologyModeGLES(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                       indices);
     const int64_t end = GetStatsTicks();
 
-    CountDrawGLES20(device->GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
-                    static_cast<int32_t>(vertexCount), end - start);
+    CountDrawGLES(device->GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
+                  static_cast<int32_t>(vertexCount), end - start);
 }
 
 int32_t DrawWholeQuadsGLES20(GLsizei vertices)
 {
     GL().glDrawElements(GL_TRIANGLES, (vertices / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
     return (vertices / 4) * 2;
-}
-
-void CountDrawGLES20(GfxDeviceStats& stats, int32_t primitives, int32_t vertices, int64_t ticks)
-{
-    GfxDeviceStats::FrameCounters& frame = stats.frame;
-    ++frame.drawCalls;
-    frame.triangles += primitives;
-    frame.primitives += primitives;
-    frame.vertices += vertices;
-    frame.drawTime += ticks;
 }

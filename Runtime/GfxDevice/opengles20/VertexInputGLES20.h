@@ -50,9 +50,3 @@ void DrawIndexedGLES20(const BufferedVBO& vbo, GLuint vertexBuffer, GLuint index
 // Draws the whole quads among `vertices` consecutive vertices through the bound quad index
 // buffer (a trailing partial quad has no indices); answers the triangles drawn.
 int32_t DrawWholeQuadsGLES20(GLsizei vertices);
-// One draw of `primitives` (counted as triangles too), `vertices` and `ticks` of draw time in
-// the device's statistics.
-void CountDrawGLES20(GfxDeviceStats& stats, int32_t primitives, int32_t vertices, int64_t ticks);
-
-// The GL mode of a topology (quads are drawn from already triangulated indices).
-GLenum TopologyModeGLES20(int32_t topology);

@@ -8,11 +8,7 @@
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
-
-namespace
-{
-constexpr int kTestSurfaceSize = 64;
-} // namespace
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 void GLESContextTest::SetUpTestSuite()
 {
@@ -67,4 +63,24 @@ void GLESContextTest::TearDown()
     SetCurrentGLFunctions(m_SavedFunctions);
     GetGraphicsCaps() = m_SavedCaps;
     ClearShaderBinaryCache();
+}
+
+void GLESContextTest::SetPixelSpace(GfxDevice& device, int width, int height)
+{
+    device.SetViewport(0, 0, width, height);
+    Matrix4x4f projection;
+    projection.SetOrtho(0.0f, float(width), 0.0f, float(height), 0.1f, 100.0f);
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(Matrix4x4f::identity);
+}
+
+void GLESContextTest::SetFlatDrawing(GfxDevice& device, int width, int height)
+{
+    SetPixelSpace(device, width, height);
+    GfxDepthStateDesc noDepth;
+    noDepth.depthWrite = false;
+    device.SetDepthState(device.CreateDepthState(noDepth));
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = 0;
+    device.SetRasterState(device.CreateRasterState(noCull));
 }

@@ -20,6 +20,11 @@
 #include "Runtime/GfxDevice/GLES/Testing/GLTestFunctions.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
+class GfxDevice;
+
+// The side of the suite's square surface.
+constexpr int kTestSurfaceSize = 64;
+
 class GLESContextTest : public ::testing::Test
 {
 protected:
@@ -32,6 +37,13 @@ protected:
     void FillCapsForGLES30();
 
     ScopedGLCallCheck& Calls() { return *m_Calls; }
+    // Pixel coordinates map to a width x height viewport (by default the whole surface): an
+    // orthographic projection over it, eye depths 0.1 to 100 in front of the camera; view and
+    // world the identity.
+    static void SetPixelSpace(GfxDevice& device, int width = kTestSurfaceSize, int height = kTestSurfaceSize);
+    // Pixel space, no depth writes and no culling: flat shapes drawn in any order.
+    static void SetFlatDrawing(GfxDevice& device, int width = kTestSurfaceSize,
+                               int height = kTestSurfaceSize);
     DeviceStateGLES& State() { return m_State; }
     static const TemporaryFolder& Home() { return *s_Home; }
     static const GLTestContext& Context() { return *s_Context; }

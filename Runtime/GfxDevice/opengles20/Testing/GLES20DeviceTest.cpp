@@ -56,23 +56,12 @@ std::array<uint8_t, 4> GLES20DeviceTest::Pixel(int x, int y)
 
 void GLES20DeviceTest::SetPixelSpace(int width, int height)
 {
-    GfxDeviceGLES20& device = Device();
-    device.SetViewport(0, 0, width, height);
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, float(width), 0.0f, float(height), 0.1f, 100.0f);
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(Matrix4x4f::identity);
+    GLESContextTest::SetPixelSpace(Device(), width, height);
 }
 
 void GLES20DeviceTest::SetFlatDrawing(int width, int height)
 {
-    SetPixelSpace(width, height);
-    GfxDepthStateDesc noDepth;
-    noDepth.depthWrite = false;
-    Device().SetDepthState(Device().CreateDepthState(noDepth));
-    GfxRasterStateDesc noCull;
-    noCull.cullMode = 0;
-    Device().SetRasterState(Device().CreateRasterState(noCull));
+    GLESContextTest::SetFlatDrawing(Device(), width, height);
 }
 
 void GLES20DeviceTest::SetOpaqueBlending()

@@ -5,11 +5,11 @@
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/GfxDevice/GLES/GlesBuiltinVectors.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
-#include "Runtime/GfxDevice/opengles20/GlesBuiltinVectors.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 

@@ -201,7 +201,7 @@ TEST_F(GfxDeviceGLES20State, StencilCompareZeroIsAlways)
     GfxStencilStateDesc desc;
     desc.stencilEnable = true;
     desc.stencilFuncFront = desc.stencilFuncBack = 0;
-    auto* stencil = static_cast<DeviceStencilStateGLES20*>(Device().CreateStencilState(desc));
+    auto* stencil = static_cast<DeviceStencilStateGLES*>(Device().CreateStencilState(desc));
     EXPECT_EQ(stencil->front.function, static_cast<GLenum>(GL_ALWAYS));
     Device().SetStencilState(stencil, 2);
     GLint function = 0;

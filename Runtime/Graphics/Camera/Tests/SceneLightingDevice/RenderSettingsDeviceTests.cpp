@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLightingDevice/BuiltinValueDrawing.h"
 

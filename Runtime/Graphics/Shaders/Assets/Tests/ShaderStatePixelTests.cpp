@@ -4,9 +4,9 @@
 
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/RenderStatesGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/GfxDevice/opengles20/RenderStatesGLES20.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabTextureHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
@@ -32,9 +32,9 @@ public:
         const GfxBlendStateDesc& d = state->sourceState;
         const GLFunctions& gl = GL();
         gl.glEnable(GL_BLEND);
-        gl.glBlendFuncSeparate(BlendFactorGLES20(d.srcBlend), BlendFactorGLES20(d.dstBlend),
-                               BlendFactorGLES20(d.srcBlendAlpha), BlendFactorGLES20(d.dstBlendAlpha));
-        gl.glBlendEquationSeparate(BlendOperationGLES20(d.blendOp), BlendOperationGLES20(d.blendOpAlpha));
+        gl.glBlendFuncSeparate(BlendFactorGLES(d.srcBlend), BlendFactorGLES(d.dstBlend),
+                               BlendFactorGLES(d.srcBlendAlpha), BlendFactorGLES(d.dstBlendAlpha));
+        gl.glBlendEquationSeparate(BlendOperationGLES(d.blendOp), BlendOperationGLES(d.blendOpAlpha));
         const int mask = d.renderTargetWriteMask;
         gl.glColorMask((mask & 8) != 0, (mask & 4) != 0, (mask & 2) != 0, (mask & 1) != 0);
     }
@@ -47,7 +47,7 @@ public:
             gl.glDisable(GL_DEPTH_TEST);
         else
             gl.glEnable(GL_DEPTH_TEST);
-        gl.glDepthFunc(CompareFunctionGLES20(state->sourceState.depthFunc));
+        gl.glDepthFunc(CompareFunctionGLES(state->sourceState.depthFunc, kCompareOffGLES20));
     }
     void SetRasterState(const DeviceRasterState* state) override
     {
@@ -75,14 +75,16 @@ public:
             return;
         }
         gl.glEnable(GL_STENCIL_TEST);
-        gl.glStencilFuncSeparate(GL_FRONT, CompareFunctionGLES20(d.stencilFuncFront), stencilRef, d.readMask);
-        gl.glStencilFuncSeparate(GL_BACK, CompareFunctionGLES20(d.stencilFuncBack), stencilRef, d.readMask);
-        gl.glStencilOpSeparate(GL_FRONT, StencilOperationGLES20(d.stencilFailOpFront),
-                               StencilOperationGLES20(d.stencilZFailOpFront),
-                               StencilOperationGLES20(d.stencilPassOpFront));
-        gl.glStencilOpSeparate(GL_BACK, StencilOperationGLES20(d.stencilFailOpBack),
-                               StencilOperationGLES20(d.stencilZFailOpBack),
-                               StencilOperationGLES20(d.stencilPassOpBack));
+        gl.glStencilFuncSeparate(GL_FRONT, CompareFunctionGLES(d.stencilFuncFront, kCompareOffGLES20),
+                                 stencilRef, d.readMask);
+        gl.glStencilFuncSeparate(GL_BACK, CompareFunctionGLES(d.stencilFuncBack, kCompareOffGLES20),
+                                 stencilRef, d.readMask);
+        gl.glStencilOpSeparate(GL_FRONT, StencilOperationGLES(d.stencilFailOpFront),
+                               StencilOperationGLES(d.stencilZFailOpFront),
+                               StencilOperationGLES(d.stencilPassOpFront));
+        gl.glStencilOpSeparate(GL_BACK, StencilOperationGLES(d.stencilFailOpBack),
+                               StencilOperationGLES(d.stencilZFailOpBack),
+                               StencilOperationGLES(d.stencilPassOpBack));
         gl.glStencilMask(d.writeMask);
     }
 };

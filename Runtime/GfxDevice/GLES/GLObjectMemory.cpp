@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/opengles20/GLObjectMemory.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
 
 #include <cstdint>
 

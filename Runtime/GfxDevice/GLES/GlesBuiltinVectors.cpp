@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/opengles20/GlesBuiltinVectors.h"
+#include "Runtime/GfxDevice/GLES/GlesBuiltinVectors.h"
 
 #include <cstring>
 

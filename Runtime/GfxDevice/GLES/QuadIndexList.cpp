@@ -1,4 +1,4 @@
-#include "Runtime/GfxDevice/opengles20/QuadIndexList.h"
+#include "Runtime/GfxDevice/GLES/QuadIndexList.h"
 
 void WriteQuadIndexList(uint16_t* out, uint32_t quadCount)
 {

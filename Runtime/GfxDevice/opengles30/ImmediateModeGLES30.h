@@ -1,0 +1,25 @@
+#pragma once
+
+// The immediate-mode record of the OpenGL ES 3.0 device: the batch both devices collect
+// (GLES/ImmediateBatchGLES.h) and the quad index buffer, a pooled static index buffer of 512
+// quads (six indices v+1, v+2, v, v+2, v+3, v for the quad whose first vertex is v) taken on
+// the first quad draw and given back at each reset. Batches under 2,048 bytes are drawn from
+// client memory, larger ones from a pooled buffer borrowed for the draw. Main thread.
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GLES/ImmediateBatchGLES.h"
+
+class DataBufferGLES30;
+
+struct ImmediateModeGLES30 : ImmediateBatchGLES
+{
+    static constexpr uint32_t kQuadCount = 512;
+    static constexpr size_t kClientBytesLimit = 2048;
+
+    DataBufferGLES30* quadIndexBuffer = nullptr;
+
+    // The quad index buffer goes back to the pool; the vertices are dropped and the current
+    // one zeroed.
+    void ResetRecord();
+};

@@ -1,0 +1,257 @@
+// The same scenes (without textures or render targets) drawn through the OpenGL ES 2.0 device
+// and through the OpenGL ES 3.0 device onto the 64 x 64 surface give the same pixels, within
+// one per channel: clears, vertex colours, alpha test, fog, stencil, a mesh buffer, a dynamic
+// chunk and a lit, non-uniformly scaled sphere.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
+
+// Named, so its helpers stay apart from the other test files compiled with it.
+namespace CrossDeviceScenes
+{
+void Opaque(GfxDevice& device, int32_t alphaTest = 0, float alphaRef = 0.0f)
+{
+    GfxBlendStateDesc desc;
+    desc.srcBlend = desc.srcBlendAlpha = 1;
+    desc.dstBlend = desc.dstBlendAlpha = 0;
+    desc.alphaTest = alphaTest;
+    device.SetBlendState(device.CreateBlendState(desc), alphaRef);
+}
+
+// A quad from (x0, y0) to (x1, y1) at eye depth z, colours bottom-left, bottom-right,
+// top-right, top-left.
+void Quad(GfxDevice& device, float x0, float y0, float x1, float y1, float z, const ColorRGBAf (&colors)[4])
+{
+    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    device.ImmediateBegin(kPrimitiveQuads);
+    for (int i = 0; i < 4; ++i)
+    {
+        device.ImmediateColor(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
+        device.ImmediateVertex(corners[i][0], corners[i][1], z);
+    }
+    device.ImmediateEnd();
+}
+
+constexpr ColorRGBAf kRed[4] = {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}};
+
+void ClearScene(GfxDevice& device)
+{
+    device.Clear(kGfxClearColor, ColorRGBAf{0.2f, 0.4f, 0.6f, 1.0f}, 1.0f, 0);
+}
+
+void VertexColorScene(GfxDevice& device)
+{
+    Opaque(device);
+    const float corners[3][2] = {{0.5f, 0.5f}, {63.5f, 0.5f}, {0.5f, 63.5f}};
+    const ColorRGBAf colors[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    device.ImmediateBegin(kPrimitiveTriangles);
+    for (int i = 0; i < 3; ++i)
+    {
+        device.ImmediateColor(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
+        device.ImmediateVertex(corners[i][0], corners[i][1], -1.0f);
+    }
+    device.ImmediateEnd();
+}
+
+void AlphaTestScene(GfxDevice& device)
+{
+    Opaque(device, 5, 0.5f);
+    Quad(device, 0, 0, 64, 64, -1.0f, {{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}});
+}
+
+void FogScene(GfxDevice& device)
+{
+    Opaque(device);
+    GfxFogParams fog;
+    fog.mode = kGfxFogLinear;
+    fog.color = ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f};
+    fog.start = -0.5f;
+    fog.end = 0.5f;
+    device.EnableFog(fog);
+    Quad(device, 0, 0, 32, 64, -99.9f, kRed);
+    Quad(device, 32, 0, 64, 64, -40.0f, kRed);
+    device.DisableFog();
+}
+
+void StencilScene(GfxDevice& device)
+{
+    GfxStencilStateDesc write;
+    write.stencilEnable = true;
+    write.stencilFuncFront = write.stencilFuncBack = 8;
+    write.stencilPassOpFront = write.stencilPassOpBack = 2;
+    GfxStencilStateDesc equal;
+    equal.stencilEnable = true;
+    equal.stencilFuncFront = equal.stencilFuncBack = 3;
+    GfxBlendStateDesc noColor;
+    noColor.srcBlend = noColor.srcBlendAlpha = 1;
+    noColor.renderTargetWriteMask = 0;
+    device.SetBlendState(device.CreateBlendState(noColor), 0.0f);
+    device.SetStencilState(device.CreateStencilState(write), 1);
+    const ColorRGBAf white[4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
+    Quad(device, 0, 0, 32, 64, -1.0f, white);
+    Opaque(device);
+    device.SetStencilState(device.CreateStencilState(equal), 1);
+    const ColorRGBAf blue[4] = {{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+    Quad(device, 0, 0, 64, 64, -1.0f, blue);
+    device.SetStencilState(device.CreateStencilState(GfxStencilStateDesc{}), 0);
+}
+
+struct ColoredVertex
+{
+    float position[3];
+    uint8_t color[4];
+};
+constexpr ColoredVertex kMeshVertices[4] = {{{8, 8, -1}, {255, 0, 0, 255}},
+                                            {{56, 8, -1}, {0, 255, 0, 255}},
+                                            {{56, 56, -1}, {0, 0, 255, 255}},
+                                            {{8, 56, -1}, {255, 255, 0, 255}}};
+constexpr uint16_t kMeshIndices[6] = {0, 1, 2, 0, 2, 3};
+
+VertexChannelMap PositionColor()
+{
+    VertexChannelMap channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    channels.Bind(kShaderChannelColor, 2);
+    return channels;
+}
+
+void MeshScene(GfxDevice& device)
+{
+    Opaque(device);
+    VBO* vbo = device.CreateVBO();
+    VertexUploadRecord record;
+    record.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    record.channels[kShaderChannelColor] = ChannelInfo{0, 12, 2, 1};
+    record.streams[0] = StreamInfo{(1u << kShaderChannelVertex) | (1u << kShaderChannelColor), 0, 0,
+                                   sizeof(ColoredVertex), 0};
+    record.data = reinterpret_cast<const uint8_t*>(kMeshVertices);
+    record.dataSize = sizeof(kMeshVertices);
+    record.vertexCount = 4;
+    vbo->UpdateVertexData(record);
+    vbo->UpdateIndexData(IndexBufferData{kMeshIndices, 6, 1});
+    vbo->DrawVBO(PositionColor(), 0, 6, kPrimitiveTriangles, 0, 4);
+    device.DeleteVBO(vbo);
+}
+
+void DynamicChunkScene(GfxDevice& device)
+{
+    Opaque(device);
+    DynamicVBO& dynamic = device.GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor);
+    ASSERT_TRUE(dynamic.AcquireChunk(mask, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+    std::memcpy(vertices, kMeshVertices, sizeof(kMeshVertices));
+    std::memcpy(indices, kMeshIndices, sizeof(kMeshIndices));
+    dynamic.CommitChunk(4, 6);
+    dynamic.DrawLastChunk(PositionColor());
+}
+
+// A sphere of radius 1 as triangles with its normals, scaled (1.6, 1, 0.7) about its centre
+// and lit by one directional light from the upper right.
+void LitSphereScene(GfxDevice& device)
+{
+    Opaque(device);
+    GfxDepthStateDesc depth;
+    depth.depthFunc = 4;
+    device.SetDepthState(device.CreateDepthState(depth));
+    device.SetFFLighting(true, false, 0);
+    device.SetMaterial(ColorRGBAf{0.2f, 0.2f, 0.2f, 1}, ColorRGBAf{0.9f, 0.6f, 0.3f, 1},
+                       ColorRGBAf{0, 0, 0, 1}, ColorRGBAf{0, 0, 0, 1}, 0.0f);
+    device.SetAmbient(ColorRGBAf{0.1f, 0.1f, 0.2f, 1});
+    GfxVertexLight light;
+    light.type = kGfxLightDirectional;
+    light.position = Vector3f(0.6f, 0.5f, 0.62f);
+    light.color = ColorRGBAf{1, 1, 1, 1};
+    device.SetLight(0, light);
+    device.DisableLights(1);
+    Matrix4x4f world;
+    world.SetTRS(Vector3f(32, 32, -50), Quaternionf(0, 0, 0, 1), Vector3f(16.0f * 1.6f, 16.0f, 16.0f * 0.7f));
+    device.SetWorldMatrixAndType(world, 2);
+    constexpr int kRings = 12;
+    constexpr int kSegments = 16;
+    const auto point = [](int ring, int segment)
+    {
+        const float theta = float(M_PI) * float(ring) / kRings;
+        const float phi = 2.0f * float(M_PI) * float(segment) / kSegments;
+        return Vector3f(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+    };
+    device.ImmediateBegin(kPrimitiveTriangles);
+    for (int ring = 0; ring < kRings; ++ring)
+    {
+        for (int segment = 0; segment < kSegments; ++segment)
+        {
+            const Vector3f corners[6] = {point(ring, segment),         point(ring + 1, segment),
+                                         point(ring + 1, segment + 1), point(ring, segment),
+                                         point(ring + 1, segment + 1), point(ring, segment + 1)};
+            for (const Vector3f& p : corners)
+            {
+                device.ImmediateNormal(p.x, p.y, p.z);
+                device.ImmediateVertex(p.x, p.y, p.z);
+            }
+        }
+    }
+    device.ImmediateEnd();
+    device.SetFFLighting(false, false, 0);
+}
+
+struct Scene
+{
+    const char* name;
+    void (*draw)(GfxDevice& device);
+};
+constexpr Scene kScenes[] = {{"Clear", &ClearScene},
+                             {"VertexColors", &VertexColorScene},
+                             {"AlphaTest", &AlphaTestScene},
+                             {"LinearFog", &FogScene},
+                             {"Stencil", &StencilScene},
+                             {"Mesh", &MeshScene},
+                             {"DynamicChunk", &DynamicChunkScene},
+                             {"LitScaledSphere", &LitSphereScene}};
+
+class CrossDevicePixels : public GLESDeviceTest, public ::testing::WithParamInterface<Scene>
+{
+protected:
+    std::vector<uint8_t> Draw(int api)
+    {
+        MakeDevice(api);
+        SetFlatDrawing();
+        Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        GetParam().draw(Device());
+        std::vector<uint8_t> pixels = Pixels();
+        DestroyDevice();
+        return pixels;
+    }
+};
+
+TEST_P(CrossDevicePixels, TheOpenGLES3DeviceDrawsWhatTheOpenGLES2DeviceDraws)
+{
+    const std::vector<uint8_t> es2 = Draw(2);
+    const std::vector<uint8_t> es3 = Draw(3);
+    ASSERT_EQ(es2.size(), es3.size());
+    int differing = 0;
+    int coloured = 0;
+    for (size_t i = 0; i < es2.size(); ++i)
+    {
+        if (std::abs(int(es2[i]) - int(es3[i])) > 1 && differing++ < 4)
+            ADD_FAILURE() << "pixel " << (i / 4) % 64 << "," << (i / 4) / 64 << " channel " << i % 4 << ": "
+                          << int(es2[i]) << " on OpenGL ES 2.0, " << int(es3[i]) << " on 3.0";
+        coloured += i % 4 != 3 && es2[i] != 0;
+    }
+    EXPECT_EQ(differing, 0);
+    // The scene drew something.
+    EXPECT_GT(coloured, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CrossDevicePixels, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& info)
+                         { return std::string(info.param.name); });
+} // namespace CrossDeviceScenes
