@@ -20,6 +20,7 @@
 #include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
@@ -398,6 +399,29 @@ TEST(AppController, UnderAutomaticRotationOnlyTheDeviceTurnsTheView)
         CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 3);
         CHILD_CHECK(shell.host.GetDrawableWidth() == 1136);
         CHILD_CHECK(shell.engine.system.width == 1136 && shell.engine.system.height == 640);
+    });
+}
+
+TEST(AppController, AllowingTheDevicesOrientationTurnsTheViewToIt)
+{
+    EXPECT_IN_CHILD({
+        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+        Shell shell;
+        shell.Start();
+        for (int i = 0; i < 6; ++i)
+            shell.RunPass();
+        const auto attemptRotation =
+            HookSlot<InterfaceRotationHooks>::Get().attemptRotationToDeviceOrientation;
+        CHILD_CHECK(attemptRotation != nullptr);
+        // Before any device rotation there is nothing to turn to.
+        attemptRotation();
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 1);
+        shell.engine.allowedOrientations = 1;
+        shell.controller.DeviceOrientationChanged(4);
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 1);
+        shell.engine.allowedOrientations = 1 | 8;
+        attemptRotation();
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 4);
     });
 }
 

@@ -1,8 +1,20 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PreloadManager.h"
+
+namespace
+{
+void DestroyFreeTemporaryTextures()
+{
+    if (RenderTexturePool* pool = GetRenderTexturePool())
+        pool->GarbageCollect(0);
+}
+} // namespace
 
 void InstallTextureClasses()
 {
@@ -10,7 +22,11 @@ void InstallTextureClasses()
     texture.size = static_cast<int32_t>(sizeof(Texture));
     InstallClassImplementation(ClassID::Texture, texture);
     InstallClassImplementation(ClassID::Texture2D, LabelConstructedClass<Texture2D>());
+    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
     static constexpr PendingTextureUploadHooks kUploadHooks{.uploadPendingTextures =
                                                                 &Texture2D::UploadPendingTextures};
     HookSlot<PendingTextureUploadHooks>::Install(kUploadHooks);
+    static constexpr UnusedAssetTextureHooks kUnusedAssetHooks{.destroyFreeTemporaryTextures =
+                                                                   &DestroyFreeTemporaryTextures};
+    HookSlot<UnusedAssetTextureHooks>::Install(kUnusedAssetHooks);
 }

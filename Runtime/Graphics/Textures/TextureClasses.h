@@ -1,6 +1,7 @@
 #pragma once
 
-// Fills in the class-registry slots of Texture (27, abstract: no factory) and Texture2D
-// (28), and installs the textures as the owner of PendingTextureUploadHooks. The engine's
-// subsystem table runs it on the main thread before RegisterCoreClasses.
+// Fills in the class-registry slots of Texture (27, abstract: no factory), Texture2D (28)
+// and RenderTexture (84), and installs the textures as the owner of
+// PendingTextureUploadHooks and UnusedAssetTextureHooks. The engine's subsystem table runs it
+// on the main thread before RegisterCoreClasses.
 void InstallTextureClasses();

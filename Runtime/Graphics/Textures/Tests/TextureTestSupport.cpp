@@ -43,6 +43,14 @@ void TextureDeviceTest::TearDown()
     Texture::SetGlobalAnisotropicFilteringLimits(-1, -1);
 }
 
+void RenderTextureDeviceTest::SetUp()
+{
+    TextureDeviceTest::SetUp();
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    caps.maxRenderTextureSize = 4096;
+}
+
 std::vector<std::string> TextureDeviceTest::Calls(const char* name) const
 {
     const std::string prefix = std::string(name) + "(";
@@ -82,4 +90,15 @@ Texture2D* NewTexture2D(int32_t width, int32_t height, TextureFormat format, boo
 void DestroyTexture(Texture* texture)
 {
     DeleteObject(texture);
+}
+
+RenderTexture* NewRenderTexture(int32_t width, int32_t height)
+{
+    auto* texture = static_cast<RenderTexture*>(
+        CreateObjectOfClass(ClassID::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetWidth(width);
+    texture->SetHeight(height);
+    texture->PostLoad(kPostLoadCreatedAtRunTime);
+    return texture;
 }
