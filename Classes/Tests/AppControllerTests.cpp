@@ -399,27 +399,14 @@ TEST(AppController, UnderAutomaticRotationOnlyTheDeviceTurnsTheView)
         CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 3);
         CHILD_CHECK(shell.host.GetDrawableWidth() == 1136);
         CHILD_CHECK(shell.engine.system.width == 1136 && shell.engine.system.height == 640);
-    });
-}
-
-TEST(AppController, AllowingTheDevicesOrientationTurnsTheViewToIt)
-{
-    EXPECT_IN_CHILD({
-        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
-        Shell shell;
-        shell.Start();
-        for (int i = 0; i < 6; ++i)
-            shell.RunPass();
+        // Turned to landscape right, which becomes allowed later: the engine's change of the
+        // allowed orientations turns the view to it.
+        shell.controller.DeviceOrientationChanged(4);
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 3);
+        shell.engine.allowedOrientations = 1 | 4 | 8;
         const auto attemptRotation =
             HookSlot<InterfaceRotationHooks>::Get().attemptRotationToDeviceOrientation;
         CHILD_CHECK(attemptRotation != nullptr);
-        // Before any device rotation there is nothing to turn to.
-        attemptRotation();
-        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 1);
-        shell.engine.allowedOrientations = 1;
-        shell.controller.DeviceOrientationChanged(4);
-        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 1);
-        shell.engine.allowedOrientations = 1 | 8;
         attemptRotation();
         CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 4);
     });

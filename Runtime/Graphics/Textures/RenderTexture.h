@@ -129,8 +129,6 @@ public:
     RenderSurfaceHandle GetResolvedColorSurface() const { return m_ResolvedColorHandle; }
     RenderSurfaceHandle GetDepthSurface() const { return m_DepthHandle; }
     bool IsCreated() const { return m_ColorHandle != nullptr || m_DepthHandle != nullptr; }
-    // The bytes the device statistics count for the surfaces, in 64 bits.
-    int64_t GetMemoryEstimate() const;
 
     // Makes the surfaces (again, when they exist): false without a message while render
     // textures are not enabled; false with the reason logged when the description cannot be
@@ -174,6 +172,8 @@ private:
     void LinkToList();
     void UnlinkFromList();
     void UpdateTexelSize();
+    // The bytes the device statistics count for the surfaces, in 64 bits (saturated).
+    int64_t GetMemoryEstimate() const;
     // Subtracts the registered memory and destroys the three surfaces.
     void DestroySurfaces();
     // The refusal of a setter: logs `message` and answers true when created.

@@ -32,7 +32,8 @@ void DestroyPooled(int32_t instanceID)
 // A side of a screen-relative request: the camera's for 0 or more, its n-th part for -n.
 int32_t ScreenRelativeSide(int32_t requested, int32_t cameraSide)
 {
-    return requested >= 0 ? cameraSide : cameraSide / -requested;
+    // In 64 bits: the most negative request has no 32-bit negation.
+    return requested >= 0 ? cameraSide : static_cast<int32_t>(cameraSide / -static_cast<int64_t>(requested));
 }
 
 struct Description

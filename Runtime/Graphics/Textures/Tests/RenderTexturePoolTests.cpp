@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,13 @@ TEST_F(RenderTexturePoolTest, AScreenRelativeSideIsTheCamerasOrAPartOfIt)
     {
         int32_t width, height, expectedWidth, expectedHeight;
     };
-    // A side that is not below 1 is the camera's too once the other one is.
-    for (const Case& c :
-         {Case{0, 0, 1024, 768}, {-2, -2, 512, 384}, {300, 0, 1024, 768}, {-4, 100, 256, 768}})
+    // A side that is not below 1 is the camera's too once the other one is; a part below
+    // one pixel is one.
+    for (const Case& c : {Case{0, 0, 1024, 768},
+                          {-2, -2, 512, 384},
+                          {300, 0, 1024, 768},
+                          {-4, 100, 256, 768},
+                          {std::numeric_limits<int32_t>::min(), -1, 1, 768}})
     {
         RenderTexture* texture = Get(c.width, c.height);
         ASSERT_NE(texture, nullptr) << c.width;
