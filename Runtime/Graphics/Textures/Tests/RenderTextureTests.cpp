@@ -241,6 +241,23 @@ TEST_F(RenderTextureTest, NoSurfaceFromTheDeviceFailsTheCreation)
     SetGfxDevice(&device);
 }
 
+TEST_F(RenderTextureTest, HalvingEndsAtTheSmallestSizeWhenTheDeviceRefusesEverySize)
+{
+    class NoSizeDevice : public NullGfxDevice
+    {
+    public:
+        bool IsRenderTargetSizeSupported(int32_t, int32_t, int32_t, int32_t) override { return false; }
+    } noSize;
+    RenderTexture& texture = Make(512, 64);
+    SetGfxDevice(&noSize);
+    LogCapture log;
+    EXPECT_FALSE(texture.Create());
+    EXPECT_EQ(log.Texts(), Strings{"RenderTexture.Create failed: maxRenderTextureSize is too small"});
+    EXPECT_EQ(texture.GetWidth(), 4);
+    EXPECT_EQ(texture.GetHeight(), 4);
+    SetGfxDevice(&device);
+}
+
 TEST_F(RenderTextureTest, TheSurfacesGetTheirTexturesAndFlagsFromTheDescription)
 {
     struct Case
