@@ -2,8 +2,9 @@
 // one GetTemporary and ReleaseTemporary of the first size, which after the first round is
 // always the newest free entry, so that the search passes the 31 others (the goal: at most
 // 1 us, and no allocation once warm); and one GarbageCollect (15) over the 32 young entries
-// (the goal: at most 0.5 us). The collection is timed by hand, eight calls a round, because
-// the entries are stamped again between rounds so that none grows old.
+// (the goal: at most 0.5 us). The collection is timed by hand, 15 calls a round (the most a
+// free texture survives), because the entries are stamped again between rounds; a fixed
+// count of rounds, as the untimed stamping costs far more than the collections.
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@
 namespace
 {
 constexpr int32_t kFreeTextures = 32;
-constexpr int kCollectsPerRound = 8;
+constexpr int kCollectsPerRound = 15;
 
 // The object model with the texture classes and the device, once per process.
 struct PoolEnvironment
@@ -93,5 +94,5 @@ void BM_PoolGarbageCollect15Over32Free(benchmark::State& state)
     }
     pool.Cleanup();
 }
-BENCHMARK(BM_PoolGarbageCollect15Over32Free)->UseManualTime();
+BENCHMARK(BM_PoolGarbageCollect15Over32Free)->UseManualTime()->Iterations(20000);
 } // namespace
