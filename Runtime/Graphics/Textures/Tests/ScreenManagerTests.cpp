@@ -177,8 +177,9 @@ TEST(ScreenManager, TheCursorSwitches)
 TEST(ScreenManager, CreationMakesThePlatformsManagerWhereItGivesOne)
 {
     CreateScreenManager();
-    ASSERT_NE(GetScreenManager(), nullptr);
-    EXPECT_EQ(typeid(*GetScreenManager()), typeid(ScreenManager));
+    const ScreenManager* screen = GetScreenManager();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(typeid(*screen), typeid(ScreenManager));
     DestroyScreenManager();
     EXPECT_EQ(GetScreenManager(), nullptr);
 
