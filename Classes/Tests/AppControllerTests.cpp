@@ -25,6 +25,7 @@
 #include "Runtime/Platform/PlatformObject.h"
 #include "Runtime/Platform/ReceivedNotifications.h"
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
@@ -407,6 +408,16 @@ TEST(AppController, UnderAutomaticRotationOnlyTheDeviceTurnsTheView)
         CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 3);
         CHILD_CHECK(shell.host.GetDrawableWidth() == 1136);
         CHILD_CHECK(shell.engine.system.width == 1136 && shell.engine.system.height == 640);
+        // Turned to landscape right, which becomes allowed later: the engine's change of the
+        // allowed orientations turns the view to it.
+        shell.controller.DeviceOrientationChanged(4);
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 3);
+        shell.engine.allowedOrientations = 1 | 4 | 8;
+        const auto attemptRotation =
+            HookSlot<InterfaceRotationHooks>::Get().attemptRotationToDeviceOrientation;
+        CHILD_CHECK(attemptRotation != nullptr);
+        attemptRotation();
+        CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 4);
     });
 }
 

@@ -18,6 +18,7 @@
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/ReceivedNotifications.h"
@@ -36,6 +37,9 @@ constexpr ShellCallbackHooks kShellCallbacks{
 };
 constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },
+};
+constexpr InterfaceRotationHooks kInterfaceRotation{
+    .attemptRotationToDeviceOrientation = [] { g_Controller->AttemptRotationToDeviceOrientation(); },
 };
 } // namespace
 
@@ -61,10 +65,12 @@ AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& 
     g_Controller = this;
     HookSlot<ShellCallbackHooks>::Install(kShellCallbacks);
     HookSlot<FramePresentedHooks>::Install(kFramePresented);
+    HookSlot<InterfaceRotationHooks>::Install(kInterfaceRotation);
 }
 
 AppController::~AppController()
 {
+    HookSlot<InterfaceRotationHooks>::Remove(kInterfaceRotation);
     StopMotionSensors();
     // The view hierarchy's leftovers when the game view never showed.
     HideActivityIndicator();
@@ -167,6 +173,7 @@ void AppController::TouchesChanged(std::span<const HostTouch> touches)
 
 void AppController::DeviceOrientationChanged(int32_t orientation)
 {
+    m_DeviceOrientation = orientation;
     if (orientation < 1 || orientation > 4 || !ShouldAutorotate() ||
         (SupportedInterfaceOrientations() & (1 << orientation)) == 0 ||
         orientation == m_VexelView->GetContentOrientation())
@@ -182,6 +189,12 @@ void AppController::DeviceOrientationChanged(int32_t orientation)
     }
     m_InterfaceOrientation = orientation;
     UpdateOrientationFromController(orientation);
+}
+
+void AppController::AttemptRotationToDeviceOrientation()
+{
+    if (m_DeviceOrientation != 0)
+        DeviceOrientationChanged(m_DeviceOrientation);
 }
 
 void AppController::DidReceiveMemoryWarning()

@@ -9,7 +9,8 @@
 // are forwarded as the shell's notifications.
 //
 // One controller exists at a time: it installs the shell's callback tables (the graphics
-// start, a target frame rate change, a finished frame) while it lives. Main thread.
+// start, a target frame rate change, a finished frame, a change of the allowed orientations)
+// while it lives. Main thread.
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ public:
     // The platform rotates the root controller to the device's orientation when the engine
     // asks for automatic rotation and allows that orientation.
     void DeviceOrientationChanged(int32_t orientation) override;
+    // The engine's allowed orientations changed: the last device orientation is tried again.
+    void AttemptRotationToDeviceOrientation();
     void DidReceiveMemoryWarning();
 
     // The forwarded events. Each posts its notification (NotificationCenter.h) with the
@@ -148,6 +151,8 @@ private:
     std::function<void()> m_FrameObserver;
     // The platform's interface orientation of the root controller.
     int32_t m_InterfaceOrientation = 1;
+    // The host's last device orientation; 0 before the first.
+    int32_t m_DeviceOrientation = 0;
 
     // Set by ShowGameUI, never cleared: graphics, the first scene and the game view are up.
     bool m_EngineStarted = false;

@@ -58,6 +58,14 @@ template <typename State> void DeleteStates(dynamic_array<State*>& states)
         VEXEL_DELETE(state, kMemGfxDevice);
     states.clear();
 }
+
+RenderSurfaceHandle NewSurface(int32_t width, int32_t height)
+{
+    RenderSurfaceBase* surface = VEXEL_NEW(RenderSurfaceBase, kMemGfxDevice);
+    surface->width = width;
+    surface->height = height;
+    return surface;
+}
 } // namespace
 
 template <typename... Args> void NullGfxDevice::Record(const char* name, const Args&... args)
@@ -346,7 +354,7 @@ RenderSurfaceHandle NullGfxDevice::CreateRenderColorSurface(TextureID textureID,
 {
     Record("CreateRenderColorSurface", textureID, width, height, samples, depth, dimension, format,
            createFlags);
-    return VEXEL_NEW(RenderSurfaceBase, kMemGfxDevice);
+    return NewSurface(width, height);
 }
 
 RenderSurfaceHandle NullGfxDevice::CreateRenderDepthSurface(TextureID textureID, int32_t width,
@@ -356,7 +364,7 @@ RenderSurfaceHandle NullGfxDevice::CreateRenderDepthSurface(TextureID textureID,
 {
     Record("CreateRenderDepthSurface", textureID, width, height, samples, dimension, depthFormat,
            createFlags);
-    return VEXEL_NEW(RenderSurfaceBase, kMemGfxDevice);
+    return NewSurface(width, height);
 }
 
 void NullGfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)

@@ -97,7 +97,8 @@ public:
     void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
     void UpdateSkinBonePoses(GPUSkinningInfo*, int32_t, const Matrix4x4f*) override {}
 
-    // Surfaces are records of the null device's own, freed by DestroyRenderSurface.
+    // Surfaces are records of the null device's own with their size, freed by
+    // DestroyRenderSurface.
     RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,
                                                  int32_t samples, int32_t depth, int32_t dimension,
                                                  int32_t format, uint32_t createFlags) override;

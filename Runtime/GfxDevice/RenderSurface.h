@@ -5,9 +5,16 @@
 // their surface records from the base. A render texture owns the surfaces it asked for, the
 // device the back buffer's.
 
+#include <cstdint>
+
 struct RenderSurfaceBase
 {
     virtual ~RenderSurfaceBase() = default;
+
+    // The size the surface was made at, which every device records: binding a render
+    // texture's surfaces sets the viewport and limits the mip level from it.
+    int32_t width = 0;
+    int32_t height = 0;
 };
 
 // Null means no surface.

@@ -393,4 +393,7 @@ void CollectUnusedAssets(bool includeScripts)
 {
     GenericSlowGarbageCollector collector(includeScripts);
     collector.Run();
+    if (const auto destroyFreeTextures =
+            HookSlot<UnusedAssetTextureHooks>::Get().destroyFreeTemporaryTextures)
+        destroyFreeTextures();
 }

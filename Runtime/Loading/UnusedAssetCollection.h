@@ -45,5 +45,15 @@ struct UnusedAssetScriptingHooks
     void (*willDestroyBehaviour)(Object& behaviour) = nullptr;
 };
 
-// Runs the whole collection and logs its two summary lines.
+// What the collection asks of the textures above it: the free temporary render textures go
+// with the unused assets. A hook table. Owner: the texture classes (InstallTextureClasses,
+// Runtime/Graphics/Textures/). An empty entry: nothing more is destroyed.
+struct UnusedAssetTextureHooks
+{
+    // The temporary pool's collection with age 0.
+    void (*destroyFreeTemporaryTextures)() = nullptr;
+};
+
+// Runs the whole collection, then destroys the free temporary render textures, and logs its
+// two summary lines.
 void CollectUnusedAssets(bool includeScripts);

@@ -4,8 +4,9 @@
 // device exists and renders in linear colour space, a texture's GPU handle, and the global
 // state a quality level sets. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner: the
 // player engine's graphics-state row (Runtime/Player/Engine/GraphicsStateSetup.h), which
-// gathers the entries of the layers above: the textures' (texture ID, anisotropic mode,
-// master texture limit) now. An empty entry answers false or 0, or does nothing. Main thread.
+// gathers the entries of the layers above: the device's, the textures' (texture ID,
+// anisotropic mode, master texture limit), the LOD group manager's and the screen manager's.
+// An empty entry answers false or 0, or does nothing. Main thread.
 
 #include <cstdint>
 

@@ -59,7 +59,7 @@ const ScriptingInternalCall kPacerCalls[] = {
                      return EnvironmentNumber(name, -1);
                  }),
     kNative.Call("RequestOrientation",
-                 [](int32_t orientation) { GetScreenManager().RequestOrientation(orientation); }),
+                 [](int32_t orientation) { GetScreenManager()->RequestOrientation(orientation); }),
 };
 
 void LogRotation(const char* name)

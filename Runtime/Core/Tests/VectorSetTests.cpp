@@ -28,4 +28,17 @@ TEST(VectorSet, InsertKeepsTheValuesSortedAndAnswersWhereTheValueIs)
     EXPECT_EQ(set.find(7) - set.begin(), 2);
     EXPECT_EQ(set.find(6), set.end());
 }
+
+TEST(VectorSet, EraseRemovesOnlyAHeldValueAndKeepsTheOrder)
+{
+    vector_set<int> set;
+    for (int value : {4, 1, 8, 6})
+        set.insert(value);
+    EXPECT_FALSE(set.erase(5));
+    EXPECT_TRUE(set.erase(4));
+    EXPECT_FALSE(set.erase(4));
+    EXPECT_EQ(std::vector<int>(set.begin(), set.end()), (std::vector<int>{1, 6, 8}));
+    set.clear();
+    EXPECT_TRUE(set.empty());
+}
 } // namespace

@@ -30,6 +30,19 @@ public:
         return {m_Elements.insert(position, value), true};
     }
 
+    // True when the set held the value.
+    bool erase(const T& value)
+    {
+        iterator position = std::lower_bound(m_Elements.begin(), m_Elements.end(), value);
+        if (position == m_Elements.end() || value < *position)
+            return false;
+        m_Elements.erase(position);
+        return true;
+    }
+
+    // Drops the elements and their storage.
+    void clear() { m_Elements.clear(); }
+
     const_iterator find(const T& value) const
     {
         const_iterator position = std::lower_bound(begin(), end(), value);

@@ -96,7 +96,7 @@ void Camera::AddToManager()
         ResetAspect();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f::zero;
-    const ScreenManager* screen = TryGetScreenManager();
+    const ScreenManager* screen = GetScreenManager();
     const int32_t displays = screen != nullptr ? screen->GetDisplayCount() : 1;
     if (static_cast<int64_t>(m_TargetDisplay) >= displays)
         SetEnabled(false);

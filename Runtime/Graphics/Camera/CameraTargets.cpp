@@ -207,6 +207,6 @@ bool Camera::IsStereoEnabled() const
 {
     if (m_TargetTexture.GetInstanceID() != 0)
         return false;
-    const ScreenManager* screen = TryGetScreenManager();
+    const ScreenManager* screen = GetScreenManager();
     return screen != nullptr && screen->IsStereoscopic();
 }

@@ -62,7 +62,7 @@ void FlipScreenRectIfNeeded(const GfxDevice& device, RectInt& rect)
 {
     if (device.GetActiveRenderTexture() != nullptr)
         return;
-    const ScreenManager* screen = TryGetScreenManager();
+    const ScreenManager* screen = GetScreenManager();
     const int32_t screenHeight = screen != nullptr ? screen->GetHeight() : 0;
     const int32_t a = screenHeight - rect.y;
     const int32_t b = a - rect.height;

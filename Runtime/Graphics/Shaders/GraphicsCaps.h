@@ -136,6 +136,14 @@ struct GraphicsCaps
     bool supportsComputeShaders = false;
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
+    // Volume render textures; no device here has them.
+    bool hasRenderTo3D = false;
+    // Render-texture mip maps are refused for cubes, resp. volumes, while set; and while
+    // hasDepthReadbackWorkaround is set no render texture samples its depth buffer. No
+    // device here sets them.
+    bool noCubeRenderTextureMips = false;
+    bool no3DRenderTextureMips = false;
+    bool hasDepthReadbackWorkaround = false;
     bool hasStencil = false;
     bool hasStencilInDepthTexture = false;
     // Depth render textures are sampled directly; the depth buffer of a colour render

@@ -108,8 +108,8 @@ protected:
     Vector2f m_TexelSize{1.0f, 1.0f};
 
 private:
-    // Every live texture object. Render textures are not Texture objects yet although their
-    // class derives from Texture: the walks check each object's type.
+    // Every live texture object. Objects of the texture family's class IDs that are not built
+    // here yet need not be Texture objects: the walks check each object's type.
     static void CollectLiveTextures(bool sortByInstanceID, dynamic_array<int32_t>& instanceIDs);
     static void ApplySettingsToAllTextures();
     // Resolves each live texture (loading it when needed) and, procedural ones skipped,

@@ -2,10 +2,22 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/SparseTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
+#include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Serialize/PreloadManager.h"
+
+namespace
+{
+void DestroyFreeTemporaryTextures()
+{
+    if (RenderTexturePool* pool = GetRenderTexturePool())
+        pool->GarbageCollect(0);
+}
+} // namespace
 
 void InstallTextureClasses()
 {
@@ -13,10 +25,14 @@ void InstallTextureClasses()
     texture.size = static_cast<int32_t>(sizeof(Texture));
     InstallClassImplementation(ClassID::Texture, texture);
     InstallClassImplementation(ClassID::Texture2D, LabelConstructedClass<Texture2D>());
+    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
     InstallClassImplementation(ClassID::Cubemap, LabelConstructedClass<Cubemap>());
     InstallClassImplementation(ClassID::Texture3D, LabelConstructedClass<Texture3D>());
     InstallClassImplementation(ClassID::SparseTexture, LabelConstructedClass<SparseTexture>());
     static constexpr PendingTextureUploadHooks kUploadHooks{.uploadPendingTextures =
                                                                 &Texture2D::UploadPendingTextures};
     HookSlot<PendingTextureUploadHooks>::Install(kUploadHooks);
+    static constexpr UnusedAssetTextureHooks kUnusedAssetHooks{.destroyFreeTemporaryTextures =
+                                                                   &DestroyFreeTemporaryTextures};
+    HookSlot<UnusedAssetTextureHooks>::Install(kUnusedAssetHooks);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Fills in the class-registry slots of Texture (27, abstract: no factory), Texture2D (28),
-// Cubemap (89), Texture3D (117) and SparseTexture (171), and installs the textures as the
-// owner of PendingTextureUploadHooks. The engine's subsystem table runs it on the main
-// thread before RegisterCoreClasses.
+// RenderTexture (84), Cubemap (89), Texture3D (117) and SparseTexture (171), and installs the
+// textures as the owner of PendingTextureUploadHooks and UnusedAssetTextureHooks. The engine's
+// subsystem table runs it on the main thread before RegisterCoreClasses.
 void InstallTextureClasses();

@@ -98,12 +98,12 @@ float ScreenManagerIPhone::GetDPI() const
     return GetScreenDPI();
 }
 
-int32_t ScreenManagerIPhone::GetSleepTimeout() const
+int32_t ScreenManagerIPhone::GetScreenTimeout() const
 {
     return GetScreenCanSleep() ? kSleepTimeout : kNeverSleep;
 }
 
-void ScreenManagerIPhone::SetSleepTimeout(int32_t seconds)
+void ScreenManagerIPhone::SetScreenTimeout(int32_t seconds)
 {
     SetScreenCanSleep(seconds != kNeverSleep);
 }
@@ -125,9 +125,11 @@ void ScreenManagerIPhone::SetScreenOrientation(int32_t)
     LogPrintf("DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
 }
 
-void InitializeScreenManagerIPhone()
+void InstallScreenManagerIPhone()
 {
-    InitializeScreenManager(VEXEL_NEW(ScreenManagerIPhone, kMemDefault));
+    static constexpr ScreenManagerHooks kHooks{.createPlatformScreenManager = []() -> ScreenManager*
+                                               { return VEXEL_NEW(ScreenManagerIPhone, kMemDefault); }};
+    HookSlot<ScreenManagerHooks>::Install(kHooks);
 }
 
 void UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation)

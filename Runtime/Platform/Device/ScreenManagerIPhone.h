@@ -34,8 +34,8 @@ public:
     int32_t GetHeight() const override;
     float GetDPI() const override;
     // 15 while the screen may sleep, else -1; any value but -1 lets it sleep.
-    int32_t GetSleepTimeout() const override;
-    void SetSleepTimeout(int32_t seconds) override;
+    int32_t GetScreenTimeout() const override;
+    void SetScreenTimeout(int32_t seconds) override;
     // Records the request and turns a requested size to fit it.
     void RequestOrientation(int32_t orientation) override;
     // The current orientation of the content.
@@ -44,8 +44,9 @@ public:
     void SetScreenOrientation(int32_t orientation) override;
 };
 
-// Engine start: makes the device's screen manager the engine's.
-void InitializeScreenManagerIPhone();
+// The subsystem row's install: the device's screen manager is the one CreateScreenManager
+// makes (ScreenManagerHooks).
+void InstallScreenManagerIPhone();
 
 // The shell's reports and queries.
 // The drawable's size in pixels and the view's orientation: derives the current orientation

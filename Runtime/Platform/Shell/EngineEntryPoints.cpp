@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -51,19 +50,17 @@ bool StartScriptingRuntime(const core::string& dataFolder)
 }
 } // namespace
 
-void ApplyPlayerScreenSettings(const PlayerSettings& settings, ScreenManager& screen)
+void ApplyPlayerScreenSettings(ScreenManager& screen)
 {
-    screen.SetAllowOrientation(1, settings.allowedAutorotateToPortrait);
-    screen.SetAllowOrientation(2, settings.allowedAutorotateToPortraitUpsideDown);
-    screen.SetAllowOrientation(8, settings.allowedAutorotateToLandscapeRight);
-    screen.SetAllowOrientation(4, settings.allowedAutorotateToLandscapeLeft);
-
-    // defaultScreenOrientation: 0 portrait, 1 upside down, 2 landscape right, 3 landscape
-    // left, 4 automatic rotation.
-    constexpr int32_t kOrientationForSetting[] = {1, 2, 4, 3, 5};
-    const int32_t setting = settings.defaultScreenOrientation;
-    if (setting >= 0 && setting < static_cast<int32_t>(std::size(kOrientationForSetting)))
-        screen.RequestOrientation(kOrientationForSetting[setting]);
+    screen.SetAllowedOrientationsFromPlayerSettings();
+    // Automatic rotation is the platform's own request; the screen manager maps the others.
+    constexpr int32_t kAutoRotationSetting = 4;
+    constexpr int32_t kAutoRotation = 5;
+    const int32_t setting = GetPlayerSettings().defaultScreenOrientation;
+    if (setting == kAutoRotationSetting)
+        screen.RequestOrientation(kAutoRotation);
+    else
+        screen.RequestDefaultOrientation(setting);
 }
 
 int ParseLaunchArguments(int argc, const char* const* argv)
@@ -84,7 +81,7 @@ void StartEngineWithDataFolder(core::string_view dataFolder, core::string_view b
         FailStart("mono intialization failed");
     if (!PlayerInitEngineNoGraphics(dataFolder, bundlePath))
         FailStart("engine intialization failed");
-    ApplyPlayerScreenSettings(GetPlayerSettings(), GetScreenManager());
+    ApplyPlayerScreenSettings(*GetScreenManager());
 }
 
 void StartEngineGraphics()

@@ -12,7 +12,6 @@
 
 #include "Runtime/Core/Utilities/CoreString.h"
 
-class PlayerSettings;
 class ScreenManager;
 
 // The engine's one-time runtime start, then the command line ("-batchmode", "-automated").
@@ -25,10 +24,11 @@ int ParseLaunchArguments(int argc, const char* const* argv);
 void StartEngineWithoutGraphics(core::string_view bundlePath);
 // The same on a data folder of any name; StartEngineWithoutGraphics passes its "Data".
 void StartEngineWithDataFolder(core::string_view dataFolder, core::string_view bundlePath);
-// The launch's screen steps: the autorotation permissions become the allowed-orientation bits
-// (portrait 1, upside down 2, landscape left 4, landscape right 8), and the default
-// orientation 0..4 requests 1, 2, 4, 3, 5 (another value requests nothing).
-void ApplyPlayerScreenSettings(const PlayerSettings& settings, ScreenManager& screen);
+// The launch's screen steps from the player settings: the autorotation permissions become
+// the allowed-orientation bits (portrait 1, upside down 2, landscape left 4, landscape
+// right 8), and the default orientation 0..4 requests 1, 2, 4, 3, 5 (another value requests
+// nothing).
+void ApplyPlayerScreenSettings(ScreenManager& screen);
 // The screen's device (the main context provider's), the shell's graphics callback, the
 // engine's graphics start, the motion sensors and the touch slots.
 void StartEngineGraphics();

@@ -19,13 +19,13 @@ constexpr int32_t kMaxFrameRate = 60;
 void RequestMainRenderingResolution(uint32_t width, uint32_t height)
 {
     LogPrintf("Requesting Resolution: %ux%u\n", width, height);
-    GetScreenManager().RequestResolution(static_cast<int32_t>(width), static_cast<int32_t>(height), true,
-                                         kDisplayRefreshRate);
+    GetScreenManager()->RequestResolution(static_cast<int32_t>(width), static_cast<int32_t>(height), true,
+                                          kDisplayRefreshRate);
 }
 
 bool IsOrientationAllowed(int32_t orientationBit)
 {
-    return GetScreenManager().IsOrientationAllowed(orientationBit);
+    return GetScreenManager()->IsOrientationAllowed(orientationBit);
 }
 
 bool Use32BitDisplayBuffer()

@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Camera/ScreenshotCaptureHooks.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 
@@ -47,6 +48,21 @@ void SetMaximumLODLevel(int32_t level)
     if (LODGroupManager* manager = GetLODGroupManager())
         manager->SetMaximumLODLevel(level);
 }
+
+// Requests the pending resolution again, each value that is not pending taken from the
+// current one, so that the display surface is rebuilt with the quality level's settings.
+void ReapplyScreenResolution()
+{
+    ScreenManager* screen = GetScreenManager();
+    if (screen == nullptr)
+        return;
+    const ScreenManager::PendingRequest& pending = screen->GetPendingRequest();
+    const bool fullScreen = pending.fullScreen == -1 ? screen->IsFullscreen() : pending.fullScreen == 1;
+    screen->RequestResolution(pending.width != -1 ? pending.width : screen->GetWidth(),
+                              pending.height != -1 ? pending.height : screen->GetHeight(), fullScreen,
+                              pending.refreshRate != -1 ? pending.refreshRate
+                                                        : screen->GetCurrentResolution().refreshRate);
+}
 } // namespace
 
 void InstallGraphicsStateHooks()
@@ -59,6 +75,7 @@ void InstallGraphicsStateHooks()
         .setMasterTextureLimit = [](int32_t limit) { Texture::SetMasterTextureLimit(limit, true); },
         .setLODBias = &SetLODBias,
         .setMaximumLODLevel = &SetMaximumLODLevel,
+        .reapplyScreenResolution = &ReapplyScreenResolution,
     };
     HookSlot<GraphicsStateHooks>::Install(kStateHooks);
     static constexpr ScreenshotCaptureHooks kScreenshotHooks{

@@ -4,6 +4,6 @@
 // capture reach the graphics layers above them (GraphicsStateHooks, ScreenshotCaptureHooks):
 // it gathers each layer's entries: the device's (whether one exists, linear rendering), the
 // textures' (texture IDs, the anisotropic mode and limits, the master texture limit, mip
-// biases) and the LOD group manager's (bias, maximum level); the screen's entry stays empty
-// until its subsystem exists. Engine start, main thread; it stays installed for the process.
+// biases), the LOD group manager's (bias, maximum level) and the screen manager's (the
+// resolution requested again). Engine start, main thread; it stays installed for the process.
 void InstallGraphicsStateHooks();

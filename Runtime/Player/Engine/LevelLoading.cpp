@@ -23,7 +23,6 @@
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/Renderer.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
-#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Loading/PreloadOperations.h"
 #include "Runtime/Loading/UnloadLevelObjects.h"
@@ -100,14 +99,12 @@ void FinishLevelLoad()
         quality->ApplySettings(kCurrentQualityLevel, true);
 }
 
-// After a single load: what the old level left behind is released and the new level's
-// particles are put in place.
+// After a single load: what the old level left behind is released (the collection takes
+// the free temporary render textures along) and the new level's particles are put in place.
 void AfterLevelLoad()
 {
     CollectUnusedAssets(true);
     ClearTextMeshGenerators();
-    if (RenderTexturePool* pool = GetRenderTexturePool())
-        pool->GarbageCollect(0);
     if (GfxDevice* device = GetGfxDevice())
         device->InvalidateState();
     CollectManagedHeap();

@@ -70,7 +70,7 @@ void CollectRenderTextures()
 
 bool ApplyRequestedResolution()
 {
-    ScreenManager* screen = TryGetScreenManager();
+    ScreenManager* screen = GetScreenManager();
     return screen != nullptr && screen->ApplyRequestedResolution();
 }
 
@@ -128,14 +128,14 @@ PlayerLoopServices DefaultPlayerLoopServices()
 
 void UpdateCursorInsideScreen()
 {
-    ScreenManager* screen = TryGetScreenManager();
+    ScreenManager* screen = GetScreenManager();
     InputManager* input = static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerIndex));
     if (screen == nullptr || input == nullptr)
         return;
     const Vector3f mouse = input->GetMousePosition();
     const bool inside = mouse.x >= 0.0f && mouse.x <= static_cast<float>(screen->GetWidth()) &&
                         mouse.y >= 0.0f && mouse.y <= static_cast<float>(screen->GetHeight());
-    screen->SetCursorInsideScreen(inside);
+    screen->SetCursorInsideWindow(inside);
 }
 
 PlayerLoopServices& GetPlayerLoopServices()

@@ -262,9 +262,9 @@ void SetPlayerPause(int32_t pause)
         static_cast<TimeManager*>(time)->SetPauseMark();
     if (pause == kPlayerPaused)
     {
-        if (ScreenManager* screen = TryGetScreenManager())
+        if (ScreenManager* screen = GetScreenManager())
         {
-            screen->SetCursorInsideScreen(false);
+            screen->SetCursorInsideWindow(false);
             screen->SetAllowCursorLock(false);
         }
     }
@@ -292,10 +292,10 @@ bool NotifyPlayerQuit(bool forceQuit)
         if (Object* manager = GetManagerPtrFromContext(index))
             static_cast<GameManager*>(manager)->PlayerShutdownHook();
     }
-    if (ScreenManager* screen = TryGetScreenManager())
+    if (ScreenManager* screen = GetScreenManager())
     {
         screen->SetShowCursor(true);
-        screen->SetCursorInsideScreen(false);
+        screen->SetCursorInsideWindow(false);
         screen->SetLockCursor(false);
         screen->SetAllowCursorLock(false);
     }

@@ -316,8 +316,8 @@ const ScriptingInternalCall kCameraCalls[] = {
     kCamera.Call("get_allCameras", &AllCameras),
     kCamera.Call("get_allCamerasCount", [] { return static_cast<int32_t>(CameraCount()); }),
     kCamera.Call("GetAllCameras", &GetAllCameras),
-    kCamera.Call("GetScreenWidth", [] { return static_cast<float>(GetScreenManager().GetWidth()); }),
-    kCamera.Call("GetScreenHeight", [] { return static_cast<float>(GetScreenManager().GetHeight()); }),
+    kCamera.Call("GetScreenWidth", [] { return static_cast<float>(GetScreenManager()->GetWidth()); }),
+    kCamera.Call("GetScreenHeight", [] { return static_cast<float>(GetScreenManager()->GetHeight()); }),
     kCamera.Call("DoClear", kCall<&Camera::DoClear>),
     kCamera.Call("Render", [](ScriptingObjectPtr self)
                  { kCameraOf(self)->RenderOnDemand(kRenderFlagSetRenderTarget, 0, ""); }),

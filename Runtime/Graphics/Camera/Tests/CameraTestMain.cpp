@@ -133,11 +133,11 @@ int main(int argc, char** argv)
     StartSceneRuntime(&InstallCameraTestClasses);
     if (GetRenderManager() == nullptr)
         return 1;
-    InitializeScreenManager(VEXEL_NEW(ScreenManager, kMemDefault));
-    GetScreenManager().SetCurrentResolution(1024, 768, 60);
+    CreateScreenManager();
+    GetScreenManager()->SetWidthAndHeight(1024.0f, 768.0f);
     GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 1024.0f, 768.0f});
     const int result = RUN_ALL_TESTS();
-    ReleaseScreenManager();
+    DestroyScreenManager();
     StopSceneRuntime();
     SetGfxDevice(nullptr);
     VEXEL_DELETE(device, kMemGfxDevice);

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -267,12 +268,18 @@ TEST_F(CameraTest, SetTargetBuffersRefusesMixedOrMismatchedBuffers)
 {
     RenderTexture& texture = CreateRenderTexture(scene, 64, 64);
     RenderTexture& other = CreateRenderTexture(scene, 32, 64);
-    RenderSurfaceBase colorSurface;
-    RenderSurfaceBase depthSurface;
-    texture.SetSurfaces(&colorSurface, &depthSurface);
+    // The texture's surfaces, made on the null device with render textures allowed.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps savedCaps = caps;
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    ASSERT_TRUE(texture.Create());
+    caps = savedCaps;
+    const RenderSurfaceHandle colorSurface = texture.GetColorSurface();
+    const RenderSurfaceHandle depthSurface = texture.GetDepthSurface();
     const CameraRenderBuffer screen;
-    const CameraRenderBuffer fromTexture{texture.GetInstanceID(), &colorSurface};
-    const CameraRenderBuffer textureDepth{texture.GetInstanceID(), &depthSurface};
+    const CameraRenderBuffer fromTexture{texture.GetInstanceID(), colorSurface};
+    const CameraRenderBuffer textureDepth{texture.GetInstanceID(), depthSurface};
     const CameraRenderBuffer fromOther{other.GetInstanceID(), nullptr};
     struct Case
     {
@@ -302,8 +309,8 @@ TEST_F(CameraTest, SetTargetBuffersRefusesMixedOrMismatchedBuffers)
     }
     camera.SetTargetBuffers(1, &fromTexture, textureDepth);
     EXPECT_EQ(camera.GetTargetBuffersTexture(), texture.GetInstanceID());
-    EXPECT_EQ(camera.GetTargetColorBuffer(0), &colorSurface);
-    EXPECT_EQ(camera.GetTargetDepthBuffer(), &depthSurface);
+    EXPECT_EQ(camera.GetTargetColorBuffer(0), colorSurface);
+    EXPECT_EQ(camera.GetTargetDepthBuffer(), depthSurface);
     EXPECT_EQ(camera.GetScreenViewportRect().width, 64.0f);
 }
 

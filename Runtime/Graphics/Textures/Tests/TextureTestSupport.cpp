@@ -49,6 +49,14 @@ void TextureDeviceTest::TearDown()
     Texture::SetGlobalAnisotropicFilteringLimits(-1, -1);
 }
 
+void RenderTextureDeviceTest::SetUp()
+{
+    TextureDeviceTest::SetUp();
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[kRTFormatARGB32] = true;
+    caps.maxRenderTextureSize = 4096;
+}
+
 std::vector<std::string> TextureDeviceTest::Calls(const char* name) const
 {
     const std::string prefix = std::string(name) + "(";
@@ -125,4 +133,15 @@ void AppendStored32(std::vector<uint8_t>& bytes, uint32_t value)
 void PatchStored32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value)
 {
     std::memcpy(bytes.data() + offset, &value, 4);
+}
+
+RenderTexture* NewRenderTexture(int32_t width, int32_t height)
+{
+    auto* texture = static_cast<RenderTexture*>(
+        CreateObjectOfClass(ClassID::RenderTexture, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    texture->SetWidth(width);
+    texture->SetHeight(height);
+    texture->PostLoad(kPostLoadCreatedAtRunTime);
+    return texture;
 }

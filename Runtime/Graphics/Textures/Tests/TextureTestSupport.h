@@ -10,6 +10,7 @@
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 
 // Stands for a procedural texture, which the texture-wide reloads skip.
@@ -52,8 +53,16 @@ std::vector<std::string> TypeTreeFields(Object& object);
 // Little-endian 32-bit words in stored bytes.
 void AppendStored32(std::vector<uint8_t>& bytes, uint32_t value);
 void PatchStored32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
+// A recording device whose capabilities allow 8-bit RGBA render textures up to 4096 pixels.
+class RenderTextureDeviceTest : public TextureDeviceTest
+{
+protected:
+    void SetUp() override;
+};
 
 // A new texture from code, post-loaded as scripts make them; with `format` 0 it has no image.
 Texture2D* NewTexture2D(int32_t width = 0, int32_t height = 0, TextureFormat format = 0, bool mipMaps = false,
                         int32_t classID = ClassID::Texture2D);
 void DestroyTexture(Texture* texture);
+// A render texture of the size made from code and post-loaded, without surfaces yet.
+RenderTexture* NewRenderTexture(int32_t width, int32_t height);

@@ -85,15 +85,15 @@ TEST_F(ScreenManagerIPhoneTest, TheRenderSizeFillsAComponentThatIsNotPositiveFro
 
 TEST_F(ScreenManagerIPhoneTest, OnlyANeverSleepTimeoutKeepsTheScreenAwake)
 {
-    screen.SetSleepTimeout(-1);
+    screen.SetScreenTimeout(-1);
     EXPECT_FALSE(GetScreenCanSleep());
-    EXPECT_EQ(screen.GetSleepTimeout(), -1);
+    EXPECT_EQ(screen.GetScreenTimeout(), -1);
     for (const int32_t seconds : {0, 30, -2})
     {
-        screen.SetSleepTimeout(-1);
-        screen.SetSleepTimeout(seconds);
+        screen.SetScreenTimeout(-1);
+        screen.SetScreenTimeout(seconds);
         EXPECT_TRUE(GetScreenCanSleep()) << seconds;
-        EXPECT_EQ(screen.GetSleepTimeout(), 15) << seconds;
+        EXPECT_EQ(screen.GetScreenTimeout(), 15) << seconds;
     }
 }
 
@@ -123,10 +123,11 @@ TEST_F(ScreenManagerIPhoneTest, TheRenderedSizeBecomesTheScreenAndTheRenderWindo
     CleanupRenderManager();
 }
 
-TEST(ScreenManagerIPhone, EngineStartMakesItTheEnginesScreenManager)
+TEST(ScreenManagerIPhone, OnceInstalledItIsTheScreenManagerEngineStartMakes)
 {
-    InitializeScreenManagerIPhone();
-    EXPECT_NE(dynamic_cast<ScreenManagerIPhone*>(TryGetScreenManager()), nullptr);
-    ReleaseScreenManager();
-    EXPECT_EQ(TryGetScreenManager(), nullptr);
+    InstallScreenManagerIPhone();
+    CreateScreenManager();
+    EXPECT_NE(dynamic_cast<ScreenManagerIPhone*>(GetScreenManager()), nullptr);
+    DestroyScreenManager();
+    EXPECT_EQ(GetScreenManager(), nullptr);
 }

@@ -195,7 +195,7 @@ TEST(ShellEntryPointsDeathTest, ShutdownStopsTheEngineAndTheManagedRuntime)
             RunPlayerFrame();
             ShutdownPlayer();
             CHILD_CHECK(!IsScriptingRuntimeRunning());
-            CHILD_CHECK(TryGetScreenManager() == nullptr);
+            CHILD_CHECK(GetScreenManager() == nullptr);
             CHILD_CHECK(GetGfxDevice() == nullptr);
             std::exit(0);
         },
@@ -261,18 +261,18 @@ namespace
         CHILD_CHECK(!IsContextApiAllowed(4));
     }
 
-    ScreenManager& screen = GetScreenManager();
+    ScreenManager& screen = *GetScreenManager();
     const int32_t orientations[] = {1, 2, 4, 3, 5};
     for (int32_t setting = 0; setting < 5; ++setting)
     {
         settings.defaultScreenOrientation = setting;
-        ApplyPlayerScreenSettings(settings, screen);
+        ApplyPlayerScreenSettings(screen);
         CHILD_CHECK(screen.GetRequestedOrientation() == orientations[setting]);
     }
     // Any other value requests nothing.
     screen.RequestOrientation(2);
     settings.defaultScreenOrientation = 5;
-    ApplyPlayerScreenSettings(settings, screen);
+    ApplyPlayerScreenSettings(screen);
     CHILD_CHECK(screen.GetRequestedOrientation() == 2);
 
     // Each autorotation permission alone gives its own bit.
@@ -285,7 +285,7 @@ namespace
     {
         for (bool PlayerSettings::*permission : permissions)
             settings.*permission = permission == permissions[i];
-        ApplyPlayerScreenSettings(settings, screen);
+        ApplyPlayerScreenSettings(screen);
         for (int j = 0; j < 4; ++j)
             CHILD_CHECK(IsOrientationAllowed(bits[j]) == (i == j));
     }

@@ -27,11 +27,13 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Loading/PreloadOperations.h"
+#include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
@@ -232,6 +234,18 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             state.setMaximumLODLevel(2);
             CHILD_CHECK(GetLODGroupManager()->GetLODBias() == 1.5f);
             CHILD_CHECK(GetLODGroupManager()->GetMaximumLODLevel() == 2);
+            // The quality settings request the screen's resolution again: what is pending, the
+            // current values where nothing is.
+            ScreenManager& screen = *GetScreenManager();
+            SetRenderedSize(640, 960);
+            state.reapplyScreenResolution();
+            const ScreenManager::PendingRequest& request = screen.GetPendingRequest();
+            CHILD_CHECK(request.width == 640 && request.height == 960);
+            CHILD_CHECK(request.fullScreen == 0 && request.refreshRate == 60);
+            screen.RequestResolution(-1, 480, true, 30);
+            state.reapplyScreenResolution();
+            CHILD_CHECK(request.width == 640 && request.height == 480);
+            CHILD_CHECK(request.fullScreen == 1 && request.refreshRate == 30);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
@@ -246,11 +260,11 @@ TEST(PlayerStartupDeathTest, PausingTwiceTellsTheGameOnceAndResumingTakesOneFixe
             time.SetTimeScale(0.5f);
             for (int frame = 0; frame < 3; ++frame)
                 CHILD_CHECK(PlayerLoop());
-            GetScreenManager().SetLockCursor(true);
+            GetScreenManager()->SetLockCursor(true);
             SetPlayerPause(kPlayerPaused);
             // A paused player's cursor counts as outside and may not stay locked.
-            CHILD_CHECK(!GetScreenManager().GetCursorInsideScreen());
-            CHILD_CHECK(!GetScreenManager().GetLockCursor());
+            CHILD_CHECK(!GetScreenManager()->GetCursorInsideWindow());
+            CHILD_CHECK(!GetScreenManager()->GetLockCursor());
             SetPlayerPause(kPlayerPaused);
             SetPlayerPause(kPlayerRunning);
             CHILD_CHECK((g_Heard == Strings{"pause 1", "pause 0"}));
@@ -325,7 +339,7 @@ TEST(PlayerStartupDeathTest, CleanupDestroysEveryObjectAndClearsTheManagers)
                 CHILD_CHECK(GetManagerPtrFromContext(index) == nullptr);
             CHILD_CHECK(GetPersistentManagerPtr() == nullptr);
             CHILD_CHECK(!IsScriptingRuntimeRunning());
-            CHILD_CHECK(TryGetScreenManager() == nullptr);
+            CHILD_CHECK(GetScreenManager() == nullptr);
             CHILD_CHECK(GetRenderTexturePool() == nullptr);
             CHILD_CHECK(GetIMGUIManager() == nullptr);
             RuntimeCleanup();
@@ -334,6 +348,36 @@ TEST(PlayerStartupDeathTest, CleanupDestroysEveryObjectAndClearsTheManagers)
         },
         testing::ExitedWithCode(0), "");
 }
+TEST(PlayerStartupDeathTest, AReleasedTemporaryTextureGoesAfterSixteenFramesOrWithTheUnusedAssets)
+{
+    EXPECT_EXIT(
+        {
+            StartGame();
+            RenderTexturePool& pool = *GetRenderTexturePool();
+            RenderTexture* texture = pool.GetTemporary(16, 16, 0, 0, 0, 0, 1);
+            CHILD_CHECK(texture != nullptr);
+            const int32_t id = texture->GetInstanceID();
+            pool.ReleaseTemporary(texture);
+            for (int frame = 0; frame < 15; ++frame)
+                CHILD_CHECK(PlayerLoop());
+            CHILD_CHECK(FindObjectInInstanceIDMap(id) != nullptr);
+            CHILD_CHECK(PlayerLoop());
+            CHILD_CHECK(FindObjectInInstanceIDMap(id) == nullptr);
+
+            // Collecting the unused assets destroys the free ones; the pool's others are roots.
+            RenderTexture* free = pool.GetTemporary(16, 16, 0, 0, 0, 0, 1);
+            RenderTexture* kept = pool.GetTemporary(16, 16, 0, 0, 0, 0, 1);
+            const int32_t freeID = free->GetInstanceID();
+            pool.ReleaseTemporary(free);
+            CollectUnusedAssets(false);
+            CHILD_CHECK(FindObjectInInstanceIDMap(freeID) == nullptr);
+            CHILD_CHECK(FindObjectInInstanceIDMap(kept->GetInstanceID()) == kept);
+            CHILD_CHECK(PlayerCleanup(true, true));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(PlayerStartupDeathTest, AScriptBehaviourOfTheFirstLevelRunsAndTheRuntimeStopsAfterTheEngine)
 {
     EXPECT_EXIT(
@@ -413,17 +457,17 @@ TEST(PlayerStartupDeathTest, TheDefaultFrameServicesReachTheirSubsystems)
             // The screen applies a requested change once; the cursor is inside it or not. The
             // device's screen manager takes its size from the shell's report.
             InputManager& input = GetInputManager();
-            ScreenManager& screen = GetScreenManager();
-            screen.RequestResolution(320, 240, !screen.IsFullScreen(), 60);
+            ScreenManager& screen = *GetScreenManager();
+            screen.RequestResolution(320, 240, !screen.IsFullscreen(), 60);
             CHILD_CHECK(services.applyRequestedResolution());
             CHILD_CHECK(!services.applyRequestedResolution());
             SetRenderedSize(320, 240);
             input.SetMousePosition(Vector2f(-1.0f, 5.0f));
             services.updateCursorInsideScreen();
-            CHILD_CHECK(!screen.GetCursorInsideScreen());
+            CHILD_CHECK(!screen.GetCursorInsideWindow());
             input.SetMousePosition(Vector2f(5.0f, 5.0f));
             services.updateCursorInsideScreen();
-            CHILD_CHECK(screen.GetCursorInsideScreen());
+            CHILD_CHECK(screen.GetCursorInsideWindow());
 
             // Input.
             input.SetTextFieldInput(true);
