@@ -21,8 +21,6 @@ struct ExternalRenderSurfaceGLES final : RenderSurfaceBase
     uint32_t renderbuffer = 0;
     // The framebuffer the surface is attached to (BindExternalRenderSurfacesGLES).
     uint32_t framebuffer = 0;
-    int32_t width = 0;
-    int32_t height = 0;
     int32_t samples = 0;
     int32_t dimension = 0;
     // 32-bit colour or 24-bit depth.

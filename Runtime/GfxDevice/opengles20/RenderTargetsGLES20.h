@@ -33,8 +33,6 @@ struct RenderSurfaceGLES20 : RenderSurfaceBase
 {
     // 0: no texture; the storage is a renderbuffer or the platform's framebuffer.
     TextureID textureID = 0;
-    int32_t width = 0;
-    int32_t height = 0;
     // The requested count limited to the driver's; multisampled above 1.
     int32_t samples = 1;
     uint32_t createFlags = 0;

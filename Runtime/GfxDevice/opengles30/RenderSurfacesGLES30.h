@@ -13,8 +13,6 @@
 struct RenderSurfaceGLES30 : RenderSurfaceBase
 {
     TextureID textureID = 0;
-    int32_t width = 0;
-    int32_t height = 0;
     int32_t samples = 1;
     // Render-texture format of a colour surface, depth format of a depth surface.
     int32_t format = 0;
