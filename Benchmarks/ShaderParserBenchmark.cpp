@@ -3,17 +3,24 @@
 // least 200 MB/s), beside BM_Memchr, a memchr over the same bytes for a byte they lack.
 // BM_ParseShader/large: a whole parse of a 200 KB shader of 50 passes and 400 sub-programs
 // (goal at most 5 ms), beside BM_ScanShader/large, the scan of the same text alone.
+// BM_LoadShaders: parse and build into runtime shaders, on the null device, of 20 fixture
+// shaders of 2 passes and 16 sub-programs each (goal at most 10 ms), beside
+// BM_ParseShader/fixtures, the parse of the same texts alone, so that the building share shows.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Memory/StackAllocator.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/Assets/Parser/ParserGlobals.h"
 #include "Runtime/Graphics/Shaders/Assets/Parser/ShaderGrammar.h"
 #include "Runtime/Graphics/Shaders/Assets/Parser/ShaderParser.h"
 #include "Runtime/Graphics/Shaders/Assets/Parser/ShaderScanner.h"
+#include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderBuilder.h"
 #include "Runtime/Graphics/Shaders/ParseErrors.h"
 
 namespace
@@ -21,6 +28,8 @@ namespace
 constexpr int kLargePasses = 50;
 constexpr int kSubProgramsPerPass = 8;
 constexpr size_t kScanTextSize = 1024 * 1024;
+constexpr int kFixtureShaders = 20;
+constexpr int kFixturePasses = 2;
 
 // A sub-program as compiled shaders write them: keywords, bindings, parameters and a GLSL
 // text, some 500 bytes in all.
@@ -55,23 +64,46 @@ void AppendPass(std::string& text, int pass)
     text += "      }\n      SetTexture [_MainTex] { Combine texture * primary Double, texture }\n    }\n";
 }
 
-std::string MakeShader(int passes)
+std::string MakeShader(const std::string& name, int passes, const char* fallback)
 {
     std::string text =
-        "Shader \"Benchmark/Large\" {\n  Properties {\n"
+        "Shader \"" + name +
+        "\" {\n  Properties {\n"
         "    _MainTex (\"Base\", 2D) = \"white\" { }\n    _Color (\"Tint\", Color) = (1, 1, 1, 1)\n"
         "    _Cutoff (\"Cutoff\", Range (0, 1)) = 0.5\n  }\n  SubShader {\n"
         "    Tags { \"Queue\" = \"Transparent\" \"RenderType\" = \"Transparent\" } LOD 200\n";
     for (int pass = 0; pass < passes; ++pass)
         AppendPass(text, pass);
-    text += "  }\n  Fallback \"Diffuse\"\n}\n";
+    text += std::string("  }\n  ") + fallback + "\n}\n";
     return text;
 }
 
 const std::string& LargeShader()
 {
-    static const std::string text = MakeShader(kLargePasses);
+    static const std::string text = MakeShader("Benchmark/Large", kLargePasses, "Fallback \"Diffuse\"");
     return text;
+}
+
+// Shaders of a game's usual size. Without a fallback: no shader is looked up by name.
+const std::vector<std::string>& FixtureShaders()
+{
+    static const std::vector<std::string> texts = []
+    {
+        std::vector<std::string> made;
+        for (int i = 0; i < kFixtureShaders; ++i)
+            made.push_back(
+                MakeShader("Benchmark/Fixture" + std::to_string(i), kFixturePasses, "Fallback Off"));
+        return made;
+    }();
+    return texts;
+}
+
+size_t TotalSize(const std::vector<std::string>& texts)
+{
+    size_t bytes = 0;
+    for (const std::string& text : texts)
+        bytes += text.size();
+    return bytes;
 }
 
 // Passes repeated up to 1 MB (a token stream, not a parseable shader).
@@ -160,4 +192,60 @@ void BM_ParseShader(benchmark::State& state)
     state.counters["passes"] = static_cast<double>(passes);
 }
 BENCHMARK(BM_ParseShader)->Name("BM_ParseShader/large")->Unit(benchmark::kMillisecond);
+
+void BM_ParseFixtureShaders(benchmark::State& state)
+{
+    const std::vector<std::string>& texts = FixtureShaders();
+    for (auto _ : state)
+    {
+        for (const std::string& text : texts)
+        {
+            ParseErrors errors;
+            ShaderKit::ParserShaderPtr shader =
+                ShaderKit::ParseShaderText(text.data(), text.size(), 8, errors);
+            if (shader == nullptr || errors.HasErrors())
+            {
+                state.SkipWithError("a fixture shader did not parse");
+                return;
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TotalSize(texts)));
+    state.counters["shaders"] = kFixtureShaders;
+}
+BENCHMARK(BM_ParseFixtureShaders)->Name("BM_ParseShader/fixtures")->Unit(benchmark::kMillisecond);
+
+void BM_LoadShaders(benchmark::State& state)
+{
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    const std::vector<std::string>& texts = FixtureShaders();
+    Shader::Dependencies dependencies(kMemShader);
+    size_t passes = 0;
+    for (auto _ : state)
+    {
+        passes = 0;
+        for (const std::string& text : texts)
+        {
+            ParseErrors errors;
+            ShaderKit::ParserShaderPtr parsed;
+            ShaderKit::RuntimeShader* shader =
+                ShaderKit::ParseShader(text.data(), text.size(), dependencies, false, parsed, errors,
+                                       kGfxRendererOpenGLES20, nullptr);
+            if (shader == nullptr)
+            {
+                state.SkipWithError("a fixture shader did not build");
+                SetGfxDevice(nullptr);
+                return;
+            }
+            passes += shader->GetSubShader(0).GetUsablePassCount();
+            VEXEL_DELETE(shader, kMemShader);
+        }
+    }
+    SetGfxDevice(nullptr);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TotalSize(texts)));
+    state.counters["shaders"] = kFixtureShaders;
+    state.counters["passes"] = static_cast<double>(passes);
+}
+BENCHMARK(BM_LoadShaders)->Unit(benchmark::kMillisecond);
 } // namespace

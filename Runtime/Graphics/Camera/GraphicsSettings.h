@@ -8,16 +8,9 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
+#include "Runtime/Graphics/Shaders/ShaderReferenceName.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
-
-class Shader;
-
-// The shader class names itself here until it exists.
-template <> struct PPtrClassName<Shader>
-{
-    static const char* Get() { return "Shader"; }
-};
 
 class GraphicsSettings : public GlobalGameManager
 {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Graphics/Shaders/ShaderReferenceName.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PPtr.h"

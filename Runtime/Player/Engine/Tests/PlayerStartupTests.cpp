@@ -26,6 +26,7 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
@@ -246,6 +247,28 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             state.reapplyScreenResolution();
             CHILD_CHECK(request.width == 640 && request.height == 480);
             CHILD_CHECK(request.fullScreen == 1 && request.refreshRate == 30);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartupDeathTest, TheErrorShaderComesFromTheBuiltinResourcesFile)
+{
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            StartGame();
+            // Graphics start loaded the shader of the reserved row from the application's
+            // Data folder and made its form the one that stands in for failed shaders.
+            Shader* error = Shader::GetDefault();
+            CHILD_CHECK(error != nullptr);
+            CHILD_CHECK(error->GetInstanceID() == GetBuiltinResourceTable().GetResourceInstanceID(
+                                                      ClassID::Shader, "Internal-ErrorShader.shader"));
+            CHILD_CHECK(error->IsPersistent());
+            CHILD_CHECK(std::string(error->GetName()) == "Hidden/InternalErrorShader");
+            CHILD_CHECK(error->GetParsedForm() != nullptr);
+            CHILD_CHECK(Shader::GetErrorForm() == error->GetParsedForm());
+            CHILD_CHECK(CountOf(ConsoleTexts(log), "WARNING: Shader ") == 0);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");
