@@ -80,7 +80,7 @@ protected:
         const int32_t value = 0;
         writer.AddObjectBytes(6, ClassID::Texture2D, &value, sizeof(value));
         ExternalFileRef external;
-        external.path = "library/unity default resources";
+        external.path = "library/vexel default resources";
         external.type = 3;
         external.guid[0] = 0x11;
         external.guid[3] = 0x44;
@@ -129,7 +129,7 @@ TEST_F(SerializedFileTest, Version9OpensFromMemory)
     EXPECT_FALSE(file.IsAvailable(5));
     EXPECT_EQ(6, file.GetHighestPathID());
     ASSERT_EQ(1u, file.GetExternals().size());
-    EXPECT_EQ("library/unity default resources", file.GetExternals()[0].path);
+    EXPECT_EQ("library/vexel default resources", file.GetExternals()[0].path);
     EXPECT_EQ(3, file.GetExternals()[0].type);
     EXPECT_EQ(0x11u, file.GetExternals()[0].guid[0]);
     EXPECT_EQ(0x44u, file.GetExternals()[0].guid[3]);
