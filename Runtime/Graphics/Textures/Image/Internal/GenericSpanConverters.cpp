@@ -48,10 +48,10 @@ constexpr std::array<SpanConverter, 16> MakeGenericTable(std::index_sequence<I..
                                PointSampled>...};
 }
 
-constexpr auto kIndices = std::make_index_sequence<16>();
+constexpr auto kGenericIndices = std::make_index_sequence<16>();
 constexpr std::array<SpanConverter, 16> kGeneric[2][2] = {
-    {MakeGenericTable<false, false>(kIndices), MakeGenericTable<false, true>(kIndices)},
-    {MakeGenericTable<true, false>(kIndices), MakeGenericTable<true, true>(kIndices)},
+    {MakeGenericTable<false, false>(kGenericIndices), MakeGenericTable<false, true>(kGenericIndices)},
+    {MakeGenericTable<true, false>(kGenericIndices), MakeGenericTable<true, true>(kGenericIndices)},
 };
 } // namespace
 

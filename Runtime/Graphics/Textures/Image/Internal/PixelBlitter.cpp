@@ -4,7 +4,7 @@
 
 namespace
 {
-int Top(uint32_t mask)
+int HighestMaskBit(uint32_t mask)
 {
     return MaskBitRange(mask).highest;
 }
@@ -24,7 +24,8 @@ ChannelShift AlignChannel(uint32_t sourceMask, int sourceTop, uint32_t destinati
 
 ChannelShift AlignChannel(uint32_t sourceMask, uint32_t destinationMask)
 {
-    return AlignChannel(sourceMask, Top(sourceMask), destinationMask, Top(destinationMask));
+    return AlignChannel(sourceMask, HighestMaskBit(sourceMask), destinationMask,
+                        HighestMaskBit(destinationMask));
 }
 
 // Conversion (modes 2 and 3). An intensity source feeds its intensity to all three colour
@@ -38,10 +39,10 @@ void SetConversionChannels(PixelBlitter& b)
     const uint32_t blue = s.blueMask;
     if (d.IsIntensity())
     {
-        b.red = AlignChannel(red, Top(red), 0xFF, 7);
-        b.green = AlignChannel(green, Top(green), 0xFF, 7);
-        b.blue = AlignChannel(blue, Top(blue), 0xFF, 7);
-        b.intensity = AlignChannel(0xFF, 7, d.blueMask, Top(d.blueMask));
+        b.red = AlignChannel(red, HighestMaskBit(red), 0xFF, 7);
+        b.green = AlignChannel(green, HighestMaskBit(green), 0xFF, 7);
+        b.blue = AlignChannel(blue, HighestMaskBit(blue), 0xFF, 7);
+        b.intensity = AlignChannel(0xFF, 7, d.blueMask, HighestMaskBit(d.blueMask));
         b.intensity.mask = d.blueMask;
     }
     else
@@ -60,7 +61,7 @@ ChannelShift WindowChannel(uint32_t mask)
     ChannelShift c;
     if (mask == 0)
         return c;
-    const int top = Top(mask);
+    const int top = HighestMaskBit(mask);
     c.right = top > 7 ? static_cast<uint32_t>(top - 7) : 0;
     c.left = top > 7 ? 0 : static_cast<uint32_t>(7 - top);
     c.mask = mask;
