@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/FloatConversion.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -91,6 +93,62 @@ void WriteRows(uint8_t* pixels, int imageWidth, int x, int y, int width, int hei
     }
 }
 
+// The 4-byte layouts, four channels at a time: the bytes widened to integers, reordered to
+// r, g, b, a by kOrder (a _mm_shuffle_epi32 selector) and divided by 255, exactly as the
+// scalar byte / 255.
+static_assert(sizeof(ColorRGBAf) == 4 * sizeof(float), "a colour is its four channels, r first");
+
+template <int kOrder>
+void ReadFourByteRows(const uint8_t* pixels, int imageWidth, int x, int y, int width, int height,
+                      ColorRGBAf* colors)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 divisor = _mm_set1_ps(255.0f);
+    const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(imageWidth) * 4;
+    for (int row = 0; row < height; ++row)
+    {
+        const uint8_t* source = pixels + (y + row) * rowBytes + static_cast<ptrdiff_t>(x) * 4;
+        float* destination = reinterpret_cast<float*>(colors + static_cast<ptrdiff_t>(row) * width);
+        for (int column = 0; column < width; ++column)
+        {
+            int32_t bytes;
+            std::memcpy(&bytes, source + static_cast<ptrdiff_t>(column) * 4, 4);
+            const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+            _mm_storeu_ps(destination + static_cast<ptrdiff_t>(column) * 4,
+                          _mm_div_ps(_mm_cvtepi32_ps(_mm_shuffle_epi32(wide, kOrder)), divisor));
+        }
+    }
+}
+
+// The 4-byte writes, four channels at a time: reordered from r, g, b, a by kOrder (a
+// _mm_shuffle_ps selector), clamped to 0..1 (NaN to 0: the maximum answers its second
+// operand), times 255 plus one half, truncated; the scalar quantisation exactly.
+template <int kOrder>
+void WriteFourByteRows(uint8_t* pixels, int imageWidth, int x, int y, int width, int height,
+                       const ColorRGBAf* colors)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const ptrdiff_t rowBytes = static_cast<ptrdiff_t>(imageWidth) * 4;
+    for (int row = 0; row < height; ++row)
+    {
+        uint8_t* destination = pixels + (y + row) * rowBytes + static_cast<ptrdiff_t>(x) * 4;
+        const float* source = reinterpret_cast<const float*>(colors + static_cast<ptrdiff_t>(row) * width);
+        for (int column = 0; column < width; ++column)
+        {
+            __m128 v = _mm_loadu_ps(source + static_cast<ptrdiff_t>(column) * 4);
+            v = _mm_shuffle_ps(v, v, kOrder);
+            v = _mm_min_ps(_mm_max_ps(v, zero), one);
+            const __m128i q = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(v, scale), half));
+            const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(q, q), q);
+            const int32_t bytes = _mm_cvtsi128_si32(packed);
+            std::memcpy(destination + static_cast<ptrdiff_t>(column) * 4, &bytes, 4);
+        }
+    }
+}
+
 uint8_t Quantize(float value)
 {
     return static_cast<uint8_t>(QuantizeUnitFloat(value, 255.0f));
@@ -139,22 +197,13 @@ bool GetImagePixels(const uint8_t* pixels, int imageWidth, int imageHeight, Text
                     });
         return true;
     case kTexFormatRGBA32:
-        ReadRows<4>(pixels, imageWidth, x, y, width, height, colors,
-                    [](const uint8_t* p, ColorRGBAf& c) {
-                        c = {Unit(p[0]), Unit(p[1]), Unit(p[2]), Unit(p[3])};
-                    });
+        ReadFourByteRows<_MM_SHUFFLE(3, 2, 1, 0)>(pixels, imageWidth, x, y, width, height, colors);
         return true;
     case kTexFormatARGB32:
-        ReadRows<4>(pixels, imageWidth, x, y, width, height, colors,
-                    [](const uint8_t* p, ColorRGBAf& c) {
-                        c = {Unit(p[1]), Unit(p[2]), Unit(p[3]), Unit(p[0])};
-                    });
+        ReadFourByteRows<_MM_SHUFFLE(0, 3, 2, 1)>(pixels, imageWidth, x, y, width, height, colors);
         return true;
     case kTexFormatBGRA32:
-        ReadRows<4>(pixels, imageWidth, x, y, width, height, colors,
-                    [](const uint8_t* p, ColorRGBAf& c) {
-                        c = {Unit(p[2]), Unit(p[1]), Unit(p[0]), Unit(p[3])};
-                    });
+        ReadFourByteRows<_MM_SHUFFLE(3, 0, 1, 2)>(pixels, imageWidth, x, y, width, height, colors);
         return true;
     case kTexFormatRGB565:
         // Each channel widened by repeating its top bits, as a single-pixel read does.
@@ -215,18 +264,10 @@ bool SetImagePixels(uint8_t* pixels, int imageWidth, int imageHeight, TextureFor
                      { p[0] = Quantize(c.r), p[1] = Quantize(c.g), p[2] = Quantize(c.b); });
         return true;
     case kTexFormatRGBA32:
-        WriteRows<4>(pixels, imageWidth, x, y, width, height, colors,
-                     [](const ColorRGBAf& c, uint8_t* p) {
-                         p[0] = Quantize(c.r), p[1] = Quantize(c.g), p[2] = Quantize(c.b),
-                         p[3] = Quantize(c.a);
-                     });
+        WriteFourByteRows<_MM_SHUFFLE(3, 2, 1, 0)>(pixels, imageWidth, x, y, width, height, colors);
         return true;
     case kTexFormatARGB32:
-        WriteRows<4>(pixels, imageWidth, x, y, width, height, colors,
-                     [](const ColorRGBAf& c, uint8_t* p) {
-                         p[0] = Quantize(c.a), p[1] = Quantize(c.r), p[2] = Quantize(c.g),
-                         p[3] = Quantize(c.b);
-                     });
+        WriteFourByteRows<_MM_SHUFFLE(2, 1, 0, 3)>(pixels, imageWidth, x, y, width, height, colors);
         return true;
     case kTexFormatRGB565:
         WriteRows<2>(pixels, imageWidth, x, y, width, height, colors,

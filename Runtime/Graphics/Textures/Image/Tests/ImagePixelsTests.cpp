@@ -156,7 +156,7 @@ TEST(ImagePixels, ARefusedWriteWritesNothing)
 TEST(ImagePixels, WritesQuantiseEachLayoutsChannelsIntoTheRectangleOnly)
 {
     // Clamped, NaN to 0, times the channel's largest value plus one half, truncated.
-    const ColorRGBAf color{2.0f, 0.5f, -1.0f, 0.2f};
+    const ColorRGBAf color{2.0f, 0.5f, std::nanf(""), 0.2f};
     struct Case
     {
         TextureFormat format;
