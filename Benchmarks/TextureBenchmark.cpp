@@ -4,7 +4,10 @@
 // for with glFinish (the driver may copy the bytes after the call returns). The goal is
 // at most 1.1 times the peer's time. And the main thread's share of the loading thread's
 // pending queue: UploadPendingTextures of 50 small textures, with the loading thread's 1 ms
-// sleeps per queued texture reported beside it.
+// sleeps per queued texture reported beside it. And the pixel access of a 1024 x 1024 RGBA32
+// texture: GetPixels (goal 300 Mpixel/s or more) and SetPixels (200 or more) of the whole
+// level, GetPixels32 beside a memcpy of the same bytes (at least 0.8 times its speed), and
+// SetPixels32 plus Apply beside the copy plus one bare glTexImage2D (at most 1.1 times).
 
 #include <benchmark/benchmark.h>
 
@@ -178,4 +181,129 @@ void BM_UploadPendingTextures(benchmark::State& state)
 }
 // A fixed count: the untimed queueing takes 50 ms or more per iteration.
 BENCHMARK(BM_UploadPendingTextures)->Unit(benchmark::kMicrosecond)->Iterations(40);
+Texture2D* NewPixelTexture(int size = kSize)
+{
+    Texture2D* texture = NewTexture();
+    texture->InitTexture(size, size, kTexFormatRGBA32, 0, 1);
+    return texture;
+}
+
+constexpr int64_t kPixels = int64_t{kSize} * kSize;
+
+void BM_Texture2DGetPixels(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    const int size = int(state.range(0));
+    Texture2D* texture = NewPixelTexture(size);
+    std::vector<ColorRGBAf> colors(size_t(size) * size);
+    for (auto _ : state)
+    {
+        texture->GetPixels(0, 0, size, size, 0, colors.data(), 0);
+        benchmark::ClobberMemory();
+    }
+    DeleteObject(texture);
+    state.SetItemsProcessed(int64_t(state.iterations()) * size * size);
+}
+// 256 x 256 stays in the caches; 1024 x 1024 (16 MB of colours) goes to memory.
+BENCHMARK(BM_Texture2DGetPixels)->Arg(256)->Arg(kSize)->Unit(benchmark::kMicrosecond);
+
+void BM_Texture2DSetPixels(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    const int size = int(state.range(0));
+    Texture2D* texture = NewPixelTexture(size);
+    std::vector<ColorRGBAf> colors(size_t(size) * size, ColorRGBAf{0.25f, 0.5f, 0.75f, 1.0f});
+    for (auto _ : state)
+    {
+        texture->SetPixels(0, 0, size, size, size * size, colors.data(), 0, 0);
+        benchmark::ClobberMemory();
+    }
+    DeleteObject(texture);
+    state.SetItemsProcessed(int64_t(state.iterations()) * size * size);
+}
+BENCHMARK(BM_Texture2DSetPixels)->Arg(256)->Arg(kSize)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyOfTheLevel(benchmark::State& state)
+{
+    std::vector<uint8_t> source(size_t(kPixels) * 4, 0xCD);
+    std::vector<uint8_t> destination(source.size());
+    for (auto _ : state)
+    {
+        std::memcpy(destination.data(), source.data(), source.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kPixels * 4);
+}
+BENCHMARK(BM_MemcpyOfTheLevel)->Unit(benchmark::kMillisecond);
+
+void BM_Texture2DGetPixels32(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    Texture2D* texture = NewPixelTexture();
+    std::vector<ColorRGBA32> colors(kPixels);
+    for (auto _ : state)
+    {
+        texture->GetPixels32(0, colors.data(), int32_t(kPixels));
+        benchmark::ClobberMemory();
+    }
+    DeleteObject(texture);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kPixels * 4);
+}
+BENCHMARK(BM_Texture2DGetPixels32)->Unit(benchmark::kMillisecond);
+
+// The peer of SetPixels32 + Apply: the colours copied into the image, then one upload.
+void BM_CopyAndBareTexImage2D(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    std::vector<uint8_t> colors(size_t(kPixels) * 4, 0x40);
+    std::vector<uint8_t> image(colors.size());
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    for (auto _ : state)
+    {
+        std::memcpy(image.data(), colors.data(), colors.size());
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+        glFinish();
+    }
+    glDeleteTextures(1, &name);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kPixels * 4);
+}
+BENCHMARK(BM_CopyAndBareTexImage2D)->Unit(benchmark::kMillisecond);
+
+void BM_Texture2DSetPixels32AndApply(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    Texture2D* texture = NewPixelTexture();
+    std::vector<ColorRGBA32> colors(kPixels, ColorRGBA32{0x40404040u});
+    for (auto _ : state)
+    {
+        texture->SetPixels32(0, colors.data(), int32_t(kPixels));
+        texture->Apply(false, false);
+        glFinish();
+    }
+    DeleteObject(texture);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kPixels * 4);
+}
+BENCHMARK(BM_Texture2DSetPixels32AndApply)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Camera/LODGroup.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
+#include "Runtime/Graphics/Textures/TextureReadbackHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 namespace
@@ -33,6 +34,17 @@ void RemoveImageFilter(Component& camera, Component& owner, ImageFilterRenderFun
 constexpr ScriptRenderHooks kScriptRenderHooks{.addOnRenderObject = &AddOnRenderObject,
                                                .addImageFilter = &AddImageFilter,
                                                .removeImageFilter = &RemoveImageFilter};
+
+bool ReadRenderWindowRect(Rectf& rect)
+{
+    const RenderManager* manager = GetRenderManager();
+    if (manager == nullptr)
+        return false;
+    rect = manager->GetWindowRect();
+    return true;
+}
+
+constexpr TextureReadbackHooks kTextureReadbackHooks{.getWindowRect = &ReadRenderWindowRect};
 } // namespace
 
 void InstallGraphicsClasses()
@@ -50,4 +62,5 @@ void InstallGraphicsClasses()
     InstallClassImplementation(ClassID::LODGroup, lodGroup);
     InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
+    HookSlot<TextureReadbackHooks>::Install(kTextureReadbackHooks);
 }

@@ -232,24 +232,37 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
     return true;
 }
 
-bool Texture2D::GetImageReference(ImageReference* image, int32_t imageIndex, int32_t mipLevel) const
+bool Texture2D::GetLevelPixels(int32_t imageIndex, int32_t mipLevel, uint8_t*& pixels, int32_t& width,
+                               int32_t& height) const
 {
-    if (m_ImageData == nullptr || IsCompressedTextureFormat(m_TextureFormat))
-        return false;
-    if (imageIndex < 0 || imageIndex >= m_ImageCount || mipLevel < 0 ||
+    if (m_ImageData == nullptr || imageIndex < 0 || imageIndex >= m_ImageCount || mipLevel < 0 ||
         mipLevel >= std::max(CountDataMipmaps(), CountMipmaps()))
         return false;
-    const int32_t width = std::max(1, m_Width >> mipLevel);
-    const int32_t height = std::max(1, m_Height >> mipLevel);
+    width = std::max(1, m_Width >> mipLevel);
+    height = std::max(1, m_Height >> mipLevel);
     const size_t offset =
         static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
         static_cast<size_t>(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel));
-    const size_t slack = static_cast<size_t>(GetBytesPerPixel(m_TextureFormat));
+    const size_t slack = IsCompressedTextureFormat(m_TextureFormat)
+                             ? 0
+                             : static_cast<size_t>(GetBytesPerPixel(m_TextureFormat));
     if (offset + static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat)) >
         m_ImageDataBytes + slack)
         return false;
+    pixels = m_ImageData + offset;
+    return true;
+}
+
+bool Texture2D::GetImageReference(ImageReference* image, int32_t imageIndex, int32_t mipLevel) const
+{
+    uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (IsCompressedTextureFormat(m_TextureFormat) ||
+        !GetLevelPixels(imageIndex, mipLevel, pixels, width, height))
+        return false;
     *image = ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat),
-                            m_TextureFormat, m_ImageData + offset);
+                            m_TextureFormat, pixels);
     return true;
 }
 

@@ -113,6 +113,33 @@ public:
     // after an error for a compressed format, a texture without pixels or a failed encode.
     bool EncodeToPNG(dynamic_array<uint8_t>& buffer) const;
     bool EncodeToJPG(dynamic_array<uint8_t>& buffer, int quality) const;
+    // Pixel access on the CPU copy (Texture2DPixels.cpp). Each logs its refusal (no data,
+    // an image index or level outside the texture, an unusable format) and changes nothing;
+    // reads then answer (1, 1, 1, 1) or false. Coordinates of single pixels and samples
+    // follow the wrap mode; rectangles must lie inside the level. Nothing is uploaded.
+    //
+    // True when the pixels are on the CPU; else logs why not (no data, or not readable).
+    bool CheckPixelAccess() const;
+    void SetPixel(int32_t image, int32_t x, int32_t y, const ColorRGBAf& color);
+    ColorRGBAf GetPixel(int32_t image, int32_t x, int32_t y) const;
+    ColorRGBAf GetPixelBilinear(int32_t image, float u, float v) const;
+    void SetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t arraySize,
+                   const ColorRGBAf* colors, int32_t mipLevel, int32_t image);
+    bool GetPixels(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mipLevel, ColorRGBAf* colors,
+                   int32_t image) const;
+    // A whole level of image 0 as RGBA32; compressed levels decoded at no less than the
+    // format's minimum decode size (GetPixels32Size). Refused, after an error, for a level
+    // outside the data and an array shorter than the level.
+    bool GetPixels32(int32_t mipLevel, ColorRGBA32* colors32, int32_t arraySize) const;
+    // The colours GetPixels32 gives for the level: its size, or the minimum decode size.
+    bool GetPixels32Size(int32_t mipLevel, int32_t& width, int32_t& height) const;
+    // Only when the array holds exactly the level's pixels; silent otherwise.
+    void SetPixels32(int32_t mipLevel, const ColorRGBA32* colors32, int32_t arraySize);
+    // Copies a rectangle of the current render target into level 0 of an ARGB32 or RGB24
+    // image at (destX, destY), clipped to the texture; the back buffer's rectangle is moved by
+    // the window's origin (TextureReadbackHooks.h).
+    void ReadPixels(int32_t image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
+                    int32_t destY, bool flipped, bool recalculateMipMaps);
 
     uint8_t* GetRawImageData() const { return m_ImageData; }
     int32_t GetImageDataSize() const { return m_CompleteImageSize; }
@@ -161,6 +188,12 @@ protected:
 
 private:
     struct UploadImages;
+    // The pixels of a level of an image in any format, with the level's size; false for an
+    // image or level outside the data.
+    bool GetLevelPixels(int32_t imageIndex, int32_t mipLevel, uint8_t*& pixels, int32_t& width,
+                        int32_t& height) const;
+    // The undefined-image message of an operation, false, for an index outside the images.
+    bool CheckImageIndex(int32_t image, const char* operation) const;
     // The bytes of one image with its chain, in 64 bits.
     static int64_t CalculateImageBytes64(int32_t width, int32_t height, TextureFormat format, bool mipMaps);
     // Transfer helpers (Texture2DTransfer.cpp).

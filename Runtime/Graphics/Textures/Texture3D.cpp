@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Image/ImageOperations.h"
-#include "Runtime/Graphics/Textures/Image/ImagePixelRectangles.h"
+#include "Runtime/Graphics/Textures/Image/ImagePixels.h"
 
 namespace
 {

@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Graphics/Shaders/TexEnv.h"
+#include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 
 class Texture3D : public Texture

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Graphics/Textures/Image/ImagePixelRectangles.h"
+#include "Runtime/Graphics/Textures/Image/ImagePixels.h"
 
 namespace
 {
 using Strings = std::vector<std::string>;
 
-struct RectangleCase
+struct RefusedRectangle
 {
     TextureFormat format;
     int x, y, width, height;
@@ -22,7 +22,7 @@ struct RectangleCase
 
 TEST(ImagePixelRectanglesTest, ReadsRefuseEmptyOutsideAndUnsupportedRectangles)
 {
-    const RectangleCase cases[] = {
+    const RefusedRectangle cases[] = {
         {kTexFormatRGBA32, 0, 0, 0, 1, "Width and height must be positive"},
         // The last of the bounds messages that applies.
         {kTexFormatRGBA32, -1, 0, 6, 1, "Texture rectangle is out of bounds (-1 + 6 > 4)"},
@@ -32,7 +32,7 @@ TEST(ImagePixelRectanglesTest, ReadsRefuseEmptyOutsideAndUnsupportedRectangles)
     };
     uint8_t pixels[4 * 4 * 4] = {};
     ColorRGBAf colors[16];
-    for (const RectangleCase& c : cases)
+    for (const RefusedRectangle& c : cases)
     {
         SCOPED_TRACE(c.message);
         LogCapture log;
@@ -44,7 +44,7 @@ TEST(ImagePixelRectanglesTest, ReadsRefuseEmptyOutsideAndUnsupportedRectangles)
 TEST(ImagePixelRectanglesTest, WritesRefuseCompressedShortOutsideAndUnsupportedRectangles)
 {
     const char* unsupported = "Unsupported texture format - needs to be ARGB32, RGBA32, RGB24 or Alpha8";
-    const RectangleCase cases[] = {
+    const RefusedRectangle cases[] = {
         {kTexFormatDXT1, 0, 0, 0, 0, unsupported},
         {kTexFormatRGBA32, 0, 0, 1, 0, "Width and height must be positive"},
         {kTexFormatRGBA32, 0, 0, 3, 2, "Array size must be at least width*height"},
@@ -53,7 +53,7 @@ TEST(ImagePixelRectanglesTest, WritesRefuseCompressedShortOutsideAndUnsupportedR
     };
     uint8_t pixels[4 * 4 * 4] = {};
     const ColorRGBAf colors[5] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
-    for (const RectangleCase& c : cases)
+    for (const RefusedRectangle& c : cases)
     {
         SCOPED_TRACE(c.message);
         LogCapture log;
