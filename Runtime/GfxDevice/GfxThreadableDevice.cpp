@@ -12,8 +12,6 @@
 
 namespace
 {
-// Position, colour and normal: the attributes every fixed-function stage set reads.
-constexpr int32_t kFixedFunctionBaseAttributes = 3;
 // The resolved stages of this many stages or fewer (80 + 16 bytes each) stay on the stack.
 constexpr int32_t kStackStages = 2000 / int32_t(sizeof(TexEnvData) + sizeof(Vector4f));
 } // namespace
@@ -22,16 +20,6 @@ void GfxThreadableDevice::SetShadersMainThread(GpuProgram* const[kShaderTypeCoun
                                                const ShaderKit::PropertySheet*)
 {
     ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");
-}
-
-TextureCombiners* GfxThreadableDevice::CreateTextureCombiners(int32_t stageCount,
-                                                              const GfxTextureStage* stages,
-                                                              const ShaderKit::PropertySheet* sheet,
-                                                              bool needsLighting, bool separateSpecular)
-{
-    if (stageCount + kFixedFunctionBaseAttributes >= GetGraphicsCaps().gles.maxAttributes)
-        return nullptr;
-    return GfxDevice::CreateTextureCombiners(stageCount, stages, sheet, needsLighting, separateSpecular);
 }
 
 void GfxThreadableDevice::SetTextureCombiners(TextureCombiners* combiners,

@@ -20,12 +20,6 @@ public:
     void SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
                               const ShaderKit::PropertySheet* properties) final;
 
-    // The OpenGL ES fixed-function emulation feeds position, colour, normal and one texture
-    // coordinate per stage through vertex attributes: stages that would need the capabilities'
-    // gles.maxAttributes or more cannot be expressed (null); otherwise the base's record.
-    TextureCombiners* CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
-                                             const ShaderKit::PropertySheet* sheet, bool needsLighting,
-                                             bool separateSpecular) override;
     // Resolves each stage in use (the first maxTexCoords) from `sheet`: its texture through the
     // sheets' texture environments, with the stage's matrix property when it names one, and the
     // constant colour the pass gave it; then SetTextureCombinersThreadable. Null combiners or
