@@ -271,7 +271,7 @@ void BM_PrepareValuesLoopPeer(benchmark::State& state)
         for (const FastPropertyName& name : values.textures)
         {
             TexEnvData data;
-            if (const TexEnvData* found = lookups.LookupTexEnv(name, &from))
+            if (const TexEnvData* found = lookups.LookupTexEnv(name, 2, &from))
                 data = *found;
             std::memcpy(out, &data, 80);
             out += 80;

@@ -198,7 +198,13 @@ void BM_VBODraws_Device(benchmark::State& state)
     device.SetShadersThreadable(none, noParams, noBuffers);
     device.DestroyGpuProgram(program);
 }
-BENCHMARK(BM_VBODraws_Device)->Unit(benchmark::kMicrosecond);
+// The draw pair is read by its medians: the machine is shared, so a warm-up and five
+// repetitions keep one busy moment from deciding the ratio.
+void SteadyDrawReading(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_VBODraws_Device)->Apply(SteadyDrawReading);
 
 GLuint CompileProgram(const char* vertex, const char* fragment)
 {
@@ -268,7 +274,7 @@ void BM_VBODraws_RawGL(benchmark::State& state)
     gl.glDeleteTextures(1, &texture);
     gl.glDeleteProgram(program);
 }
-BENCHMARK(BM_VBODraws_RawGL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VBODraws_RawGL)->Apply(SteadyDrawReading);
 
 void BM_RedundantStateCalls(benchmark::State& state)
 {

@@ -1,9 +1,11 @@
 #pragma once
 
 // The base of the devices whose state setting could run on a render thread (both OpenGL ES
-// devices): programs are bound through SetShadersThreadable with their parameters resolved
-// beforehand, and the main-thread form is refused.
+// devices): programs are bound through SetShadersThreadable and texture stages through
+// SetTextureCombinersThreadable, with everything they read from property sheets resolved
+// beforehand on the main thread; the main-thread program form is refused.
 
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 class GpuProgramParameters;
@@ -18,8 +20,21 @@ public:
     void SetShadersMainThread(GpuProgram* const programs[kShaderTypeCount],
                               const ShaderKit::PropertySheet* properties) final;
 
+    // Resolves each stage in use (the first maxTexCoords) from `sheet`: its texture through the
+    // sheets' texture environments, with the stage's matrix property when it names one, and the
+    // constant colour the pass gave it; then SetTextureCombinersThreadable. Null combiners or
+    // sheet set nothing.
+    void SetTextureCombiners(TextureCombiners* combiners, const ShaderKit::PropertySheet* sheet) override;
+
     virtual void ReservedSlot179(int32_t) {}
     virtual bool ReservedSlot180() { return true; }
+    // The stages with their resolved textures and constant colours (one each per stage in
+    // use). A device without fixed-function stages binds nothing.
+    virtual void SetTextureCombinersThreadable(const TextureCombiners& combiners, const TexEnvData* textures,
+                                               const Vector4f* colors)
+    {
+        (void)combiners, (void)textures, (void)colors;
+    }
     // Binds one program per stage with its parameters and the buffer of their values.
     virtual void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                       const GpuProgramParameters* const params[kShaderTypeCount],

@@ -244,7 +244,7 @@ uint8_t* GpuProgramParameters::PrepareValues(const GpuProgramValueSource& values
     for (const TextureParameter& param : m_TextureParams)
     {
         PropertySource source = kPropertySourceSheet;
-        const TexEnvData* found = values.LookupTexEnv(FastPropertyName{param.name}, &source);
+        const TexEnvData* found = values.LookupTexEnv(FastPropertyName{param.name}, param.dimension, &source);
         TexEnvData data;
         if (found != nullptr)
             data = *found;

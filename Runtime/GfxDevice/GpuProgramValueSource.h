@@ -9,8 +9,8 @@
 
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
-
-struct TexEnvData;
+#include "Runtime/Graphics/Shaders/TexEnv.h"
+#include "Runtime/Graphics/Shaders/TexEnvData.h"
 
 class GpuProgramValueSource
 {
@@ -21,15 +21,19 @@ public:
     virtual const float* LookupValueArray(FastPropertyName name, int32_t wanted, int32_t* count,
                                           PropertySource* source) const = 0;
     virtual int32_t LookupBuffer(FastPropertyName name, PropertySource* source) const = 0;
-    // The resolved texture slot bound to a texture property; null when none is bound anywhere.
-    virtual const TexEnvData* LookupTexEnv(FastPropertyName name, PropertySource* source) const = 0;
+    // The resolved texture slot bound to a texture property that accepts `dimension`
+    // (TexEnv.h's TextureDimension); null when none is bound anywhere. The slot is valid until
+    // the next lookup: callers copy it at once.
+    virtual const TexEnvData* LookupTexEnv(FastPropertyName name, int32_t dimension,
+                                           PropertySource* source) const = 0;
 
 protected:
     ~GpuProgramValueSource() = default;
 };
 
-// A property sheet's drawing lookups. Sheets keep no texture slots yet, so every texture
-// property is unresolved.
+// A property sheet's drawing lookups. A texture property resolves through the sheets' texture
+// environments (the sheet's own, its declared default, the global sheet's, the device's default
+// of the dimension); it is unresolved only when that chain ends in no texture at all.
 class PropertySheetValueSource final : public GpuProgramValueSource
 {
 public:
@@ -52,12 +56,18 @@ public:
     {
         return m_Sheet.LookupBuffer(name, source);
     }
-    const TexEnvData* LookupTexEnv(FastPropertyName, PropertySource* source) const override
+    const TexEnvData* LookupTexEnv(FastPropertyName name, int32_t dimension,
+                                   PropertySource* source) const override
     {
-        *source = kPropertySourceDefault;
-        return nullptr;
+        TexEnv& environment = m_Sheet.LookupTexEnv(name, dimension, source);
+        environment.PrepareBinding(name, FastPropertyName{}, m_Sheet, m_Binding);
+        if (*source == kPropertySourceDefault && m_Binding.textureID == 0)
+            return nullptr;
+        return &m_Binding;
     }
 
 private:
     const ShaderKit::PropertySheet& m_Sheet;
+    // The last lookup's slot.
+    mutable TexEnvData m_Binding;
 };

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ParseErrors.h"
 #include "Runtime/Graphics/Shaders/TexEnvData.h"
 
@@ -172,7 +173,7 @@ public:
         *source = SourceOf(name);
         return 77;
     }
-    const TexEnvData* LookupTexEnv(FastPropertyName name, PropertySource* source) const override
+    const TexEnvData* LookupTexEnv(FastPropertyName name, int32_t, PropertySource* source) const override
     {
         *source = SourceOf(name);
         return name.index == boundTexture ? &texEnv : nullptr;
@@ -400,6 +401,68 @@ TEST(GpuProgramParameters, SheetValueSourceReadsTheSheet)
     EXPECT_TRUE(unresolved);
     ASSERT_EQ(recording.entries.size(), 1u);
     EXPECT_EQ(recording.entries[0].source, kPropertySourceDefault);
+}
+
+TEST(GpuProgramParameters, SheetTexturesResolveThroughTheSheetsEnvironments)
+{
+    ShaderKit::CreateGlobalPropertySheet();
+    ShaderKit::PropertySheet sheet;
+    const auto name = [](const char* text)
+    {
+        FastPropertyName property;
+        property.Init(text);
+        return property;
+    };
+    sheet.SetTextureByID(name("_MainTex"), 21, 8, 8, 0.125f, 0.125f, 1.0f, 1.0f);
+    sheet.SetTextureScale(name("_MainTex"), 2.0f, 3.0f);
+    ShaderKit::GetGlobalPropertySheet()->SetTextureByID(name("_GlobalTex"), 22, 4, 4, 0.25f, 0.25f, 1.0f,
+                                                        1.0f);
+
+    struct Case
+    {
+        const char* name;
+        int32_t dimension;
+        TextureID id;
+        PropertySource source;
+        bool identity;
+    };
+    // A 2D texture does not serve a cube parameter; nothing else binds one, so it is unresolved.
+    const Case cases[] = {{"_MainTex", kTexDim2D, 21, kPropertySourceSheet, false},
+                          {"_GlobalTex", kTexDim2D, 22, kPropertySourceGlobal, true},
+                          {"_MainTex", kTexDimCube, 0, kPropertySourceDefault, true},
+                          {"_Nowhere", kTexDim2D, 0, kPropertySourceDefault, true}};
+    for (const Case& c : cases)
+    {
+        GpuProgramParameters params;
+        params.AddTextureParam(c.name, 0, -1, c.dimension, nullptr);
+        std::vector<uint8_t> buffer(params.GetValuesSize());
+        GpuProgramValueRecording recording;
+        bool unresolved = false;
+        params.PrepareValues(PropertySheetValueSource(sheet), buffer.data(), buffer.data(),
+                             buffer.data() + buffer.size(), &recording, &unresolved);
+        TexEnvData data;
+        std::memcpy(&data, buffer.data(), sizeof(data));
+        EXPECT_EQ(data.textureID, c.id) << c.name;
+        EXPECT_EQ(data.propertyName, name(c.name).index) << c.name;
+        EXPECT_EQ(unresolved, c.id == 0) << c.name;
+        if (c.id != 0)
+        {
+            EXPECT_EQ(data.IsIdentityMatrix(), c.identity) << c.name;
+        }
+        // Values from the pass's own sheet are not recorded.
+        ASSERT_EQ(recording.entries.size(), c.source == kPropertySourceSheet ? 0u : 1u) << c.name;
+        if (!recording.entries.empty())
+        {
+            EXPECT_EQ(recording.entries[0].source, c.source) << c.name;
+        }
+        if (c.id == 21)
+        {
+            EXPECT_EQ(data.GetDimension(), kTexDim2D);
+            EXPECT_EQ(data.matrix.m_Data[0], 2.0f);
+            EXPECT_EQ(data.matrix.m_Data[5], 3.0f);
+        }
+    }
+    ShaderKit::ReleaseGlobalPropertySheet();
 }
 
 TEST(VertexChannelMap, DirectMappingFollowsTheStandardPairs)

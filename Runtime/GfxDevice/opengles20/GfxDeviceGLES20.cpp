@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 #include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureCombinersGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
@@ -449,6 +450,13 @@ void GfxDeviceGLES20::SetTextureCombinersThreadable(const TextureCombiners& comb
         GL().glActiveTexture(GL_TEXTURE0);
         m_State.cache.activeTextureUnit = 0;
     }
+}
+
+TextureCombiners* GfxDeviceGLES20::CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
+                                                          const ShaderKit::PropertySheet*, bool needsLighting,
+                                                          bool separateSpecular)
+{
+    return CreateTextureCombinersGLES(stageCount, stages, needsLighting, separateSpecular);
 }
 
 void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],

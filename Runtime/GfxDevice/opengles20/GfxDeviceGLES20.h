@@ -100,7 +100,11 @@ public:
     // (one each per stage): the units in use become min(stages, maxTexCoords), each bound with
     // its combiner words, and no GPU program stays current.
     void SetTextureCombinersThreadable(const TextureCombiners& combiners, const TexEnvData* textures,
-                                       const Vector4f* colors);
+                                       const Vector4f* colors) override;
+    // CreateTextureCombinersGLES: null when the stages' attributes would not fit.
+    TextureCombiners* CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
+                                             const ShaderKit::PropertySheet* sheet, bool needsLighting,
+                                             bool separateSpecular) override;
 
     bool IsShaderActive() const override { return m_Program != nullptr; }
     // A GLSL vertex program becomes current with its parameters and values; anything else

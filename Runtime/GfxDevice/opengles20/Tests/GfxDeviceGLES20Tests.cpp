@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 
@@ -119,6 +120,36 @@ DeviceBlendState* Blend(GfxDeviceGLES20& device, int32_t src, int32_t dst, int32
     desc.renderTargetWriteMask = mask;
     desc.alphaTest = alphaTest;
     return device.CreateBlendState(desc);
+}
+
+TEST_F(GfxDeviceGLES20State, TextureStagesAreRefusedWhenTheirAttributesWouldNotFit)
+{
+    GetGraphicsCaps().gles.maxAttributes = 8;
+    GetGraphicsCaps().maxTexUnits = 8;
+    GfxTextureStage stages[5];
+    stages[3].colorCombiner = 77;
+    // Position, colour and normal plus one texture coordinate per stage, below the limit.
+    struct Case
+    {
+        int32_t stageCount;
+        bool made;
+    };
+    for (const Case c : {Case{0, true}, Case{4, true}, Case{5, false}})
+    {
+        TextureCombiners* combiners =
+            Device().CreateTextureCombiners(c.stageCount, stages, nullptr, true, false);
+        EXPECT_EQ(combiners != nullptr, c.made) << c.stageCount;
+        if (combiners == nullptr)
+            continue;
+        EXPECT_EQ(combiners->stageCount, c.stageCount);
+        EXPECT_TRUE(combiners->needsLighting);
+        if (c.stageCount == 4)
+        {
+            EXPECT_EQ(combiners->stages[3].colorCombiner, 77u);
+        }
+        Device().DeleteTextureCombiners(combiners);
+        EXPECT_EQ(combiners, nullptr);
+    }
 }
 
 TEST_F(GfxDeviceGLES20State, OneZeroOneZeroTurnsBlendingOffWhateverTheOperation)

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 
 namespace
 {
@@ -238,16 +239,32 @@ TEST_F(PixelsGLES20, ATextureModulatedByTheVertexColourGivesTheirProduct)
         slot.textureID = texture;
         slot.flags = 2 | kTexEnvIdentityMatrix;
         const Vector4f constant(0, 0, 0, 0);
-        Device().SetTextureCombinersThreadable(combiners, &slot, &constant);
-        Device().ImmediateBegin(kPrimitiveQuads);
-        const float corners[4][4] = {{8, 8, 0, 0}, {56, 8, 1, 0}, {56, 56, 1, 1}, {8, 56, 0, 1}};
-        for (const auto& corner : corners)
+        const auto drawQuad = [&]
         {
-            Device().ImmediateColor(tint.r, tint.g, tint.b, tint.a);
-            Device().ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
-            Device().ImmediateVertex(corner[0], corner[1], -1.0f);
-        }
-        Device().ImmediateEnd();
+            Device().ImmediateBegin(kPrimitiveQuads);
+            const float corners[4][4] = {{8, 8, 0, 0}, {56, 8, 1, 0}, {56, 56, 1, 1}, {8, 56, 0, 1}};
+            for (const auto& corner : corners)
+            {
+                Device().ImmediateColor(tint.r, tint.g, tint.b, tint.a);
+                Device().ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
+                Device().ImmediateVertex(corner[0], corner[1], -1.0f);
+            }
+            Device().ImmediateEnd();
+        };
+        Device().SetTextureCombinersThreadable(combiners, &slot, &constant);
+        drawQuad();
+        expectProduct();
+
+        SCOPED_TRACE("the same stage with its texture resolved from a pass's sheet");
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        Device().SetTextureCombinersThreadable(TextureCombiners{}, nullptr, nullptr);
+        FastPropertyName mainTex;
+        mainTex.Init("_MainTex");
+        stage.textureName = mainTex.index;
+        ShaderKit::PropertySheet sheet;
+        sheet.SetTextureByID(mainTex, texture, 2, 2, 0.5f, 0.5f, 1.0f, 1.0f);
+        Device().SetTextureCombiners(&combiners, &sheet);
+        drawQuad();
         expectProduct();
     }
     {
