@@ -21,6 +21,14 @@ public:
         m_Z = m_Y * 1812433253u + 1u;
         m_W = m_Z * 1812433253u + 1u;
     }
+    // The four state words as given, for streams that start from a fixed state.
+    void SetState(uint32_t x, uint32_t y, uint32_t z, uint32_t w)
+    {
+        m_X = x;
+        m_Y = y;
+        m_Z = z;
+        m_W = w;
+    }
 
     uint32_t Get()
     {

@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Graphics/Shaders/DefaultTextureHooks.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
@@ -35,4 +37,7 @@ void InstallTextureClasses()
     static constexpr UnusedAssetTextureHooks kUnusedAssetHooks{.destroyFreeTemporaryTextures =
                                                                    &DestroyFreeTemporaryTextures};
     HookSlot<UnusedAssetTextureHooks>::Install(kUnusedAssetHooks);
+    static constexpr DefaultTextureHooks kDefaultTextureHooks{.getDefaultTextureIDForDimension =
+                                                                  &GetDefaultTextureID};
+    HookSlot<DefaultTextureHooks>::Install(kDefaultTextureHooks);
 }
