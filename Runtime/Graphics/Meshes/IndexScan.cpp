@@ -6,6 +6,26 @@
 
 // SSE2 compares signed lanes only: unsigned values are compared with their top bit flipped.
 
+namespace
+{
+// The smallest and largest of the flipped 16-bit lanes of low and high, unflipped.
+void FoldFlippedBounds(__m128i low, __m128i high, uint16_t& lowest, uint16_t& highest)
+{
+    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
+    alignas(16) uint16_t lows[8];
+    alignas(16) uint16_t highs[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lows), _mm_xor_si128(low, flip));
+    _mm_store_si128(reinterpret_cast<__m128i*>(highs), _mm_xor_si128(high, flip));
+    lowest = 0xffff;
+    highest = 0;
+    for (int k = 0; k < 8; ++k)
+    {
+        lowest = std::min(lowest, lows[k]);
+        highest = std::max(highest, highs[k]);
+    }
+}
+} // namespace
+
 void GetIndexBounds(const uint16_t* indices, uint32_t count, uint16_t& lowest, uint16_t& highest)
 {
     const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
@@ -19,17 +39,7 @@ void GetIndexBounds(const uint16_t* indices, uint32_t count, uint16_t& lowest, u
         low = _mm_min_epi16(low, value);
         high = _mm_max_epi16(high, value);
     }
-    alignas(16) uint16_t lows[8];
-    alignas(16) uint16_t highs[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lows), _mm_xor_si128(low, flip));
-    _mm_store_si128(reinterpret_cast<__m128i*>(highs), _mm_xor_si128(high, flip));
-    lowest = 0xffff;
-    highest = 0;
-    for (int k = 0; k < 8; ++k)
-    {
-        lowest = std::min(lowest, lows[k]);
-        highest = std::max(highest, highs[k]);
-    }
+    FoldFlippedBounds(low, high, lowest, highest);
     for (; i < count; ++i)
     {
         lowest = std::min(lowest, indices[i]);
@@ -113,17 +123,7 @@ void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destinatio
         high = _mm_max_epi16(high, packed);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_xor_si128(packed, flip));
     }
-    alignas(16) uint16_t lows[8];
-    alignas(16) uint16_t highs[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lows), _mm_xor_si128(low, flip));
-    _mm_store_si128(reinterpret_cast<__m128i*>(highs), _mm_xor_si128(high, flip));
-    lowest = 0xffff;
-    highest = 0;
-    for (int k = 0; k < 8; ++k)
-    {
-        lowest = std::min(lowest, lows[k]);
-        highest = std::max(highest, highs[k]);
-    }
+    FoldFlippedBounds(low, high, lowest, highest);
     for (; i < count; ++i)
     {
         destination[i] = static_cast<uint16_t>(indices[i]);
