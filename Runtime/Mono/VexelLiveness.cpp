@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include <mono/metadata/appdomain.h>
 #include <mono/metadata/attrdefs.h>
@@ -205,6 +206,27 @@ struct VexelLivenessState
         marks.set_empty_key(nullptr);
         marks.resize(static_cast<size_t>(expected));
         layoutIndex.set_empty_key(nullptr);
+    }
+
+    // Makes a destroyed state new again for another walk, keeping its mapped tables: the
+    // mark set's buckets and the arrays' pages are reused instead of mapped and faulted in
+    // again (the mark set of a large heap is megabytes).
+    void Reuse(MonoClass* filterClass, int32_t expected, VexelLivenessReport callback, void* data)
+    {
+        filter = filterClass;
+        report = callback;
+        userData = data;
+        stoppedTheWorld = false;
+        found.clear();
+        work.clear();
+        marks.clear_no_resize();
+        marks.resize(static_cast<size_t>(expected));
+        slots.clear();
+        layouts.clear();
+        layoutIndex.clear_no_resize();
+        lastVTable = nullptr;
+        lastLayout = 0;
+        statics.clear();
     }
 
     void NoteScriptStatics();
@@ -428,11 +450,25 @@ void VexelLivenessState::Report(size_t firstFound)
     }
 }
 
+namespace
+{
+// Main thread: the destroyed state kept with its tables for the next walk.
+VexelLivenessState*& SpareState()
+{
+    static VexelLivenessState* spare = nullptr;
+    return spare;
+}
+} // namespace
+
 VexelLivenessState* vexel_liveness_create(ScriptingClassPtr filter, int32_t expectedObjects,
                                           VexelLivenessReport report, void* userData)
 {
     const int32_t expected = std::max(expectedObjects, kMinimumExpectedObjects);
-    VexelLivenessState* state = VEXEL_NEW(VexelLivenessState, kMemMono, filter, expected, report, userData);
+    VexelLivenessState* state = std::exchange(SpareState(), nullptr);
+    if (state != nullptr)
+        state->Reuse(filter, expected, report, userData);
+    else
+        state = VEXEL_NEW(VexelLivenessState, kMemMono, filter, expected, report, userData);
     state->NoteScriptStatics();
     return state;
 }
@@ -496,7 +532,12 @@ void vexel_liveness_from_root(ScriptingObjectPtr root, VexelLivenessState* state
 
 void vexel_liveness_destroy(VexelLivenessState* state)
 {
-    VEXEL_DELETE(state, kMemMono);
+    // One state is kept for the next walk (each collection walks at least once); a second
+    // one alive at the same time is freed.
+    if (SpareState() == nullptr)
+        SpareState() = state;
+    else
+        VEXEL_DELETE(state, kMemMono);
 }
 
 void vexel_class_set_report_tagged(ScriptingClassPtr klass)

@@ -37,7 +37,9 @@ void vexel_liveness_from_statics(VexelLivenessState* state);
 // Inside the walk: one pass over the root's fields and what they reach, then reports the
 // objects newly found (never the root itself). A null root does nothing.
 void vexel_liveness_from_root(ScriptingObjectPtr root, VexelLivenessState* state);
-// Outside the stopped world: frees the state and every mark with it.
+// Outside the stopped world: ends the state and every mark with it. Its mapped tables are
+// kept (cleared) for the next state, so that a collection does not map and fault in
+// megabytes of mark set every time.
 void vexel_liveness_destroy(VexelLivenessState* state);
 
 // From now on instances of the class (not of its subclasses) are reported tagged, whatever

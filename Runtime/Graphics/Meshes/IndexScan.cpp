@@ -6,6 +6,26 @@
 
 // SSE2 compares signed lanes only: unsigned values are compared with their top bit flipped.
 
+namespace
+{
+// The smallest and largest of the flipped 16-bit lanes of low and high, unflipped.
+void FoldFlippedBounds(__m128i low, __m128i high, uint16_t& lowest, uint16_t& highest)
+{
+    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
+    alignas(16) uint16_t lows[8];
+    alignas(16) uint16_t highs[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lows), _mm_xor_si128(low, flip));
+    _mm_store_si128(reinterpret_cast<__m128i*>(highs), _mm_xor_si128(high, flip));
+    lowest = 0xffff;
+    highest = 0;
+    for (int k = 0; k < 8; ++k)
+    {
+        lowest = std::min(lowest, lows[k]);
+        highest = std::max(highest, highs[k]);
+    }
+}
+} // namespace
+
 void GetIndexBounds(const uint16_t* indices, uint32_t count, uint16_t& lowest, uint16_t& highest)
 {
     const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
@@ -19,17 +39,7 @@ void GetIndexBounds(const uint16_t* indices, uint32_t count, uint16_t& lowest, u
         low = _mm_min_epi16(low, value);
         high = _mm_max_epi16(high, value);
     }
-    alignas(16) uint16_t lows[8];
-    alignas(16) uint16_t highs[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lows), _mm_xor_si128(low, flip));
-    _mm_store_si128(reinterpret_cast<__m128i*>(highs), _mm_xor_si128(high, flip));
-    lowest = 0xffff;
-    highest = 0;
-    for (int k = 0; k < 8; ++k)
-    {
-        lowest = std::min(lowest, lows[k]);
-        highest = std::max(highest, highs[k]);
-    }
+    FoldFlippedBounds(low, high, lowest, highest);
     for (; i < count; ++i)
     {
         lowest = std::min(lowest, indices[i]);
@@ -91,12 +101,16 @@ bool AllIndicesBelow(const uint16_t* indices, uint32_t count, uint32_t limit)
     return AllBelow(indices, count, limit);
 }
 
-void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destination)
+void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destination, uint16_t& lowest,
+                   uint16_t& highest)
 {
-    // The low halves, moved into the signed range so that the saturating pack keeps them.
+    // The low halves, moved into the signed range so that the saturating pack keeps them;
+    // the packed lanes are then the flipped values the bounds compare.
     const __m128i lowHalf = _mm_set1_epi32(0xffff);
     const __m128i bias = _mm_set1_epi32(0x8000);
     const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
+    __m128i low = _mm_set1_epi16(0x7fff);
+    __m128i high = _mm_set1_epi16(int16_t(0x8000));
     uint32_t i = 0;
     for (; i + 8 <= count; i += 8)
     {
@@ -104,9 +118,16 @@ void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destinatio
             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i)), lowHalf), bias);
         const __m128i b = _mm_sub_epi32(
             _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i + 4)), lowHalf), bias);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i),
-                         _mm_xor_si128(_mm_packs_epi32(a, b), flip));
+        const __m128i packed = _mm_packs_epi32(a, b);
+        low = _mm_min_epi16(low, packed);
+        high = _mm_max_epi16(high, packed);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_xor_si128(packed, flip));
     }
+    FoldFlippedBounds(low, high, lowest, highest);
     for (; i < count; ++i)
+    {
         destination[i] = static_cast<uint16_t>(indices[i]);
+        lowest = std::min(lowest, destination[i]);
+        highest = std::max(highest, destination[i]);
+    }
 }

@@ -11,5 +11,7 @@ void GetIndexBounds(const uint16_t* indices, uint32_t count, uint16_t& lowest, u
 // Whether every index, as an unsigned value of its width, is below limit.
 bool AllIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit);
 bool AllIndicesBelow(const uint16_t* indices, uint32_t count, uint32_t limit);
-// Keeps the low 16 bits of each index.
-void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destination);
+// Keeps the low 16 bits of each index and answers the smallest and largest of them, as
+// GetIndexBounds would over the destination (0xffff and 0 when count is 0).
+void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destination, uint16_t& lowest,
+                   uint16_t& highest);

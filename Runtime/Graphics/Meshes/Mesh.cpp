@@ -138,7 +138,8 @@ MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t co
 // The box of the positions the indices name, indices at or beyond vertexCount skipped. Four
 // sets of accumulators take one index each in turn, so consecutive minima do not wait on
 // each other; the 16-byte loads at a position end inside the buffer's slack. Indices that
-// are all inside (the common case, checked in one quick scan) go without a test each.
+// are all inside (the common case: known after a checked edit, else found in one quick scan)
+// go without a test each.
 template <bool CheckEach>
 void AccumulateIndexed(const uint8_t* positions, uint32_t stride, uint32_t vertexCount,
                        const uint16_t* indices, uint32_t count, __m128* low, __m128* high)
@@ -161,8 +162,45 @@ void AccumulateIndexed(const uint8_t* positions, uint32_t stride, uint32_t verte
         add(indices[i], 0);
 }
 
+// The unchecked form of AccumulateIndexed over whole runs of eight indices, two positions to
+// a 256-bit vector (which also spares the register copies of the two-operand SSE forms).
+// Answers the number of indices done; the lanes are folded into the four accumulators.
+__attribute__((target("avx"))) uint32_t AccumulateIndexedAVX(const uint8_t* positions, uint32_t stride,
+                                                             const uint16_t* indices, uint32_t count,
+                                                             __m128* low, __m128* high)
+{
+    __m256 lows[4], highs[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        lows[k] = _mm256_set1_ps(INFINITY);
+        highs[k] = _mm256_set1_ps(-INFINITY);
+    }
+    const auto at = [&](uint16_t index)
+    { return reinterpret_cast<const float*>(positions + size_t(index) * stride); };
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            const __m256 value =
+                _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(at(indices[i + k]))),
+                                     _mm_loadu_ps(at(indices[i + 4 + k])), 1);
+            lows[k] = _mm256_min_ps(value, lows[k]);
+            highs[k] = _mm256_max_ps(value, highs[k]);
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        low[k] = _mm_min_ps(_mm256_castps256_ps128(lows[k]), low[k]);
+        low[k] = _mm_min_ps(_mm256_extractf128_ps(lows[k], 1), low[k]);
+        high[k] = _mm_max_ps(_mm256_castps256_ps128(highs[k]), high[k]);
+        high[k] = _mm_max_ps(_mm256_extractf128_ps(highs[k], 1), high[k]);
+    }
+    return i;
+}
+
 MinMaxAABB IndexedPositionBounds(const uint8_t* positions, uint32_t stride, uint32_t vertexCount,
-                                 const uint16_t* indices, uint32_t count)
+                                 const uint16_t* indices, uint32_t count, bool indicesInside)
 {
     __m128 low[4], high[4];
     for (int k = 0; k < 4; ++k)
@@ -170,14 +208,25 @@ MinMaxAABB IndexedPositionBounds(const uint8_t* positions, uint32_t stride, uint
         low[k] = _mm_set1_ps(INFINITY);
         high[k] = _mm_set1_ps(-INFINITY);
     }
-    if (AllIndicesBelow(indices, count, vertexCount))
-        AccumulateIndexed<false>(positions, stride, vertexCount, indices, count, low, high);
+    if (indicesInside || AllIndicesBelow(indices, count, vertexCount))
+    {
+        const uint32_t done =
+            ProcessorHasAVX() ? AccumulateIndexedAVX(positions, stride, indices, count, low, high) : 0;
+        AccumulateIndexed<false>(positions, stride, vertexCount, indices + done, count - done, low, high);
+    }
     else
         AccumulateIndexed<true>(positions, stride, vertexCount, indices, count, low, high);
     MinMaxAABB box;
     for (int k = 0; k < 4; ++k)
         EncapsulatePacked(box, &low[k], &high[k], 1);
     return box;
+}
+
+// The vertices count indices between lowest and highest span; none without indices.
+void SetVertexRange(SubMesh& sub, uint32_t count, uint16_t lowest, uint16_t highest)
+{
+    sub.firstVertex = count != 0 ? lowest : 0;
+    sub.vertexCount = count != 0 ? uint32_t(highest) - lowest + 1 : 0;
 }
 
 Vector3f NormalizeOrZero(const Vector3f& v)
@@ -401,8 +450,7 @@ void Mesh::ComputeSubMeshVertexRange(uint32_t subMesh)
     }
     uint16_t lowest, highest;
     GetIndexBounds(indices, count, lowest, highest);
-    sub.firstVertex = lowest;
-    sub.vertexCount = uint32_t(highest) - lowest + 1;
+    SetVertexRange(sub, count, lowest, highest);
 }
 
 void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
@@ -439,7 +487,10 @@ void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
     }
     else if (source == kIndicesFrom32Bit)
     {
-        NarrowIndices(static_cast<const uint32_t*>(indices), count, destination);
+        // The narrowing pass finds the range too, which saves a second scan.
+        uint16_t lowest, highest;
+        NarrowIndices(static_cast<const uint32_t*>(indices), count, destination, lowest, highest);
+        SetVertexRange(sub, count, lowest, highest);
     }
 }
 
@@ -496,7 +547,7 @@ void Mesh::ComputeAABBs()
         ComputeSubMeshAABB(s);
 }
 
-void Mesh::ComputeSubMeshAABB(uint32_t subMesh)
+void Mesh::ComputeSubMeshAABB(uint32_t subMesh, bool indicesInside)
 {
     const uint16_t* indices;
     uint32_t count;
@@ -505,7 +556,8 @@ void Mesh::ComputeSubMeshAABB(uint32_t subMesh)
         m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
     MinMaxAABB box;
     if (!positions.IsNull())
-        box = IndexedPositionBounds(positions.pointer, positions.stride, GetVertexCount(), indices, count);
+        box = IndexedPositionBounds(positions.pointer, positions.stride, GetVertexCount(), indices, count,
+                                    indicesInside);
     m_SubMeshes[subMesh].localAABB = box.IsEmpty() ? AABB::zero : AABB(box.GetCenter(), box.GetExtent());
 }
 

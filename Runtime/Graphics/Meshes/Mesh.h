@@ -123,6 +123,7 @@ public:
     uint32_t GetTotalIndexCount() const { return static_cast<uint32_t>(m_IndexBuffer.size() / 2); }
     const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
     void ComputeSubMeshVertexRange(uint32_t subMesh);
+    // Indices from 32 bits also set the sub-mesh's vertex range (as ComputeSubMeshVertexRange).
     void ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
                                SubMeshIndexSource source);
     // The edits scripts make (MeshTriangles.cpp). Options of SetSubMeshIndices are the
@@ -146,7 +147,9 @@ public:
     // Bounds.
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     void ComputeAABBs();
-    void ComputeSubMeshAABB(uint32_t subMesh);
+    // indicesInside: every index of the sub-mesh is known to be below the vertex count (an
+    // index beyond it is otherwise skipped).
+    void ComputeSubMeshAABB(uint32_t subMesh, bool indicesInside = false);
     void RecalculateBounds();
     // Area-weighted unit normals from all triangles, adding the normal channel when absent;
     // nothing on stream-compressed meshes. Sends OnDidModifyMesh (MeshNormals.cpp).

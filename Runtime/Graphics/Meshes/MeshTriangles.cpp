@@ -51,8 +51,10 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
     }
     else
     {
-        ComputeSubMeshVertexRange(subMesh);
-        ComputeSubMeshAABB(subMesh);
+        // Checked indices from 32 bits have their range already.
+        if (reserveOnly || narrow)
+            ComputeSubMeshVertexRange(subMesh);
+        ComputeSubMeshAABB(subMesh, !reserveOnly);
         NotifyBoundsChanged();
     }
     if ((options & kSubMeshMarkCollisionOutdated) != 0)

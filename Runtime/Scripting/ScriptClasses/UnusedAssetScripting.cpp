@@ -55,7 +55,11 @@ void MarkFromScripts(const ScriptWalkRequest& request)
         if (ScriptingObjectPtr instance = behaviour.GetInstance())
             roots.instances.push_back(instance);
     }
-    ReachedIDs reached(1024);
+    // Kept between collections (main thread), like the walk's own tables: a walk over a large
+    // heap reports a wrapper per reached asset, and mapping and faulting in the array anew
+    // each time costs more than keeping it.
+    static ReachedIDs reached(1024);
+    reached.clear();
     VexelLivenessState* state = vexel_liveness_create(
         manager->GetCommonClasses().engineObject, request.liveObjectCount, &NoteReachedWrappers, &reached);
     vexel_liveness_stop_world(state, &WalkFromRoots, &roots);

@@ -63,8 +63,23 @@ TEST(IndexScanTest, BoundsAndNarrowingAcrossVectorsAndTail)
     wide[20] = 0xffff;
     wide[36] = 0xfffffffe;
     std::vector<uint16_t> narrow(kScanCount);
-    NarrowIndices(wide.data(), kScanCount, narrow.data());
+    NarrowIndices(wide.data(), kScanCount, narrow.data(), lowest, highest);
     for (uint32_t i = 0; i < kScanCount; ++i)
         EXPECT_EQ(narrow[i], uint16_t(wide[i])) << i;
+    // The bounds of the narrowed values, in the vectors and in the tail.
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, 0xffff);
+    NarrowIndices(wide.data() + 1, 7, narrow.data(), lowest, highest);
+    EXPECT_EQ(lowest, 1);
+    EXPECT_EQ(highest, 49);
+    NarrowIndices(wide.data() + 3, kScanCount - 3, narrow.data(), lowest, highest);
+    EXPECT_EQ(lowest, 21);
+    EXPECT_EQ(highest, 0xffff);
+    NarrowIndices(wide.data() + 21, 16, narrow.data(), lowest, highest);
+    EXPECT_EQ(lowest, 147);
+    EXPECT_EQ(highest, 0xfffe);
+    NarrowIndices(wide.data(), 0, narrow.data(), lowest, highest);
+    EXPECT_EQ(lowest, 0xffff);
+    EXPECT_EQ(highest, 0);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,9 @@ TEST_F(MeshTest, ReplacingIndicesMovesTheFollowingSubMeshes)
     const uint32_t wide[4] = {0x10001, 2, 3, 0};
     mesh->ReplaceSubMeshIndices(0, 4, wide, kPrimitiveTriangles, kIndicesFrom32Bit);
     EXPECT_EQ(mesh->GetSubMeshIndexPointer(0)[0], 1);
+    // Indices from 32 bits set the range of what they became.
+    EXPECT_EQ(mesh->GetSubMesh(0).firstVertex, 0u);
+    EXPECT_EQ(mesh->GetSubMesh(0).vertexCount, 4u);
     EXPECT_EQ(mesh->GetSubMesh(1).firstByte, 8u);
     EXPECT_EQ(mesh->GetSubMeshIndexPointer(1)[0], 3);
     mesh->ComputeSubMeshVertexRange(1);
@@ -225,6 +229,49 @@ TEST_F(MeshTest, BoundsOfManyPositionsInEveryLayoutMatchTheScalarBox)
             mesh->ComputeAABBs();
             EXPECT_EQ(mesh->GetLocalAABB().GetMin(), expected.m_Min) << channels << " " << count;
             EXPECT_EQ(mesh->GetLocalAABB().GetMax(), expected.m_Max) << channels << " " << count;
+        }
+    }
+}
+
+// Checked indices of either width skip the second scan; runs of eight go two positions to a
+// vector when the processor allows, the rest one by one.
+TEST_F(MeshTest, SubMeshBoundsOfSetIndicesMatchTheScalarBox)
+{
+    constexpr uint32_t kVertices = 500;
+    for (uint32_t channels : {0x01u, 0x3fu})
+    {
+        for (uint32_t count : {3u, 9u, 18u, 45u, 999u})
+        {
+            for (bool narrow : {false, true})
+            {
+                Mesh* mesh = Own(NewMesh());
+                mesh->SetVertexFormat(kVertices, channels);
+                const StrideIterator<Vector3f> positions =
+                    mesh->GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+                for (uint32_t v = 0; v < kVertices; ++v)
+                    positions[v] =
+                        Vector3f(float((v * 37) % 101) - 50, float((v * 13) % 29), -float((v * 7) % 31));
+                std::vector<uint32_t> wide(count);
+                std::vector<uint16_t> indices(count);
+                MinMaxAABB expected;
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    wide[i] = (i * 211 + 17) % kVertices;
+                    indices[i] = uint16_t(wide[i]);
+                    expected.Encapsulate(positions[wide[i]]);
+                }
+                ASSERT_TRUE(mesh->SetSubMeshIndices(
+                    0, narrow ? static_cast<const void*>(indices.data()) : wide.data(), count,
+                    kPrimitiveTriangles, narrow ? uint32_t(kSubMeshIndices16Bit) : 0u));
+                const SubMesh& sub = mesh->GetSubMesh(0);
+                EXPECT_EQ(sub.localAABB.GetMin(), expected.m_Min)
+                    << channels << " " << count << " " << narrow;
+                EXPECT_EQ(sub.localAABB.GetMax(), expected.m_Max)
+                    << channels << " " << count << " " << narrow;
+                const auto [lowest, highest] = std::minmax_element(wide.begin(), wide.end());
+                EXPECT_EQ(sub.firstVertex, *lowest);
+                EXPECT_EQ(sub.vertexCount, *highest - *lowest + 1);
+            }
         }
     }
 }
