@@ -5,19 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/Graphics/Shaders/Assets/GpuProgramVariants.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/SubShader.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
@@ -30,22 +27,6 @@
 // tests, pixels read back from the 64 x 64 surface.
 namespace
 {
-void InstallClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-}
-
-class ShaderAssetEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { StartSceneRuntime(&InstallClasses); }
-    void TearDown() override { StopSceneRuntime(); }
-};
-
-const testing::Environment* const g_Environment =
-    testing::AddGlobalTestEnvironment(new ShaderAssetEnvironment);
-
 int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
 {
     return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
