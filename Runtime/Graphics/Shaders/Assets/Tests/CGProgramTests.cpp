@@ -3,32 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 namespace
 {
-void InstallClasses()
-{
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-}
-
-class ShaderAssetEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { StartSceneRuntime(&InstallClasses); }
-    void TearDown() override { StopSceneRuntime(); }
-};
-
-const testing::Environment* const g_Environment =
-    testing::AddGlobalTestEnvironment(new ShaderAssetEnvironment);
-
 CGProgram* NewProgram()
 {
     return static_cast<CGProgram*>(
