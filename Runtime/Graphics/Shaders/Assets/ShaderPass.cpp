@@ -160,6 +160,33 @@ const VertexChannelMap* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet
     return &m_Channels;
 }
 
+bool Pass::ReadsProperty(int32_t name) const
+{
+    const ShaderKeywordSet& active = GlobalShaderKeywordSet();
+    for (int kind = 0; kind < kProgramKindCount; ++kind)
+    {
+        Program* program = m_State.GetProgram(kind);
+        SubProgram* variant = program != nullptr ? program->FindSubProgram(active) : nullptr;
+        if (variant == nullptr)
+            continue;
+        GpuProgramParameters& set = variant->GetParameters(0);
+        set.MakeReady();
+        if (set.FindParam(name, nullptr) != nullptr)
+            return true;
+        for (const GpuProgramParameters::TextureParameter& texture : set.GetTextureParams())
+        {
+            if (texture.name == name)
+                return true;
+        }
+        for (const GpuProgramParameters::BufferParameter& buffer : set.GetBufferParams())
+        {
+            if (buffer.name == name)
+                return true;
+        }
+    }
+    return false;
+}
+
 uint32_t Pass::ComputeProgramKey(const ShaderKeywordSet& keywords, const PropertySheet& sheet) const
 {
     constexpr size_t kHeaderBytes = 12;
