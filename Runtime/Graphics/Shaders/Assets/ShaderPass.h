@@ -127,6 +127,9 @@ public:
 
 private:
     void ComputeChannels(const PropertySheet& sheet);
+    // The ready parameters of the variant of program kind `kind` that the active global
+    // keywords select; null without one.
+    GpuProgramParameters* ActiveParameters(int kind) const;
 
     ShaderState m_State;
     // Tells passes apart in program keys: distinct for every pass made.
