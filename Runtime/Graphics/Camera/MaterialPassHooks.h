@@ -1,9 +1,9 @@
 #pragma once
 
-// What the cameras ask of materials (by instance ID), whose classes are built above the
-// cameras later. A hook table (Runtime/Core/Interfaces/HookSlot.h); its owner: the material
-// classes (not built yet). An empty entry: every material has a pre-pass sub-shader and no
-// passes, and setting a pass does nothing. Main thread.
+// What the cameras ask of materials (by instance ID), whose class sits above the cameras. A
+// hook table (Runtime/Core/Interfaces/HookSlot.h); its owner: the material class
+// (Runtime/Graphics/Shaders/Assets/Material.cpp). An empty entry: every material has a
+// pre-pass sub-shader and no passes, and setting a pass does nothing. Main thread.
 
 #include <cstdint>
 

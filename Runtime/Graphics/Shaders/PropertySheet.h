@@ -111,6 +111,13 @@ public:
     bool HasProperty(FastPropertyName name) const;
     // Whether the sheet itself holds a float of that name.
     bool HasFloat(FastPropertyName name) const { return m_Floats.Find(name) != nullptr; }
+    // The sheet's own value, null when absent (no global or built-in fallback).
+    const float* FindFloat(FastPropertyName name) const { return m_Floats.Find(name); }
+    const Vector4f* FindVector(FastPropertyName name) const { return m_Vectors.Find(name); }
+    // The sheet's own values in signed-ID order.
+    const PropertyMap<float>& GetFloats() const { return m_Floats; }
+    const PropertyMap<Vector4f>& GetVectors() const { return m_Vectors; }
+    const PropertyMap<TextureProperty>& GetTexEnvs() const { return m_TexEnvs; }
     int32_t GetMemorySize() const;
 
     // Lookups used when drawing; each reports where the value came from. A built-in vector

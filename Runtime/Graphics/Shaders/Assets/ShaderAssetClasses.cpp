@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
@@ -11,6 +12,8 @@ void InstallShaderAssetClasses()
     InstallClassImplementation(ClassID::CGProgram, LabelConstructedClass<CGProgram>());
     InstallClassImplementation(ClassID::Shader, LabelConstructedClass<Shader>());
     InstallClassImplementation(ClassID::ScriptMapper, LabelConstructedClass<ScriptMapper>());
+    InstallClassImplementation(ClassID::Material, LabelConstructedClass<Material>());
+    InstallMaterialHooks();
 }
 
 void CleanupShaderSystem()

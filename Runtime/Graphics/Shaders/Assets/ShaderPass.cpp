@@ -160,22 +160,50 @@ const VertexChannelMap* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet
     return &m_Channels;
 }
 
+GpuProgramParameters* Pass::ActiveParameters(int kind) const
+{
+    Program* program = m_State.GetProgram(kind);
+    SubProgram* variant = program != nullptr ? program->FindSubProgram(GlobalShaderKeywordSet()) : nullptr;
+    if (variant == nullptr)
+        return nullptr;
+    GpuProgramParameters& set = variant->GetParameters(0);
+    set.MakeReady();
+    return &set;
+}
+
+bool Pass::ReadsProperty(int32_t name) const
+{
+    for (int kind = 0; kind < kProgramKindCount; ++kind)
+    {
+        const GpuProgramParameters* set = ActiveParameters(kind);
+        if (set == nullptr)
+            continue;
+        if (set->FindParam(name, nullptr) != nullptr)
+            return true;
+        for (const GpuProgramParameters::TextureParameter& texture : set->GetTextureParams())
+        {
+            if (texture.name == name)
+                return true;
+        }
+        for (const GpuProgramParameters::BufferParameter& buffer : set->GetBufferParams())
+        {
+            if (buffer.name == name)
+                return true;
+        }
+    }
+    return false;
+}
+
 uint32_t Pass::ComputeProgramKey(const ShaderKeywordSet& keywords, const PropertySheet& sheet) const
 {
     constexpr size_t kHeaderBytes = 12;
-    const ShaderKeywordSet& active = GlobalShaderKeywordSet();
     GpuProgramParameters* params[kProgramKindCount] = {};
     size_t total = kHeaderBytes;
     for (int kind = 0; kind < kProgramKindCount; ++kind)
     {
-        Program* program = m_State.GetProgram(kind);
-        SubProgram* variant = program != nullptr ? program->FindSubProgram(active) : nullptr;
-        if (variant == nullptr)
-            continue;
-        GpuProgramParameters& set = variant->GetParameters(0);
-        set.MakeReady();
-        params[kind] = &set;
-        total += static_cast<size_t>(std::max(set.GetValuesSize(), 0));
+        params[kind] = ActiveParameters(kind);
+        if (params[kind] != nullptr)
+            total += static_cast<size_t>(std::max(params[kind]->GetValuesSize(), 0));
     }
     DrawScratch scratch(total);
     uint8_t* const base = scratch.data();

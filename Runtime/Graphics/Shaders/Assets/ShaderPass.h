@@ -96,6 +96,9 @@ public:
     // variants the active global keywords select.
     uint32_t ComputeProgramKey(const ShaderKeywordSet& keywords, const PropertySheet& sheet) const;
     uint32_t GetSerial() const { return m_Serial; }
+    // Whether a program the active global keywords select reads `name` (a value, texture or
+    // buffer parameter): a material's shadow keys change only with such names.
+    bool ReadsProperty(int32_t name) const;
 
     // Whether the "LIGHTMODE" tag (by ID) has one of two values (by ID).
     bool IsShadowPass(ShaderTagID lightModeTag, ShaderTagID casterValue, ShaderTagID collectorValue) const;
@@ -124,6 +127,9 @@ public:
 
 private:
     void ComputeChannels(const PropertySheet& sheet);
+    // The ready parameters of the variant of program kind `kind` that the active global
+    // keywords select; null without one.
+    GpuProgramParameters* ActiveParameters(int kind) const;
 
     ShaderState m_State;
     // Tells passes apart in program keys: distinct for every pass made.
