@@ -133,11 +133,8 @@ void DestroyBackBufferSurface(RenderSurfaceHandle surface)
 RenderTexture2DGLES30::RenderTexture2DGLES30(TextureID texture, GLenum format, int32_t w, int32_t h,
                                              bool allocateStorage)
 {
-    kind = kSurfaceTexture2DGLES30;
+    Describe(kSurfaceTexture2DGLES30, format, w, h);
     textureID = texture;
-    internalFormat = format;
-    width = w;
-    height = h;
     if (!allocateStorage)
         return;
     BindTextureOnUnit0(texture, 2);
@@ -161,11 +158,8 @@ void RenderTexture2DGLES30::AttachDepth(int32_t)
 
 RenderTextureCubeGLES30::RenderTextureCubeGLES30(TextureID texture, GLenum format, int32_t w, int32_t h)
 {
-    kind = kSurfaceTextureCubeGLES30;
+    Describe(kSurfaceTextureCubeGLES30, format, w, h);
     textureID = texture;
-    internalFormat = format;
-    width = w;
-    height = h;
     BindTextureOnUnit0(texture, 4);
     for (GLenum face = 0; face < 6; ++face)
         AllocateTextureLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, format, w, h);
@@ -192,10 +186,7 @@ void RenderTextureCubeGLES30::AttachDepth(int32_t face)
 RenderBufferGLES30::RenderBufferGLES30(GLenum format, int32_t w, int32_t h, int32_t sampleCount,
                                        GLuint existing)
 {
-    kind = kSurfaceRenderbufferGLES30;
-    internalFormat = format;
-    width = w;
-    height = h;
+    Describe(kSurfaceRenderbufferGLES30, format, w, h);
     samples = std::max(1, sampleCount);
     if (existing != 0)
     {
@@ -232,10 +223,7 @@ void RenderBufferGLES30::AttachDepth(int32_t)
 
 RenderBufferCubeGLES30::RenderBufferCubeGLES30(GLenum format, int32_t w, int32_t h, int32_t sampleCount)
 {
-    kind = kSurfaceRenderbufferCubeGLES30;
-    internalFormat = format;
-    width = w;
-    height = h;
+    Describe(kSurfaceRenderbufferCubeGLES30, format, w, h);
     samples = std::max(1, sampleCount);
     for (RenderBufferGLES30*& child : faces)
         child = VEXEL_NEW(RenderBufferGLES30, kMemGfxDevice, format, w, h, samples, 0);
@@ -259,9 +247,7 @@ void RenderBufferCubeGLES30::AttachDepth(int32_t face)
 
 DummyRenderSurfaceGLES30::DummyRenderSurfaceGLES30(int32_t w, int32_t h)
 {
-    kind = kSurfacePlaceholderGLES30;
-    width = w;
-    height = h;
+    Describe(kSurfacePlaceholderGLES30, 0, w, h);
 }
 
 bool RenderTargetSetGLES30::Holds(const RenderSurfaceGLES30* surface) const

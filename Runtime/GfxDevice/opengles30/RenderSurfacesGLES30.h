@@ -55,6 +55,15 @@ struct RenderSurfaceGLES30 : RenderSurfaceBase
     virtual void AttachColor(int32_t index, int32_t face) = 0;
     virtual void AttachDepth(int32_t face) = 0;
     bool IsPlaceholder() const { return kind == kSurfacePlaceholderGLES30; }
+
+protected:
+    void Describe(int32_t surfaceKind, GLenum format, int32_t surfaceWidth, int32_t surfaceHeight)
+    {
+        kind = surfaceKind;
+        internalFormat = format;
+        width = surfaceWidth;
+        height = surfaceHeight;
+    }
 };
 
 // A texture surface's storage is the GL texture registered for its texture ID.
