@@ -75,6 +75,9 @@ void LoadGLExtensionEntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup 
     entries.deleteVertexArrays = nullptr;
     entries.isVertexArray = nullptr;
     entries.invalidateFramebuffer = nullptr;
+    entries.readBuffer = nullptr;
+    entries.blitFramebuffer = nullptr;
+    entries.texImage3D = nullptr;
 }
 
 void LoadGLES30EntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup lookup)
@@ -101,9 +104,12 @@ void LoadGLES30EntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup looku
     Look(entries.deleteVertexArrays, lookup, "glDeleteVertexArrays");
     Look(entries.isVertexArray, lookup, "glIsVertexArray");
     Look(entries.invalidateFramebuffer, lookup, "glInvalidateFramebuffer");
+    Look(entries.readBuffer, lookup, "glReadBuffer");
+    Look(entries.blitFramebuffer, lookup, "glBlitFramebuffer");
+    Look(entries.texImage3D, lookup, "glTexImage3D");
+    Look(entries.drawBuffers, lookup, "glDrawBuffers");
     entries.discardFramebuffer = nullptr;
     entries.mapBuffer = nullptr;
     entries.resolveMultisampleFramebufferAPPLE = nullptr;
     entries.framebufferTexture2DMultisample = nullptr;
-    entries.drawBuffers = nullptr;
 }

@@ -159,7 +159,8 @@
 
 // The extension entry points, in the record's order: (type, member). The first 23 are
 // `GlesExtensionEntryPoints` of either API; the OpenGL ES 3.0 loader fills the ones that are
-// core there. The next five serve OpenGL ES 2.0 only, the last five OpenGL ES 3.0 only.
+// core there. The next five serve OpenGL ES 2.0 only (the OpenGL ES 3.0 loader fills drawBuffers
+// with the core function of the same meaning), the last eight OpenGL ES 3.0 only.
 #define VEXEL_GL_EXTENSION_FUNCTIONS(X)                                                                      \
     X(PFNGLPUSHGROUPMARKEREXTPROC, pushGroupMarker)                                                          \
     X(PFNGLPOPGROUPMARKEREXTPROC, popGroupMarker)                                                            \
@@ -193,7 +194,10 @@
     X(PFNGLBINDVERTEXARRAYPROC, bindVertexArray)                                                             \
     X(PFNGLDELETEVERTEXARRAYSPROC, deleteVertexArrays)                                                       \
     X(PFNGLISVERTEXARRAYPROC, isVertexArray)                                                                 \
-    X(PFNGLINVALIDATEFRAMEBUFFERPROC, invalidateFramebuffer)
+    X(PFNGLINVALIDATEFRAMEBUFFERPROC, invalidateFramebuffer)                                                 \
+    X(PFNGLREADBUFFERPROC, readBuffer)                                                                       \
+    X(PFNGLBLITFRAMEBUFFERPROC, blitFramebuffer)                                                             \
+    X(PFNGLTEXIMAGE3DPROC, texImage3D)
 
 struct GlesExtensionEntryPoints
 {

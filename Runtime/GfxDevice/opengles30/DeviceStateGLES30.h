@@ -13,6 +13,9 @@
 #include "Runtime/GfxDevice/GLES/UniformBufferSet.h"
 #include "Runtime/GfxDevice/TextureID.h"
 
+struct FramebufferCacheGLES30;
+struct FramebufferGLES30;
+
 struct DeviceStateGLES30 : DeviceCacheGLES
 {
     DeviceStateGLES30() { shared.uniformBuffers = &uniformBuffers; }
@@ -20,6 +23,13 @@ struct DeviceStateGLES30 : DeviceCacheGLES
     DeviceStateGLES30& operator=(const DeviceStateGLES30&) = delete;
 
     UniformBufferSet uniformBuffers;
+    // Made on first use (RenderSurfacesGLES30.h).
+    FramebufferCacheGLES30* framebufferCache = nullptr;
+    // Null: the back buffer is current.
+    FramebufferGLES30* currentFramebuffer = nullptr;
+    // The back buffer's framebuffer while the platform has set no system framebuffer: the one
+    // GL had bound outside the device's own framebuffers.
+    GLuint backBufferFramebuffer = 0;
 };
 
 // The record of the OpenGL ES 3.0 device made last; null before.

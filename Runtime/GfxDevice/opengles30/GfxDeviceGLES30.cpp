@@ -56,17 +56,6 @@ void StoreRect(int32_t (&rect)[4], int32_t x, int32_t y, int32_t width, int32_t 
     rect[3] = height;
 }
 
-RenderSurfaceGLES30* NewSurface(TextureID textureID, int32_t width, int32_t height, int32_t samples,
-                                int32_t format)
-{
-    auto* surface = VEXEL_NEW(RenderSurfaceGLES30, kMemGfxDevice);
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = std::max(1, std::min(samples, GetGraphicsCaps().gles.maxSamples));
-    surface->format = format;
-    return surface;
-}
 } // namespace
 
 GfxDeviceGLES30::GfxDeviceGLES30()
@@ -77,13 +66,13 @@ GfxDeviceGLES30::GfxDeviceGLES30()
     InvalidateState();
     m_UsesOpenGLTextureCoords = true;
     m_UsesHalfTexelOffset = false;
-    m_BackBufferColorRecord.isColor = true;
-    m_BackBufferColorRecord.backBuffer = true;
-    m_BackBufferDepthRecord.backBuffer = true;
-    SetBackBufferColorSurface(&m_BackBufferColorRecord);
-    SetBackBufferDepthSurface(&m_BackBufferDepthRecord);
-    m_ActiveColor = &m_BackBufferColorRecord;
-    m_ActiveDepth = &m_BackBufferDepthRecord;
+    m_DefaultColor = CreateDefaultColorSurfaceGLES30();
+    m_DefaultDepth = CreateDefaultDepthSurfaceGLES30();
+    SetBackBufferColorSurface(m_DefaultColor);
+    SetBackBufferDepthSurface(m_DefaultDepth);
+    GLint bound = 0;
+    GL().glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    m_State.backBufferFramebuffer = static_cast<GLuint>(bound);
     GLint depthBits = 0;
     GL().glGetIntegerv(GL_DEPTH_BITS, &depthBits);
     m_FramebufferDepthFormat = depthBits == 0 ? 0 : depthBits == 16 ? 1 : 2;
@@ -95,6 +84,13 @@ GfxDeviceGLES30::~GfxDeviceGLES30()
     m_State.uniformBuffers.Clear();
     VEXEL_DELETE(m_DynamicVBO, kMemGfxDevice);
     m_Immediate.ResetRecord();
+    if (m_State.framebufferCache != nullptr)
+    {
+        DestroyFramebufferCacheGLES30(*m_State.framebufferCache);
+        VEXEL_DELETE(m_State.framebufferCache, kMemGfxDevice);
+    }
+    VEXEL_DELETE(m_DefaultColor, kMemGfxDevice);
+    VEXEL_DELETE(m_DefaultDepth, kMemGfxDevice);
     if (GetCurrentDeviceStateGLES30() == &m_State)
     {
         SetCurrentDeviceStateGLES30(nullptr);
@@ -112,6 +108,7 @@ void GfxDeviceGLES30::InvalidateState()
     m_State.shared.activeProgram = 0;
     m_State.cache = CachedStateGLES{};
     m_State.uniformBuffers.ForgetBindingSlots();
+    m_State.currentFramebuffer = nullptr;
     m_Program = nullptr;
     m_ProgramParams = nullptr;
     m_ProgramValues.clear();
@@ -468,54 +465,6 @@ DynamicGLES3VBO& GfxDeviceGLES30::GetDynamicGLES3VBO()
     return *m_DynamicVBO;
 }
 
-RenderSurfaceHandle GfxDeviceGLES30::CreateRenderColorSurface(TextureID textureID, int32_t width,
-                                                              int32_t height, int32_t samples, int32_t,
-                                                              int32_t, int32_t format, uint32_t)
-{
-    RenderSurfaceGLES30* surface = NewSurface(textureID, width, height, samples, format);
-    surface->isColor = format != kRTFormatDepth;
-    return surface;
-}
-
-RenderSurfaceHandle GfxDeviceGLES30::CreateRenderDepthSurface(TextureID textureID, int32_t width,
-                                                              int32_t height, int32_t samples, int32_t,
-                                                              int32_t depthFormat, uint32_t)
-{
-    return NewSurface(textureID, width, height, samples, depthFormat);
-}
-
-void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& handle)
-{
-    auto* surface = static_cast<RenderSurfaceGLES30*>(handle);
-    if (surface == nullptr || surface == &m_BackBufferColorRecord || surface == &m_BackBufferDepthRecord)
-        return;
-    if (handle == m_ActiveColor || handle == m_ActiveDepth)
-    {
-        m_ActiveColor = GetBackBufferColorSurface();
-        m_ActiveDepth = GetBackBufferDepthSurface();
-        m_ActiveTakesColor = true;
-    }
-    VEXEL_DELETE(surface, kMemGfxDevice);
-    handle = nullptr;
-}
-
-void GfxDeviceGLES30::SetRenderTargets(int32_t count, RenderSurfaceHandle* colorHandles,
-                                       RenderSurfaceHandle depthHandle, int32_t, int32_t)
-{
-    RenderSurfaceHandle color =
-        count > 0 && colorHandles[0] != nullptr ? colorHandles[0] : GetBackBufferColorSurface();
-    RenderSurfaceHandle depth = depthHandle != nullptr ? depthHandle : GetBackBufferDepthSurface();
-    if (color == m_ActiveColor && depth == m_ActiveDepth)
-        return;
-    ++m_Stats.frame.renderTargetChanges;
-    m_ActiveColor = color;
-    m_ActiveDepth = depth;
-    // The shell's back-buffer records are not this device's: only its own can be depth-only.
-    m_ActiveTakesColor =
-        color == GetBackBufferColorSurface() || static_cast<const RenderSurfaceGLES30*>(color)->isColor;
-    m_CurrentBlend = nullptr;
-}
-
 void GfxDeviceGLES30::DeleteTexture(TextureID texture)
 {
     TextureIDHashMap& names = GetTextureIDHashMap();
@@ -549,6 +498,11 @@ void GfxDeviceGLES30::BeginFrame()
     m_InsideFrame = true;
     if (!GetGraphicsCaps().clearSurfacesOnFirstUse)
         return;
+    if (m_State.currentFramebuffer != nullptr)
+    {
+        BindSystemFramebufferGLES30();
+        m_State.currentFramebuffer = nullptr;
+    }
     const GLFunctions& gl = GL();
     const CachedStateGLES& cache = m_State.cache;
     if (cache.scissorEnabled == 1)
@@ -582,7 +536,7 @@ void GfxDeviceGLES30::EndFrame()
 {
     const GLFunctions& gl = GL();
     // A table filled for OpenGL ES 2.0 since (another device made later) has no invalidation.
-    if (m_ActiveColor == GetBackBufferColorSurface() && gl.ext.invalidateFramebuffer != nullptr)
+    if (m_State.currentFramebuffer == nullptr && gl.ext.invalidateFramebuffer != nullptr)
     {
         // The system framebuffer names its depth GL_DEPTH; a framebuffer object GL_DEPTH_ATTACHMENT.
         GLint framebuffer = 0;
@@ -609,16 +563,6 @@ void GfxDeviceGLES30::ResetFrameStats()
 void GfxDeviceGLES30::FinishRendering()
 {
     GL().glFinish();
-}
-
-bool GfxDeviceGLES30::CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba)
-{
-    if (width <= 0 || height <= 0)
-        return false;
-    const GLFunctions& gl = GL();
-    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return gl.glGetError() == GL_NO_ERROR;
 }
 
 bool GfxDeviceGLES30::IsPositionRequiredForTexGen(int32_t unit) const
@@ -652,6 +596,8 @@ void GfxDeviceGLES30::ReloadResources()
     DropLostDataBuffer(m_Immediate.quadIndexBuffer);
     ReloadGraphicsResources(kReloadAllGraphicsResources);
     m_FFPrograms.Clear();
+    if (m_State.framebufferCache != nullptr)
+        ForgetFramebufferCacheGLES30(*m_State.framebufferCache);
     InvalidateState();
 }
 

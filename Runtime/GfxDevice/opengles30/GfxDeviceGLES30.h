@@ -8,10 +8,10 @@
 // matrices go into uniform blocks where the program has them). Every GL buffer it draws from
 // comes from the pool of DataBufferGLES30.h: mesh buffers (GLES3VBO.h, with vertex array
 // objects), the dynamic buffer (DynamicGLES3VBO.h) and immediate mode. The pool's frame
-// advances at each EndFrame. Render surfaces are records for now (RenderSurfacesGLES30.h):
-// every target draws into the framebuffer bound. Texture upload, GPU skinning and the texture
-// combiners of passes are not here yet. Until the cameras clear the screen, each frame starts
-// cleared to kGfxDeviceGLESClearColor. Main thread, with the context current.
+// advances at each EndFrame. Render surfaces own their GL storage and framebuffers are bound
+// the moment targets are set (RenderSurfacesGLES30.h, RenderTargetsGLES30.cpp). Texture
+// upload, GPU skinning and the texture combiners of passes are not here yet. Until the cameras clear the
+// screen, each frame starts cleared to kGfxDeviceGLESClearColor. Main thread, with the context current.
 
 #include <GLES3/gl3.h>
 
@@ -128,10 +128,12 @@ public:
     void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
     void SetRenderTargets(int32_t count, RenderSurfaceHandle* colorHandles, RenderSurfaceHandle depthHandle,
                           int32_t mipLevel, int32_t face) override;
-    void ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
-    void DiscardContents(RenderSurfaceHandle&) override {}
-    RenderSurfaceHandle GetActiveRenderColorSurface(int32_t) override { return m_ActiveColor; }
-    RenderSurfaceHandle GetActiveRenderDepthSurface() override { return m_ActiveDepth; }
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    // The back buffer's surfaces while it is current, as on the OpenGL ES 2.0 device.
+    RenderSurfaceHandle GetActiveRenderColorSurface(int32_t index) override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
 
     void UploadTexture2D(TextureID, int32_t, const uint8_t*, size_t, int32_t, int32_t, TextureFormat, int32_t,
@@ -172,16 +174,15 @@ public:
     void ImmediateBegin(GfxPrimitiveType type) override;
     void ImmediateEnd() override;
 
-    // Reads the bound framebuffer; false when GL reports an error for the read.
+    // Reads the current target as RGBA bytes, bottom row first; a multisampled one through a
+    // temporary renderbuffer. False for a target whose first colour surface cannot be read.
     bool CaptureScreenshot(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* rgba) override;
-    bool ReadbackImage(ImageReference&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override
-    {
-        return false;
-    }
-    void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int32_t, int32_t, int32_t,
-                               int32_t) override
-    {
-    }
+    // Straight into an RGBA32 image whose rows the rectangle fills, else through a buffer
+    // copied into the image clipped.
+    bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                       int32_t destX, int32_t destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int32_t x, int32_t y,
+                               int32_t width, int32_t height) override;
 
     void BeforeDrawCall(bool immediateMode) override;
     bool IsPositionRequiredForTexGen(int32_t unit) const override;
@@ -200,8 +201,16 @@ public:
     const ImmediateModeGLES30& GetImmediateMode() const { return m_Immediate; }
 
 private:
-    // Whether the active target takes colour (a depth-only render texture does not).
-    bool ActiveTargetTakesColor() const { return m_ActiveTakesColor; }
+    // Whether the active target takes colour (a framebuffer without a colour attachment does
+    // not).
+    bool ActiveTargetTakesColor() const;
+    bool IsBackBufferSurface(RenderSurfaceHandle surface);
+    // The back buffer: a framebuffer current with a multisampled first colour surface, else
+    // the system framebuffer's sample count.
+    bool IsSourceMultisampled() const;
+    // The framebuffer of the current target, back buffer included, bound whole.
+    void RebindCurrentTarget();
+    GLuint CurrentFramebufferName() const;
     // Draw preparation (DrawPreparationGLES30.cpp).
     void UploadBuiltinMatrices(const BuiltinShaderParamIndices& indices, const GpuProgramParameters& params,
                                UniformCache& cache);
@@ -225,11 +234,8 @@ private:
     ShaderKit::PropertySheet m_FFValueSheet;
     ImmediateModeGLES30 m_Immediate;
     DynamicGLES3VBO* m_DynamicVBO = nullptr;
-    RenderSurfaceGLES30 m_BackBufferColorRecord;
-    RenderSurfaceGLES30 m_BackBufferDepthRecord;
-    RenderSurfaceHandle m_ActiveColor = nullptr;
-    RenderSurfaceHandle m_ActiveDepth = nullptr;
-    bool m_ActiveTakesColor = true;
+    RenderSurfaceGLES30* m_DefaultColor = nullptr;
+    RenderSurfaceGLES30* m_DefaultDepth = nullptr;
     GfxFrameStats m_PresentStats;
 };
 

@@ -304,7 +304,9 @@ TEST_F(GfxDeviceGLES30State, ADepthOnlyTargetTakesNoColour)
 {
     RenderSurfaceHandle depthOnly =
         Device().CreateRenderColorSurface(CreateTextureID(), 8, 8, 1, 0, 2, kRTFormatDepth, 0);
-    Device().SetRenderTargets(1, &depthOnly, nullptr, 0, 0);
+    // A framebuffer needs an attachment to be complete: the depth texture of the render texture.
+    RenderSurfaceHandle depth = Device().CreateRenderDepthSurface(CreateTextureID(), 8, 8, 1, 2, 2, 0);
+    Device().SetRenderTargets(1, &depthOnly, depth, 0, 0);
     Device().SetBlendState(Blend(Device(), 1, 0, 0), 0.0f);
     GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     GL().glGetBooleanv(GL_COLOR_WRITEMASK, mask);
@@ -314,6 +316,7 @@ TEST_F(GfxDeviceGLES30State, ADepthOnlyTargetTakesNoColour)
     EXPECT_EQ(Calls().Count(kGLFunction_glClearColor), 0);
     Device().DestroyRenderSurface(depthOnly);
     EXPECT_EQ(Device().GetActiveRenderColorSurface(0), Device().GetBackBufferColorSurface());
+    Device().DestroyRenderSurface(depth);
 }
 
 TEST_F(GfxDeviceGLES30State, AConstantBufferInfoMakesItsUniformBlock)
