@@ -52,10 +52,11 @@ if(VEXEL_SANITIZE OR VEXEL_TSAN)
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
 endif()
 
-# Test code is never timed: it compiles at -O1 in every configuration, which in Release
-# saves about a third of the compile time of the test batches (GoogleTest's expansions are
-# large). The engine libraries the tests link keep the configuration's optimisation.
-set(VEXEL_TEST_FLAGS -O1)
+# Test code is never timed: it compiles without optimisation in every configuration. The
+# test batches are most of the compile time (GoogleTest's expansions are large): against -O1
+# a batch takes about a quarter less with GCC and well under half with clang's sanitizers.
+# The engine libraries the tests link keep the configuration's optimisation.
+set(VEXEL_TEST_FLAGS -O0)
 
 if(VEXEL_SANITIZE)
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
