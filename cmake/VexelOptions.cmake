@@ -70,6 +70,15 @@ if(VEXEL_SANITIZE)
   endif()
 endif()
 
+# Tests that load Mesa's driver with the leak check on add this to their environment (see
+# cmake/lsan-suppressions.txt). The driver is built without frame pointers: only the slow
+# unwinder reaches the frame the suppression names, so it is used in these tests alone.
+set(VEXEL_GL_DRIVER_TEST_ENVIRONMENT)
+if(VEXEL_SANITIZE)
+  set(VEXEL_GL_DRIVER_TEST_ENVIRONMENT
+      "LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
+endif()
+
 if(VEXEL_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
