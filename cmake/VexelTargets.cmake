@@ -51,12 +51,22 @@ target_link_libraries(VexelTestPrecompiled PRIVATE GTest::gtest)
 target_precompile_headers(VexelTestPrecompiled PRIVATE ${VEXEL_TEST_PRECOMPILED_HEADERS})
 
 # Run at the end of the folder that made the test, once its CMakeLists.txt has added what it
-# adds.
-function(vexel_test_precompiled_headers name)
-  get_target_property(options ${name} COMPILE_OPTIONS)
-  if(options STREQUAL "${VEXEL_WARNING_FLAGS};${VEXEL_COMMON_FLAGS};${VEXEL_TEST_FLAGS}")
+# adds: the options the test had when it was made are still all it has.
+function(vexel_test_precompiled_headers name options)
+  get_target_property(current ${name} COMPILE_OPTIONS)
+  if(current STREQUAL options)
     target_precompile_headers(${name} REUSE_FROM VexelTestPrecompiled)
   endif()
+endfunction()
+
+# vexel_test_compile(<exe>)
+# What every test executable compiles with beyond the warning and common flags: the test
+# flags, and the precompiled header above.
+function(vexel_test_compile name)
+  target_compile_options(${name} PRIVATE ${VEXEL_TEST_FLAGS})
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vexel_test_precompiled_headers [[${name}]] [[${options}]])")
 endfunction()
 
 # vexel_test(NAME <exe> SOURCES ... [DEPS ...] [LABELS ...] [NO_MAIN] [ENVIRONMENT ...])
@@ -78,9 +88,8 @@ function(vexel_test)
       endforeach()
     endif()
   endforeach()
-  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS} ${VEXEL_TEST_FLAGS})
-  target_compile_definitions(${ARG_NAME} PRIVATE _REENTRANT)
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL vexel_test_precompiled_headers [[${ARG_NAME}]])")
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
+  vexel_test_compile(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} VexelTesting GTest::gtest GTest::gmock)
   if(NOT ARG_NO_MAIN)
     target_link_libraries(${ARG_NAME} PRIVATE VexelTestMain)
