@@ -70,13 +70,12 @@ if(VEXEL_SANITIZE)
   endif()
 endif()
 
-# Tests that load Mesa's driver with the leak check on add this to their environment (see
-# cmake/lsan-suppressions.txt). The driver is built without frame pointers: only the slow
-# unwinder reaches the frame the suppression names, so it is used in these tests alone.
+# Tests that load Mesa's driver with the leak check on add this to their environment: the
+# driver stays loaded until exit, so the blocks it keeps are still referenced when the check
+# runs (Runtime/Core/Testing/KeepLibrariesLoaded.cpp).
 set(VEXEL_GL_DRIVER_TEST_ENVIRONMENT)
 if(VEXEL_SANITIZE)
-  set(VEXEL_GL_DRIVER_TEST_ENVIRONMENT
-      "LSAN_OPTIONS=fast_unwind_on_malloc=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
+  set(VEXEL_GL_DRIVER_TEST_ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:VexelKeepLibrariesLoaded>")
 endif()
 
 if(VEXEL_TSAN)
