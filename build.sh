@@ -90,12 +90,16 @@ run_tests() {
     fuzz) select=(-L fuzz) ;;
   esac
   echo "== tests: $config"
+  # ThreadSanitizer sleeps a second at every exit (atexit_sleep_ms) so that threads still
+  # running can finish; over the thread configuration's some 280 processes (each managed-
+  # runtime case is one) that was most of its test time. The engine joins its threads before
+  # exit: a tenth of a second is left for the runtime's and the driver's.
   local dir log status=0
   dir=$(tree "$config")
   log="$dir/ctest-summary-$config.log"
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
   UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/cmake/tsan-suppressions.txt} \
+  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:atexit_sleep_ms=100:suppressions=$PWD/cmake/tsan-suppressions.txt} \
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=ignore "${select[@]}" \
     | tee "$log" || status=1
   # "N% tests passed, F tests failed out of T"

@@ -94,9 +94,11 @@ set(VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT
 # starts once per process, so ctest lists the executable's tests at test time and runs each
 # alone ("<executable>.<suite>.<test>", through --gtest_filter) with the environment above.
 # They are labelled "managed" and "threads" (the runtime runs threads of its own and the
-# tests call it from others), so the thread configuration builds and runs them too.
+# tests call it from others), so the thread configuration builds and runs them too. The
+# executable compiles as every test does (vexel_test_compile).
 include(GoogleTest)
 function(vexel_managed_tests target)
+  vexel_test_compile(${target})
   set(tests "${target}_TESTS")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${target}." TEST_LIST ${tests}
                        PROPERTIES TIMEOUT 120)

@@ -52,10 +52,11 @@ if(VEXEL_SANITIZE OR VEXEL_TSAN)
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
 endif()
 
-# Test code is never timed: it compiles at -O1 in every configuration, which in Release
-# saves about a third of the compile time of the test batches (GoogleTest's expansions are
-# large). The engine libraries the tests link keep the configuration's optimisation.
-set(VEXEL_TEST_FLAGS -O1)
+# Test code is never timed: it compiles without optimisation in every configuration. The
+# test batches are most of the compile time (GoogleTest's expansions are large): against -O1
+# a batch takes about a quarter less with GCC and well under half with clang's sanitizers.
+# The engine libraries the tests link keep the configuration's optimisation.
+set(VEXEL_TEST_FLAGS -O0)
 
 if(VEXEL_SANITIZE)
   set(VEXEL_SANITIZER_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
@@ -67,6 +68,14 @@ if(VEXEL_SANITIZE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_compile_definitions(__SANITIZE_ADDRESS__=1)
   endif()
+endif()
+
+# Tests that load Mesa's driver with the leak check on add this to their environment: the
+# driver stays loaded until exit, so the blocks it keeps are still referenced when the check
+# runs (Runtime/Core/Testing/KeepLibrariesLoaded.cpp).
+set(VEXEL_GL_DRIVER_TEST_ENVIRONMENT)
+if(VEXEL_SANITIZE)
+  set(VEXEL_GL_DRIVER_TEST_ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:VexelKeepLibrariesLoaded>")
 endif()
 
 if(VEXEL_TSAN)
@@ -111,4 +120,12 @@ find_program(VEXEL_CCACHE ccache)
 if(VEXEL_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER "${VEXEL_CCACHE}")
   set(CMAKE_CXX_COMPILER_LAUNCHER "${VEXEL_CCACHE}")
+  # ccache keeps GCC's precompiled headers (the tests', see VexelTargets.cmake) and the
+  # objects compiled with them only when told that it may: a header it restores from the cache
+  # is the same file in every clone, so the tests' objects are found again too. Clang's
+  # precompiled headers name the folder they were made in and cannot move to another clone's:
+  # ccache keeps neither them nor the objects that use them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${VEXEL_CCACHE}")
+  endif()
 endif()

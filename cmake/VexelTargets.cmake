@@ -33,6 +33,42 @@ endfunction()
 add_custom_target(vexel_thread_tests)
 add_custom_target(vexel_fuzz_targets)
 
+# Every test batch starts with GoogleTest and the standard headers the tests use most; they
+# are compiled once, as a precompiled header of this empty program, and every test reuses it.
+# A precompiled header serves only compiles with the same flags and the same settings of the
+# macros it reads: the program compiles with the tests' flags, and every test defines
+# _REENTRANT, which the managed runtime's compile flags set (a no-op synonym in glibc). A test
+# that adds compile options of its own (-UNDEBUG) does without it.
+set(VEXEL_TEST_PRECOMPILED_HEADERS
+    <gtest/gtest.h> <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
+    <cstdlib> <cstring> <functional> <limits> <map> <memory> <set> <string> <thread> <utility>
+    <vector>)
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/VexelTestPrecompiled.cpp" CONTENT "int main() { return 0; }\n")
+add_executable(VexelTestPrecompiled EXCLUDE_FROM_ALL "${PROJECT_BINARY_DIR}/VexelTestPrecompiled.cpp")
+target_compile_options(VexelTestPrecompiled PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS} ${VEXEL_TEST_FLAGS})
+target_compile_definitions(VexelTestPrecompiled PRIVATE _REENTRANT)
+target_link_libraries(VexelTestPrecompiled PRIVATE GTest::gtest)
+target_precompile_headers(VexelTestPrecompiled PRIVATE ${VEXEL_TEST_PRECOMPILED_HEADERS})
+
+# Run at the end of the folder that made the test, once its CMakeLists.txt has added what it
+# adds: the options the test had when it was made are still all it has.
+function(vexel_test_precompiled_headers name options)
+  get_target_property(current ${name} COMPILE_OPTIONS)
+  if(current STREQUAL options)
+    target_precompile_headers(${name} REUSE_FROM VexelTestPrecompiled)
+  endif()
+endfunction()
+
+# vexel_test_compile(<exe>)
+# What every test executable compiles with beyond the warning and common flags: the test
+# flags, and the precompiled header above.
+function(vexel_test_compile name)
+  target_compile_options(${name} PRIVATE ${VEXEL_TEST_FLAGS})
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vexel_test_precompiled_headers [[${name}]] [[${options}]])")
+endfunction()
+
 # vexel_test(NAME <exe> SOURCES ... [DEPS ...] [LABELS ...] [NO_MAIN] [ENVIRONMENT ...])
 # One GoogleTest executable, registered with ctest as one test. State that is one-way per
 # process (memory manager, runtime start-up, the managed runtime) gets its own executable.
@@ -52,7 +88,8 @@ function(vexel_test)
       endforeach()
     endif()
   endforeach()
-  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS} ${VEXEL_TEST_FLAGS})
+  target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
+  vexel_test_compile(${ARG_NAME})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} VexelTesting GTest::gtest GTest::gmock)
   if(NOT ARG_NO_MAIN)
     target_link_libraries(${ARG_NAME} PRIVATE VexelTestMain)
@@ -68,6 +105,9 @@ function(vexel_test)
     # fails here, naming the label (Runtime/Core/Testing/ThreadStartCheck.cpp).
     list(APPEND ARG_ENVIRONMENT "LD_PRELOAD=$<TARGET_FILE:VexelThreadStartCheck>")
     add_dependencies(${ARG_NAME} VexelThreadStartCheck)
+  endif()
+  if(VEXEL_GL_DRIVER_TEST_ENVIRONMENT AND VEXEL_GL_DRIVER_TEST_ENVIRONMENT IN_LIST ARG_ENVIRONMENT)
+    add_dependencies(${ARG_NAME} VexelKeepLibrariesLoaded)
   endif()
   set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}"
                        ENVIRONMENT "${ARG_ENVIRONMENT}")
