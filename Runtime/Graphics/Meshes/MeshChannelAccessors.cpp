@@ -7,7 +7,7 @@
 namespace
 {
 // Vertex counts are 16-bit indices; the message names a lower figure than the one enforced.
-constexpr uint32_t kMaxMeshVertices = 65536;
+constexpr uint32_t kMaxMeshVertices = VertexData::kMaxVertexCount;
 constexpr uint32_t kPositionBit = 1u << kShaderChannelVertex;
 
 // The common rule of the setters of one channel other than positions: values of the vertex

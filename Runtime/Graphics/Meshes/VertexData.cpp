@@ -3,7 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Utilities/Format.h"
 
 namespace
 {
@@ -99,6 +101,14 @@ void VertexData::BuildLayout(uint32_t channelMask, uint32_t vertexCount, const S
     {
         if ((m_CurrentChannels & (1u << c)) == 0)
             m_Channels[c] = ChannelInfo{};
+    }
+    if (offset > uint64_t(UINT32_MAX) - kBufferSlack)
+    {
+        ErrorString(Format("Vertex data of %u vertices would take %llu bytes, more than a vertex buffer can "
+                           "hold; the vertex data is left empty",
+                           vertexCount, static_cast<unsigned long long>(offset)));
+        BuildLayout(0, 0, streams, channels);
+        return;
     }
     m_DataSize = static_cast<uint32_t>(offset);
 }

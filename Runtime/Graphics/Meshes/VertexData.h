@@ -86,6 +86,8 @@ public:
     // Slack after the data: the vectorised transforms load 16 bytes at the last position.
     static constexpr size_t kBufferSlack = 16;
     static constexpr size_t kBufferAlignment = 32;
+    // The most vertices 16-bit indices reach; stored data with more is not trusted.
+    static constexpr uint32_t kMaxVertexCount = 65536;
 
     VertexData() = default;
     ~VertexData();
@@ -93,7 +95,9 @@ public:
     VertexData& operator=(const VertexData&) = delete;
 
     // Computes every layout field from the request; the buffer is not touched. Each used
-    // stream starts at a multiple of 16; channels lie in index order within their stream.
+    // stream starts at a multiple of 16; channels lie in index order within their stream. A
+    // layout whose bytes would not fit a 32-bit size is refused with an error: the layout is
+    // then the empty one (no vertices, no channels).
     void BuildLayout(uint32_t channelMask, uint32_t vertexCount, const StreamsLayout& streams,
                      const ChannelsLayout& channels);
     // The new layout with the buffer resized: in place when the layout is unchanged, else

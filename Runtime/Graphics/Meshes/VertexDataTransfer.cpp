@@ -103,7 +103,8 @@ void VertexData::TransferRead(BinaryReadTransfer& transfer)
     transfer.Transfer(m_VertexCount, "m_VertexCount");
     transfer.Transfer(channels, "m_Channels");
     transfer.Transfer(streams, "m_Streams");
-    const bool validLayout = IsValidStoredLayout(m_CurrentChannels, channels, streams);
+    const bool validLayout =
+        IsValidStoredLayout(m_CurrentChannels, channels, streams) && m_VertexCount <= kMaxVertexCount;
     if (channels.size() == kVertexChannelCount)
         std::memcpy(m_Channels, channels.data(), sizeof(m_Channels));
     if (streams.size() == kVertexStreamCount)

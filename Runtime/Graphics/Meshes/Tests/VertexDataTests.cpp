@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
@@ -143,6 +144,20 @@ void ExpectChannelsFilled(const VertexData& data, uint32_t mask, uint32_t vertex
                 ASSERT_EQ((&it[v])[b], uint8_t(c * 16 + v)) << "channel " << c << " vertex " << v;
         }
     }
+}
+
+TEST(VertexDataTest, ALayoutPastA32BitSizeIsRefusedAndLeftEmpty)
+{
+    LogCapture log;
+    VertexData data;
+    data.Resize(0x10000000, 0x3f, kSingleStreamLayout, kFullPrecisionChannelsLayout);
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Vertex data of 268435456 vertices would take 16106127360 "
+                                       "bytes, more than a vertex buffer can hold; the vertex data "
+                                       "is left empty"});
+    EXPECT_EQ(data.GetVertexCount(), 0u);
+    EXPECT_EQ(data.GetChannelMask(), 0u);
+    EXPECT_EQ(data.GetDataSize(), 0u);
 }
 
 TEST(VertexDataTest, ResizeKeepsTheDataOfChannelsThatStay)

@@ -105,6 +105,8 @@ TEST(VertexDataTransferTest, UntrustedLayoutsLoadEmpty)
         StoredVertexData::PositionOnly(2, 1, 3, 24),
         StoredVertexData::PositionOnly(2, 0, 3, 20),
         StoredVertexData::PositionOnly(0x10000000, 0, 3, 24),
+        // More vertices than indices reach, with no channel and no bytes to contradict them.
+        StoredVertexData().U32(0).U32(0xFFFFFFF4).U32(0).U32(0).U32(0),
     };
     for (const StoredVertexData& stored : faults)
     {
