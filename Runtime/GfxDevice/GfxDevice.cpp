@@ -266,6 +266,13 @@ GpuProgram* GfxDevice::CreateGpuProgram(const core::string& source, GpuProgramCr
     return CreateGpuProgramFromSource(source, record);
 }
 
+void GfxDevice::SetMaterialProperties(const MaterialPropertyRecord* records, size_t recordCount,
+                                      const float* values, size_t valueCount)
+{
+    m_MaterialVectors.assign(records, records + recordCount);
+    m_MaterialFloats.assign(values, values + valueCount);
+}
+
 void GfxDevice::DestroyGpuProgram(GpuProgram* program)
 {
     VEXEL_DELETE(program, kMemShader);

@@ -13,12 +13,14 @@
 
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamIndices.h"
 #include "Runtime/GfxDevice/CpuSkinning.h"
 #include "Runtime/GfxDevice/FixedFunctionState.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
+#include "Runtime/GfxDevice/MaterialPropertyRecord.h"
 #include "Runtime/GfxDevice/RenderStates.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/TextureID.h"
@@ -188,6 +190,11 @@ public:
 
     // Programs.
 
+    // Keeps a copy of a renderer's property overrides (records and the floats they index)
+    // for the next draw, replacing any copy not applied yet; the OpenGL ES devices send them
+    // to the program of that draw and then forget them.
+    virtual void SetMaterialProperties(const MaterialPropertyRecord* records, size_t recordCount,
+                                       const float* values, size_t valueCount);
     // CreateGpuProgramFromSource (GpuProgram.h).
     virtual GpuProgram* CreateGpuProgram(const core::string& source, GpuProgramCreationRecord& record);
     // Binds one program per stage (null for none) with the values of `properties`. The
@@ -196,6 +203,9 @@ public:
                                       const ShaderKit::PropertySheet* properties) = 0;
     // Whether a GPU program, not the fixed-function emulation, is bound.
     virtual bool IsShaderActive() const = 0;
+    // There is no operation that destroys a shader's sub-program: sub-programs belong to the
+    // shader assets above the device, which destroy their own (each one's destructor hands its
+    // device program to DestroyGpuProgram), so the device never depends on them.
     // Deletes a program CreateGpuProgram made; null does nothing.
     virtual void DestroyGpuProgram(GpuProgram* program);
     virtual void SetConstantBufferInfo(int32_t, int32_t) {}
@@ -514,6 +524,9 @@ protected:
     RenderTexture* m_ActiveRenderTexture = nullptr;
     const BuiltinShaderParamIndices* m_BuiltinParamIndices[kShaderTypeCount];
     BuiltinShaderParamIndices m_NullBuiltinParamIndices;
+    // The overrides SetMaterialProperties keeps for the next draw.
+    dynamic_array<MaterialPropertyRecord> m_MaterialVectors{kMemDynamicArray};
+    dynamic_array<float> m_MaterialFloats{kMemDynamicArray};
     bool m_InvertProjection = false;
     bool m_UsesOpenGLTextureCoords = false;
     bool m_UsesHalfTexelOffset = false;

@@ -39,5 +39,13 @@ public:
     virtual void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                       const GpuProgramParameters* const params[kShaderTypeCount],
                                       const uint8_t* const paramsBuffer[kShaderTypeCount]) = 0;
+    // Called before a program's values of `fogMode` (negative counts as 0) are prepared, with
+    // the program's parameter set of that mode: a device that keeps a program object per fog
+    // mode makes the mode's one now, so the draw finds it, and may adjust the set to it. A
+    // device without them does nothing.
+    virtual void CreateShaderParameters(GpuProgram* program, GpuProgramParameters& params, int32_t fogMode)
+    {
+        (void)program, (void)params, (void)fogMode;
+    }
     virtual int32_t ReservedSlot184() { return 0; }
 };

@@ -144,6 +144,13 @@ void GpuProgramParameters::AddMatrixParam(const char* name, int32_t index, int32
         constantBuffer, kMatrixParamBytes, names);
 }
 
+bool GpuProgramParameters::RelocateBuiltinParam(const char* name, int32_t index, int32_t rowCount,
+                                                int32_t columnCount)
+{
+    return rowCount == 1 ? m_BuiltinIndices.CheckVectorParam(name, index, columnCount, -1)
+                         : m_BuiltinIndices.CheckMatrixParam(name, index, rowCount, columnCount, -1);
+}
+
 void GpuProgramParameters::AddTextureParam(const char* name, int32_t index, int32_t samplerUnit,
                                            int32_t dimension, PropertyNamesSet* names)
 {

@@ -108,6 +108,10 @@ public:
     void AddTextureParam(const char* name, int32_t index, int32_t samplerUnit, int32_t dimension,
                          PropertyNamesSet* names);
     void AddBufferParam(const char* name, int32_t index, PropertyNamesSet* names);
+    // For a further program linked from the same text (another fog mode's), whose uniforms
+    // may lie elsewhere: when `name` is a per-object built-in of the main list, it is now
+    // expected at `index` (true); any other name changes nothing (false).
+    bool RelocateBuiltinParam(const char* name, int32_t index, int32_t rowCount, int32_t columnCount);
     // Its index among the constant buffers.
     int32_t CreateConstantBuffer(const char* name, int32_t size, int32_t binding,
                                  int32_t matrixStride = kVectorParamBytes);

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -53,7 +54,7 @@ bool RewriteTextureCubeLod(core::string& text)
 
 struct VariantContext
 {
-    const GpuProgramParameters& params;
+    GpuProgramParameters& params;
     GLint* locations;
 };
 
@@ -74,6 +75,9 @@ void RecordVariantUniform(const GlslUniformInfo& uniform, void* context)
         }
         return;
     }
+    const int rows = uniform.shape == GlslUniformInfo::kMatrix ? uniform.size : 1;
+    if (variant.params.RelocateBuiltinParam(uniform.name, uniform.location, rows, uniform.size))
+        return;
     const dynamic_array<GpuProgramParameters::ValueParameter>& valueParams = variant.params.GetValueParams();
     for (size_t i = 0; i < valueParams.size(); ++i)
     {
@@ -196,7 +200,7 @@ bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const core::string& vertexT
     return true;
 }
 
-int GlslGpuProgramGLES::GetFogVariant(int fogMode, const GpuProgramParameters& params)
+int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameters& params)
 {
     if (fogMode <= 0 || fogMode >= kFogModeCount)
         return 0;
@@ -223,7 +227,7 @@ int GlslGpuProgramGLES::GetFogVariant(int fogMode, const GpuProgramParameters& p
     return fogMode;
 }
 
-void GlslGpuProgramGLES::LearnVariantUniforms(int fogMode, const GpuProgramParameters& params)
+void GlslGpuProgramGLES::LearnVariantUniforms(int fogMode, GpuProgramParameters& params)
 {
     const GLuint program = m_Programs[fogMode];
     UseProgram(program);
@@ -253,7 +257,7 @@ int GlslGpuProgramGLES::ApplyGpuProgram(const GpuProgramParameters& params, cons
         fogMode = 0;
     UseProgram(m_Programs[fogMode]);
     UniformCache& cache = m_UniformCaches[fogMode];
-    const GLint* locations = fogMode == 0 ? nullptr : m_VariantLocations[fogMode].data();
+    const GLint* locations = GetVariantLocations(fogMode);
     const uint8_t* textures = SetBuiltinUniforms(cache, params, values, locations);
     for (const GpuProgramParameters::TextureParameter& texture : params.GetTextureParams())
     {
@@ -300,6 +304,12 @@ void SelectGlslProgramGLES(GpuProgram* const programs[kShaderTypeCount],
     values.resize_uninitialized(size);
     if (size != 0 && paramsBuffer[kShaderVertex] != nullptr)
         std::memcpy(values.data(), paramsBuffer[kShaderVertex], size);
+}
+
+void CreateShaderParametersGLES(GpuProgram* program, GpuProgramParameters& params, int32_t fogMode)
+{
+    if (auto* glsl = dynamic_cast<GlslGpuProgramGLES*>(program))
+        glsl->GetFogVariant(std::max(fogMode, 0), params);
 }
 
 GpuProgram* CreateGlslGpuProgramGLES(const char* source, GpuProgramCreationRecord& record)

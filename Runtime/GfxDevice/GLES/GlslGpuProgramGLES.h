@@ -38,10 +38,17 @@ public:
 
     // The fog mode whose variant exists after the call: `fogMode` when its variant exists or
     // could be made, else 0. "failed to patch fog code into shader" when the texts cannot
-    // take fog.
-    int GetFogVariant(int fogMode, const GpuProgramParameters& params);
+    // take fog. `params`, the parameter set the variant is applied with (a copy of fog mode
+    // 0's), gets the per-object built-ins where the new variant has them.
+    int GetFogVariant(int fogMode, GpuProgramParameters& params);
 
     GLuint GetGLProgram(int fogMode) const { return m_Programs[fogMode]; }
+    // Where each main-list parameter is in a variant's program: null for fog mode 0, whose
+    // locations are the parameters' own indices.
+    const GLint* GetVariantLocations(int fogMode) const
+    {
+        return fogMode == 0 ? nullptr : m_VariantLocations[fogMode].data();
+    }
     // The value cache of a variant (ApplyGpuProgram's answer), through which the device sends
     // the per-object scale vector.
     UniformCache& GetUniformCache(int fogMode) { return m_UniformCaches[fogMode]; }
@@ -53,9 +60,9 @@ private:
                         VertexChannelMap* channelMap);
     bool BindAttributes(int fogMode, const core::string& vertexText, VertexChannelMap* channelMap);
     void DeleteVariant(int fogMode);
-    // The variant's locations of `params`' main-list parameters, its samplers set to their
-    // units, and its cache.
-    void LearnVariantUniforms(int fogMode, const GpuProgramParameters& params);
+    // The variant's locations of `params`' main-list parameters (its per-object built-ins
+    // moved into `params`), its samplers set to their units, and its cache.
+    void LearnVariantUniforms(int fogMode, GpuProgramParameters& params);
 
     GLuint m_Programs[kFogModeCount] = {};
     GLuint m_VertexShaders[kFogModeCount] = {};
@@ -77,6 +84,10 @@ void SelectGlslProgramGLES(GpuProgram* const programs[kShaderTypeCount],
                            const GpuProgramParameters* const params[kShaderTypeCount],
                            const uint8_t* const paramsBuffer[kShaderTypeCount], GlslGpuProgramGLES*& program,
                            const GpuProgramParameters*& parameters, dynamic_array<uint8_t>& values);
+
+// The devices' CreateShaderParameters: a GLSL program makes its variant of `fogMode` (a
+// negative mode counts as 0) with the parameter set of that mode; other programs nothing.
+void CreateShaderParametersGLES(GpuProgram* program, GpuProgramParameters& params, int32_t fogMode);
 
 // The GLSL program of a "!!GLES" or "!!GLES3" text (after its prefix), for GlslProgramHooks;
 // allocated under kMemShader.

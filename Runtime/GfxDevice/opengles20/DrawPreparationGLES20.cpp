@@ -1,7 +1,7 @@
 // The OpenGL ES 2.0 device's preparation of each draw: the values recorded between draws
 // (material, fog, alpha reference, texture-stage colours) become built-in values, the
 // program is chosen (a generated fixed-function one when no GPU program is bound) and the
-// per-draw matrices are sent to the locations it has.
+// per-draw matrices are sent to the locations it has, then a renderer's property overrides.
 
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/GfxDevice/GLES/BuiltinValuesGLES.h"
@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GLES/FFProgramKey.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/MaterialPropertiesGLES.h"
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 
@@ -40,18 +41,21 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
 
     const BuiltinShaderParamIndices* indices = nullptr;
     UniformCache* uniforms = nullptr;
+    int variant = 0;
     if (m_Program == nullptr)
     {
         ApplyFixedFunctionProgram(indices, uniforms);
     }
     else
     {
-        const int variant = m_Program->ApplyGpuProgram(*m_ProgramParams, m_ProgramValues.data());
+        variant = m_Program->ApplyGpuProgram(*m_ProgramParams, m_ProgramValues.data());
         uniforms = &m_Program->GetUniformCache(variant);
         indices = &m_ProgramParams->GetBuiltinIndices();
     }
     m_BuiltinParamIndices[kShaderVertex] = indices;
     UploadBuiltinMatrices(*indices, *uniforms);
+    ApplyPendingMaterialPropertiesGLES(m_MaterialVectors, m_MaterialFloats, m_Program, variant,
+                                       m_ProgramParams, *this);
 }
 
 void GfxDeviceGLES20::ApplyFixedFunctionProgram(const BuiltinShaderParamIndices*& indices,

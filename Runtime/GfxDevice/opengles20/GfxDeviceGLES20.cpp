@@ -14,8 +14,8 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ShellClearColor.h"
-#include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureCombinersGLES.h"
+#include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
@@ -464,6 +464,12 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderTyp
                                            const uint8_t* const paramsBuffer[kShaderTypeCount])
 {
     SelectGlslProgramGLES(programs, params, paramsBuffer, m_Program, m_ProgramParams, m_ProgramValues);
+}
+
+void GfxDeviceGLES20::CreateShaderParameters(GpuProgram* program, GpuProgramParameters& params,
+                                             int32_t fogMode)
+{
+    CreateShaderParametersGLES(program, params, fogMode);
 }
 
 void GfxDeviceGLES20::DisableLights(int32_t firstLight)

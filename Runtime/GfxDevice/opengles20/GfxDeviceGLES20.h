@@ -4,7 +4,8 @@
 // set (DeviceStateGLES20.h) so that a setting GL already holds costs no call, owns the state
 // objects (RenderStatesGLES.h), records matrices, lights, material, fog and texture stages
 // and hands them to the GPU just before each draw (BeforeDrawCall: a generated fixed-function
-// program when no GPU program is bound, else the bound GLSL program), draws immediate-mode
+// program when no GPU program is bound, else the bound GLSL program with a renderer's
+// property overrides on top), draws immediate-mode
 // geometry through the shared dynamic buffer and makes the vertex buffers of this API
 // (GLES2VBO.h, DynamicGLES2VBO.h). Render surfaces and targets (RenderSurfacesGLES20.cpp,
 // RenderTargetsGLES20.h) are framebuffer objects cached per set of surfaces and bound lazily;
@@ -112,6 +113,8 @@ public:
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParameters* const params[kShaderTypeCount],
                               const uint8_t* const paramsBuffer[kShaderTypeCount]) override;
+    // CreateShaderParametersGLES: a GLSL program's fog variant.
+    void CreateShaderParameters(GpuProgram* program, GpuProgramParameters& params, int32_t fogMode) override;
 
     void DisableLights(int32_t firstLight) override;
     void SetLight(int32_t light, const GfxVertexLight& data) override;

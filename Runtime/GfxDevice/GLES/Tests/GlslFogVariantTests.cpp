@@ -98,7 +98,7 @@ TEST_F(GlslFogVariantTest, TheLinearVariantShowsTheFogColourAtFarDepth)
     GpuProgramCreationRecord record;
     GlslGpuProgramGLES program(kTexturedProgram, record);
     ASSERT_TRUE(program.IsSupported());
-    const GpuProgramParameters& params = *record.GetParameters();
+    GpuProgramParameters& params = *record.GetParameters();
     EXPECT_EQ(DrawAndRead(program, params, 0), 0x00FF00FFu);
 
     EnableLinearFog();

@@ -1,13 +1,17 @@
 // The first scenes drawn through the device onto the 64 x 64 surface, checked pixel by pixel
 // (exact bytes or within one): clears, vertex colours, alpha test, fog and stencil, a texture
-// times the vertex colour, and a render target sampled in a second pass.
+// times the vertex colour, a renderer's property overrides on a GLSL program, and a render
+// target sampled in a second pass.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles20/GLES2VBO.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
@@ -275,6 +279,98 @@ TEST_F(PixelsGLES20, ATextureModulatedByTheVertexColourGivesTheirProduct)
         expectProduct();
     }
     Device().DeleteTexture(texture);
+}
+
+TEST_F(PixelsGLES20, ARenderersPropertyOverridesReachOnlyTheNextDrawOfItsProgram)
+{
+    Opaque();
+    const Rgba own{200, 100, 40, 255};
+    const Rgba other{0, 60, 120, 255};
+    const TextureID ownTexture = FourTexels(Device(), {own, own, own, own});
+    const TextureID otherTexture = FourTexels(Device(), {other, other, other, other});
+    GpuProgramCreationRecord record;
+    GpuProgram* program =
+        Device().CreateGpuProgram("!!GLES#ifdef VERTEX\n"
+                                  "attribute vec4 _glesVertex;\n"
+                                  "uniform mat4 glstate_matrix_mvp;\n"
+                                  "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                                  "#endif\n#ifdef FRAGMENT\n"
+                                  "uniform sampler2D _MainTex;\n"
+                                  "uniform mediump vec4 _Tint;\n"
+                                  "uniform mediump mat4 _Swizzle;\n"
+                                  "void main() {\n"
+                                  "    gl_FragColor = _Swizzle * (texture2D(_MainTex, vec2(0.5)) * _Tint);\n"
+                                  "}\n#endif\n",
+                                  record);
+    ASSERT_TRUE(program != nullptr && program->IsSupported());
+    GpuProgramParameters& params = *record.GetParameters();
+    params.MakeReady();
+
+    // The pass's own values: the first texture, no tint, no swizzle.
+    FastPropertyName mainTex, tint, swizzle;
+    mainTex.Init("_MainTex");
+    tint.Init("_Tint");
+    swizzle.Init("_Swizzle");
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ShaderKit::PropertySheet sheet;
+    sheet.SetTextureByID(mainTex, ownTexture, 2, 2, 0.5f, 0.5f, 1.0f, 1.0f);
+    sheet.SetVector(tint, Vector4f(1, 1, 1, 1));
+    sheet.SetValueArray(swizzle, 16, identity);
+    std::vector<uint8_t> values(static_cast<size_t>(params.GetValuesSize()));
+    params.PrepareValues(PropertySheetValueSource(sheet), values.data(), values.data(),
+                         values.data() + values.size(), nullptr, nullptr);
+    GpuProgram* programs[kShaderTypeCount] = {nullptr, program, nullptr};
+    const GpuProgramParameters* paramSets[kShaderTypeCount] = {nullptr, &params, nullptr};
+    const uint8_t* buffers[kShaderTypeCount] = {nullptr, values.data(), nullptr};
+    const auto draw = [&](Rgba expected)
+    {
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        Quad(0, 0, 64, 64, -1.0f, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+        ExpectPixel(32, 32, expected);
+    };
+
+    // Floats 0-3 a half tint, 4-19 a swizzle of red and blue, 20 the other texture's ID.
+    std::vector<float> floats = {0.5f, 0.5f, 0.5f, 1.0f, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0};
+    std::memcpy(&floats[20], &otherTexture, sizeof(otherTexture));
+    struct Case
+    {
+        const char* what;
+        MaterialPropertyRecord record;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"a vector", {tint.index, 1, 4, 0, 1, 0}, {100, 50, 20, 255}},
+        {"a matrix", {swizzle.index, 4, 4, 0, 1, 4}, {40, 100, 200, 255}},
+        {"a texture", {mainTex.index, 1, 1, 2, 1, 20}, other},
+        {"a matrix for a vector parameter", {tint.index, 4, 4, 0, 1, 4}, own},
+        {"a vector whose values run past the floats", {tint.index, 1, 4, 0, 1, 19}, own},
+        {"a matrix whose values run past the floats", {swizzle.index, 4, 4, 0, 1, 8}, own},
+        {"a name the program lacks", {swizzle.index + 1000, 1, 4, 0, 1, 0}, own},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Device().SetShadersThreadable(programs, paramSets, buffers);
+        Device().SetMaterialProperties(&c.record, 1, floats.data(), floats.size());
+        draw(c.expected);
+        // Applied once: the next draw has the pass's own values again.
+        draw(own);
+    }
+
+    SCOPED_TRACE("overrides handed over while no program is bound are dropped at the next draw");
+    GpuProgram* none[kShaderTypeCount] = {};
+    const GpuProgramParameters* noParams[kShaderTypeCount] = {};
+    const uint8_t* noBuffers[kShaderTypeCount] = {};
+    Device().SetShadersThreadable(none, noParams, noBuffers);
+    Device().SetMaterialProperties(&cases[0].record, 1, floats.data(), floats.size());
+    Quad(0, 0, 64, 64, -1.0f, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}});
+    Device().SetShadersThreadable(programs, paramSets, buffers);
+    draw(own);
+
+    Device().SetShadersThreadable(none, noParams, noBuffers);
+    Device().DestroyGpuProgram(program);
+    Device().DeleteTexture(ownTexture);
+    Device().DeleteTexture(otherTexture);
 }
 
 TEST_F(PixelsGLES20, ATargetRenderedIntoThenSampledInASecondPassShowsItsContents)

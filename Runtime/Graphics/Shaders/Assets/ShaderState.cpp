@@ -400,6 +400,7 @@ void ShaderState::SetPrograms(GfxDevice& device, SubProgram* const chosen[kProgr
         device.SetShadersMainThread(programs, &sheet);
         return;
     }
+    auto& threadable = static_cast<GfxThreadableDevice&>(device);
     const GfxDeviceRenderer renderer = device.GetRenderer();
     const int fogMode = renderer == 0 || IsGlslRenderer(renderer)
                             ? std::clamp<int>(device.GetFogParams().mode, 0, kProgramFogModeCount - 1)
@@ -420,6 +421,9 @@ void ShaderState::SetPrograms(GfxDevice& device, SubProgram* const chosen[kProgr
                 set = base;
             set.MakeReady();
         }
+        // The mode's program object, where the device keeps one per fog mode, exists before
+        // its values are laid out and drawn.
+        threadable.CreateShaderParameters(programs[kind], set, fogMode);
         params[kind] = &set;
         offsets[kind] = total;
         // Each program's values start 16-byte aligned.
@@ -439,7 +443,7 @@ void ShaderState::SetPrograms(GfxDevice& device, SubProgram* const chosen[kProgr
         set.PrepareValues(values, start, start, start + set.GetValuesSize(), nullptr, &unresolved);
         buffers[kind] = start;
     }
-    static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, params, buffers);
+    threadable.SetShadersThreadable(programs, params, buffers);
 }
 
 const VertexChannelMap* ShaderState::Apply(uint32_t key, const PropertySheet& sheet,
