@@ -17,15 +17,18 @@
 #include "Classes/Vexel/NotificationCenter.h"
 #include "Classes/Vexel/OSVersionFlags.h"
 #include "Classes/Vexel/PropertyList.h"
+#include "Classes/Vexel/RenderPluginDelegate.h"
+#include "Classes/Vexel/VexelVideoViewController.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/PlatformObject.h"
 #include "Runtime/Platform/ReceivedNotifications.h"
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
@@ -389,6 +392,125 @@ TEST(AppController, ARequestedOrientationSwapsTheDrawableAndRebuildsTheSurfaceOn
         shell.RunPass();
         CHILD_CHECK(shell.host.GetDrawableWidth() == 1136 && shell.host.GetDrawableHeight() == 640);
     });
+}
+
+// A plug-in's delegate that writes what it hears into the engine's list.
+class RecordingRenderDelegate final : public RenderPluginDelegate
+{
+public:
+    explicit RecordingRenderDelegate(RecordingEngine& engine) : m_Engine(engine) {}
+    void OnBeforeMainDisplaySurfaceRecreate(const RenderingSurfaceRequest* request) override
+    {
+        m_Engine.Record(
+            ("onBefore " + std::to_string(request->width) + "x" + std::to_string(request->height)).c_str());
+    }
+    void OnAfterMainDisplaySurfaceRecreate() override { m_Engine.Record("onAfter"); }
+    void OnOrientationChange(int32_t orientation) override
+    {
+        m_Engine.Record(("onOrientationChange " + std::to_string(orientation)).c_str());
+    }
+
+private:
+    RecordingEngine& m_Engine;
+};
+
+TEST(AppController, TheRenderDelegateHearsRotationsAndRebuilds)
+{
+    EXPECT_IN_CHILD({
+        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+        Shell shell;
+        shell.Start();
+        RotationObserver observer(shell.engine);
+        RecordingRenderDelegate renderDelegate(shell.engine);
+        shell.controller.SetRenderDelegate(&renderDelegate);
+        // The engine's own request: the view tells the delegate once, around one rebuild.
+        shell.engine.requestedOrientation = 3;
+        shell.RunPass();
+        shell.RunPass();
+        CHILD_CHECK(
+            shell.engine.Take() ==
+            (Events{"FinishGPUWork", "onOrientationChange 3", "kVexelViewWillRotate", "onBefore 1136x640",
+                    "SetRenderedSize 1136x640", "onAfter", "RunPlayerFrame", "FinishGPUWork",
+                    "RunPlayerFrame", "kVexelViewDidRotate", "UpdateFrameInput", "RunPlayerFrame"}));
+        // The platform's rotation: the controller tells the delegate, then the view does.
+        shell.engine.requestedOrientation = 5;
+        shell.controller.DeviceOrientationChanged(1);
+        const Events heard = shell.engine.Take();
+        CHILD_CHECK(heard.size() > 3 && heard[0] == "onOrientationChange 1" && heard[1] == "FinishGPUWork" &&
+                    heard[2] == "onOrientationChange 1");
+        shell.controller.SetRenderDelegate(nullptr);
+    });
+}
+
+// While the splash covers the launch the device turns the splash: a tablet's loads the
+// image of the orientation, a phone's stays portrait; orientations the bundle does not
+// support are refused.
+TEST(AppController, TheSplashTurnsWithTheDeviceBeforeTheGameView)
+{
+    const struct
+    {
+        bool tablet;
+        int32_t turnTo;
+        const char* image;
+        float width, height;
+    } cases[] = {
+        {true, 3, "LaunchImage-700-Landscape@2x~ipad", 568.0f, 320.0f},
+        {true, 2, "LaunchImage-700-Portrait@2x~ipad", 320.0f, 568.0f},
+        {false, 3, "LaunchImage-700-568h@2x", 320.0f, 568.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_IN_CHILD({
+            SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+            DeviceDescription device;
+            device.isTablet = c.tablet;
+            SetDeviceDescription(device);
+            BundleInterfaceInfo info;
+            info.portrait = true;
+            info.portraitUpsideDown = c.turnTo == 2;
+            info.landscapeLeft = info.landscapeRight = c.turnTo == 3;
+            Shell shell(info);
+            shell.controller.DidFinishLaunching({});
+            SplashScreen& splash = const_cast<SplashScreen&>(*shell.controller.GetSplashScreen());
+            const core::string launched = splash.GetImageName();
+            shell.controller.DeviceOrientationChanged(c.turnTo == 3 ? 2 : 3);
+            CHILD_CHECK(splash.GetImageName() == launched);
+            CHILD_CHECK(splash.GetBounds().width == 320.0f && splash.GetBounds().height == 568.0f);
+            shell.controller.DeviceOrientationChanged(c.turnTo);
+            CHILD_CHECK(splash.GetImageName() == c.image);
+            CHILD_CHECK(splash.GetBounds().width == c.width && splash.GetBounds().height == c.height);
+            // The game view's own view was not turned.
+            CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 1);
+        });
+}
+
+// A movie's controller answers as the root controller, turns the main view with the movie
+// and resumes the engine when the movie goes.
+void MovieControllerCase()
+{
+    SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+    Shell shell;
+    shell.Start();
+    shell.engine.requestedOrientation = 3;
+    VexelVideoViewController movie(shell.controller, shell.engine);
+    CHILD_CHECK(movie.SupportedInterfaceOrientations() == 8);
+    CHILD_CHECK(!movie.ShouldAutorotate());
+    CHILD_CHECK(movie.ShouldAutorotateToInterfaceOrientation(3) &&
+                !movie.ShouldAutorotateToInterfaceOrientation(1));
+    RotationObserver observer(shell.engine);
+    movie.WillRotateToInterfaceOrientation(3);
+    OrientedView& bounds = shell.controller.GetVexelView()->GetBounds();
+    std::swap(bounds.width, bounds.height);
+    movie.DidRotateFromInterfaceOrientation(1);
+    movie.ViewDidDisappear();
+    CHILD_CHECK(shell.controller.GetVexelView()->GetContentOrientation() == 3);
+    CHILD_CHECK(shell.engine.Take() ==
+                (Events{"kVexelViewWillRotate", "SetRenderedSize 1136x640", "RunPlayerFrame", "FinishGPUWork",
+                        "RunPlayerFrame", "kVexelViewDidRotate", "SetPlayerPaused false"}));
+}
+
+TEST(AppController, TheMovieControllerTurnsTheMainViewAndResumesTheEngine)
+{
+    EXPECT_IN_CHILD(MovieControllerCase());
 }
 
 TEST(AppController, UnderAutomaticRotationOnlyTheDeviceTurnsTheView)

@@ -4,6 +4,7 @@
 
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/NotificationCenter.h"
+#include "Classes/Vexel/RenderPluginDelegate.h"
 
 VexelView::VexelView(const Screen& screen, EngineFacade& engine)
     : m_Engine(engine),
@@ -41,6 +42,8 @@ void VexelView::LayoutSubviews()
 void VexelView::WillRotateTo(int32_t orientation)
 {
     m_CurOrientation = orientation;
+    if (RenderPluginDelegate* renderDelegate = m_Host != nullptr ? m_Host->GetRenderDelegate() : nullptr)
+        renderDelegate->OnOrientationChange(orientation);
     NotificationCenter::Default().Post(kVexelViewWillRotate, this);
 }
 
@@ -87,10 +90,15 @@ void VexelView::RecreateGLESSurface()
                                               .height = size.height,
                                               .use32bitColor = m_Engine.Use32BitDisplayBuffer(),
                                               .use24bitDepth = m_Engine.Use24BitDepthBuffer()};
+        RenderPluginDelegate* renderDelegate = m_Host->GetRenderDelegate();
+        if (renderDelegate != nullptr)
+            renderDelegate->OnBeforeMainDisplaySurfaceRecreate(&request);
         m_Host->RecreateMainSurface(request);
         const VexelRenderingSurface& surface = m_Host->GetMainSurface();
         m_Engine.SetRenderedSize(static_cast<int32_t>(surface.targetW),
                                  static_cast<int32_t>(surface.targetH));
+        if (renderDelegate != nullptr)
+            renderDelegate->OnAfterMainDisplaySurfaceRecreate();
         if (m_Host->IsEngineStarted())
             m_Host->RunFrameWithoutPresent();
     }

@@ -17,6 +17,7 @@
 #include "Runtime/Platform/Device/TouchSlots.h"
 
 class EngineFacade;
+class RenderPluginDelegate;
 
 // What the view's rebuilds need of the application: its state, the main display's surface
 // and engine frames run outside the display link.
@@ -34,6 +35,8 @@ public:
     virtual void RunFrameWithoutPresent() = 0;
     // One engine frame.
     virtual void RunPlayerFrame() = 0;
+    // The plug-in told about rotations and rebuilds; null when none is attached.
+    virtual RenderPluginDelegate* GetRenderDelegate() const = 0;
 };
 
 class VexelView
@@ -64,6 +67,7 @@ public:
     // When the bounds differ from the last laid-out size, marks the surface for a rebuild;
     // reports the bounds.
     void LayoutSubviews();
+    // Stores the content orientation and tells the render delegate before the observers.
     void WillRotateTo(int32_t orientation);
     // Rebuilds the surface and runs a frame when the bounds changed.
     void DidRotate();
@@ -71,8 +75,9 @@ public:
     // Nothing when the main surface matches the engine's wishes and the drawable and the
     // bounds did not change; else RecreateGLESSurface.
     void RecreateGLESSurfaceIfNeeded();
-    // With graphics up: rebuilds the main surface for the engine's wishes, reports the
-    // rendered size and, once the engine started, runs a frame that presents nothing.
+    // With graphics up: rebuilds the main surface for the engine's wishes (the render
+    // delegate told before and after), reports the rendered size and, once the engine
+    // started, runs a frame that presents nothing.
     void RecreateGLESSurface();
 
     // The host's touches that changed. Each gets its previous location from the touches

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "Classes/UI/ActivityIndicator.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/UI/Orientation.h"
 #include "Classes/UI/VexelView.h"
 #include "Classes/UI/Window.h"
@@ -14,6 +15,7 @@
 #include "Classes/Vexel/NotificationCenter.h"
 #include "Classes/Vexel/OSVersionFlags.h"
 #include "Classes/Vexel/PropertyList.h"
+#include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Classes/Vexel/ShellAssert.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -174,6 +176,11 @@ void AppController::TouchesChanged(std::span<const HostTouch> touches)
 void AppController::DeviceOrientationChanged(int32_t orientation)
 {
     m_DeviceOrientation = orientation;
+    if (m_Splash)
+    {
+        RotateSplash(orientation);
+        return;
+    }
     if (orientation < 1 || orientation > 4 || !ShouldAutorotate() ||
         (SupportedInterfaceOrientations() & (1 << orientation)) == 0 ||
         orientation == m_VexelView->GetContentOrientation())
@@ -189,6 +196,28 @@ void AppController::DeviceOrientationChanged(int32_t orientation)
     }
     m_InterfaceOrientation = orientation;
     UpdateOrientationFromController(orientation);
+}
+
+void AppController::RotateSplash(int32_t orientation)
+{
+    if (orientation < 1 || orientation > 4 ||
+        (SplashSupportedInterfaceOrientations(m_BundleInfo) & (1 << orientation)) == 0 ||
+        orientation == m_InterfaceOrientation)
+        return;
+    const bool iOS8 = GetOSVersionFlags().iOS8;
+    OrientedView& bounds = m_Splash->GetBounds();
+    if (iOS8 && IsLandscapeOrientation(orientation) != IsLandscapeOrientation(m_InterfaceOrientation))
+        std::swap(bounds.width, bounds.height);
+    m_InterfaceOrientation = orientation;
+    const bool tablet = GetDeviceDescription().isTablet;
+    if (tablet)
+    {
+        m_Splash->UpdateOrientation(orientation);
+        if (m_Splash->HasImage())
+            m_Host.ShowSplashImage(m_Splash->GetPixels().data(), m_Splash->GetImageWidth(),
+                                   m_Splash->GetImageHeight());
+    }
+    OrientView(m_InterfaceOrientation, tablet ? orientation : 1, iOS8, bounds);
 }
 
 void AppController::AttemptRotationToDeviceOrientation()
@@ -314,7 +343,9 @@ void AppController::OrientVexel(int32_t orientation)
 {
     if (m_EngineStarted)
         m_Engine.FinishGPUWork();
+    KeyboardDelegate::StartReorientation();
     OnForcedOrientation(orientation);
+    KeyboardDelegate::FinishReorientation();
 }
 
 void AppController::OnForcedOrientation(int32_t orientation)
@@ -331,7 +362,10 @@ void AppController::OnForcedOrientation(int32_t orientation)
 
 void AppController::UpdateOrientationFromController(int32_t interfaceOrientation)
 {
-    OrientVexel(EngineOrientationFromInterface(interfaceOrientation));
+    const int32_t orientation = EngineOrientationFromInterface(interfaceOrientation);
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->OnOrientationChange(orientation);
+    OrientVexel(orientation);
 }
 
 int32_t AppController::SupportedInterfaceOrientations()

@@ -59,7 +59,8 @@ public:
     // Hands the touches to the main view.
     void TouchesChanged(std::span<const HostTouch> touches) override;
     // The platform rotates the root controller to the device's orientation when the engine
-    // asks for automatic rotation and allows that orientation.
+    // asks for automatic rotation and allows that orientation; before the game view the
+    // root controller is the splash screen's.
     void DeviceOrientationChanged(int32_t orientation) override;
     // The engine's allowed orientations changed: the last device orientation is tried again.
     void AttemptRotationToDeviceOrientation();
@@ -122,6 +123,10 @@ public:
     void RecreateMainSurface(const RenderingSurfaceRequest& request) override;
     void RunFrameWithoutPresent() override;
     void RunPlayerFrame() override;
+    RenderPluginDelegate* GetRenderDelegate() const override { return m_RenderDelegate; }
+
+    // A plug-in's delegate, attached before graphics start and kept; null detaches.
+    void SetRenderDelegate(RenderPluginDelegate* renderDelegate) { m_RenderDelegate = renderDelegate; }
 
     bool DidResignActive() const { return m_DidResignActive; }
     // Null before CreateDisplayLink.
@@ -135,6 +140,10 @@ public:
 private:
     // Makes the main surface's engine buffers the engine's back buffer.
     void BindMainSurface();
+    // The splash controller is the root controller until the game view shows: it turns to
+    // every device orientation the bundle supports; a tablet's splash loads the image of the
+    // new orientation, a phone's stays portrait.
+    void RotateSplash(int32_t orientation);
 
     AppHost& m_Host;
     EngineFacade& m_Engine;
@@ -149,6 +158,7 @@ private:
     DisplayConnection* m_MainDisplay = nullptr;
     std::optional<DisplayLink> m_DisplayLink;
     std::function<void()> m_FrameObserver;
+    RenderPluginDelegate* m_RenderDelegate = nullptr;
     // The platform's interface orientation of the root controller.
     int32_t m_InterfaceOrientation = 1;
     // The host's last device orientation; 0 before the first.

@@ -30,6 +30,11 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void Internal_CreateGameObject(GameObject self, string name);
 
+        // A named game object with a mesh filter, its collider and a mesh renderer; null for
+        // a kind outside the enum.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern GameObject CreatePrimitive(PrimitiveType type);
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Component GetComponent(Type type);
 
@@ -191,6 +196,36 @@ namespace VexelEngine
             get;
         }
 
+        public extern Rigidbody rigidbody
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern Rigidbody2D rigidbody2D
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern Collider collider
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern Collider2D collider2D
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern GUIElement guiElement
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         public GameObject gameObject
         {
             get { return this; }
@@ -345,5 +380,9 @@ namespace VexelEngine
         {
             BroadcastMessage(methodName, null, options);
         }
+
+        // Only logs that game objects no longer stop animations themselves.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void StopAnimation();
     }
 }

@@ -23,6 +23,11 @@ const ScriptingInternalCall kComponentCalls[] = {
     kComponent.Call("get_camera", &ComponentOfComponent<ClassID::Camera, true>),
     kComponent.Call("get_light", &ComponentOfComponent<ClassID::Light, true>),
     kComponent.Call("get_renderer", &ComponentOfComponent<ClassID::Renderer, false>),
+    kComponent.Call("get_rigidbody", &ComponentOfComponent<ClassID::Rigidbody, false>),
+    kComponent.Call("get_rigidbody2D", &ComponentOfComponent<ClassID::Rigidbody2D, true>),
+    kComponent.Call("get_collider", &ComponentOfComponent<ClassID::Collider, false>),
+    kComponent.Call("get_collider2D", &ComponentOfComponent<ClassID::Collider2D, false>),
+    kComponent.Call("get_guiElement", &ComponentOfComponent<ClassID::GUIElement, false>),
     kComponent.Call("InternalGetGameObject", [](ScriptingObjectPtr self)
                     { return Scripting::GetManagedWrapper(kComponentOf(self)->GetGameObjectOrNull()); }),
     kComponent.Call("get_active",

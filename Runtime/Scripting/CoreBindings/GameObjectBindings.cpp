@@ -1,8 +1,9 @@
-// VexelEngine.GameObject: creation, adding components, the component properties, active
-// state, layer and tag, the finds by tag and path, and messages. The lookups by managed type
-// are the script behaviours' bridge's rows. Every instance member raises
-// NullReferenceException for a dead wrapper.
+// VexelEngine.GameObject: creation (primitives too), adding components, the component
+// properties, active state, layer and tag, the finds by tag and path, and messages. The
+// lookups by managed type are the script behaviours' bridge's rows. Every instance member
+// raises NullReferenceException for a dead wrapper.
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
 #include "Runtime/Core/Objects/Scene/ScriptGameObjectUtility.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/CoreBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/CoreBindings/Internal/EngineObjectConversions.h"
+#include "Runtime/Scripting/CoreBindings/PrimitiveCreation.h"
 
 namespace
 {
@@ -62,6 +64,8 @@ const ScriptingClassCalls kGameObject("VexelEngine.GameObject");
 
 const ScriptingInternalCall kGameObjectCalls[] = {
     kGameObject.Call("Internal_CreateGameObject", &CreateGameObjectForWrapper),
+    kGameObject.Call("CreatePrimitive", [](int32_t kind)
+                     { return Scripting::GetManagedWrapper(CreatePrimitive(static_cast<uint32_t>(kind))); }),
     kGameObject.Call("Internal_AddComponentWithType",
                      [](ScriptingObjectPtr self, ScriptingSystemTypeObjectPtr type) -> ScriptingObjectPtr
                      {
@@ -82,6 +86,11 @@ const ScriptingInternalCall kGameObjectCalls[] = {
     kGameObject.Call("get_camera", &ComponentOfGameObject<ClassID::Camera, true>),
     kGameObject.Call("get_light", &ComponentOfGameObject<ClassID::Light, true>),
     kGameObject.Call("get_renderer", &ComponentOfGameObject<ClassID::Renderer, false>),
+    kGameObject.Call("get_rigidbody", &ComponentOfGameObject<ClassID::Rigidbody, false>),
+    kGameObject.Call("get_rigidbody2D", &ComponentOfGameObject<ClassID::Rigidbody2D, true>),
+    kGameObject.Call("get_collider", &ComponentOfGameObject<ClassID::Collider, false>),
+    kGameObject.Call("get_collider2D", &ComponentOfGameObject<ClassID::Collider2D, false>),
+    kGameObject.Call("get_guiElement", &ComponentOfGameObject<ClassID::GUIElement, false>),
     kGameObject.Call("get_layer", ScriptingGetter<kGameObjectOf, &GameObject::GetLayer>),
     kGameObject.Call("set_layer", ScriptingSetter<kGameObjectOf, &GameObject::SetLayer>),
     kGameObject.Call("get_activeSelf", ScriptingGetter<kGameObjectOf, &GameObject::IsSelfActive>),
@@ -120,6 +129,12 @@ const ScriptingInternalCall kGameObjectCalls[] = {
     kGameObject.Call("SendMessage", &SendFromGameObject<MessageReach::kSelf>),
     kGameObject.Call("SendMessageUpwards", &SendFromGameObject<MessageReach::kUpwards>),
     kGameObject.Call("BroadcastMessage", &SendFromGameObject<MessageReach::kBroadcast>),
+    kGameObject.Call("StopAnimation",
+                     [](ScriptingObjectPtr self)
+                     {
+                         kGameObjectOf(self);
+                         ErrorString("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();");
+                     }),
 };
 } // namespace
 

@@ -203,6 +203,47 @@ TEST(GameObjects, CreationRefusalsAndLayers)
         log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 1);
 }
 
+// The classes of the mesh filter, the renderer and the colliders are not part of this
+// engine, so each primitive is its named game object and the three refusals are logged.
+TEST(GameObjects, PrimitivesOfTheSixKinds)
+{
+    StartEngine();
+    LogCapture log;
+    const TextCase cases[] = {
+        {"kind 0", "Sphere True"}, {"kind 1", "Capsule True"}, {"kind 2", "Cylinder True"},
+        {"kind 3", "Cube True"},   {"kind 4", "Plane True"},   {"kind 5", "Quad True"},
+        {"kind 6", "True"},        {"kind -1", "True"},        {"game objects made by 6 and -1", "0"},
+    };
+    ExpectTexts(cases, CallTexts("GameObjectCases", "Primitives"));
+    const struct
+    {
+        const char* component;
+        int count;
+    } refusals[] = {
+        {"MeshFilter", 6},      {"MeshRenderer", 6}, {"SphereCollider", 1},
+        {"CapsuleCollider", 2}, {"BoxCollider", 1},  {"MeshCollider", 2},
+    };
+    for (const auto& refusal : refusals)
+        EXPECT_EQ(log.Count("Can't add component because the component '" + std::string(refusal.component) +
+                            "' can't be produced."),
+                  refusal.count)
+            << refusal.component;
+}
+
+TEST(GameObjects, AbsentComponentPropertiesAndStopAnimation)
+{
+    StartEngine();
+    LogCapture log;
+    const TextCase cases[] = {
+        {"game object's properties", "True"},
+        {"component's properties", "True"},
+        {"destroyed.StopAnimation()", kEmptyNullReference},
+        {"destroyed.collider", kEmptyNullReference},
+    };
+    ExpectTexts(cases, CallTexts("GameObjectCases", "AbsentComponentsAndAnimation"));
+    EXPECT_EQ(log.Count("gameObject.StopAnimation(); is not supported anymore. Use animation.Stop();"), 1);
+}
+
 TEST(GameObjects, SearchesAndMessagesSkipInactiveSubtrees)
 {
     StartEngine();

@@ -336,3 +336,19 @@ int main(int argc, char** argv)
     testing::AddGlobalTestEnvironment(new OneTestPerProcess);
     return RUN_ALL_TESTS();
 }
+
+// The component properties find the components by their classes' bases: a box collider as
+// the collider, a 2D box collider as the 2D collider, a GUI text as the GUI element.
+TEST_F(MouseEventsTest, ComponentPropertiesFindDerivedComponents)
+{
+    GameObject& part = AddTarget("Part");
+    GameObject& body = AddTarget("Body");
+    m_Scene.AddCollider(part, kBoxArea, &body);
+    GameObject& sprite = AddTarget("Sprite");
+    m_Scene.AddCollider(sprite, kBoxArea, &sprite, true);
+    Camera& camera = m_Scene.AddCamera("Camera");
+    m_Scene.AddGUIElement(camera, AddTarget("Label"), kBoxArea);
+    EXPECT_EQ(CallForText("Queries", "ComponentProperties"),
+              "Part: Part - - - - | Part - - - -; Body: - Body - - - | - Body - - -; "
+              "Sprite: - - Sprite Sprite - | - - Sprite Sprite -; Label: - - - - Label | - - - - Label");
+}

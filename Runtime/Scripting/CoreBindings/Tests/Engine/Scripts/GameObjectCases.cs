@@ -80,6 +80,41 @@ namespace EngineObjectTests
             return End();
         }
 
+        // Each kind's name and whether it is active with a Transform, then kinds outside the
+        // enum, then how many game objects those created.
+        public static string[] Primitives()
+        {
+            Begin();
+            for (int kind = 0; kind <= 5; ++kind)
+            {
+                GameObject primitive = GameObject.CreatePrimitive((PrimitiveType)kind);
+                Add(primitive.name + " " + (primitive.activeSelf && primitive.transform != null));
+            }
+            int before = Object.FindObjectsOfType(typeof(GameObject)).Length;
+            Add(GameObject.CreatePrimitive((PrimitiveType)6) == null);
+            Add(GameObject.CreatePrimitive((PrimitiveType)(-1)) == null);
+            Add(Object.FindObjectsOfType(typeof(GameObject)).Length - before);
+            return End();
+        }
+
+        // Component properties of classes no component here has, and the animation call that
+        // only logs.
+        public static string[] AbsentComponentsAndAnimation()
+        {
+            Begin();
+            GameObject plain = new GameObject("Plain");
+            Probe probe = plain.AddComponent<Probe>();
+            Add(plain.rigidbody == null && plain.rigidbody2D == null && plain.collider == null &&
+                plain.collider2D == null && plain.guiElement == null);
+            Add(probe.rigidbody == null && probe.rigidbody2D == null && probe.collider == null &&
+                probe.collider2D == null && probe.guiElement == null);
+            plain.StopAnimation();
+            Object.DestroyImmediate(plain);
+            AddRaised(() => plain.StopAnimation());
+            AddRaised(() => { Collider unused = plain.collider; });
+            return End();
+        }
+
         static GameObject s_Doomed;
         static Probe s_DoomedProbe;
         static Probe s_ChildProbe;

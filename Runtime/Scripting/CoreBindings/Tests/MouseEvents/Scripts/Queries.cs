@@ -34,5 +34,31 @@ namespace MouseEventTests
             }
             return text.ToString();
         }
+
+        // For each game object named: its collider, rigid body, 2D collider, 2D rigid body and
+        // GUI element by name ("-" for none), read on the game object and again on its
+        // Transform: "<name>: <five names> | <five names>", joined by "; ".
+        public static string ComponentProperties()
+        {
+            StringBuilder text = new StringBuilder();
+            foreach (string name in new[] { "Part", "Body", "Sprite", "Label" })
+            {
+                GameObject gameObject = GameObject.Find(name);
+                Transform transform = gameObject.transform;
+                if (text.Length > 0)
+                    text.Append("; ");
+                text.Append(name).Append(":");
+                foreach (Component component in new Component[] { gameObject.collider, gameObject.rigidbody,
+                                                                  gameObject.collider2D, gameObject.rigidbody2D,
+                                                                  gameObject.guiElement })
+                    text.Append(" ").Append(component != null ? component.name : "-");
+                text.Append(" |");
+                foreach (Component component in new Component[] { transform.collider, transform.rigidbody,
+                                                                  transform.collider2D, transform.rigidbody2D,
+                                                                  transform.guiElement })
+                    text.Append(" ").Append(component != null ? component.name : "-");
+            }
+            return text.ToString();
+        }
     }
 }

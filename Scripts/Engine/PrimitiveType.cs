@@ -1,0 +1,13 @@
+namespace VexelEngine
+{
+    // The kinds of ready-made game objects GameObject.CreatePrimitive builds.
+    public enum PrimitiveType
+    {
+        Sphere = 0,
+        Capsule = 1,
+        Cylinder = 2,
+        Cube = 3,
+        Plane = 4,
+        Quad = 5,
+    }
+}
