@@ -46,8 +46,9 @@ private:
     Paths m_Paths;
 };
 
-// The upward seam to the sprite subsystem. Owner: the sprites' outline tracer (not built
-// yet). An empty entry: GenerateFromSprite leaves the polygon without paths.
+// The upward seam to the sprite subsystem. Owner: the sprites (InstallTextureClasses), whose
+// tracing needs the outline tracer (SpriteTracerHooks.h). An empty entry: GenerateFromSprite
+// leaves the polygon without paths.
 struct SpriteOutlineHooks
 {
     // Fills `paths` with the outline of the sprite's opaque pixels; `extrude` -1 takes the

@@ -4,17 +4,12 @@
 // elsewhere (or declare no type name of their own) name themselves here for their
 // references' type trees until their own headers do.
 
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class Flare;
 class Material;
 class Texture;
-class Texture2D;
-
-template <> struct PPtrClassName<Texture2D>
-{
-    static const char* Get() { return "Texture2D"; }
-};
 
 template <> struct PPtrClassName<Material>
 {

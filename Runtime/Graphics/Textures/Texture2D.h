@@ -22,6 +22,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Graphics/Textures/Image/ImageReference.h"
 #include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Serialize/PPtr.h"
 
 enum Texture2DInitFlags : int32_t
 {
@@ -223,4 +224,10 @@ private:
     bool m_ReadAllowed = true;
     // The pixels live only on the device.
     bool m_KeepOnDevice = false;
+};
+
+// References to image textures name the class in their type trees.
+template <> struct PPtrClassName<Texture2D>
+{
+    static const char* Get() { return "Texture2D"; }
 };

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/SparseTexture.h"
+#include "Runtime/Graphics/Textures/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
@@ -14,6 +15,12 @@
 
 namespace
 {
+void GenerateSpriteOutline(Sprite& sprite, float detail, int32_t alphaTolerance, bool holeDetection,
+                           Polygon2D& paths, int32_t extrude)
+{
+    sprite.GenerateOutline(detail, alphaTolerance, holeDetection, paths, extrude);
+}
+
 void DestroyFreeTemporaryTextures()
 {
     if (RenderTexturePool* pool = GetRenderTexturePool())
@@ -31,6 +38,7 @@ void InstallTextureClasses()
     InstallClassImplementation(ClassID::Cubemap, LabelConstructedClass<Cubemap>());
     InstallClassImplementation(ClassID::Texture3D, LabelConstructedClass<Texture3D>());
     InstallClassImplementation(ClassID::SparseTexture, LabelConstructedClass<SparseTexture>());
+    InstallClassImplementation(ClassID::Sprite, LabelConstructedClass<Sprite>());
     static constexpr PendingTextureUploadHooks kUploadHooks{.uploadPendingTextures =
                                                                 &Texture2D::UploadPendingTextures};
     HookSlot<PendingTextureUploadHooks>::Install(kUploadHooks);
@@ -40,4 +48,6 @@ void InstallTextureClasses()
     static constexpr DefaultTextureHooks kDefaultTextureHooks{.getDefaultTextureIDForDimension =
                                                                   &GetDefaultTextureID};
     HookSlot<DefaultTextureHooks>::Install(kDefaultTextureHooks);
+    static constexpr SpriteOutlineHooks kSpriteOutlineHooks{.generateSpriteOutline = &GenerateSpriteOutline};
+    HookSlot<SpriteOutlineHooks>::Install(kSpriteOutlineHooks);
 }
