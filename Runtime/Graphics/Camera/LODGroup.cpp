@@ -12,7 +12,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
-#include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 

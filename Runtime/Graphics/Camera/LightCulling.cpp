@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
-#include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Player/QualitySettings.h"
 
 namespace

@@ -109,6 +109,8 @@ public:
     const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
     void SetTransformDirty() { m_TransformDirty = true; }
     void SetBoundsDirty() { m_BoundsDirty = true; }
+    bool IsTransformDirty() const { return m_TransformDirty; }
+    bool IsBoundsDirty() const { return m_BoundsDirty; }
 
     // The stored 255 reads as -1.
     int32_t GetLightmapIndex() const { return m_LightmapIndex == kNoLightmap ? -1 : m_LightmapIndex; }

@@ -122,6 +122,13 @@ void RendererScene::RefreshDirtyBounds()
     m_DirtyList.resize_uninitialized(0);
 }
 
+void RendererScene::RefreshNodeBounds(int32_t handle)
+{
+    SceneNode& node = m_Nodes[handle];
+    m_WorldBounds[handle] = node.renderer->GetWorldAABB();
+    node.boundsDirty = 0;
+}
+
 void RendererScene::LockNodes(bool lock)
 {
     m_LockCount += lock ? 1 : -1;

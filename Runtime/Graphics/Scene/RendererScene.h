@@ -73,6 +73,10 @@ public:
     void SetBoundsDirty(int32_t handle);
     // Stores the current world box of every stale node.
     void RefreshDirtyBounds();
+    // Stores the node's current world box and clears its stale mark (it may stay listed).
+    void RefreshNodeBounds(int32_t handle);
+    // The stale nodes' handles, each listed once until RefreshDirtyBounds.
+    std::span<const int32_t> GetDirtyNodes() const { return {m_DirtyList.data(), m_DirtyList.size()}; }
 
     // The two culling ranges; the dynamic range starts at StaticNodeCount.
     int32_t StaticNodeCount() const { return m_StaticNodeCount; }

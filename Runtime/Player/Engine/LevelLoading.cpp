@@ -21,7 +21,7 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
-#include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Loading/PreloadOperations.h"

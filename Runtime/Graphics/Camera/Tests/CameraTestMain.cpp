@@ -63,12 +63,6 @@ void InstallCameraTestClasses()
     InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<TestRenderer>());
 }
 
-TestRenderer::~TestRenderer()
-{
-    if (GetSceneHandle() >= 0)
-        GetRendererScene()->RemoveNode(GetSceneHandle());
-}
-
 void TestRenderer::UpdateTransformInfo()
 {
     const Transform* transform = GetGameObject().QueryComponent<Transform>();

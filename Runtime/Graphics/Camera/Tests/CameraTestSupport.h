@@ -12,7 +12,7 @@
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 
@@ -31,11 +31,10 @@ public:
 // Installed as MeshRenderer: a renderer component with a box of its own around its
 // transform's position, a layer and material slots, registered in the renderer scene while
 // it lives.
-class TestRenderer : public Renderer, public BaseRenderer
+class TestRenderer : public Renderer
 {
 public:
-    explicit TestRenderer(MemoryLabel label) : Renderer(label), BaseRenderer(kRendererMesh) {}
-    ~TestRenderer() override;
+    explicit TestRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
     int32_t GetClassID() const override { return ClassID::MeshRenderer; }
 
     void Render(int32_t, const ChannelAssigns&) override {}
@@ -43,8 +42,6 @@ public:
     int32_t GetLayer() const override { return layer; }
     int32_t GetMaterialCount() const override { return static_cast<int32_t>(materials.size()); }
     int32_t GetMaterial(int32_t slot) const override { return materials[static_cast<size_t>(slot)]; }
-    BaseRenderer* GetBaseRenderer() override { return this; }
-    Component* GetRendererComponent() override { return this; }
 
     // Puts the renderer into the renderer scene.
     void Register();

@@ -30,6 +30,7 @@ void RegisterMeshUserMessages()
 void InstallMeshTestClasses()
 {
     InstallMeshClasses();
+    InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<BoxRenderer>());
     ClassImplementation user = LabelConstructedClass<MeshUser>();
     user.init = &RegisterMeshUserMessages;
     InstallClassImplementation(kMeshUserClassID, user);

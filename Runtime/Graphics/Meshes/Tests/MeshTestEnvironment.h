@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacher.h"
@@ -54,3 +55,19 @@ template <class T> void ReadValue(T& value, const dynamic_array<uint8_t>& bytes)
     transfer.GetCachedReader().InitRead(source, 0, bytes.size());
     transfer.Transfer(value, "Base");
 }
+
+// A renderer whose local bounds are the unit box, installed under MeshRenderer's class ID
+// (the renderer tests).
+class BoxRenderer : public Renderer
+{
+public:
+    explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
+    int32_t GetClassID() const override { return ClassID::MeshRenderer; }
+    void Render(int32_t, const ChannelAssigns&) override {}
+
+protected:
+    void UpdateLocalAABB() override
+    {
+        GetTransformInfoForUpdate().localAABB = AABB(Vector3f::zero, Vector3f(0.5f, 0.5f, 0.5f));
+    }
+};

@@ -32,7 +32,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
-#include "Runtime/Graphics/Camera/Renderer.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Loading/PreloadOperations.h"
@@ -80,8 +80,9 @@ void InstallListenerClass()
 class TestRenderer : public Renderer
 {
 public:
-    explicit TestRenderer(MemoryLabel label) : Renderer(label) {}
+    explicit TestRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
     int32_t GetClassID() const override { return ClassID::MeshRenderer; }
+    void Render(int32_t, const ChannelAssigns&) override {}
 };
 
 GameObject* FindGameObject(const char* name)
@@ -404,7 +405,7 @@ TEST(LevelLoadingDeathTest, AnAdditiveLevelsLightmapsJoinTheCurrentOnesAndItsSet
 
                 CHILD_CHECK(log.Texts() == (c.warning != nullptr ? Strings{c.warning} : Strings{}));
                 CHILD_CHECK(lit.GetLightmapIndex() == c.shiftedIndex);
-                CHILD_CHECK(unlit.GetLightmapIndex() == Renderer::kNoLightmap);
+                CHILD_CHECK(unlit.GetLightmapIndex() == -1);
                 CHILD_CHECK(current->GetLightmaps().size() == c.lightmapsAfter);
                 CHILD_CHECK(current->GetLightmapsMode() == LightmapSettings::kSingleLightmaps);
                 CHILD_CHECK(FindObjectInInstanceIDMap(loadedID) == nullptr);

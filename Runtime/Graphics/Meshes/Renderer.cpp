@@ -1,0 +1,433 @@
+#include "Runtime/Graphics/Meshes/Renderer.h"
+
+#include <cstring>
+
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Named/TagManager.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
+
+// The pending scene-update list: a circular list through a head that is not a renderer.
+struct PendingSceneList
+{
+    Renderer* first = nullptr;
+    Renderer* last = nullptr;
+
+    void PushBack(Renderer& renderer)
+    {
+        renderer.m_PendingPrevious = last != nullptr ? last : &renderer;
+        renderer.m_PendingNext = nullptr;
+        if (last != nullptr)
+            last->m_PendingNext = &renderer;
+        else
+            first = &renderer;
+        last = &renderer;
+    }
+
+    void Remove(Renderer& renderer)
+    {
+        Renderer* previous = &renderer == first ? nullptr : renderer.m_PendingPrevious;
+        Renderer* next = renderer.m_PendingNext;
+        (previous != nullptr ? previous->m_PendingNext : first) = next;
+        if (next != nullptr)
+            next->m_PendingPrevious = previous != nullptr ? previous : next;
+        else
+            last = previous;
+        renderer.m_PendingPrevious = nullptr;
+        renderer.m_PendingNext = nullptr;
+    }
+};
+
+namespace
+{
+// Main thread.
+PendingSceneList s_PendingSceneUpdates;
+
+// The wants-"OnWillRenderObject" bit of a game object's message-interest mask.
+constexpr uint32_t kWillRenderObjectInterest = 16;
+
+const TagManager* GetTagManager()
+{
+    return static_cast<const TagManager*>(GetManagerPtrFromContext(kTagManagerIndex));
+}
+
+// The position of a sorting layer relative to the default layer; 0 when unknown.
+int16_t SortingLayerIndexOf(uint32_t uniqueID)
+{
+    const TagManager* tags = GetTagManager();
+    if (tags == nullptr)
+        return 0;
+    const TagManager::SortingLayers& layers = tags->GetSortingLayers();
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].uniqueID == uniqueID)
+            return static_cast<int16_t>(static_cast<int32_t>(i) - tags->GetDefaultSortingLayerIndex());
+    return 0;
+}
+
+const SortingLayerEntry* SortingLayerAt(int16_t index)
+{
+    const TagManager* tags = GetTagManager();
+    if (tags == nullptr)
+        return nullptr;
+    const int64_t position = int64_t{index} + tags->GetDefaultSortingLayerIndex();
+    if (position < 0 || position >= static_cast<int64_t>(tags->GetSortingLayers().size()))
+        return nullptr;
+    return &tags->GetSortingLayers()[static_cast<size_t>(position)];
+}
+} // namespace
+
+Renderer::Renderer(RendererType type, MemoryLabel label)
+    : Component(label), BaseRenderer(type), m_Materials(label), m_SubsetIndices(label)
+{
+}
+
+Renderer::~Renderer()
+{
+    // Leaving the scene here keeps it from holding a dangling renderer when a renderer is
+    // destroyed without being deactivated first; no callbacks run this late.
+    if (GetSceneHandle() != -1)
+    {
+        if (RendererScene* scene = GetRendererScene())
+            scene->RemoveNode(GetSceneHandle());
+        SetSceneHandle(-1);
+    }
+    SetPendingSceneUpdate(false);
+}
+
+void Renderer::InitializeClass()
+{
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
+    RegisterMessageCallback(kClassID, kOnLayersChanged, &HandleLayersChanged, kMessageParameterNone);
+}
+
+void Renderer::HandleTransformChanged(Object* receiver, int32_t, MessageData&)
+{
+    static_cast<Renderer*>(receiver)->OnTransformChanged();
+}
+
+void Renderer::HandleLayersChanged(Object* receiver, int32_t, MessageData&)
+{
+    static_cast<Renderer*>(receiver)->OnLayersChanged();
+}
+
+void Renderer::OnTransformChanged()
+{
+    MarkTransformDirty();
+}
+
+void Renderer::OnLayersChanged()
+{
+    if (GetSceneHandle() != -1)
+        GetRendererScene()->GetNode(GetSceneHandle()).layer = GetLayer();
+}
+
+void Renderer::PostLoad(int32_t mode)
+{
+    Component::PostLoad(mode);
+    if ((mode & kPostLoadLoadedOnDemand) == 0)
+        SetDrawable(m_Drawable);
+    SetPendingSceneUpdate(IsGameObjectActive());
+    RebuildSortingKey();
+}
+
+void Renderer::CheckConsistency()
+{
+    Component::CheckConsistency();
+    SyncSubsetIndices();
+}
+
+void Renderer::Deactivate(int32_t operation)
+{
+    Component::Deactivate(operation);
+    RemoveFromScene();
+    SetPendingSceneUpdate(false);
+}
+
+void Renderer::SetMessageInterest(uint32_t mask)
+{
+    if (GetSceneHandle() != -1)
+        GetRendererScene()->GetNode(GetSceneHandle()).wantsWillRender =
+            (mask & kWillRenderObjectInterest) != 0;
+}
+
+int32_t Renderer::GetLayer() const
+{
+    const GameObject* gameObject = GetGameObjectOrNull();
+    return gameObject != nullptr ? static_cast<int32_t>(gameObject->GetLayer()) : 0;
+}
+
+int32_t Renderer::GetSubsetIndex(int32_t slot) const
+{
+    return m_SubsetIndices.empty() ? slot : static_cast<int32_t>(m_SubsetIndices[static_cast<size_t>(slot)]);
+}
+
+void Renderer::SetMaterialCount(int32_t count)
+{
+    if (count == GetMaterialCount())
+        return;
+    m_Materials.resize_initialized(static_cast<size_t>(count), 0);
+    SyncSubsetIndices();
+    MarkSceneNodeDirty();
+}
+
+void Renderer::SyncSubsetIndices()
+{
+    if (m_SubsetIndices.empty() || m_SubsetIndices.size() == m_Materials.size())
+        return;
+    const size_t oldSize = m_SubsetIndices.size();
+    m_SubsetIndices.resize_initialized(m_Materials.size(), 0u);
+    for (size_t i = oldSize; i < m_SubsetIndices.size(); ++i)
+        m_SubsetIndices[i] = static_cast<uint32_t>(i);
+    MarkSceneNodeDirty();
+}
+
+void Renderer::SetSubsetIndex(int32_t slot, int32_t subMesh)
+{
+    if (m_SubsetIndices.empty())
+    {
+        m_SubsetIndices.resize_initialized(m_Materials.size(), 0u);
+        for (size_t i = 0; i < m_SubsetIndices.size(); ++i)
+            m_SubsetIndices[i] = static_cast<uint32_t>(i);
+    }
+    if (slot >= 0 && static_cast<size_t>(slot) < m_SubsetIndices.size())
+        m_SubsetIndices[static_cast<size_t>(slot)] = static_cast<uint32_t>(subMesh);
+    MarkSceneNodeDirty();
+}
+
+void Renderer::ClearSubsetIndices()
+{
+    m_SubsetIndices.clear();
+    MarkSceneNodeDirty();
+}
+
+Transform* Renderer::GetTransformForRendering() const
+{
+    if (IsStaticBatched())
+    {
+        Object* root = FindObjectInInstanceIDMap(m_StaticBatchRoot);
+        if (root != nullptr && root->GetClassIDFromFlags() == ClassID::Transform)
+            return static_cast<Transform*>(root);
+        return nullptr;
+    }
+    const GameObject* gameObject = GetGameObjectOrNull();
+    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+}
+
+void Renderer::SetEnabled(bool enabled)
+{
+    m_Enabled = enabled;
+    SetDrawable(m_Drawable);
+}
+
+bool Renderer::ShouldBeInScene() const
+{
+    return m_Enabled && m_Drawable && IsGameObjectActive();
+}
+
+void Renderer::SetDrawable(bool drawable)
+{
+    m_Drawable = drawable;
+    const bool should = ShouldBeInScene();
+    const bool has = GetSceneHandle() != -1;
+    if (should == has)
+        return;
+    if (should)
+    {
+        SetPendingSceneUpdate(true);
+        return;
+    }
+    RemoveFromScene();
+    SetPendingSceneUpdate(false);
+    InvokeEventCallbacks(kEventRendererBecameInvisible);
+}
+
+void Renderer::RemoveFromScene()
+{
+    if (GetSceneHandle() == -1)
+        return;
+    const bool wasVisible = IsVisibleInScene();
+    GetRendererScene()->RemoveNode(GetSceneHandle());
+    SetSceneHandle(-1);
+    if (wasVisible)
+        RendererBecameInvisible();
+}
+
+void Renderer::RendererBecameVisible()
+{
+    BaseRenderer::RendererBecameVisible();
+    InvokeEventCallbacks(kEventRendererBecameVisible);
+    MessageData data;
+    SendMessageAny(kOnBecameVisible, data);
+}
+
+void Renderer::RendererBecameInvisible()
+{
+    BaseRenderer::RendererBecameInvisible();
+    MessageData data;
+    SendMessageAny(kOnBecameInvisible, data);
+    InvokeEventCallbacks(kEventRendererBecameInvisible);
+}
+
+void Renderer::SetPendingSceneUpdate(bool pending)
+{
+    if (pending == IsPendingSceneUpdate())
+        return;
+    if (pending)
+        s_PendingSceneUpdates.PushBack(*this);
+    else
+        s_PendingSceneUpdates.Remove(*this);
+}
+
+void Renderer::ProcessPendingSceneUpdates()
+{
+    for (Renderer* renderer = s_PendingSceneUpdates.first; renderer != nullptr;)
+    {
+        Renderer* next = renderer->m_PendingNext;
+        s_PendingSceneUpdates.Remove(*renderer);
+        renderer->UpdateSceneMembership();
+        renderer = next;
+    }
+}
+
+void Renderer::UpdateSceneMembership()
+{
+    if (!ShouldBeInScene())
+    {
+        RemoveFromScene();
+        return;
+    }
+    RendererScene* scene = GetRendererScene();
+    if (scene == nullptr)
+        return;
+    if (GetSceneHandle() == -1)
+    {
+        SetSceneHandle(scene->InsertRenderer(*this));
+        if (GetSceneHandle() == -1)
+            return;
+    }
+    UpdateSceneNode();
+}
+
+void Renderer::UpdateSceneNode()
+{
+    RendererScene& scene = *GetRendererScene();
+    scene.RefreshNodeBounds(GetSceneHandle());
+    SceneNode& node = scene.GetNode(GetSceneHandle());
+    node.wantsWillRender = (GetGameObject().GetMessageInterest() & kWillRenderObjectInterest) != 0;
+    node.layer = GetLayer();
+}
+
+void Renderer::MarkSceneNodeDirty()
+{
+    SetBoundsDirty();
+    if (GetSceneHandle() != -1)
+        GetRendererScene()->SetBoundsDirty(GetSceneHandle());
+}
+
+void Renderer::MarkTransformDirty()
+{
+    SetTransformDirty();
+    MarkSceneNodeDirty();
+}
+
+void Renderer::UpdateLocalAABB()
+{
+    GetTransformInfoForUpdate().localAABB = AABB(Vector3f::zero, Vector3f::zero);
+}
+
+void Renderer::UpdateTransformInfo()
+{
+    TransformInfo& info = GetTransformInfoForUpdate();
+    const Transform* transform = GetTransformForRendering();
+    if (IsTransformDirty())
+    {
+        info.invScale = 1.0f;
+        if (transform != nullptr)
+            info.transformType = transform->ComputeLocalToWorldMatrix(info.worldMatrix);
+        else
+        {
+            info.worldMatrix.SetIdentity();
+            info.transformType = 0;
+        }
+    }
+    if (IsBoundsDirty())
+        UpdateLocalAABB();
+    TransformAABBByMatrix(info.localAABB, info.worldMatrix, info.worldAABB);
+    if (info.transformType == 0 || transform == nullptr)
+        return;
+    Matrix4x4f residual;
+    float uniformScale = 1.0f;
+    const uint8_t type = transform->ComputeWorldMatrixSplitScale(info.worldMatrix, residual, uniformScale);
+    info.invScale = 1.0f / uniformScale;
+    if ((type & kNonUniformScaleTransform) != 0)
+    {
+        UpdateLocalAABB();
+        AABB scaled;
+        TransformAABBByMatrix(info.localAABB, residual, scaled);
+        info.localAABB = scaled;
+    }
+}
+
+void Renderer::RebuildSortingKey()
+{
+    SetSortingKey(static_cast<uint32_t>(static_cast<uint16_t>(m_SortingOrder)) << 16 |
+                  static_cast<uint16_t>(m_SortingLayerIndex));
+}
+
+void Renderer::SetSortingOrder(int16_t order)
+{
+    if (order == m_SortingOrder)
+        return;
+    m_SortingOrder = order;
+    RebuildSortingKey();
+}
+
+void Renderer::SetSortingLayerUserID(int32_t userID)
+{
+    uint32_t uniqueID = 0;
+    if (const TagManager* tags = GetTagManager())
+        for (const SortingLayerEntry& layer : tags->GetSortingLayers())
+            if (layer.userID == static_cast<uint32_t>(userID))
+            {
+                uniqueID = layer.uniqueID;
+                break;
+            }
+    if (uniqueID == m_SortingLayerID)
+        return;
+    m_SortingLayerID = uniqueID;
+    m_SortingLayerIndex = SortingLayerIndexOf(uniqueID);
+    RebuildSortingKey();
+}
+
+int32_t Renderer::GetSortingLayerUserID() const
+{
+    if (m_SortingLayerIndex == 0)
+        return 0;
+    const SortingLayerEntry* layer = SortingLayerAt(m_SortingLayerIndex);
+    return layer != nullptr ? static_cast<int32_t>(layer->userID) : 0;
+}
+
+const char* Renderer::GetSortingLayerName() const
+{
+    if (m_SortingLayerIndex == 0)
+        return "";
+    const SortingLayerEntry* layer = SortingLayerAt(m_SortingLayerIndex);
+    return layer != nullptr ? layer->name.c_str() : "";
+}
+
+void Renderer::SetSortingLayerName(const char* name)
+{
+    int32_t userID = 0;
+    if (const TagManager* tags = GetTagManager(); tags != nullptr && name != nullptr && name[0] != '\0')
+        for (const SortingLayerEntry& layer : tags->GetSortingLayers())
+            if (std::strcmp(layer.name.c_str(), name) == 0)
+            {
+                userID = static_cast<int32_t>(layer.userID);
+                break;
+            }
+    SetSortingLayerUserID(userID);
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+// The base of every renderer component (class ID 25): a component that is also what
+// cameras cull and draw (BaseRenderer). It owns what all renderers share: the materials and
+// the sub-meshes they draw when statically batched, sorting layer and order, light-probe
+// use, the LOD group it is bound to, and its membership in the renderer scene. Entering the
+// scene is deferred to a pending list the render manager drains once a frame; leaving it is
+// immediate; bounds changes reach the scene as a list of dirty nodes. Main thread.
+
+#include <cstdint>
+
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/Scene/Component.h"
+#include "Runtime/Graphics/Scene/BaseRenderer.h"
+
+class Transform;
+
+class Renderer : public Component, public BaseRenderer
+{
+public:
+    static constexpr int32_t kClassID = ClassID::Renderer;
+
+    Renderer(RendererType type, MemoryLabel label);
+    ~Renderer() override;
+    int32_t GetClassID() const override { return kClassID; }
+    static void InitializeClass();
+
+    void PostLoad(int32_t mode) override;
+    void CheckConsistency() override;
+    void Deactivate(int32_t operation) override;
+    void SetMessageInterest(uint32_t mask) override;
+
+    // BaseRenderer.
+    void UpdateTransformInfo() override;
+    void RendererBecameVisible() override;
+    void RendererBecameInvisible() override;
+    int32_t GetLayer() const override;
+    int32_t GetMaterialCount() const override { return static_cast<int32_t>(m_Materials.size()); }
+    int32_t GetMaterial(int32_t slot) const override { return m_Materials[static_cast<size_t>(slot)]; }
+    int32_t GetSubsetIndex(int32_t slot) const override;
+    Component* GetRendererComponent() override { return this; }
+
+    // Materials are instance IDs; SetMaterial stores into an existing slot.
+    void SetMaterialCount(int32_t count);
+    void SetMaterial(int32_t material, int32_t slot) { m_Materials[static_cast<size_t>(slot)] = material; }
+    // Starts the subset indices as the identity over the materials when there are none; an
+    // out-of-range slot is ignored. Always marks the scene node dirty.
+    virtual void SetSubsetIndex(int32_t slot, int32_t subMesh);
+    void ClearSubsetIndices();
+    const dynamic_array<uint32_t>& GetSubsetIndices() const { return m_SubsetIndices; }
+    bool IsStaticBatched() const { return !m_SubsetIndices.empty(); }
+
+    // The static batch root (a Transform's instance ID), 0 for none.
+    void SetStaticBatchRoot(int32_t transform) { m_StaticBatchRoot = transform; }
+    // The root when statically batched and it resolves; null (draw at the identity) for a
+    // batched renderer whose root is gone; otherwise the game object's own transform.
+    Transform* GetTransformForRendering() const;
+
+    bool GetEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    // Subclasses clear it while they have nothing to draw.
+    void SetDrawable(bool drawable);
+    bool ShouldBeInScene() const;
+
+    void MarkSceneNodeDirty();
+    void MarkTransformDirty();
+
+    // Lit by a lightmap yet drawn without one.
+    static constexpr int32_t kLightmappedWithoutMap = BaseRenderer::kLightmappedWithoutMap;
+    bool IsLightmapped() const { return IsLightmappedForRendering(); }
+
+    // The LOD group the renderer is bound to (instance ID), 0 for none.
+    int32_t GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroup(int32_t group) { m_LODGroup = group; }
+    // Lit by the level's light probes (when it has any) in place of lightmaps.
+    bool GetUseLightProbes() const { return m_UseLightProbes; }
+    void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
+    // What culling and the render paths see of this renderer.
+    BaseRenderer* GetBaseRenderer() { return this; }
+
+    // Sorting: the layer is named by its user ID or name through the tag manager's sorting
+    // layers; the default layer reads as user ID 0 and the empty name.
+    void SetSortingOrder(int16_t order);
+    int16_t GetSortingOrder() const { return m_SortingOrder; }
+    void SetSortingLayerUserID(int32_t userID);
+    int32_t GetSortingLayerUserID() const;
+    const char* GetSortingLayerName() const;
+    void SetSortingLayerName(const char* name);
+
+    // Links (true) or unlinks the renderer on the pending scene-update list.
+    void SetPendingSceneUpdate(bool pending);
+    bool IsPendingSceneUpdate() const { return m_PendingPrevious != nullptr; }
+    // Adds, refreshes or removes the scene nodes of every queued renderer; once a frame.
+    static void ProcessPendingSceneUpdates();
+    virtual void UpdateSceneMembership();
+    void RemoveFromScene();
+
+protected:
+    // The bounds in the renderer's own space, into the transform info's local box.
+    virtual void UpdateLocalAABB();
+
+private:
+    void SyncSubsetIndices();
+    void UpdateSceneNode();
+    void RebuildSortingKey();
+    void OnTransformChanged();
+    void OnLayersChanged();
+    static void HandleTransformChanged(Object* receiver, int32_t messageIndex, MessageData& data);
+    static void HandleLayersChanged(Object* receiver, int32_t messageIndex, MessageData& data);
+
+    // Circular list through a global head; both null while unlinked.
+    Renderer* m_PendingPrevious = nullptr;
+    Renderer* m_PendingNext = nullptr;
+    dynamic_array<int32_t> m_Materials;
+    dynamic_array<uint32_t> m_SubsetIndices;
+    int32_t m_StaticBatchRoot = 0;
+    int32_t m_LODGroup = 0;
+    uint32_t m_SortingLayerID = 0;
+    int16_t m_SortingOrder = 0;
+    int16_t m_SortingLayerIndex = 0;
+    bool m_Enabled = true;
+    bool m_Drawable = true;
+    bool m_UseLightProbes = false;
+    friend struct PendingSceneList;
+};
