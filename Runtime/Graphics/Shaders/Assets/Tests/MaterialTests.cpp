@@ -8,15 +8,14 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Graphics/Camera/MaterialPassHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
+#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderAssetTestSupport.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -49,13 +48,6 @@ Properties {
 SubShader { Tags { "RenderType"="Opaque" } Pass { } }
 })";
 
-FastPropertyName Name(const char* text)
-{
-    FastPropertyName name;
-    name.Init(text);
-    return name;
-}
-
 class MaterialTest : public ShaderAssetTest
 {
 protected:
@@ -86,29 +78,6 @@ protected:
     std::vector<Material*> m_Materials;
 };
 
-// Player settings in linear space on a device that can render it, for one test.
-class LinearProject
-{
-public:
-    LinearProject()
-    {
-        m_Hooks.Entries().supportsLinearRendering = [] { return true; };
-        m_Settings = static_cast<PlayerSettings*>(
-            CreateObjectOfClass(ClassID::PlayerSettings, 0, kMemDefault, kCreateObjectDefault));
-        m_Settings->m_ActiveColorSpace = 1;
-        SetManagerPtrInContext(kPlayerSettingsIndex, m_Settings);
-    }
-    ~LinearProject()
-    {
-        SetManagerPtrInContext(kPlayerSettingsIndex, nullptr);
-        DeleteObject(m_Settings);
-    }
-    PlayerSettings& Settings() { return *m_Settings; }
-
-private:
-    ScopedHookOverride<GraphicsStateHooks> m_Hooks;
-    PlayerSettings* m_Settings = nullptr;
-};
 } // namespace
 
 TEST(ColorSpace, GammaToLinearAndBack)
