@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Graphics/Camera/MaterialPassHooks.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
@@ -31,11 +32,6 @@ constexpr int32_t kPrePassSlot = 3;
 // Main thread.
 PPtr<Material> g_DefaultDiffuseMaterial;
 Material* g_InternalDefaultMaterial = nullptr;
-
-bool IsLinearProject()
-{
-    return GetActiveColorSpace() == 1;
-}
 
 Material* ResolveMaterial(int32_t instanceID)
 {

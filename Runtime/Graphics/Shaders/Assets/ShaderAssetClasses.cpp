@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
+#include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -13,6 +14,7 @@ void InstallShaderAssetClasses()
     InstallClassImplementation(ClassID::Shader, LabelConstructedClass<Shader>());
     InstallClassImplementation(ClassID::ScriptMapper, LabelConstructedClass<ScriptMapper>());
     InstallClassImplementation(ClassID::Material, LabelConstructedClass<Material>());
+    InstallClassImplementation(ClassID::ComputeShader, LabelConstructedClass<ComputeShader>());
     InstallMaterialHooks();
 }
 

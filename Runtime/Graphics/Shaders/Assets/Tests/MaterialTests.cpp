@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -8,18 +9,18 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Graphics/Camera/MaterialPassHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
+#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderAssetTestSupport.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
 
 namespace
 {
@@ -48,13 +49,6 @@ Properties {
 }
 SubShader { Tags { "RenderType"="Opaque" } Pass { } }
 })";
-
-FastPropertyName Name(const char* text)
-{
-    FastPropertyName name;
-    name.Init(text);
-    return name;
-}
 
 class MaterialTest : public ShaderAssetTest
 {
@@ -86,29 +80,6 @@ protected:
     std::vector<Material*> m_Materials;
 };
 
-// Player settings in linear space on a device that can render it, for one test.
-class LinearProject
-{
-public:
-    LinearProject()
-    {
-        m_Hooks.Entries().supportsLinearRendering = [] { return true; };
-        m_Settings = static_cast<PlayerSettings*>(
-            CreateObjectOfClass(ClassID::PlayerSettings, 0, kMemDefault, kCreateObjectDefault));
-        m_Settings->m_ActiveColorSpace = 1;
-        SetManagerPtrInContext(kPlayerSettingsIndex, m_Settings);
-    }
-    ~LinearProject()
-    {
-        SetManagerPtrInContext(kPlayerSettingsIndex, nullptr);
-        DeleteObject(m_Settings);
-    }
-    PlayerSettings& Settings() { return *m_Settings; }
-
-private:
-    ScopedHookOverride<GraphicsStateHooks> m_Hooks;
-    PlayerSettings* m_Settings = nullptr;
-};
 } // namespace
 
 TEST(ColorSpace, GammaToLinearAndBack)
@@ -398,4 +369,73 @@ TEST_F(MaterialTest, StoredFormReadsFirstDuplicatesAndWritesInSignedIDOrder)
     WriteObjectToMemory(*again, rewritten, 0);
     EXPECT_EQ(std::vector<uint8_t>(rewritten.begin(), rewritten.end()),
               std::vector<uint8_t>(written.begin(), written.end()));
+}
+
+namespace
+{
+class RecordingFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t RemapID(int32_t instanceID, TransferMetaFlags) override
+    {
+        seen.push_back(instanceID);
+        return instanceID;
+    }
+    std::vector<int32_t> seen;
+};
+} // namespace
+
+TEST_F(MaterialTest, RemappingVisitsTheShaderAndTheTextures)
+{
+    Material* material = MakeMaterial();
+    SavedTexEnv mainTex;
+    mainTex.m_Texture.SetInstanceID(77);
+    SavedTexEnv bump;
+    bump.m_Texture.SetInstanceID(78);
+    material->GetSavedProperties().m_TexEnvs[Name("_MainTex")] = mainTex;
+    material->GetSavedProperties().m_TexEnvs[Name("_BumpMap")] = bump;
+
+    RecordingFunctor functor;
+    PPtrRemapTransfer transfer(0, false);
+    transfer.SetGenerateIDFunctor(&functor);
+    material->VirtualTransferRemapPPtrs(transfer);
+    const int32_t shaderID = material->GetShaderReference().GetInstanceID();
+    ASSERT_NE(shaderID, 0);
+    for (int32_t id : {shaderID, 77, 78})
+        EXPECT_NE(std::find(functor.seen.begin(), functor.seen.end(), id), functor.seen.end()) << id;
+}
+
+namespace
+{
+// A shadow caster pass whose program reads `_Tint` only.
+constexpr const char kCaster[] = R"(Shader "Caster" {
+Properties {
+    _Tint ("Tint", Vector) = (0.5, 0.5, 0.5, 0.5)
+    _Other ("Other", Vector) = (0, 0, 0, 0)
+}
+SubShader {
+    Pass { }
+    Pass { Tags { "LightMode"="ShadowCaster" }
+        Program "vp" { SubProgram "gles " { "!!GLES" Vector 0 [_Tint] } } }
+}
+})";
+} // namespace
+
+TEST_F(MaterialTest, OnlyANameTheCasterReadsRecomputesItsHash)
+{
+    Material* material = MakeMaterial(kCaster);
+    material->UpdateStateHashes();
+    const uint32_t initial = material->GetShadowCasterHash();
+    ASSERT_NE(initial, 0u);
+
+    // The live sheet changes behind the material's back: the hash is stale until a setter
+    // names a property the caster reads.
+    material->GetPropertySheet()->SetVectorXYZW(Name("_Tint"), 1, 0, 0, 1);
+    material->SetColor(Name("_Other"), ColorRGBAf{1, 2, 3, 4});
+    EXPECT_EQ(material->GetShadowCasterHash(), initial);
+    material->SetColor(Name("_Tint"), ColorRGBAf{0, 1, 0, 1});
+    const uint32_t changed = material->GetShadowCasterHash();
+    EXPECT_NE(changed, initial);
+    material->SetColor(Name("_Tint"), ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(material->GetShadowCasterHash(), initial);
 }
