@@ -266,7 +266,7 @@ GpuProgram* GfxDevice::CreateGpuProgram(const core::string& source, GpuProgramCr
     return CreateGpuProgramFromSource(source, record);
 }
 
-void GfxDevice::SetMaterialProperties(const MaterialPropertyRecord* records, size_t recordCount,
+void GfxDevice::SetMaterialProperties(const PropertyBlockRecord* records, size_t recordCount,
                                       const float* values, size_t valueCount)
 {
     m_MaterialVectors.assign(records, records + recordCount);

@@ -20,7 +20,7 @@
 #include "Runtime/GfxDevice/FixedFunctionState.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
-#include "Runtime/GfxDevice/MaterialPropertyRecord.h"
+#include "Runtime/GfxDevice/PropertyBlockRecord.h"
 #include "Runtime/GfxDevice/RenderStates.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/GfxDevice/TextureID.h"
@@ -193,7 +193,7 @@ public:
     // Keeps a copy of a renderer's property overrides (records and the floats they index)
     // for the next draw, replacing any copy not applied yet; the OpenGL ES devices send them
     // to the program of that draw and then forget them.
-    virtual void SetMaterialProperties(const MaterialPropertyRecord* records, size_t recordCount,
+    virtual void SetMaterialProperties(const PropertyBlockRecord* records, size_t recordCount,
                                        const float* values, size_t valueCount);
     // CreateGpuProgramFromSource (GpuProgram.h).
     virtual GpuProgram* CreateGpuProgram(const core::string& source, GpuProgramCreationRecord& record);
@@ -525,7 +525,7 @@ protected:
     const BuiltinShaderParamIndices* m_BuiltinParamIndices[kShaderTypeCount];
     BuiltinShaderParamIndices m_NullBuiltinParamIndices;
     // The overrides SetMaterialProperties keeps for the next draw.
-    dynamic_array<MaterialPropertyRecord> m_MaterialVectors{kMemDynamicArray};
+    dynamic_array<PropertyBlockRecord> m_MaterialVectors{kMemDynamicArray};
     dynamic_array<float> m_MaterialFloats{kMemDynamicArray};
     bool m_InvertProjection = false;
     bool m_UsesOpenGLTextureCoords = false;

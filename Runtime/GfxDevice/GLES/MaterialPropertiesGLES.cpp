@@ -15,29 +15,29 @@ namespace
 constexpr uint8_t kMatrixRows = 4;
 
 // Whether `count` floats from the record's first value lie within `values`.
-bool ValuesFit(const MaterialPropertyRecord& record, size_t count, const dynamic_array<float>& values)
+bool ValuesFit(const PropertyBlockRecord& record, size_t count, const dynamic_array<float>& values)
 {
-    return record.valueIndex >= 0 && static_cast<size_t>(record.valueIndex) <= values.size() &&
-           count <= values.size() - static_cast<size_t>(record.valueIndex);
+    return record.offset >= 0 && static_cast<size_t>(record.offset) <= values.size() &&
+           count <= values.size() - static_cast<size_t>(record.offset);
 }
 
-void SendValue(const MaterialPropertyRecord& record, const dynamic_array<float>& values,
+void SendValue(const PropertyBlockRecord& record, const dynamic_array<float>& values,
                const GpuProgramParameters::ValueParameter& param, GLint location, UniformCache& cache)
 {
-    if (location < 0 || record.rowCount != param.rowCount)
+    if (location < 0 || record.rows != param.rowCount)
         return;
-    const float* first = values.data() + record.valueIndex;
+    const float* first = values.data() + record.offset;
     if (param.rowCount == kMatrixRows)
     {
         if (ValuesFit(record, kMatrixParamFloats, values))
             GL().glUniformMatrix4fv(location, 1, GL_FALSE, first);
         return;
     }
-    if (param.rowCount != 1 || !ValuesFit(record, record.columnCount, values))
+    if (param.rowCount != 1 || !ValuesFit(record, record.cols, values))
         return;
     // The override's own columns; the parameter's further ones are zero.
     float vector[4] = {};
-    std::memcpy(vector, first, sizeof(float) * std::min<size_t>(record.columnCount, 4));
+    std::memcpy(vector, first, sizeof(float) * std::min<size_t>(record.cols, 4));
     if (param.type == kGlslValueFloat)
     {
         cache.SetUniformByDimension(false, location, vector, param.columnCount);
@@ -49,17 +49,17 @@ void SendValue(const MaterialPropertyRecord& record, const dynamic_array<float>&
     cache.SetUniformByDimension(true, location, integers, param.columnCount);
 }
 
-void BindTexture(const MaterialPropertyRecord& record, const dynamic_array<float>& values,
+void BindTexture(const PropertyBlockRecord& record, const dynamic_array<float>& values,
                  const GpuProgramParameters& params, GfxDevice& device)
 {
     if (!ValuesFit(record, 1, values))
         return;
     for (const GpuProgramParameters::TextureParameter& texture : params.GetTextureParams())
     {
-        if (texture.name != record.name)
+        if (texture.name != record.nameID)
             continue;
         TextureID id;
-        std::memcpy(&id, values.data() + record.valueIndex, sizeof(id));
+        std::memcpy(&id, values.data() + record.offset, sizeof(id));
         device.SetTexture(kShaderFragment, texture.index, texture.samplerUnit, id, texture.dimension,
                           INFINITY);
         return;
@@ -67,7 +67,7 @@ void BindTexture(const MaterialPropertyRecord& record, const dynamic_array<float
 }
 } // namespace
 
-void ApplyPendingMaterialPropertiesGLES(dynamic_array<MaterialPropertyRecord>& records,
+void ApplyPendingMaterialPropertiesGLES(dynamic_array<PropertyBlockRecord>& records,
                                         dynamic_array<float>& values, GlslGpuProgramGLES* program,
                                         int fogMode, const GpuProgramParameters* params, GfxDevice& device)
 {
@@ -76,16 +76,16 @@ void ApplyPendingMaterialPropertiesGLES(dynamic_array<MaterialPropertyRecord>& r
         UniformCache& cache = program->GetUniformCache(fogMode);
         const GLint* locations = program->GetVariantLocations(fogMode);
         const dynamic_array<GpuProgramParameters::ValueParameter>& valueParams = params->GetValueParams();
-        for (const MaterialPropertyRecord& record : records)
+        for (const PropertyBlockRecord& record : records)
         {
-            if (record.textureDimension != 0)
+            if (record.texDim != 0)
             {
                 BindTexture(record, values, *params, device);
                 continue;
             }
             int32_t constantBuffer = -1;
             const GpuProgramParameters::ValueParameter* param =
-                params->FindParam(record.name, &constantBuffer);
+                params->FindParam(record.nameID, &constantBuffer);
             if (param == nullptr || constantBuffer != -1)
                 continue;
             const size_t index = static_cast<size_t>(param - valueParams.data());

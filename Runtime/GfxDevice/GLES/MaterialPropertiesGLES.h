@@ -5,7 +5,7 @@
 // values its pass sent. Main thread, with the context current.
 
 #include "Runtime/Core/Memory/dynamic_array.h"
-#include "Runtime/GfxDevice/MaterialPropertyRecord.h"
+#include "Runtime/GfxDevice/PropertyBlockRecord.h"
 
 class GfxDevice;
 class GlslGpuProgramGLES;
@@ -17,6 +17,6 @@ class GpuProgramParameters;
 // variant's value cache; each texture override that names a texture parameter is bound to
 // that parameter's unit on `device`. Overrides whose values lie outside `values` are skipped.
 // Both arrays are emptied afterwards, with or without a program.
-void ApplyPendingMaterialPropertiesGLES(dynamic_array<MaterialPropertyRecord>& records,
+void ApplyPendingMaterialPropertiesGLES(dynamic_array<PropertyBlockRecord>& records,
                                         dynamic_array<float>& values, GlslGpuProgramGLES* program,
                                         int fogMode, const GpuProgramParameters* params, GfxDevice& device);

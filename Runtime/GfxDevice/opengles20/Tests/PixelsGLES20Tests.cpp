@@ -335,7 +335,7 @@ TEST_F(PixelsGLES20, ARenderersPropertyOverridesReachOnlyTheNextDrawOfItsProgram
     struct Case
     {
         const char* what;
-        MaterialPropertyRecord record;
+        PropertyBlockRecord record;
         Rgba expected;
     };
     const Case cases[] = {

@@ -11,23 +11,9 @@
 #include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/GfxDevice/PropertyBlockRecord.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ThreadSharedObject.h"
-
-struct PropertyBlockRecord
-{
-    int32_t nameID = -1;
-    // 1 for floats, vectors, colours and textures; 4 for matrices.
-    uint8_t rows = 1;
-    // 1 for floats and textures; 4 for vectors, colours and matrices.
-    uint8_t cols = 1;
-    // A TextureDimension for a texture record, 0 for any other.
-    uint8_t texDim = 0;
-    int32_t arraySize = 1;
-    // Index of the record's first word in the value array.
-    int32_t offset = 0;
-};
-static_assert(sizeof(PropertyBlockRecord) == 16);
 
 class MaterialPropertyBlock : public ThreadSharedObject
 {
