@@ -21,7 +21,7 @@
 
 namespace
 {
-constexpr auto kMaterialOf = &ScriptingObjectToNativeOrRaise<Material>;
+constexpr auto kMaterialOf = &ScriptingObjectOfClassOrRaise<Material>;
 constexpr uint32_t kPassOptionsMask = 0xFFFFu;
 
 // Whether the active quality level offers every option pass `pass` of sub-shader 0 needs.
@@ -198,7 +198,7 @@ const ScriptingInternalCall kMaterialCalls[] = {
                    { BindNewMaterial(self, Material::CreateWithShaderText(ScriptingStringToStd(contents), 0)); }),
     kMaterial.Call("Internal_CreateWithShader",
                    [](ScriptingObjectPtr self, ScriptingObjectPtr shader) {
-                       BindNewMaterial(self, Material::CreateMaterial(ScriptingObjectToNativeOrRaise<Shader>(shader), 0));
+                       BindNewMaterial(self, Material::CreateMaterial(ScriptingObjectOfClassOrRaise<Shader>(shader), 0));
                    }),
     kMaterial.Call("Internal_CreateWithMaterial",
                    [](ScriptingObjectPtr self, ScriptingObjectPtr source)

@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr auto kShaderOf = &ScriptingObjectToNativeOrRaise<Shader>;
+constexpr auto kShaderOf = &ScriptingObjectOfClassOrRaise<Shader>;
 
 ScriptingObjectPtr FindShader(ScriptingStringPtr name)
 {

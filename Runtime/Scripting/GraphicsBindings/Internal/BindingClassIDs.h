@@ -18,3 +18,16 @@ template <> struct ScriptingNativeClassID<Shader> : ScriptingNativeClassIDValue<
 template <> struct ScriptingNativeClassID<Material> : ScriptingNativeClassIDValue<ClassID::Material>
 {
 };
+
+// The engine object of class T (or derived) behind the wrapper; raises the empty
+// NullReferenceException otherwise. Unlike the bridge's conversion it tests the class of an
+// object reached through the cached pointer too, so a wrapper of another class handed to a
+// call (by reflection or an unchecked cast) never reaches a member of T.
+template <class T> T* ScriptingObjectOfClassOrRaise(ScriptingObjectPtr wrapper)
+{
+    Object* object = ScriptingObjectToNative<Object>(wrapper);
+    if (object == nullptr ||
+        !IsDerivedFromClassID(object->GetClassIDFromFlags(), ScriptingNativeClassID<T>::value))
+        RaiseNullExceptionForObject(wrapper);
+    return static_cast<T*>(object);
+}
