@@ -2,6 +2,16 @@ using System.Runtime.InteropServices;
 
 namespace VexelEngine
 {
+    // One display mode of the screen (12 bytes, read and written by the screen's internal calls).
     [StructLayout(LayoutKind.Sequential)]
-    public struct Resolution { }
+    public struct Resolution
+    {
+        int m_Width;
+        int m_Height;
+        int m_RefreshRate;
+
+        public int width { get { return m_Width; } set { m_Width = value; } }
+        public int height { get { return m_Height; } set { m_Height = value; } }
+        public int refreshRate { get { return m_RefreshRate; } set { m_RefreshRate = value; } }
+    }
 }

@@ -18,5 +18,10 @@ namespace VexelEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        public override string ToString()
+        {
+            return text;
+        }
     }
 }

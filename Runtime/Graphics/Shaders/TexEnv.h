@@ -51,7 +51,6 @@ struct TexEnvDeclaration
     int32_t texGenMode = 0;
 };
 
-
 class TexEnv
 {
 public:
@@ -94,6 +93,13 @@ public:
     // 16 floats, column-major; the matrix is no longer known to be the identity.
     void SetMatrix(const float* matrix);
     void SetUVScale(float x, float y);
+    // The sheet property that supplies the texture matrix from now on; the matrix is no
+    // longer known to be the identity.
+    void SetMatrixName(FastPropertyName name)
+    {
+        m_MatrixName = name;
+        m_Identity = false;
+    }
 
     // Fills `binding` for property `name`. A missing texture binds the device's default of
     // the accepted dimension. The matrix is `matrixProperty`'s value from `sheet` when it is

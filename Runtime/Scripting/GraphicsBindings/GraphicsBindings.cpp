@@ -6,4 +6,6 @@ void AddGraphicsScriptBindings()
 {
     AddCameraInternalCalls();
     AddLightInternalCalls();
+    AddMaterialInternalCalls();
+    AddShaderInternalCalls();
 }

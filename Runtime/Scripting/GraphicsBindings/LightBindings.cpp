@@ -14,12 +14,10 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 
 template <> struct ScriptingNativeClassID<Light> : ScriptingNativeClassIDValue<ClassID::Light>
-{
-};
-template <> struct ScriptingNativeClassID<Texture> : ScriptingNativeClassIDValue<ClassID::Texture>
 {
 };
 

@@ -4,3 +4,5 @@
 // AddGraphicsScriptBindings adds them all.
 void AddCameraInternalCalls();
 void AddLightInternalCalls();
+void AddMaterialInternalCalls();
+void AddShaderInternalCalls();

@@ -1,0 +1,33 @@
+#pragma once
+
+// The engine classes the graphics bindings convert wrappers to, declared once for the
+// family (a second declaration in another file of the target would be a redefinition).
+
+#include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+
+template <> struct ScriptingNativeClassID<Texture> : ScriptingNativeClassIDValue<ClassID::Texture>
+{
+};
+template <> struct ScriptingNativeClassID<Shader> : ScriptingNativeClassIDValue<ClassID::Shader>
+{
+};
+template <> struct ScriptingNativeClassID<Material> : ScriptingNativeClassIDValue<ClassID::Material>
+{
+};
+
+// The engine object of class T (or derived) behind the wrapper; raises the empty
+// NullReferenceException otherwise. Unlike the bridge's conversion it tests the class of an
+// object reached through the cached pointer too, so a wrapper of another class handed to a
+// call (by reflection or an unchecked cast) never reaches a member of T.
+template <class T> T* ScriptingObjectOfClassOrRaise(ScriptingObjectPtr wrapper)
+{
+    Object* object = ScriptingObjectToNative<Object>(wrapper);
+    if (object == nullptr ||
+        !IsDerivedFromClassID(object->GetClassIDFromFlags(), ScriptingNativeClassID<T>::value))
+        RaiseNullExceptionForObject(wrapper);
+    return static_cast<T*>(object);
+}

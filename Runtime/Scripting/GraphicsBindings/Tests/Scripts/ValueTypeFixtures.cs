@@ -1,0 +1,34 @@
+using VexelEngine;
+
+namespace BindingTests
+{
+    public static class ValueTypes
+    {
+        static BoneWeight Weight(float weight2)
+        {
+            BoneWeight weight = new BoneWeight();
+            weight.weight0 = 0.5f;
+            weight.weight2 = weight2;
+            weight.boneIndex0 = 1;
+            weight.boneIndex1 = 2;
+            weight.boneIndex3 = 8;
+            return weight;
+        }
+
+        // Weights 1e-6 apart: tolerant ==, exact Equals; then the hash of weight2 = -1.
+        public static string BoneWeights()
+        {
+            BoneWeight a = Weight(0.25f);
+            BoneWeight b = Weight(0.25f + 1e-6f);
+            BoneWeight c = Weight(0.25f);
+            c.boneIndex2 = 3;
+            return (a == b) + " " + a.Equals(b) + " " + (a != b) + " " + (a == c) + " " + a.Equals((object)a) + " " +
+                   a.Equals("a") + " " + Weight(-1.0f).GetHashCode();
+        }
+
+        public static string Text(TextAsset asset)
+        {
+            return asset.ToString() + "|" + asset.text;
+        }
+    }
+}
