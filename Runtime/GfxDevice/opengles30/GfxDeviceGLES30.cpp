@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/BuiltinValuesGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ShellClearColor.h"
@@ -486,6 +487,7 @@ void GfxDeviceGLES30::DeleteTexture(TextureID texture)
             m_State.Unit(unit) = FFTextureUnitGLES{};
     }
     names.Erase(texture);
+    UnregisterGLTextureMemory(texture);
 }
 
 void* GfxDeviceGLES30::GetNativeTexturePointer(TextureID texture)

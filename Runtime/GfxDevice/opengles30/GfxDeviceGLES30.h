@@ -136,22 +136,20 @@ public:
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
 
-    void UploadTexture2D(TextureID, int32_t, const uint8_t*, size_t, int32_t, int32_t, TextureFormat, int32_t,
-                         uint32_t, int32_t, int32_t, int32_t) override
-    {
-    }
-    void UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t, TextureFormat, int32_t) override
-    {
-    }
-    void UploadTextureCube(TextureID, const uint8_t*, size_t, int32_t, int32_t, TextureFormat, int32_t,
-                           uint32_t, int32_t) override
-    {
-    }
-    void UploadTexture3D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, TextureFormat, int32_t,
-                         uint32_t) override
-    {
-    }
+    // TextureUploadGLES30.cpp: each format by its row of the upload table.
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* srcData, size_t srcSize,
+                         int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
+                         uint32_t uploadFlags, int32_t skipMipLevels, int32_t lightmapFormat,
+                         int32_t colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t mipLevel,
+                                int32_t x, int32_t y, int32_t width, int32_t height, TextureFormat format,
+                                int32_t colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t faceDataSize,
+                           int32_t size, TextureFormat format, int32_t mipCount, uint32_t uploadFlags,
+                           int32_t colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t width,
+                         int32_t height, int32_t depth, TextureFormat format, int32_t mipCount,
+                         uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
     void* GetNativeTexturePointer(TextureID texture) override;
 
