@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ShellClearColor.h"
+#include "Runtime/GfxDevice/GLES/TextureCombinersGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
@@ -404,6 +405,22 @@ void GfxDeviceGLES30::SetTextureTransform(int32_t unit, int32_t dimension, int32
                                           const float matrix[16])
 {
     m_State.StoreTextureTransform(unit, dimension, texGen, identity, matrix);
+}
+
+void GfxDeviceGLES30::SetTextureCombinersThreadable(const TextureCombiners& combiners,
+                                                    const TexEnvData* textures, const Vector4f* colors)
+{
+    ApplyTextureCombinersGLES(*this, m_State, combiners, textures, colors);
+    m_Program = nullptr;
+    m_ProgramParams = nullptr;
+    m_ProgramValues.clear();
+}
+
+TextureCombiners* GfxDeviceGLES30::CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
+                                                          const ShaderKit::PropertySheet*, bool needsLighting,
+                                                          bool separateSpecular)
+{
+    return CreateTextureCombinersGLES(stageCount, stages, needsLighting, separateSpecular);
 }
 
 void GfxDeviceGLES30::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],

@@ -98,6 +98,15 @@ public:
     bool IsShaderActive() const override { return m_Program != nullptr; }
     // A GLSL vertex program becomes current with its parameters and values; anything else
     // leaves no program, and draws take the fixed-function path.
+    // The fixed-function stages of a pass with their resolved textures and constant colours
+    // (one each per stage): the units in use become min(stages, maxTexCoords), each bound with
+    // its combiner words, and no GPU program stays current.
+    void SetTextureCombinersThreadable(const TextureCombiners& combiners, const TexEnvData* textures,
+                                       const Vector4f* colors) override;
+    // CreateTextureCombinersGLES: null when the stages' attributes would not fit.
+    TextureCombiners* CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
+                                             const ShaderKit::PropertySheet* sheet, bool needsLighting,
+                                             bool separateSpecular) override;
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParameters* const params[kShaderTypeCount],
                               const uint8_t* const paramsBuffer[kShaderTypeCount]) override;
