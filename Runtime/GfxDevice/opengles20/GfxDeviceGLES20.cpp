@@ -421,35 +421,10 @@ void GfxDeviceGLES20::SetTextureTransform(int32_t unit, int32_t dimension, int32
 void GfxDeviceGLES20::SetTextureCombinersThreadable(const TextureCombiners& combiners,
                                                     const TexEnvData* textures, const Vector4f* colors)
 {
-    const int32_t count =
-        std::clamp(combiners.stageCount, 0, std::min(GetGraphicsCaps().maxTexCoords, kMaxFFTextureUnits));
-    FFStateGLES& ff = m_State.shared.fixedFunction;
-    for (int32_t unit = 0; unit < count; ++unit)
-    {
-        ApplyTexEnvToUnit(unit, textures[unit]);
-        FFTextureUnitGLES& record = m_State.Unit(unit);
-        const Vector4f& color = colors[unit];
-        record.constantColor[0] = color.x;
-        record.constantColor[1] = color.y;
-        record.constantColor[2] = color.z;
-        record.constantColor[3] = color.w;
-        record.colorCombiner = combiners.stages[unit].colorCombiner;
-        record.alphaCombiner = combiners.stages[unit].alphaCombiner;
-    }
-    for (int32_t unit = count; unit < kMaxFFTextureUnits; ++unit)
-    {
-        ff.units[unit].texGenUsesPosition = false;
-        ff.units[unit].texGenUsesNormal = false;
-    }
-    ff.textureUnitCount = count;
+    ApplyTextureCombinersGLES(*this, m_State, combiners, textures, colors);
     m_Program = nullptr;
     m_ProgramParams = nullptr;
     m_ProgramValues.clear();
-    if (m_State.cache.activeTextureUnit != 0)
-    {
-        GL().glActiveTexture(GL_TEXTURE0);
-        m_State.cache.activeTextureUnit = 0;
-    }
 }
 
 TextureCombiners* GfxDeviceGLES20::CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,

@@ -49,9 +49,3 @@ struct CompressedFormatGLES20
 // level.
 CompressedFormatGLES20 GetCompressedFormatGLES20(TextureFormat format, bool sRGB, int32_t width,
                                                  int32_t height);
-
-// Colour spaces 1 and 2 are sRGB.
-inline bool IsSRGBColorSpace(int32_t colorSpace)
-{
-    return colorSpace == 1 || colorSpace == 2;
-}

@@ -13,13 +13,13 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
+#include "Runtime/GfxDevice/GLES/TextureUploadGLES.h"
 #include "Runtime/GfxDevice/GLExtensions.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles20/TextureFormatsGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Image/ImageDecompression.h"
-#include "Runtime/Graphics/Textures/Image/ImageReference.h"
 
 namespace
 {
@@ -99,15 +99,8 @@ private:
     const uint8_t* Convert(const uint8_t* source, int32_t width, int32_t height)
     {
         const TextureFormat to = m_Choice.uploadFormat;
-        const size_t bytes = static_cast<size_t>(CalculateImageSize64(width, height, to));
-        uint8_t* pixels = Scratch(bytes);
-        // The blitter reads only formats with a pixel layout: anything else goes up as zeros.
-        if (!HasPixelLayout(m_Format))
-            std::memset(pixels, 0, bytes);
-        const ImageReference from(width, height, GetRowBytesFromWidthAndFormat(width, m_Format), m_Format,
-                                  const_cast<uint8_t*>(source));
-        BlitImage(ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, to), to, pixels), from,
-                  0);
+        uint8_t* pixels = Scratch(static_cast<size_t>(CalculateImageSize64(width, height, to)));
+        ConvertLevelGLES(source, m_Format, width, height, pixels, to);
         return pixels;
     }
 

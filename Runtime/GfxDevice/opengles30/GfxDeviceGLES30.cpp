@@ -9,9 +9,11 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/BuiltinValuesGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/ShellClearColor.h"
+#include "Runtime/GfxDevice/GLES/TextureCombinersGLES.h"
 #include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
@@ -405,6 +407,22 @@ void GfxDeviceGLES30::SetTextureTransform(int32_t unit, int32_t dimension, int32
     m_State.StoreTextureTransform(unit, dimension, texGen, identity, matrix);
 }
 
+void GfxDeviceGLES30::SetTextureCombinersThreadable(const TextureCombiners& combiners,
+                                                    const TexEnvData* textures, const Vector4f* colors)
+{
+    ApplyTextureCombinersGLES(*this, m_State, combiners, textures, colors);
+    m_Program = nullptr;
+    m_ProgramParams = nullptr;
+    m_ProgramValues.clear();
+}
+
+TextureCombiners* GfxDeviceGLES30::CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
+                                                          const ShaderKit::PropertySheet*, bool needsLighting,
+                                                          bool separateSpecular)
+{
+    return CreateTextureCombinersGLES(stageCount, stages, needsLighting, separateSpecular);
+}
+
 void GfxDeviceGLES30::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                            const GpuProgramParameters* const params[kShaderTypeCount],
                                            const uint8_t* const paramsBuffer[kShaderTypeCount])
@@ -486,6 +504,7 @@ void GfxDeviceGLES30::DeleteTexture(TextureID texture)
             m_State.Unit(unit) = FFTextureUnitGLES{};
     }
     names.Erase(texture);
+    UnregisterGLTextureMemory(texture);
 }
 
 void* GfxDeviceGLES30::GetNativeTexturePointer(TextureID texture)

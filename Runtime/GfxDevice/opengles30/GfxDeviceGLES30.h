@@ -98,6 +98,15 @@ public:
     bool IsShaderActive() const override { return m_Program != nullptr; }
     // A GLSL vertex program becomes current with its parameters and values; anything else
     // leaves no program, and draws take the fixed-function path.
+    // The fixed-function stages of a pass with their resolved textures and constant colours
+    // (one each per stage): the units in use become min(stages, maxTexCoords), each bound with
+    // its combiner words, and no GPU program stays current.
+    void SetTextureCombinersThreadable(const TextureCombiners& combiners, const TexEnvData* textures,
+                                       const Vector4f* colors) override;
+    // CreateTextureCombinersGLES: null when the stages' attributes would not fit.
+    TextureCombiners* CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
+                                             const ShaderKit::PropertySheet* sheet, bool needsLighting,
+                                             bool separateSpecular) override;
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParameters* const params[kShaderTypeCount],
                               const uint8_t* const paramsBuffer[kShaderTypeCount]) override;
@@ -136,22 +145,20 @@ public:
     RenderSurfaceHandle GetActiveRenderDepthSurface() override;
     void SetSurfaceFlags(RenderSurfaceHandle, uint32_t, uint32_t) override {}
 
-    void UploadTexture2D(TextureID, int32_t, const uint8_t*, size_t, int32_t, int32_t, TextureFormat, int32_t,
-                         uint32_t, int32_t, int32_t, int32_t) override
-    {
-    }
-    void UploadTextureSubData2D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t, TextureFormat, int32_t) override
-    {
-    }
-    void UploadTextureCube(TextureID, const uint8_t*, size_t, int32_t, int32_t, TextureFormat, int32_t,
-                           uint32_t, int32_t) override
-    {
-    }
-    void UploadTexture3D(TextureID, const uint8_t*, size_t, int32_t, int32_t, int32_t, TextureFormat, int32_t,
-                         uint32_t) override
-    {
-    }
+    // TextureUploadGLES30.cpp: each format by its row of the upload table.
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* srcData, size_t srcSize,
+                         int32_t width, int32_t height, TextureFormat format, int32_t mipCount,
+                         uint32_t uploadFlags, int32_t skipMipLevels, int32_t lightmapFormat,
+                         int32_t colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t mipLevel,
+                                int32_t x, int32_t y, int32_t width, int32_t height, TextureFormat format,
+                                int32_t colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t faceDataSize,
+                           int32_t size, TextureFormat format, int32_t mipCount, uint32_t uploadFlags,
+                           int32_t colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* srcData, size_t srcSize, int32_t width,
+                         int32_t height, int32_t depth, TextureFormat format, int32_t mipCount,
+                         uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
     void* GetNativeTexturePointer(TextureID texture) override;
 

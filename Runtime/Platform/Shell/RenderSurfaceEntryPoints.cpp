@@ -5,16 +5,22 @@
 #include "Runtime/GfxDevice/GLES/ExternalRenderSurfaceGLES.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/RenderTargetsGLES20.h"
+#include "Runtime/GfxDevice/opengles30/RenderSurfacesGLES30.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Player/Engine/Screenshot.h"
 
 namespace
 {
-// API 1 and 2 are the OpenGL ES 2.0 device's records; any other API keeps the record the
-// least devices share.
+// API 1 and 2 are the OpenGL ES 2.0 device's records, API 3 the OpenGL ES 3.0 device's; any
+// other API keeps the record the least devices share.
 bool IsGLES20Api(int api)
 {
     return api == 1 || api == 2;
+}
+
+bool IsGLES30Api(int api)
+{
+    return api == 3;
 }
 
 RenderSurfaceGLES20* AsGLES20(RenderSurfaceHandle surface)
@@ -42,6 +48,9 @@ RenderSurfaceHandle CreateColorRenderSurface(int api, RenderSurfaceHandle previo
     if (IsGLES20Api(api))
         return CreateBackBufferColorSurfaceGLES20(AsGLES20(previous), texture, renderbuffer, width, height,
                                                   use32bitColor, samples, true);
+    if (IsGLES30Api(api))
+        return CreateBackBufferColorSurfaceGLES30(previous, texture, renderbuffer, width, height,
+                                                  use32bitColor, samples, true);
     return UpdateExternalRenderSurfaceGLES(previous, true, texture, renderbuffer, width, height,
                                            use32bitColor, samples, dimension);
 }
@@ -53,6 +62,9 @@ RenderSurfaceHandle CreateDepthRenderSurface(int api, RenderSurfaceHandle previo
     if (IsGLES20Api(api))
         return CreateBackBufferDepthSurfaceGLES20(AsGLES20(previous), texture, renderbuffer, width, height,
                                                   use24bitDepth, samples, true);
+    if (IsGLES30Api(api))
+        return CreateBackBufferDepthSurfaceGLES30(previous, texture, renderbuffer, width, height,
+                                                  use24bitDepth, samples, true);
     return UpdateExternalRenderSurfaceGLES(previous, false, texture, renderbuffer, width, height,
                                            use24bitDepth, samples, dimension);
 }
@@ -61,6 +73,8 @@ void DestroyColorRenderSurface(int api, RenderSurfaceHandle surface)
 {
     if (IsGLES20Api(api))
         DestroyBackBufferColorSurfaceGLES20(AsGLES20(surface));
+    else if (IsGLES30Api(api))
+        DestroyBackBufferColorSurfaceGLES30(surface);
     else
         DestroyExternalRenderSurfaceGLES(surface);
 }
@@ -69,6 +83,8 @@ void DestroyDepthRenderSurface(int api, RenderSurfaceHandle surface)
 {
     if (IsGLES20Api(api))
         DestroyBackBufferDepthSurfaceGLES20(AsGLES20(surface));
+    else if (IsGLES30Api(api))
+        DestroyBackBufferDepthSurfaceGLES30(surface);
     else
         DestroyExternalRenderSurfaceGLES(surface);
 }
@@ -78,6 +94,8 @@ void BindRenderSurfacesToFramebuffer(int api, RenderSurfaceHandle color, RenderS
 {
     if (IsGLES20Api(api))
         RegisterFramebufferForSurfacesGLES20(AsGLES20(color), AsGLES20(depth), framebuffer);
+    else if (IsGLES30Api(api))
+        RegisterFramebufferForSurfacesGLES30(color, depth, framebuffer);
     else
         BindExternalRenderSurfacesGLES(color, depth, framebuffer);
 }
@@ -89,6 +107,8 @@ void SetBackBufferSurfaces(int api, RenderSurfaceHandle color, RenderSurfaceHand
         return;
     if (IsGLES20Api(api))
         SetSystemFramebufferGLES20(AsGLES20(color), AsGLES20(depth));
+    else if (IsGLES30Api(api))
+        SetSystemFramebufferGLES30(color, depth);
     else
         SetExternalBackBufferGLES(*device, color, depth);
 }
@@ -103,7 +123,8 @@ void BlitTargetToSystemBuffer(uint32_t texture, int32_t, int32_t, int32_t system
     device->SetViewport(0, 0, systemWidth, systemHeight);
     RenderSurfaceHandle color = device->GetBackBufferColorSurface();
     RenderSurfaceHandle depth = device->GetBackBufferDepthSurface();
-    if (device->GetRenderer() == kGfxRendererOpenGLES20)
+    const GfxDeviceRenderer renderer = device->GetRenderer();
+    if (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES30)
     {
         // The device's own back-buffer records: selecting them and resetting the state binds
         // the system framebuffer.

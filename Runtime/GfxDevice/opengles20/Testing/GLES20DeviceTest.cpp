@@ -114,27 +114,30 @@ CapturedDraw& ScopedDrawCapture::Captured()
     return captured;
 }
 
-TexturedDrawing::TexturedDrawing(GfxDeviceGLES20& device, TextureID texture) : m_Device(device)
+TexturedDrawing::TexturedDrawing(GfxThreadableDevice& device, TextureID texture) : m_Device(device)
 {
-    m_Program = device.CreateGpuProgram("!!GLES#ifdef VERTEX\n"
-                                        "attribute vec4 _glesVertex;\n"
-                                        "attribute vec4 _glesColor;\n"
-                                        "attribute vec4 _glesMultiTexCoord0;\n"
-                                        "uniform mat4 glstate_matrix_mvp;\n"
-                                        "varying vec2 uv;\n"
-                                        "varying vec4 color;\n"
-                                        "void main() {\n"
-                                        "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-                                        "    uv = _glesMultiTexCoord0.xy;\n"
-                                        "    color = _glesColor;\n"
-                                        "}\n#endif\n"
-                                        "#ifdef FRAGMENT\n"
-                                        "uniform sampler2D _MainTex;\n"
-                                        "varying vec2 uv;\n"
-                                        "varying vec4 color;\n"
-                                        "void main() { gl_FragColor = texture2D(_MainTex, uv) * color; }\n"
-                                        "#endif\n",
-                                        m_Record);
+    // GLSL ES 1.00 text, under the program kind of the device's API.
+    const core::string kind = device.GetRenderer() == kGfxRendererOpenGLES30 ? "!!GLES3" : "!!GLES";
+    m_Program =
+        device.CreateGpuProgram(kind + "#ifdef VERTEX\n"
+                                       "attribute vec4 _glesVertex;\n"
+                                       "attribute vec4 _glesColor;\n"
+                                       "attribute vec4 _glesMultiTexCoord0;\n"
+                                       "uniform mat4 glstate_matrix_mvp;\n"
+                                       "varying vec2 uv;\n"
+                                       "varying vec4 color;\n"
+                                       "void main() {\n"
+                                       "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                                       "    uv = _glesMultiTexCoord0.xy;\n"
+                                       "    color = _glesColor;\n"
+                                       "}\n#endif\n"
+                                       "#ifdef FRAGMENT\n"
+                                       "uniform sampler2D _MainTex;\n"
+                                       "varying vec2 uv;\n"
+                                       "varying vec4 color;\n"
+                                       "void main() { gl_FragColor = texture2D(_MainTex, uv) * color; }\n"
+                                       "#endif\n",
+                                m_Record);
     EXPECT_TRUE(m_Program != nullptr && m_Program->IsSupported());
     const auto size = static_cast<size_t>(m_Record.GetParameters()->GetValuesSize());
     m_Values.resize_initialized(size + 16, 0);

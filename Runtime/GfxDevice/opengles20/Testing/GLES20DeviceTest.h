@@ -66,7 +66,7 @@ public:
 class TexturedDrawing
 {
 public:
-    TexturedDrawing(GfxDeviceGLES20& device, TextureID texture);
+    TexturedDrawing(GfxThreadableDevice& device, TextureID texture);
     ~TexturedDrawing();
     TexturedDrawing(const TexturedDrawing&) = delete;
     TexturedDrawing& operator=(const TexturedDrawing&) = delete;
@@ -75,7 +75,7 @@ public:
     void Quad(float x0, float y0, float x1, float y1, const ColorRGBAf& color = ColorRGBAf{1, 1, 1, 1});
 
 private:
-    GfxDeviceGLES20& m_Device;
+    GfxThreadableDevice& m_Device;
     GpuProgramCreationRecord m_Record;
     GpuProgram* m_Program = nullptr;
     dynamic_array<uint8_t> m_Values{kMemTempAlloc};

@@ -1,7 +1,8 @@
-// The same scenes (without textures or render targets) drawn through the OpenGL ES 2.0 device
+// The same scenes drawn through the OpenGL ES 2.0 device
 // and through the OpenGL ES 3.0 device onto the 64 x 64 surface give the same pixels, within
 // one per channel: clears, vertex colours, alpha test, fog, stencil, a mesh buffer, a dynamic
-// chunk and a lit, non-uniformly scaled sphere.
+// chunk, a lit, non-uniformly scaled sphere, textures on fixed-function stages and a render
+// target sampled in a second pass.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 
 // Named, so its helpers stay apart from the other test files compiled with it.
@@ -203,6 +205,100 @@ void LitSphereScene(GfxDevice& device)
     device.SetFFLighting(false, false, 0);
 }
 
+// Both devices are threadable: passes bind their stages through it.
+GfxThreadableDevice& Threadable(GfxDevice& device)
+{
+    return static_cast<GfxThreadableDevice&>(device);
+}
+
+// One fixed-function stage: the texture times the primary colour.
+void TextureTimesColorStage(GfxDevice& device, TextureID texture)
+{
+    constexpr uint32_t kTextureTimesPrimary = (1u << 16) | (1u << 8) | 3u | (1u << 24);
+    GfxTextureStage stage;
+    stage.colorCombiner = stage.alphaCombiner = kTextureTimesPrimary;
+    TextureCombiners combiners;
+    combiners.stageCount = 1;
+    combiners.stages = &stage;
+    TexEnvData slot;
+    slot.textureID = texture;
+    slot.flags = 2 | kTexEnvIdentityMatrix;
+    const Vector4f constant(0, 0, 0, 0);
+    Threadable(device).SetTextureCombinersThreadable(combiners, &slot, &constant);
+}
+
+void TexturedQuad(GfxDevice& device, float x0, float y0, float x1, float y1, const ColorRGBAf& color)
+{
+    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    device.ImmediateBegin(kPrimitiveQuads);
+    for (const auto& corner : corners)
+    {
+        device.ImmediateColor(color.r, color.g, color.b, color.a);
+        device.ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
+        device.ImmediateVertex(corner[0], corner[1], -1.0f);
+    }
+    device.ImmediateEnd();
+}
+
+// A 4 x 4 RGB24 texture, point-sampled and tinted, and a bilinear-filtered ARGB32 one beside it.
+void TextureScene(GfxDevice& device)
+{
+    Opaque(device);
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 16 * 3; ++i)
+        rgb.push_back(uint8_t(i * 37 % 256));
+    const TextureID point = device.CreateTextureID();
+    device.UploadTexture2D(point, 2, rgb.data(), rgb.size(), 4, 4, kTexFormatRGB24, 1, 0, 0, 0, 0);
+    device.SetTextureParams(point, 2, 0, 1, 1, false, 0);
+    TextureTimesColorStage(device, point);
+    TexturedQuad(device, 0, 0, 32, 64, ColorRGBAf{1.0f, 0.5f, 0.75f, 1.0f});
+
+    const uint8_t argb[16] = {255, 200, 0, 0, 255, 0, 200, 0, 255, 0, 0, 200, 255, 200, 200, 0};
+    const TextureID filtered = device.CreateTextureID();
+    device.UploadTexture2D(filtered, 2, argb, sizeof(argb), 2, 2, kTexFormatARGB32, 1, 0, 0, 0, 0);
+    device.SetTextureParams(filtered, 2, 1, 1, 1, false, 0);
+    TextureTimesColorStage(device, filtered);
+    TexturedQuad(device, 32, 0, 64, 64, ColorRGBAf{1, 1, 1, 1});
+    Threadable(device).SetTextureCombinersThreadable(TextureCombiners{}, nullptr, nullptr);
+    device.DeleteTexture(point);
+    device.DeleteTexture(filtered);
+}
+
+// Four coloured quarters drawn into a 16 x 16 target, then sampled onto the back buffer.
+void RenderTargetScene(GfxDevice& device)
+{
+    Opaque(device);
+    const TextureID texture = device.CreateTextureID();
+    RenderSurfaceHandle target =
+        device.CreateRenderColorSurface(texture, 16, 16, 1, 0, 2, kRTFormatARGB32, 0);
+    if (target == nullptr)
+        return;
+    device.SetRenderTargets(1, &target, nullptr, 0, -1);
+    device.SetViewport(0, 0, 16, 16);
+    Matrix4x4f projection;
+    projection.SetOrtho(0, 16, 0, 16, 0.1f, 100.0f);
+    device.SetProjectionMatrix(projection);
+    device.Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    Threadable(device).SetTextureCombinersThreadable(TextureCombiners{}, nullptr, nullptr);
+    const ColorRGBAf quarters[4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    for (int q = 0; q < 4; ++q)
+    {
+        const float x = float(q % 2 * 8), y = float(q / 2 * 8);
+        const ColorRGBAf& c = quarters[q];
+        Quad(device, x, y, x + 8, y + 8, -1.0f, {c, c, c, c});
+    }
+    RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+    device.SetViewport(0, 0, 64, 64);
+    projection.SetOrtho(0, 64, 0, 64, 0.1f, 100.0f);
+    device.SetProjectionMatrix(projection);
+    device.SetTextureParams(texture, 2, 1, 1, 1, false, 0);
+    TextureTimesColorStage(device, texture);
+    TexturedQuad(device, 4, 4, 60, 60, ColorRGBAf{1, 1, 1, 1});
+    Threadable(device).SetTextureCombinersThreadable(TextureCombiners{}, nullptr, nullptr);
+    device.DestroyRenderSurface(target);
+}
+
 struct Scene
 {
     const char* name;
@@ -215,7 +311,9 @@ constexpr Scene kScenes[] = {{"Clear", &ClearScene},
                              {"Stencil", &StencilScene},
                              {"Mesh", &MeshScene},
                              {"DynamicChunk", &DynamicChunkScene},
-                             {"LitScaledSphere", &LitSphereScene}};
+                             {"LitScaledSphere", &LitSphereScene},
+                             {"TextureStages", &TextureScene},
+                             {"RenderTarget", &RenderTargetScene}};
 
 class CrossDevicePixels : public GLESDeviceTest, public ::testing::WithParamInterface<Scene>
 {

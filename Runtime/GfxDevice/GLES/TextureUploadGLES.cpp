@@ -1,0 +1,16 @@
+#include "Runtime/GfxDevice/GLES/TextureUploadGLES.h"
+
+#include <cstring>
+
+#include "Runtime/Graphics/Textures/Image/ImageReference.h"
+
+void ConvertLevelGLES(const uint8_t* source, TextureFormat from, int32_t width, int32_t height,
+                      uint8_t* destination, TextureFormat to)
+{
+    if (!HasPixelLayout(from))
+        std::memset(destination, 0, static_cast<size_t>(CalculateImageSize64(width, height, to)));
+    const ImageReference image(width, height, GetRowBytesFromWidthAndFormat(width, from), from,
+                               const_cast<uint8_t*>(source));
+    BlitImage(ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, to), to, destination), image,
+              0);
+}
