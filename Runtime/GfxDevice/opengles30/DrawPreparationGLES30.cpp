@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GLES/FFProgramKey.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/GLES/MaterialPropertiesGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
@@ -60,13 +61,14 @@ void GfxDeviceGLES30::BeforeDrawCall(bool)
     const BuiltinShaderParamIndices* indices = nullptr;
     const GpuProgramParameters* params = nullptr;
     UniformCache* uniforms = nullptr;
+    int variant = 0;
     if (m_Program == nullptr)
     {
         ApplyFixedFunctionProgram(indices, params, uniforms);
     }
     else
     {
-        const int variant = m_Program->ApplyGpuProgram(*m_ProgramParams, m_ProgramValues.data());
+        variant = m_Program->ApplyGpuProgram(*m_ProgramParams, m_ProgramValues.data());
         uniforms = &m_Program->GetUniformCache(variant);
         params = m_ProgramParams;
         indices = &params->GetBuiltinIndices();
@@ -74,6 +76,8 @@ void GfxDeviceGLES30::BeforeDrawCall(bool)
     m_BuiltinParamIndices[kShaderVertex] = indices;
     UploadBuiltinMatrices(*indices, *params, *uniforms);
     m_State.uniformBuffers.UploadAndBind();
+    ApplyPendingMaterialPropertiesGLES(m_MaterialVectors, m_MaterialFloats, m_Program, variant,
+                                       m_ProgramParams, *this);
 }
 
 void GfxDeviceGLES30::ApplyFixedFunctionProgram(const BuiltinShaderParamIndices*& indices,

@@ -423,6 +423,12 @@ TextureCombiners* GfxDeviceGLES30::CreateTextureCombiners(int32_t stageCount, co
     return CreateTextureCombinersGLES(stageCount, stages, needsLighting, separateSpecular);
 }
 
+void GfxDeviceGLES30::CreateShaderParameters(GpuProgram* program, GpuProgramParameters& params,
+                                             int32_t fogMode)
+{
+    CreateShaderParametersGLES(program, params, fogMode);
+}
+
 void GfxDeviceGLES30::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                                            const GpuProgramParameters* const params[kShaderTypeCount],
                                            const uint8_t* const paramsBuffer[kShaderTypeCount])

@@ -107,6 +107,8 @@ public:
     TextureCombiners* CreateTextureCombiners(int32_t stageCount, const GfxTextureStage* stages,
                                              const ShaderKit::PropertySheet* sheet, bool needsLighting,
                                              bool separateSpecular) override;
+    // CreateShaderParametersGLES: a GLSL program's fog variant.
+    void CreateShaderParameters(GpuProgram* program, GpuProgramParameters& params, int32_t fogMode) override;
     void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
                               const GpuProgramParameters* const params[kShaderTypeCount],
                               const uint8_t* const paramsBuffer[kShaderTypeCount]) override;

@@ -1,20 +1,27 @@
 // The same scenes drawn through the OpenGL ES 2.0 device
 // and through the OpenGL ES 3.0 device onto the 64 x 64 surface give the same pixels, within
 // one per channel: clears, vertex colours, alpha test, fog, stencil, a mesh buffer, a dynamic
-// chunk, a lit, non-uniformly scaled sphere, textures on fixed-function stages and a render
-// target sampled in a second pass.
+// chunk, a lit, non-uniformly scaled sphere, textures on fixed-function stages, a render
+// target sampled in a second pass and a renderer's property override of a GLSL program.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GpuProgramValueSource.h"
+#include "Runtime/GfxDevice/PropertyBlockRecord.h"
 #include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 
 // Named, so its helpers stay apart from the other test files compiled with it.
 namespace CrossDeviceScenes
@@ -299,6 +306,54 @@ void RenderTargetScene(GfxDevice& device)
     device.DestroyRenderSurface(target);
 }
 
+// A GLSL program tinted by a renderer's property override for one draw, then drawn again
+// with its own white tint beside it.
+void PropertyOverrideScene(GfxDevice& device)
+{
+    Opaque(device);
+    GpuProgramCreationRecord record;
+    // Each device takes the program texts of its own API; the text itself is GLSL ES 1.00.
+    const std::string text =
+        std::string(device.GetRenderer() == kGfxRendererOpenGLES30 ? "!!GLES3" : "!!GLES") +
+        "#ifdef VERTEX\n"
+        "attribute vec4 _glesVertex;\n"
+        "uniform mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n#ifdef FRAGMENT\n"
+        "uniform mediump vec4 _Tint;\n"
+        "void main() { gl_FragColor = _Tint; }\n"
+        "#endif\n";
+    GpuProgram* program = device.CreateGpuProgram(text.c_str(), record);
+    ASSERT_TRUE(program != nullptr && program->IsSupported());
+    GpuProgramParameters& params = *record.GetParameters();
+    params.MakeReady();
+    FastPropertyName tint;
+    tint.Init("_Tint");
+    ShaderKit::PropertySheet sheet;
+    sheet.SetVector(tint, Vector4f(1, 1, 1, 1));
+    std::vector<uint8_t> values(static_cast<size_t>(params.GetValuesSize()));
+    params.PrepareValues(PropertySheetValueSource(sheet), values.data(), values.data(),
+                         values.data() + values.size(), nullptr, nullptr);
+    GpuProgram* programs[kShaderTypeCount] = {nullptr, program, nullptr};
+    const GpuProgramParameters* paramSets[kShaderTypeCount] = {nullptr, &params, nullptr};
+    const uint8_t* buffers[kShaderTypeCount] = {nullptr, values.data(), nullptr};
+    const float override[4] = {0.2f, 0.6f, 0.4f, 1.0f};
+    const PropertyBlockRecord overrideRecord{tint.index, 1, 4, 0, 1, 0};
+    // Both OpenGL ES devices take their programs through the threadable interface.
+    GfxThreadableDevice& threadable = static_cast<GfxThreadableDevice&>(device);
+
+    threadable.SetShadersThreadable(programs, paramSets, buffers);
+    device.SetMaterialProperties(&overrideRecord, 1, override, 4);
+    Quad(device, 0, 0, 32, 64, -1.0f, kRed);
+    threadable.SetShadersThreadable(programs, paramSets, buffers);
+    Quad(device, 32, 0, 64, 64, -1.0f, kRed);
+    GpuProgram* none[kShaderTypeCount] = {};
+    const GpuProgramParameters* noParams[kShaderTypeCount] = {};
+    const uint8_t* noBuffers[kShaderTypeCount] = {};
+    threadable.SetShadersThreadable(none, noParams, noBuffers);
+    device.DestroyGpuProgram(program);
+}
+
 struct Scene
 {
     const char* name;
@@ -313,7 +368,8 @@ constexpr Scene kScenes[] = {{"Clear", &ClearScene},
                              {"DynamicChunk", &DynamicChunkScene},
                              {"LitScaledSphere", &LitSphereScene},
                              {"TextureStages", &TextureScene},
-                             {"RenderTarget", &RenderTargetScene}};
+                             {"RenderTarget", &RenderTargetScene},
+                             {"PropertyOverride", &PropertyOverrideScene}};
 
 class CrossDevicePixels : public GLESDeviceTest, public ::testing::WithParamInterface<Scene>
 {
