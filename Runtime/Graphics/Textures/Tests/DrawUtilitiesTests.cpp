@@ -173,7 +173,9 @@ TEST_F(DrawUtilitiesTest, ASubMeshIndexIsLimitedToTheSubMeshesThereAre)
     for (const int32_t subMesh : {1, 2, 7, -3})
         DrawVBOSubMesh(*vbo, TheMesh(), channels, subMesh);
     EXPECT_EQ(Draws(), (std::vector<std::string>{"12 3 0 4 3", "18 4 1 7 4", "18 4 1 7 4", "0 6 0 0 4"}));
-    EXPECT_EQ(vbo->GetDraws()[0].channels.channelMask, 0x13u);
+    // Copied out: the map is packed, its fields are not aligned for a reference.
+    const uint32_t drawnMask = vbo->GetDraws()[0].channels.channelMask;
+    EXPECT_EQ(drawnMask, 0x13u);
 }
 
 TEST_F(DrawUtilitiesTest, AMeshWithoutSubMeshesOrBufferDrawsNothing)
