@@ -89,18 +89,20 @@ void GfxDevice::SetInvertProjection(bool invert)
     projection[13] = -projection[13];
 }
 
-void GfxDevice::RecordSetBlendState(const DeviceBlendState*, float, const ShaderKit::PropertySheet*)
+void GfxDevice::RecordSetBlendState(const DeviceBlendState*, const ShaderKit::FloatVal&,
+                                    const ShaderKit::PropertySheet*)
 {
     ErrorString(kNoRecording);
 }
 
-void GfxDevice::RecordSetMaterial(const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&,
-                                  float, const ShaderKit::PropertySheet*)
+void GfxDevice::RecordSetMaterial(const ShaderKit::VectorVal&, const ShaderKit::VectorVal&,
+                                  const ShaderKit::VectorVal&, const ShaderKit::VectorVal&,
+                                  const ShaderKit::FloatVal&, const ShaderKit::PropertySheet*)
 {
     ErrorString(kNoRecording);
 }
 
-void GfxDevice::RecordSetColor(const ColorRGBAf&, const ShaderKit::PropertySheet*)
+void GfxDevice::RecordSetColor(const ShaderKit::VectorVal&, const ShaderKit::PropertySheet*)
 {
     ErrorString(kNoRecording);
 }
@@ -120,7 +122,9 @@ void GfxDevice::DeleteTextureCombiners(TextureCombiners*& combiners)
 
 void GfxDevice::SetTextureCombiners(TextureCombiners*, const ShaderKit::PropertySheet*) {}
 
-void GfxDevice::RecordEnableFog(const GfxFogParams&, const ShaderKit::PropertySheet*)
+void GfxDevice::RecordEnableFog(int32_t, const ShaderKit::FloatVal&, const ShaderKit::FloatVal&,
+                                const ShaderKit::FloatVal&, const ShaderKit::VectorVal&,
+                                const ShaderKit::PropertySheet*)
 {
     ErrorString(kNoRecording);
 }

@@ -26,6 +26,7 @@
 #include "Runtime/GfxDevice/TextureID.h"
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
+#include "Runtime/Graphics/Shaders/ShaderBoundValues.h"
 #include "Runtime/Graphics/Textures/Image/RenderTextureFormat.h"
 #include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 
@@ -115,8 +116,10 @@ public:
     virtual DeviceDepthState* CreateDepthState(const GfxDepthStateDesc& desc) = 0;
     virtual DeviceStencilState* CreateStencilState(const GfxStencilStateDesc& desc) = 0;
     virtual DeviceRasterState* CreateRasterState(const GfxRasterStateDesc& desc) = 0;
-    // The recording forms refuse: no device here records display lists.
-    virtual void RecordSetBlendState(const DeviceBlendState* state, float alphaRef,
+    // The recording forms take the values as bound (constants or shader properties) with the
+    // sheet they are to be resolved against when the recording plays. They refuse: no device
+    // here records display lists.
+    virtual void RecordSetBlendState(const DeviceBlendState* state, const ShaderKit::FloatVal& alphaRef,
                                      const ShaderKit::PropertySheet* context);
     virtual void SetBlendState(const DeviceBlendState* state, float alphaRef) = 0;
     virtual void SetRasterState(const DeviceRasterState* state) = 0;
@@ -153,12 +156,13 @@ public:
     // Fixed-function material and colour.
 
     virtual void SetFFLighting(bool on, bool separateSpecular, int32_t colorMaterial) = 0;
-    virtual void RecordSetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse,
-                                   const ColorRGBAf& specular, const ColorRGBAf& emissive, float shininess,
+    virtual void RecordSetMaterial(const ShaderKit::VectorVal& ambient, const ShaderKit::VectorVal& diffuse,
+                                   const ShaderKit::VectorVal& specular, const ShaderKit::VectorVal& emissive,
+                                   const ShaderKit::FloatVal& shininess,
                                    const ShaderKit::PropertySheet* context);
     virtual void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular,
                              const ColorRGBAf& emissive, float shininess) = 0;
-    virtual void RecordSetColor(const ColorRGBAf& color, const ShaderKit::PropertySheet* context);
+    virtual void RecordSetColor(const ShaderKit::VectorVal& color, const ShaderKit::PropertySheet* context);
     virtual void SetColor(const ColorRGBAf& color) = 0;
     // A pass's fixed-function texture stages (TextureCombiners.h): null when they cannot be
     // expressed; the base copies them (CreateTextureCombinerRecord). Delete frees and clears
@@ -218,7 +222,10 @@ public:
     virtual void SetLight(int32_t light, const GfxVertexLight& data) = 0;
     // "glstate_lightmodel_ambient" = colour.
     virtual void SetAmbient(const ColorRGBAf& ambient) = 0;
-    virtual void RecordEnableFog(const GfxFogParams& fog, const ShaderKit::PropertySheet* context);
+    // The fog mode, then start, end and density, and the colour.
+    virtual void RecordEnableFog(int32_t fogMode, const ShaderKit::FloatVal& start,
+                                 const ShaderKit::FloatVal& end, const ShaderKit::FloatVal& density,
+                                 const ShaderKit::VectorVal& color, const ShaderKit::PropertySheet* context);
     // Copies `fog` into the device's fog state; DisableFog zeroes its mode and density.
     virtual void EnableFog(const GfxFogParams& fog) = 0;
     virtual void DisableFog() = 0;

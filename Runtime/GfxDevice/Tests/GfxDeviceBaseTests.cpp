@@ -75,13 +75,12 @@ TEST_F(RecordingDevice, BaseAnswers)
 TEST_F(RecordingDevice, RecordingAndMainThreadShadersAreRefusedWithoutEffect)
 {
     LogCapture log;
-    const ColorRGBAf red{1, 0, 0, 1};
-    device.RecordSetBlendState(nullptr, 0.5f, nullptr);
-    device.RecordSetMaterial(red, red, red, red, 0.5f, nullptr);
+    const ShaderKit::VectorVal red = ShaderKit::VectorVal::Constant(1, 0, 0, 1);
+    const ShaderKit::FloatVal half{0.5f};
+    device.RecordSetBlendState(nullptr, half, nullptr);
+    device.RecordSetMaterial(red, red, red, red, half, nullptr);
     device.RecordSetColor(red, nullptr);
-    GfxFogParams fog;
-    fog.mode = kGfxFogLinear;
-    device.RecordEnableFog(fog, nullptr);
+    device.RecordEnableFog(kGfxFogLinear, half, half, half, red, nullptr);
     EXPECT_EQ(log.Count("GfxDevice does not support recording"), 4);
     EXPECT_EQ(device.GetFogParams().mode, kGfxFogDisabled);
 

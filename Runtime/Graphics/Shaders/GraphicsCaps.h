@@ -133,7 +133,10 @@ struct GraphicsCaps
     bool npotRestrictedExcludesCompressed = false;
     int32_t npotRenderTextureSupport = 0;
     bool hasSRGBReadWrite = false;
-    bool supportsComputeShaders = false;
+    // Compute programs and buffers, and draws of several instances at once: no OpenGL ES
+    // device here has them.
+    bool hasComputeShaders = false;
+    bool hasInstancing = false;
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
     // Volume render textures; no device here has them.

@@ -102,18 +102,6 @@ const PropertySheet& GlobalOrEmptySheet()
 }
 } // namespace
 
-float FloatVal::Lookup(const PropertySheet& sheet) const
-{
-    PropertySource source;
-    return sheet.LookupFloat(FastPropertyName{name}, &source);
-}
-
-Vector4f VectorVal::Lookup(const PropertySheet& sheet) const
-{
-    PropertySource source;
-    return sheet.LookupVector(FastPropertyName{name}, &source);
-}
-
 bool StencilOps::IsDefault() const
 {
     return IsConstant(comparison, 8.0f) && IsConstant(pass, 0.0f) && IsConstant(fail, 0.0f) &&

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/RenderStates.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Shaders/Assets/GpuProgramVariants.h"
+#include "Runtime/Graphics/Shaders/ShaderBoundValues.h"
 
 class GfxDevice;
 
@@ -23,40 +24,6 @@ namespace ShaderKit
 {
 class PropertySheet;
 class RuntimeShader;
-
-// A float constant (name -1) or the float property `name` (the constant then unused).
-struct FloatVal
-{
-    float value = 0.0f;
-    int32_t name = -1;
-
-    static FloatVal Property(int32_t propertyName) { return FloatVal{0.0f, propertyName}; }
-    float Resolve(const PropertySheet& sheet) const { return name == -1 ? value : Lookup(sheet); }
-
-private:
-    float Lookup(const PropertySheet& sheet) const;
-};
-
-// Four components, or, when `name` is set, one vector property.
-struct VectorVal
-{
-    FloatVal x, y, z, w;
-    int32_t name = -1;
-
-    static VectorVal Constant(float cx, float cy, float cz, float cw)
-    {
-        return VectorVal{{cx}, {cy}, {cz}, {cw}, -1};
-    }
-    Vector4f Resolve(const PropertySheet& sheet) const
-    {
-        if (name != -1)
-            return Lookup(sheet);
-        return Vector4f(x.Resolve(sheet), y.Resolve(sheet), z.Resolve(sheet), w.Resolve(sheet));
-    }
-
-private:
-    Vector4f Lookup(const PropertySheet& sheet) const;
-};
 
 // Comparison (8 Always), then the pass, fail and depth-fail stencil operations (0 Keep).
 struct StencilOps

@@ -40,8 +40,8 @@ TEST(GraphicsCaps, DefaultsOfStaticConstruction)
     for (int format = 0; format < kRenderTextureFormatCount; ++format)
         EXPECT_EQ(caps.supportsRenderTextureFormat[format], format == 7 || format == 9) << format;
     EXPECT_FALSE(caps.hasRenderToTexture || caps.hasStencilInDepthTexture || caps.hasTwoSidedStencil ||
-                 caps.supportsDeferredLighting || caps.supportsComputeShaders || caps.hasNativeShadowMap ||
-                 caps.hasHalfFloatVertices);
+                 caps.supportsDeferredLighting || caps.hasComputeShaders || caps.hasInstancing ||
+                 caps.hasNativeShadowMap || caps.hasHalfFloatVertices);
     EXPECT_TRUE(caps.shadowKeywordFlag && caps.lightingPassFlag && caps.hasImageEffects);
     EXPECT_EQ(caps.maxVaryingVectors, 0);
 }
