@@ -280,7 +280,7 @@ void ComputeShader::SetBufferParam(int32_t kernel, FastPropertyName name, Comput
 
 void ComputeShader::Dispatch(int32_t kernel, int32_t x, int32_t y, int32_t z)
 {
-    if (!GetGraphicsCaps().supportsComputeShaders)
+    if (!GetGraphicsCaps().hasComputeShaders)
     {
         ErrorString("Platform does not support compute shaders");
         return;

@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         m_SavedCaps = GetGraphicsCaps();
-        GetGraphicsCaps().supportsComputeShaders = true;
+        GetGraphicsCaps().hasComputeShaders = true;
         SetGfxDevice(&m_Device);
         m_Shader = static_cast<ComputeShader*>(
             CreateObjectOfClass(ClassID::ComputeShader, 0, kMemShader, kCreateObjectDefault));
@@ -160,7 +160,7 @@ TEST_F(ComputeShaderTest, WithoutComputeSupportDispatchOnlyLogs)
 {
     FillTwoKernels();
     m_Shader->PostLoad(0);
-    GetGraphicsCaps().supportsComputeShaders = false;
+    GetGraphicsCaps().hasComputeShaders = false;
     const float value = 1.0f;
     m_Shader->SetValueParam(Name("scale"), 4, &value);
     LogCapture log;
