@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 
 // The pending scene-update list: a circular list through a head that is not a renderer.
 struct PendingSceneList
@@ -50,13 +51,43 @@ PendingSceneList s_PendingSceneUpdates;
 // The wants-"OnWillRenderObject" bit of a game object's message-interest mask.
 constexpr uint32_t kWillRenderObjectInterest = 16;
 
+// Appends every record of `from`, with its values, to `to`.
+void CopyPropertyBlock(const MaterialPropertyBlock& from, MaterialPropertyBlock& to)
+{
+    const MaterialPropertyBlock::Values& values = from.GetValues();
+    for (const PropertyBlockRecord& record : from.GetRecords())
+    {
+        FastPropertyName name;
+        name.index = record.nameID;
+        if (record.texDim != 0)
+        {
+            TextureID id;
+            std::memcpy(&id, values.data() + record.offset, sizeof(id));
+            to.AddTexture(name, record.texDim, id);
+        }
+        else
+            to.AddProperty(name, values.data() + record.offset, record.rows, record.cols, record.arraySize);
+    }
+}
+
 const TagManager* GetTagManager()
 {
     return static_cast<const TagManager*>(GetManagerPtrFromContext(kTagManagerIndex));
 }
 
-// The position of a sorting layer relative to the default layer; 0 when unknown.
-int16_t SortingLayerIndexOf(uint32_t uniqueID)
+// The live transform a reference names; null when it does not resolve to one.
+Transform* ResolveTransform(const PPtr<Transform>& reference)
+{
+    Object* object = FindObjectInInstanceIDMap(reference.GetInstanceID());
+    return object != nullptr && object->GetClassIDFromFlags() == ClassID::Transform
+               ? static_cast<Transform*>(object)
+               : nullptr;
+}
+
+const SortingLayerEntry* SortingLayerAt(int16_t index);
+} // namespace
+
+int16_t Renderer::SortingLayerIndexFromUniqueID(uint32_t uniqueID)
 {
     const TagManager* tags = GetTagManager();
     if (tags == nullptr)
@@ -68,6 +99,8 @@ int16_t SortingLayerIndexOf(uint32_t uniqueID)
     return 0;
 }
 
+namespace
+{
 const SortingLayerEntry* SortingLayerAt(int16_t index)
 {
     const TagManager* tags = GetTagManager();
@@ -95,6 +128,7 @@ Renderer::~Renderer()
             scene->RemoveNode(GetSceneHandle());
         SetSceneHandle(-1);
     }
+    ClearCustomPropertyBlock();
     SetPendingSceneUpdate(false);
 }
 
@@ -134,6 +168,11 @@ void Renderer::PostLoad(int32_t mode)
     RebuildSortingKey();
 }
 
+void Renderer::ResetWithScripts()
+{
+    SetMaterialCount(1);
+}
+
 void Renderer::CheckConsistency()
 {
     Component::CheckConsistency();
@@ -169,7 +208,7 @@ void Renderer::SetMaterialCount(int32_t count)
 {
     if (count == GetMaterialCount())
         return;
-    m_Materials.resize_initialized(static_cast<size_t>(count), 0);
+    m_Materials.resize_initialized(static_cast<size_t>(count), PPtr<Material>());
     SyncSubsetIndices();
     MarkSceneNodeDirty();
 }
@@ -207,12 +246,7 @@ void Renderer::ClearSubsetIndices()
 Transform* Renderer::GetTransformForRendering() const
 {
     if (IsStaticBatched())
-    {
-        Object* root = FindObjectInInstanceIDMap(m_StaticBatchRoot);
-        if (root != nullptr && root->GetClassIDFromFlags() == ClassID::Transform)
-            return static_cast<Transform*>(root);
-        return nullptr;
-    }
+        return ResolveTransform(m_StaticBatchRoot);
     const GameObject* gameObject = GetGameObjectOrNull();
     return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
 }
@@ -399,7 +433,7 @@ void Renderer::SetSortingLayerUserID(int32_t userID)
     if (uniqueID == m_SortingLayerID)
         return;
     m_SortingLayerID = uniqueID;
-    m_SortingLayerIndex = SortingLayerIndexOf(uniqueID);
+    m_SortingLayerIndex = SortingLayerIndexFromUniqueID(uniqueID);
     RebuildSortingKey();
 }
 
@@ -430,4 +464,48 @@ void Renderer::SetSortingLayerName(const char* name)
                 break;
             }
     SetSortingLayerUserID(userID);
+}
+
+Vector3f Renderer::GetLightProbeInterpolationPosition(const Vector3f& fallback) const
+{
+    const Transform* anchor = ResolveTransform(m_LightProbeAnchor);
+    return anchor != nullptr ? anchor->GetPosition() : fallback;
+}
+
+void Renderer::ClearCustomPropertyBlock()
+{
+    if (m_CustomPropertyBlock != nullptr)
+        m_CustomPropertyBlock->Release();
+    m_CustomPropertyBlock = nullptr;
+    SetCustomPropertiesBlock(nullptr);
+}
+
+MaterialPropertyBlock& Renderer::GetOrCreateCustomProperties()
+{
+    if (m_CustomPropertyBlock == nullptr)
+    {
+        m_CustomPropertyBlock = VEXEL_NEW(MaterialPropertyBlock, kMemShader);
+        SetCustomPropertiesBlock(m_CustomPropertyBlock);
+    }
+    return *m_CustomPropertyBlock;
+}
+
+void Renderer::SetCustomProperties(const MaterialPropertyBlock& block)
+{
+    ClearCustomPropertyBlock();
+    CopyPropertyBlock(block, GetOrCreateCustomProperties());
+    UpdateCustomPropertiesHash();
+}
+
+void Renderer::ClearCustomProperties()
+{
+    ClearCustomPropertyBlock();
+    UpdateCustomPropertiesHash();
+}
+
+void Renderer::GetCustomProperties(MaterialPropertyBlock& out) const
+{
+    out.Clear();
+    if (m_CustomPropertyBlock != nullptr)
+        CopyPropertyBlock(*m_CustomPropertyBlock, out);
 }

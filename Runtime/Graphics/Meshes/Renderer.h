@@ -11,9 +11,13 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Serialize/PPtr.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
-class Transform;
+class MaterialPropertyBlock;
 
 class Renderer : public Component, public BaseRenderer
 {
@@ -22,10 +26,14 @@ public:
 
     Renderer(RendererType type, MemoryLabel label);
     ~Renderer() override;
+    // The fields every renderer stores, after the component's; the concrete classes declare
+    // the object serialization and call this first.
+    DECLARE_SERIALIZE(Renderer)
     int32_t GetClassID() const override { return kClassID; }
     static void InitializeClass();
 
     void PostLoad(int32_t mode) override;
+    void ResetWithScripts() override;
     void CheckConsistency() override;
     void Deactivate(int32_t operation) override;
     void SetMessageInterest(uint32_t mask) override;
@@ -36,13 +44,19 @@ public:
     void RendererBecameInvisible() override;
     int32_t GetLayer() const override;
     int32_t GetMaterialCount() const override { return static_cast<int32_t>(m_Materials.size()); }
-    int32_t GetMaterial(int32_t slot) const override { return m_Materials[static_cast<size_t>(slot)]; }
+    int32_t GetMaterial(int32_t slot) const override
+    {
+        return m_Materials[static_cast<size_t>(slot)].GetInstanceID();
+    }
     int32_t GetSubsetIndex(int32_t slot) const override;
     Component* GetRendererComponent() override { return this; }
 
     // Materials are instance IDs; SetMaterial stores into an existing slot.
     void SetMaterialCount(int32_t count);
-    void SetMaterial(int32_t material, int32_t slot) { m_Materials[static_cast<size_t>(slot)] = material; }
+    void SetMaterial(int32_t material, int32_t slot)
+    {
+        m_Materials[static_cast<size_t>(slot)] = PPtr<Material>(material);
+    }
     // Starts the subset indices as the identity over the materials when there are none; an
     // out-of-range slot is ignored. Always marks the scene node dirty.
     virtual void SetSubsetIndex(int32_t slot, int32_t subMesh);
@@ -51,7 +65,7 @@ public:
     bool IsStaticBatched() const { return !m_SubsetIndices.empty(); }
 
     // The static batch root (a Transform's instance ID), 0 for none.
-    void SetStaticBatchRoot(int32_t transform) { m_StaticBatchRoot = transform; }
+    void SetStaticBatchRoot(int32_t transform) { m_StaticBatchRoot = PPtr<Transform>(transform); }
     // The root when statically batched and it resolves; null (draw at the identity) for a
     // batched renderer whose root is gone; otherwise the game object's own transform.
     Transform* GetTransformForRendering() const;
@@ -75,6 +89,20 @@ public:
     // Lit by the level's light probes (when it has any) in place of lightmaps.
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
+    // The transform whose position the light probes are sampled at (instance ID), 0 for none.
+    void SetLightProbeAnchor(int32_t transform) { m_LightProbeAnchor = PPtr<Transform>(transform); }
+    // The anchor's world position when it resolves, else `fallback`.
+    Vector3f GetLightProbeInterpolationPosition(const Vector3f& fallback) const;
+
+    // The material properties set on this renderer only: a private block the renderer owns.
+    // Creating it does not rehash; whoever fills it calls UpdateCustomPropertiesHash.
+    MaterialPropertyBlock& GetOrCreateCustomProperties();
+    // Replaces the block by a copy of `block` and rehashes.
+    void SetCustomProperties(const MaterialPropertyBlock& block);
+    void ClearCustomProperties();
+    // Copies the renderer's block into `out`, or empties `out` when it has none.
+    void GetCustomProperties(MaterialPropertyBlock& out) const;
+    using BaseRenderer::GetCustomProperties;
     // What culling and the render paths see of this renderer.
     BaseRenderer* GetBaseRenderer() { return this; }
 
@@ -101,8 +129,11 @@ protected:
 
 private:
     void SyncSubsetIndices();
+    void ClearCustomPropertyBlock();
     void UpdateSceneNode();
     void RebuildSortingKey();
+    // The position of a sorting layer relative to the default layer; 0 when unknown.
+    static int16_t SortingLayerIndexFromUniqueID(uint32_t uniqueID);
     void OnTransformChanged();
     void OnLayersChanged();
     static void HandleTransformChanged(Object* receiver, int32_t messageIndex, MessageData& data);
@@ -111,10 +142,13 @@ private:
     // Circular list through a global head; both null while unlinked.
     Renderer* m_PendingPrevious = nullptr;
     Renderer* m_PendingNext = nullptr;
-    dynamic_array<int32_t> m_Materials;
+    dynamic_array<PPtr<Material>> m_Materials;
     dynamic_array<uint32_t> m_SubsetIndices;
-    int32_t m_StaticBatchRoot = 0;
+    PPtr<Transform> m_StaticBatchRoot;
     int32_t m_LODGroup = 0;
+    // Owned; the base renderer's block pointer names it while it exists.
+    MaterialPropertyBlock* m_CustomPropertyBlock = nullptr;
+    PPtr<Transform> m_LightProbeAnchor;
     uint32_t m_SortingLayerID = 0;
     int16_t m_SortingOrder = 0;
     int16_t m_SortingLayerIndex = 0;
@@ -123,3 +157,25 @@ private:
     bool m_UseLightProbes = false;
     friend struct PendingSceneList;
 };
+
+template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer)
+{
+    // Hidden from the inspector / kept out of animation, as the stored files have them.
+    constexpr TransferMetaFlags kHidden = 0x1;
+    constexpr TransferMetaFlags kHiddenNotAnimated = 0x800001;
+    Component::Transfer(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", kHidden);
+    TransferShadowAndLightmapFields(transfer, kHiddenNotAnimated);
+    transfer.Transfer(m_Materials, "m_Materials");
+    transfer.Transfer(m_SubsetIndices, "m_SubsetIndices", kHidden);
+    transfer.Transfer(m_StaticBatchRoot, "m_StaticBatchRoot", kHidden);
+    transfer.Transfer(m_UseLightProbes, "m_UseLightProbes");
+    transfer.Align();
+    transfer.Transfer(m_LightProbeAnchor, "m_LightProbeAnchor");
+    transfer.Align();
+    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", kHidden);
+    if constexpr (TransferFunction::IsReading())
+        m_SortingLayerIndex = SortingLayerIndexFromUniqueID(m_SortingLayerID);
+    transfer.Transfer(m_SortingOrder, "m_SortingOrder", kHidden);
+    transfer.Align();
+}

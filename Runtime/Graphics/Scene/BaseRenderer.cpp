@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Hash.h"
+#include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 
@@ -11,12 +12,14 @@ namespace
 {
 constexpr uint32_t kCustomPropertiesHashSeed = 0x9747B28C;
 
-// The words an entry's value takes; 0 for a shape that is not applied.
-uint32_t ValueWordCount(const CustomPropertyBlock::Entry& entry)
+// The words a record's value takes; 0 for a shape that is not applied to the sheet.
+uint32_t ValueWordCount(const PropertyBlockRecord& record)
 {
-    if (entry.type == CustomPropertyBlock::kFloatOrVector && (entry.columns == 1 || entry.columns == 4))
-        return entry.columns;
-    if (entry.type == CustomPropertyBlock::kMatrix && entry.columns == 4)
+    if (record.texDim != 0 || record.arraySize != 1)
+        return 0;
+    if (record.rows == 1 && (record.cols == 1 || record.cols == 4))
+        return record.cols;
+    if (record.rows == 4 && record.cols == 4)
         return 16;
     return 0;
 }
@@ -54,28 +57,27 @@ void BaseRenderer::UpdateCustomPropertiesHash()
     m_CustomPropertiesHash =
         m_CustomProperties == nullptr
             ? 0
-            : MurmurHash2A(m_CustomProperties->values.data(),
-                           m_CustomProperties->values.size() * sizeof(float), kCustomPropertiesHashSeed);
+            : MurmurHash2A(m_CustomProperties->GetValues().data(),
+                           m_CustomProperties->GetValues().size() * sizeof(float), kCustomPropertiesHashSeed);
 }
 
 void BaseRenderer::ApplyCustomProperties(ShaderKit::PropertySheet& materialProperties,
                                          std::span<const int32_t> usedPropertyNames) const
 {
-    if (m_CustomProperties == nullptr || m_CustomProperties->entries.empty() || usedPropertyNames.empty())
+    if (m_CustomProperties == nullptr || m_CustomProperties->IsEmpty() || usedPropertyNames.empty())
         return;
-    const dynamic_array<float>& values = m_CustomProperties->values;
-    for (const CustomPropertyBlock::Entry& entry : m_CustomProperties->entries)
+    const MaterialPropertyBlock::Values& values = m_CustomProperties->GetValues();
+    for (const PropertyBlockRecord& record : m_CustomProperties->GetRecords())
     {
-        if (std::find(usedPropertyNames.begin(), usedPropertyNames.end(), entry.nameID) ==
+        if (std::find(usedPropertyNames.begin(), usedPropertyNames.end(), record.nameID) ==
             usedPropertyNames.end())
             continue;
-        const uint32_t words = ValueWordCount(entry);
-        // A block put together from script data must not make the read run past its values.
-        if (words == 0 || static_cast<uint64_t>(entry.offset) + words > values.size())
+        const uint32_t words = ValueWordCount(record);
+        if (words == 0 || record.offset < 0 || static_cast<uint64_t>(record.offset) + words > values.size())
             continue;
         FastPropertyName name;
-        name.index = entry.nameID;
-        const float* value = values.data() + entry.offset;
+        name.index = record.nameID;
+        const float* value = values.data() + record.offset;
         if (words == 4)
             materialProperties.SetVector(name, Vector4f(value));
         else if (words == 1)

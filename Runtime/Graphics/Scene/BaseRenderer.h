@@ -13,9 +13,11 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 class ChannelAssigns;
 class Component;
+class MaterialPropertyBlock;
 class VBO;
 namespace ShaderKit
 {
@@ -44,30 +46,6 @@ struct TransformInfo
     AABB localAABB;
     float invScale = 1.0f;
     int32_t transformType = 0;
-};
-
-// Material properties set on one renderer only: entries naming a property and where its
-// value words start in the value buffer.
-struct CustomPropertyBlock
-{
-    enum PropertyType : uint8_t
-    {
-        kFloatOrVector = 1,
-        kMatrix = 4,
-    };
-
-    struct Entry
-    {
-        int32_t nameID = -1;
-        uint8_t type = kFloatOrVector;
-        // 1 for a float, 4 for a vector or a matrix row.
-        uint8_t columns = 1;
-        // In words.
-        uint32_t offset = 0;
-    };
-
-    dynamic_array<Entry> entries{kMemRenderer};
-    dynamic_array<float> values{kMemRenderer};
 };
 
 class BaseRenderer
@@ -137,14 +115,16 @@ public:
     uint32_t GetSortingKey() const { return m_SortingKey; }
     void SetSortingKey(uint32_t key) { m_SortingKey = key; }
 
-    // The block belongs to the renderer's owner; whoever changes it refreshes the hash.
-    const CustomPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
-    void SetCustomProperties(const CustomPropertyBlock* block) { m_CustomProperties = block; }
+    // The material properties set on this renderer only. The block belongs to the renderer's
+    // owner; whoever changes it refreshes the hash.
+    const MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
+    void SetCustomPropertiesBlock(const MaterialPropertyBlock* block) { m_CustomProperties = block; }
     uint32_t GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
     // A hash of the block's value words (names and types are not hashed), 0 without a block.
     void UpdateCustomPropertiesHash();
-    // Writes the block's values of the properties the sub-shader uses into the material's
-    // sheet; entries whose values lie outside the value buffer are skipped.
+    // Writes the block's floats, vectors and matrices of the properties the sub-shader uses
+    // into the material's sheet; textures and arrays are left to the device's overrides, and
+    // records whose values lie outside the value array are skipped.
     void ApplyCustomProperties(ShaderKit::PropertySheet& materialProperties,
                                std::span<const int32_t> usedPropertyNames) const;
 
@@ -155,6 +135,18 @@ public:
 
 protected:
     TransformInfo& GetTransformInfoForUpdate() { return m_TransformInfo; }
+    // The shadow flags, the lightmap index and its tiling offset, in their stored order (one
+    // 4-byte word of flags and index, then the offset as a compact vector).
+    template <class TransferFunction>
+    void TransferShadowAndLightmapFields(TransferFunction& transfer, TransferMetaFlags lightmapMetaFlags)
+    {
+        constexpr TransferMetaFlags kCompactStyle = 0x200000;
+        transfer.Transfer(m_CastShadows, "m_CastShadows");
+        transfer.Transfer(m_ReceiveShadows, "m_ReceiveShadows");
+        transfer.Transfer(m_LightmapIndex, "m_LightmapIndex", lightmapMetaFlags);
+        transfer.Transfer(m_LightmapTilingOffset, "m_LightmapTilingOffset",
+                          lightmapMetaFlags | kCompactStyle);
+    }
 
 private:
     Vector4f m_LightmapTilingOffset{1.0f, 1.0f, 0.0f, 0.0f};
@@ -166,7 +158,7 @@ private:
     bool m_TransformDirty = true;
     bool m_BoundsDirty = true;
     TransformInfo m_TransformInfo;
-    const CustomPropertyBlock* m_CustomProperties = nullptr;
+    const MaterialPropertyBlock* m_CustomProperties = nullptr;
     uint32_t m_CustomPropertiesHash = 0;
     uint32_t m_SortingKey = 0;
     int32_t m_SceneHandle = -1;

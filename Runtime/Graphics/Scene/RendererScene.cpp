@@ -342,6 +342,4 @@ void RendererSceneNotifyInvisible()
         scene->EndFrameVisibility();
 }
 
-void RendererSceneUpdateQueuedRenderers() {}
-
 void RendererSceneRemoveIntermediateRenderers() {}

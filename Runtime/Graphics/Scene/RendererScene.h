@@ -156,8 +156,5 @@ RendererScene* GetRendererScene();
 // The frame's calls (the player loop's slots).
 // RendererScene::EndFrameVisibility.
 void RendererSceneNotifyInvisible();
-// Waits for the jobs that queued renderers for scene membership, then adds or moves them;
-// nothing until renderers are built.
-void RendererSceneUpdateQueuedRenderers();
 // Removes the frame's immediate-draw renderers; nothing until they are built.
 void RendererSceneRemoveIntermediateRenderers();

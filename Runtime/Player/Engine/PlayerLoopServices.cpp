@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Graphics/Camera/CameraRendering.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -108,7 +109,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.audioUpdate = &AudioUpdate;
     services.updateLegacyParticles = &UpdateLegacyParticleEmitters;
     services.endParticleUpdate = &ParticleSystemEndUpdateAll;
-    services.updateRendererScene = &RendererSceneUpdateQueuedRenderers;
+    services.updateRendererScene = &Renderer::ProcessPendingSceneUpdates;
     services.skinMeshes = [] { UpdateAllSkinnedMeshes(kSkinnedMeshPlayerLoop); };
     services.updateManagerUpdate = [] { GetUpdateManager().Update(); };
     services.audioUpdateVideoTextures = &AudioUpdateVideoTextures;

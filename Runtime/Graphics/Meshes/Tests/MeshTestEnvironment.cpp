@@ -6,8 +6,11 @@
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(BoxRenderer)
 
 namespace
 {

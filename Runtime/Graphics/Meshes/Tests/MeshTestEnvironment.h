@@ -62,6 +62,7 @@ class BoxRenderer : public Renderer
 {
 public:
     explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
+    DECLARE_OBJECT_SERIALIZE(BoxRenderer)
     int32_t GetClassID() const override { return ClassID::MeshRenderer; }
     void Render(int32_t, const ChannelAssigns&) override {}
 
@@ -71,3 +72,8 @@ protected:
         GetTransformInfoForUpdate().localAABB = AABB(Vector3f::zero, Vector3f(0.5f, 0.5f, 0.5f));
     }
 };
+
+template <class TransferFunction> void BoxRenderer::Transfer(TransferFunction& transfer)
+{
+    Renderer::Transfer(transfer);
+}

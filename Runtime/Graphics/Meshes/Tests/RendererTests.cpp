@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
@@ -10,6 +13,9 @@
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
+#include "Runtime/Serialize/GenerateIDFunctor.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
 namespace
 {
@@ -172,5 +178,114 @@ TEST_F(RendererTest, NonUniformScaleScalesTheWorldBox)
     EXPECT_FLOAT_EQ(box.m_Extent.x, 1.0f);
     EXPECT_FLOAT_EQ(box.m_Extent.y, 0.5f);
     EXPECT_FLOAT_EQ(box.m_Extent.z, 0.5f);
+}
+
+// Every reference a remap pass shows, with the metaflags in force.
+class RecordingFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t RemapID(int32_t instanceID, TransferMetaFlags metaFlags) override
+    {
+        seen.emplace_back(instanceID, metaFlags);
+        return instanceID + 1000;
+    }
+    std::vector<std::pair<int32_t, TransferMetaFlags>> seen;
+};
+
+TEST_F(RendererTest, StoredFieldsInOrderWithTheirFlags)
+{
+    BoxRenderer& renderer = AddRenderer(builder.CreateGameObject("stored"));
+    TypeTreeNode tree;
+    GenerateTypeTree(renderer, tree, 0);
+    EXPECT_STREQ(tree.typeName.c_str(), "MeshRenderer");
+    std::vector<std::string> fields;
+    for (const TypeTreeNode& child : tree.children)
+    {
+        char flags[16];
+        std::snprintf(flags, sizeof(flags), "%x", child.metaFlags & ~(kMetaAlignAfter | kMetaChildAligns));
+        fields.push_back(std::string(child.fieldName.c_str()) + ":" + child.typeName.c_str() + ":" + flags);
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{
+                          "m_GameObject:PPtr<GameObject>:10041", "m_Enabled:bool:1", "m_CastShadows:bool:0",
+                          "m_ReceiveShadows:bool:0", "m_LightmapIndex:UInt8:800001",
+                          "m_LightmapTilingOffset:Vector4f:a00001", "m_Materials:vector:0",
+                          "m_SubsetIndices:vector:1", "m_StaticBatchRoot:PPtr<Transform>:1",
+                          "m_UseLightProbes:bool:0", "m_LightProbeAnchor:PPtr<Transform>:0",
+                          "m_SortingLayerID:unsigned int:1", "m_SortingOrder:SInt16:1"}));
+    const TypeTreeNode& materials = *std::next(tree.children.begin(), 6);
+    EXPECT_STREQ(materials.children.front().children.back().typeName.c_str(), "PPtr<Material>");
+}
+
+TEST_F(RendererTest, StoredFormRoundTripsAndRemapVisitsEveryReference)
+{
+    BoxRenderer& source = AddRenderer(builder.CreateGameObject("source"));
+    source.SetEnabled(false);
+    source.SetCastShadows(false);
+    source.SetLightmapIndex(3);
+    source.SetLightmapTilingOffset(Vector4f(0.5f, 0.25f, 0.125f, 2.0f));
+    source.SetMaterialCount(2);
+    source.SetMaterial(11, 0);
+    source.SetMaterial(12, 1);
+    source.SetSubsetIndex(1, 4);
+    source.SetStaticBatchRoot(21);
+    source.SetUseLightProbes(true);
+    source.SetLightProbeAnchor(22);
+    source.SetSortingOrder(-3);
+
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToMemory(source, bytes, 0);
+    BoxRenderer& copy = AddRenderer(builder.CreateGameObject("copy"));
+    ReadObjectFromMemory(copy, bytes, 0);
+    EXPECT_FALSE(copy.GetEnabled());
+    EXPECT_FALSE(copy.GetCastShadows());
+    EXPECT_TRUE(copy.GetReceiveShadows());
+    EXPECT_EQ(copy.GetLightmapIndex(), 3);
+    EXPECT_EQ(copy.GetLightmapTilingOffset(), Vector4f(0.5f, 0.25f, 0.125f, 2.0f));
+    ASSERT_EQ(copy.GetMaterialCount(), 2);
+    EXPECT_EQ(copy.GetMaterial(1), 12);
+    EXPECT_EQ(copy.GetSubsetIndex(1), 4);
+    EXPECT_TRUE(copy.GetUseLightProbes());
+    EXPECT_EQ(copy.GetSortingOrder(), -3);
+
+    RecordingFunctor functor;
+    PPtrRemapTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    copy.VirtualTransferRemapPPtrs(remap);
+    ASSERT_EQ(functor.seen.size(), 5u);
+    const std::vector<std::pair<int32_t, TransferMetaFlags>> references(functor.seen.begin() + 1,
+                                                                        functor.seen.end());
+    EXPECT_EQ(references,
+              (std::vector<std::pair<int32_t, TransferMetaFlags>>{{11, 0}, {12, 0}, {21, 1}, {22, 0}}));
+    EXPECT_EQ(copy.GetMaterial(0), 1011);
+}
+
+TEST_F(RendererTest, CustomPropertiesAreAPrivateCopyWithTheirHash)
+{
+    FastPropertyName tint;
+    tint.Init("_RendererTestTint");
+    FastPropertyName mainTex;
+    mainTex.Init("_RendererTestTex");
+    MaterialPropertyBlock block;
+    block.AddFloat(tint, 0.5f);
+    block.AddTexture(mainTex, 2, 9);
+
+    BoxRenderer& renderer = AddRenderer(builder.CreateGameObject("custom"));
+    renderer.SetCustomProperties(block);
+    block.Clear();
+    ASSERT_NE(renderer.GetCustomProperties(), nullptr);
+    EXPECT_NE(renderer.GetCustomPropertiesHash(), 0u);
+    MaterialPropertyBlock out;
+    out.AddFloat(tint, 7.0f);
+    renderer.GetCustomProperties(out);
+    ASSERT_NE(out.GetFloat(tint), nullptr);
+    EXPECT_EQ(*out.GetFloat(tint), 0.5f);
+    EXPECT_EQ(out.GetTexture(mainTex), 9);
+    EXPECT_EQ(out.GetRecords().size(), 2u);
+
+    renderer.ClearCustomProperties();
+    EXPECT_EQ(renderer.GetCustomProperties(), nullptr);
+    EXPECT_EQ(renderer.GetCustomPropertiesHash(), 0u);
+    renderer.GetCustomProperties(out);
+    EXPECT_TRUE(out.IsEmpty());
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Graphics/Scene/Tests/FakeRenderer.h"
+#include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 
@@ -53,29 +54,32 @@ TEST(BaseRenderer, StoresLightmapIndicesInOneByte)
 
 TEST(BaseRenderer, HashesTheValueWordsOfItsBlockOnly)
 {
-    CustomPropertyBlock first;
-    first.entries.push_back({5, CustomPropertyBlock::kFloatOrVector, 1, 0});
-    first.values.push_back(2.5f);
-    first.values.push_back(-1.0f);
-    CustomPropertyBlock second;
-    second.entries.push_back({9, CustomPropertyBlock::kFloatOrVector, 4, 0});
-    second.values = first.values;
+    FastPropertyName firstName;
+    firstName.Init("_BaseRendererTestHashFirst");
+    FastPropertyName secondName;
+    secondName.Init("_BaseRendererTestHashSecond");
+    const float pair[2] = {2.5f, -1.0f};
+    MaterialPropertyBlock first;
+    first.AddFloat(firstName, pair[0]);
+    first.AddFloat(firstName, pair[1]);
+    MaterialPropertyBlock second;
+    second.AddProperty(secondName, pair, 1, 2, 1);
 
     FakeRenderer a;
     FakeRenderer b;
-    a.SetCustomProperties(&first);
-    b.SetCustomProperties(&second);
+    a.SetCustomPropertiesBlock(&first);
+    b.SetCustomPropertiesBlock(&second);
     a.UpdateCustomPropertiesHash();
     b.UpdateCustomPropertiesHash();
-    EXPECT_EQ(a.GetCustomPropertiesHash(), MurmurHash2A(first.values.data(), 8, 0x9747B28C));
+    EXPECT_EQ(a.GetCustomPropertiesHash(), MurmurHash2A(pair, 8, 0x9747B28C));
     EXPECT_EQ(a.GetCustomPropertiesHash(), b.GetCustomPropertiesHash());
 
-    a.SetCustomProperties(nullptr);
+    a.SetCustomPropertiesBlock(nullptr);
     a.UpdateCustomPropertiesHash();
     EXPECT_EQ(a.GetCustomPropertiesHash(), 0u);
 }
 
-TEST(BaseRenderer, AppliesOnlyUsedPropertiesWhoseValuesLieInsideTheBlock)
+TEST(BaseRenderer, AppliesOnlyUsedFloatsVectorsAndMatricesOfTheBlock)
 {
     FastPropertyName colorName;
     colorName.Init("_BaseRendererTestColor");
@@ -85,24 +89,28 @@ TEST(BaseRenderer, AppliesOnlyUsedPropertiesWhoseValuesLieInsideTheBlock)
     floatName.Init("_BaseRendererTestFloat");
     FastPropertyName matrixName;
     matrixName.Init("_BaseRendererTestMatrix");
-    FastPropertyName outsideName;
-    outsideName.Init("_BaseRendererTestOutside");
+    FastPropertyName arrayName;
+    arrayName.Init("_BaseRendererTestArray");
+    FastPropertyName textureName;
+    textureName.Init("_BaseRendererTestTexture");
 
-    CustomPropertyBlock block;
-    block.values.resize_initialized(22, 0.0f);
-    for (size_t i = 0; i < block.values.size(); ++i)
-        block.values[i] = static_cast<float>(i);
-    block.entries.push_back({colorName.index, CustomPropertyBlock::kFloatOrVector, 4, 0});
-    block.entries.push_back({unusedName.index, CustomPropertyBlock::kFloatOrVector, 1, 4});
-    block.entries.push_back({floatName.index, CustomPropertyBlock::kFloatOrVector, 1, 5});
-    block.entries.push_back({matrixName.index, CustomPropertyBlock::kMatrix, 4, 6});
-    // 16 words from 20 run past the 22 values.
-    block.entries.push_back({outsideName.index, CustomPropertyBlock::kMatrix, 4, 20});
+    float words[32];
+    for (int i = 0; i < 32; ++i)
+        words[i] = static_cast<float>(i);
+    MaterialPropertyBlock block;
+    block.AddVector(colorName, words);
+    block.AddFloat(unusedName, 4.0f);
+    block.AddFloat(floatName, 5.0f);
+    block.AddMatrix(matrixName, words + 6);
+    // Arrays and textures are the device's overrides, not the sheet's.
+    block.AddProperty(arrayName, words, 4, 4, 2);
+    block.AddTexture(textureName, 2, 3);
 
     FakeRenderer renderer;
-    renderer.SetCustomProperties(&block);
+    renderer.SetCustomPropertiesBlock(&block);
     ShaderKit::PropertySheet sheet;
-    const int32_t used[] = {outsideName.index, matrixName.index, floatName.index, colorName.index};
+    const int32_t used[] = {arrayName.index, textureName.index, matrixName.index, floatName.index,
+                            colorName.index};
     renderer.ApplyCustomProperties(sheet, used);
 
     PropertySource source;
@@ -114,7 +122,8 @@ TEST(BaseRenderer, AppliesOnlyUsedPropertiesWhoseValuesLieInsideTheBlock)
     EXPECT_EQ(count, 16);
     EXPECT_EQ(matrix[15], 21.0f);
     EXPECT_FALSE(sheet.HasProperty(unusedName));
-    EXPECT_FALSE(sheet.HasProperty(outsideName));
+    EXPECT_FALSE(sheet.HasProperty(arrayName));
+    EXPECT_FALSE(sheet.HasProperty(textureName));
 }
 
 TEST(BaseRenderer, RefreshesItsTransformInfoOnlyWhenDirty)
