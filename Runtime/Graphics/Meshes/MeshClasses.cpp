@@ -12,4 +12,5 @@ void InstallMeshClasses()
     renderer.init = &Renderer::InitializeClass;
     InstallClassImplementation(ClassID::Renderer, renderer);
     InstallMeshSkinning();
+    InstallMeshDrawHooks();
 }

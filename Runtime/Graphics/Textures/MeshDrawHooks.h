@@ -2,7 +2,7 @@
 
 // What the immediate mesh draws (DrawUtilities.h) ask of the meshes above the textures: a
 // mesh's sub-mesh ranges and its device buffer for a set of channels. A hook table
-// (Runtime/Core/Interfaces/HookSlot.h). Owner: the meshes (not installed yet). An empty entry:
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the meshes (`InstallMeshClasses`, Runtime/Graphics/Meshes/). An empty entry:
 // a mesh has no sub-meshes and no buffer, so nothing is drawn. Main thread.
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Meshes/MeshIDPool.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/MeshDrawHooks.h"
 
 namespace
 {
@@ -157,6 +158,22 @@ TEST_F(MeshTest, ReplacingIndicesMovesTheFollowingSubMeshes)
     mesh->ComputeSubMeshVertexRange(1);
     EXPECT_EQ(mesh->GetSubMesh(1).firstVertex, 1u);
     EXPECT_EQ(mesh->GetSubMesh(1).vertexCount, 3u);
+}
+
+TEST_F(MeshTest, TheImmediateMeshDrawsSeeTheSubMeshRangesThroughTheMeshes)
+{
+    Mesh* mesh = MakeMesh(kSquare, {{0, 1, 2, 0, 2, 3}, {3, 2, 1}});
+    mesh->ComputeSubMeshVertexRange(1);
+    const MeshDrawHooks& hooks = HookSlot<MeshDrawHooks>::Get();
+    ASSERT_NE(hooks.getSubMeshCount, nullptr);
+    EXPECT_EQ(hooks.getSubMeshCount(*mesh), 2u);
+    const MeshDrawRange second = hooks.getSubMeshRange(*mesh, 1);
+    EXPECT_EQ(second.firstIndexByte, 12u);
+    EXPECT_EQ(second.indexCount, 3u);
+    EXPECT_EQ(second.topology, kPrimitiveTriangles);
+    EXPECT_EQ(second.firstVertex, 1u);
+    EXPECT_EQ(second.vertexCount, 3u);
+    EXPECT_EQ(hooks.getVertexBuffer(*mesh, 1), mesh->GetVertexBuffer(1));
 }
 
 TEST_F(MeshTest, PrimitiveCountsPerTopology)
