@@ -7,40 +7,18 @@
 #include <array>
 #include <vector>
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
-void InstallClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-}
-
-class MaterialPixelEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { StartSceneRuntime(&InstallClasses); }
-    void TearDown() override { StopSceneRuntime(); }
-};
-
-const testing::Environment* const g_Environment =
-    testing::AddGlobalTestEnvironment(new MaterialPixelEnvironment);
-
 // An unlit pass that draws its `_Color` as it is, with no culling and no depth test.
 constexpr const char kUnlitColor[] = "Shader \"Unlit Color\" {\n"
                                      "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
