@@ -7,14 +7,10 @@
 #include <array>
 #include <vector>
 
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
 #include "Runtime/Loading/BuiltinResources.h"
 
 namespace
@@ -32,25 +28,18 @@ constexpr const char kUnlitColor[] = "Shader \"Unlit Color\" {\n"
                                      "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } }\n"
                                      "Fallback Off }";
 
-class MaterialPixelTest : public GLES20DeviceTest
+class MaterialPixelTest : public ShaderPixelTest
 {
 protected:
     void SetUp() override
     {
-        GLES20DeviceTest::SetUp();
+        ShaderPixelTest::SetUp();
         if (IsSkipped())
             return;
-        m_SavedCaps = GetGraphicsCaps();
-        ShaderKit::CreateGlobalPropertySheet();
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-        SetManagerPtrInContext(kScriptMapperIndex, m_Mapper);
         CreateBuiltinResourceTables();
         m_Shader =
             static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
         m_Shader->SetScript(kUnlitColor);
-        SetFlatDrawing();
-        SetOpaqueBlending();
     }
     void TearDown() override
     {
@@ -59,14 +48,9 @@ protected:
             for (Material* material : m_Materials)
                 DeleteObject(material);
             DeleteObject(m_Shader);
-            DeleteObject(m_Mapper);
-            SetManagerPtrInContext(kScriptMapperIndex, nullptr);
-            Shader::DestroyErrorShaderForm();
             DestroyBuiltinResourceTables();
-            ShaderKit::ReleaseGlobalPropertySheet();
-            GetGraphicsCaps() = m_SavedCaps;
         }
-        GLES20DeviceTest::TearDown();
+        ShaderPixelTest::TearDown();
     }
 
     // A material of the unlit shader whose colour is set while the project is as it is now.
@@ -87,16 +71,10 @@ protected:
         if (overrides != nullptr)
             Device().SetMaterialProperties(overrides->GetRecords().data(), overrides->GetRecords().size(),
                                            overrides->GetValues().data(), overrides->GetValues().size());
-        const float corners[4][2] = {{0, 0}, {0, 64}, {64, 64}, {64, 0}};
-        Device().ImmediateBegin(kPrimitiveQuads);
-        for (const auto& corner : corners)
-            Device().ImmediateVertex(corner[0], corner[1], -1.0f);
-        Device().ImmediateEnd();
+        FullQuad();
         return Pixel(32, 32);
     }
 
-    GraphicsCaps m_SavedCaps;
-    ScriptMapper* m_Mapper = nullptr;
     Shader* m_Shader = nullptr;
     std::vector<Material*> m_Materials;
 };
