@@ -7,6 +7,7 @@
 // is no notion of colour properties here) and converts back when a colour is read.
 
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Core/Math/Color.h"
@@ -26,13 +27,29 @@ public:
     // Made with VEXEL_NEW under kMemShader; the last release frees it.
     void Release() { ReleaseWithLabel(kMemShader); }
 
-    void AddProperty(FastPropertyName name, const float* values, int rows, int cols, int arraySize);
-    void AddFloat(FastPropertyName name, float value);
-    void AddVector(FastPropertyName name, const float values[4]);
+    // The adds are in this header: a renderer rebuilds its block every frame, and only
+    // growing the arrays leaves the caller's code.
+    void AddProperty(FastPropertyName name, const float* values, int rows, int cols, int arraySize)
+    {
+        // The values may be this block's own (a record copied under another name): keep
+        // their index across the growth.
+        const bool own = values >= m_Values.data() && values < m_Values.data() + m_Values.size();
+        const size_t ownIndex = own ? static_cast<size_t>(values - m_Values.data()) : 0;
+        float* destination = Append(name, rows, cols, arraySize);
+        std::memcpy(destination, own ? m_Values.data() + ownIndex : values,
+                    sizeof(float) * static_cast<size_t>(rows * cols * arraySize));
+    }
+    void AddFloat(FastPropertyName name, float value) { AddProperty(name, &value, 1, 1, 1); }
+    void AddVector(FastPropertyName name, const float values[4]) { AddProperty(name, values, 1, 4, 1); }
     void AddColor(FastPropertyName name, const ColorRGBAf& color);
-    void AddMatrix(FastPropertyName name, const float values[16]);
+    void AddMatrix(FastPropertyName name, const float values[16]) { AddProperty(name, values, 4, 4, 1); }
     // The texture's device ID goes into the record's single value word.
-    void AddTexture(FastPropertyName name, int dimension, TextureID id);
+    void AddTexture(FastPropertyName name, int dimension, TextureID id)
+    {
+        const float word = TextureIDWord(id);
+        AddProperty(name, &word, 1, 1, 1);
+        m_Records.back().texDim = static_cast<uint8_t>(dimension);
+    }
 
     // One record per name: overwrite the first record of the name when it has the expected
     // shape, log a mismatch and change nothing when it has another, append when there is none.
@@ -53,20 +70,48 @@ public:
     TextureID GetTexture(FastPropertyName name) const;
 
     // Empties both arrays and keeps their storage for the next frame's values.
-    void Clear();
+    void Clear()
+    {
+        m_Records.resize_uninitialized(0);
+        m_Values.resize_uninitialized(0);
+    }
     bool IsEmpty() const { return m_Records.empty(); }
 
     const Records& GetRecords() const { return m_Records; }
     const Values& GetValues() const { return m_Values; }
 
 private:
+    static float TextureIDWord(TextureID id)
+    {
+        static_assert(sizeof(TextureID) == sizeof(float));
+        float word;
+        std::memcpy(&word, &id, sizeof(word));
+        return word;
+    }
     const float* Find(FastPropertyName name, int rows, int cols) const;
     // The first record of the name whatever its shape; null when none.
     PropertyBlockRecord* FindByName(FastPropertyName name);
     // The first record of the name when it has the shape (array size 1); logs the mismatch
     // error when the name has another shape and sets `mismatch`.
     PropertyBlockRecord* FindReplaceable(FastPropertyName name, int rows, int cols, bool& mismatch);
-    PropertyBlockRecord& Append(FastPropertyName name, int rows, int cols, int arraySize);
+    // Appends a record and room for its values; returns where the values go. The values
+    // grow first and the record is written whole last, so that no size is read back after a
+    // store that might alias it.
+    float* Append(FastPropertyName name, int rows, int cols, int arraySize)
+    {
+        const size_t offset = m_Values.size();
+        const size_t count = offset + static_cast<size_t>(rows * cols * arraySize);
+        if (count > m_Values.capacity())
+            GrowValues(count);
+        m_Values.resize_uninitialized(count);
+        float* values = m_Values.data() + offset;
+        m_Records.emplace_back(PropertyBlockRecord{name.index, static_cast<uint8_t>(rows),
+                                                   static_cast<uint8_t>(cols), 0, arraySize,
+                                                   static_cast<int32_t>(offset)});
+        return values;
+    }
+    // Doubling, so that a block rebuilt every frame stops allocating after the first.
+    void GrowValues(size_t count);
 
     Records m_Records{kMemDynamicArray};
     Values m_Values{kMemDynamicArray};

@@ -5,41 +5,21 @@
 #include <vector>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Camera/MaterialPassHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderAssetTestSupport.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 
 namespace
 {
-void InstallClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-}
-
-class MaterialEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { StartSceneRuntime(&InstallClasses); }
-    void TearDown() override { StopSceneRuntime(); }
-};
-
-const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new MaterialEnvironment);
-
 constexpr const char kColored[] = R"(Shader "Colored" {
 Properties {
     _Color ("Color", Color) = (1, 1, 1, 1)

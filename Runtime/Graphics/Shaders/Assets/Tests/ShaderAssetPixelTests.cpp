@@ -10,13 +10,13 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/Graphics/Shaders/Assets/GpuProgramVariants.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/SubShader.h"
+#include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -45,27 +45,20 @@ std::string FlatShader(const std::string& name, const std::string& state, const 
            "; }\n#endif\" } } Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } } Fallback Off }";
 }
 
-class ShaderAssetPixelTest : public GLES20DeviceTest
+class ShaderAssetPixelTest : public ShaderPixelTest
 {
 protected:
     void SetUp() override
     {
-        GLES20DeviceTest::SetUp();
+        ShaderPixelTest::SetUp();
         if (IsSkipped())
             return;
-        m_SavedCaps = GetGraphicsCaps();
-        ShaderKit::CreateGlobalPropertySheet();
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-        SetManagerPtrInContext(kScriptMapperIndex, m_Mapper);
         CreatePathNamePersistentManager();
         // As the player start-up maps it for the application's Data folder.
         GetPersistentManager().SetPathRemap("library/vexel default resources",
                                             VEXEL_BUILTIN_RESOURCES_FOLDER "/vexel default resources");
         CreateBuiltinResourceTables();
         GetBuiltinResourceTable().RegisterResources(&InstanceIDInResourceFile);
-        SetFlatDrawing();
-        SetOpaqueBlending();
     }
     void TearDown() override
     {
@@ -73,10 +66,8 @@ protected:
         {
             for (Shader* shader : m_Shaders)
                 DeleteObject(shader);
-            DeleteObject(m_Mapper);
-            SetManagerPtrInContext(kScriptMapperIndex, nullptr);
-            // The error form's programs and states belong to this test's device; the error
-            // shader goes too (when a test loaded it), so the next test loads it on its own.
+            // The error shader goes too (when a test loaded it), after its form, so the next
+            // test loads it on its own.
             Shader::DestroyErrorShaderForm();
             const int32_t errorID = GetBuiltinResourceTable().GetResourceInstanceID(
                 ClassID::Shader, "Internal-ErrorShader.shader");
@@ -84,10 +75,8 @@ protected:
                 DeleteObject(error);
             DestroyBuiltinResourceTables();
             DestroyPersistentManager();
-            ShaderKit::ReleaseGlobalPropertySheet();
-            GetGraphicsCaps() = m_SavedCaps;
         }
-        GLES20DeviceTest::TearDown();
+        ShaderPixelTest::TearDown();
     }
 
     Shader* Make(const std::string& text)
@@ -99,8 +88,7 @@ protected:
         return shader;
     }
 
-    // Clears to `clear`, then draws a quad over the whole surface with pass 0 of `shader` at
-    // eye depth 1, wound clockwise: the front face of the engine's meshes.
+    // Clears to `clear`, then draws a quad over the whole surface with pass 0 of `shader`.
     void DrawQuad(Shader& shader, const ColorRGBAf& clear)
     {
         Device().Clear(kGfxClearColor | kGfxClearDepth, clear, 1.0f, 0);
@@ -108,11 +96,7 @@ protected:
         ASSERT_NE(sheet, nullptr);
         shader.SetPass(0, 0, 0, *sheet);
         sheet->ReleaseWithLabel(kMemShader);
-        const float corners[4][2] = {{0, 0}, {0, 64}, {64, 64}, {64, 0}};
-        Device().ImmediateBegin(kPrimitiveQuads);
-        for (const auto& corner : corners)
-            Device().ImmediateVertex(corner[0], corner[1], -1.0f);
-        Device().ImmediateEnd();
+        FullQuad();
     }
 
     void ExpectCentre(const std::array<int, 4>& expected)
@@ -122,8 +106,6 @@ protected:
             EXPECT_LE(std::abs(actual[c] - expected[c]), 1) << "channel " << c << ": " << int(actual[c]);
     }
 
-    GraphicsCaps m_SavedCaps;
-    ScriptMapper* m_Mapper = nullptr;
     std::vector<Shader*> m_Shaders;
 };
 
