@@ -78,6 +78,14 @@ void LoadGLExtensionEntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup 
     entries.readBuffer = nullptr;
     entries.blitFramebuffer = nullptr;
     entries.texImage3D = nullptr;
+    entries.genTransformFeedbacks = nullptr;
+    entries.deleteTransformFeedbacks = nullptr;
+    entries.bindTransformFeedback = nullptr;
+    entries.beginTransformFeedback = nullptr;
+    entries.endTransformFeedback = nullptr;
+    entries.transformFeedbackVaryings = nullptr;
+    entries.getUniformBlockIndex = nullptr;
+    entries.vertexAttribIPointer = nullptr;
 }
 
 void LoadGLES30EntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup lookup)
@@ -107,6 +115,14 @@ void LoadGLES30EntryPoints(GlesExtensionEntryPoints& entries, GLProcLookup looku
     Look(entries.readBuffer, lookup, "glReadBuffer");
     Look(entries.blitFramebuffer, lookup, "glBlitFramebuffer");
     Look(entries.texImage3D, lookup, "glTexImage3D");
+    Look(entries.genTransformFeedbacks, lookup, "glGenTransformFeedbacks");
+    Look(entries.deleteTransformFeedbacks, lookup, "glDeleteTransformFeedbacks");
+    Look(entries.bindTransformFeedback, lookup, "glBindTransformFeedback");
+    Look(entries.beginTransformFeedback, lookup, "glBeginTransformFeedback");
+    Look(entries.endTransformFeedback, lookup, "glEndTransformFeedback");
+    Look(entries.transformFeedbackVaryings, lookup, "glTransformFeedbackVaryings");
+    Look(entries.getUniformBlockIndex, lookup, "glGetUniformBlockIndex");
+    Look(entries.vertexAttribIPointer, lookup, "glVertexAttribIPointer");
     Look(entries.drawBuffers, lookup, "glDrawBuffers");
     entries.discardFramebuffer = nullptr;
     entries.mapBuffer = nullptr;

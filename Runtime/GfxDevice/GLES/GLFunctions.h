@@ -160,7 +160,7 @@
 // The extension entry points, in the record's order: (type, member). The first 23 are
 // `GlesExtensionEntryPoints` of either API; the OpenGL ES 3.0 loader fills the ones that are
 // core there. The next five serve OpenGL ES 2.0 only (the OpenGL ES 3.0 loader fills drawBuffers
-// with the core function of the same meaning), the last eight OpenGL ES 3.0 only.
+// with the core function of the same meaning), the last sixteen OpenGL ES 3.0 only.
 #define VEXEL_GL_EXTENSION_FUNCTIONS(X)                                                                      \
     X(PFNGLPUSHGROUPMARKEREXTPROC, pushGroupMarker)                                                          \
     X(PFNGLPOPGROUPMARKEREXTPROC, popGroupMarker)                                                            \
@@ -197,7 +197,15 @@
     X(PFNGLINVALIDATEFRAMEBUFFERPROC, invalidateFramebuffer)                                                 \
     X(PFNGLREADBUFFERPROC, readBuffer)                                                                       \
     X(PFNGLBLITFRAMEBUFFERPROC, blitFramebuffer)                                                             \
-    X(PFNGLTEXIMAGE3DPROC, texImage3D)
+    X(PFNGLTEXIMAGE3DPROC, texImage3D)                                                                       \
+    X(PFNGLGENTRANSFORMFEEDBACKSPROC, genTransformFeedbacks)                                                 \
+    X(PFNGLDELETETRANSFORMFEEDBACKSPROC, deleteTransformFeedbacks)                                           \
+    X(PFNGLBINDTRANSFORMFEEDBACKPROC, bindTransformFeedback)                                                 \
+    X(PFNGLBEGINTRANSFORMFEEDBACKPROC, beginTransformFeedback)                                               \
+    X(PFNGLENDTRANSFORMFEEDBACKPROC, endTransformFeedback)                                                   \
+    X(PFNGLTRANSFORMFEEDBACKVARYINGSPROC, transformFeedbackVaryings)                                         \
+    X(PFNGLGETUNIFORMBLOCKINDEXPROC, getUniformBlockIndex)                                                   \
+    X(PFNGLVERTEXATTRIBIPOINTERPROC, vertexAttribIPointer)
 
 struct GlesExtensionEntryPoints
 {

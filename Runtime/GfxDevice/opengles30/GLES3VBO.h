@@ -47,6 +47,12 @@ public:
         return m_StreamData[stream].buffers[slot];
     }
     int GetRingSlot(int stream) const { return m_StreamData[stream].slot; }
+    // The buffer the stream's draws read now (the skinning writes into stream 0's); null before
+    // any vertex data.
+    DataBufferGLES30* GetCurrentStreamBuffer(int stream)
+    {
+        return m_StreamData[stream].buffers[m_StreamData[stream].slot];
+    }
     const DataBufferGLES30* GetIndexBuffer() const { return m_IndexBuffer; }
     const VertexArrayCache& GetVertexArrays() const { return m_VertexArrays; }
 

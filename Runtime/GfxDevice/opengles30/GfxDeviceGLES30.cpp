@@ -21,6 +21,7 @@
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/opengles30/DynamicGLES3VBO.h"
 #include "Runtime/GfxDevice/opengles30/GLES3VBO.h"
+#include "Runtime/GfxDevice/opengles30/TransformFeedbackSkinningGLES30.h"
 #include "Runtime/GfxDevice/opengles30/VertexArrayGLES30.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
@@ -82,6 +83,7 @@ GfxDeviceGLES30::GfxDeviceGLES30()
 
 GfxDeviceGLES30::~GfxDeviceGLES30()
 {
+    ReleaseTransformFeedbackSkinningPrograms();
     m_FFPrograms.Clear();
     m_State.uniformBuffers.Clear();
     VEXEL_DELETE(m_DynamicVBO, kMemGfxDevice);
@@ -475,6 +477,37 @@ VBO* GfxDeviceGLES30::CreateVBO()
     VBO* vbo = VEXEL_NEW(GLES3VBO, kMemGfxDevice);
     RegisterVBO(vbo);
     return vbo;
+}
+
+GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo()
+{
+    if (!GetGraphicsCaps().gles.hasGPUSkinning)
+        return nullptr;
+    return VEXEL_NEW(TransformFeedbackSkinningInfo, kMemGfxDevice);
+}
+
+void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info)
+{
+    VEXEL_DELETE(info, kMemGfxDevice);
+}
+
+void GfxDeviceGLES30::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame)
+{
+    if (info != nullptr)
+        info->Skin(lastThisFrame);
+}
+
+void GfxDeviceGLES30::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
+                                           const void* influences, bool dirty)
+{
+    if (info != nullptr)
+        info->UpdateSourceData(vertices, influences, dirty);
+}
+
+void GfxDeviceGLES30::UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const Matrix4x4f* bones)
+{
+    if (info != nullptr)
+        info->UpdateBonePoses(boneCount, bones);
 }
 
 DynamicVBO& GfxDeviceGLES30::GetDynamicVBO()

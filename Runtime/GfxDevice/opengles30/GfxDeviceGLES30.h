@@ -9,9 +9,10 @@
 // comes from the pool of DataBufferGLES30.h: mesh buffers (GLES3VBO.h, with vertex array
 // objects), the dynamic buffer (DynamicGLES3VBO.h) and immediate mode. The pool's frame
 // advances at each EndFrame. Render surfaces own their GL storage and framebuffers are bound
-// the moment targets are set (RenderSurfacesGLES30.h, RenderTargetsGLES30.cpp). Texture
-// upload, GPU skinning and the texture combiners of passes are not here yet. Until the cameras clear the
-// screen, each frame starts cleared to kGfxDeviceGLESClearColor. Main thread, with the context current.
+// the moment targets are set (RenderSurfacesGLES30.h, RenderTargetsGLES30.cpp). Skinned
+// meshes may be skinned through transform feedback (TransformFeedbackSkinningGLES30.h). Until the cameras
+// clear the screen, each frame starts cleared to kGfxDeviceGLESClearColor. Main thread, with the context
+// current.
 
 #include <GLES3/gl3.h>
 
@@ -124,11 +125,15 @@ public:
     VBO* CreateVBO() override;
     DynamicVBO& GetDynamicVBO() override;
     DynamicGLES3VBO& GetDynamicGLES3VBO();
-    GPUSkinningInfo* CreateGPUSkinningInfo() override { return nullptr; }
-    void DeleteGPUSkinningInfo(GPUSkinningInfo*) override {}
-    void SkinOnGPU(GPUSkinningInfo*, bool) override {}
-    void UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) override {}
-    void UpdateSkinBonePoses(GPUSkinningInfo*, int32_t, const Matrix4x4f*) override {}
+    // Transform-feedback skinning (TransformFeedbackSkinningGLES30.h): an info when the
+    // capabilities have GPU skinning, else null; the others forward to the info (null does
+    // nothing).
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                              bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int32_t boneCount, const Matrix4x4f* bones) override;
 
     RenderSurfaceHandle CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,
                                                  int32_t samples, int32_t depth, int32_t dimension,
