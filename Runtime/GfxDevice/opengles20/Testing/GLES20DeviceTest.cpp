@@ -66,10 +66,7 @@ void GLES20DeviceTest::SetFlatDrawing(int width, int height)
 
 void GLES20DeviceTest::SetOpaqueBlending()
 {
-    GfxBlendStateDesc opaque;
-    opaque.srcBlend = opaque.srcBlendAlpha = 1;
-    opaque.dstBlend = opaque.dstBlendAlpha = 0;
-    Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
+    GLESContextTest::SetOpaqueBlending(Device());
 }
 
 namespace

@@ -42,10 +42,7 @@ protected:
     {
         RenderTexture::SetActive(nullptr);
         SetFlatDrawing();
-        GfxBlendStateDesc opaque;
-        opaque.srcBlend = opaque.srcBlendAlpha = 1;
-        opaque.dstBlend = opaque.dstBlendAlpha = 0;
-        Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
+        SetOpaqueBlending();
         Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 0}, 1.0f, 0);
         {
             TexturedDrawing drawing(Device30(), texture.GetTextureID());
