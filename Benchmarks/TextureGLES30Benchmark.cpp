@@ -79,7 +79,7 @@ RenderTexture* NewCreatedRenderTexture(int size)
 }
 
 // A framebuffer with an RGBA8 texture of the size as its colour and, as a render texture's
-// default, a 24-bit depth and 8-bit stencil renderbuffer when asked.
+// default, a 24-bit depth and 8-bit stencil texture when asked.
 struct BareTarget
 {
     BareTarget(int size, bool depthStencil)
@@ -93,20 +93,21 @@ struct BareTarget
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         if (!depthStencil)
             return;
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size, size);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffer);
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, size, size, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
     }
     ~BareTarget()
     {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &renderbuffer);
+        glDeleteTextures(1, &depth);
         glDeleteTextures(1, &texture);
     }
     GLuint texture = 0;
-    GLuint renderbuffer = 0;
+    GLuint depth = 0;
     GLuint framebuffer = 0;
 };
 
