@@ -63,6 +63,16 @@ void DeleteFramebuffer(FramebufferGLES30* framebuffer)
     VEXEL_DELETE(framebuffer, kMemGfxDevice);
 }
 
+// The attachments of the set's colour surfaces, in order; their count.
+GLsizei DrawListOf(const RenderTargetSetGLES30& set, GLenum (&list)[kMaxColorTargetsGLES30])
+{
+    GLsizei count = 0;
+    for (int32_t k = 0; k < set.colorCount && k < kMaxColorTargetsGLES30; ++k)
+        if (set.color[k] != nullptr)
+            list[count++] = kColor0 + static_cast<GLenum>(k);
+    return count;
+}
+
 FramebufferGLES30* CreateFramebuffer(const RenderTargetSetGLES30& set, int64_t existing)
 {
     auto* framebuffer = VEXEL_NEW(FramebufferGLES30, kMemGfxDevice);
@@ -70,6 +80,7 @@ FramebufferGLES30* CreateFramebuffer(const RenderTargetSetGLES30& set, int64_t e
     if (existing != -1)
     {
         framebuffer->name = static_cast<GLuint>(existing);
+        framebuffer->adopted = true;
         return framebuffer;
     }
     const GLFunctions& gl = GL();
@@ -82,6 +93,8 @@ FramebufferGLES30* CreateFramebuffer(const RenderTargetSetGLES30& set, int64_t e
             set.color[i]->AttachColor(i, set.face);
     if (set.depth != nullptr)
         set.depth->AttachDepth(set.face);
+    GLenum drawList[kMaxColorTargetsGLES30];
+    gl.ext.drawBuffers(DrawListOf(set, drawList), drawList);
     const GLenum status = gl.glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE)
         ErrorString(Format("Framebuffer is not complete: %s", GetFramebufferStatusNameGLES(status)));
@@ -486,16 +499,13 @@ void BindFramebufferGLES30(FramebufferGLES30& framebuffer)
 {
     const RenderTargetSetGLES30& set = framebuffer.set;
     const bool system = framebuffer.name == 0;
-    GLenum drawList[kMaxColorTargetsGLES30];
     GLenum discardList[kMaxColorTargetsGLES30 + 2];
-    GLsizei drawCount = 0;
     GLsizei discardCount = 0;
     for (int32_t k = 0; k < set.colorCount && k < kMaxColorTargetsGLES30; ++k)
     {
         RenderSurfaceGLES30* surface = set.color[k];
         if (surface == nullptr)
             continue;
-        drawList[drawCount++] = kColor0 + static_cast<GLenum>(k);
         if (surface->pendingDiscard & 1)
         {
             discardList[discardCount++] = system ? GL_COLOR : kColor0 + static_cast<GLenum>(k);
@@ -510,7 +520,11 @@ void BindFramebufferGLES30(FramebufferGLES30& framebuffer)
     }
     const GLFunctions& gl = GL();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer.name);
-    gl.ext.drawBuffers(drawCount, drawList);
+    if (framebuffer.adopted)
+    {
+        GLenum drawList[kMaxColorTargetsGLES30];
+        gl.ext.drawBuffers(DrawListOf(set, drawList), drawList);
+    }
     if (discardCount > 0)
         gl.ext.invalidateFramebuffer(GL_FRAMEBUFFER, discardCount, discardList);
 }

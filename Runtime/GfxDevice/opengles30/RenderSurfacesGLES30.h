@@ -138,6 +138,10 @@ struct FramebufferGLES30
 {
     GLuint name = 0;
     RenderTargetSetGLES30 set;
+    // A framebuffer the device did not make: its draw buffers are set at each bind, since
+    // others may change them. The device's own get theirs once, when made (they are the
+    // framebuffer's state, and its set never changes).
+    bool adopted = false;
 };
 
 struct FramebufferCacheGLES30

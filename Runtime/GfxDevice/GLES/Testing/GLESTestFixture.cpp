@@ -84,3 +84,11 @@ void GLESContextTest::SetFlatDrawing(GfxDevice& device, int width, int height)
     noCull.cullMode = 0;
     device.SetRasterState(device.CreateRasterState(noCull));
 }
+
+void GLESContextTest::SetOpaqueBlending(GfxDevice& device)
+{
+    GfxBlendStateDesc opaque;
+    opaque.srcBlend = opaque.srcBlendAlpha = 1;
+    opaque.dstBlend = opaque.dstBlendAlpha = 0;
+    device.SetBlendState(device.CreateBlendState(opaque), 0.0f);
+}

@@ -44,6 +44,8 @@ protected:
     // Pixel space, no depth writes and no culling: flat shapes drawn in any order.
     static void SetFlatDrawing(GfxDevice& device, int width = kTestSurfaceSize,
                                int height = kTestSurfaceSize);
+    // Blending off: source one, destination zero, for colour and alpha.
+    static void SetOpaqueBlending(GfxDevice& device);
     DeviceStateGLES& State() { return m_State; }
     static const TemporaryFolder& Home() { return *s_Home; }
     static const GLTestContext& Context() { return *s_Context; }

@@ -66,10 +66,7 @@ void GLES20DeviceTest::SetFlatDrawing(int width, int height)
 
 void GLES20DeviceTest::SetOpaqueBlending()
 {
-    GfxBlendStateDesc opaque;
-    opaque.srcBlend = opaque.srcBlendAlpha = 1;
-    opaque.dstBlend = opaque.dstBlendAlpha = 0;
-    Device().SetBlendState(Device().CreateBlendState(opaque), 0.0f);
+    GLESContextTest::SetOpaqueBlending(Device());
 }
 
 namespace
@@ -114,37 +111,44 @@ CapturedDraw& ScopedDrawCapture::Captured()
     return captured;
 }
 
-TexturedDrawing::TexturedDrawing(GfxThreadableDevice& device, TextureID texture) : m_Device(device)
+TexturedDrawing::TexturedDrawing(GfxThreadableDevice& device, TextureID texture, TextureDimension dimension)
+    : m_Device(device)
 {
-    // GLSL ES 1.00 text, under the program kind of the device's API.
+    // GLSL ES 1.00 text, under the program kind of the device's API; a cube map is looked up
+    // along the first three texture coordinates.
+    const bool cube = dimension == kTexDimCube;
     const core::string kind = device.GetRenderer() == kGfxRendererOpenGLES30 ? "!!GLES3" : "!!GLES";
-    m_Program =
-        device.CreateGpuProgram(kind + "#ifdef VERTEX\n"
-                                       "attribute vec4 _glesVertex;\n"
-                                       "attribute vec4 _glesColor;\n"
-                                       "attribute vec4 _glesMultiTexCoord0;\n"
-                                       "uniform mat4 glstate_matrix_mvp;\n"
-                                       "varying vec2 uv;\n"
+    const core::string lookup = cube ? "uniform samplerCube _MainTex;\n"
+                                       "varying vec3 uv;\n"
                                        "varying vec4 color;\n"
-                                       "void main() {\n"
-                                       "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-                                       "    uv = _glesMultiTexCoord0.xy;\n"
-                                       "    color = _glesColor;\n"
-                                       "}\n#endif\n"
-                                       "#ifdef FRAGMENT\n"
-                                       "uniform sampler2D _MainTex;\n"
-                                       "varying vec2 uv;\n"
+                                       "void main() { gl_FragColor = textureCube(_MainTex, uv) * color; }\n"
+                                     : "uniform sampler2D _MainTex;\n"
+                                       "varying vec3 uv;\n"
                                        "varying vec4 color;\n"
-                                       "void main() { gl_FragColor = texture2D(_MainTex, uv) * color; }\n"
-                                       "#endif\n",
-                                m_Record);
+                                       "void main() { gl_FragColor = texture2D(_MainTex, uv.xy) * color; }\n";
+    m_Program = device.CreateGpuProgram(kind +
+                                            "#ifdef VERTEX\n"
+                                            "attribute vec4 _glesVertex;\n"
+                                            "attribute vec4 _glesColor;\n"
+                                            "attribute vec4 _glesMultiTexCoord0;\n"
+                                            "uniform mat4 glstate_matrix_mvp;\n"
+                                            "varying vec3 uv;\n"
+                                            "varying vec4 color;\n"
+                                            "void main() {\n"
+                                            "    gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                                            "    uv = _glesMultiTexCoord0.xyz;\n"
+                                            "    color = _glesColor;\n"
+                                            "}\n#endif\n"
+                                            "#ifdef FRAGMENT\n" +
+                                            lookup + "#endif\n",
+                                        m_Record);
     EXPECT_TRUE(m_Program != nullptr && m_Program->IsSupported());
     const auto size = static_cast<size_t>(m_Record.GetParameters()->GetValuesSize());
     m_Values.resize_initialized(size + 16, 0);
     // The program's one texture slot ends its values.
     TexEnvData slot;
     slot.textureID = texture;
-    slot.flags = static_cast<uint16_t>(uint32_t(kTexDim2D) | uint32_t(kTexEnvIdentityMatrix));
+    slot.flags = static_cast<uint16_t>(uint32_t(dimension) | uint32_t(kTexEnvIdentityMatrix));
     if (size >= kTextureParamBytes)
         std::memcpy(m_Values.data() + size - kTextureParamBytes, &slot, sizeof(slot));
     GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Program, nullptr};
@@ -164,12 +168,25 @@ TexturedDrawing::~TexturedDrawing()
 
 void TexturedDrawing::Quad(float x0, float y0, float x1, float y1, const ColorRGBAf& color)
 {
-    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    const float corners[4][5] = {{x0, y0, 0, 0, 0}, {x1, y0, 1, 0, 0}, {x1, y1, 1, 1, 0}, {x0, y1, 0, 1, 0}};
+    Draw(corners, color);
+}
+
+void TexturedDrawing::QuadAlong(float x0, float y0, float x1, float y1, const Vector3f& direction)
+{
+    const Vector3f& d = direction;
+    const float corners[4][5] = {
+        {x0, y0, d.x, d.y, d.z}, {x1, y0, d.x, d.y, d.z}, {x1, y1, d.x, d.y, d.z}, {x0, y1, d.x, d.y, d.z}};
+    Draw(corners, ColorRGBAf{1, 1, 1, 1});
+}
+
+void TexturedDrawing::Draw(const float (&corners)[4][5], const ColorRGBAf& color)
+{
     m_Device.ImmediateBegin(kPrimitiveQuads);
     for (const auto& corner : corners)
     {
         m_Device.ImmediateColor(color.r, color.g, color.b, color.a);
-        m_Device.ImmediateTexCoordAll(corner[2], corner[3], 0.0f);
+        m_Device.ImmediateTexCoordAll(corner[2], corner[3], corner[4]);
         m_Device.ImmediateVertex(corner[0], corner[1], -1.0f);
     }
     m_Device.ImmediateEnd();

@@ -10,11 +10,13 @@
 #include <array>
 #include <cstdint>
 
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
 
 class GLES20DeviceTest : public GLESContextTest
 {
@@ -61,20 +63,25 @@ public:
     static CapturedDraw& Captured();
 };
 
-// While it lives, a GLSL program is bound on the device that draws a 2D texture times the
-// vertex colour; Quad draws with it at eye depth 1.
+// While it lives, a GLSL program is bound on the device that draws a 2D texture (or a cube
+// map) times the vertex colour; Quad and QuadAlong draw with it at eye depth 1.
 class TexturedDrawing
 {
 public:
-    TexturedDrawing(GfxThreadableDevice& device, TextureID texture);
+    TexturedDrawing(GfxThreadableDevice& device, TextureID texture, TextureDimension dimension = kTexDim2D);
     ~TexturedDrawing();
     TexturedDrawing(const TexturedDrawing&) = delete;
     TexturedDrawing& operator=(const TexturedDrawing&) = delete;
 
     // A quad over (x0, y0)-(x1, y1), texture coordinates 0 to 1 across it, one colour.
     void Quad(float x0, float y0, float x1, float y1, const ColorRGBAf& color = ColorRGBAf{1, 1, 1, 1});
+    // A quad over (x0, y0)-(x1, y1) whose every corner looks a cube map up along `direction`.
+    void QuadAlong(float x0, float y0, float x1, float y1, const Vector3f& direction);
 
 private:
+    // Corners of x, y and three texture coordinates.
+    void Draw(const float (&corners)[4][5], const ColorRGBAf& color);
+
     GfxThreadableDevice& m_Device;
     GpuProgramCreationRecord m_Record;
     GpuProgram* m_Program = nullptr;

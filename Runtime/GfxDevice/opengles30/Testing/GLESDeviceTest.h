@@ -29,6 +29,8 @@ protected:
     // Deletes the device (if any) and empties the buffer pool.
     void DestroyDevice();
     GfxDevice& Device() { return *m_Device; }
+    // Both OpenGL ES devices also take calls of the render thread's interface.
+    GfxThreadableDevice& ThreadableDevice() { return static_cast<GfxThreadableDevice&>(*m_Device); }
     int Api() const { return m_Api; }
     // The sum of every entry's calls since the last ResetCounts.
     int TotalCalls();
@@ -40,6 +42,7 @@ protected:
     void SetPixelSpace();
     // Pixel space, no depth writes and no culling: flat shapes drawn in any order.
     void SetFlatDrawing();
+    void SetOpaqueBlending() { GLESContextTest::SetOpaqueBlending(Device()); }
 
 private:
     GfxDevice* m_Device = nullptr;

@@ -273,6 +273,28 @@ TEST_F(RenderTargetsGLES30, ABoundSurfaceIsDiscardedAtOnceAnotherAtItsNextBind)
     EXPECT_EQ(capture.s_DrawBufferCounts, (std::vector<GLsizei>{4}));
 }
 
+TEST_F(RenderTargetsGLES30, ATargetsDrawBuffersAreSetWhenItIsMadeNotAtEachBind)
+{
+    RenderSurfaceHandle first = Color(8);
+    RenderSurfaceHandle second[2] = {Color(8), Color(8)};
+    ScopedTargetCallCapture capture;
+    Target(first);
+    Device().SetRenderTargets(2, second, nullptr, 0, -1);
+    EXPECT_EQ(capture.s_DrawBufferCounts, (std::vector<GLsizei>{1, 2}));
+    capture.s_DrawBufferCounts.clear();
+    Target(first);
+    Device().SetRenderTargets(2, second, nullptr, 0, -1);
+    EXPECT_TRUE(capture.s_DrawBufferCounts.empty());
+    // Both colours of the second target still take a clear.
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 1, 0, 1}, 1.0f, 0);
+    for (GLenum attachment : {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1})
+    {
+        GL().ext.readBuffer(attachment);
+        EXPECT_EQ(Pixel(4, 4), (std::array<uint8_t, 4>{0, 255, 0, 255})) << attachment;
+    }
+    GL().ext.readBuffer(GL_COLOR_ATTACHMENT0);
+}
+
 TEST_F(RenderTargetsGLES30, TheSameTargetsTwiceBindOnceAndDestroyingTheCurrentOneFallsBack)
 {
     RenderSurfaceHandle color = Color(8);

@@ -1,4 +1,4 @@
-// The built-in textures uploaded to the OpenGL ES 2.0 device (Mesa's llvmpipe on the
+// The built-in textures uploaded to each OpenGL ES device (Mesa's llvmpipe on the
 // surfaceless EGL platform) and sampled back through the slots shaders name them by.
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
+#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -15,12 +16,12 @@ namespace
 {
 using Rgba = std::array<uint8_t, 4>;
 
-class BuiltinTexturesGLES : public GLES20DeviceTest
+class BuiltinTexturesGLES : public BothGLESDevicesTest
 {
 protected:
     void SetUp() override
     {
-        GLES20DeviceTest::SetUp();
+        BothGLESDevicesTest::SetUp();
         if (IsSkipped())
             return;
         SetFlatDrawing();
@@ -30,11 +31,11 @@ protected:
     void TearDown() override
     {
         CleanupBuiltinTextures();
-        GLES20DeviceTest::TearDown();
+        BothGLESDevicesTest::TearDown();
     }
 };
 
-TEST_F(BuiltinTexturesGLES, TheNamedSlotsSampleTheirTexels)
+TEST_P(BuiltinTexturesGLES, TheNamedSlotsSampleTheirTexels)
 {
     const struct
     {
@@ -53,11 +54,13 @@ TEST_F(BuiltinTexturesGLES, TheNamedSlotsSampleTheirTexels)
         const TexEnv& environment = GetBuiltinParamValues().textures[slot];
         ASSERT_NE(environment.GetTextureID(), 0) << c.name;
         {
-            TexturedDrawing drawing(Device(), environment.GetTextureID());
+            TexturedDrawing drawing(ThreadableDevice(), environment.GetTextureID());
             drawing.Quad(0, 0, 64, 64);
         }
         EXPECT_EQ(Pixel(10, 10), c.expected) << c.name;
         EXPECT_EQ(Pixel(50, 40), c.expected) << c.name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, BuiltinTexturesGLES, ::testing::Values(2, 3), GLESApiName);
 } // namespace

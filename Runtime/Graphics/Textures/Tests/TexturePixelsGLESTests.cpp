@@ -1,4 +1,4 @@
-// Texture2D's pixels against real ones on the OpenGL ES 2.0 device (Mesa's renderer on a
+// Texture2D's pixels against real ones on each OpenGL ES device (Mesa's renderer on a
 // surfaceless context): four scissor-cleared quadrants read back into ARGB32 and RGB24
 // textures, from the pbuffer's own framebuffer and from an RGBA8 target, which the driver
 // reads in different formats; 32-bit colours written and applied are what the device samples.
@@ -10,6 +10,7 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
+#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Textures/Tests/TextureTestSupport.h"
 
 namespace
@@ -20,12 +21,12 @@ using Rgba = std::array<uint8_t, 4>;
 // Bottom-left red, bottom-right green, top-left blue, top-right half-grey with alpha 0.4.
 constexpr Rgba kQuadrants[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {128, 128, 128, 102}};
 
-class TexturePixelsGLES20 : public GLES20DeviceTest
+class TexturePixelsGLES : public BothGLESDevicesTest
 {
 protected:
     void SetUp() override
     {
-        GLES20DeviceTest::SetUp();
+        BothGLESDevicesTest::SetUp();
         if (IsSkipped())
             return;
         SetOpaqueBlending();
@@ -34,7 +35,7 @@ protected:
     // The current target, size x size, cleared in four quadrants through the scissor.
     void ClearQuadrants(int size)
     {
-        SetFlatDrawing(size, size);
+        GLESContextTest::SetFlatDrawing(Device(), size, size);
         const int half = size / 2;
         for (int i = 0; i < 4; ++i)
         {
@@ -79,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(TexturePixelsGLES20, QuadrantsOfThePbufferReadIntoEachReadableFormat)
+TEST_P(TexturePixelsGLES, QuadrantsOfThePbufferReadIntoEachReadableFormat)
 {
     Device().BeginFrame();
     ClearQuadrants(64);
@@ -88,7 +89,7 @@ TEST_F(TexturePixelsGLES20, QuadrantsOfThePbufferReadIntoEachReadableFormat)
     Device().EndFrame();
 }
 
-TEST_F(TexturePixelsGLES20, QuadrantsOfAnRGBA8TargetReadIntoEachReadableFormat)
+TEST_P(TexturePixelsGLES, QuadrantsOfAnRGBA8TargetReadIntoEachReadableFormat)
 {
     const TextureID targetTexture = CreateTextureID();
     RenderSurfaceHandle target = Device().CreateRenderColorSurface(targetTexture, 8, 8, 1, 0, 2, 0, 0);
@@ -104,7 +105,7 @@ TEST_F(TexturePixelsGLES20, QuadrantsOfAnRGBA8TargetReadIntoEachReadableFormat)
     Device().DestroyRenderSurface(target);
 }
 
-TEST_F(TexturePixelsGLES20, ColoursWrittenAndAppliedAreSampledOnTheDevice)
+TEST_P(TexturePixelsGLES, ColoursWrittenAndAppliedAreSampledOnTheDevice)
 {
     Texture2D* texture = NewTexture2D(2, 2, kTexFormatRGBA32);
     texture->SetFilterMode(0);
@@ -116,7 +117,7 @@ TEST_F(TexturePixelsGLES20, ColoursWrittenAndAppliedAreSampledOnTheDevice)
     SetFlatDrawing();
     Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
     {
-        TexturedDrawing drawing(Device(), texture->GetTextureID());
+        TexturedDrawing drawing(ThreadableDevice(), texture->GetTextureID());
         drawing.Quad(0, 0, 64, 64);
     }
     EXPECT_EQ(Pixel(16, 16), (Rgba{255, 0, 0, 255}));
@@ -126,4 +127,6 @@ TEST_F(TexturePixelsGLES20, ColoursWrittenAndAppliedAreSampledOnTheDevice)
     Device().EndFrame();
     DestroyTexture(texture);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, TexturePixelsGLES, ::testing::Values(2, 3), GLESApiName);
 } // namespace
