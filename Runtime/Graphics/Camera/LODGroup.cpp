@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -12,6 +13,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
+#include "Runtime/Graphics/Meshes/GameObjectBounds.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
@@ -253,6 +255,65 @@ void LODGroup::OnTransformChanged(int32_t changeFlags)
         manager->UpdateGroup(m_ManagerIndex, *this, GetWorldReferencePoint(), GetWorldSize());
     else
         manager->UpdateReferencePoint(m_ManagerIndex, GetWorldReferencePoint());
+}
+
+void LODGroup::RecalculateBounds()
+{
+    const Transform* transform = GetGameObject().QueryComponent<Transform>();
+    const Matrix4x4f worldToLocal =
+        transform != nullptr ? transform->GetWorldToLocalMatrix() : Matrix4x4f::identity;
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    Vector3f minimum(kInfinity, kInfinity, kInfinity);
+    Vector3f maximum(-kInfinity, -kInfinity, -kInfinity);
+    bool any = false;
+    for (const LOD& lod : m_LODs)
+        for (const LODRenderer& entry : lod.renderers)
+        {
+            Renderer* renderer = ResolveRenderer(entry.renderer);
+            GameObject* gameObject = renderer != nullptr ? renderer->GetGameObjectOrNull() : nullptr;
+            AABB local;
+            if (gameObject == nullptr || !GetGameObjectLocalBounds(*gameObject, local))
+                continue;
+            const Transform* rendering = renderer->GetTransformForRendering();
+            const Matrix4x4f toGroup =
+                rendering != nullptr ? worldToLocal * rendering->GetLocalToWorldMatrix() : worldToLocal;
+            AABB inGroup;
+            TransformAABBByCorners(local, toGroup, inGroup);
+            minimum = Min(minimum, inGroup.GetMin());
+            maximum = Max(maximum, inGroup.GetMax());
+            any = true;
+        }
+    Vector3f point = Vector3f::zero;
+    float size = 1.0f;
+    if (any)
+    {
+        point = (minimum + maximum) * 0.5f;
+        const Vector3f edges = maximum - minimum;
+        size = std::max({edges.x, edges.y, edges.z});
+        const Vector3f scale = transform != nullptr ? transform->GetWorldScale() : Vector3f::one;
+        const float largestScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        if (largestScale > 0.0001f)
+            size /= largestScale;
+    }
+    SetLocalReferencePoint(point);
+    SetSize(size);
+}
+
+void LODGroup::ForceLOD(int32_t index)
+{
+    // The mask has a bit per level of the first 32 only.
+    constexpr int32_t kMaskBits = 32;
+    if (index >= GetLODCount() || index >= kMaskBits)
+    {
+        WarningStringObject("SetLODs: Attempting to force a LOD outside the number available LODs",
+                            GetInstanceID());
+        return;
+    }
+    // The disabled entry is shared by every disabled group: it is never forced.
+    LODGroupManager* manager = GetLODGroupManager();
+    if (m_ManagerIndex == kNotRegistered || m_ManagerIndex == kDisabledEntry || manager == nullptr)
+        return;
+    manager->SetForcedLODMask(m_ManagerIndex, index < 0 ? 0 : static_cast<int32_t>(1u << index));
 }
 
 void LODGroup::SetLocalReferencePoint(const Vector3f& point)

@@ -77,6 +77,13 @@ public:
     void ForgetRenderer(const Renderer& renderer);
     void OnTransformChanged(int32_t changeFlags);
 
+    // The reference point and size from the boxes of the listed renderers, measured in the
+    // group's own space; (0, 0, 0) and 1 when none contributes.
+    void RecalculateBounds();
+    // Shows only level `index` (-1 ends forcing); an index outside the levels is refused
+    // with a warning, and an unregistered group ignores it.
+    void ForceLOD(int32_t index);
+
     Vector3f GetWorldReferencePoint() const;
     // m_Size times the largest absolute component of the world scale.
     float GetWorldSize() const;

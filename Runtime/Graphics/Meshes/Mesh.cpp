@@ -7,6 +7,7 @@
 
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
@@ -258,6 +259,13 @@ Mesh* CreateMeshObject(int32_t postLoadMode, MemoryLabel label)
     mesh->Reset();
     mesh->PostLoad(postLoadMode);
     return mesh;
+}
+
+Mesh* ResolveMesh(int32_t instanceID)
+{
+    Object* object = InstanceIDToObject(instanceID);
+    return object != nullptr && object->GetClassIDFromFlags() == ClassID::Mesh ? static_cast<Mesh*>(object)
+                                                                               : nullptr;
 }
 
 int32_t Mesh::CleanupResources()

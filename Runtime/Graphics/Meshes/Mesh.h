@@ -306,6 +306,8 @@ enum SubMeshIndexOptions : uint32_t
 
 // A new mesh made from code: registered, reset and post-loaded with the mode.
 Mesh* CreateMeshObject(int32_t postLoadMode, MemoryLabel label);
+// The mesh a reference names (loaded on demand); null for 0 or an object of another class.
+Mesh* ResolveMesh(int32_t instanceID);
 
 // Bounds per bone in bind-pose space of every vertex the bone influences (weight above 0),
 // blend-shape offsets included. Influences naming a bone outside the bind poses are skipped.

@@ -2,7 +2,10 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
+#include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 
 void InstallMeshClasses()
@@ -11,6 +14,13 @@ void InstallMeshClasses()
     ClassImplementation renderer;
     renderer.init = &Renderer::InitializeClass;
     InstallClassImplementation(ClassID::Renderer, renderer);
+    ClassImplementation meshRenderer = LabelConstructedClass<MeshRenderer>();
+    meshRenderer.init = &MeshRenderer::InitializeClass;
+    InstallClassImplementation(ClassID::MeshRenderer, meshRenderer);
+    ClassImplementation filter = LabelConstructedClass<MeshFilter>();
+    filter.init = &MeshFilter::InitializeClass;
+    InstallClassImplementation(ClassID::MeshFilter, filter);
+    InstallClassImplementation(ClassID::Pipeline, LabelConstructedClass<Pipeline>());
     InstallMeshSkinning();
     InstallMeshDrawHooks();
 }

@@ -274,3 +274,87 @@ TEST_F(LODGroupTest, RegisteredExactlyWhileTheGameObjectIsActive)
     EXPECT_EQ(renderer.Node().lodMask, 1);
 }
 } // namespace
+
+namespace
+{
+TEST_F(LODGroupTest, RecalculatedBoundsAreMeasuredInTheGroupsSpace)
+{
+    struct Case
+    {
+        float scale;
+        float size;
+    };
+    for (const Case& c : {Case{1.0f, 1.0f}, Case{2.0f, 0.5f}})
+    {
+        SCOPED_TRACE(c.scale);
+        LODGroup& group = AddGroup("Bounded", Vector3f(4.0f, 0.0f, 0.0f), {MakeLOD(0.5f)});
+        group.GetGameObject().GetTransform()->SetLocalScale(Vector3f(c.scale, c.scale, c.scale));
+        GameObject& child = scene.CreateGameObject("Cube", group.GetGameObject());
+        const TestRenderer& cube = scene.AddComponent<TestRenderer>(child, ClassID::MeshRenderer);
+        dynamic_array<LOD> lods;
+        lods.push_back(MakeLOD(0.5f, {&cube}));
+        group.SetLODArray(lods);
+
+        group.RecalculateBounds();
+
+        EXPECT_EQ(group.GetLocalReferencePoint(), Vector3f::zero);
+        EXPECT_FLOAT_EQ(group.GetSize(), c.size);
+    }
+}
+
+TEST_F(LODGroupTest, NoContributingRendererGivesTheNeutralBounds)
+{
+    LODGroup& empty = AddGroup("Empty", Vector3f::zero, {});
+    LOD missing = MakeLOD(0.5f);
+    LODRenderer dead;
+    dead.renderer.SetInstanceID(-987654); // a run-time ID no object holds
+    missing.renderers.push_back(dead);
+    missing.renderers.push_back(LODRenderer{});
+    LODGroup& gone = AddGroup("Gone", Vector3f::zero, {missing});
+    for (LODGroup* group : {&empty, &gone})
+    {
+        group->SetLocalReferencePoint(Vector3f(5.0f, 5.0f, 5.0f));
+        group->SetSize(3.0f);
+        group->RecalculateBounds();
+        EXPECT_EQ(group->GetLocalReferencePoint(), Vector3f::zero);
+        EXPECT_EQ(group->GetSize(), 1.0f);
+    }
+}
+
+TEST_F(LODGroupTest, ForcingALevelSetsItsBitAndRefusesLevelsOutsideTheList)
+{
+    LODGroup& group =
+        AddGroup("Forced", Vector3f::zero, {MakeLOD(0.6f), MakeLOD(0.4f), MakeLOD(0.2f), MakeLOD(0.1f)});
+    const auto forcedMask = [&]
+    { return GetLODGroupManager()->GetEntry(group.GetManagerIndex()).forcedLODMask; };
+    group.ForceLOD(3);
+    EXPECT_EQ(forcedMask(), 8);
+    {
+        LogCapture capture;
+        group.ForceLOD(4);
+        EXPECT_EQ(
+            capture.Texts(),
+            std::vector<std::string>{"SetLODs: Attempting to force a LOD outside the number available LODs"});
+    }
+    EXPECT_EQ(forcedMask(), 8);
+    group.ForceLOD(-1);
+    EXPECT_EQ(forcedMask(), 0);
+}
+
+TEST_F(LODGroupTest, ForcingAGroupWithoutItsOwnEntryChangesNoEntry)
+{
+    LODGroup& disabled = AddGroup("Disabled", Vector3f::zero, {MakeLOD(0.5f)});
+    disabled.SetEnabled(false);
+    GameObject& inactive = scene.CreateGameObject("Inactive", nullptr, false);
+    LODGroup& unregistered = scene.AddComponent<LODGroup>(inactive, ClassID::LODGroup);
+    dynamic_array<LOD> lods;
+    lods.push_back(MakeLOD(0.5f));
+    unregistered.SetLODArray(lods);
+    ASSERT_EQ(unregistered.GetManagerIndex(), LODGroup::kNotRegistered);
+
+    disabled.ForceLOD(0);
+    unregistered.ForceLOD(0);
+
+    EXPECT_EQ(GetLODGroupManager()->GetEntry(LODGroup::kDisabledEntry).forcedLODMask, 0);
+}
+} // namespace

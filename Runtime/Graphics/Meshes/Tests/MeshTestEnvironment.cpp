@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(BoxRenderer)
@@ -33,7 +34,9 @@ void RegisterMeshUserMessages()
 void InstallMeshTestClasses()
 {
     InstallMeshClasses();
-    InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<BoxRenderer>());
+    InstallClassImplementation(ClassID::LineRenderer, LabelConstructedClass<BoxRenderer>());
+    // The mesh filter's emitter; its mesh is the tests' recording MeshEmitterHooks.
+    InstallTestComponentClass<ClassID::MeshParticleEmitter>(false);
     ClassImplementation user = LabelConstructedClass<MeshUser>();
     user.init = &RegisterMeshUserMessages;
     InstallClassImplementation(kMeshUserClassID, user);

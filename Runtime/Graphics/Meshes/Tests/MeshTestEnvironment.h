@@ -56,14 +56,14 @@ template <class T> void ReadValue(T& value, const dynamic_array<uint8_t>& bytes)
     transfer.Transfer(value, "Base");
 }
 
-// A renderer whose local bounds are the unit box, installed under MeshRenderer's class ID
-// (the renderer tests).
+// A renderer whose local bounds are the unit box, installed under LineRenderer's class ID,
+// which the test executable does not link otherwise (the renderer tests).
 class BoxRenderer : public Renderer
 {
 public:
     explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
     DECLARE_OBJECT_SERIALIZE(BoxRenderer)
-    int32_t GetClassID() const override { return ClassID::MeshRenderer; }
+    int32_t GetClassID() const override { return ClassID::LineRenderer; }
     void Render(int32_t, const ChannelAssigns&) override {}
 
 protected:

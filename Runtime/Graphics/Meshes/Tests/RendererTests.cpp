@@ -43,7 +43,7 @@ protected:
 
     BoxRenderer& AddRenderer(GameObject& gameObject)
     {
-        return builder.AddComponent<BoxRenderer>(gameObject, ClassID::MeshRenderer);
+        return builder.AddComponent<BoxRenderer>(gameObject, ClassID::LineRenderer);
     }
 
     RendererScene& Scene() { return *GetRendererScene(); }
@@ -119,7 +119,7 @@ TEST_F(RendererTest, ADirtyNodeIsListedOnce)
 TEST_F(RendererTest, DeletingARendererThatStillHasANodeRemovesIt)
 {
     auto* renderer = static_cast<BoxRenderer*>(
-        CreateObjectOfClass(ClassID::MeshRenderer, 0, kMemDefault, kCreateObjectDefault));
+        CreateObjectOfClass(ClassID::LineRenderer, 0, kMemDefault, kCreateObjectDefault));
     renderer->SetSceneHandle(Scene().InsertRenderer(*renderer));
     const int32_t nodesBefore = Scene().GetNodeCount();
 
@@ -197,7 +197,7 @@ TEST_F(RendererTest, StoredFieldsInOrderWithTheirFlags)
     BoxRenderer& renderer = AddRenderer(builder.CreateGameObject("stored"));
     TypeTreeNode tree;
     GenerateTypeTree(renderer, tree, 0);
-    EXPECT_STREQ(tree.typeName.c_str(), "MeshRenderer");
+    EXPECT_STREQ(tree.typeName.c_str(), "LineRenderer");
     std::vector<std::string> fields;
     for (const TypeTreeNode& child : tree.children)
     {

@@ -32,7 +32,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
-#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Loading/PreloadOperations.h"
@@ -75,15 +75,6 @@ void InstallListenerClass()
     implementation.init = &RegisterListenerMessages;
     InstallClassImplementation(kListenerClassID, implementation);
 }
-
-// A renderer of the additive loads' lightmap merge, under MeshRenderer's class ID.
-class TestRenderer : public Renderer
-{
-public:
-    explicit TestRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
-    int32_t GetClassID() const override { return ClassID::MeshRenderer; }
-    void Render(int32_t, const ChannelAssigns&) override {}
-};
 
 GameObject* FindGameObject(const char* name)
 {
@@ -136,7 +127,6 @@ void StartGame()
 {
     RuntimeInitialize();
     InstallListenerClass();
-    InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<TestRenderer>());
     const core::string managed = AppendPathName(kLevelsFolder.c_str(), kManagedFolderName);
     CHILD_CHECK(InitializeScriptingRuntime({managed}, managed));
     CHILD_CHECK(PlayerInitEngineNoGraphics(kLevelsFolder, kLevelsFolder));
@@ -395,9 +385,9 @@ TEST(LevelLoadingDeathTest, AnAdditiveLevelsLightmapsJoinTheCurrentOnesAndItsSet
                 auto& loaded = MakeLoadedObject<LightmapSettings>(ClassID::LightmapSettings, queue);
                 loaded.SetLightmaps(MakeLightmaps(c.loadedLightmaps));
                 loaded.SetLightmapsMode(c.loadedMode);
-                auto& lit = MakeLoadedObject<TestRenderer>(ClassID::MeshRenderer, queue);
+                auto& lit = MakeLoadedObject<MeshRenderer>(ClassID::MeshRenderer, queue);
                 lit.SetLightmapIndex(1);
-                auto& unlit = MakeLoadedObject<TestRenderer>(ClassID::MeshRenderer, queue);
+                auto& unlit = MakeLoadedObject<MeshRenderer>(ClassID::MeshRenderer, queue);
                 const int32_t loadedID = loaded.GetInstanceID();
                 LogCapture log;
 

@@ -220,7 +220,8 @@ TEST(GameObjects, PrimitivesOfTheSixKinds)
         const char* component;
         int count;
     } refusals[] = {
-        {"MeshFilter", 6},      {"MeshRenderer", 6}, {"SphereCollider", 1},
+        // The mesh filter and renderer are built: every primitive gets both.
+        {"MeshFilter", 0},      {"MeshRenderer", 0}, {"SphereCollider", 1},
         {"CapsuleCollider", 2}, {"BoxCollider", 1},  {"MeshCollider", 2},
     };
     for (const auto& refusal : refusals)

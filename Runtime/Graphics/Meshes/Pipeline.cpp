@@ -1,0 +1,3 @@
+#include "Runtime/Graphics/Meshes/Pipeline.h"
+
+IMPLEMENT_OBJECT_SERIALIZE(Pipeline)
