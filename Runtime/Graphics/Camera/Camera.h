@@ -236,6 +236,9 @@ public:
     bool RenderToCubemap(RenderTexture& texture, int32_t faceMask);
     // Makes this the current camera and puts its viewport and matrices on the device.
     void SetupCurrent();
+    // The built-in shader values of this camera on the device: position, camera frames, clip
+    // planes, time, projection, screen and depth-buffer parameters, the colour space's grey.
+    void SetCameraShaderProps();
     // Clears the camera's rect as its clear flags say.
     void DoClear();
     bool IsCulling() const { return m_IsCulling; }
