@@ -25,13 +25,18 @@ void HandleTransformChanged(Object* receiver, int32_t, MessageData&)
 constexpr ColorRGBAf kDefaultBackgroundColor{49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f};
 } // namespace
 
-Camera::Camera(MemoryLabel label) : Behaviour(label)
+Camera::Camera(MemoryLabel label) : Behaviour(label), m_RenderLoop(CreateRenderLoop(*this))
 {
     if (GfxDevice* device = GetGfxDevice())
     {
         m_TargetColorBuffer[0] = device->GetBackBufferColorSurface();
         m_TargetDepthBuffer = device->GetBackBufferDepthSurface();
     }
+}
+
+Camera::~Camera()
+{
+    DeleteRenderLoop(m_RenderLoop);
 }
 
 void Camera::InitializeClass()

@@ -23,6 +23,7 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Graphics/Camera/ImageFilters.h"
+#include "Runtime/Graphics/Camera/RenderLoop.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Serialize/BitFieldTransfer.h"
 #include "Runtime/Serialize/ColorTransfer.h"
@@ -71,6 +72,7 @@ public:
     };
 
     explicit Camera(MemoryLabel label);
+    ~Camera() override;
     DECLARE_OBJECT_SERIALIZE(Camera)
     int32_t GetClassID() const override { return kClassID; }
     void PostLoad(int32_t mode) override;
@@ -234,6 +236,9 @@ public:
     bool RenderToCubemap(RenderTexture& texture, int32_t faceMask);
     // Makes this the current camera and puts its viewport and matrices on the device.
     void SetupCurrent();
+    // The built-in shader values of this camera on the device: position, camera frames, clip
+    // planes, time, projection, screen and depth-buffer parameters, the colour space's grey.
+    void SetCameraShaderProps();
     // Clears the camera's rect as its clear flags say.
     void DoClear();
     bool IsCulling() const { return m_IsCulling; }
@@ -241,9 +246,14 @@ public:
 
     // Components on the camera's game object that process its image (script behaviours
     // with "OnRenderImage" register while they are added to the managers).
-    void AddImageFilter(const ImageFilter& filter) { m_ImageFilters.AddImageFilter(filter); }
-    void RemoveImageFilter(const ImageFilter& filter) { m_ImageFilters.RemoveImageFilter(filter); }
-    const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
+    void AddImageFilter(const ImageFilter& filter) { m_RenderLoop->GetImageFilters().AddImageFilter(filter); }
+    void RemoveImageFilter(const ImageFilter& filter)
+    {
+        m_RenderLoop->GetImageFilters().RemoveImageFilter(filter);
+    }
+    const ImageFilters& GetImageFilters() const { return m_RenderLoop->GetImageFilters(); }
+    // The loop that turns this camera's cull results into draws; lives as long as the camera.
+    RenderLoop& GetRenderLoop() const { return *m_RenderLoop; }
 
 private:
     void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);
@@ -268,7 +278,7 @@ private:
     uint32_t m_TargetDisplay = 0;
     int32_t m_ReplacementShader = 0;
     core::string m_ReplacementTag;
-    ImageFilters m_ImageFilters;
+    RenderLoop* m_RenderLoop;
     uint32_t m_ClearFlags = kSkybox;
     ColorRGBAf m_BackGroundColor;
     Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};

@@ -70,6 +70,7 @@ void Camera::SetupCurrent()
     SetGLViewport(GetScreenViewportRect(false));
     device->SetViewMatrix(GetWorldToCameraMatrix());
     device->SetProjectionMatrix(GetProjectionMatrix());
+    SetCameraShaderProps();
 }
 
 void Camera::DoClear()

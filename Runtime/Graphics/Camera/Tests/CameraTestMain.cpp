@@ -20,9 +20,11 @@
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -55,6 +57,8 @@ void InstallCameraTestClasses()
     InstallTextureClasses();
     InstallGraphicsSceneClasses();
     InstallGraphicsClasses();
+    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
+    InstallShaderAssetClasses();
     InstallSceneLightingClasses();
     InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
     ClassImplementation listener = LabelConstructedClass<CameraListener>();

@@ -1,0 +1,193 @@
+#include "Runtime/Graphics/Camera/RenderLoop.h"
+
+#include <bit>
+#include <cmath>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
+#include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
+
+namespace
+{
+// Transparency sort modes of the camera.
+constexpr int32_t kSortByDistance = 1;
+constexpr int32_t kSortByViewDepth = 2;
+
+// The fade a fully shown level of detail carries: drawn without cross-fading.
+constexpr float kNoLODFade = 0.999f;
+
+template <class T> T* ResolveAs(int32_t instanceID, int32_t classID)
+{
+    Object* object = InstanceIDToObject(instanceID);
+    return object != nullptr && IsDerivedFromClassID(object->GetClassID(), classID) ? static_cast<T*>(object)
+                                                                                    : nullptr;
+}
+
+// A zero scale on any axis leaves the inverse scale infinite or not a number.
+bool IsFinite(float value)
+{
+    return (std::bit_cast<uint32_t>(value) & 0x7F800000u) != 0x7F800000u;
+}
+
+ShaderKeyword LODFadeKeyword()
+{
+    static const ShaderKeyword keyword = GetOrCreateShaderKeyword("ENABLE_LOD_FADE");
+    return keyword;
+}
+
+struct Replacement
+{
+    Shader* shader = nullptr;
+    int32_t tag = 0;
+    bool hasTag = false;
+};
+
+// The replacement sub-shader for the slot's shader: 0 without a tag, -1 when the slot is not
+// drawn (its active sub-shader lacks the tag, or no replacement sub-shader has its value).
+int32_t ChooseReplacementSubShader(const Replacement& replacement, const Shader* shader)
+{
+    if (!replacement.hasTag)
+        return 0;
+    const ShaderKit::RuntimeShader* form = shader != nullptr ? shader->GetParsedForm() : nullptr;
+    if (form == nullptr)
+        return -1;
+    const ShaderTagID value = form->GetTag(replacement.tag, true);
+    if (value == -1)
+        return -1;
+    return replacement.shader->FindSubShaderWithTag(replacement.tag, value);
+}
+
+int32_t ChooseQueue(const Material& material, const Shader* shader, const Replacement& replacement,
+                    int32_t subShader)
+{
+    if (material.GetCustomRenderQueue() >= 0)
+        return material.GetCustomRenderQueue();
+    if (replacement.shader != nullptr)
+    {
+        const ShaderKit::RuntimeShader* form = replacement.shader->GetParsedForm();
+        return form != nullptr ? form->GetSubShaderRenderQueue(subShader)
+                               : replacement.shader->GetRenderQueue();
+    }
+    return shader != nullptr ? shader->GetRenderQueue() : ShaderKit::kDefaultRenderQueue;
+}
+} // namespace
+
+RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera) {}
+
+RenderLoop* CreateRenderLoop(Camera& camera)
+{
+    return VEXEL_NEW(RenderLoop, kMemRenderer, camera);
+}
+
+void DeleteRenderLoop(RenderLoop* loop)
+{
+    if (loop != nullptr)
+        VEXEL_DELETE(loop, kMemRenderer);
+}
+
+void RenderLoop::PrepareRenderObjects(const CullResults& results, bool skipRenderables)
+{
+    m_WorldToCamera = m_Camera.GetWorldToCameraMatrix();
+    m_CameraPosition = m_Camera.GetPosition();
+    m_RenderRectangle = m_Camera.GetRenderRectangle();
+    const int32_t sortMode = m_Camera.GetTransparencySortMode();
+    m_SortByViewDepth =
+        sortMode == kSortByViewDepth || (sortMode != kSortByDistance && m_Camera.GetOrthographic());
+    m_SkipRenderables = skipRenderables;
+    Replacement replacement;
+    replacement.shader = ResolveAs<Shader>(results.replacementShader, ClassID::Shader);
+    replacement.tag = results.replacementTag;
+    replacement.hasTag = results.hasTag;
+    m_HasReplacementShader = replacement.shader != nullptr;
+    m_Opaque.resize_uninitialized(0);
+    m_Transparent.resize_uninitialized(0);
+    m_TemporaryTextureCount = 0;
+
+    for (const VisibleNode& node : results.visibleNodes)
+    {
+        if (!IsFinite(node.invScale))
+            continue;
+        const Vector3f& centre = node.worldAABB.m_Center;
+        const float viewZ = m_WorldToCamera.Get(2, 0) * centre.x + m_WorldToCamera.Get(2, 1) * centre.y +
+                            m_WorldToCamera.Get(2, 2) * centre.z + m_WorldToCamera.Get(2, 3);
+        const float sortValue = m_SortByViewDepth ? viewZ : -SqrMagnitude(centre - m_CameraPosition);
+        BaseRenderer& renderer = *node.renderer;
+        const float fudge = renderer.GetSortingFudge();
+        const int32_t count = renderer.GetMaterialCount();
+        const int32_t staticBatchKey = renderer.GetStaticBatchKey();
+        for (int32_t slot = 0; slot < count; ++slot)
+        {
+            Material* material = ResolveAs<Material>(renderer.GetMaterial(slot), ClassID::Material);
+            if (material == nullptr)
+                material = Material::GetDefaultDiffuseMaterial();
+            if (material == nullptr)
+                continue;
+            Shader* shader = material->GetShader();
+            int32_t subShader = -1;
+            if (replacement.shader != nullptr)
+            {
+                subShader = ChooseReplacementSubShader(replacement, shader);
+                if (subShader < 0)
+                    continue;
+            }
+            const int32_t queue = ChooseQueue(*material, shader, replacement, subShader < 0 ? 0 : subShader);
+            RenderObjectData& record = (queue <= kLastOpaqueQueue ? m_Opaque : m_Transparent).emplace_back();
+            record.material = material;
+            record.queue = static_cast<int16_t>(queue);
+            record.subsetIndex = static_cast<int16_t>(renderer.GetSubsetIndex(slot));
+            record.subShaderIndex = static_cast<int16_t>(subShader);
+            record.materialIndex = static_cast<int16_t>(slot);
+            record.lightmapIndex = static_cast<uint16_t>(renderer.GetLightmapIndex() & 0xFF);
+            record.staticBatchKey = staticBatchKey;
+            record.sortDistance = sortValue - fudge;
+            record.viewDepth = -viewZ;
+            record.node = &node;
+            record.shader = replacement.shader != nullptr ? replacement.shader : shader;
+            record.sortingKey = renderer.GetSortingKey();
+        }
+    }
+}
+
+void RenderLoop::AddTemporaryTexture(RenderTexture* texture)
+{
+    if (m_TemporaryTextureCount == kMaxTemporaryTextures)
+    {
+        ErrorString("A render keeps at most 8 temporary textures; the texture was returned to the pool");
+        if (RenderTexturePool* pool = GetRenderTexturePool())
+            pool->ReleaseTemporary(texture);
+        return;
+    }
+    m_TemporaryTextures[m_TemporaryTextureCount++] = texture;
+}
+
+void RenderLoop::CleanupAfterRenderLoop()
+{
+    RenderTexturePool* pool = GetRenderTexturePool();
+    for (int32_t i = 0; i < m_TemporaryTextureCount; ++i)
+    {
+        if (pool != nullptr)
+            pool->ReleaseTemporary(m_TemporaryTextures[i]);
+        m_TemporaryTextures[i] = nullptr;
+    }
+    m_TemporaryTextureCount = 0;
+    ShaderKit::ReleaseGrabTextures();
+}
+
+void SetupLODFadeAndScale(GfxDevice& device, float lodFade, float inverseScale)
+{
+    device.SetInverseScale(inverseScale);
+    device.GetBuiltinParamValues().instanceVector.z = lodFade;
+    if (lodFade != kNoLODFade)
+        GlobalShaderKeywordSet().Enable(LODFadeKeyword());
+    else
+        GlobalShaderKeywordSet().Disable(LODFadeKeyword());
+}
