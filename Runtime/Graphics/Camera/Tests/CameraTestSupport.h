@@ -16,8 +16,8 @@
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 
-// Installed as MeshFilter, a component class these tests do not link otherwise.
-constexpr int32_t kCameraListenerClassID = ClassID::MeshFilter;
+// Installed as Tree, a component class of the terrain module, which these tests never start.
+constexpr int32_t kCameraListenerClassID = ClassID::Tree;
 
 class CameraListener : public Component
 {
