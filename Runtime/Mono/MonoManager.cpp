@@ -204,6 +204,13 @@ bool MonoManager::LoadAssemblies(const AssemblyMask& mask)
         else if (i == 0)
         {
             CheckWrapperLayout(m_Images[i]);
+            // Engine code reads the value types as raw memory: a managed layout that differs
+            // from the native one would corrupt them, so such an assembly is refused.
+            if (!CheckScriptingValueLayouts(m_Images[i]))
+            {
+                m_Images[i] = nullptr;
+                failed = true;
+            }
         }
         engineAssemblyProcessed = engineAssemblyProcessed || i < 2;
     }

@@ -2,7 +2,9 @@
 
 #include <mono/metadata/loader.h>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
@@ -36,6 +38,10 @@ void RegisterTable(const InternalCallTable& table)
 
 void AddScriptingInternalCalls(const ScriptingInternalCall* calls, size_t count)
 {
+    // The list takes no lock, and the runtime binds names on the thread that runs scripts.
+    VexelAssert(Thread::IsMainThread());
+    if (!Thread::IsMainThread())
+        return;
     const InternalCallTable table{calls, count};
     Tables().push_back(table);
     if (IsScriptingRuntimeRunning())
@@ -46,4 +52,15 @@ void RegisterAllScriptingInternalCalls()
 {
     for (const InternalCallTable& table : Tables())
         RegisterTable(table);
+}
+
+dynamic_array<ScriptingInternalCall> GetAddedScriptingInternalCalls()
+{
+    dynamic_array<ScriptingInternalCall> calls(kMemMono);
+    for (const InternalCallTable& table : Tables())
+    {
+        for (size_t i = 0; i < table.count; ++i)
+            calls.push_back(table.calls[i]);
+    }
+    return calls;
 }

@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "Runtime/Core/Memory/dynamic_array.h"
+
 struct ScriptingInternalCall
 {
     // "Namespace.Class", the managed class that declares the method.
@@ -47,7 +49,8 @@ private:
     const char* m_ClassName;
 };
 
-// The table must outlive the runtime (binding families pass static arrays).
+// The table must outlive the runtime (binding families pass static arrays). Main thread
+// only: a call from another thread is logged as an assertion and the table is not added.
 void AddScriptingInternalCalls(const ScriptingInternalCall* calls, size_t count);
 
 template <size_t N> void AddScriptingInternalCalls(const ScriptingInternalCall (&calls)[N])
@@ -57,3 +60,7 @@ template <size_t N> void AddScriptingInternalCalls(const ScriptingInternalCall (
 
 // Registers every table added so far with the runtime; run by the runtime start.
 void RegisterAllScriptingInternalCalls();
+
+// Every row of every table added so far, in the order added: what the completeness check of
+// the binding families compares with the engine assembly's declarations.
+dynamic_array<ScriptingInternalCall> GetAddedScriptingInternalCalls();

@@ -25,6 +25,40 @@ extern ScriptingRuntimeLayout g_ScriptingLayout;
 // answers do not agree with each other.
 bool MeasureScriptingRuntimeLayout(MonoDomain* domain);
 
+// A value type the engine reads and writes as raw memory: the managed struct's size and each
+// field's offset must be the native struct's. Offsets count from the value's first byte
+// (as an unboxed value or an array element is laid out), not from an object header.
+struct ScriptingValueField
+{
+    const char* name;
+    size_t offset;
+};
+
+struct ScriptingValueLayout
+{
+    // "Namespace", "Class" (a nested type as "Outer/Inner").
+    const char* nameSpace;
+    const char* name;
+    size_t size;
+    const ScriptingValueField* fields;
+    size_t fieldCount;
+};
+
+// Binding families add their tables before the engine assembly loads (static arrays that
+// outlive the runtime).
+void AddScriptingValueLayouts(const ScriptingValueLayout* layouts, size_t count);
+
+template <size_t N> void AddScriptingValueLayouts(const ScriptingValueLayout (&layouts)[N])
+{
+    AddScriptingValueLayouts(layouts, N);
+}
+
+// Compares the layout with the image's type; false, with an error naming the type and the
+// field, at the first difference (a type or field the image lacks is one).
+bool CheckScriptingValueLayout(MonoImage* image, const ScriptingValueLayout& layout);
+// Checks every added layout; false at the first that differs.
+bool CheckScriptingValueLayouts(MonoImage* image);
+
 // The engine fields of a managed engine-object wrapper, right after the object header, in
 // the order the managed class declares them.
 struct ScriptingWrapperFields

@@ -99,6 +99,21 @@ TEST(ScriptingRuntime, InternalCallsAddedWhileRunningAreRegisteredAtOnce)
     EXPECT_EQ(UnboxInt(CallStatic("Calls", "CallNativeAdd", arguments)), 3);
 }
 
+TEST(ScriptingRuntime, TablesAreAddedOnTheMainThreadOnly)
+{
+    LogCapture capture;
+    std::thread([] { AddScriptingInternalCalls(kTestCalls); }).join();
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"Assertion failed on expression: 'Thread::IsMainThread()'"});
+    EXPECT_TRUE(GetAddedScriptingInternalCalls().empty());
+
+    AddScriptingInternalCalls(kTestCalls);
+    const dynamic_array<ScriptingInternalCall> added = GetAddedScriptingInternalCalls();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_STREQ(added[0].className, "VexelTests.Calls");
+    EXPECT_STREQ(added[0].methodName, "NativeAdd");
+}
+
 TEST(ScriptingRuntime, ScriptsFindTheExecutablesExportedFunctions)
 {
     StartRuntimeAndLoadAssemblies();

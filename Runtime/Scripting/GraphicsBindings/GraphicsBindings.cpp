@@ -8,4 +8,5 @@ void AddGraphicsScriptBindings()
     AddLightInternalCalls();
     AddMaterialInternalCalls();
     AddShaderInternalCalls();
+    AddGraphicsValueLayouts();
 }

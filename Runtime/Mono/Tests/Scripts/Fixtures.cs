@@ -173,3 +173,21 @@ namespace VexelTests
         }
     }
 }
+
+namespace VexelTests
+{
+    // Value types for the layout check: a display mode with its first two fields swapped
+    // against the native one, and a record that matches its native one.
+    public struct SwappedMode
+    {
+        public int m_Height;
+        public int m_Width;
+        public int m_RefreshRate;
+    }
+
+    public struct HandleRecord
+    {
+        public int m_ID;
+        public IntPtr m_Handle;
+    }
+}

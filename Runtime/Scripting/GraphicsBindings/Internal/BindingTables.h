@@ -6,3 +6,5 @@ void AddCameraInternalCalls();
 void AddLightInternalCalls();
 void AddMaterialInternalCalls();
 void AddShaderInternalCalls();
+// The value types the engine assembly must lay out as the native structs do.
+void AddGraphicsValueLayouts();
