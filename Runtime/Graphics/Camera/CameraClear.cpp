@@ -7,7 +7,7 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
-#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 
 namespace
 {
@@ -15,7 +15,6 @@ namespace
 constexpr uint32_t kClearColor = 1;
 constexpr uint32_t kClearDepthStencil = 6;
 constexpr uint32_t kClearColorDepthStencil = 7;
-constexpr int32_t kLinearColorSpace = 1;
 
 uint32_t ClearBitsOfMode(uint32_t mode)
 {
@@ -50,9 +49,7 @@ void Camera::Clear(bool onlyColor)
         bits &= kClearColor;
     if (bits == 0)
         return;
-    const ColorRGBAf color = GetActiveColorSpace() == kLinearColorSpace
-                                 ? GammaToLinearSpace(m_BackGroundColor)
-                                 : m_BackGroundColor;
+    const ColorRGBAf color = IsLinearProject() ? GammaToLinearSpace(m_BackGroundColor) : m_BackGroundColor;
     ClearRect(bits, GetRenderRectangle(), color);
 }
 
