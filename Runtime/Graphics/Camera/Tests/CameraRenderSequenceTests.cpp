@@ -116,7 +116,7 @@ TEST_F(CameraRenderSequenceTest, ClearBitsFollowTheClearMode)
         {Camera::kSolidColor, true, "Clear(1, 0.2, 0.3, 0.4, 0.5, 1, 0)"},
         {Camera::kDepthOnly, true, nullptr},
     };
-    camera.SetBackgroundColor(ColorRGBAf(0.2f, 0.3f, 0.4f, 0.5f));
+    camera.SetBackgroundColor(ColorRGBAf{0.2f, 0.3f, 0.4f, 0.5f});
     camera.SetNormalizedViewportRect(Rectf{0.0f, 0.0f, 0.5f, 1.0f});
     for (const Case& c : cases)
     {
@@ -139,7 +139,7 @@ TEST_F(CameraRenderSequenceTest, ALinearProjectClearsWithTheLinearBackground)
     ScopedLightingObject<PlayerSettings> player(ClassID::PlayerSettings, kPlayerSettingsIndex);
     player->m_ActiveColorSpace = 1;
     camera.SetClearFlags(Camera::kSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f));
+    camera.SetBackgroundColor(ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
     camera.Clear(false);
     EXPECT_EQ(CallsStartingWith({"Clear("}),
               std::vector<std::string>{"Clear(7, 0.214041, 0.214041, 0.214041, 0.5, 1, 0)"});
