@@ -239,8 +239,26 @@ public:
     // The built-in shader values of this camera on the device: position, camera frames, clip
     // planes, time, projection, screen and depth-buffer parameters, the colour space's grey.
     void SetCameraShaderProps();
-    // Clears the camera's rect as its clear flags say.
+    // Makes the camera's target and viewport the device's (flag 2), then its matrices and
+    // built-in shader values.
+    void SetupRender(int32_t renderFlags);
+    // The render's middle: "OnPreRender", the routine (or the render loop of the cull
+    // results' path), "OnPostRender"; no messages with a replacement shader.
+    using RenderRoutine = void (*)(Camera& camera, RenderLoop& loop, CullResults& results);
+    void DoRender(CullResults& results, RenderRoutine routine, int32_t renderFlags);
+
+    // Clears the camera's rect as its clear flags say (the background colour as stored), then
+    // draws the skybox.
     void DoClear();
+    // The render loops' clear: colour, depth and stencil as the clear flags say (only the
+    // colour when asked), the background colour in the active colour space.
+    void Clear(bool onlyColor);
+    // Clears the rect (pixels of the active target) only, through the scissor.
+    void ClearRect(uint32_t clearBits, const Rectf& rect, const ColorRGBAf& color);
+    // The camera's own skybox material, else the render settings'; 0 for none.
+    int32_t GetSkyboxMaterial() const;
+    // Draws the skybox when the clear flags ask for one and a material exists.
+    void RenderSkybox();
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }
 

@@ -6,17 +6,9 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Player/QualitySettings.h"
-
-namespace
-{
-// Clear bits of the device.
-constexpr uint32_t kClearColorDepthStencil = 7;
-constexpr uint32_t kClearDepthStencil = 6;
-} // namespace
 
 bool Camera::CalculateUsingHDR() const
 {
@@ -64,24 +56,5 @@ void Camera::SetupCurrent()
 {
     if (RenderManager* manager = GetRenderManager())
         manager->SetCurrentCamera(GetInstanceID());
-    GfxDevice* device = GetGfxDevice();
-    if (device == nullptr)
-        return;
-    SetGLViewport(GetScreenViewportRect(false));
-    device->SetViewMatrix(GetWorldToCameraMatrix());
-    device->SetProjectionMatrix(GetProjectionMatrix());
-    SetCameraShaderProps();
-}
-
-void Camera::DoClear()
-{
-    GfxDevice* device = GetGfxDevice();
-    if (device == nullptr || m_ClearFlags == kDontClear)
-        return;
-    const uint32_t bits = m_ClearFlags == kDepthOnly ? kClearDepthStencil : kClearColorDepthStencil;
-    RectInt rect = RectfToRectInt(GetRenderRectangle());
-    FlipScreenRectIfNeeded(*device, rect);
-    device->SetScissorRect(rect.x, rect.y, rect.width, rect.height);
-    device->Clear(bits, m_BackGroundColor, 1.0f, 0);
-    device->DisableScissor();
+    SetupRender(kRenderFlagOnDemand | kRenderFlagSetRenderTarget);
 }

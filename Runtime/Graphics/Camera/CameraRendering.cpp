@@ -2,11 +2,19 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Player/TimeManager.h"
 
 namespace
 {
@@ -29,9 +37,6 @@ void RenderScreenCameras()
         manager->RenderCameras();
 }
 
-// The render's frame so far: the script messages around the render loop and the
-// "OnRenderObject" behaviours. Targets, clears and the render loop join it with the render
-// paths.
 void Camera::Render(CullResults& results, int32_t renderFlags)
 {
     if (!IsValidToRender() || !results.isCulled)
@@ -46,20 +51,18 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
     }
     m_IsRendering = true;
     const int32_t id = GetInstanceID();
+    const Vector3f position = GetGameObject().GetTransform()->GetPosition();
+    // Without a time manager (tools, tests) the camera keeps no velocity.
+    const auto* time = static_cast<const TimeManager*>(GetManagerPtrFromContext(kTimeManagerIndex));
+    m_Velocity = time != nullptr ? (position - m_LastPosition) * time->GetInvDeltaTime() : Vector3f::zero;
+    m_LastPosition = position;
     RenderManager& manager = *GetRenderManager();
     manager.SetCurrentCamera(id);
-    const bool scriptMessages = (renderFlags & kRenderFlagReplacementShader) == 0;
-    MessageData none;
-    if (scriptMessages)
-    {
-        SendMessageAny(kOnPreRender, none);
-        if (!IsAlive(*this, id))
-            return;
-        SendMessageAny(kOnPostRender, none);
-        if (!IsAlive(*this, id))
-            return;
-    }
-    if (((renderFlags & kRenderFlagOnDemand) != 0 || GetEnabled()) && scriptMessages)
+    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+    DoRender(results, nullptr, renderFlags);
+    if (!IsAlive(*this, id))
+        return;
+    if (((renderFlags & kRenderFlagOnDemand) != 0 || GetEnabled()) && results.replacementShader == 0)
     {
         manager.InvokeOnRenderObjectCallbacks();
         if (!IsAlive(*this, id))
@@ -67,4 +70,64 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
     }
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
     m_IsRendering = false;
+    m_RenderLoop->CleanupAfterRenderLoop();
+}
+
+void Camera::DoRender(CullResults& results, RenderRoutine routine, int32_t renderFlags)
+{
+    if (!IsValidToRender())
+        return;
+    const int32_t id = GetInstanceID();
+    const bool scriptMessages = (renderFlags & kRenderFlagReplacementShader) == 0;
+    MessageData none;
+    if (scriptMessages)
+    {
+        SendMessageAny(kOnPreRender, none);
+        if (!IsAlive(*this, id))
+            return;
+    }
+    if (routine != nullptr)
+        routine(*this, *m_RenderLoop, results);
+    if (scriptMessages)
+    {
+        SendMessageAny(kOnPostRender, none);
+        if (!IsAlive(*this, id))
+            return;
+    }
+    if (GfxDevice* device = GetGfxDevice())
+        device->SetNormalizationBackface(0, false);
+}
+
+void Camera::SetupRender(int32_t renderFlags)
+{
+    GfxDevice* device = GetGfxDevice();
+    RenderManager* manager = GetRenderManager();
+    if (device == nullptr || manager == nullptr)
+        return;
+    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    manager->SetCurrentViewport(RectfToRectInt(GetScreenViewportRect(false)));
+    if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
+    {
+        RenderTexture* target = ResolveRenderTexture(m_CurrentTargetTexture);
+        if (target != nullptr && !target->IsCreated() && !target->Create())
+            target = nullptr;
+        if (target != nullptr)
+            RenderTexture::SetActive(target, 0,
+                                     target->GetDimension() == kTexDimCube ? m_CurrentCubeFace : -1);
+        else
+            RenderTexture::SetActiveSurfaces(m_TargetColorBufferCount, m_TargetColorBuffer,
+                                             m_TargetDepthBuffer,
+                                             ResolveRenderTexture(m_TargetBuffersTexture), 0, -1, 0);
+        if (m_TargetDisplay == 0)
+        {
+            RectInt viewport = device->GetActiveRenderColorSurface(0) == device->GetBackBufferColorSurface()
+                                   ? manager->GetCurrentViewport()
+                                   : RectfToRectInt(GetRenderRectangle());
+            FlipScreenRectIfNeeded(*device, viewport);
+            device->SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+        }
+    }
+    device->SetProjectionMatrix(GetProjectionMatrix());
+    device->SetViewMatrix(GetWorldToCameraMatrix());
+    SetCameraShaderProps();
 }

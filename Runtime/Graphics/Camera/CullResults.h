@@ -23,6 +23,8 @@ enum CameraRenderFlags : int32_t
     kRenderFlagOnDemand = 1,
     // Set the render target and the viewport (every render of a camera).
     kRenderFlagSetRenderTarget = 2,
+    // Prepare the camera's image filters' targets.
+    kRenderFlagPrepareImageFilters = 4,
     // No save and restore of the device state around an on-demand render.
     kRenderFlagDontRestore = 8,
     // A replacement shader renders: no "OnPreRender" or "OnPostRender".

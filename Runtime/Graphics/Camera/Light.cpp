@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Camera/LightShaderProperties.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/SceneLightingHooks.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
 #include "Runtime/Graphics/Textures/Texture.h"
@@ -28,7 +29,6 @@ IMPLEMENT_OBJECT_SERIALIZE(Light)
 
 namespace
 {
-constexpr int32_t kLinearColorSpace = 1;
 constexpr float kMaxIntensity = 8.0f;
 constexpr int32_t kLightKeywordCount = 5;
 // Flares are not drawn over these layers: 1 and 2.
@@ -476,7 +476,7 @@ void Light::RefreshDerivedState()
     default:
         break;
     }
-    m_EffectiveColor = GetActiveColorSpace() == kLinearColorSpace ? GammaToLinearSpace(m_Color) : m_Color;
+    m_EffectiveColor = IsLinearProject() ? GammaToLinearSpace(m_Color) : m_Color;
     m_EffectiveColor.r *= m_Intensity;
     m_EffectiveColor.g *= m_Intensity;
     m_EffectiveColor.b *= m_Intensity;

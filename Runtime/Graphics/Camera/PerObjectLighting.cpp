@@ -14,12 +14,12 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 namespace
 {
-constexpr int32_t kLinearColorSpace = 1;
 constexpr int32_t kMaxVertexLights = 8;
 // 2 sqrt(pi): ambient into the first coefficient; 16 pi / 17: a light into all nine.
 constexpr float kAmbientToSH = 3.5449077f;
@@ -49,7 +49,7 @@ private:
 
 ColorRGBAf InActiveColorSpace(const ColorRGBAf& color)
 {
-    return GetActiveColorSpace() == kLinearColorSpace ? GammaToLinearSpace(color) : color;
+    return IsLinearProject() ? GammaToLinearSpace(color) : color;
 }
 
 // Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,

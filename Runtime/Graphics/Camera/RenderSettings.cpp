@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/SceneLightingHooks.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
@@ -19,11 +20,10 @@ IMPLEMENT_OBJECT_SERIALIZE(RenderSettings)
 
 namespace
 {
-constexpr int32_t kLinearColorSpace = 1;
 
 ColorRGBAf InActiveColorSpace(const ColorRGBAf& color)
 {
-    return GetActiveColorSpace() == kLinearColorSpace ? GammaToLinearSpace(color) : color;
+    return IsLinearProject() ? GammaToLinearSpace(color) : color;
 }
 
 // The device's built-in vector of a fog value.

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
+#include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
+#include "Runtime/Player/GraphicsStateHooks.h"
+#include "Runtime/Player/PlayerSettings.h"
+
+namespace
+{
+NullGfxDevice& Device()
+{
+    return *static_cast<NullGfxDevice*>(GetGfxDevice());
+}
+
+// The device calls whose names start with one of the prefixes, in order.
+std::vector<std::string> CallsStartingWith(std::initializer_list<const char*> prefixes)
+{
+    std::vector<std::string> calls;
+    for (const core::string& call : Device().GetRecordedCalls())
+        for (const char* prefix : prefixes)
+            if (call.rfind(prefix, 0) == 0)
+                calls.emplace_back(call.c_str());
+    return calls;
+}
+
+class CameraRenderSequenceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CameraMessages().clear();
+        Device().ClearRecordedCalls();
+        Device().SetRecordingCalls(true);
+    }
+    void TearDown() override
+    {
+        Device().SetRecordingCalls(false);
+        Device().ClearRecordedCalls();
+    }
+
+    void RenderCulled(int32_t flags)
+    {
+        CullResults results;
+        camera.CustomCull(0, "", results);
+        CameraMessages().clear();
+        camera.Render(results, flags);
+    }
+
+    CameraSceneBuilder scene;
+    Camera& camera = scene.AddCamera("Cam");
+};
+
+TEST_F(CameraRenderSequenceTest, MessagesSurroundTheRenderAndAReplacementRenderSendsNone)
+{
+    RenderCulled(kRenderFlagSetRenderTarget);
+    EXPECT_EQ(CameraMessages(), (std::vector<std::string>{"OnPreRender Cam", "OnPostRender Cam"}));
+    EXPECT_FALSE(camera.IsRendering());
+    RenderCulled(kRenderFlagSetRenderTarget | kRenderFlagReplacementShader);
+    EXPECT_TRUE(CameraMessages().empty());
+}
+
+TEST_F(CameraRenderSequenceTest, ARenderFromOnPostRenderIsRefusedWithTheWarning)
+{
+    int innerRenders = 0;
+    GetListener(camera).onMessage = [&](const char* message)
+    {
+        if (std::string(message) != "OnPostRender" || innerRenders++ > 0)
+            return;
+        CullResults inner;
+        inner.isCulled = true;
+        camera.Render(inner, kRenderFlagSetRenderTarget);
+    };
+    LogCapture capture;
+    RenderCulled(kRenderFlagSetRenderTarget);
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{
+                  "Attempting to render from a camera that is currently rendering. Create a copy "
+                  "of the camera (Camear.CopyFrom) if you wish to do this."});
+    // The refused render sent nothing of its own.
+    EXPECT_EQ(CameraMessages(), (std::vector<std::string>{"OnPreRender Cam", "OnPostRender Cam"}));
+    EXPECT_FALSE(camera.IsRendering());
+}
+
+TEST_F(CameraRenderSequenceTest, TheRenderSetsTheViewportOfItsRect)
+{
+    camera.SetNormalizedViewportRect(Rectf{0.5f, 0.5f, 1.0f, 1.0f});
+    RenderCulled(kRenderFlagSetRenderTarget);
+    int32_t viewport[4] = {};
+    Device().GetViewport(viewport);
+    // The top right quarter of 1024 x 768, in the device's bottom-up rows.
+    EXPECT_EQ(std::vector<int32_t>(viewport, viewport + 4), (std::vector<int32_t>{512, 0, 512, 384}));
+}
+
+TEST_F(CameraRenderSequenceTest, ClearBitsFollowTheClearMode)
+{
+    struct Case
+    {
+        uint32_t mode;
+        bool onlyColor;
+        const char* clear;
+    };
+    const Case cases[] = {
+        {Camera::kSkybox, false, "Clear(7, 0.2, 0.3, 0.4, 0.5, 1, 0)"},
+        {Camera::kSolidColor, false, "Clear(7, 0.2, 0.3, 0.4, 0.5, 1, 0)"},
+        {Camera::kDepthOnly, false, "Clear(6, 0.2, 0.3, 0.4, 0.5, 1, 0)"},
+        {Camera::kDontClear, false, nullptr},
+        {Camera::kSolidColor, true, "Clear(1, 0.2, 0.3, 0.4, 0.5, 1, 0)"},
+        {Camera::kDepthOnly, true, nullptr},
+    };
+    camera.SetBackgroundColor(ColorRGBAf{0.2f, 0.3f, 0.4f, 0.5f});
+    camera.SetNormalizedViewportRect(Rectf{0.0f, 0.0f, 0.5f, 1.0f});
+    for (const Case& c : cases)
+    {
+        Device().ClearRecordedCalls();
+        camera.SetClearFlags(c.mode);
+        camera.Clear(c.onlyColor);
+        const std::vector<std::string> expected =
+            c.clear != nullptr
+                ? std::vector<std::string>{"SetScissorRect(0, 0, 512, 768)", c.clear, "DisableScissor()"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(CallsStartingWith({"SetScissorRect", "Clear(", "DisableScissor"}), expected)
+            << c.mode << " " << c.onlyColor;
+    }
+}
+
+TEST_F(CameraRenderSequenceTest, ALinearProjectClearsWithTheLinearBackground)
+{
+    ScopedHookOverride<GraphicsStateHooks> linear;
+    linear.Entries().supportsLinearRendering = [] { return true; };
+    ScopedLightingObject<PlayerSettings> player(ClassID::PlayerSettings, kPlayerSettingsIndex);
+    player->m_ActiveColorSpace = 1;
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
+    camera.Clear(false);
+    EXPECT_EQ(CallsStartingWith({"Clear("}),
+              std::vector<std::string>{"Clear(7, 0.214041, 0.214041, 0.214041, 0.5, 1, 0)"});
+    // The script clear takes the colour as stored.
+    Device().ClearRecordedCalls();
+    camera.DoClear();
+    EXPECT_EQ(CallsStartingWith({"Clear("}), std::vector<std::string>{"Clear(7, 0.5, 0.5, 0.5, 0.5, 1, 0)"});
+}
+} // namespace
