@@ -53,25 +53,23 @@ public:
 int32_t g_DefaultSpriteMaterial = 0;
 SpriteRendererAnimationBinding* g_Binding = nullptr;
 
+FastPropertyName InternedName(const char* text)
+{
+    FastPropertyName name;
+    name.Init(text);
+    return name;
+}
+
+// Interned once, on first use.
 FastPropertyName MainTexName()
 {
-    static const FastPropertyName name = []
-    {
-        FastPropertyName made;
-        made.Init("_MainTex");
-        return made;
-    }();
+    static const FastPropertyName name = InternedName("_MainTex");
     return name;
 }
 
 FastPropertyName MainTexTexelSizeName()
 {
-    static const FastPropertyName name = []
-    {
-        FastPropertyName made;
-        made.Init("_MainTex_TexelSize");
-        return made;
-    }();
+    static const FastPropertyName name = InternedName("_MainTex_TexelSize");
     return name;
 }
 
