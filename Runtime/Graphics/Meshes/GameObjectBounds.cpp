@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 
 namespace
 {
@@ -21,6 +22,14 @@ const Mesh* FilterMesh(GameObject& gameObject)
     return filter != nullptr ? ResolveMesh(filter->GetMeshReference()) : nullptr;
 }
 
+// The sprite of the object's SpriteRenderer (exactly that class) when it resolves.
+const Sprite* SpriteOf(GameObject& gameObject)
+{
+    auto* renderer =
+        static_cast<SpriteRenderer*>(gameObject.QueryComponentExactClassID(ClassID::SpriteRenderer));
+    return renderer != nullptr ? renderer->ResolveSprite() : nullptr;
+}
+
 bool NoBounds(AABB& box)
 {
     box = AABB(Vector3f::zero, Vector3f::zero);
@@ -35,11 +44,17 @@ bool GetGameObjectWorldBounds(GameObject& gameObject, AABB& box)
         box = renderer->GetWorldAABB();
         return true;
     }
-    const Mesh* mesh = FilterMesh(gameObject);
     Transform* transform = gameObject.QueryComponent<Transform>();
-    if (mesh == nullptr || transform == nullptr)
+    if (transform == nullptr)
         return NoBounds(box);
-    TransformAABBByMatrix(mesh->GetLocalAABB(), transform->GetLocalToWorldMatrix(), box);
+    AABB local;
+    if (const Mesh* mesh = FilterMesh(gameObject))
+        local = mesh->GetLocalAABB();
+    else if (const Sprite* sprite = SpriteOf(gameObject))
+        local = sprite->GetBounds();
+    else
+        return NoBounds(box);
+    TransformAABBByMatrix(local, transform->GetLocalToWorldMatrix(), box);
     return true;
 }
 

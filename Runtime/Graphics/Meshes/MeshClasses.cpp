@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
 #include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 
 void InstallMeshClasses()
 {
@@ -21,6 +22,10 @@ void InstallMeshClasses()
     filter.init = &MeshFilter::InitializeClass;
     InstallClassImplementation(ClassID::MeshFilter, filter);
     InstallClassImplementation(ClassID::Pipeline, LabelConstructedClass<Pipeline>());
+    ClassImplementation spriteRenderer = LabelConstructedClass<SpriteRenderer>();
+    spriteRenderer.init = &SpriteRenderer::InitializeClass;
+    spriteRenderer.cleanup = &SpriteRenderer::CleanupClass;
+    InstallClassImplementation(ClassID::SpriteRenderer, spriteRenderer);
     InstallMeshSkinning();
     InstallMeshDrawHooks();
 }

@@ -1,9 +1,12 @@
 // The meshes' answers to the immediate mesh draws of the layer below (MeshDrawHooks): the
-// sub-mesh ranges and the device buffer of a mesh.
+// sub-mesh ranges and the device buffer of a mesh; and to the device's draw batcher
+// (DrawBatcherHooks): sprite renderers batch, other renderers draw one by one.
 
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 
+#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/MeshDrawHooks.h"
 
 namespace
@@ -19,9 +22,20 @@ constexpr MeshDrawHooks kMeshDrawHooks{
     .getSubMeshRange = &SubMeshRange,
     .getVertexBuffer = [](Mesh& mesh, uint32_t channelMask) { return mesh.GetVertexBuffer(channelMask); },
 };
+constexpr DrawBatcherHooks kDrawBatcherHooks{
+    .getRendererType = [](const Renderer& renderer) -> int32_t
+    { return renderer.GetRendererType() == kRendererSprite ? kBatchRendererSprite : kBatchRendererNone; },
+    .getParticleRenderMode = nullptr,
+    .renderSubset = [](Renderer& renderer, int32_t subsetIndex, const VertexChannelMap& channels)
+    { renderer.Render(subsetIndex, channels); },
+    .batchRenderMeshRenderers = nullptr,
+    .batchRenderSpriteRenderers = &SpriteRenderer::RenderBatched,
+    .batchRenderParticleRenderers = nullptr,
+};
 } // namespace
 
 void InstallMeshDrawHooks()
 {
     HookSlot<MeshDrawHooks>::Install(kMeshDrawHooks);
+    HookSlot<DrawBatcherHooks>::Install(kDrawBatcherHooks);
 }

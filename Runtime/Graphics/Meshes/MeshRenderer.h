@@ -24,7 +24,7 @@ public:
 
     void PostLoad(int32_t mode) override;
     // Drawing goes through the render loop's batches; a lone draw has no channel set here.
-    void Render(int32_t, const ChannelAssigns&) override {}
+    void Render(int32_t, const VertexChannelMap&) override {}
     int32_t GetStaticBatchKey() const override { return GetStaticBatchIndex(); }
 
     // The mesh given by the filter (an instance ID, 0 for none); not stored by the renderer.

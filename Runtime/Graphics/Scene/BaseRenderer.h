@@ -15,10 +15,10 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Serialize/TransferFlags.h"
 
-class ChannelAssigns;
 class Component;
 class MaterialPropertyBlock;
 class VBO;
+class VertexChannelMap;
 namespace ShaderKit
 {
 class PropertySheet;
@@ -61,7 +61,8 @@ public:
     BaseRenderer(const BaseRenderer&) = delete;
     BaseRenderer& operator=(const BaseRenderer&) = delete;
 
-    virtual void Render(int32_t subsetIndex, const ChannelAssigns& channels) = 0;
+    // Draws one subset with the bound pass, its inputs fed as `channels` says.
+    virtual void Render(int32_t subsetIndex, const VertexChannelMap& channels) = 0;
     // Refreshes the cached transform info (world matrix and both boxes).
     virtual void UpdateTransformInfo() = 0;
     virtual void RendererBecameVisible() { m_IsVisibleInScene = true; }

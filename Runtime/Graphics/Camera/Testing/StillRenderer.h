@@ -10,7 +10,7 @@ class StillRenderer final : public BaseRenderer
 {
 public:
     StillRenderer() : BaseRenderer(kRendererMesh) {}
-    void Render(int32_t, const ChannelAssigns&) override {}
+    void Render(int32_t, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override {}
     int32_t GetLayer() const override { return 0; }
     int32_t GetMaterialCount() const override { return 0; }

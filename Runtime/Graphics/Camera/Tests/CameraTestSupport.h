@@ -37,7 +37,7 @@ public:
     explicit TestRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
     int32_t GetClassID() const override { return ClassID::MeshRenderer; }
 
-    void Render(int32_t, const ChannelAssigns&) override {}
+    void Render(int32_t, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override;
     int32_t GetLayer() const override { return layer; }
     int32_t GetMaterialCount() const override { return static_cast<int32_t>(materials.size()); }

@@ -24,7 +24,7 @@ class SlotRenderer final : public BaseRenderer
 {
 public:
     SlotRenderer() : BaseRenderer(kRendererMesh) {}
-    void Render(int32_t, const ChannelAssigns&) override {}
+    void Render(int32_t, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override {}
     int32_t GetLayer() const override { return 0; }
     float GetSortingFudge() const override { return fudge; }

@@ -10,6 +10,9 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(BoxRenderer)
 
@@ -33,6 +36,11 @@ void RegisterMeshUserMessages()
 
 void InstallMeshTestClasses()
 {
+    // Sprites, their textures and the default material of the sprite renderer, and the player
+    // settings for the colour space.
+    InstallPlayerManagerClasses();
+    InstallTextureClasses();
+    InstallShaderAssetClasses();
     InstallMeshClasses();
     InstallClassImplementation(ClassID::LineRenderer, LabelConstructedClass<BoxRenderer>());
     // The mesh filter's emitter; its mesh is the tests' recording MeshEmitterHooks.

@@ -64,7 +64,7 @@ public:
     explicit BoxRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
     DECLARE_OBJECT_SERIALIZE(BoxRenderer)
     int32_t GetClassID() const override { return ClassID::LineRenderer; }
-    void Render(int32_t, const ChannelAssigns&) override {}
+    void Render(int32_t, const VertexChannelMap&) override {}
 
 protected:
     void UpdateLocalAABB() override

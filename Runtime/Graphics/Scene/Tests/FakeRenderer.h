@@ -15,7 +15,7 @@ public:
     {
     }
 
-    void Render(int32_t, const ChannelAssigns&) override {}
+    void Render(int32_t, const VertexChannelMap&) override {}
     void UpdateTransformInfo() override
     {
         ++transformUpdates;
