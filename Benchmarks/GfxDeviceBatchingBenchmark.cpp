@@ -128,7 +128,7 @@ void BM_DynamicBatchSpritesLoopPeer(benchmark::State& state)
         {
             for (const SpriteVertex& v : scene.vertices)
             {
-                const Vector3f& p = v.position;
+                const Vector3f& p = v.pos;
                 write->position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
                 write->position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
                 write->position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];

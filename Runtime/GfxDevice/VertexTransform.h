@@ -13,9 +13,11 @@
 #include "Runtime/GfxDevice/VertexStreams.h"
 
 // A sprite's vertex as its render data keeps it.
+// A sprite's vertex, as sprites store it and the sprite writers read it (the stored form in
+// Runtime/Graphics/Textures/Sprite.cpp keeps only the position).
 struct SpriteVertex
 {
-    Vector3f position;
+    Vector3f pos;
     Vector2f uv;
 };
 static_assert(sizeof(SpriteVertex) == 20);

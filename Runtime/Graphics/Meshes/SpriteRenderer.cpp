@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 
+#include "Runtime/GfxDevice/VertexTransform.h"
+
 #include <cstring>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -15,7 +17,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
-#include "Runtime/Graphics/Meshes/SpriteGeometryWrite.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Shaders/Assets/SavedPropertySheet.h"
@@ -278,7 +279,8 @@ void SpriteRenderer::Render(int32_t, const VertexChannelMap& channels)
                              &indices))
         return;
     // The render loop has set the world matrix already: the vertices go as they are.
-    if (!WriteSpriteVertices(data.vertices.data(), size.vertexCount, mask, GetDrawColor32(), vertices))
+    if (!TransformSpriteVertexRange(data.vertices.data(), size.vertexCount, Matrix4x4f::identity, mask,
+                                    GetDrawColor32(), vertices))
     {
         buffer.CommitChunk(0, 0);
         return;

@@ -24,9 +24,11 @@ constexpr size_t kMaxSpriteVertices = 65535;
 constexpr float kBoundsHalfDepth = 0.1f;
 } // namespace
 
-template <class TransferFunction> void SpriteVertex::Transfer(TransferFunction& transfer)
+// Stored vertices keep their position only; the texture coordinates are computed again after
+// loading.
+VEXEL_VALUE_SERIALIZE_TRAITS(SpriteVertex, "SpriteVertex", 12)
 {
-    TRANSFER(pos);
+    transfer.Transfer(data.pos, "pos");
 }
 
 template <class TransferFunction> void SpriteRenderData::Transfer(TransferFunction& transfer)

@@ -19,16 +19,10 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
+#include "Runtime/GfxDevice/VertexTransform.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 
 // A mesh vertex: the position is stored, the texture coordinate derived after loading.
-struct SpriteVertex
-{
-    DECLARE_SERIALIZE(SpriteVertex)
-
-    Vector3f pos;
-    Vector2f uv;
-};
 
 enum SpriteSettingsBits : uint32_t
 {
