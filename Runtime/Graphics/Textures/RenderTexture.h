@@ -17,6 +17,8 @@
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Textures/Texture.h"
 
+class GfxDevice;
+
 // Depth buffers of a render texture.
 enum RenderTextureDepthFormat : int32_t
 {
@@ -178,6 +180,13 @@ private:
     void DestroySurfaces();
     // The refusal of a setter: logs `message` and answers true when created.
     bool RefuseWhenCreated(const char* message) const;
+    // The mip level limited to the colour surface's chain (0 for 0 or less).
+    static int32_t ClampedMipLevel(RenderSurfaceHandle color, int32_t mipLevel);
+    // The common part of SetActive and SetActiveSurfaces, once the surfaces are known and
+    // whether they are a texture's (not the back buffer's).
+    static bool BindSurfaces(GfxDevice& device, int32_t count, RenderSurfaceHandle* colors,
+                             RenderSurfaceHandle depth, RenderTexture* texture, int32_t mip, int32_t face,
+                             uint32_t flags, bool bindingTexture);
 
     int32_t m_Width = 256;
     int32_t m_Height = 256;

@@ -240,17 +240,20 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
     GfxDevice* device = GetGfxDevice();
     if (device == nullptr)
         return false;
+    // A made texture means render textures are enabled; its colour surface is its own, never
+    // the back buffer's, and its mip level stays below its colour surface's chain.
     texture = EnsureCreated(texture);
-    RenderSurfaceHandle color = device->GetBackBufferColorSurface();
-    RenderSurfaceHandle depth = device->GetBackBufferDepthSurface();
-    int32_t mip = 0;
-    if (texture != nullptr)
+    if (texture == nullptr)
     {
-        color = texture->m_ColorHandle;
-        depth = texture->m_DepthHandle;
-        mip = texture->HasMipMap() ? mipLevel : 0;
+        RenderSurfaceHandle color = device->GetBackBufferColorSurface();
+        return BindSurfaces(*device, 1, &color, device->GetBackBufferDepthSurface(), nullptr, 0, face, flags,
+                            false);
     }
-    return SetActiveSurfaces(1, &color, depth, texture, mip, face, flags);
+    RenderSurfaceHandle color = texture->m_ColorHandle;
+    const bool hasColor = color != nullptr;
+    const int32_t mip =
+        hasColor && mipLevel != 0 && texture->HasMipMap() ? ClampedMipLevel(color, mipLevel) : 0;
+    return BindSurfaces(*device, 1, &color, texture->m_DepthHandle, texture, mip, face, flags, hasColor);
 }
 
 bool RenderTexture::SetActiveSurfaces(int32_t count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
@@ -266,34 +269,45 @@ bool RenderTexture::SetActiveSurfaces(int32_t count, RenderSurfaceHandle* colors
         depth = device->GetBackBufferDepthSurface();
     }
     const bool bindingTexture = colors[0] != nullptr && !IsBackBufferSurface(*device, colors[0]);
-    const int32_t width = bindingTexture ? colors[0]->width : 1;
-    const int32_t height = bindingTexture ? colors[0]->height : 1;
-    const int32_t mip = mipLevel < 0 ? 0 : std::min(mipLevel, CalculateMipMapCount3D(width, height, 1) - 1);
+    const int32_t mip = bindingTexture ? ClampedMipLevel(colors[0], mipLevel) : 0;
+    return BindSurfaces(*device, count, colors, depth, texture, mip, face, flags, bindingTexture);
+}
 
-    const RenderSurfaceHandle boundColor = device->GetActiveRenderColorSurface(0);
-    const RenderSurfaceHandle boundDepth = device->GetActiveRenderDepthSurface();
+int32_t RenderTexture::ClampedMipLevel(RenderSurfaceHandle color, int32_t mipLevel)
+{
+    if (mipLevel <= 0)
+        return 0;
+    return std::min(mipLevel, CalculateMipMapCount3D(color->width, color->height, 1) - 1);
+}
+
+bool RenderTexture::BindSurfaces(GfxDevice& device, int32_t count, RenderSurfaceHandle* colors,
+                                 RenderSurfaceHandle depth, RenderTexture* texture, int32_t mip, int32_t face,
+                                 uint32_t flags, bool bindingTexture)
+{
+    const RenderSurfaceHandle boundColor = device.GetActiveRenderColorSurface(0);
+    const RenderSurfaceHandle boundDepth = device.GetActiveRenderDepthSurface();
     if (boundColor != colors[0] || (flags & kRTActivateForceResolve) != 0)
     {
-        const RenderTexture* active = device->GetActiveRenderTexture();
+        const RenderTexture* active = device.GetActiveRenderTexture();
         if (active != nullptr && active->m_AntiAliasing >= 2 && active->m_ResolvedColorHandle != nullptr)
-            device->ResolveColorSurface(active->m_ColorHandle, active->m_ResolvedColorHandle);
+            device.ResolveColorSurface(active->m_ColorHandle, active->m_ResolvedColorHandle);
     }
     const uint32_t deviceFlags =
         ((flags & kRTActivateForceResolve) != 0 ? kDeviceForceResolve : 0) | ((flags >> 2) & 3u);
-    device->SetRenderTargetsWithFlags(count, colors, depth, mip, face, deviceFlags);
+    device.SetRenderTargetsWithFlags(count, colors, depth, mip, face, deviceFlags);
     if (bindingTexture && colors[0] == boundColor && depth == boundDepth)
         return false;
 
-    device->SetActiveRenderTexture(texture);
+    device.SetActiveRenderTexture(texture);
     if ((flags & kRTActivateKeepViewport) == 0)
     {
         if (bindingTexture)
-            device->SetViewport(0, 0, width >> mip, height >> mip);
+            device.SetViewport(0, 0, colors[0]->width >> mip, colors[0]->height >> mip);
         else if (const auto setWindowViewport = HookSlot<CameraTargetHooks>::Get().setWindowViewport)
             setWindowViewport();
     }
-    device->SetInvertProjection(bindingTexture && texture != nullptr &&
-                                texture->m_InvertProjectionWhenActive && !device->UsesOpenGLTextureCoords());
+    device.SetInvertProjection(bindingTexture && texture != nullptr &&
+                               texture->m_InvertProjectionWhenActive && !device.UsesOpenGLTextureCoords());
     return true;
 }
 

@@ -488,6 +488,15 @@ TEST_F(RenderTextureTest, BindingTheSameTargetTwiceChangesNothingTheSecondTime)
     EXPECT_TRUE(RenderTexture::SetActive(&texture, 40));
     EXPECT_EQ(Calls("SetViewport"), (Strings{"SetViewport(0, 0, 16, 16)", "SetViewport(0, 0, 1, 1)"}));
     EXPECT_EQ(Calls("SetRenderTargets").back(), "SetRenderTargets(1, ptr, 6, -1)");
+
+    // A negative level is the first; a texture without mip maps binds its first level for any.
+    RenderTexture& withoutMips = Make();
+    device.ClearRecordedCalls();
+    EXPECT_TRUE(RenderTexture::SetActive(nullptr));
+    EXPECT_TRUE(RenderTexture::SetActive(&texture, -3));
+    EXPECT_TRUE(RenderTexture::SetActive(&withoutMips, 2));
+    EXPECT_EQ(Calls("SetViewport"), (Strings{"SetViewport(0, 0, 64, 64)", "SetViewport(0, 0, 64, 64)"}));
+    EXPECT_EQ(Calls("SetRenderTargets").back(), "SetRenderTargets(1, ptr, 0, -1)");
 }
 
 TEST_F(RenderTextureTest, SwitchingAwayFromAnAntiAliasedTargetResolvesItOnce)
