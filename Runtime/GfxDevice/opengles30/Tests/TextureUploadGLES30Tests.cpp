@@ -309,6 +309,84 @@ TEST_F(TextureUploadGLES30, ThreeDTexturesUploadUncompressedAndRefuseCompressed)
     EXPECT_EQ(GetRegisteredExternalMemory() - before, size_t(256 + 32 + 4));
 }
 
+// A program of the test's own: a quad over the 4 x 4 pixels at the origin, each pixel the
+// nearest texel of slice 2 of a 4 x 4 x 4 texture on unit 0.
+GLuint SliceTwoProgram()
+{
+    const GLFunctions& gl = GL();
+    const auto compile = [&](GLenum kind, const char* text)
+    {
+        const GLuint shader = gl.glCreateShader(kind);
+        gl.glShaderSource(shader, 1, &text, nullptr);
+        gl.glCompileShader(shader);
+        GLint compiled = GL_FALSE;
+        gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        EXPECT_EQ(compiled, GL_TRUE) << text;
+        return shader;
+    };
+    const GLuint vertex =
+        compile(GL_VERTEX_SHADER, "#version 300 es\n"
+                                  "out vec2 uv;\n"
+                                  "void main() {\n"
+                                  "  vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);\n"
+                                  "  uv = corner;\n"
+                                  "  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);\n"
+                                  "}\n");
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, "#version 300 es\n"
+                                    "precision highp float;\n"
+                                    "uniform highp sampler3D volume;\n"
+                                    "in vec2 uv;\n"
+                                    "out vec4 color;\n"
+                                    "void main() { color = texture(volume, vec3(uv, 2.5 / 4.0)); }\n");
+    const GLuint program = gl.glCreateProgram();
+    gl.glAttachShader(program, vertex);
+    gl.glAttachShader(program, fragment);
+    gl.glLinkProgram(program);
+    gl.glDeleteShader(vertex);
+    gl.glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    return program;
+}
+
+TEST_F(TextureUploadGLES30, AThreeDTextureSamplesItsThirdSlice)
+{
+    // Texel (x, y, z) is (60x, 60y, 60z + 10, 255): every texel of the volume is distinct.
+    const auto texel = [](int x, int y, int z) {
+        return Rgba{uint8_t(60 * x), uint8_t(60 * y), uint8_t(60 * z + 10), 255};
+    };
+    Bytes volumeBytes;
+    for (int z = 0; z < 4; ++z)
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                for (uint8_t channel : texel(x, y, z))
+                    volumeBytes.push_back(channel);
+    const TextureID volume = NewTexture();
+    Device().UploadTexture3D(volume, volumeBytes.data(), volumeBytes.size(), 4, 4, 4, kTexFormatRGBA32, 1, 0);
+
+    const GLFunctions& gl = GL();
+    const GLuint program = SliceTwoProgram();
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_3D, GetTextureIDHashMap().Get(volume));
+    gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glUseProgram(program);
+    gl.glUniform1i(gl.glGetUniformLocation(program, "volume"), 0);
+    gl.glViewport(0, 0, 4, 4);
+    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl.glViewport(0, 0, 64, 64);
+    gl.glUseProgram(0);
+    gl.glDeleteProgram(program);
+    gl.glBindTexture(GL_TEXTURE_3D, 0);
+    Device().InvalidateState();
+
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(Pixel(x, y), texel(x, y, 2)) << x << "," << y;
+}
+
 TEST_F(TextureUploadGLES30, UploadedTexelsSampleAsTheirSource)
 {
     // ETC1 blocks go up natively and sample as the ETC2 decoder reads them.

@@ -261,7 +261,9 @@ TEST_F(TransformFeedbackSkinning, TheWayFollowsTheUniformComponentsAndTheBlockSi
         EXPECT_TRUE(method->CanHandle(c.padded));
         VEXEL_DELETE(method, kMemGfxDevice);
     }
-    EXPECT_EQ(Device().CreateGPUSkinningInfo() != nullptr, true);
+    GPUSkinningInfo* made = Device().CreateGPUSkinningInfo();
+    EXPECT_NE(made, nullptr);
+    Device().DeleteGPUSkinningInfo(made);
     gles.hasGPUSkinning = false;
     EXPECT_EQ(Device().CreateGPUSkinningInfo(), nullptr);
 }
