@@ -34,6 +34,7 @@
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestFunctions.h"
+#include "Runtime/GfxDevice/GLES/Testing/TexImageCapture.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
@@ -490,14 +491,7 @@ BENCHMARK(BM_SkinCPU_2Bones)->Unit(benchmark::kMicrosecond);
 
 std::vector<uint8_t> ETC2Blocks()
 {
-    std::vector<uint8_t> blocks(size_t(CalculateImageSize(kUploadSize, kUploadSize, kTexFormatETC2_RGB)));
-    uint32_t seed = 7;
-    for (uint8_t& byte : blocks)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        byte = uint8_t(seed >> 24);
-    }
-    return blocks;
+    return NoiseBytes(size_t(CalculateImageSize(kUploadSize, kUploadSize, kTexFormatETC2_RGB)), 7);
 }
 
 void BM_UploadETC2_Device(benchmark::State& state)
