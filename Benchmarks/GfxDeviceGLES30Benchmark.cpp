@@ -101,6 +101,16 @@ private:
     GfxDeviceGLES30* m_Device = nullptr;
 };
 
+// A 1 x 1 OpenGL ES 3.0 context without a device; the benchmark is skipped without one.
+bool CreateRawContext(GLTestContext& context, benchmark::State& state)
+{
+    std::string error;
+    if (context.Create(3, 1, 1, error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
+
 struct ColoredVertex
 {
     float position[3];
@@ -197,12 +207,8 @@ BENCHMARK(BM_VBODraws_DirectAttributes)->Unit(benchmark::kMicrosecond);
 void BM_VBODraws_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(3, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(context, state))
         return;
-    }
     InitGraphicsCapsGLES30(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     const GLuint program = gl.glCreateProgram();
@@ -279,12 +285,8 @@ void PoolFrame(DataBufferPool& pool, DataBufferGLES30* (&chunks)[kPoolChunks])
 void BM_PoolAcquireRelease(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(3, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(context, state))
         return;
-    }
     InitGraphicsCapsGLES30(GetGraphicsCaps());
     DataBufferPool pool;
     DataBufferGLES30* chunks[kPoolChunks] = {};
@@ -516,12 +518,8 @@ BENCHMARK(BM_UploadETC2_Device)->UseRealTime()->Unit(benchmark::kMicrosecond);
 void BM_UploadETC2_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(3, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(context, state))
         return;
-    }
     const GLFunctions& gl = GL();
     const std::vector<uint8_t> blocks = ETC2Blocks();
     GLuint texture = 0;
@@ -572,12 +570,8 @@ BENCHMARK(BM_Screenshot4x_Device)->UseRealTime()->Unit(benchmark::kMicrosecond);
 void BM_Screenshot4x_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(3, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(context, state))
         return;
-    }
     const GLFunctions& gl = GL();
     GLuint renderbuffers[2] = {};
     GLuint framebuffers[2] = {};
