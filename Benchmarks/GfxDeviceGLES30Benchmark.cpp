@@ -8,7 +8,18 @@
 //   Release, and no glGenBuffers once warm ("gl_gen_buffers").
 // - A 64 KiB dynamic chunk a frame, the write part: at least half memcpy's bytes per second,
 //   mapped (the driver's buffer) and staged (the chunk's staging memory) both quoted.
-// Draw loops end with glFinish, so the driver's work is inside the time.
+// - Transform-feedback skinning of 10,000 vertices, 2 bones each among 64, a frame per
+//   iteration for each way of sending bones: one draw per program record per frame
+//   ("draws_per_frame") and no GL object made once warm ("gl_objects_made"); quoted beside
+//   the CPU kernel on the same vertices (BM_SkinCPU_2Bones). llvmpipe runs the shader on the
+//   CPU, so there is no ratio goal.
+// - A native 1024 x 1024 ETC2 upload: at most 1.05 times the raw glCompressedTexImage2D of the
+//   same blocks (BM_UploadETC2_Device against BM_UploadETC2_RawGL).
+// - A 640 x 1136 screenshot of a 4-sample target: at most 1.1 times a raw blit into a
+//   single-sample renderbuffer plus glReadPixels (BM_Screenshot4x_Device against
+//   BM_Screenshot4x_RawGL).
+// Draw loops end with glFinish, so the driver's work is inside the time; the GL benchmarks
+// are timed by the wall clock (the driver works on threads of its own).
 
 #include <benchmark/benchmark.h>
 
@@ -17,19 +28,26 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Math/SkinningKernels.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestFunctions.h"
+#include "Runtime/GfxDevice/GLES/Testing/TexImageCapture.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/opengles30/DynamicGLES3VBO.h"
 #include "Runtime/GfxDevice/opengles30/GLES3VBO.h"
 #include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
+#include "Runtime/GfxDevice/opengles30/SkinningMethodsGLES30.h"
+#include "Runtime/GfxDevice/opengles30/TransformFeedbackSkinningGLES30.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Image/RenderTextureFormat.h"
+#include "Runtime/Graphics/Textures/Image/TextureFormat.h"
 
 namespace
 {
@@ -82,6 +100,16 @@ private:
     GLTestContext m_Context;
     GfxDeviceGLES30* m_Device = nullptr;
 };
+
+// A 1 x 1 OpenGL ES 3.0 context without a device; the benchmark is skipped without one.
+bool CreateRawContext(GLTestContext& context, benchmark::State& state)
+{
+    std::string error;
+    if (context.Create(3, 1, 1, error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
+}
 
 struct ColoredVertex
 {
@@ -179,12 +207,8 @@ BENCHMARK(BM_VBODraws_DirectAttributes)->Unit(benchmark::kMicrosecond);
 void BM_VBODraws_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(3, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(context, state))
         return;
-    }
     InitGraphicsCapsGLES30(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     const GLuint program = gl.glCreateProgram();
@@ -261,12 +285,8 @@ void PoolFrame(DataBufferPool& pool, DataBufferGLES30* (&chunks)[kPoolChunks])
 void BM_PoolAcquireRelease(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(3, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateRawContext(context, state))
         return;
-    }
     InitGraphicsCapsGLES30(GetGraphicsCaps());
     DataBufferPool pool;
     DataBufferGLES30* chunks[kPoolChunks] = {};
@@ -342,4 +362,248 @@ void BM_Memcpy64KiB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(kChunkBytes));
 }
 BENCHMARK(BM_Memcpy64KiB)->Unit(benchmark::kMicrosecond);
+
+constexpr uint32_t kSkinVertices = 10000;
+constexpr int32_t kSkinBones = 64;
+constexpr int32_t kUploadSize = 1024;
+constexpr int32_t kShotWidth = 640;
+constexpr int32_t kShotHeight = 1136;
+
+struct SkinInput
+{
+    std::vector<float> positions;
+    std::vector<BoneInfluence2> influences;
+    std::vector<Matrix4x4f> bones;
+};
+
+SkinInput MakeSkinInput()
+{
+    SkinInput input;
+    for (uint32_t v = 0; v < kSkinVertices; ++v)
+    {
+        const float t = float(v) * 0.001f;
+        input.positions.insert(input.positions.end(), {t, 1.0f - t, 0.5f * t});
+        const float w = float(v % 10) / 10.0f;
+        input.influences.push_back(
+            {{1.0f - w, w},
+             {int32_t(v % uint32_t(kSkinBones)), int32_t((v * 7 + 3) % uint32_t(kSkinBones))}});
+    }
+    for (int32_t b = 0; b < kSkinBones; ++b)
+    {
+        Matrix4x4f bone = Matrix4x4f::identity;
+        bone[12] = float(b);
+        bone[13] = 0.5f * float(b);
+        input.bones.push_back(bone);
+    }
+    return input;
+}
+
+// Capabilities that lead the bones of 64 to one way (0 uniforms, 1 a uniform block, 2 a texture).
+void ForceSkinningWay(int64_t way)
+{
+    GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    if (way == kTFMethodUniform)
+        return;
+    gles.maxVertexUniformComponents = 0;
+    gles.allowUniformBufferSkinning = way == kTFMethodUniformBuffer;
+}
+
+int CountMade(const ScopedGLCallCheck& calls)
+{
+    int made = 0;
+    for (GLFunctionIndex index :
+         {kGLFunction_glGenBuffers, kGLFunction_glGenTextures, kGLFunction_genVertexArrays,
+          kGLFunction_genTransformFeedbacks, kGLFunction_glCreateProgram, kGLFunction_glCreateShader,
+          kGLFunction_glGenFramebuffers, kGLFunction_glGenRenderbuffers})
+        made += calls.Count(index);
+    return made;
+}
+
+// A frame: the pose sent, the skin drawn as the frame's last, the driver finished.
+void BM_SkinTransformFeedback_2Bones(benchmark::State& state)
+{
+    DeviceScope scope(state);
+    if (!scope.Ok())
+        return;
+    GfxDeviceGLES30& device = scope.Device();
+    ForceSkinningWay(state.range(0));
+    const SkinInput input = MakeSkinInput();
+    auto* vbo = static_cast<GLES3VBO*>(device.CreateVBO());
+    VertexUploadRecord record;
+    record.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    record.streams[0] = StreamInfo{GPUSkinningInfo::kChannelPosition, 0, 0, 12, 0};
+    record.vertexCount = kSkinVertices;
+    vbo->UpdateVertexData(record);
+    auto* info = static_cast<TransformFeedbackSkinningInfo*>(device.CreateGPUSkinningInfo());
+    info->SetVertexCount(kSkinVertices);
+    info->SetChannelMask(GPUSkinningInfo::kChannelPosition);
+    info->SetStride(12);
+    info->SetDestinationVBO(vbo);
+    info->SetBonesPerVertex(2);
+    info->UpdateSourceData(input.positions.data(), input.influences.data(), true);
+    const auto frame = [&]
+    {
+        info->UpdateBonePoses(kSkinBones, input.bones.data());
+        info->Skin(true);
+        GL().glFinish();
+        device.EndFrame();
+    };
+    for (int warm = 0; warm < 4; ++warm)
+        frame();
+    int made = 0;
+    int draws = 0;
+    {
+        ScopedGLCallCheck calls;
+        for (int counted = 0; counted < 10; ++counted)
+            frame();
+        made = CountMade(calls);
+        draws = calls.Count(kGLFunction_glDrawArrays);
+    }
+    for (auto _ : state)
+        frame();
+    state.SetItemsProcessed(state.iterations() * int64_t(kSkinVertices));
+    state.counters["way"] = double(info->GetMethod()->GetKind());
+    state.counters["draws_per_frame"] = draws / 10.0;
+    state.counters["gl_objects_made"] = made;
+    device.DeleteGPUSkinningInfo(info);
+    device.DeleteVBO(vbo);
+    ReleaseTransformFeedbackSkinningPrograms();
+}
+BENCHMARK(BM_SkinTransformFeedback_2Bones)
+    ->Arg(kTFMethodUniform)
+    ->Arg(kTFMethodUniformBuffer)
+    ->Arg(kTFMethodTexture)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The CPU kernel on the same vertices and bones, one core.
+void BM_SkinCPU_2Bones(benchmark::State& state)
+{
+    const SkinInput input = MakeSkinInput();
+    std::vector<float> out(input.positions.size());
+    for (auto _ : state)
+    {
+        Skin2BonesPos(input.bones.data(), input.positions.data(),
+                      input.positions.data() + input.positions.size(), input.influences.data(), out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kSkinVertices));
+}
+BENCHMARK(BM_SkinCPU_2Bones)->Unit(benchmark::kMicrosecond);
+
+std::vector<uint8_t> ETC2Blocks()
+{
+    return NoiseBytes(size_t(CalculateImageSize(kUploadSize, kUploadSize, kTexFormatETC2_RGB)), 7);
+}
+
+void BM_UploadETC2_Device(benchmark::State& state)
+{
+    DeviceScope scope(state);
+    if (!scope.Ok())
+        return;
+    const std::vector<uint8_t> blocks = ETC2Blocks();
+    const TextureID texture = CreateTextureID();
+    for (auto _ : state)
+    {
+        scope.Device().UploadTexture2D(texture, 2, blocks.data(), blocks.size(), kUploadSize, kUploadSize,
+                                       kTexFormatETC2_RGB, 1, 0, 0, 0, 0);
+        GL().glFinish();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(blocks.size()));
+    scope.Device().DeleteTexture(texture);
+}
+BENCHMARK(BM_UploadETC2_Device)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The GL calls a native upload needs: bind, unpack alignment, the level, its max level.
+void BM_UploadETC2_RawGL(benchmark::State& state)
+{
+    GLTestContext context;
+    if (!CreateRawContext(context, state))
+        return;
+    const GLFunctions& gl = GL();
+    const std::vector<uint8_t> blocks = ETC2Blocks();
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    for (auto _ : state)
+    {
+        gl.glBindTexture(GL_TEXTURE_2D, texture);
+        gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_COMPRESSED_RGB8_ETC2, kUploadSize, kUploadSize, 0,
+                                  GLsizei(blocks.size()), blocks.data());
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        gl.glFinish();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(blocks.size()));
+    gl.glDeleteTextures(1, &texture);
+}
+BENCHMARK(BM_UploadETC2_RawGL)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Screenshot4x_Device(benchmark::State& state)
+{
+    DeviceScope scope(state);
+    if (!scope.Ok())
+        return;
+    GfxDeviceGLES30& device = scope.Device();
+    RenderSurfaceHandle color =
+        device.CreateRenderColorSurface(0, kShotWidth, kShotHeight, 4, 0, 2, kRTFormatARGB32, 0);
+    device.SetRenderTargets(1, &color, nullptr, 0, -1);
+    device.SetViewport(0, 0, kShotWidth, kShotHeight);
+    device.Clear(kGfxClearColor, ColorRGBAf{0.2f, 0.4f, 0.6f, 1.0f}, 1.0f, 0);
+    std::vector<uint8_t> pixels(size_t(kShotWidth) * kShotHeight * 4);
+    for (auto _ : state)
+    {
+        if (!device.CaptureScreenshot(0, 0, kShotWidth, kShotHeight, pixels.data()))
+        {
+            state.SkipWithError("screenshot refused");
+            break;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(pixels.size()));
+    RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+    device.DestroyRenderSurface(color);
+}
+BENCHMARK(BM_Screenshot4x_Device)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A 4-sample RGBA8 framebuffer blitted into a single-sample one, which is read.
+void BM_Screenshot4x_RawGL(benchmark::State& state)
+{
+    GLTestContext context;
+    if (!CreateRawContext(context, state))
+        return;
+    const GLFunctions& gl = GL();
+    GLuint renderbuffers[2] = {};
+    GLuint framebuffers[2] = {};
+    gl.glGenRenderbuffers(2, renderbuffers);
+    gl.glGenFramebuffers(2, framebuffers);
+    for (int i = 0; i < 2; ++i)
+    {
+        gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[i]);
+        gl.ext.renderbufferStorageMultisample(GL_RENDERBUFFER, i == 0 ? 4 : 0, GL_RGBA8, kShotWidth,
+                                              kShotHeight);
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[i]);
+        gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[i]);
+    }
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
+    gl.glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<uint8_t> pixels(size_t(kShotWidth) * kShotHeight * 4);
+    for (auto _ : state)
+    {
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+        gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+        gl.ext.blitFramebuffer(0, 0, kShotWidth, kShotHeight, 0, 0, kShotWidth, kShotHeight,
+                               GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[1]);
+        gl.glReadPixels(0, 0, kShotWidth, kShotHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(pixels.size()));
+    gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.glDeleteFramebuffers(2, framebuffers);
+    gl.glDeleteRenderbuffers(2, renderbuffers);
+}
+BENCHMARK(BM_Screenshot4x_RawGL)->UseRealTime()->Unit(benchmark::kMicrosecond);
 } // namespace

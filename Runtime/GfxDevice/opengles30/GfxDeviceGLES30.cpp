@@ -645,6 +645,8 @@ bool GfxDeviceGLES30::IsNormalRequiredForTexGen() const
 
 void GfxDeviceGLES30::ReloadResources()
 {
+    // Before the pool's clear: the uniform-buffer way gives its buffer back to the pool.
+    ForgetTransformFeedbackSkinningGLES30();
     GetDataBufferPool().Clear();
     // The programs remade below learn their blocks again.
     m_State.uniformBuffers.Clear(true);

@@ -117,6 +117,13 @@ bool UniformBufferTFMethod::CanHandle(int32_t boneCount) const
     return UniformBlockHolds(boneCount);
 }
 
+void UniformBufferTFMethod::ForgetGLObjects()
+{
+    GetDataBufferPool().Release(m_Buffer);
+    m_Buffer = nullptr;
+    m_Mapped = false;
+}
+
 TextureTFMethod::TextureTFMethod() : TFMethod(kTFMethodTexture)
 {
     GL().glGenTextures(kTextureCount, m_Textures);
@@ -124,7 +131,9 @@ TextureTFMethod::TextureTFMethod() : TFMethod(kTFMethodTexture)
 
 TextureTFMethod::~TextureTFMethod()
 {
-    GL().glDeleteTextures(kTextureCount, m_Textures);
+    // Generated together; forgotten together after a lost context.
+    if (m_Textures[0] != 0)
+        GL().glDeleteTextures(kTextureCount, m_Textures);
 }
 
 float* TextureTFMethod::Map(int32_t floatCount)
@@ -173,4 +182,13 @@ void TextureTFMethod::AfterDraw()
 bool TextureTFMethod::CanHandle(int32_t boneCount) const
 {
     return boneCount <= GetGraphicsCaps().maxTextureSize;
+}
+
+void TextureTFMethod::ForgetGLObjects()
+{
+    for (int i = 0; i < kTextureCount; ++i)
+    {
+        m_Textures[i] = 0;
+        m_Heights[i] = 0;
+    }
 }

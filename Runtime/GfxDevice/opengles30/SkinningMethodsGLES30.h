@@ -40,6 +40,8 @@ public:
     virtual void AfterDraw() = 0;
     // Whether it can hold that many (padded) bones, by the capabilities.
     virtual bool CanHandle(int32_t boneCount) const = 0;
+    // The context is gone: lets go of its GL objects without deleting their names.
+    virtual void ForgetGLObjects() = 0;
 
 private:
     TFMethodKind m_Kind;
@@ -60,6 +62,7 @@ public:
     void Bind(GLint location) override;
     void AfterDraw() override {}
     bool CanHandle(int32_t boneCount) const override;
+    void ForgetGLObjects() override {}
 
 private:
     dynamic_array<float> m_Values{kMemGfxDevice};
@@ -77,6 +80,8 @@ public:
     void Bind(GLint location) override;
     void AfterDraw() override;
     bool CanHandle(int32_t boneCount) const override;
+    // Gives its buffer back to the pool, whose own forget pass drops the name.
+    void ForgetGLObjects() override;
 
     const DataBufferGLES30* GetBuffer() const { return m_Buffer; }
 
@@ -102,6 +107,7 @@ public:
     void Bind(GLint location) override;
     void AfterDraw() override;
     bool CanHandle(int32_t boneCount) const override;
+    void ForgetGLObjects() override;
 
     GLuint GetTexture(int index) const { return m_Textures[index]; }
     int GetCurrentIndex() const { return m_Current; }

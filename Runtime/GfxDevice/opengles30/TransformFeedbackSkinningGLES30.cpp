@@ -43,12 +43,15 @@ struct PendingOrder
     }
 };
 using PendingQueue = std::set<PendingSkin, PendingOrder, stl_allocator<PendingSkin, kMemGfxDevice>>;
+using InfoSet = std::set<TransformFeedbackSkinningInfo*, std::less<const void*>,
+                         stl_allocator<TransformFeedbackSkinningInfo*, kMemGfxDevice>>;
 
 struct SkinningShared
 {
     ProgramMap programs;
     GLuint fragmentShader = 0;
     PendingQueue pending;
+    InfoSet infos;
 };
 
 SkinningShared& Shared()
@@ -205,6 +208,16 @@ void ReleaseTransformFeedbackSkinningPrograms()
     shared.fragmentShader = 0;
 }
 
+void ForgetTransformFeedbackSkinningGLES30()
+{
+    SkinningShared& shared = Shared();
+    shared.pending.clear();
+    for (TransformFeedbackSkinningInfo* info : shared.infos)
+        info->ForgetGLObjects();
+    shared.programs.clear();
+    shared.fragmentShader = 0;
+}
+
 core::string BuildSkinningVertexShaderText(uint32_t channelMask, int32_t bonesPerVertex, int32_t methodKind,
                                            int32_t paddedBoneCount)
 {
@@ -270,8 +283,14 @@ core::string BuildSkinningVertexShaderText(uint32_t channelMask, int32_t bonesPe
     return text;
 }
 
+TransformFeedbackSkinningInfo::TransformFeedbackSkinningInfo()
+{
+    Shared().infos.insert(this);
+}
+
 TransformFeedbackSkinningInfo::~TransformFeedbackSkinningInfo()
 {
+    Shared().infos.erase(this);
     PendingQueue& pending = Shared().pending;
     for (auto it = pending.begin(); it != pending.end();)
         it = it->info == this ? pending.erase(it) : std::next(it);
@@ -284,6 +303,18 @@ TransformFeedbackSkinningInfo::~TransformFeedbackSkinningInfo()
         gl.ext.deleteTransformFeedbacks(1, &m_TransformFeedback);
     m_SourceBuffer = m_VertexArray = m_TransformFeedback = 0;
     VEXEL_DELETE(m_Method, kMemGfxDevice);
+}
+
+void TransformFeedbackSkinningInfo::ForgetGLObjects()
+{
+    m_SourceBuffer = m_VertexArray = m_TransformFeedback = 0;
+    m_SourceBufferSize = 0;
+    m_Program = nullptr;
+    m_PaddedBoneCount = 0;
+    if (m_Method != nullptr)
+        m_Method->ForgetGLObjects();
+    VEXEL_DELETE(m_Method, kMemGfxDevice);
+    m_Method = nullptr;
 }
 
 int32_t TransformFeedbackSkinningInfo::RecordFloats() const
@@ -338,7 +369,10 @@ void TransformFeedbackSkinningInfo::UpdateBonePoses(int32_t boneCount, const Mat
     if (padded != m_PaddedBoneCount && m_Method != nullptr)
     {
         if (!m_Method->CanHandle(padded))
+        {
             VEXEL_DELETE(m_Method, kMemGfxDevice);
+            m_Method = nullptr;
+        }
         if (m_VertexArray != 0)
             GL().ext.deleteVertexArrays(1, &m_VertexArray);
         m_VertexArray = 0;

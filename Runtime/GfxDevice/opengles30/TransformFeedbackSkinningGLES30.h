@@ -37,8 +37,9 @@ struct TFSkinningProgramGLES30
 class TransformFeedbackSkinningInfo final : public GPUSkinningInfo
 {
 public:
-    TransformFeedbackSkinningInfo() = default;
-    // Leaves the queue, deletes its GL objects and its way.
+    // Joins the process's list of infos (for ForgetTransformFeedbackSkinningGLES30).
+    TransformFeedbackSkinningInfo();
+    // Leaves the queue and the list, deletes its GL objects and its way.
     ~TransformFeedbackSkinningInfo() override;
     TransformFeedbackSkinningInfo(const TransformFeedbackSkinningInfo&) = delete;
     TransformFeedbackSkinningInfo& operator=(const TransformFeedbackSkinningInfo&) = delete;
@@ -60,6 +61,10 @@ public:
     const TFSkinningProgramGLES30* GetProgram() const { return m_Program; }
     // Its program failed to build: it skins nothing.
     bool IsFailed() const { return m_Program != nullptr && m_Program->program == 0; }
+
+    // The context that held its GL objects is gone: drops their names without deleting them,
+    // and its way. The next source upload and bone pose build everything again.
+    void ForgetGLObjects();
 
 private:
     void BuildVertexArray();
@@ -86,4 +91,8 @@ core::string BuildSkinningVertexShaderText(uint32_t channelMask, int32_t bonesPe
 // Deletes every cached program with its vertex shader and the shared fragment shader (device
 // teardown).
 void ReleaseTransformFeedbackSkinningPrograms();
+// After a lost context: every info forgets its GL objects, the queue is emptied and the cached
+// programs and the fragment shader are dropped without deleting their names (a new context may
+// already have given them to other objects).
+void ForgetTransformFeedbackSkinningGLES30();
 size_t GetTransformFeedbackSkinningProgramCount();

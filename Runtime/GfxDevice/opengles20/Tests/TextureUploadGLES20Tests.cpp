@@ -12,6 +12,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
+#include "Runtime/GfxDevice/GLES/Testing/TexImageCapture.h"
 #include "Runtime/GfxDevice/GLExtensions.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
@@ -23,51 +24,6 @@ namespace
 {
 using Rgba = std::array<uint8_t, 4>;
 using Bytes = std::vector<uint8_t>;
-
-struct TexImage
-{
-    GLint level;
-    GLint internalFormat;
-    GLsizei width;
-    GLsizei height;
-    GLenum format;
-    GLenum type;
-    bool hasPixels;
-    bool operator==(const TexImage&) const = default;
-};
-
-std::vector<TexImage> g_TexImages;
-decltype(GLFunctions::glTexImage2D) g_DriverTexImage2D = nullptr;
-
-// While it lives, the driver's glTexImage2D also records its arguments.
-class ScopedTexImageCapture
-{
-public:
-    ScopedTexImageCapture()
-    {
-        g_TexImages.clear();
-        GLFunctions& driver = GetDriverGLFunctions();
-        g_DriverTexImage2D = driver.glTexImage2D;
-        driver.glTexImage2D = [](GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
-                                 GLint border, GLenum format, GLenum type, const void* pixels)
-        {
-            g_TexImages.push_back({level, internal, width, height, format, type, pixels != nullptr});
-            g_DriverTexImage2D(target, level, internal, width, height, border, format, type, pixels);
-        };
-    }
-    ~ScopedTexImageCapture() { GetDriverGLFunctions().glTexImage2D = g_DriverTexImage2D; }
-};
-
-Bytes Noise(size_t size, uint32_t seed)
-{
-    Bytes bytes(size);
-    for (uint8_t& byte : bytes)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        byte = static_cast<uint8_t>(seed >> 24);
-    }
-    return bytes;
-}
 
 class TextureUploadGLES20 : public GLES20DeviceTest
 {
@@ -146,10 +102,11 @@ TEST_F(TextureUploadGLES20, DXTWithoutS3TCIsDecodedLevelByLevelAndOnlyDXT3And5Ar
         // No decoder reads DXT here: each level goes up zero-filled.
         EXPECT_EQ(log.Count("Decompressing level 0 failed!"), 1);
         EXPECT_EQ(log.Count("Decompressing level 3 failed!"), 1);
-        ASSERT_EQ(g_TexImages.size(), 4u);
+        ASSERT_EQ(capture.Images().size(), 4u);
         for (GLint level = 0; level < 4; ++level)
-            EXPECT_EQ(g_TexImages[level],
-                      (TexImage{level, GL_RGBA, 8 >> level, 8 >> level, GL_RGBA, GL_UNSIGNED_BYTE, true}));
+            EXPECT_EQ(capture.Images()[level],
+                      (CapturedTexImage{GL_TEXTURE_2D, level, GL_RGBA, 8 >> level, 8 >> level, GL_RGBA,
+                                        GL_UNSIGNED_BYTE, true, false}));
     }
 }
 
@@ -176,11 +133,11 @@ TEST_F(TextureUploadGLES20, SkippedAndOversizedLevelsMoveTheChainDown)
         const Bytes data(static_cast<size_t>(CalculateImageMipMapSize(c.size, c.size, kTexFormatRGBA32)), 7);
         ScopedTexImageCapture capture;
         Upload(data.data(), c.size, c.size, kTexFormatRGBA32, c.mips, c.skip);
-        ASSERT_EQ(g_TexImages.size(), c.widths.size());
+        ASSERT_EQ(capture.Images().size(), c.widths.size());
         for (size_t i = 0; i < c.widths.size(); ++i)
         {
-            EXPECT_EQ(g_TexImages[i].level, GLint(i));
-            EXPECT_EQ(g_TexImages[i].width, c.widths[i]);
+            EXPECT_EQ(capture.Images()[i].level, GLint(i));
+            EXPECT_EQ(capture.Images()[i].width, c.widths[i]);
         }
     }
 }
@@ -228,9 +185,9 @@ TEST_F(TextureUploadGLES20, BGRAGoesUpAsItIsAndARGBIsConvertedBothSamplingTheirC
                 data.push_back(color[channel]);
         ScopedTexImageCapture capture;
         const TextureID texture = Upload(data.data(), 2, 2, c.format, 1);
-        ASSERT_EQ(g_TexImages.size(), 1u);
-        EXPECT_EQ(g_TexImages[0].internalFormat, c.internal);
-        EXPECT_EQ(g_TexImages[0].format, c.glFormat);
+        ASSERT_EQ(capture.Images().size(), 1u);
+        EXPECT_EQ(capture.Images()[0].internalFormat, c.internal);
+        EXPECT_EQ(capture.Images()[0].format, c.glFormat);
         EXPECT_EQ(Sample(texture, 2, 2), std::vector<Rgba>(std::begin(colors), std::end(colors)));
     }
 }
@@ -240,7 +197,7 @@ TEST_F(TextureUploadGLES20, WithoutPixelsNothingGoesUpButTheBytesAreRecorded)
     const size_t before = GetRegisteredExternalMemory();
     ScopedTexImageCapture capture;
     const TextureID texture = Upload(nullptr, 16, 16, kTexFormatRGBA32, 5);
-    EXPECT_TRUE(g_TexImages.empty());
+    EXPECT_TRUE(capture.Images().empty());
     EXPECT_NE(GetTextureIDHashMap().Get(texture), 0u);
     EXPECT_EQ(GetRegisteredExternalMemory() - before,
               size_t(CalculateImageMipMapSize(16, 16, kTexFormatRGBA32)));
@@ -273,7 +230,7 @@ TEST_F(TextureUploadGLES20, SoftwareDecodedLevelsBelowTheBlockSizeSampleTheirTex
     {
         SCOPED_TRACE(size);
         const Bytes blocks =
-            Noise(size_t(CalculateImageSize(size, size, kTexFormatETC2_RGB)), uint32_t(size));
+            NoiseBytes(size_t(CalculateImageSize(size, size, kTexFormatETC2_RGB)), uint32_t(size));
         // The decoder's own output, at no less than 4 x 4, is what the texels must be.
         const int32_t decoded = std::max(size, 4);
         Bytes expected(size_t(decoded * decoded * 4), 0);

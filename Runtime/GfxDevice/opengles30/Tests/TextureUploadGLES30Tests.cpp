@@ -14,6 +14,7 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
+#include "Runtime/GfxDevice/GLES/Testing/TexImageCapture.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -24,65 +25,9 @@ namespace UploadGLES30
 using Rgba = std::array<uint8_t, 4>;
 using Bytes = std::vector<uint8_t>;
 
-struct Level
-{
-    GLenum target;
-    GLint level;
-    GLint internalFormat;
-    GLsizei width;
-    GLsizei height;
-    bool compressed;
-    bool operator==(const Level&) const = default;
-};
-
-std::vector<Level> g_Levels;
-decltype(GLFunctions::glTexImage2D) g_DriverTexImage2D = nullptr;
-decltype(GLFunctions::glCompressedTexImage2D) g_DriverCompressedTexImage2D = nullptr;
-
-// While it lives, the driver's two 2D image entries also record their arguments.
-class ScopedLevelCapture
-{
-public:
-    ScopedLevelCapture()
-    {
-        g_Levels.clear();
-        GLFunctions& driver = GetDriverGLFunctions();
-        g_DriverTexImage2D = driver.glTexImage2D;
-        g_DriverCompressedTexImage2D = driver.glCompressedTexImage2D;
-        driver.glTexImage2D = [](GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
-                                 GLint border, GLenum format, GLenum type, const void* pixels)
-        {
-            g_Levels.push_back({target, level, internal, width, height, false});
-            g_DriverTexImage2D(target, level, internal, width, height, border, format, type, pixels);
-        };
-        driver.glCompressedTexImage2D = [](GLenum target, GLint level, GLenum internal, GLsizei width,
-                                           GLsizei height, GLint border, GLsizei size, const void* data)
-        {
-            g_Levels.push_back({target, level, GLint(internal), width, height, true});
-            g_DriverCompressedTexImage2D(target, level, internal, width, height, border, size, data);
-        };
-    }
-    ~ScopedLevelCapture()
-    {
-        GetDriverGLFunctions().glTexImage2D = g_DriverTexImage2D;
-        GetDriverGLFunctions().glCompressedTexImage2D = g_DriverCompressedTexImage2D;
-    }
-};
-
-Bytes Noise(size_t size, uint32_t seed)
-{
-    Bytes bytes(size);
-    for (uint8_t& byte : bytes)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        byte = static_cast<uint8_t>(seed >> 24);
-    }
-    return bytes;
-}
-
 Bytes Chain(int32_t size, TextureFormat format, uint32_t seed = 1)
 {
-    return Noise(static_cast<size_t>(CalculateImageMipMapSize(size, size, format)), seed);
+    return NoiseBytes(static_cast<size_t>(CalculateImageMipMapSize(size, size, format)), seed);
 }
 
 // The RGBA32 pixels the software decoder makes of a width x height image, tight rows.
@@ -187,11 +132,11 @@ TEST_F(TextureUploadGLES30, EachFormatReachesGLByItsRowWithItsNotice)
         SCOPED_TRACE(c.name);
         const Bytes data = Chain(8, c.format);
         LogCapture log;
-        ScopedLevelCapture capture;
+        ScopedTexImageCapture capture;
         Upload(data, 8, 8, c.format, 1, 0, c.colorSpace);
-        ASSERT_EQ(g_Levels.size(), 1u);
-        EXPECT_EQ(g_Levels[0].internalFormat, c.internal);
-        EXPECT_EQ(g_Levels[0].compressed, c.compressed);
+        ASSERT_EQ(capture.Images().size(), 1u);
+        EXPECT_EQ(capture.Images()[0].internalFormat, c.internal);
+        EXPECT_EQ(capture.Images()[0].compressed, c.compressed);
         EXPECT_EQ(log.Console(), c.notice);
         EXPECT_TRUE(log.Texts().empty());
     }
@@ -228,13 +173,13 @@ TEST_F(TextureUploadGLES30, SkippedLevelsMoveTheChainDownAndAreClampedToTheLastL
     {
         SCOPED_TRACE(c.skip);
         const Bytes data = Chain(c.size, kTexFormatRGBA32);
-        ScopedLevelCapture capture;
+        ScopedTexImageCapture capture;
         Upload(data, c.size, c.size, kTexFormatRGBA32, c.mips, c.skip);
-        ASSERT_EQ(g_Levels.size(), c.widths.size());
+        ASSERT_EQ(capture.Images().size(), c.widths.size());
         for (size_t i = 0; i < c.widths.size(); ++i)
         {
-            EXPECT_EQ(g_Levels[i].level, GLint(i));
-            EXPECT_EQ(g_Levels[i].width, c.widths[i]);
+            EXPECT_EQ(capture.Images()[i].level, GLint(i));
+            EXPECT_EQ(capture.Images()[i].width, c.widths[i]);
         }
         EXPECT_EQ(MaxLevel(GL_TEXTURE_2D), GLint(c.widths.size()) - 1);
     }
@@ -245,15 +190,15 @@ TEST_F(TextureUploadGLES30, DXTWithoutS3TCIsDecodedPerLevelAndFailsEachLevel)
     GetGraphicsCaps().supportsTextureFormat[kTexFormatDXT5] = false;
     const Bytes data = Chain(8, kTexFormatDXT5);
     LogCapture log;
-    ScopedLevelCapture capture;
+    ScopedTexImageCapture capture;
     Upload(data, 8, 8, kTexFormatDXT5, 3);
     EXPECT_EQ(log.Console().rfind("WARNING: DXT compressed texture format not supported, decompressing!\n"),
               0u);
     EXPECT_EQ(log.Texts(),
               (std::vector<std::string>{"Decompressing level 0 failed!", "Decompressing level 1 failed!",
                                         "Decompressing level 2 failed!"}));
-    ASSERT_EQ(g_Levels.size(), 3u);
-    for (const Level& level : g_Levels)
+    ASSERT_EQ(capture.Images().size(), 3u);
+    for (const CapturedTexImage& level : capture.Images())
     {
         EXPECT_FALSE(level.compressed);
         EXPECT_EQ(level.internalFormat, GL_RGBA8);
@@ -276,12 +221,12 @@ TEST_F(TextureUploadGLES30, GraphicsMemoryCountsDecodedBlocksAndEveryCubeFace)
     const TextureID cube = NewTexture();
     const int32_t faceBytes = CalculateImageMipMapSize(4, 4, kTexFormatRGBA32);
     const Bytes faces(size_t(faceBytes) * 6, 9);
-    ScopedLevelCapture capture;
+    ScopedTexImageCapture capture;
     Device().UploadTextureCube(cube, faces.data(), faces.size(), faceBytes, 4, kTexFormatRGBA32, 3, 0, 0);
     EXPECT_EQ(GetRegisteredExternalMemory() - before, size_t(faceBytes) * 6);
-    ASSERT_EQ(g_Levels.size(), 18u);
-    EXPECT_EQ(g_Levels[3].target, GLenum(GL_TEXTURE_CUBE_MAP_NEGATIVE_X));
-    EXPECT_EQ(g_Levels[17].target, GLenum(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z));
+    ASSERT_EQ(capture.Images().size(), 18u);
+    EXPECT_EQ(capture.Images()[3].target, GLenum(GL_TEXTURE_CUBE_MAP_NEGATIVE_X));
+    EXPECT_EQ(capture.Images()[17].target, GLenum(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z));
     EXPECT_EQ(MaxLevel(GL_TEXTURE_CUBE_MAP), 2);
 }
 
@@ -309,15 +254,93 @@ TEST_F(TextureUploadGLES30, ThreeDTexturesUploadUncompressedAndRefuseCompressed)
     EXPECT_EQ(GetRegisteredExternalMemory() - before, size_t(256 + 32 + 4));
 }
 
+// A program of the test's own: a quad over the 4 x 4 pixels at the origin, each pixel the
+// nearest texel of slice 2 of a 4 x 4 x 4 texture on unit 0.
+GLuint SliceTwoProgram()
+{
+    const GLFunctions& gl = GL();
+    const auto compile = [&](GLenum kind, const char* text)
+    {
+        const GLuint shader = gl.glCreateShader(kind);
+        gl.glShaderSource(shader, 1, &text, nullptr);
+        gl.glCompileShader(shader);
+        GLint compiled = GL_FALSE;
+        gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        EXPECT_EQ(compiled, GL_TRUE) << text;
+        return shader;
+    };
+    const GLuint vertex =
+        compile(GL_VERTEX_SHADER, "#version 300 es\n"
+                                  "out vec2 uv;\n"
+                                  "void main() {\n"
+                                  "  vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);\n"
+                                  "  uv = corner;\n"
+                                  "  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);\n"
+                                  "}\n");
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, "#version 300 es\n"
+                                    "precision highp float;\n"
+                                    "uniform highp sampler3D volume;\n"
+                                    "in vec2 uv;\n"
+                                    "out vec4 color;\n"
+                                    "void main() { color = texture(volume, vec3(uv, 2.5 / 4.0)); }\n");
+    const GLuint program = gl.glCreateProgram();
+    gl.glAttachShader(program, vertex);
+    gl.glAttachShader(program, fragment);
+    gl.glLinkProgram(program);
+    gl.glDeleteShader(vertex);
+    gl.glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    return program;
+}
+
+TEST_F(TextureUploadGLES30, AThreeDTextureSamplesItsThirdSlice)
+{
+    // Texel (x, y, z) is (60x, 60y, 60z + 10, 255): every texel of the volume is distinct.
+    const auto texel = [](int x, int y, int z) {
+        return Rgba{uint8_t(60 * x), uint8_t(60 * y), uint8_t(60 * z + 10), 255};
+    };
+    Bytes volumeBytes;
+    for (int z = 0; z < 4; ++z)
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                for (uint8_t channel : texel(x, y, z))
+                    volumeBytes.push_back(channel);
+    const TextureID volume = NewTexture();
+    Device().UploadTexture3D(volume, volumeBytes.data(), volumeBytes.size(), 4, 4, 4, kTexFormatRGBA32, 1, 0);
+
+    const GLFunctions& gl = GL();
+    const GLuint program = SliceTwoProgram();
+    gl.glActiveTexture(GL_TEXTURE0);
+    gl.glBindTexture(GL_TEXTURE_3D, GetTextureIDHashMap().Get(volume));
+    gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.glUseProgram(program);
+    gl.glUniform1i(gl.glGetUniformLocation(program, "volume"), 0);
+    gl.glViewport(0, 0, 4, 4);
+    gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl.glViewport(0, 0, 64, 64);
+    gl.glUseProgram(0);
+    gl.glDeleteProgram(program);
+    gl.glBindTexture(GL_TEXTURE_3D, 0);
+    Device().InvalidateState();
+
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(Pixel(x, y), texel(x, y, 2)) << x << "," << y;
+}
+
 TEST_F(TextureUploadGLES30, UploadedTexelsSampleAsTheirSource)
 {
     // ETC1 blocks go up natively and sample as the ETC2 decoder reads them.
-    const Bytes etc = Noise(size_t(CalculateImageSize(8, 8, kTexFormatETC_RGB4)), 3);
+    const Bytes etc = NoiseBytes(size_t(CalculateImageSize(8, 8, kTexFormatETC_RGB4)), 3);
     EXPECT_EQ(Sample(Upload(etc, 8, 8, kTexFormatETC_RGB4, 1), 8, 8), Decoded(kTexFormatETC2_RGB, etc, 8, 8));
 
     // A 6 x 6 level decoded in software: rows 8 pixels apart in the scratch buffer.
     GetGraphicsCaps().supportsTextureFormat[kTexFormatETC2_RGB] = false;
-    const Bytes odd = Noise(size_t(CalculateImageSize(6, 6, kTexFormatETC2_RGB)), 4);
+    const Bytes odd = NoiseBytes(size_t(CalculateImageSize(6, 6, kTexFormatETC2_RGB)), 4);
     EXPECT_EQ(Sample(Upload(odd, 6, 6, kTexFormatETC2_RGB, 1), 6, 6), Decoded(kTexFormatETC2_RGB, odd, 6, 6));
 
     // ARGB32 and BGRA32 converted to RGBA32.
@@ -353,7 +376,7 @@ TEST_F(TextureUploadGLES30, SubRectanglesOfCompressedAndDecodedTexturesSampleRig
 {
     // A compressed rectangle into an sRGB texture names the sRGB format (GL refuses the linear
     // one there); it samples as the whole texture uploaded with those blocks.
-    const Bytes whole = Noise(size_t(CalculateImageSize(8, 8, kTexFormatETC2_RGBA8)), 5);
+    const Bytes whole = NoiseBytes(size_t(CalculateImageSize(8, 8, kTexFormatETC2_RGBA8)), 5);
     const Bytes zeros(whole.size(), 0);
     const TextureID patched = Upload(zeros, 8, 8, kTexFormatETC2_RGBA8, 1, 0, 1);
     Device().UploadTextureSubData2D(patched, whole.data(), whole.size(), 0, 0, 0, 8, 8, kTexFormatETC2_RGBA8,
@@ -363,7 +386,7 @@ TEST_F(TextureUploadGLES30, SubRectanglesOfCompressedAndDecodedTexturesSampleRig
 
     // A decoded 6 x 6 rectangle at (2, 2) of an 8 x 8 RGBA texture.
     GetGraphicsCaps().supportsTextureFormat[kTexFormatETC2_RGB] = false;
-    const Bytes blocks = Noise(size_t(CalculateImageSize(6, 6, kTexFormatETC2_RGB)), 6);
+    const Bytes blocks = NoiseBytes(size_t(CalculateImageSize(6, 6, kTexFormatETC2_RGB)), 6);
     const TextureID target = Upload(Bytes(8 * 8 * 4, 0), 8, 8, kTexFormatRGBA32, 1);
     Device().UploadTextureSubData2D(target, blocks.data(), blocks.size(), 0, 2, 2, 6, 6, kTexFormatETC2_RGB,
                                     0);

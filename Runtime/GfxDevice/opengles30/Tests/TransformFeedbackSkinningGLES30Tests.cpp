@@ -261,7 +261,9 @@ TEST_F(TransformFeedbackSkinning, TheWayFollowsTheUniformComponentsAndTheBlockSi
         EXPECT_TRUE(method->CanHandle(c.padded));
         VEXEL_DELETE(method, kMemGfxDevice);
     }
-    EXPECT_EQ(Device().CreateGPUSkinningInfo() != nullptr, true);
+    GPUSkinningInfo* made = Device().CreateGPUSkinningInfo();
+    EXPECT_NE(made, nullptr);
+    Device().DeleteGPUSkinningInfo(made);
     gles.hasGPUSkinning = false;
     EXPECT_EQ(Device().CreateGPUSkinningInfo(), nullptr);
 }
@@ -354,6 +356,27 @@ TEST_F(TransformFeedbackSkinning, MoreBonesKeepTheWayAndRebuildTheVertexArrayAnd
     ExpectNear(ReadBack(*info), SkinOnCPU(source, kPositions, 2, bones), 1e-5f);
 }
 
+TEST_F(TransformFeedbackSkinning, BonesBeyondTheUniformsTakeANewWayWithTheRightData)
+{
+    GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
+    gles.maxVertexUniformComponents = 1024;
+    gles.maxUniformBlockSize = 1 << 16;
+    const std::vector<Matrix4x4f> bones = Bones(88);
+    const SkinSource source = MakeSource(300, kPositions, 4, 88);
+    for (bool allowBuffer : {false, true})
+    {
+        gles.allowUniformBufferSkinning = allowBuffer;
+        TransformFeedbackSkinningInfo* info = MakeInfo(300, kPositions, 4);
+        info->UpdateSourceData(source.vertices.data(), source.influences.data(), false);
+        info->UpdateBonePoses(8, bones.data());
+        EXPECT_EQ(info->GetMethod()->GetKind(), kTFMethodUniform);
+        info->UpdateBonePoses(88, bones.data());
+        EXPECT_EQ(info->GetMethod()->GetKind(), allowBuffer ? kTFMethodUniformBuffer : kTFMethodTexture);
+        info->Skin(true);
+        ExpectNear(ReadBack(*info), SkinOnCPU(source, kPositions, 4, bones), 1e-5f);
+    }
+}
+
 TEST_F(TransformFeedbackSkinning, TheTextureWayCyclesItsTexturesAndReallocatesAFewerBonesHeight)
 {
     ForceWay(kForceTexture);
@@ -443,4 +466,58 @@ TEST_F(TransformFeedbackSkinning, AProgramThatFailsIsReportedOnceAndSkinsNothing
     EXPECT_GT(console.size(), prefix.size());
     EXPECT_EQ(first->Skin(true), 0);
     EXPECT_EQ(ReadBack(*first), (std::vector<float>{0, 0, 0}));
+}
+
+TEST_F(TransformFeedbackSkinning, AfterAReloadTheSkinsForgetTheirNamesAndBuildAgain)
+{
+    const std::vector<Matrix4x4f> bones = Bones(12);
+    const SkinSource source = MakeSource(200, kPositions, 2, 12);
+    const GraphicsCapsGLES caps = GetGraphicsCaps().gles;
+    const auto force = [&](Way way)
+    {
+        GetGraphicsCaps().gles = caps;
+        ForceWay(way);
+    };
+    std::vector<TransformFeedbackSkinningInfo*> infos;
+    for (Way way : {kForceUniforms, kForceUniformBuffer, kForceTexture})
+    {
+        force(way);
+        TransformFeedbackSkinningInfo* info = MakeInfo(200, kPositions, 2);
+        info->UpdateSourceData(source.vertices.data(), source.influences.data(), false);
+        info->UpdateBonePoses(12, bones.data());
+        infos.push_back(info);
+    }
+    // One skin waits in the queue when the context goes.
+    infos[0]->Skin(false);
+    Calls().ResetCounts();
+    Device().ReloadResources();
+    // The lost context's names may already belong to the new context's objects.
+    for (auto entry :
+         {kGLFunction_glDeleteProgram, kGLFunction_glDeleteShader, kGLFunction_glDeleteBuffers,
+          kGLFunction_glDeleteTextures, kGLFunction_deleteVertexArrays, kGLFunction_deleteTransformFeedbacks})
+        EXPECT_EQ(Calls().Count(entry), 0) << entry;
+    EXPECT_EQ(GetTransformFeedbackSkinningProgramCount(), 0u);
+    EXPECT_EQ(GetPendingSkinCountGLES30(), 0);
+    for (TransformFeedbackSkinningInfo* info : infos)
+    {
+        EXPECT_EQ(info->GetSourceBuffer(), 0u);
+        EXPECT_EQ(info->GetVertexArray(), 0u);
+        EXPECT_EQ(info->GetTransformFeedback(), 0u);
+        EXPECT_EQ(info->GetProgram(), nullptr);
+        EXPECT_EQ(info->GetMethod(), nullptr);
+        // Nothing to draw until the mesh sends its data again.
+        EXPECT_EQ(info->Skin(false), 0);
+    }
+    const std::vector<float> expected = SkinOnCPU(source, kPositions, 2, bones);
+    for (size_t i = 0; i < infos.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "way " << i);
+        force(Way(i));
+        infos[i]->UpdateSourceData(source.vertices.data(), source.influences.data(), false);
+        infos[i]->UpdateBonePoses(12, bones.data());
+        EXPECT_EQ(infos[i]->GetMethod()->GetKind(), TFMethodKind(i));
+        EXPECT_NE(infos[i]->GetSourceBuffer(), 0u);
+        infos[i]->Skin(true);
+        ExpectNear(ReadBack(*infos[i]), expected, 1e-5f);
+    }
 }
