@@ -47,11 +47,6 @@ private:
     T* m_Data = nullptr;
 };
 
-ColorRGBAf InActiveColorSpace(const ColorRGBAf& color)
-{
-    return IsLinearProject() ? GammaToLinearSpace(color) : color;
-}
-
 // Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,
 // when the neighbours lie within 1000 of each other (neither side crosses an important or
 // not-important bias); 1 (no fade) otherwise. Ranked importances never rise, so a fade

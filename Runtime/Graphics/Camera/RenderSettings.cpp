@@ -18,13 +18,13 @@
 
 IMPLEMENT_OBJECT_SERIALIZE(RenderSettings)
 
-namespace
-{
-
 ColorRGBAf InActiveColorSpace(const ColorRGBAf& color)
 {
     return IsLinearProject() ? GammaToLinearSpace(color) : color;
 }
+
+namespace
+{
 
 // The device's built-in vector of a fog value.
 Vector4f& BuiltinVector(GfxDevice& device, const char* name)

@@ -114,3 +114,6 @@ template <class TransferFunction> void RenderSettings::Transfer(TransferFunction
 
 // The level's render settings, or null before a level's managers exist.
 RenderSettings* GetRenderSettings();
+
+// A colour chosen in gamma space as the device sees it: linearised in a linear project.
+ColorRGBAf InActiveColorSpace(const ColorRGBAf& color);
