@@ -7,6 +7,7 @@ void AddGraphicsScriptBindings()
     AddCameraInternalCalls();
     AddLightInternalCalls();
     AddMaterialInternalCalls();
+    AddMaterialPropertyBlockInternalCalls();
     AddShaderInternalCalls();
     AddGraphicsValueLayouts();
 }

@@ -5,6 +5,7 @@
 void AddCameraInternalCalls();
 void AddLightInternalCalls();
 void AddMaterialInternalCalls();
+void AddMaterialPropertyBlockInternalCalls();
 void AddShaderInternalCalls();
 // The value types the engine assembly must lay out as the native structs do.
 void AddGraphicsValueLayouts();
