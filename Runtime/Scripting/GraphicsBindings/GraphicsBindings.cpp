@@ -5,6 +5,7 @@
 void AddGraphicsScriptBindings()
 {
     AddCameraInternalCalls();
+    AddComputeInternalCalls();
     AddLightInternalCalls();
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();

@@ -48,7 +48,7 @@ void DestroyBlock(ScriptingObjectPtr self)
 }
 
 // The texture is checked before the block: a bad texture is only logged, whatever the block.
-void AddTexture(ScriptingObjectPtr self, int32_t nameID, ScriptingObjectPtr value)
+void AddBlockTexture(ScriptingObjectPtr self, int32_t nameID, ScriptingObjectPtr value)
 {
     Texture* texture = ScriptingObjectToNative<Texture>(value);
     if (texture == nullptr)
@@ -59,7 +59,7 @@ void AddTexture(ScriptingObjectPtr self, int32_t nameID, ScriptingObjectPtr valu
     BlockOf(self).AddTexture(PropertyIDFromScript(nameID), texture->GetDimension(), texture->GetTextureID());
 }
 
-ScriptMatrix GetMatrix(ScriptingObjectPtr self, int32_t nameID)
+ScriptMatrix GetBlockMatrix(ScriptingObjectPtr self, int32_t nameID)
 {
     const float* values = BlockOf(self).GetMatrix(PropertyIDFromScript(nameID));
     ScriptMatrix matrix;
@@ -82,7 +82,7 @@ const ScriptingInternalCall kBlockCalls[] = {
                 { BlockOf(self).AddMatrix(PropertyIDFromScript(nameID), value.values); }),
     kBlock.Call("INTERNAL_CALL_AddColor", [](ScriptingObjectPtr self, int32_t nameID, const ColorRGBAf& value)
                 { BlockOf(self).AddColor(PropertyIDFromScript(nameID), value); }),
-    kBlock.Call("AddTexture", &AddTexture),
+    kBlock.Call("AddTexture", &AddBlockTexture),
     kBlock.Call("GetFloat",
                 [](ScriptingObjectPtr self, int32_t nameID)
                 {
@@ -95,7 +95,7 @@ const ScriptingInternalCall kBlockCalls[] = {
                     const float* values = BlockOf(self).GetVector(PropertyIDFromScript(nameID));
                     return values != nullptr ? Vector4f(values) : Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
                 }),
-    kBlock.Call("GetMatrix", &GetMatrix),
+    kBlock.Call("GetMatrix", &GetBlockMatrix),
     kBlock.Call("GetTexture",
                 [](ScriptingObjectPtr self, int32_t nameID)
                 {
