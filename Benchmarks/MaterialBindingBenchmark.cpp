@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
-#include <mono/metadata/object.h>
 
+#include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
@@ -61,23 +61,6 @@ void InstallBenchmarkClasses()
     InstallMonoManagerClass();
 }
 
-MonoMethod* LoopMethod(ScriptingClassPtr loops, const char* name, int parameterCount)
-{
-    MonoMethod* method = mono_class_get_method_from_name(loops, name, parameterCount);
-    if (method == nullptr)
-        abort();
-    return method;
-}
-
-// A benchmark stops at once when a script throws.
-void Invoke(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        abort();
-}
-
 // The runtime starts once per process: the benchmarks share it and the material.
 ScriptingClassPtr MaterialLoops()
 {
@@ -109,7 +92,7 @@ ScriptingClassPtr MaterialLoops()
             abort();
         void* arguments[] = {Scripting::GetManagedWrapper(material),
                              Scripting::GetManagedWrapper(Material::CreateMaterial(shader, 0))};
-        Invoke(LoopMethod(found, "Setup", 2), arguments);
+        InvokeScriptLoop(ScriptLoopMethod(found, "Setup", 2), arguments);
         return found;
     }();
     return loops;
@@ -117,11 +100,7 @@ ScriptingClassPtr MaterialLoops()
 
 void ScriptPass(benchmark::State& state, const char* passName)
 {
-    MonoMethod* pass = LoopMethod(MaterialLoops(), passName, 0);
-    for (auto _ : state)
-        Invoke(pass, nullptr);
-    state.counters["time_per_op"] = benchmark::Counter(
-        kOpsPerPass, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    RunScriptPasses(state, ScriptLoopMethod(MaterialLoops(), passName, 0), kOpsPerPass);
 }
 BENCHMARK_CAPTURE(ScriptPass, BareObjectCall, "BareCalls")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptPass, MaterialRenderQueueGet, "RenderQueueGets")->Unit(benchmark::kMillisecond);
