@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
-#include <mono/metadata/object.h>
 
+#include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
@@ -36,23 +36,6 @@ void InstallBenchmarkClasses()
     InstallMonoManagerClass();
 }
 
-MonoMethod* LoopMethod(ScriptingClassPtr loops, const char* name, int parameterCount)
-{
-    MonoMethod* method = mono_class_get_method_from_name(loops, name, parameterCount);
-    if (method == nullptr)
-        abort();
-    return method;
-}
-
-// A benchmark stops at once when a script throws.
-void Invoke(MonoMethod* method, void** arguments)
-{
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(method, nullptr, arguments, &exception);
-    if (exception != nullptr)
-        abort();
-}
-
 // The runtime starts once per process: both benchmarks share it and the camera.
 ScriptingClassPtr CameraLoops()
 {
@@ -69,7 +52,7 @@ ScriptingClassPtr CameraLoops()
         static SceneBuilder scene;
         Camera& camera = scene.AddComponent<Camera>(scene.CreateGameObject("Camera"), ClassID::Camera);
         void* arguments[] = {Scripting::GetManagedWrapper(&camera)};
-        Invoke(LoopMethod(found, "Setup", 1), arguments);
+        InvokeScriptLoop(ScriptLoopMethod(found, "Setup", 1), arguments);
         return found;
     }();
     return loops;
@@ -77,11 +60,7 @@ ScriptingClassPtr CameraLoops()
 
 void ScriptPass(benchmark::State& state, const char* passName)
 {
-    MonoMethod* pass = LoopMethod(CameraLoops(), passName, 0);
-    for (auto _ : state)
-        Invoke(pass, nullptr);
-    state.counters["time_per_op"] = benchmark::Counter(
-        kOpsPerPass, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    RunScriptPasses(state, ScriptLoopMethod(CameraLoops(), passName, 0), kOpsPerPass);
 }
 BENCHMARK_CAPTURE(ScriptPass, BareObjectCall, "BareCalls");
 BENCHMARK_CAPTURE(ScriptPass, CameraFieldOfViewGet, "FieldOfViewGets");

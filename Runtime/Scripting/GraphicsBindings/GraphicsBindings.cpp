@@ -5,8 +5,10 @@
 void AddGraphicsScriptBindings()
 {
     AddCameraInternalCalls();
+    AddComputeInternalCalls();
     AddLightInternalCalls();
     AddMaterialInternalCalls();
+    AddMaterialPropertyBlockInternalCalls();
     AddShaderInternalCalls();
     AddGraphicsValueLayouts();
 }

@@ -4,6 +4,7 @@
 // family (a second declaration in another file of the target would be a redefinition).
 
 #include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Textures/Texture.h"
@@ -16,6 +17,9 @@ template <> struct ScriptingNativeClassID<Shader> : ScriptingNativeClassIDValue<
 {
 };
 template <> struct ScriptingNativeClassID<Material> : ScriptingNativeClassIDValue<ClassID::Material>
+{
+};
+template <> struct ScriptingNativeClassID<ComputeShader> : ScriptingNativeClassIDValue<ClassID::ComputeShader>
 {
 };
 

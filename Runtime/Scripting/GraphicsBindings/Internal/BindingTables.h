@@ -3,8 +3,10 @@
 // The tables of the graphics binding family, one per managed class family and file;
 // AddGraphicsScriptBindings adds them all.
 void AddCameraInternalCalls();
+void AddComputeInternalCalls();
 void AddLightInternalCalls();
 void AddMaterialInternalCalls();
+void AddMaterialPropertyBlockInternalCalls();
 void AddShaderInternalCalls();
 // The value types the engine assembly must lay out as the native structs do.
 void AddGraphicsValueLayouts();

@@ -105,5 +105,19 @@ namespace BindingTests
             return copy.GetFloat("_Cutoff") + " " + (copy.shader == shader) + " " +
                    Outcomes.Of(() => new Material(missing));
         }
+
+        // A new material of the shader drawing in `r, g, b, a`, its first pass set up; null
+        // when the pass was refused.
+        public static Material PassInColour(Shader shader, float r, float g, float b, float a)
+        {
+            Material material = new Material(shader);
+            return RecolourPass(material, r, g, b, a) ? material : null;
+        }
+
+        public static bool RecolourPass(Material material, float r, float g, float b, float a)
+        {
+            material.SetColor("_Color", new Color(r, g, b, a));
+            return material.SetPass(0);
+        }
     }
 }

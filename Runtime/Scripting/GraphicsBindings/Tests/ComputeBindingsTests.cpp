@@ -1,0 +1,155 @@
+// The compute shader's and compute buffer's script bindings called from scripts, on a null
+// device that records the buffer uploads. Each test starts the object model with the shader
+// asset classes and the managed runtime in a process of its own.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
+#include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+
+namespace
+{
+class UploadRecorder : public NullGfxDevice
+{
+public:
+    void SetComputeBufferData(ComputeBufferID, const void*, size_t size) override { uploads.push_back(size); }
+    std::vector<size_t> uploads;
+};
+
+void InstallComputeClasses()
+{
+    InstallPlayerManagerClasses();
+    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
+    InstallShaderAssetClasses();
+    InstallMonoManagerClass();
+}
+
+FastPropertyName KernelName(const char* text)
+{
+    FastPropertyName name;
+    name.Init(text);
+    return name;
+}
+
+ComputeShaderResource KernelResource(const char* name, int32_t bindPoint)
+{
+    ComputeShaderResource resource;
+    resource.name = KernelName(name);
+    resource.bindPoint = bindPoint;
+    return resource;
+}
+
+class ComputeBindingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetGfxDevice(&m_Device);
+        StartSceneRuntime(&InstallComputeClasses);
+        AddGraphicsScriptBindings();
+        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    }
+
+    ScriptingObjectPtr CallObject(const char* method, std::vector<void*> arguments = {})
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", "Computes");
+        EXPECT_NE(klass, nullptr);
+        return CallStaticMethod(klass, "Computes", method, arguments.data());
+    }
+    std::string Call(const char* method, std::vector<void*> arguments = {})
+    {
+        return ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(CallObject(method, arguments)))
+            .c_str();
+    }
+
+    // Two kernels; kernel 1 reads the buffer "input" and uses the 16-byte constant buffer
+    // "Params" (a float "scale" at 12, "offset" at 4).
+    ComputeShader& MakeShader()
+    {
+        auto* shader = static_cast<ComputeShader*>(
+            CreateObjectOfClass(ClassID::ComputeShader, 0, kMemShader, kCreateObjectDefault));
+        ComputeShaderKernel first;
+        first.name = KernelName("First");
+        ComputeShaderKernel second;
+        second.name = KernelName("Second");
+        second.cbs.push_back(KernelResource("Params", 0));
+        second.inBuffers.push_back(KernelResource("input", 3));
+        shader->GetKernels() = {first, second};
+        ComputeShaderCB params;
+        params.name = KernelName("Params");
+        params.byteSize = 16;
+        ComputeShaderParam scale;
+        scale.name = KernelName("scale");
+        scale.offset = 12;
+        ComputeShaderParam offset;
+        offset.name = KernelName("offset");
+        offset.offset = 4;
+        params.params = {scale, offset};
+        shader->GetConstantBuffers() = {params};
+        shader->PostLoad(0);
+        return *shader;
+    }
+
+    UploadRecorder m_Device;
+};
+
+TEST_F(ComputeBindingTest, AMissingBufferRaisesGetRefAndANullArrayTheRuntimesOwnException)
+{
+    ComputeShader& shader = MakeShader();
+    const std::string getRef = "NullReferenceException 'GetRef'";
+    // The element type of a null array is asked for before any internal call.
+    const std::string runtime =
+        "NullReferenceException 'Object reference not set to an instance of an object'";
+    EXPECT_EQ(Call("Refusals", {Scripting::GetManagedWrapper(&shader)}),
+              getRef + "|" + getRef + "|" + runtime + "|" + runtime + "|" + getRef + "|" + getRef +
+                  "|NullReferenceException ''|ok");
+    EXPECT_EQ(shader.GetKernelState(1).inBuffers[0], 0);
+    EXPECT_TRUE(ComputeBuffer::GetAllBuffers().empty());
+}
+
+TEST_F(ComputeBindingTest, ABufferTakesWholeElementsUpToItsSizeAndDisposingFreesIt)
+{
+    EXPECT_EQ(Call("Uploads"), "10 12");
+    EXPECT_EQ(m_Device.uploads, (std::vector<size_t>{96, 120}));
+    EXPECT_TRUE(ComputeBuffer::GetAllBuffers().empty());
+}
+
+TEST_F(ComputeBindingTest, ParametersAndBuffersReachTheKernelsByName)
+{
+    ComputeShader& shader = MakeShader();
+    int32_t count = 1;
+    int32_t stride = 4;
+    ScriptingObjectPtr buffer = CallObject("NewBuffer", {&count, &stride});
+    auto* native = *reinterpret_cast<ComputeBuffer**>(reinterpret_cast<char*>(buffer) +
+                                                      g_ScriptingLayout.objectHeaderSize);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(Call("Parameters", {Scripting::GetManagedWrapper(&shader), buffer}), "1 -1");
+    float scale = 0;
+    int32_t offsets[2] = {};
+    std::memcpy(&scale, shader.GetConstantData() + 12, 4);
+    std::memcpy(offsets, shader.GetConstantData() + 4, 8);
+    EXPECT_EQ(scale, 2.5f);
+    EXPECT_EQ(offsets[0], 7);
+    EXPECT_EQ(offsets[1], 8);
+    EXPECT_EQ(shader.GetDirtyMask(), 1u);
+    EXPECT_EQ(shader.GetKernelState(1).inBuffers[0], native->GetHandle());
+    EXPECT_NE(native->GetHandle(), 0);
+}
+} // namespace

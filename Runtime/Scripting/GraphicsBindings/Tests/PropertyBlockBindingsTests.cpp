@@ -1,0 +1,109 @@
+// The material property block's script bindings called from scripts. Each test starts the
+// object model with the texture classes and the managed runtime in a process of its own, on
+// a null device.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingLayout.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+
+namespace
+{
+void InstallBlockClasses()
+{
+    InstallTextureClasses();
+    InstallMonoManagerClass();
+}
+
+class PropertyBlockBindingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetGfxDevice(&m_Device);
+        StartSceneRuntime(&InstallBlockClasses);
+        AddGraphicsScriptBindings();
+        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    }
+
+    ScriptingObjectPtr CallObject(const char* method, std::vector<void*> arguments = {})
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", "PropertyBlocks");
+        EXPECT_NE(klass, nullptr);
+        return CallStaticMethod(klass, "PropertyBlocks", method, arguments.data());
+    }
+    std::string Call(const char* method, std::vector<void*> arguments = {})
+    {
+        return ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(CallObject(method, arguments)))
+            .c_str();
+    }
+    static MaterialPropertyBlock* NativeOf(ScriptingObjectPtr block)
+    {
+        return *reinterpret_cast<MaterialPropertyBlock**>(reinterpret_cast<char*>(block) +
+                                                          g_ScriptingLayout.objectHeaderSize);
+    }
+
+    NullGfxDevice m_Device;
+};
+
+TEST_F(PropertyBlockBindingTest, ValuesReadBackByNameAndShapeAndAbsentOnesAreNeutral)
+{
+    // The first of two floats of a name; a vector name read as a float is absent; absent
+    // matrices are the identity; a value record is no texture; Clear empties the block.
+    EXPECT_EQ(Call("RoundTrip"), "1.5 1,2,3,4 0.25,0.5,0.75,1 5,1 | 0 0 0,0 1,0,1 True | 0 0");
+}
+
+TEST_F(PropertyBlockBindingTest, ABlockWithoutItsNativeBlockRaisesGetRefButANullTextureIsOnlyLogged)
+{
+    // A managed block whose constructor never ran has no native block.
+    ScriptingObjectPtr block = mono_object_new(
+        mono_domain_get(), GetMonoManager().FindClass("VexelEngine", "MaterialPropertyBlock"));
+    ASSERT_EQ(NativeOf(block), nullptr);
+    LogCapture log;
+    std::string expected;
+    for (int i = 0; i < 9; ++i)
+        expected += "NullReferenceException 'GetRef'|";
+    EXPECT_EQ(Call("WithoutNative", {block}), expected + "ok");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Invalid argument for AddTexture()"});
+}
+
+TEST_F(PropertyBlockBindingTest, ATextureRecordFindsItsLiveTextureOnly)
+{
+    ScriptingObjectPtr block = CallObject("NewBlock");
+    ASSERT_NE(NativeOf(block), nullptr);
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    texture->Reset();
+    ASSERT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+    texture->PostLoad(kPostLoadCreatedAtRunTime);
+    ScriptingObjectPtr wrapper = Scripting::GetManagedWrapper(texture);
+    {
+        LogCapture log;
+        EXPECT_EQ(Call("AddTexture", {block, nullptr}), "ok");
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{"Invalid argument for AddTexture()"});
+    }
+    EXPECT_TRUE(NativeOf(block)->IsEmpty());
+    EXPECT_EQ(Call("AddTexture", {block, wrapper}), "ok");
+    ASSERT_EQ(NativeOf(block)->GetRecords().size(), 1u);
+    EXPECT_EQ(NativeOf(block)->GetRecords()[0].texDim, kTexDim2D);
+    EXPECT_EQ(Call("GetTexture", {block, wrapper}), "texture True");
+    DeleteObject(texture);
+    EXPECT_EQ(Call("GetTexture", {block, nullptr}), "null True");
+}
+} // namespace
