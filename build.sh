@@ -11,7 +11,7 @@
 #
 # asan (clang: AddressSanitizer and UBSan) runs every test but the fuzz targets; tsan builds
 # and runs only the tests labelled "threads"; fuzz builds the libFuzzer targets in the asan
-# tree, on its objects, and runs each for a bounded time.
+# tree, on its objects, and runs each for its share of one time budget.
 #
 # Build trees live in build/<config> (fuzz in build/asan); ccache keeps compiled objects
 # across clones.

@@ -22,6 +22,12 @@ option(VEXEL_TSAN "Build with ThreadSanitizer" OFF)
 # VEXEL_FUZZ its libraries also carry libFuzzer's coverage instrumentation, which costs the
 # tests nothing, and the fuzz targets (target vexel_fuzz_targets, outside "all") link them.
 option(VEXEL_FUZZ "Also build the libFuzzer targets (clang, with VEXEL_SANITIZE)" OFF)
+# The fuzz configuration's bounded runs share one budget of fuzzing seconds: each target
+# runs for the budget divided by the number of targets, never less than the minimum, so the
+# configuration's time stays level as readers are added. A longer hunt raises the budget
+# (-DVEXEL_FUZZ_BUDGET=3600) or runs a target by hand.
+set(VEXEL_FUZZ_BUDGET 240 CACHE STRING "Seconds of fuzzing shared by all fuzz targets")
+set(VEXEL_FUZZ_MIN_SECONDS 3 CACHE STRING "Seconds each fuzz target runs at least")
 option(VEXEL_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
 
 if((VEXEL_SANITIZE OR VEXEL_TSAN) AND VEXEL_MEMORY_BACKEND STREQUAL "engine")

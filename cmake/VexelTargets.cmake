@@ -113,18 +113,19 @@ function(vexel_test)
                        ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
-# vexel_fuzz_target(NAME <exe> SOURCES ... [DEPS ...] [SECONDS n])
+# vexel_fuzz_target(NAME <exe> SOURCES ... [DEPS ...])
 # A libFuzzer target (LLVMFuzzerTestOneInput), built only with VEXEL_FUZZ (the fuzz
 # configuration, in the sanitizer configuration's tree) and registered with ctest under the
-# label "fuzz" to run for a bounded time.
+# label "fuzz" to run for its share of VEXEL_FUZZ_BUDGET. The share is known only when every
+# target is counted: the command reads it from vexel_fuzz_targets at generation, where
+# vexel_fuzz_share_budget has stored it.
 function(vexel_fuzz_target)
-  cmake_parse_arguments(ARG "" "NAME;SECONDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
   if(NOT VEXEL_FUZZ)
     return()
   endif()
-  if(NOT ARG_SECONDS)
-    set(ARG_SECONDS 20)
-  endif()
+  set_property(GLOBAL APPEND PROPERTY VEXEL_FUZZ_TARGET_NAMES ${ARG_NAME})
+  set(ARG_SECONDS "$<TARGET_PROPERTY:vexel_fuzz_targets,VEXEL_FUZZ_SECONDS>")
   add_executable(${ARG_NAME} EXCLUDE_FROM_ALL ${ARG_SOURCES})
   target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS} ${VEXEL_FUZZ_COVERAGE_FLAGS})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
@@ -134,6 +135,20 @@ function(vexel_fuzz_target)
   file(MAKE_DIRECTORY "${corpus}")
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 "${corpus}")
   set_tests_properties(${ARG_NAME} PROPERTIES LABELS fuzz TIMEOUT 600)
+endfunction()
+
+# Called once, after every folder has added its targets.
+function(vexel_fuzz_share_budget)
+  get_property(names GLOBAL PROPERTY VEXEL_FUZZ_TARGET_NAMES)
+  list(LENGTH names count)
+  set(seconds ${VEXEL_FUZZ_MIN_SECONDS})
+  if(count GREATER 0)
+    math(EXPR share "${VEXEL_FUZZ_BUDGET} / ${count}")
+    if(share GREATER seconds)
+      set(seconds ${share})
+    endif()
+  endif()
+  set_property(TARGET vexel_fuzz_targets PROPERTY VEXEL_FUZZ_SECONDS ${seconds})
 endfunction()
 
 # vexel_benchmark(NAME <exe> SOURCES ... [DEPS ...])
