@@ -1,9 +1,11 @@
 // The application controller over a recording engine fake on the headless host's run loop
-// (no context is made): launch, the deferred graphics start, pause and resume, termination,
-// the display link's intervals and the main display. The display manager and the shell's
-// callback tables are one-way per process, so each case runs in a child process; the child
-// reports its first failed check on stderr and exits with status 1.
+// (without a context, but for the case that shows inactive ticks leave one alone): launch,
+// the deferred graphics start, pause and resume, termination, the display link's intervals
+// and the main display. The display manager and the shell's callback tables are one-way per
+// process, so each case runs in a child process; the child reports its first failed check on
+// stderr and exits with status 1.
 
+#include <EGL/egl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -242,6 +244,21 @@ TEST(AppController, ResignPausesWithOneLastFrameAndInactiveTicksDoNothing)
                     (Events{"-> applicationDidEnterBackground()", "-> applicationWillEnterForeground()",
                             "WARNING -> applicationDidReceiveMemoryWarning()",
                             "-> applicationWillTerminate()", "ShutdownPlayer"}));
+    });
+}
+
+TEST(AppController, InactiveTicksLeaveTheContextAlone)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.Start();
+        shell.controller.WillResignActive();
+        // The host's context exists but is not current: an inactive tick would make it so.
+        CHILD_CHECK(shell.host.CreateMainContext(2) == 2);
+        eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        for (int i = 0; i < 6; ++i)
+            shell.RunPass();
+        CHILD_CHECK(eglGetCurrentContext() == EGL_NO_CONTEXT);
     });
 }
 

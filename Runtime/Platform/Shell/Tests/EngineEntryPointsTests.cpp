@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
@@ -160,6 +161,20 @@ TEST(ShellEntryPointsDeathTest, EachFailedStartNamesItsStepAndEndsWithStatusOne)
             StartEngineGraphics();
         },
         testing::ExitedWithCode(1), "\n   gfx device intialization failed\n$");
+    // The device exists and the shell hears of it, but the engine's graphics start refuses
+    // the global managers (a second tag manager beside the stored one).
+    EXPECT_EXIT(
+        {
+            Launch();
+            ScopedHookOverride<ShellCallbackHooks> callbacks(kPrintingCallbacks);
+            StartEngineWithDataFolder(kGameFolder, kGameFolder);
+            CreateObjectOfClass(ClassID::TagManager, 0, kMemBaseObject, kCreateObjectDefault);
+            SetMainContextProvider(&g_Provider);
+            StartEngineGraphics();
+        },
+        testing::ExitedWithCode(1),
+        "\ngraphics initialized\n.*PlayerInitEngineGraphics: PlayerLoadGlobalManagers:  "
+        "Too many instances of TagManager\n\n   gfx intialization failed\n$");
 }
 
 TEST(ShellEntryPointsDeathTest, AQuitRequestAfterAFrameEndsWithStatusZeroAndThePreferencesWritten)
