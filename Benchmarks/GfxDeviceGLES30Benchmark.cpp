@@ -282,10 +282,8 @@ void BM_VBODraws_VertexArrayAgainstDirect(benchmark::State& state)
 }
 BENCHMARK(BM_VBODraws_VertexArrayAgainstDirect)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Argument 0: the same GL calls per draw as the device's with a vertex array: the program's
-// matrix, the vertex array and element buffer bound, the draw, both unbound. Argument 1: the
-// draws alone, with everything bound once: what the driver spends on a draw, which no choice
-// of the device's calls can save.
+// The same GL calls per draw as the device's with a vertex array: the program's matrix, the
+// vertex array and element buffer bound, the draw, both unbound.
 void BM_VBODraws_RawGL(benchmark::State& state)
 {
     GLTestContext context;
@@ -331,22 +329,10 @@ void BM_VBODraws_RawGL(benchmark::State& state)
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     Matrix4x4f matrix;
     matrix.SetOrtho(0, 1, 0, 1, 0.1f, 100.0f);
-    const bool drawsOnly = state.range(0) == 1;
-    if (drawsOnly)
-    {
-        gl.glUniformMatrix4fv(mvp, 1, GL_FALSE, matrix.GetPtr());
-        gl.ext.bindVertexArray(vertexArray);
-        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    }
     for (auto _ : state)
     {
         for (int i = 0; i < kDraws; ++i)
         {
-            if (drawsOnly)
-            {
-                gl.glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-                continue;
-            }
             gl.glUniformMatrix4fv(mvp, 1, GL_FALSE, matrix.GetPtr());
             gl.ext.bindVertexArray(vertexArray);
             gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
@@ -357,13 +343,11 @@ void BM_VBODraws_RawGL(benchmark::State& state)
         gl.glFinish();
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    gl.ext.bindVertexArray(0);
     gl.ext.deleteVertexArrays(1, &vertexArray);
     gl.glDeleteBuffers(2, buffers);
     gl.glDeleteProgram(program);
 }
-BENCHMARK(BM_VBODraws_RawGL)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VBODraws_RawGL)->Unit(benchmark::kMicrosecond);
 
 // One frame of the pool: 200 chunks taken, drawn and given back, then the frame advances.
 void PoolFrame(DataBufferPool& pool, DataBufferGLES30* (&chunks)[kPoolChunks])
