@@ -236,7 +236,8 @@ BENCHMARK(BM_VBODraws_DirectAttributes)->Unit(benchmark::kMicrosecond);
 // all of them, with a third frame of the bare draws through the cached vertex array (the
 // driver's own cost of a draw, which both paths pay). The time is the vertex array path's;
 // "vs_direct" is its share of the direct path's time and "floor_vs_direct" the bare draws'
-// share, by the process's processor time (the driver's threads included).
+// share, by the processor time of the submitting thread: the rasteriser threads of llvmpipe
+// stand for the GPU, whose work both paths share.
 void BM_VBODraws_VertexArrayAgainstDirect(benchmark::State& state)
 {
     DeviceScope scope(state);
@@ -256,12 +257,18 @@ void BM_VBODraws_VertexArrayAgainstDirect(benchmark::State& state)
         gl.ext.bindVertexArray(0);
         gl.glFinish();
     };
-    std::clock_t cpu[3] = {};
+    const auto threadSeconds = []
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    };
+    double cpu[3] = {};
     for (auto _ : state)
     {
         for (int path = 0; path < 3; ++path)
         {
-            const std::clock_t cpuStart = std::clock();
+            const double cpuStart = threadSeconds();
             const auto realStart = std::chrono::steady_clock::now();
             if (path == 2)
                 bareDraws();
@@ -269,14 +276,14 @@ void BM_VBODraws_VertexArrayAgainstDirect(benchmark::State& state)
                 DrawQuadFrame(device, path == 0 ? *cached : *direct);
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
-            cpu[path] += std::clock() - cpuStart;
+            cpu[path] += threadSeconds() - cpuStart;
             if (path == 0)
                 state.SetIterationTime(seconds);
         }
     }
     state.SetItemsProcessed(state.iterations() * kDraws);
-    state.counters["vs_direct"] = cpu[1] > 0 ? double(cpu[0]) / double(cpu[1]) : 0.0;
-    state.counters["floor_vs_direct"] = cpu[1] > 0 ? double(cpu[2]) / double(cpu[1]) : 0.0;
+    state.counters["vs_direct"] = cpu[1] > 0 ? cpu[0] / cpu[1] : 0.0;
+    state.counters["floor_vs_direct"] = cpu[1] > 0 ? cpu[2] / cpu[1] : 0.0;
     device.DeleteVBO(cached);
     device.DeleteVBO(direct);
 }
