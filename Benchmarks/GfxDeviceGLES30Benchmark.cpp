@@ -3,7 +3,8 @@
 // - 1,000 draws of a mesh buffer whose vertex array object is cached: at most 0.8 times the
 //   same draws with the vertex array path off (BM_VBODraws_VertexArray against
 //   BM_VBODraws_DirectAttributes, whose channel map finds the cache full) and at most 1.5 times
-//   a hand-written loop of the same GL calls (BM_VBODraws_RawGL).
+//   a hand-written loop of the same GL calls (BM_VBODraws_RawGL); the two paths also in
+//   alternating frames on one device (BM_VBODraws_VertexArrayAgainstDirect, "vs_direct").
 // - The buffer pool in steady state, 200 chunks a frame: at most 100 ns per Acquire and
 //   Release, and no glGenBuffers once warm ("gl_gen_buffers").
 // - A 64 KiB dynamic chunk a frame, the write part: at least half memcpy's bytes per second,
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -132,22 +134,40 @@ VertexChannelMap PositionColor(int extraInput)
     return channels;
 }
 
-// 1,000 draws of one quad with one GLSL program; with `fullCache` eight other channel maps
-// fill the buffer's vertex array cache first, so the timed map sets its attributes each draw.
-void VBODraws(benchmark::State& state, bool fullCache)
+// The colour program bound on the device while it lives.
+class BoundColorProgram
 {
-    DeviceScope scope(state);
-    if (!scope.Ok())
-        return;
-    GfxDeviceGLES30& device = scope.Device();
-    GpuProgramCreationRecord record;
-    GpuProgram* program = device.CreateGpuProgram(kColorProgram, record);
-    std::vector<uint8_t> values(static_cast<size_t>(record.GetParameters()->GetValuesSize()) + 16, 0);
-    GpuProgram* programs[kShaderTypeCount] = {nullptr, program, nullptr};
-    const GpuProgramParameters* params[kShaderTypeCount] = {nullptr, record.GetParameters(), nullptr};
-    const uint8_t* buffers[kShaderTypeCount] = {nullptr, values.data(), nullptr};
-    device.SetShadersThreadable(programs, params, buffers);
+public:
+    explicit BoundColorProgram(GfxDeviceGLES30& device) : m_Device(device)
+    {
+        m_Program = device.CreateGpuProgram(kColorProgram, m_Record);
+        m_Values.assign(static_cast<size_t>(m_Record.GetParameters()->GetValuesSize()) + 16, 0);
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Program, nullptr};
+        const GpuProgramParameters* params[kShaderTypeCount] = {nullptr, m_Record.GetParameters(), nullptr};
+        const uint8_t* buffers[kShaderTypeCount] = {nullptr, m_Values.data(), nullptr};
+        device.SetShadersThreadable(programs, params, buffers);
+    }
+    ~BoundColorProgram()
+    {
+        GpuProgram* none[kShaderTypeCount] = {};
+        const GpuProgramParameters* noParams[kShaderTypeCount] = {};
+        const uint8_t* noBuffers[kShaderTypeCount] = {};
+        m_Device.SetShadersThreadable(none, noParams, noBuffers);
+        m_Device.DestroyGpuProgram(m_Program);
+    }
 
+private:
+    GfxDeviceGLES30& m_Device;
+    GpuProgramCreationRecord m_Record;
+    GpuProgram* m_Program = nullptr;
+    std::vector<uint8_t> m_Values;
+};
+
+// A mesh buffer of one quad, drawn once with the timed channel map; with `fullCache` eight
+// other channel maps fill its vertex array cache first, so the timed map sets its attributes
+// each draw.
+GLES3VBO* MakeQuadVBO(GfxDeviceGLES30& device, bool fullCache)
+{
     auto* vbo = static_cast<GLES3VBO*>(device.CreateVBO());
     VertexUploadRecord upload;
     upload.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
@@ -163,31 +183,41 @@ void VBODraws(benchmark::State& state, bool fullCache)
         for (int input = 5; input < 13; ++input)
             vbo->DrawVBO(PositionColor(input), 0, 6, 0, 0, 4);
     }
+    vbo->DrawVBO(PositionColor(0), 0, 6, 0, 0, 4);
+    return vbo;
+}
+
+// 1,000 draws of the quad, the driver finished, the frame ended.
+void DrawQuadFrame(GfxDeviceGLES30& device, GLES3VBO& vbo)
+{
     const VertexChannelMap channels = PositionColor(0);
-    vbo->DrawVBO(channels, 0, 6, 0, 0, 4);
+    for (int i = 0; i < kDraws; ++i)
+        vbo.DrawVBO(channels, 0, 6, 0, 0, 4);
+    GL().glFinish();
+    device.EndFrame();
+}
+
+void VBODraws(benchmark::State& state, bool fullCache)
+{
+    DeviceScope scope(state);
+    if (!scope.Ok())
+        return;
+    GfxDeviceGLES30& device = scope.Device();
+    BoundColorProgram program(device);
+    GLES3VBO* vbo = MakeQuadVBO(device, fullCache);
     int glCallsPerDraw = 0;
     {
         // Counted once, outside the timing: the checking table reads glGetError per call.
         ScopedGLCallCheck calls;
-        vbo->DrawVBO(channels, 0, 6, 0, 0, 4);
+        vbo->DrawVBO(PositionColor(0), 0, 6, 0, 0, 4);
         for (int index = 0; index < kGLFunctionCount; ++index)
             glCallsPerDraw += calls.Count(static_cast<GLFunctionIndex>(index));
     }
     for (auto _ : state)
-    {
-        for (int i = 0; i < kDraws; ++i)
-            vbo->DrawVBO(channels, 0, 6, 0, 0, 4);
-        GL().glFinish();
-        device.EndFrame();
-    }
+        DrawQuadFrame(device, *vbo);
     state.SetItemsProcessed(state.iterations() * kDraws);
     state.counters["gl_calls_per_draw"] = glCallsPerDraw;
     device.DeleteVBO(vbo);
-    GpuProgram* none[kShaderTypeCount] = {};
-    const GpuProgramParameters* noParams[kShaderTypeCount] = {};
-    const uint8_t* noBuffers[kShaderTypeCount] = {};
-    device.SetShadersThreadable(none, noParams, noBuffers);
-    device.DestroyGpuProgram(program);
 }
 
 void BM_VBODraws_VertexArray(benchmark::State& state)
@@ -201,6 +231,63 @@ void BM_VBODraws_DirectAttributes(benchmark::State& state)
     VBODraws(state, true);
 }
 BENCHMARK(BM_VBODraws_DirectAttributes)->Unit(benchmark::kMicrosecond);
+
+// Both paths on one device in alternating frames, so a change of the machine's load falls on
+// all of them, with a third frame of the bare draws through the cached vertex array (the
+// driver's own cost of a draw, which both paths pay). The time is the vertex array path's;
+// "vs_direct" is its share of the direct path's time and "floor_vs_direct" the bare draws'
+// share, by the processor time of the submitting thread: the rasteriser threads of llvmpipe
+// stand for the GPU, whose work both paths share.
+void BM_VBODraws_VertexArrayAgainstDirect(benchmark::State& state)
+{
+    DeviceScope scope(state);
+    if (!scope.Ok())
+        return;
+    GfxDeviceGLES30& device = scope.Device();
+    BoundColorProgram program(device);
+    GLES3VBO* cached = MakeQuadVBO(device, false);
+    GLES3VBO* direct = MakeQuadVBO(device, true);
+    const GLFunctions& gl = GL();
+    const auto bareDraws = [&]
+    {
+        gl.ext.bindVertexArray(cached->GetVertexArrays().GetRecord(0)->vertexArray);
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cached->GetIndexBuffer()->GetBuffer());
+        for (int i = 0; i < kDraws; ++i)
+            gl.glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        gl.ext.bindVertexArray(0);
+        gl.glFinish();
+    };
+    const auto threadSeconds = []
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    };
+    double cpu[3] = {};
+    for (auto _ : state)
+    {
+        for (int path = 0; path < 3; ++path)
+        {
+            const double cpuStart = threadSeconds();
+            const auto realStart = std::chrono::steady_clock::now();
+            if (path == 2)
+                bareDraws();
+            else
+                DrawQuadFrame(device, path == 0 ? *cached : *direct);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+            cpu[path] += threadSeconds() - cpuStart;
+            if (path == 0)
+                state.SetIterationTime(seconds);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kDraws);
+    state.counters["vs_direct"] = cpu[1] > 0 ? cpu[0] / cpu[1] : 0.0;
+    state.counters["floor_vs_direct"] = cpu[1] > 0 ? cpu[2] / cpu[1] : 0.0;
+    device.DeleteVBO(cached);
+    device.DeleteVBO(direct);
+}
+BENCHMARK(BM_VBODraws_VertexArrayAgainstDirect)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same GL calls per draw as the device's with a vertex array: the program's matrix, the
 // vertex array and element buffer bound, the draw, both unbound.

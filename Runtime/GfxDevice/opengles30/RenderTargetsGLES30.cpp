@@ -9,6 +9,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/ReadbackImageGLES.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -383,8 +384,8 @@ bool GfxDeviceGLES30::ReadbackImage(ImageReference& image, int32_t left, int32_t
     if (width <= 0 || height <= 0 || image.GetImageData() == nullptr)
         return false;
     // Straight into the image only when the rectangle fills whole rows that lie inside it.
-    const bool fits = destY >= 0 && int64_t{destY} + height <= image.GetHeight() && width <= image.GetWidth();
-    if (image.GetFormat() == kTexFormatRGBA32 && destX == 0 && image.GetRowBytes() == width * 4 && fits)
+    if (image.GetFormat() == kTexFormatRGBA32 && destX == 0 && image.GetRowBytes() == width * 4 &&
+        ReadbackFitsImageGLES(image, width, height, destX, destY))
         return CaptureScreenshot(left, bottom, width, height,
                                  image.GetImageData() + static_cast<ptrdiff_t>(destY) * image.GetRowBytes());
     const int32_t rowBytes = width * 4;

@@ -415,7 +415,7 @@ TEST_F(RenderTargetsGLES30, AResolvedDepthOccludesALaterPass)
     EXPECT_EQ((Rgba{pixels[0], pixels[1], pixels[2], pixels[3]}), (Rgba{255, 0, 0, 255}));
 }
 
-TEST_F(RenderTargetsGLES30, AGrabFromAnotherFormatAtAnOffsetCopiesTheSubRectangle)
+TEST_F(RenderTargetsGLES30, GrabsCopyTheSubRectangleFromAnotherFormatAndFromTheBackBuffer)
 {
     RenderSurfaceHandle source = Color(16, 1, kRTFormatRGB565);
     RenderSurfaceHandle destination = Color(8);
@@ -430,6 +430,22 @@ TEST_F(RenderTargetsGLES30, AGrabFromAnotherFormatAtAnOffsetCopiesTheSubRectangl
     ASSERT_TRUE(Device().CaptureScreenshot(0, 0, 8, 8, pixels.data()));
     EXPECT_EQ((Rgba{pixels[0], pixels[1], pixels[2], pixels[3]}), (Rgba{255, 0, 0, 255}));
     const size_t corner = (7 * 8 + 7) * 4;
+    EXPECT_EQ((Rgba{pixels[corner], pixels[corner + 1], pixels[corner + 2], pixels[corner + 3]}),
+              (Rgba{0, 0, 255, 255}));
+
+    // From the single-sample back buffer into a 2D texture: one copy at any x and y, no blit.
+    BackBuffer();
+    Fill({0, 0, 1, 1});
+    Device().SetScissorRect(20, 30, 4, 4);
+    Fill({0, 1, 0, 1});
+    Device().DisableScissor();
+    Calls().ResetCounts();
+    Device().GrabIntoRenderTexture(destination, nullptr, 20, 30, 8, 8);
+    EXPECT_EQ(Calls().Count(kGLFunction_glCopyTexSubImage2D), 1);
+    EXPECT_EQ(Calls().Count(kGLFunction_blitFramebuffer), 0);
+    Target(destination);
+    ASSERT_TRUE(Device().CaptureScreenshot(0, 0, 8, 8, pixels.data()));
+    EXPECT_EQ((Rgba{pixels[0], pixels[1], pixels[2], pixels[3]}), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ((Rgba{pixels[corner], pixels[corner + 1], pixels[corner + 2], pixels[corner + 3]}),
               (Rgba{0, 0, 255, 255}));
 }

@@ -223,12 +223,22 @@ TEST_F(VertexBuffersGLES30, QuadsAreExpandedIntoABufferBorrowedForTheDraw)
     auto* vbo = static_cast<GLES3VBO*>(Device().CreateVBO());
     vbo->UpdateVertexData(QuadRecord(kQuad));
     vbo->UpdateIndexData(IndexBufferData{kQuadIndices, 4, 1u << kPrimitiveQuads});
-    const size_t inUse = GetDataBufferPool().GetInUseCount();
+    DataBufferPool& pool = GetDataBufferPool();
+    // Buffers of earlier draws leave their frames first.
+    pool.AdvanceFrame();
+    pool.AdvanceFrame();
+    const size_t inUse = pool.GetInUseCount();
+    const size_t freeIndexBuffers = pool.GetFreeCount(kDataBufferDynamicIndex);
     ScopedDrawCapture capture;
     vbo->DrawVBO(PositionColorChannels(), 0, 4, kPrimitiveQuads, 0, 4);
     EXPECT_EQ(ScopedDrawCapture::Captured().mode, static_cast<GLenum>(GL_TRIANGLES));
     EXPECT_EQ(ScopedDrawCapture::Captured().count, 6);
-    EXPECT_EQ(GetDataBufferPool().GetInUseCount(), inUse + 1);
+    EXPECT_EQ(pool.GetInUseCount(), inUse + 1);
+    // The borrowed buffer is a dynamic index buffer, free again once its frames have passed.
+    pool.AdvanceFrame();
+    pool.AdvanceFrame();
+    EXPECT_EQ(pool.GetInUseCount(), inUse);
+    EXPECT_EQ(pool.GetFreeCount(kDataBufferDynamicIndex), freeIndexBuffers + 1);
     EXPECT_EQ(Pixel(32, 32)[3], 255);
     EXPECT_NE(Pixel(32, 32), (std::array<uint8_t, 4>{0, 0, 0, 0}));
     Device().DeleteVBO(vbo);
