@@ -32,6 +32,7 @@
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 using Texts = std::vector<std::string>;
 
@@ -406,8 +407,17 @@ TEST(Behaviours, SwitchesInvokesAndCoroutineChecks)
         {"useGUILayout = false", "False"},
         {"InvokeMember with null, then with 5; InvokeStatic",
          "Hero.Hello|Hero.HelloWith 5|Probe.StaticHello"},
+        {"StartCoroutine on a transform",
+         "ArgumentException: Coroutines can only be started from a MonoBehaviour"},
+        {"StartCoroutine by name on a transform",
+         "ArgumentException: Coroutines can only be started from a MonoBehaviour"},
+        {"StopCoroutine on a transform",
+         "ArgumentException: Coroutines can only be stopped on a MonoBehaviour"},
     };
     ExpectTexts(cases, CallTexts("BehaviourCases", "Calls"));
+    RunFrames(3);
+    // Neither coroutine named Named resumed; the second waiter did when its coroutine ended.
+    EXPECT_EQ(CallTexts("BehaviourCases", "AfterFrames"), Texts{"Hero.Waiter 2 ended"});
 }
 
 int main(int argc, char** argv)
@@ -522,6 +532,53 @@ TEST(Resources, LoadsByPathTypeAndFolder)
             {"LoadAsync(a/b, null)", "ArgumentException: Type cannot be null."},
         },
         CallTexts("ResourceCases", "Resources"));
+}
+
+TEST(Resources, FindingEveryLoadedObject)
+{
+    StartEngine();
+    // Each text marks the resource asset, the inactive object and the DontSave object as
+    // found (1) or not (0).
+    ExpectTexts(
+        {
+            {"Object.FindObjectsOfType", "001"},
+            {"Object.FindObjectsOfTypeIncludingAssets", "110"},
+            {"Resources.FindObjectsOfTypeAll", "111"},
+            {"Resources.FindObjectsOfTypeAll<GameObject>", "111"},
+            {"Object.FindObjectsOfTypeAll", "111"},
+            {"Resources.FindObjectsOfTypeAll(null)", "ArgumentException: Type cannot be null."},
+        },
+        CallTexts("ResourceCases", "FindAll"));
+}
+
+TEST(Resources, ScriptableObjectsByType)
+{
+    StartEngine();
+    ExpectTexts(
+        {
+            {"CreateInstance<Settings>()", "True"},
+            {"SetDirty()", "none"},
+            {"destroyed.SetDirty()", kEmptyNullReference},
+        },
+        CallTexts("ResourceCases", "ScriptableObjects"));
+}
+
+TEST(Resources, BuiltinResourcesAndUnloadingUnusedAssets)
+{
+    StartEngine();
+    ExpectTexts(
+        {
+            {"GetBuiltinResource<Material>(Sprites-Default.mat)", "Material Sprites-Default"},
+            {"GetBuiltinResource(Shader, Internal-ErrorShader.shader)", "True"},
+            {"GetBuiltinResource<Shader>(the material's name)", "null"},
+            {"GetBuiltinResource<Material>(missing.mat)", "null"},
+            {"GetBuiltinResource(null, ...)", "ArgumentException: Type cannot be null."},
+            {"UnloadUnusedAssets() != null", "True"},
+        },
+        CallTexts("ResourceCases", "Builtins"));
+    GetPreloadManager().WaitForAllOperations();
+    RunFrames(1);
+    ExpectTexts({{"isDone", "True"}, {"progress", "1"}}, CallTexts("ResourceCases", "Unloaded"));
 }
 
 TEST(Resources, BundlesFromBytesThatAreNoBundle)
