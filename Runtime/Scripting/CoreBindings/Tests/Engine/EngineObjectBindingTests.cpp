@@ -14,11 +14,15 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -32,7 +36,10 @@
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 using Texts = std::vector<std::string>;
 
@@ -74,16 +81,16 @@ void StartEngine()
     LoadFirstLevel();
 }
 
-ScriptingArrayPtr CallFixture(const char* className, const char* methodName)
+ScriptingArrayPtr CallFixture(const char* className, const char* methodName, void** arguments = nullptr)
 {
     ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", className);
     EXPECT_NE(klass, nullptr) << className;
-    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, nullptr));
+    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, arguments));
 }
 
-Texts CallTexts(const char* className, const char* methodName)
+Texts CallTexts(const char* className, const char* methodName, void** arguments = nullptr)
 {
-    ScriptingArrayPtr results = CallFixture(className, methodName);
+    ScriptingArrayPtr results = CallFixture(className, methodName, arguments);
     Texts texts;
     for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
         texts.push_back(
@@ -579,6 +586,73 @@ TEST(Resources, BuiltinResourcesAndUnloadingUnusedAssets)
     GetPreloadManager().WaitForAllOperations();
     RunFrames(1);
     ExpectTexts({{"isDone", "True"}, {"progress", "1"}}, CallTexts("ResourceCases", "Unloaded"));
+}
+
+namespace
+{
+// An uncompressed bundle file written by the project's writers: the AssetBundle at 1, the
+// text assets "notes" (the main asset) at 2 and "more" at 3.
+void WriteTextBundle(const std::string& path)
+{
+    ScopedHookOverride<PersistentManagerHooks> references;
+    references.Entries().instanceIDToLocalFileID = [](int32_t localID) {
+        return FileIDAndPathID{0, localID};
+    };
+    AssetBundle bundle(kMemBaseObject);
+    bundle.m_PreloadTable = {PPtr<Object>(2), PPtr<Object>(3)};
+    const struct
+    {
+        const char* name;
+        int32_t preloadIndex, localID;
+    } entries[] = {{"more", 1, 3}, {"notes", 0, 2}};
+    for (const auto& entry : entries)
+    {
+        AssetBundleContainerEntry stored;
+        stored.first = entry.name;
+        stored.second.preloadIndex = entry.preloadIndex;
+        stored.second.preloadSize = 1;
+        stored.second.asset = PPtr<Object>(entry.localID);
+        bundle.m_Container.entries.push_back(stored);
+    }
+    bundle.m_MainAsset = bundle.m_Container.entries[1].second;
+    TextAsset notes(kMemBaseObject);
+    notes.SetName("notes");
+    notes.AssignScript("first text");
+    TextAsset more(kMemBaseObject);
+    more.SetName("more");
+    more.AssignScript("second text");
+    SerializedFileWriter file;
+    file.AddObject(1, bundle);
+    file.AddObject(2, notes);
+    file.AddObject(3, more);
+    WebArchiveWriter archive;
+    archive.compressed = false;
+    archive.AddFile("CAB-texts", file.Write());
+    ASSERT_TRUE(archive.WriteToFile(path));
+}
+} // namespace
+
+TEST(Resources, ABundleFileOfTextAssets)
+{
+    StartEngine();
+    TemporaryFolder folder;
+    const std::string path = folder.Child("texts.vexel3d");
+    WriteTextBundle(path);
+    void* arguments[] = {NewScriptingString(path.c_str())};
+    ExpectTexts(
+        {
+            {"CreateFromFile", "True"},
+            {"Contains(NOTES), Contains(missing)", "True False"},
+            {"mainAsset", "TextAsset notes"},
+            {"Load(Notes)", "TextAsset notes"},
+            {"Load(more, Material)", "null"},
+            {"LoadAll()", "2 more notes"},
+            {"LoadAll(TextAsset)", "2 second text"},
+            {"LoadAsync(MORE): isDone, requestedAsset", "True TextAsset more"},
+            {"Load(notes, null)", "ArgumentException: Type cannot be null."},
+            {"after Unload(true): notes == null, bundle == null", "True True"},
+        },
+        CallTexts("ResourceCases", "BundleFromFile", arguments));
 }
 
 TEST(Resources, BundlesFromBytesThatAreNoBundle)

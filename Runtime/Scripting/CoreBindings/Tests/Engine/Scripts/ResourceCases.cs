@@ -122,6 +122,28 @@ namespace EngineObjectTests
             return End();
         }
 
+        // A bundle file of two text assets, "notes" (its main asset) and "more".
+        public static string[] BundleFromFile(string path)
+        {
+            Begin();
+            AssetBundle bundle = AssetBundle.CreateFromFile(path);
+            Add(bundle != null);
+            Add(bundle.Contains("NOTES") + " " + bundle.Contains("missing"));
+            Add(Describe(bundle.mainAsset));
+            Object notes = bundle.Load("Notes");
+            Add(Describe(notes));
+            Add(Describe(bundle.Load("more", typeof(Material))));
+            Add(Names(bundle.LoadAll()));
+            TextAsset[] texts = (TextAsset[])bundle.LoadAll(typeof(TextAsset));
+            Add(texts.Length + " " + texts[0].text);
+            AssetBundleRequest request = bundle.LoadAsync("MORE", typeof(TextAsset));
+            Add(request.isDone + " " + Describe(request.requestedAsset));
+            Add(Raised(() => bundle.Load("notes", null)));
+            bundle.Unload(true);
+            Add((notes == null) + " " + (bundle == null));
+            return End();
+        }
+
         public static string[] Bundles()
         {
             Begin();
