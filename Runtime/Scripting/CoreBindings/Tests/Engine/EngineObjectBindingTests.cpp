@@ -405,6 +405,8 @@ TEST(Behaviours, SwitchesInvokesAndCoroutineChecks)
         {"  rate -1", kBadRepeatRate},
         {"  rate NaN", kBadRepeatRate},
         {"IsInvoking", "False"},
+        {"InvokeRepeating rate 0.00002: IsInvoking(Ping), IsInvoking(Hello)", "True False"},
+        {"IsInvoking after CancelInvoke(Ping)", "False"},
         {"StartCoroutine(null)", "NullReferenceException: (null)"},
         {"StartCoroutine(null) on a destroyed behaviour", "NullReferenceException: (null)"},
         {"enabled on a destroyed behaviour", kEmptyNullReference},

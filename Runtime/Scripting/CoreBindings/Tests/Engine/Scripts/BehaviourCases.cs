@@ -36,6 +36,11 @@ namespace EngineObjectTests
             AddRaised(() => hero.InvokeRepeating("Ping", 1, -1));
             AddRaised(() => hero.InvokeRepeating("Ping", 1, float.NaN));
             Add(hero.IsInvoking());
+            hero.CancelInvoke();
+            hero.InvokeRepeating("Ping", 1, 0.00002f);
+            Add(hero.IsInvoking("Ping") + " " + hero.IsInvoking("Hello"));
+            hero.CancelInvoke("Ping");
+            Add(hero.IsInvoking());
             AddRaised(() => hero.StartCoroutine((IEnumerator)null));
             Probe dead = new GameObject("Dead").AddComponent<Probe>();
             Object.DestroyImmediate(dead.gameObject);
