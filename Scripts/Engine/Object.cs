@@ -146,6 +146,12 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object[] FindObjectsOfTypeIncludingAssets(Type type);
 
+        // Every loaded object of the type, assets and objects hidden from the scene included.
+        public static Object[] FindObjectsOfTypeAll(Type type)
+        {
+            return Resources.FindObjectsOfTypeAll(type);
+        }
+
         public static T[] FindObjectsOfType<T>() where T : Object
         {
             Object[] found = FindObjectsOfType(typeof(T));

@@ -23,5 +23,18 @@ namespace VexelEngine
         {
             return CreateInstanceFromType(type);
         }
+
+        public static T CreateInstance<T>() where T : ScriptableObject
+        {
+            return (T)CreateInstance(typeof(T));
+        }
+
+        public void SetDirty()
+        {
+            INTERNAL_CALL_SetDirty(this);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_SetDirty(ScriptableObject self);
     }
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/RuntimeScripts.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -253,6 +254,10 @@ const ScriptingInternalCall kScriptObjectCalls[] = {
                            { return CreateScriptableObjectByName(ScriptingStringToStd(className).c_str()); }),
     kScriptableObject.Call("CreateInstanceFromType", &CreateScriptableObjectFromType),
     kScriptableObject.Call("Internal_CreateScriptableObject", &CreateScriptableObjectForManagedObject),
+    // The player keeps no marks of changed objects (only an editor would save them): the call
+    // only requires a live object.
+    kScriptableObject.Call("INTERNAL_CALL_SetDirty",
+                           [](ScriptingObjectPtr self) { ScriptingObjectToNativeOrRaise<Object>(self); }),
 };
 } // namespace
 

@@ -14,11 +14,15 @@
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -32,6 +36,10 @@
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Serialize/PreloadManager.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 
 using Texts = std::vector<std::string>;
 
@@ -73,16 +81,16 @@ void StartEngine()
     LoadFirstLevel();
 }
 
-ScriptingArrayPtr CallFixture(const char* className, const char* methodName)
+ScriptingArrayPtr CallFixture(const char* className, const char* methodName, void** arguments = nullptr)
 {
     ScriptingClassPtr klass = GetMonoManager().FindClass("EngineObjectTests", className);
     EXPECT_NE(klass, nullptr) << className;
-    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, nullptr));
+    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, arguments));
 }
 
-Texts CallTexts(const char* className, const char* methodName)
+Texts CallTexts(const char* className, const char* methodName, void** arguments = nullptr)
 {
-    ScriptingArrayPtr results = CallFixture(className, methodName);
+    ScriptingArrayPtr results = CallFixture(className, methodName, arguments);
     Texts texts;
     for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
         texts.push_back(
@@ -397,6 +405,8 @@ TEST(Behaviours, SwitchesInvokesAndCoroutineChecks)
         {"  rate -1", kBadRepeatRate},
         {"  rate NaN", kBadRepeatRate},
         {"IsInvoking", "False"},
+        {"InvokeRepeating rate 0.00002: IsInvoking(Ping), IsInvoking(Hello)", "True False"},
+        {"IsInvoking after CancelInvoke(Ping)", "False"},
         {"StartCoroutine(null)", "NullReferenceException: (null)"},
         {"StartCoroutine(null) on a destroyed behaviour", "NullReferenceException: (null)"},
         {"enabled on a destroyed behaviour", kEmptyNullReference},
@@ -406,8 +416,17 @@ TEST(Behaviours, SwitchesInvokesAndCoroutineChecks)
         {"useGUILayout = false", "False"},
         {"InvokeMember with null, then with 5; InvokeStatic",
          "Hero.Hello|Hero.HelloWith 5|Probe.StaticHello"},
+        {"StartCoroutine on a transform",
+         "ArgumentException: Coroutines can only be started from a MonoBehaviour"},
+        {"StartCoroutine by name on a transform",
+         "ArgumentException: Coroutines can only be started from a MonoBehaviour"},
+        {"StopCoroutine on a transform",
+         "ArgumentException: Coroutines can only be stopped on a MonoBehaviour"},
     };
     ExpectTexts(cases, CallTexts("BehaviourCases", "Calls"));
+    RunFrames(3);
+    // Neither coroutine named Named resumed; the second waiter did when its coroutine ended.
+    EXPECT_EQ(CallTexts("BehaviourCases", "AfterFrames"), Texts{"Hero.Waiter 2 ended"});
 }
 
 int main(int argc, char** argv)
@@ -522,6 +541,120 @@ TEST(Resources, LoadsByPathTypeAndFolder)
             {"LoadAsync(a/b, null)", "ArgumentException: Type cannot be null."},
         },
         CallTexts("ResourceCases", "Resources"));
+}
+
+TEST(Resources, FindingEveryLoadedObject)
+{
+    StartEngine();
+    // Each text marks the resource asset, the inactive object and the DontSave object as
+    // found (1) or not (0).
+    ExpectTexts(
+        {
+            {"Object.FindObjectsOfType", "001"},
+            {"Object.FindObjectsOfTypeIncludingAssets", "110"},
+            {"Resources.FindObjectsOfTypeAll", "111"},
+            {"Resources.FindObjectsOfTypeAll<GameObject>", "111"},
+            {"Object.FindObjectsOfTypeAll", "111"},
+            {"Resources.FindObjectsOfTypeAll(null)", "ArgumentException: Type cannot be null."},
+        },
+        CallTexts("ResourceCases", "FindAll"));
+}
+
+TEST(Resources, ScriptableObjectsByType)
+{
+    StartEngine();
+    ExpectTexts(
+        {
+            {"CreateInstance<Settings>()", "True"},
+            {"SetDirty()", "none"},
+            {"destroyed.SetDirty()", kEmptyNullReference},
+        },
+        CallTexts("ResourceCases", "ScriptableObjects"));
+}
+
+TEST(Resources, BuiltinResourcesAndUnloadingUnusedAssets)
+{
+    StartEngine();
+    ExpectTexts(
+        {
+            {"GetBuiltinResource<Material>(Sprites-Default.mat)", "Material Sprites-Default"},
+            {"GetBuiltinResource(Shader, Internal-ErrorShader.shader)", "True"},
+            {"GetBuiltinResource<Shader>(the material's name)", "null"},
+            {"GetBuiltinResource<Material>(missing.mat)", "null"},
+            {"GetBuiltinResource(null, ...)", "ArgumentException: Type cannot be null."},
+            {"UnloadUnusedAssets() != null", "True"},
+        },
+        CallTexts("ResourceCases", "Builtins"));
+    GetPreloadManager().WaitForAllOperations();
+    RunFrames(1);
+    ExpectTexts({{"isDone", "True"}, {"progress", "1"}}, CallTexts("ResourceCases", "Unloaded"));
+}
+
+namespace
+{
+// An uncompressed bundle file written by the project's writers: the AssetBundle at 1, the
+// text assets "notes" (the main asset) at 2 and "more" at 3.
+void WriteTextBundle(const std::string& path)
+{
+    ScopedHookOverride<PersistentManagerHooks> references;
+    references.Entries().instanceIDToLocalFileID = [](int32_t localID) {
+        return FileIDAndPathID{0, localID};
+    };
+    AssetBundle bundle(kMemBaseObject);
+    bundle.m_PreloadTable = {PPtr<Object>(2), PPtr<Object>(3)};
+    const struct
+    {
+        const char* name;
+        int32_t preloadIndex, localID;
+    } entries[] = {{"more", 1, 3}, {"notes", 0, 2}};
+    for (const auto& entry : entries)
+    {
+        AssetBundleContainerEntry stored;
+        stored.first = entry.name;
+        stored.second.preloadIndex = entry.preloadIndex;
+        stored.second.preloadSize = 1;
+        stored.second.asset = PPtr<Object>(entry.localID);
+        bundle.m_Container.entries.push_back(stored);
+    }
+    bundle.m_MainAsset = bundle.m_Container.entries[1].second;
+    TextAsset notes(kMemBaseObject);
+    notes.SetName("notes");
+    notes.AssignScript("first text");
+    TextAsset more(kMemBaseObject);
+    more.SetName("more");
+    more.AssignScript("second text");
+    SerializedFileWriter file;
+    file.AddObject(1, bundle);
+    file.AddObject(2, notes);
+    file.AddObject(3, more);
+    WebArchiveWriter archive;
+    archive.compressed = false;
+    archive.AddFile("CAB-texts", file.Write());
+    ASSERT_TRUE(archive.WriteToFile(path));
+}
+} // namespace
+
+TEST(Resources, ABundleFileOfTextAssets)
+{
+    StartEngine();
+    TemporaryFolder folder;
+    const std::string path = folder.Child("texts.vexel3d");
+    WriteTextBundle(path);
+    void* arguments[] = {NewScriptingString(path.c_str())};
+    ExpectTexts(
+        {
+            {"CreateFromFile", "True"},
+            {"Contains(NOTES), Contains(missing)", "True False"},
+            {"mainAsset", "TextAsset notes"},
+            {"Load(Notes)", "TextAsset notes"},
+            {"Load(more, Material)", "null"},
+            {"LoadAll()", "2 more notes"},
+            {"LoadAll(TextAsset)", "2 second text"},
+            {"LoadAsync(MORE): isDone, requestedAsset", "True TextAsset more"},
+            {"Load(notes, null)", "ArgumentException: Type cannot be null."},
+            {"after Unload(true): notes == null, bundle == null", "True True"},
+        },
+        CallTexts("ResourceCases", "BundleFromFile", arguments));
 }
 
 TEST(Resources, BundlesFromBytesThatAreNoBundle)

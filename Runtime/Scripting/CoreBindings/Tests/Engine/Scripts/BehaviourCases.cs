@@ -1,6 +1,7 @@
 using System;
 using System.Collections;
 using System.Reflection;
+using System.Runtime.InteropServices;
 using VexelEngine;
 using static EngineObjectTests.CaseTexts;
 using Object = VexelEngine.Object;
@@ -18,6 +19,15 @@ namespace EngineObjectTests
             return invoke.Invoke(null, new object[] { target, name, variable });
         }
 
+        // One reference seen as two classes: a wrapper of another engine class reaches the
+        // script behaviour's calls as a caller that bypasses the type checks would hand it over.
+        [StructLayout(LayoutKind.Explicit)]
+        struct SameReference
+        {
+            [FieldOffset(0)] public Object engineObject;
+            [FieldOffset(0)] public MonoBehaviour behaviour;
+        }
+
         public static string[] Calls()
         {
             Begin();
@@ -25,6 +35,11 @@ namespace EngineObjectTests
             AddRaised(() => hero.InvokeRepeating("Ping", 1, 0.00001f));
             AddRaised(() => hero.InvokeRepeating("Ping", 1, -1));
             AddRaised(() => hero.InvokeRepeating("Ping", 1, float.NaN));
+            Add(hero.IsInvoking());
+            hero.CancelInvoke();
+            hero.InvokeRepeating("Ping", 1, 0.00002f);
+            Add(hero.IsInvoking("Ping") + " " + hero.IsInvoking("Hello"));
+            hero.CancelInvoke("Ping");
             Add(hero.IsInvoking());
             AddRaised(() => hero.StartCoroutine((IEnumerator)null));
             Probe dead = new GameObject("Dead").AddComponent<Probe>();
@@ -42,6 +57,27 @@ namespace EngineObjectTests
             CallSetup("InvokeMember", hero, "Hello", null);
             CallSetup("InvokeMember", hero, "HelloWith", 5);
             CallSetup("InvokeStatic", typeof(Probe), "StaticHello", null);
+            Add(Probe.Log());
+            MonoBehaviour notBehaviour = new SameReference { engineObject = hero.transform }.behaviour;
+            AddRaised(() => notBehaviour.StartCoroutine(hero.OneFrame()));
+            AddRaised(() => notBehaviour.StartCoroutine("OneFrame", null));
+            AddRaised(() => notBehaviour.StopCoroutine(hero.OneFrame()));
+
+            // Two coroutines of a name waiting on delayed calls both end; of two waiting on
+            // other coroutines only the first in the list stops.
+            hero.StartCoroutine("Named");
+            hero.StartCoroutine("Named");
+            hero.StopCoroutine("Named");
+            hero.StartCoroutine("Waiter", hero.StartCoroutine("OneFrame"));
+            hero.StartCoroutine("Waiter", hero.StartCoroutine("OneFrame"));
+            hero.StopCoroutine("Waiter");
+            return End();
+        }
+
+        // What the behaviour heard in the frames since the calls.
+        public static string[] AfterFrames()
+        {
+            Begin();
             Add(Probe.Log());
             return End();
         }

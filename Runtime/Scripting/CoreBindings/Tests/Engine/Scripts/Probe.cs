@@ -42,20 +42,24 @@ namespace EngineObjectTests
             FixedDeltaTimeSeen = Time.fixedDeltaTime;
         }
 
+        static int s_Waiters;
+
+        // Numbered in the order they start.
         public IEnumerator Waiter(Coroutine on)
         {
+            int number = ++s_Waiters;
             yield return on;
-            Heard.Add(name + ".Waiter ended");
+            Heard.Add(name + ".Waiter " + number + " ended");
         }
 
-        public IEnumerator Blocker()
+        public IEnumerator OneFrame()
         {
-            yield return new WaitForSeconds(1000);
+            yield return null;
         }
 
         public IEnumerator Named()
         {
-            yield return new WaitForSeconds(1000);
+            yield return null;
             Heard.Add(name + ".Named ended");
         }
 
