@@ -339,6 +339,18 @@ TEST_F(LODGroupTest, ForcingALevelSetsItsBitAndRefusesLevelsOutsideTheList)
     EXPECT_EQ(forcedMask(), 8);
     group.ForceLOD(-1);
     EXPECT_EQ(forcedMask(), 0);
+
+    // A list set by a script may hold more levels than the mask has bits: those are refused too.
+    dynamic_array<LOD> many;
+    for (int level = 0; level < 40; ++level)
+        many.push_back(MakeLOD(0.5f - 0.01f * static_cast<float>(level)));
+    group.SetLODArray(many);
+    group.ForceLOD(2);
+    LogCapture capture;
+    group.ForceLOD(33);
+    EXPECT_EQ(capture.Texts(), std::vector<std::string>{
+                                   "SetLODs: Attempting to force a LOD outside the number available LODs"});
+    EXPECT_EQ(forcedMask(), 4);
 }
 
 TEST_F(LODGroupTest, ForcingAGroupWithoutItsOwnEntryChangesNoEntry)

@@ -40,6 +40,11 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
+    {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
+    {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
+    {"VexelEngine.Sprite", "the sprite bindings"},
+    {"VexelEngine.SpriteRenderer", "the sprite bindings"},
+    {"VexelEngine.Sprites.DataUtility", "the sprite bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"

@@ -16,6 +16,7 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/RemapPPtrTransfer.h"
 
 namespace
@@ -343,12 +344,45 @@ TEST_F(MaterialTest, StoredFormReadsFirstDuplicatesAndWritesInSignedIDOrder)
     const std::string text(written.begin(), written.end());
     EXPECT_LT(text.find("lightmap"), text.find("_MainTex"));
     EXPECT_LT(text.find("_Cutoff"), text.find("vexel_FogDensity"));
+    // Name, shader, keywords and queue come back as they were read, strings padded to 4.
+    const size_t headerSize = 40;
+    ASSERT_GE(written.size(), headerSize);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + headerSize),
+              std::vector<uint8_t>(in.data.begin(), in.data.begin() + headerSize));
     Material* again = MakeMaterial();
     ReadObjectFromMemory(*again, written, 0);
     dynamic_array<uint8_t> rewritten(kMemTempAlloc);
     WriteObjectToMemory(*again, rewritten, 0);
     EXPECT_EQ(std::vector<uint8_t>(rewritten.begin(), rewritten.end()),
               std::vector<uint8_t>(written.begin(), written.end()));
+}
+
+namespace
+{
+const TypeTreeNode* FindNodeOfType(const TypeTreeNode& node, const char* typeName)
+{
+    if (node.typeName == typeName)
+        return &node;
+    for (const TypeTreeNode& child : node.children)
+        if (const TypeTreeNode* found = FindNodeOfType(child, typeName))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(MaterialTest, StoredFormNamesItsSheetTypes)
+{
+    TypeTreeNode tree;
+    GenerateTypeTree(*MakeMaterial(), tree, 0);
+    const TypeTreeNode* sheet = FindNodeOfType(tree, "VexelPropertySheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->fieldName, "m_SavedProperties");
+    EXPECT_EQ(sheet->version, 2);
+    EXPECT_NE(FindNodeOfType(*sheet, "VexelTexEnv"), nullptr);
+    const TypeTreeNode* name = FindNodeOfType(*sheet, "FastPropertyName");
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->children.size(), 1u);
+    EXPECT_EQ(name->children.front().fieldName, "name");
 }
 
 namespace

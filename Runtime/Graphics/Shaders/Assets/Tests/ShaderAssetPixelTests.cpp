@@ -89,14 +89,14 @@ protected:
     }
 
     // Clears to `clear`, then draws a quad over the whole surface with pass 0 of `shader`.
-    void DrawQuad(Shader& shader, const ColorRGBAf& clear)
+    void DrawQuad(Shader& shader, const ColorRGBAf& clear, float eyeDepth = -1.0f)
     {
         Device().Clear(kGfxClearColor | kGfxClearDepth, clear, 1.0f, 0);
         ShaderKit::PropertySheet* sheet = shader.MakeProperties();
         ASSERT_NE(sheet, nullptr);
         shader.SetPass(0, 0, 0, *sheet);
         sheet->ReleaseWithLabel(kMemShader);
-        FullQuad();
+        FullQuad(eyeDepth);
     }
 
     void ExpectCentre(const std::array<int, 4>& expected)
@@ -150,6 +150,28 @@ TEST_F(ShaderAssetPixelTest, TheTextsBlendStateBlendsHalfRedOverBlue)
         DrawQuad(*blended, ColorRGBAf{0, 0, 1, 1});
         ExpectCentre(c.pixel);
     }
+}
+
+TEST_F(ShaderAssetPixelTest, ALinearFogPassMixesTheScenesFogColourByDepth)
+{
+    // The scene's fog of the fog patch's check, in the device's built-in values as the render
+    // settings put it there: linear from clip depth 0 to 1, blue.
+    const auto fogValue = [this](const char* name, const Vector4f& value)
+    {
+        FastPropertyName property;
+        property.Init(name);
+        Device().GetBuiltinParamValues().vectors[property.GetBuiltinIndex()] = value;
+    };
+    fogValue("vexel_FogStart", Vector4f(0.0f, 0.0f, 0.0f, 0.0f));
+    fogValue("vexel_FogEnd", Vector4f(1.0f, 1.0f, 1.0f, 1.0f));
+    fogValue("vexel_FogDensity", Vector4f(1.0f, 1.0f, 1.0f, 1.0f));
+    fogValue("vexel_FogColor", Vector4f(0.0f, 0.0f, 1.0f, 1.0f));
+    Shader* fogged = Make(FlatShader("Fogged", "Fog { Mode Linear }", "vec4(1.0, 0.0, 0.0, 1.0)"));
+    ASSERT_TRUE(fogged->IsSupported());
+
+    // Eye depth -75.025 is clip depth 0.5: half fog.
+    DrawQuad(*fogged, ColorRGBAf{0, 0, 0, 1}, -75.025f);
+    ExpectCentre({128, 0, 128, 255});
 }
 
 TEST_F(ShaderAssetPixelTest, AVariantTheDriverRefusesIsDroppedWhenItsKeywordSetHasAnother)

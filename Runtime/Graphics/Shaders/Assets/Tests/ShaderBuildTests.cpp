@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
@@ -346,4 +347,30 @@ TEST_F(ShaderBuild, CyclesAreNotFoundAndSelfUsePassesDropTheirSubShader)
     loop->SetScript("Shader \"Loop\" { SubShader { Pass { } } Fallback \"Loop2\" }");
     EXPECT_TRUE(log.Console().find("Shader 'Loop': fallback shader 'Loop2' not found\n") !=
                 std::string::npos);
+}
+
+TEST_F(ShaderBuild, NestedParsesOfFallbacksStop32Deep)
+{
+    // A chain of shaders loaded on the loading thread, each falling back to the next.
+    constexpr int kChain = 40;
+    std::vector<Shader*> chain;
+    for (int i = 0; i < kChain; ++i)
+    {
+        const std::string name = "C" + std::to_string(i);
+        Shader* shader = Register(name.c_str());
+        const std::string fallback = i + 1 < kChain ? " Fallback \"C" + std::to_string(i + 1) + "\"" : "";
+        shader->AssignScript(
+            core::string(("Shader \"" + name + "\" { SubShader { Pass { } }" + fallback + " }").c_str()));
+        shader->PostLoadOnLoadingThread();
+        chain.push_back(shader);
+    }
+    LogCapture log;
+    ShaderKit::EnsureShaderParsed(*chain[0]);
+    // The 32nd nested parse finds its fallback still unparsed, so it counts as not found.
+    EXPECT_EQ(log.Console(), "Shader 'C31': fallback shader 'C32' not found\n");
+    EXPECT_FALSE(chain[31]->IsParsePending());
+    EXPECT_TRUE(chain[32]->IsParsePending());
+    // Its own look-up parses the rest of the chain.
+    ShaderKit::EnsureShaderParsed(*chain[32]);
+    EXPECT_FALSE(chain[kChain - 1]->IsParsePending());
 }

@@ -45,14 +45,14 @@ protected:
         GLES20DeviceTest::TearDown();
     }
 
-    // A quad over the whole surface at eye depth 1, wound clockwise: the front face of the
-    // engine's meshes.
-    void FullQuad()
+    // A quad over the whole surface at eye depth `eyeDepth`, wound clockwise: the front face of
+    // the engine's meshes. The projection's planes are at 0.1 and 100.
+    void FullQuad(float eyeDepth = -1.0f)
     {
         const float corners[4][2] = {{0, 0}, {0, 64}, {64, 64}, {64, 0}};
         Device().ImmediateBegin(kPrimitiveQuads);
         for (const auto& corner : corners)
-            Device().ImmediateVertex(corner[0], corner[1], -1.0f);
+            Device().ImmediateVertex(corner[0], corner[1], eyeDepth);
         Device().ImmediateEnd();
     }
 

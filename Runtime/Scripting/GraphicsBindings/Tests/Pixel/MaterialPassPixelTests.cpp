@@ -14,7 +14,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
+#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
@@ -30,7 +30,8 @@
 
 namespace
 {
-// An unlit pass that draws its `_Color` as it is, with no culling and no depth test.
+// An unlit pass that draws its `_Color` as it is, with no culling and no depth test; one program
+// for each OpenGL ES version.
 constexpr const char kUnlitColor[] = "Shader \"Unlit Color\" {\n"
                                      "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
                                      "SubShader { Pass { Cull Off ZTest Always ZWrite Off\n"
@@ -39,8 +40,16 @@ constexpr const char kUnlitColor[] = "Shader \"Unlit Color\" {\n"
                                      "attribute highp vec4 _glesVertex;\n"
                                      "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
                                      "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n"
-                                     "void main() { gl_FragColor = _Color; }\n#endif\" } }\n"
-                                     "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } }\n"
+                                     "void main() { gl_FragColor = _Color; }\n#endif\" }\n"
+                                     "SubProgram \"gles3 \" { \"!!GLES3#version 300 es\n#ifdef VERTEX\n"
+                                     "uniform highp mat4 glstate_matrix_mvp;\n"
+                                     "in highp vec4 _glesVertex;\n"
+                                     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+                                     "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n"
+                                     "out lowp vec4 _glesFragColor;\n"
+                                     "void main() { _glesFragColor = _Color; }\n#endif\" } }\n"
+                                     "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } "
+                                     "SubProgram \"gles3 \" { \"!!GLES3\" } } } }\n"
                                      "Fallback Off }";
 
 void InstallShaderClasses()
@@ -53,12 +62,12 @@ void InstallShaderClasses()
 
 using Rgba = std::array<uint8_t, 4>;
 
-class MaterialPassPixelTest : public GLES20DeviceTest
+class MaterialPassPixelTest : public GLES30DeviceTest
 {
 protected:
     void SetUp() override
     {
-        GLES20DeviceTest::SetUp();
+        GLES30DeviceTest::SetUp();
         if (IsSkipped())
             return;
         StartSceneRuntime(&InstallShaderClasses);

@@ -1,0 +1,41 @@
+namespace VexelEngine
+{
+    // The pixel layout of a texture, by its stored code.
+    public enum TextureFormat
+    {
+        Alpha8 = 1,
+        ARGB4444 = 2,
+        RGB24 = 3,
+        RGBA32 = 4,
+        ARGB32 = 5,
+        ARGBFloat = 6,
+        RGB565 = 7,
+        BGR24 = 8,
+        Alpha16 = 9,
+        DXT1 = 10,
+        DXT3 = 11,
+        DXT5 = 12,
+        RGBA4444 = 13,
+        BGRA32 = 14,
+        PVRTC_RGB2 = 30,
+        PVRTC_RGBA2 = 31,
+        PVRTC_RGB4 = 32,
+        PVRTC_RGBA4 = 33,
+        ETC_RGB4 = 34,
+        ATC_RGB4 = 35,
+        ATC_RGBA8 = 36,
+        EAC_R = 41,
+        EAC_R_SIGNED = 42,
+        EAC_RG = 43,
+        EAC_RG_SIGNED = 44,
+        ETC2_RGB = 45,
+        ETC2_RGBA1 = 46,
+        ETC2_RGBA8 = 47,
+        ASTC_4x4 = 48,
+        ASTC_5x5 = 49,
+        ASTC_6x6 = 50,
+        ASTC_8x8 = 51,
+        ASTC_10x10 = 52,
+        ASTC_12x12 = 53,
+    }
+}
