@@ -2,7 +2,9 @@
 // benchmark's own: InitTexture and Apply of a 1024 x 1024 RGBA32 texture (allocation, the
 // 0xCD fill, the device's upload) against one glTexImage2D of the same bytes, each waited
 // for with glFinish (the driver may copy the bytes after the call returns). The goal is
-// at most 1.1 times the peer's time. And the main thread's share of the loading thread's
+// at most 1.1 times the peer's time. A caller that gives the new texture its pixels at once
+// (InitTexture, SetPixels32 of the level, Apply) skips the fill: beside the copy of the same
+// bytes plus one glTexImage2D. And the main thread's share of the loading thread's
 // pending queue: UploadPendingTextures of 50 small textures, with the loading thread's 1 ms
 // sleeps per queued texture reported beside it. And the pixel access of a 1024 x 1024 RGBA32
 // texture: GetPixels (goal 300 Mpixel/s or more) and SetPixels (200 or more) of the whole
@@ -147,6 +149,27 @@ void BM_Texture2DInitTextureAndApply(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
 }
 BENCHMARK(BM_Texture2DInitTextureAndApply)->Unit(benchmark::kMillisecond);
+
+void BM_Texture2DInitTextureSetPixels32AndApply(benchmark::State& state)
+{
+    if (!Environment().ready)
+    {
+        state.SkipWithError(Environment().error.c_str());
+        return;
+    }
+    Texture2D* texture = NewTexture();
+    std::vector<ColorRGBA32> colors(size_t(kSize) * kSize, ColorRGBA32{0x40404040u});
+    for (auto _ : state)
+    {
+        texture->InitTexture(kSize, kSize, kTexFormatRGBA32, 0, 1);
+        texture->SetPixels32(0, colors.data(), kSize * kSize);
+        texture->Apply(false, false);
+        glFinish();
+    }
+    DeleteObject(texture);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * 4);
+}
+BENCHMARK(BM_Texture2DInitTextureSetPixels32AndApply)->Unit(benchmark::kMillisecond);
 
 // Each iteration queues the textures as the loading thread does (outside the timing; its
 // time, the sleeps included, is the "queueMs" counter) and times the main thread's upload.

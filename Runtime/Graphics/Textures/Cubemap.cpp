@@ -70,6 +70,7 @@ void Cubemap::UploadTexture(bool dontUseSubImage)
     if (device == nullptr)
         return;
     const uint32_t uploadFlags = dontUseSubImage || !m_Uploaded ? 1 : 0;
+    FillPendingImageData();
     device->UploadTextureCube(m_TexID, m_ImageData,
                               size_t{kFaceCount} * static_cast<size_t>(m_CompleteImageSize),
                               m_CompleteImageSize, GetGLWidth(), m_TextureFormat, CountMipmaps(), uploadFlags,
@@ -95,6 +96,7 @@ void Cubemap::RebuildMipMap()
         ErrorStringObject("Cubemap must have 6 faces", GetInstanceID());
         return;
     }
+    FillPendingImageData();
     for (int32_t face = 0; face < kFaceCount; ++face)
         CreateMipMaps(m_ImageData + static_cast<size_t>(face) * static_cast<size_t>(m_CompleteImageSize),
                       m_Width, m_Width, 1, m_TextureFormat);

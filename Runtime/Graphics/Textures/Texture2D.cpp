@@ -31,6 +31,12 @@ int32_t RoundUpToMultiple(int32_t size, int32_t multiple)
     return (size + multiple - 1) / multiple * multiple;
 }
 
+// One pixel past an uncompressed block, which bilinear reads of the last texel may touch.
+size_t ImageDataSlack(TextureFormat format)
+{
+    return IsCompressedTextureFormat(format) ? 0 : static_cast<size_t>(GetBytesPerPixel(format));
+}
+
 } // namespace
 
 Texture2D::Texture2D(MemoryLabel label) : Texture(label)
@@ -130,15 +136,12 @@ int64_t Texture2D::CalculateImageBytes64(int32_t width, int32_t height, TextureF
     return total;
 }
 
-uint8_t* Texture2D::AllocateImageData(size_t size, TextureFormat format, bool fill)
+uint8_t* Texture2D::AllocateImageData(size_t size, TextureFormat format)
 {
-    const size_t slack =
-        IsCompressedTextureFormat(format) ? 0 : static_cast<size_t>(GetBytesPerPixel(format));
+    const size_t slack = ImageDataSlack(format);
     const MemoryLabel label = GetMemoryLabel() == kMemTextureCache ? kMemTextureCache : kMemTexture;
     auto* data = static_cast<uint8_t*>(
         AllocateWithLabel(size + slack, label, kImageDataAlignment, __FILE__, __LINE__));
-    if (data != nullptr && fill)
-        std::memset(data, kNewImageFill, size + slack);
     return data;
 }
 
@@ -153,6 +156,21 @@ void Texture2D::FreeImageData()
     DeallocateImageData(m_ImageData);
     m_ImageData = nullptr;
     m_ImageDataBytes = 0;
+    m_FillPending = false;
+}
+
+void Texture2D::FillPendingImageData() const
+{
+    if (!m_FillPending)
+        return;
+    m_FillPending = false;
+    std::memset(m_ImageData, kNewImageFill, m_ImageDataBytes + ImageDataSlack(m_TextureFormat));
+}
+
+uint8_t* Texture2D::GetRawImageData() const
+{
+    FillPendingImageData();
+    return m_ImageData;
 }
 
 void Texture2D::DropPixelsIfUnreadable()
@@ -200,15 +218,14 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
     else if (releasePrevious && m_ImageData != nullptr && m_ImageDataBytes == static_cast<size_t>(total) &&
              GetBytesPerPixel(m_TextureFormat) == slack)
     {
-        // A block of the same size and slack is filled again rather than freed and taken anew:
+        // A block of the same size and slack is kept rather than freed and taken anew:
         // scripts re-initialise textures of one size, and fresh large blocks fault in their pages.
         data = m_ImageData;
         m_ImageData = nullptr;
-        std::memset(data, kNewImageFill, static_cast<size_t>(total + slack));
     }
     else
     {
-        data = AllocateImageData(static_cast<size_t>(total), format, true);
+        data = AllocateImageData(static_cast<size_t>(total), format);
         if (data == nullptr)
             return false;
     }
@@ -225,6 +242,7 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
     m_CompleteImageSize = static_cast<int32_t>(imageSize);
     m_ImageData = data;
     m_ImageDataBytes = data != nullptr ? static_cast<size_t>(total) : 0;
+    m_FillPending = data != nullptr;
     m_MipMap = mipMaps;
     m_InitFlags = flags;
     m_ImageCount = imageCount;
@@ -235,6 +253,27 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
 bool Texture2D::GetLevelPixels(int32_t imageIndex, int32_t mipLevel, uint8_t*& pixels, int32_t& width,
                                int32_t& height) const
 {
+    if (!FindLevelPixels(imageIndex, mipLevel, pixels, width, height))
+        return false;
+    FillPendingImageData();
+    return true;
+}
+
+void Texture2D::FillPendingImageDataAround(const uint8_t* level, size_t levelBytes)
+{
+    if (!m_FillPending)
+        return;
+    m_FillPending = false;
+    const size_t blockEnd = m_ImageDataBytes + ImageDataSlack(m_TextureFormat);
+    const auto levelStart = static_cast<size_t>(level - m_ImageData);
+    const size_t levelEnd = std::min(blockEnd, levelStart + levelBytes);
+    std::memset(m_ImageData, kNewImageFill, levelStart);
+    std::memset(m_ImageData + levelEnd, kNewImageFill, blockEnd - levelEnd);
+}
+
+bool Texture2D::FindLevelPixels(int32_t imageIndex, int32_t mipLevel, uint8_t*& pixels, int32_t& width,
+                                int32_t& height) const
+{
     if (m_ImageData == nullptr || imageIndex < 0 || imageIndex >= m_ImageCount || mipLevel < 0 ||
         mipLevel >= std::max(CountDataMipmaps(), CountMipmaps()))
         return false;
@@ -243,11 +282,8 @@ bool Texture2D::GetLevelPixels(int32_t imageIndex, int32_t mipLevel, uint8_t*& p
     const size_t offset =
         static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
         static_cast<size_t>(CalculateMipMapOffset(m_Width, m_Height, m_TextureFormat, mipLevel));
-    const size_t slack = IsCompressedTextureFormat(m_TextureFormat)
-                             ? 0
-                             : static_cast<size_t>(GetBytesPerPixel(m_TextureFormat));
     if (offset + static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat)) >
-        m_ImageDataBytes + slack)
+        m_ImageDataBytes + ImageDataSlack(m_TextureFormat))
         return false;
     pixels = m_ImageData + offset;
     return true;
@@ -275,6 +311,7 @@ void Texture2D::RebuildMipMap()
         ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;
     }
+    FillPendingImageData();
     for (int32_t image = 0; image < m_ImageCount; ++image)
         CreateMipMaps(m_ImageData + static_cast<size_t>(image) * static_cast<size_t>(m_CompleteImageSize),
                       m_Width, m_Height, 1, m_TextureFormat);

@@ -142,7 +142,8 @@ public:
     void ReadPixels(int32_t image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,
                     int32_t destY, bool flipped, bool recalculateMipMaps);
 
-    uint8_t* GetRawImageData() const { return m_ImageData; }
+    // The block, its 0xCD fill done first if it was still waiting.
+    uint8_t* GetRawImageData() const;
     int32_t GetImageDataSize() const { return m_CompleteImageSize; }
     int32_t GetImageCount() const { return m_ImageCount; }
     TextureFormat GetTextureFormat() const { return m_TextureFormat; }
@@ -155,8 +156,8 @@ public:
     int32_t GetInitFlags() const { return m_InitFlags; }
 
     // The block's size plus one pixel of slack, 32-byte aligned, under the texture's image
-    // label; filled with 0xCD when asked. Null when no memory could be had.
-    uint8_t* AllocateImageData(size_t size, TextureFormat format, bool fill);
+    // label, unfilled. Null when no memory could be had.
+    uint8_t* AllocateImageData(size_t size, TextureFormat format);
     void DeallocateImageData(uint8_t* data);
 
     // The device size of one side.
@@ -173,11 +174,17 @@ protected:
     void DropPixelsIfUnreadable();
     // A stored description the reader refuses: no pixels, an empty ARGB32 description.
     void ForgetStoredImage();
+    // InitTexture leaves its block unfilled: the 0xCD fill that makes unwritten texels read
+    // 205 is done by the first use of the pixels, here, so that a caller that overwrites a
+    // whole level at once (SetPixels32) does not pay for filling it first.
+    void FillPendingImageData() const;
 
     // Cubemap, the one derived class, works on these directly.
     uint8_t* m_ImageData = nullptr;
     // Bytes of the block, slack excluded.
     size_t m_ImageDataBytes = 0;
+    // The block still waits for its 0xCD fill (FillPendingImageData).
+    mutable bool m_FillPending = false;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
     TextureFormat m_TextureFormat = kTexFormatARGB32;
@@ -193,6 +200,12 @@ private:
     // image or level outside the data.
     bool GetLevelPixels(int32_t imageIndex, int32_t mipLevel, uint8_t*& pixels, int32_t& width,
                         int32_t& height) const;
+    // GetLevelPixels without the pending fill.
+    bool FindLevelPixels(int32_t imageIndex, int32_t mipLevel, uint8_t*& pixels, int32_t& width,
+                         int32_t& height) const;
+    // For a level of the block that the caller writes whole next: a pending fill covers
+    // only the rest of the block.
+    void FillPendingImageDataAround(const uint8_t* level, size_t levelBytes);
     // The undefined-image message of an operation, false, for an index outside the images.
     bool CheckImageIndex(int32_t image, const char* operation) const;
     // The bytes of one image with its chain, in 64 bits.

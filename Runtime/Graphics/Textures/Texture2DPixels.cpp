@@ -217,10 +217,18 @@ bool Texture2D::GetPixels32(int32_t mipLevel, ColorRGBA32* colors32, int32_t arr
 
 void Texture2D::SetPixels32(int32_t mipLevel, const ColorRGBA32* colors32, int32_t arraySize)
 {
-    ImageReference level;
-    if (!GetImageReference(&level, 0, mipLevel) || int64_t{level.GetWidth()} * level.GetHeight() != arraySize)
+    uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (IsCompressedTextureFormat(m_TextureFormat) || !FindLevelPixels(0, mipLevel, pixels, width, height) ||
+        int64_t{width} * height != arraySize)
         return;
-    BlitImage(level, ColorsAsImage(level.GetWidth(), level.GetHeight(), colors32), 0);
+    // The level is overwritten whole: a new texture's fill leaves it out.
+    FillPendingImageDataAround(pixels,
+                               static_cast<size_t>(CalculateImageSize(width, height, m_TextureFormat)));
+    BlitImage(ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, m_TextureFormat),
+                             m_TextureFormat, pixels),
+              ColorsAsImage(width, height, colors32), 0);
 }
 
 void Texture2D::ReadPixels(int32_t image, int32_t x, int32_t y, int32_t width, int32_t height, int32_t destX,

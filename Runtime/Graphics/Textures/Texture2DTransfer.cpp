@@ -77,7 +77,7 @@ template <class TransferFunction> void Texture2D::TransferImageData(TransferFunc
             ForgetStoredImage();
             return;
         }
-        m_ImageData = storedBytes != 0 ? AllocateImageData(storedBytes, m_TextureFormat, false) : nullptr;
+        m_ImageData = storedBytes != 0 ? AllocateImageData(storedBytes, m_TextureFormat) : nullptr;
         m_ImageDataBytes = m_ImageData != nullptr ? storedBytes : 0;
         UpdateSizes();
         transfer.TransferTypelessData(storedBytes, m_ImageData);
@@ -88,6 +88,6 @@ template <class TransferFunction> void Texture2D::TransferImageData(TransferFunc
         transfer.TransferTypelessDataHeader(&bytes, "image data", kMetaHideInEditor);
         // No bytes leave nothing to write or align (and no pixels to point at).
         if (bytes != 0)
-            transfer.TransferTypelessData(bytes, m_ImageData);
+            transfer.TransferTypelessData(bytes, GetRawImageData());
     }
 }

@@ -91,6 +91,7 @@ bool Texture2D::ExtractImage(const ImageReference& destination, bool scale, int3
     }
     if (imageIndex < 0 || imageIndex >= m_ImageCount)
         return false;
+    FillPendingImageData();
     const int32_t level = ChooseSourceLevel(destination.GetWidth(), destination.GetHeight());
     uint8_t* image = m_ImageData + static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize);
     const auto blit = [&](const ImageReference& source)
@@ -138,6 +139,7 @@ void Texture2D::ExtractCompressedImage(uint8_t* destination, int32_t width, int3
     }
     if (imageIndex < 0 || imageIndex >= m_ImageCount)
         return;
+    FillPendingImageData();
     const int32_t level = ChooseSourceLevel(width, height);
     const size_t offset =
         static_cast<size_t>(imageIndex) * static_cast<size_t>(m_CompleteImageSize) +
@@ -168,6 +170,7 @@ void Texture2D::ExtractCompressedImage(uint8_t* destination, int32_t width, int3
 Texture2D::UploadImages Texture2D::PrepareUploadImages()
 {
     UploadImages images;
+    FillPendingImageData();
     const int32_t multiple = GetSizeRoundingMultiple(m_TextureFormat);
     const bool deviceSizeIsDataSize = m_GLWidth == m_Width && m_GLHeight == m_Height;
     if (deviceSizeIsDataSize && m_Width % multiple == 0 && m_Height % multiple == 0 &&

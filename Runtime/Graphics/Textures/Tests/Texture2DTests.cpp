@@ -85,6 +85,40 @@ TEST_F(Texture2DTest, NewPixelsRead205InEveryChannel)
     DestroyTexture(texture);
 }
 
+// The fill of a new block waits for the pixels' first use; every use sees it, and only a
+// level written whole (SetPixels32) is left out of it.
+TEST_F(Texture2DTest, NewPixelsReach205EveryUseButALevelWrittenWhole)
+{
+    const auto count205 = [](const uint8_t* bytes, size_t size)
+    { return static_cast<size_t>(std::count(bytes, bytes + size, uint8_t{0xCD})); };
+    device.SetKeepingUploads(true);
+    Texture2D* uploaded = NewTexture2D(4, 4, kTexFormatRGBA32, true);
+    uploaded->Apply(false, false);
+    const dynamic_array<uint8_t>* bytes = device.GetUploadedBytes(uploaded->GetTextureID());
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(count205(bytes->data(), bytes->size()), bytes->size());
+
+    Texture2D* stored = NewTexture2D(2, 2, kTexFormatRGBA32);
+    const std::vector<uint8_t> written = WriteStored(*stored);
+    EXPECT_EQ(count205(written.data() + written.size() - 16, 16), 16u);
+
+    // Levels 4x4, 2x2 and 1x1 (84 bytes) and one pixel of slack: level 1 written whole.
+    Texture2D* texture = NewTexture2D(4, 4, kTexFormatRGBA32, true);
+    const ColorRGBA32 colors[4] = {ColorRGBA32{0x11223344u}, ColorRGBA32{0x11223344u},
+                                   ColorRGBA32{0x11223344u}, ColorRGBA32{0x11223344u}};
+    texture->SetPixels32(1, colors, 4);
+    const uint8_t* block = texture->GetRawImageData();
+    EXPECT_EQ(count205(block, 64), 64u);
+    EXPECT_EQ(std::memcmp(block + 64, colors, 16), 0);
+    EXPECT_EQ(count205(block + 80, 8), 8u);
+    // A write that is refused leaves the whole fill to the next use.
+    Texture2D* refused = NewTexture2D(2, 2, kTexFormatRGBA32);
+    refused->SetPixels32(0, colors, 3);
+    EXPECT_EQ(count205(refused->GetRawImageData(), 20), 20u);
+    for (Texture2D* t : {uploaded, stored, texture, refused})
+        DestroyTexture(t);
+}
+
 TEST_F(Texture2DTest, ImageReferencesStayInsideTheData)
 {
     caps.npotSupport = 1;
