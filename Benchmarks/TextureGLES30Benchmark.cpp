@@ -248,8 +248,10 @@ void BM_BareTexImage3D(benchmark::State& state)
     glGenTextures(1, &name);
     for (auto _ : state)
     {
+        // The sized internal format the OpenGL ES 3.0 device asks for RGBA32, so both sides
+        // make the driver do the same conversion.
         glBindTexture(GL_TEXTURE_3D, name);
-        glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA, kVolumeSize, kVolumeSize, kVolumeSize, 0, GL_RGBA,
+        glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, kVolumeSize, kVolumeSize, kVolumeSize, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, pixels.data());
         glFinish();
     }
