@@ -108,15 +108,19 @@ private:
     GfxDeviceGLES20* m_Device = nullptr;
 };
 
-// A context of the given size for a raw GL benchmark; false (the benchmark skipped) when
-// none can be made.
+// A context of the given size for a raw GL benchmark, with the driver's GL table in use (the
+// capabilities' fill makes it current, so a raw benchmark also runs alone); false (the
+// benchmark skipped) when none can be made.
 bool CreateRawContext(benchmark::State& state, GLTestContext& context, int width, int height)
 {
     std::string error;
-    if (context.Create(2, width, height, error))
-        return true;
-    state.SkipWithError(error.c_str());
-    return false;
+    if (!context.Create(2, width, height, error))
+    {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    InitGraphicsCapsGLES20(GetGraphicsCaps());
+    return true;
 }
 
 struct TexturedVertex
@@ -233,7 +237,6 @@ void BM_VBODraws_RawGL(benchmark::State& state)
     GLTestContext context;
     if (!CreateRawContext(state, context, 1, 1))
         return;
-    InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     const GLuint program =
         CompileProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
@@ -451,7 +454,6 @@ void BM_Fill_RawGL(benchmark::State& state)
     GLTestContext context;
     if (!CreateRawContext(state, context, kFillWidth, kFillHeight))
         return;
-    InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     const GLuint program =
         CompileProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"

@@ -95,6 +95,8 @@ struct GfxDevice::BatchingState
     uint32_t stride = 0;
     uint8_t* vertexWrite = nullptr;
     uint16_t* indexWrite = nullptr;
+    // For sprites: the routine of dynamicMask, null when sprites cannot fill the mask.
+    TransformSpriteVerticesFunc spriteRoutine = nullptr;
     uint32_t verticesWritten = 0;
     uint32_t indicesWritten = 0;
     int32_t dynamicDraws = 0;
@@ -198,6 +200,7 @@ bool GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     state.dynamicDraws = 0;
     state.dynamicTopology = topology;
     state.stride = static_cast<uint32_t>(GetVertexStride(channelMask));
+    state.spriteRoutine = SpriteVertexRoutineForChannels(channelMask);
     void* vertices = nullptr;
     void* indices = nullptr;
     state.dynamicOpen = GetDynamicVBO().AcquireChunk(channelMask, maxVertices, state.indexCapacity,
@@ -269,13 +272,14 @@ int32_t GfxDevice::DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVert
     BatchingState& state = Batching();
     if (!state.dynamicOpen || !DynamicBatchFits(vertexCount, indexCount))
         return state.dynamicDraws;
-    if (!TransformSpriteVertexRange(vertices, vertexCount, matrix, state.dynamicMask, color,
-                                    state.vertexWrite))
+    if (state.spriteRoutine == nullptr)
     {
         ErrorString("Dynamic batching: sprites need position, colour and texture coordinates; the sprite was "
                     "left out");
         return state.dynamicDraws;
     }
+    if (vertexCount != 0)
+        state.spriteRoutine(vertices, vertices + vertexCount, matrix, state.vertexWrite, color.rgba);
     CopyIndicesWithOffset(state.indexWrite, indices, indexCount, static_cast<int32_t>(state.verticesWritten));
     state.indexWrite += indexCount;
     state.indicesWritten += indexCount;

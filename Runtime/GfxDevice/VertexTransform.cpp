@@ -62,20 +62,24 @@ bool TransformVertexRange(const VertexUploadRecord& data, uint32_t firstVertex, 
     return true;
 }
 
+TransformSpriteVerticesFunc SpriteVertexRoutineForChannels(uint32_t channelMask)
+{
+    if (channelMask == kSpriteChannels)
+        return TransformSpriteVertexRoutines[kSpritePosColorUV];
+    if (channelMask == (kSpriteChannels | Bit(kShaderChannelNormal)))
+        return TransformSpriteVertexRoutines[kSpritePosNormalColorUV];
+    if (channelMask == (kSpriteChannels | Bit(kShaderChannelNormal) | Bit(kShaderChannelTangent)))
+        return TransformSpriteVertexRoutines[kSpritePosNormalColorUVTangent];
+    return nullptr;
+}
+
 bool TransformSpriteVertexRange(const SpriteVertex* vertices, uint32_t vertexCount, const Matrix4x4f& matrix,
                                 uint32_t channelMask, ColorRGBA32 color, void* destination)
 {
-    SpriteVertexFormat format;
-    if (channelMask == kSpriteChannels)
-        format = kSpritePosColorUV;
-    else if (channelMask == (kSpriteChannels | Bit(kShaderChannelNormal)))
-        format = kSpritePosNormalColorUV;
-    else if (channelMask == (kSpriteChannels | Bit(kShaderChannelNormal) | Bit(kShaderChannelTangent)))
-        format = kSpritePosNormalColorUVTangent;
-    else
+    const TransformSpriteVerticesFunc transform = SpriteVertexRoutineForChannels(channelMask);
+    if (transform == nullptr)
         return false;
     if (vertexCount != 0)
-        TransformSpriteVertexRoutines[format](vertices, vertices + vertexCount, matrix, destination,
-                                              color.rgba);
+        transform(vertices, vertices + vertexCount, matrix, destination, color.rgba);
     return true;
 }

@@ -10,9 +10,9 @@
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Math/VertexTransformKernels.h"
 #include "Runtime/GfxDevice/VertexStreams.h"
 
-// A sprite's vertex as its render data keeps it.
 // A sprite's vertex, as sprites store it and the sprite writers read it (the stored form in
 // Runtime/Graphics/Textures/Sprite.cpp keeps only the position).
 struct SpriteVertex
@@ -29,8 +29,12 @@ static_assert(sizeof(SpriteVertex) == 20);
 bool TransformVertexRange(const VertexUploadRecord& data, uint32_t firstVertex, uint32_t vertexCount,
                           const Matrix4x4f& matrix, uint32_t channelMask, void* destination);
 
-// Sprite vertices into a chunk of position, colour and first texture coordinates, with the
-// normal (mask bit 1) or the normal and tangent (bit 5) added; every vertex gets `color`.
-// False for any other mask.
+// The sprite routine writing a chunk of position, colour and first texture coordinates,
+// with the normal (mask bit 1) or the normal and tangent (bit 5) added; null for any other
+// mask. A batch picks it once for all its sprites.
+TransformSpriteVerticesFunc SpriteVertexRoutineForChannels(uint32_t channelMask);
+
+// Sprite vertices into a chunk of the channels of SpriteVertexRoutineForChannels; every
+// vertex gets `color`. False for any other mask.
 bool TransformSpriteVertexRange(const SpriteVertex* vertices, uint32_t vertexCount, const Matrix4x4f& matrix,
                                 uint32_t channelMask, ColorRGBA32 color, void* destination);

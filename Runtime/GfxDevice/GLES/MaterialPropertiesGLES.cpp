@@ -92,6 +92,8 @@ void ApplyPendingMaterialPropertiesGLES(dynamic_array<PropertyBlockRecord>& reco
             SendValue(record, values, *param, locations != nullptr ? locations[index] : param->index, cache);
         }
     }
-    records.clear();
-    values.clear();
+    // Emptied but kept: clear() would free the storage, a call into the memory manager at
+    // every draw, and the next renderer's overrides would allocate it again.
+    records.resize_uninitialized(0);
+    values.resize_uninitialized(0);
 }

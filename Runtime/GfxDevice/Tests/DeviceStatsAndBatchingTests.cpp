@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
@@ -227,7 +228,7 @@ TEST_F(Batching, DynamicBatchChecksCapacityAndChunk)
     EXPECT_EQ(device.GetFrameStats().frame.batches, 1);
 }
 
-TEST_F(Batching, DynamicSpritesTakeTheColour)
+TEST_F(Batching, DynamicSpritesTakeTheColourAndNeedTheirChannels)
 {
     NullDynamicVBO& chunks = device.GetNullDynamicVBO();
     const SpriteVertex sprite[] = {{{0, 0, 0}, {0, 0}}, {{1, 0, 0}, {1, 0}}, {{1, 1, 0}, {1, 1}}};
@@ -245,6 +246,14 @@ TEST_F(Batching, DynamicSpritesTakeTheColour)
     std::memcpy(&color, chunks.GetVertices() + 24 * 4 + 12, 4);
     EXPECT_EQ(color, 0x11223344u);
     EXPECT_EQ(z, 5.0f);
+
+    // A batch of positions only: no sprite routine writes it.
+    LogCapture log;
+    ASSERT_TRUE(device.BeginDynamicBatching(channels, 0x1, 6, 6, kPrimitiveTriangles));
+    EXPECT_EQ(device.DynamicBatchSprite(Translation(0, 0, 5), sprite, 3, indices, 3, {0x11223344}), 0);
+    device.EndDynamicBatching(0);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Dynamic batching: sprites need position, colour and "
+                                                     "texture coordinates; the sprite was left out"}));
 }
 
 TEST(VertexTransform, RefusesLayoutsTheKernelsCannotRead)
