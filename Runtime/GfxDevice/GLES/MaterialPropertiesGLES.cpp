@@ -67,7 +67,7 @@ void BindTexture(const PropertyBlockRecord& record, const dynamic_array<float>& 
 }
 } // namespace
 
-void ApplyPendingMaterialPropertiesGLES(dynamic_array<PropertyBlockRecord>& records,
+void ApplyPendingMaterialProperties(dynamic_array<PropertyBlockRecord>& records,
                                         dynamic_array<float>& values, GlslGpuProgramGLES* program,
                                         int fogMode, const GpuProgramParameters* params, GfxDevice& device)
 {

@@ -17,6 +17,6 @@ class GpuProgramParameters;
 // variant's value cache; each texture override that names a texture parameter is bound to
 // that parameter's unit on `device`. Overrides whose values lie outside `values` are skipped.
 // Both arrays are emptied afterwards, with or without a program.
-void ApplyPendingMaterialPropertiesGLES(dynamic_array<PropertyBlockRecord>& records,
+void ApplyPendingMaterialProperties(dynamic_array<PropertyBlockRecord>& records,
                                         dynamic_array<float>& values, GlslGpuProgramGLES* program,
                                         int fogMode, const GpuProgramParameters* params, GfxDevice& device);

@@ -54,7 +54,7 @@ void GfxDeviceGLES20::BeforeDrawCall(bool)
     }
     m_BuiltinParamIndices[kShaderVertex] = indices;
     UploadBuiltinMatrices(*indices, *uniforms);
-    ApplyPendingMaterialPropertiesGLES(m_MaterialVectors, m_MaterialFloats, m_Program, variant,
+    ApplyPendingMaterialProperties(m_MaterialVectors, m_MaterialFloats, m_Program, variant,
                                        m_ProgramParams, *this);
 }
 

@@ -76,7 +76,7 @@ void GfxDeviceGLES30::BeforeDrawCall(bool)
     m_BuiltinParamIndices[kShaderVertex] = indices;
     UploadBuiltinMatrices(*indices, *params, *uniforms);
     m_State.uniformBuffers.UploadAndBind();
-    ApplyPendingMaterialPropertiesGLES(m_MaterialVectors, m_MaterialFloats, m_Program, variant,
+    ApplyPendingMaterialProperties(m_MaterialVectors, m_MaterialFloats, m_Program, variant,
                                        m_ProgramParams, *this);
 }
 
