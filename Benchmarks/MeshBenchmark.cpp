@@ -5,23 +5,33 @@
 // blend shapes of one frame listing 1 % of 10,000 vertices (at most 1.2 x memcpy of the
 // buffer), a script's per-frame rebuild of a 1000-vertex mesh told to two users (at least
 // half of memcpy of the bytes it hands over). BM_GetVertexBufferClean is the draw's call on
-// a mesh with nothing to upload (goal: at most 20 ns).
+// a mesh with nothing to upload (goal: at most 20 ns). BM_DynamicBatchMeshRenderers batches
+// 100 mesh renderers of 24 vertices (positions, normals, uv) on the null device, so the
+// figure is the CPU side of the batch; goal: at most 0.25 us per object and at most 2 x
+// BM_TransformPointsPeer, the core's strided point transform of the same vertices ("per
+// object" is the figure to read in both).
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Meshes/HalfFloat.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 
 namespace
@@ -282,4 +292,88 @@ void BM_GetVertexBufferClean(benchmark::State& state)
     SetGfxDevice(nullptr);
 }
 BENCHMARK(BM_GetVertexBufferClean);
+
+constexpr int kBatchedObjects = 100;
+constexpr uint32_t kBatchedVertices = 24;
+
+void SetPerObject(benchmark::State& state)
+{
+    state.counters["per object"] = benchmark::Counter(
+        double(kBatchedObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_DynamicBatchMeshRenderers(benchmark::State& state)
+{
+    StartMeshes();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    {
+        // A box's 24 corners (four per face) and its 12 triangles.
+        Vector3f positions[kBatchedVertices];
+        Vector3f normals[kBatchedVertices];
+        Vector2f uvs[kBatchedVertices];
+        uint32_t triangles[36];
+        for (uint32_t face = 0; face < 6; ++face)
+        {
+            for (uint32_t corner = 0; corner < 4; ++corner)
+            {
+                const uint32_t v = face * 4 + corner;
+                positions[v] = Vector3f(float(corner & 1), float(corner >> 1), float(face));
+                normals[v] = Vector3f(0, 0, 1);
+                uvs[v] = Vector2f(float(corner & 1), float(corner >> 1));
+            }
+            const uint32_t quad[6] = {0, 1, 2, 2, 1, 3};
+            for (uint32_t i = 0; i < 6; ++i)
+                triangles[face * 6 + i] = face * 4 + quad[i];
+        }
+        Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+        mesh->SetVertices(positions, kBatchedVertices);
+        mesh->SetNormals(normals, kBatchedVertices);
+        mesh->SetUV(0, uvs, kBatchedVertices);
+        mesh->SetSubMeshIndices(0, triangles, 36, kPrimitiveTriangles, 0);
+        SceneBuilder builder;
+        builder.Adopt(*mesh);
+        std::vector<DrawBatchEntry> entries;
+        for (int i = 0; i < kBatchedObjects; ++i)
+        {
+            auto& renderer =
+                builder.AddComponent<MeshRenderer>(builder.CreateGameObject("box"), ClassID::MeshRenderer);
+            renderer.SetMaterialCount(1);
+            renderer.SetSharedMesh(mesh->GetInstanceID());
+            Matrix4x4f matrix = Matrix4x4f::identity;
+            matrix[12] = float(i);
+            entries.push_back(DrawBatchEntry{matrix, &renderer, 0, 0});
+        }
+        VertexChannelMap channels;
+        channels.channelMask =
+            (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
+        for (auto _ : state)
+        {
+            MeshRenderer::RenderBatched(entries.data(), kBatchedObjects, channels);
+            benchmark::ClobberMemory();
+        }
+        SetPerObject(state);
+    }
+    SetGfxDevice(nullptr);
+}
+BENCHMARK(BM_DynamicBatchMeshRenderers);
+
+void BM_TransformPointsPeer(benchmark::State& state)
+{
+    std::vector<Vector3f> source(size_t(kBatchedObjects) * kBatchedVertices, Vector3f(1, 2, 3));
+    std::vector<Vector3f> destination(source.size());
+    Matrix4x4f matrix = Matrix4x4f::identity;
+    matrix[12] = 1.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatchedObjects; ++i)
+            TransformPointsStrided3x4(matrix, source.data() + size_t(i) * kBatchedVertices, sizeof(Vector3f),
+                                      destination.data() + size_t(i) * kBatchedVertices, sizeof(Vector3f),
+                                      int(kBatchedVertices));
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    SetPerObject(state);
+}
+BENCHMARK(BM_TransformPointsPeer);
 } // namespace

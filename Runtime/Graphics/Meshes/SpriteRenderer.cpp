@@ -74,15 +74,6 @@ FastPropertyName MainTexTexelSizeName()
     return name;
 }
 
-// Hands a renderer's own properties to the device for its next draw.
-void ApplyRendererProperties(GfxDevice& device, const BaseRenderer& renderer)
-{
-    const MaterialPropertyBlock* block = renderer.GetCustomProperties();
-    if (block == nullptr)
-        return;
-    device.SetMaterialProperties(block->GetRecords().data(), block->GetRecords().size(),
-                                 block->GetValues().data(), block->GetValues().size());
-}
 } // namespace
 
 SpriteRenderer::SpriteRenderer(MemoryLabel label) : Renderer(kRendererSprite, label)
