@@ -9,7 +9,10 @@
 // 100 mesh renderers of 24 vertices (positions, normals, uv) on the null device, so the
 // figure is the CPU side of the batch; goal: at most 0.25 us per object and at most 2 x
 // BM_TransformPointsPeer, the core's strided point transform of the same vertices ("per
-// object" is the figure to read in both).
+// object" is the figure to read in both). BM_SpriteQuads batches 10,000 sprite renderers of
+// one quad each on the null device (goal: at most 3 x BM_MemcpySpriteBytes, memcpy of the
+// vertex and index bytes written); BM_DrainPendingRenderers enters 10,000 queued renderers
+// into the renderer scene (goal: at most 2 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +36,12 @@
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
+#include "Runtime/Graphics/Meshes/SpriteRenderer.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/Sprite.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 namespace
 {
@@ -81,6 +90,9 @@ void CountMessage(Object* receiver, int32_t, MessageData&)
 
 void InstallMeshBenchmarkClasses()
 {
+    InstallPlayerManagerClasses();
+    InstallTextureClasses();
+    InstallShaderAssetClasses();
     InstallMeshClasses();
     ClassImplementation user = LabelConstructedClass<RebuildUser>();
     user.init = []
@@ -376,4 +388,91 @@ void BM_TransformPointsPeer(benchmark::State& state)
     SetPerObject(state);
 }
 BENCHMARK(BM_TransformPointsPeer);
+
+constexpr int kSprites = 10000;
+// Position, colour and uv: 24 bytes a vertex; 4 vertices and 6 indices a quad.
+constexpr size_t kSpriteBytes = size_t(kSprites) * (4 * 24 + 6 * 2);
+
+void BM_MemcpySpriteBytes(benchmark::State& state)
+{
+    Memcpy(state, kSpriteBytes);
+}
+BENCHMARK(BM_MemcpySpriteBytes);
+
+// One quad, owned by the builder.
+Sprite& MakeQuadSprite(SceneBuilder& builder)
+{
+    auto* sprite =
+        static_cast<Sprite*>(CreateObjectOfClass(ClassID::Sprite, 0, kMemDefault, kCreateObjectDefault));
+    builder.Adopt(*sprite);
+    SpriteRenderData& data = sprite->GetRenderData();
+    for (uint32_t v = 0; v < 4; ++v)
+        data.vertices.push_back(
+            SpriteVertex{Vector3f(float(v % 2), float(v / 2), 0.0f), Vector2f(float(v % 2), float(v / 2))});
+    for (uint16_t index : {0, 1, 2, 2, 1, 3})
+        data.indices.push_back(index);
+    return *sprite;
+}
+
+void BM_SpriteQuads(benchmark::State& state)
+{
+    StartMeshes();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    {
+        SceneBuilder builder;
+        Sprite& sprite = MakeQuadSprite(builder);
+        std::vector<DrawBatchEntry> entries;
+        for (int i = 0; i < kSprites; ++i)
+        {
+            auto& renderer = builder.AddComponent<SpriteRenderer>(builder.CreateGameObject("sprite"),
+                                                                  ClassID::SpriteRenderer);
+            renderer.SetSprite(sprite.GetInstanceID());
+            Matrix4x4f matrix = Matrix4x4f::identity;
+            matrix[12] = float(i % 100);
+            matrix[13] = float(i / 100);
+            entries.push_back(DrawBatchEntry{matrix, &renderer, 0, 0});
+        }
+        VertexChannelMap channels;
+        channels.channelMask =
+            (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+        for (auto _ : state)
+        {
+            SpriteRenderer::RenderBatched(entries.data(), kSprites, channels);
+            benchmark::ClobberMemory();
+        }
+        SetBytes(state, kSpriteBytes);
+    }
+    SetGfxDevice(nullptr);
+}
+BENCHMARK(BM_SpriteQuads);
+
+void BM_DrainPendingRenderers(benchmark::State& state)
+{
+    StartMeshes();
+    if (GetRendererScene() == nullptr)
+        CreateRendererScene();
+    {
+        SceneBuilder builder;
+        std::vector<SpriteRenderer*> renderers;
+        for (int i = 0; i < kSprites; ++i)
+            renderers.push_back(&builder.AddComponent<SpriteRenderer>(builder.CreateGameObject("queued"),
+                                                                      ClassID::SpriteRenderer));
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            for (SpriteRenderer* renderer : renderers)
+            {
+                renderer->RemoveFromScene();
+                renderer->SetPendingSceneUpdate(true);
+            }
+            state.ResumeTiming();
+            Renderer::ProcessPendingSceneUpdates();
+        }
+        state.counters["in scene"] = double(GetRendererScene()->GetNodeCount());
+        for (SpriteRenderer* renderer : renderers)
+            renderer->RemoveFromScene();
+    }
+}
+BENCHMARK(BM_DrainPendingRenderers)->Unit(benchmark::kMicrosecond);
 } // namespace
