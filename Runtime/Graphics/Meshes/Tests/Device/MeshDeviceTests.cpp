@@ -1,15 +1,21 @@
 // Meshes drawn through the OpenGL ES 2.0 device onto the 64 x 64 test surface: what the
-// device buffer holds after an upload and after an edit is what the pixels show.
+// device buffer holds after an upload and after an edit is what the pixels show, and mesh
+// renderers batched into one draw show what they show drawn one by one.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/GfxDevice/DrawBatcher.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 
 namespace
@@ -124,5 +130,65 @@ TEST_F(MeshDeviceTest, AMeshWithOneUVSetFeedsAProgramReadingTheSecond)
     const uint8_t* noBuffers[kShaderTypeCount] = {};
     Device().SetShadersThreadable(none, noParams, noBuffers);
     Device().DestroyGpuProgram(program);
+}
+
+// Two mesh renderers of their own coloured quads side by side (the second moved by its
+// matrix): one dynamic batch draws once and leaves the pixels of the two lone draws.
+TEST_F(MeshDeviceTest, BatchedMeshRenderersDrawOnceAndShowTheirLoneDraws)
+{
+    SceneBuilder builder;
+    const Vector3f half[4] = {{0, 0, -1}, {32, 0, -1}, {0, 64, -1}, {32, 64, -1}};
+    const ColorRGBA32 colours[2] = {ToColorRGBA32(ColorRGBAf{1, 0, 0, 1}),
+                                    ToColorRGBA32(ColorRGBAf{0, 0.5f, 1, 1})};
+    std::vector<DrawBatchEntry> entries;
+    for (int i = 0; i < 2; ++i)
+    {
+        Mesh* quad = NewMesh();
+        builder.Adopt(*quad);
+        quad->SetVertices(half, 4);
+        const ColorRGBA32 fill[4] = {colours[i], colours[i], colours[i], colours[i]};
+        quad->SetColors32(fill, 4);
+        quad->SetSubMeshIndices(0, kTriangles, 6, kPrimitiveTriangles, 0);
+        auto& renderer =
+            builder.AddComponent<MeshRenderer>(builder.CreateGameObject("quad"), ClassID::MeshRenderer);
+        renderer.SetMaterialCount(1);
+        renderer.SetSharedMesh(quad->GetInstanceID());
+        Matrix4x4f matrix = Matrix4x4f::identity;
+        matrix[12] = 32.0f * float(i);
+        entries.push_back(DrawBatchEntry{matrix, &renderer, 0, 0});
+    }
+    const VertexChannelMap channels = PositionColorChannels();
+    const auto surface = [&]
+    {
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        GL().glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    int batchedDraws = 0;
+    {
+        ScopedDrawCapture capture;
+        MeshRenderer::RenderBatched(entries.data(), 2, channels);
+        batchedDraws = ScopedDrawCapture::Captured().draws;
+    }
+    const std::vector<uint8_t> batched = surface();
+    ExpectColor(Pixel(16, 32), {255, 0, 0, 255});
+    ExpectColor(Pixel(48, 32), {0, 128, 255, 255});
+
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    int loneDraws = 0;
+    {
+        ScopedDrawCapture capture;
+        for (const DrawBatchEntry& entry : entries)
+        {
+            ApplyObjectMatrix(entry.matrix, entry.transformType);
+            entry.renderer->Render(0, channels);
+        }
+        loneDraws = ScopedDrawCapture::Captured().draws;
+    }
+    EXPECT_EQ(batchedDraws, 1);
+    EXPECT_EQ(loneDraws, 2);
+    EXPECT_EQ(surface(), batched);
 }
 } // namespace
