@@ -12,11 +12,15 @@
 // object" is the figure to read in both). BM_SpriteQuads batches 10,000 sprite renderers of
 // one quad each on the null device (goal: at most 3 x BM_MemcpySpriteBytes, memcpy of the
 // vertex and index bytes written); BM_DrainPendingRenderers enters 10,000 queued renderers
-// into the renderer scene (goal: at most 2 ms).
+// into the renderer scene (goal: at most 2 ms); BM_SteadyDirtyRenderer is one renderer in the
+// scene whose transform moves each frame, its node refreshed (goal: at most 50 ns);
+// BM_SpriteColours/1 is 1,000 sprite colours through the linear space's powf beside the
+// gamma space's (quoted, no goal).
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -39,6 +43,7 @@
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Textures/Sprite.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -475,4 +480,53 @@ void BM_DrainPendingRenderers(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DrainPendingRenderers)->Unit(benchmark::kMicrosecond);
+
+void BM_SteadyDirtyRenderer(benchmark::State& state)
+{
+    StartMeshes();
+    if (GetRendererScene() == nullptr)
+        CreateRendererScene();
+    {
+        SceneBuilder builder;
+        const Sprite& sprite = MakeQuadSprite(builder);
+        GameObject& gameObject = builder.CreateGameObject("moving");
+        auto& renderer = builder.AddComponent<SpriteRenderer>(gameObject, ClassID::SpriteRenderer);
+        renderer.SetSprite(sprite.GetInstanceID());
+        Renderer::ProcessPendingSceneUpdates();
+        Transform& transform = *gameObject.GetTransform();
+        float x = 0.0f;
+        for (auto _ : state)
+        {
+            x += 1.0f;
+            transform.SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
+            GetRendererScene()->RefreshDirtyBounds();
+        }
+        renderer.RemoveFromScene();
+    }
+}
+BENCHMARK(BM_SteadyDirtyRenderer);
+
+// range(0): 1 a linear-space project, 0 gamma.
+void BM_SpriteColours(benchmark::State& state)
+{
+    StartMeshes();
+    std::optional<LinearProject> linear;
+    if (state.range(0) != 0)
+        linear.emplace();
+    {
+        SceneBuilder builder;
+        std::vector<SpriteRenderer*> renderers;
+        for (int i = 0; i < 1000; ++i)
+        {
+            auto& renderer = builder.AddComponent<SpriteRenderer>(builder.CreateGameObject("tinted"),
+                                                                  ClassID::SpriteRenderer);
+            renderer.SetColor(ColorRGBAf{float(i % 100) / 100.0f, 0.5f, 0.25f, 1.0f});
+            renderers.push_back(&renderer);
+        }
+        for (auto _ : state)
+            for (const SpriteRenderer* renderer : renderers)
+                benchmark::DoNotOptimize(renderer->GetDrawColor32());
+    }
+}
+BENCHMARK(BM_SpriteColours)->Arg(0)->Arg(1);
 } // namespace
