@@ -1,6 +1,6 @@
 // Meshes drawn through the OpenGL ES 2.0 device onto the 64 x 64 test surface: what the
 // device buffer holds after an upload and after an edit is what the pixels show, and mesh
-// renderers batched into one draw show what they show drawn one by one.
+// and sprite renderers batched into one draw show what they show drawn one by one.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/GfxDevice/DrawBatcher.h"
@@ -16,6 +17,7 @@
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 
 namespace
@@ -76,6 +78,53 @@ protected:
         for (int c = 0; c < 4; ++c)
             EXPECT_LE(std::abs(int(actual[c]) - int(expected[c])), 1)
                 << "channel " << c << ": " << int(actual[c]);
+    }
+
+    struct ExpectedPixel
+    {
+        int x;
+        int y;
+        Rgba rgba;
+    };
+
+    // The batch draws once with the pixels given, and the entries drawn one by one (each
+    // with its matrix) draw once each and give the same surface.
+    void ExpectBatchedEqualsLone(const std::vector<DrawBatchEntry>& entries,
+                                 const std::vector<ExpectedPixel>& expected,
+                                 DrawBatcherHooks::BatchRender batch)
+    {
+        const VertexChannelMap channels = PositionColorChannels();
+        const auto surface = [&]
+        {
+            std::vector<uint8_t> pixels(64 * 64 * 4);
+            GL().glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        };
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        int batchedDraws = 0;
+        {
+            ScopedDrawCapture capture;
+            batch(entries.data(), static_cast<int32_t>(entries.size()), channels);
+            batchedDraws = ScopedDrawCapture::Captured().draws;
+        }
+        const std::vector<uint8_t> batched = surface();
+        for (const ExpectedPixel& pixel : expected)
+            ExpectColor(Pixel(pixel.x, pixel.y), pixel.rgba);
+
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        int loneDraws = 0;
+        {
+            ScopedDrawCapture capture;
+            for (const DrawBatchEntry& entry : entries)
+            {
+                ApplyObjectMatrix(entry.matrix, entry.transformType);
+                entry.renderer->Render(0, channels);
+            }
+            loneDraws = ScopedDrawCapture::Captured().draws;
+        }
+        EXPECT_EQ(batchedDraws, 1);
+        EXPECT_EQ(loneDraws, static_cast<int>(entries.size()));
+        EXPECT_EQ(surface(), batched);
     }
 
     Mesh* mesh = nullptr;
@@ -157,38 +206,37 @@ TEST_F(MeshDeviceTest, BatchedMeshRenderersDrawOnceAndShowTheirLoneDraws)
         matrix[12] = 32.0f * float(i);
         entries.push_back(DrawBatchEntry{matrix, &renderer, 0, 0});
     }
-    const VertexChannelMap channels = PositionColorChannels();
-    const auto surface = [&]
-    {
-        std::vector<uint8_t> pixels(64 * 64 * 4);
-        GL().glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    };
+    ExpectBatchedEqualsLone(entries, {{16, 32, {255, 0, 0, 255}}, {48, 32, {0, 128, 255, 255}}},
+                            &MeshRenderer::RenderBatched);
+}
 
-    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
-    int batchedDraws = 0;
+// Three sprite renderers of one quad sprite in three colours, side by side.
+TEST_F(MeshDeviceTest, BatchedSpritesDrawOnceAndShowTheirLoneDraws)
+{
+    SceneBuilder builder;
+    auto* sprite =
+        static_cast<Sprite*>(CreateObjectOfClass(ClassID::Sprite, 0, kMemDefault, kCreateObjectDefault));
+    builder.Adopt(*sprite);
+    SpriteRenderData& data = sprite->GetRenderData();
+    for (const Vector3f& corner :
+         {Vector3f(0, 0, -1), Vector3f(20, 0, -1), Vector3f(0, 64, -1), Vector3f(20, 64, -1)})
+        data.vertices.push_back(SpriteVertex{corner, Vector2f()});
+    for (uint16_t index : {0, 1, 2, 2, 1, 3})
+        data.indices.push_back(index);
+    const ColorRGBAf colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    std::vector<DrawBatchEntry> entries;
+    for (int i = 0; i < 3; ++i)
     {
-        ScopedDrawCapture capture;
-        MeshRenderer::RenderBatched(entries.data(), 2, channels);
-        batchedDraws = ScopedDrawCapture::Captured().draws;
+        auto& renderer =
+            builder.AddComponent<SpriteRenderer>(builder.CreateGameObject("sprite"), ClassID::SpriteRenderer);
+        renderer.SetSprite(sprite->GetInstanceID());
+        renderer.SetColor(colours[i]);
+        Matrix4x4f matrix = Matrix4x4f::identity;
+        matrix[12] = 20.0f * float(i);
+        entries.push_back(DrawBatchEntry{matrix, &renderer, 0, 0});
     }
-    const std::vector<uint8_t> batched = surface();
-    ExpectColor(Pixel(16, 32), {255, 0, 0, 255});
-    ExpectColor(Pixel(48, 32), {0, 128, 255, 255});
-
-    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
-    int loneDraws = 0;
-    {
-        ScopedDrawCapture capture;
-        for (const DrawBatchEntry& entry : entries)
-        {
-            ApplyObjectMatrix(entry.matrix, entry.transformType);
-            entry.renderer->Render(0, channels);
-        }
-        loneDraws = ScopedDrawCapture::Captured().draws;
-    }
-    EXPECT_EQ(batchedDraws, 1);
-    EXPECT_EQ(loneDraws, 2);
-    EXPECT_EQ(surface(), batched);
+    ExpectBatchedEqualsLone(
+        entries, {{10, 32, {255, 0, 0, 255}}, {30, 32, {0, 255, 0, 255}}, {50, 32, {0, 0, 255, 255}}},
+        &SpriteRenderer::RenderBatched);
 }
 } // namespace
