@@ -10,7 +10,9 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
+#include "Runtime/Graphics/Textures/DrawUtilities.h"
 
 namespace
 {
@@ -208,6 +211,61 @@ TEST_F(MeshDeviceTest, BatchedMeshRenderersDrawOnceAndShowTheirLoneDraws)
     }
     ExpectBatchedEqualsLone(entries, {{16, 32, {255, 0, 0, 255}}, {48, 32, {0, 128, 255, 255}}},
                             &MeshRenderer::RenderBatched);
+}
+
+// Under scale (1, 2, 1) the renderer draws its scale-baked copy with the scale-free matrix:
+// the pixels are those of the mesh itself drawn with the full matrix.
+TEST_F(MeshDeviceTest, AScaledRendererDrawsItsCopyAsTheFullMatrixDrawsTheMesh)
+{
+    SceneBuilder builder;
+    Mesh* quad = NewMesh();
+    builder.Adopt(*quad);
+    const Vector3f corners[4] = {{0, 0, -1}, {16, 0, -1}, {0, 16, -1}, {16, 16, -1}};
+    const ColorRGBA32 colours[4] = {
+        ToColorRGBA32(ColorRGBAf{1, 0, 0, 1}), ToColorRGBA32(ColorRGBAf{0, 1, 0, 1}),
+        ToColorRGBA32(ColorRGBAf{0, 0, 1, 1}), ToColorRGBA32(ColorRGBAf{1, 1, 1, 1})};
+    quad->SetVertices(corners, 4);
+    quad->SetColors32(colours, 4);
+    quad->SetSubMeshIndices(0, kTriangles, 6, kPrimitiveTriangles, 0);
+    GameObject& gameObject = builder.CreateGameObject("scaled");
+    auto& renderer = builder.AddComponent<MeshRenderer>(gameObject, ClassID::MeshRenderer);
+    renderer.SetMaterialCount(1);
+    renderer.SetSharedMesh(quad->GetInstanceID());
+    Transform& transform = *gameObject.GetTransform();
+    transform.SetLocalPosition(Vector3f(20, 10, 0));
+    transform.SetLocalScale(Vector3f(1, 2, 1));
+    const VertexChannelMap channels = PositionColorChannels();
+    const auto surface = [&]
+    {
+        std::vector<uint8_t> pixels(64 * 64 * 4);
+        GL().glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    renderer.GetWorldAABB();
+    const TransformInfo& info = renderer.GetTransformInfo();
+    ApplyObjectMatrix(info.worldMatrix, info.transformType);
+    renderer.Render(0, channels);
+    ASSERT_NE(renderer.GetScaledMesh(), nullptr);
+    const std::vector<uint8_t> copy = surface();
+
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    Matrix4x4f full;
+    const int32_t type = transform.ComputeLocalToWorldMatrix(full);
+    ApplyObjectMatrix(full, type);
+    DrawMeshSubset(channels, *quad, 0);
+    const std::vector<uint8_t> direct = surface();
+
+    int covered = 0;
+    for (size_t i = 0; i < direct.size(); i += 4)
+    {
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_LE(std::abs(int(copy[i + c]) - int(direct[i + c])), 1)
+                << "pixel " << i / 4 << ", channel " << c;
+        covered += (direct[i] | direct[i + 1] | direct[i + 2]) != 0;
+    }
+    EXPECT_NEAR(covered, 16 * 32, 32) << "the scaled quad covers 16 x 32 pixels";
 }
 
 // Three sprite renderers of one quad sprite in three colours, side by side.
