@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 #include "Runtime/Graphics/Textures/DrawUtilities.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 
 namespace
 {
@@ -296,5 +297,47 @@ TEST_F(MeshDeviceTest, BatchedSpritesDrawOnceAndShowTheirLoneDraws)
     ExpectBatchedEqualsLone(
         entries, {{10, 32, {255, 0, 0, 255}}, {30, 32, {0, 255, 0, 255}}, {50, 32, {0, 0, 255, 255}}},
         &SpriteRenderer::RenderBatched);
+}
+
+// A sprite over the whole surface on a 2 x 2 texture, drawn with a program sampling it: each
+// quadrant shows its texel.
+TEST_F(MeshDeviceTest, ATextureSpriteShowsItsFourTexels)
+{
+    SceneBuilder builder;
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemDefault, kCreateObjectDefault));
+    builder.Adopt(*texture);
+    ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+    texture->SetFilterMode(0);
+    const ColorRGBA32 texels[4] = {{0xFF0000FFu}, {0xFF00FF00u}, {0xFFFF0000u}, {0xFFFFFFFFu}};
+    texture->SetPixels32(0, texels, 4);
+    texture->Apply(false, false);
+
+    auto* sprite =
+        static_cast<Sprite*>(CreateObjectOfClass(ClassID::Sprite, 0, kMemDefault, kCreateObjectDefault));
+    builder.Adopt(*sprite);
+    SpriteRenderData& data = sprite->GetRenderData();
+    data.texture = PPtr<Texture2D>(texture->GetInstanceID());
+    for (uint32_t v = 0; v < 4; ++v)
+        data.vertices.push_back(SpriteVertex{Vector3f(64.0f * float(v % 2), 64.0f * float(v / 2), -1.0f),
+                                             Vector2f(float(v % 2), float(v / 2))});
+    for (uint16_t index : {0, 1, 2, 2, 1, 3})
+        data.indices.push_back(index);
+    auto& renderer =
+        builder.AddComponent<SpriteRenderer>(builder.CreateGameObject("sprite"), ClassID::SpriteRenderer);
+    renderer.SetSprite(sprite->GetInstanceID());
+
+    VertexChannelMap channels = PositionColorChannels();
+    channels.Bind(kShaderChannelTexCoord0, 5);
+    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+    {
+        TexturedDrawing drawing(Device(), texture->GetTextureID());
+        ApplyObjectMatrix(Matrix4x4f::identity, 0);
+        renderer.Render(0, channels);
+    }
+    ExpectColor(Pixel(16, 16), {255, 0, 0, 255});
+    ExpectColor(Pixel(48, 16), {0, 255, 0, 255});
+    ExpectColor(Pixel(16, 48), {0, 0, 255, 255});
+    ExpectColor(Pixel(48, 48), {255, 255, 255, 255});
 }
 } // namespace
