@@ -344,6 +344,10 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
     uint32_t vertexTotal = firstSub.vertexCount;
     uint32_t indexTotal = BatchIndexCount(firstSub, true);
     int32_t lastTransformType = entries[0].transformType;
+    // What the scan found, for the draw.
+    dynamic_array<EntryDraw> draws(kMemTempAlloc);
+    draws.reserve(static_cast<size_t>(count));
+    draws.push_back(first);
     int32_t run = 1;
     while (run < count)
     {
@@ -364,6 +368,7 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
         vertexTotal += sub.vertexCount;
         indexTotal += added;
         lastTransformType = entry.transformType;
+        draws.push_back(draw);
         ++run;
     }
     if (vertexTotal == 0 || indexTotal == 0)
@@ -381,7 +386,7 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
     }
     for (int32_t e = 0; e < run; ++e)
     {
-        const EntryDraw draw = PrepareEntry(entries[e], mask);
+        const EntryDraw& draw = draws[static_cast<size_t>(e)];
         const SubMesh& sub = draw.mesh->GetSubMesh(draw.subMesh);
         VertexUploadRecord vertices;
         draw.mesh->FillVertexBufferData(vertices, maskedChannels);
