@@ -5,24 +5,48 @@
 // blend shapes of one frame listing 1 % of 10,000 vertices (at most 1.2 x memcpy of the
 // buffer), a script's per-frame rebuild of a 1000-vertex mesh told to two users (at least
 // half of memcpy of the bytes it hands over). BM_GetVertexBufferClean is the draw's call on
-// a mesh with nothing to upload (goal: at most 20 ns).
+// a mesh with nothing to upload (goal: at most 20 ns). BM_DynamicBatchMeshRenderers batches
+// 100 mesh renderers of 24 vertices (positions, normals, uv) on the null device, so the
+// figure is the CPU side of the batch; goal: at most 0.25 us per object and at most 2 x
+// BM_TransformPointsPeer, the core's strided point transform of the same vertices ("per
+// object" is the figure to read in both). BM_SpriteQuads batches 10,000 sprite renderers of
+// one quad each on the null device (goal: at most 3 x BM_MemcpySpriteBytes, memcpy of the
+// vertex and index bytes written); BM_DrainPendingRenderers enters 10,000 queued renderers
+// into the renderer scene (goal: at most 2 ms); BM_SteadyDirtyRenderer is one renderer in the
+// scene whose transform moves each frame, its node refreshed (goal: at most 50 ns);
+// BM_SpriteColours/1 is 1,000 sprite colours through the linear space's powf beside the
+// gamma space's (quoted, no goal).
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Meshes/HalfFloat.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
+#include "Runtime/Graphics/Meshes/SpriteRenderer.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
+#include "Runtime/Graphics/Textures/Sprite.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 namespace
 {
@@ -71,6 +95,9 @@ void CountMessage(Object* receiver, int32_t, MessageData&)
 
 void InstallMeshBenchmarkClasses()
 {
+    InstallPlayerManagerClasses();
+    InstallTextureClasses();
+    InstallShaderAssetClasses();
     InstallMeshClasses();
     ClassImplementation user = LabelConstructedClass<RebuildUser>();
     user.init = []
@@ -282,4 +309,224 @@ void BM_GetVertexBufferClean(benchmark::State& state)
     SetGfxDevice(nullptr);
 }
 BENCHMARK(BM_GetVertexBufferClean);
+
+constexpr int kBatchedObjects = 100;
+constexpr uint32_t kBatchedVertices = 24;
+
+void SetPerObject(benchmark::State& state)
+{
+    state.counters["per object"] = benchmark::Counter(
+        double(kBatchedObjects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_DynamicBatchMeshRenderers(benchmark::State& state)
+{
+    StartMeshes();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    {
+        // A box's 24 corners (four per face) and its 12 triangles.
+        Vector3f positions[kBatchedVertices];
+        Vector3f normals[kBatchedVertices];
+        Vector2f uvs[kBatchedVertices];
+        uint32_t triangles[36];
+        for (uint32_t face = 0; face < 6; ++face)
+        {
+            for (uint32_t corner = 0; corner < 4; ++corner)
+            {
+                const uint32_t v = face * 4 + corner;
+                positions[v] = Vector3f(float(corner & 1), float(corner >> 1), float(face));
+                normals[v] = Vector3f(0, 0, 1);
+                uvs[v] = Vector2f(float(corner & 1), float(corner >> 1));
+            }
+            const uint32_t quad[6] = {0, 1, 2, 2, 1, 3};
+            for (uint32_t i = 0; i < 6; ++i)
+                triangles[face * 6 + i] = face * 4 + quad[i];
+        }
+        Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+        mesh->SetVertices(positions, kBatchedVertices);
+        mesh->SetNormals(normals, kBatchedVertices);
+        mesh->SetUV(0, uvs, kBatchedVertices);
+        mesh->SetSubMeshIndices(0, triangles, 36, kPrimitiveTriangles, 0);
+        SceneBuilder builder;
+        builder.Adopt(*mesh);
+        std::vector<DrawBatchEntry> entries;
+        for (int i = 0; i < kBatchedObjects; ++i)
+        {
+            auto& renderer =
+                builder.AddComponent<MeshRenderer>(builder.CreateGameObject("box"), ClassID::MeshRenderer);
+            renderer.SetMaterialCount(1);
+            renderer.SetSharedMesh(mesh->GetInstanceID());
+            Matrix4x4f matrix = Matrix4x4f::identity;
+            matrix[12] = float(i);
+            entries.push_back(DrawBatchEntry{matrix, &renderer, 0, 0});
+        }
+        VertexChannelMap channels;
+        channels.channelMask =
+            (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
+        for (auto _ : state)
+        {
+            MeshRenderer::RenderBatched(entries.data(), kBatchedObjects, channels);
+            benchmark::ClobberMemory();
+        }
+        SetPerObject(state);
+    }
+    SetGfxDevice(nullptr);
+}
+BENCHMARK(BM_DynamicBatchMeshRenderers);
+
+void BM_TransformPointsPeer(benchmark::State& state)
+{
+    std::vector<Vector3f> source(size_t(kBatchedObjects) * kBatchedVertices, Vector3f(1, 2, 3));
+    std::vector<Vector3f> destination(source.size());
+    Matrix4x4f matrix = Matrix4x4f::identity;
+    matrix[12] = 1.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatchedObjects; ++i)
+            TransformPointsStrided3x4(matrix, source.data() + size_t(i) * kBatchedVertices, sizeof(Vector3f),
+                                      destination.data() + size_t(i) * kBatchedVertices, sizeof(Vector3f),
+                                      int(kBatchedVertices));
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    SetPerObject(state);
+}
+BENCHMARK(BM_TransformPointsPeer);
+
+constexpr int kSprites = 10000;
+// Position, colour and uv: 24 bytes a vertex; 4 vertices and 6 indices a quad.
+constexpr size_t kSpriteBytes = size_t(kSprites) * (4 * 24 + 6 * 2);
+
+void BM_MemcpySpriteBytes(benchmark::State& state)
+{
+    Memcpy(state, kSpriteBytes);
+}
+BENCHMARK(BM_MemcpySpriteBytes);
+
+// One quad, owned by the builder.
+Sprite& MakeQuadSprite(SceneBuilder& builder)
+{
+    auto* sprite =
+        static_cast<Sprite*>(CreateObjectOfClass(ClassID::Sprite, 0, kMemDefault, kCreateObjectDefault));
+    builder.Adopt(*sprite);
+    SpriteRenderData& data = sprite->GetRenderData();
+    for (uint32_t v = 0; v < 4; ++v)
+        data.vertices.push_back(
+            SpriteVertex{Vector3f(float(v % 2), float(v / 2), 0.0f), Vector2f(float(v % 2), float(v / 2))});
+    for (uint16_t index : {0, 1, 2, 2, 1, 3})
+        data.indices.push_back(index);
+    return *sprite;
+}
+
+void BM_SpriteQuads(benchmark::State& state)
+{
+    StartMeshes();
+    NullGfxDevice device;
+    SetGfxDevice(&device);
+    {
+        SceneBuilder builder;
+        Sprite& sprite = MakeQuadSprite(builder);
+        std::vector<DrawBatchEntry> entries;
+        for (int i = 0; i < kSprites; ++i)
+        {
+            auto& renderer = builder.AddComponent<SpriteRenderer>(builder.CreateGameObject("sprite"),
+                                                                  ClassID::SpriteRenderer);
+            renderer.SetSprite(sprite.GetInstanceID());
+            Matrix4x4f matrix = Matrix4x4f::identity;
+            matrix[12] = float(i % 100);
+            matrix[13] = float(i / 100);
+            entries.push_back(DrawBatchEntry{matrix, &renderer, 0, 0});
+        }
+        VertexChannelMap channels;
+        channels.channelMask =
+            (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+        for (auto _ : state)
+        {
+            SpriteRenderer::RenderBatched(entries.data(), kSprites, channels);
+            benchmark::ClobberMemory();
+        }
+        SetBytes(state, kSpriteBytes);
+    }
+    SetGfxDevice(nullptr);
+}
+BENCHMARK(BM_SpriteQuads);
+
+void BM_DrainPendingRenderers(benchmark::State& state)
+{
+    StartMeshes();
+    if (GetRendererScene() == nullptr)
+        CreateRendererScene();
+    {
+        SceneBuilder builder;
+        std::vector<SpriteRenderer*> renderers;
+        for (int i = 0; i < kSprites; ++i)
+            renderers.push_back(&builder.AddComponent<SpriteRenderer>(builder.CreateGameObject("queued"),
+                                                                      ClassID::SpriteRenderer));
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            for (SpriteRenderer* renderer : renderers)
+            {
+                renderer->RemoveFromScene();
+                renderer->SetPendingSceneUpdate(true);
+            }
+            state.ResumeTiming();
+            Renderer::ProcessPendingSceneUpdates();
+        }
+        state.counters["in scene"] = double(GetRendererScene()->GetNodeCount());
+        for (SpriteRenderer* renderer : renderers)
+            renderer->RemoveFromScene();
+    }
+}
+BENCHMARK(BM_DrainPendingRenderers)->Unit(benchmark::kMicrosecond);
+
+void BM_SteadyDirtyRenderer(benchmark::State& state)
+{
+    StartMeshes();
+    if (GetRendererScene() == nullptr)
+        CreateRendererScene();
+    {
+        SceneBuilder builder;
+        const Sprite& sprite = MakeQuadSprite(builder);
+        GameObject& gameObject = builder.CreateGameObject("moving");
+        auto& renderer = builder.AddComponent<SpriteRenderer>(gameObject, ClassID::SpriteRenderer);
+        renderer.SetSprite(sprite.GetInstanceID());
+        Renderer::ProcessPendingSceneUpdates();
+        Transform& transform = *gameObject.GetTransform();
+        float x = 0.0f;
+        for (auto _ : state)
+        {
+            x += 1.0f;
+            transform.SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
+            GetRendererScene()->RefreshDirtyBounds();
+        }
+        renderer.RemoveFromScene();
+    }
+}
+BENCHMARK(BM_SteadyDirtyRenderer);
+
+// range(0): 1 a linear-space project, 0 gamma.
+void BM_SpriteColours(benchmark::State& state)
+{
+    StartMeshes();
+    std::optional<LinearProject> linear;
+    if (state.range(0) != 0)
+        linear.emplace();
+    {
+        SceneBuilder builder;
+        std::vector<SpriteRenderer*> renderers;
+        for (int i = 0; i < 1000; ++i)
+        {
+            auto& renderer = builder.AddComponent<SpriteRenderer>(builder.CreateGameObject("tinted"),
+                                                                  ClassID::SpriteRenderer);
+            renderer.SetColor(ColorRGBAf{float(i % 100) / 100.0f, 0.5f, 0.25f, 1.0f});
+            renderers.push_back(&renderer);
+        }
+        for (auto _ : state)
+            for (const SpriteRenderer* renderer : renderers)
+                benchmark::DoNotOptimize(renderer->GetDrawColor32());
+    }
+}
+BENCHMARK(BM_SpriteColours)->Arg(0)->Arg(1);
 } // namespace

@@ -1,11 +1,12 @@
 // The meshes' answers to the immediate mesh draws of the layer below (MeshDrawHooks): the
 // sub-mesh ranges and the device buffer of a mesh; and to the device's draw batcher
-// (DrawBatcherHooks): sprite renderers batch, other renderers draw one by one.
+// (DrawBatcherHooks): mesh and sprite renderers batch, other renderers draw one by one.
 
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 
 #include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/MeshDrawHooks.h"
 
@@ -24,11 +25,21 @@ constexpr MeshDrawHooks kMeshDrawHooks{
 };
 constexpr DrawBatcherHooks kDrawBatcherHooks{
     .getRendererType = [](const Renderer& renderer) -> int32_t
-    { return renderer.GetRendererType() == kRendererSprite ? kBatchRendererSprite : kBatchRendererNone; },
+    {
+        switch (renderer.GetRendererType())
+        {
+        case kRendererMesh:
+            return kBatchRendererMesh;
+        case kRendererSprite:
+            return kBatchRendererSprite;
+        default:
+            return kBatchRendererNone;
+        }
+    },
     .getParticleRenderMode = nullptr,
     .renderSubset = [](Renderer& renderer, int32_t subsetIndex, const VertexChannelMap& channels)
     { renderer.Render(subsetIndex, channels); },
-    .batchRenderMeshRenderers = nullptr,
+    .batchRenderMeshRenderers = &MeshRenderer::RenderBatched,
     .batchRenderSpriteRenderers = &SpriteRenderer::RenderBatched,
     .batchRenderParticleRenderers = nullptr,
 };

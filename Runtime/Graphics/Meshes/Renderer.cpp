@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/Named/TagManager.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 
@@ -508,4 +509,13 @@ void Renderer::GetCustomProperties(MaterialPropertyBlock& out) const
     out.Clear();
     if (m_CustomPropertyBlock != nullptr)
         CopyPropertyBlock(*m_CustomPropertyBlock, out);
+}
+
+void ApplyRendererProperties(GfxDevice& device, const BaseRenderer& renderer)
+{
+    const MaterialPropertyBlock* block = renderer.GetCustomProperties();
+    if (block == nullptr)
+        return;
+    device.SetMaterialProperties(block->GetRecords().data(), block->GetRecords().size(),
+                                 block->GetValues().data(), block->GetValues().size());
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/VectorTransfer.h"
 
+class GfxDevice;
 class MaterialPropertyBlock;
 
 class Renderer : public Component, public BaseRenderer
@@ -157,6 +158,9 @@ private:
     bool m_UseLightProbes = false;
     friend struct PendingSceneList;
 };
+
+// Hands a renderer's own properties, when it has any, to the device for its next draw.
+void ApplyRendererProperties(GfxDevice& device, const BaseRenderer& renderer);
 
 template <class TransferFunction> void Renderer::Transfer(TransferFunction& transfer)
 {

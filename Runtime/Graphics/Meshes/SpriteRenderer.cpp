@@ -74,15 +74,6 @@ FastPropertyName MainTexTexelSizeName()
     return name;
 }
 
-// Hands a renderer's own properties to the device for its next draw.
-void ApplyRendererProperties(GfxDevice& device, const BaseRenderer& renderer)
-{
-    const MaterialPropertyBlock* block = renderer.GetCustomProperties();
-    if (block == nullptr)
-        return;
-    device.SetMaterialProperties(block->GetRecords().data(), block->GetRecords().size(),
-                                 block->GetValues().data(), block->GetValues().size());
-}
 } // namespace
 
 SpriteRenderer::SpriteRenderer(MemoryLabel label) : Renderer(kRendererSprite, label)
@@ -171,6 +162,9 @@ void SpriteRenderer::HandleSpriteNotification(void* user, int32_t notification)
 
 const Sprite* SpriteRenderer::GetDrawableSprite() const
 {
+    // The checked sprite stands while the reference names it: its deletion clears it.
+    if (m_CheckedSprite != nullptr && m_CheckedSpriteID == m_Sprite.GetInstanceID())
+        return m_CheckedSpriteValid ? m_CheckedSprite : nullptr;
     Sprite* sprite = ResolveSprite();
     if (sprite == nullptr)
         return nullptr;
@@ -191,6 +185,7 @@ const Sprite* SpriteRenderer::GetDrawableSprite() const
         m_CheckedSprite = sprite;
         m_CheckedSpriteValid = valid;
     }
+    m_CheckedSpriteID = m_Sprite.GetInstanceID();
     return m_CheckedSpriteValid ? sprite : nullptr;
 }
 

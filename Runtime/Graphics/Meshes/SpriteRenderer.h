@@ -82,6 +82,8 @@ private:
     ColorRGBAf m_Color{1.0f, 1.0f, 1.0f, 1.0f};
     // The sprite last checked and the answer; the link clears it when the sprite goes.
     mutable const Sprite* m_CheckedSprite = nullptr;
+    // The reference the checked sprite was resolved from.
+    mutable int32_t m_CheckedSpriteID = 0;
     mutable bool m_CheckedSpriteValid = false;
     mutable SpriteUserLink m_SpriteLink{&HandleSpriteNotification, this};
 };

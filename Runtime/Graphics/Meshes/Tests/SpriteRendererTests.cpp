@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Runtime/Core/Objects/AnimationBindings.h"
@@ -100,6 +101,19 @@ TEST_F(SpriteRendererTest, BatchedSpritesSplitIntoRunsOfAtMost2048IndicesAnd6553
             renderers.push_back(&MakeRenderer(indices != 0 ? &MakeSprite(indices, vertices) : nullptr));
         EXPECT_EQ(FlushRuns(renderers), c.runs);
     }
+}
+
+TEST_F(SpriteRendererTest, ASwappedOrDeletedSpriteIsNoLongerDrawn)
+{
+    Sprite& first = MakeSprite(6, 4);
+    Sprite& second = MakeSprite(12, 4);
+    SpriteRenderer& renderer = MakeRenderer(&first);
+    EXPECT_EQ(FlushRuns({&renderer}), std::vector<uint32_t>{6});
+    renderer.SetSprite(second.GetInstanceID());
+    EXPECT_EQ(FlushRuns({&renderer}), std::vector<uint32_t>{12});
+    owned.erase(std::find(owned.begin(), owned.end(), &second));
+    DeleteObject(&second);
+    EXPECT_TRUE(FlushRuns({&renderer}).empty());
 }
 
 TEST_F(SpriteRendererTest, ASpriteWithIndicesPastItsVerticesIsRefusedOnceAndDrawsNothing)

@@ -1,5 +1,5 @@
-// Lights on the OpenGL ES 2.0 device of a real context (Mesa's llvmpipe on the surfaceless
-// EGL platform): the fixed-function lights and the base pass's four vertex lights reach a
+// Lights on both OpenGL ES devices of a real context (Mesa's llvmpipe on the surfaceless EGL
+// platform): the fixed-function lights and the base pass's four vertex lights reach a
 // program's uniforms.
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
-#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
+#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightCulling.h"
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
@@ -33,7 +33,7 @@ const char* const kLightUniforms = "uniform lowp vec4 vexel_LightColor0;\n"
                                    "uniform lowp vec4 vexel_LightColor3;\n"
                                    "uniform highp vec4 vexel_4LightAtten0;\n";
 
-class LightDeviceTest : public GLES20DeviceTest
+class LightDeviceTest : public BothGLESDevicesTest
 {
 protected:
     Light& AddLight(const ColorRGBAf& color, float intensity, float range)
@@ -50,7 +50,7 @@ protected:
     SceneBuilder m_Scene;
 };
 
-TEST_F(LightDeviceTest, EachVertexLightReachesItsColourUniform)
+TEST_P(LightDeviceTest, EachVertexLightReachesItsColourUniform)
 {
     Light& light = AddLight(ColorRGBAf{0.8f, 0.4f, 0.2f, 1.0f}, 1.0f, 10.0f);
     for (int32_t i = 0; i < 4; ++i)
@@ -64,7 +64,7 @@ TEST_F(LightDeviceTest, EachVertexLightReachesItsColourUniform)
     }
 }
 
-TEST_F(LightDeviceTest, TheBasePassesVertexLightsReachTheirAttenuationAndColourUniforms)
+TEST_P(LightDeviceTest, TheBasePassesVertexLightsReachTheirAttenuationAndColourUniforms)
 {
     // 25 / range^2: 0.01, 0.25, 0.5 and 0.75.
     const float ranges[] = {50.0f, 10.0f, 7.0710678f, 5.7735027f};
@@ -86,4 +86,6 @@ TEST_F(LightDeviceTest, TheBasePassesVertexLightsReachTheirAttenuationAndColourU
     // Each vertex light is twice as bright as its intensity: 0.5 x the colour.
     ExpectColor(DrawBuiltinValues(kLightUniforms, "vexel_LightColor0"), {0.4f, 0.2f, 0.5f, 0.5f});
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, LightDeviceTest, ::testing::Values(2, 3), GLESApiName);
 } // namespace
