@@ -13,17 +13,6 @@ namespace
 {
 using ReachedIDs = WorldStoppedArray<int32_t>;
 
-// The references a native GUI style holds: the eight states' backgrounds, then the font.
-void NoteStyleReferences(const GUIStyle& style, ReachedIDs& reached)
-{
-    const GUIStyleState* const states[] = {&style.normal,   &style.hover,    &style.active,
-                                           &style.focused,  &style.onNormal, &style.onHover,
-                                           &style.onActive, &style.onFocused};
-    for (const GUIStyleState* state : states)
-        reached.push_back(state->background);
-    reached.push_back(style.font);
-}
-
 // Inside the stopped world: notes the instance ID of every reported wrapper, and for a
 // tagged word, a managed GUI style, the references of the native style it owns (which lives
 // as long as the managed style, so it is alive here).
@@ -36,7 +25,7 @@ void NoteReachedWrappers(const uintptr_t* words, int32_t count, void* userData)
         if ((words[i] & 1) == 0)
             reached.push_back(ScriptingObjectGetInstanceID(object));
         else if (const auto* style = static_cast<const GUIStyle*>(ScriptingObjectGetNativeRecord(object)))
-            NoteStyleReferences(*style, reached);
+            ForEachGUIStyleReference(*style, [&](int32_t instanceID) { reached.push_back(instanceID); });
     }
 }
 
