@@ -105,15 +105,19 @@ public:
     void MarkInstanceID(int32_t instanceID);
 
 private:
+    // What the passes ask of an object, read from it once: the objects lie all over the
+    // heap, and every further read of one is a cache miss.
     struct Entry
     {
         Object* object;
-        // Class ID in bits 0-28, then the marked and persistent bits.
+        // Class ID in bits 0-28, then the marked, persistent and hide-flag-4 bits.
         uint32_t bits;
+        int32_t instanceID;
     };
     static constexpr uint32_t kClassIDMask = (1u << 29) - 1;
     static constexpr uint32_t kMarkedBit = 1u << 29;
     static constexpr uint32_t kPersistentBit = 1u << 30;
+    static constexpr uint32_t kKeptByHideFlagBit = 1u << 31;
 
     static int32_t ClassOf(const Entry& entry) { return static_cast<int32_t>(entry.bits & kClassIDMask); }
     static bool IsMarked(const Entry& entry) { return (entry.bits & kMarkedBit) != 0; }
@@ -163,7 +167,9 @@ void GenericSlowGarbageCollector::Run()
         uint32_t bits = static_cast<uint32_t>(object->GetClassIDFromFlags()) & kClassIDMask;
         if (object->IsPersistent())
             bits |= kPersistentBit;
-        m_Objects.push_back({object, bits});
+        if ((object->GetHideFlags() & 4) != 0)
+            bits |= kKeptByHideFlagBit;
+        m_Objects.push_back({object, bits, object->GetInstanceID()});
     }
     live.clear();
 
@@ -217,7 +223,7 @@ bool GenericSlowGarbageCollector::IsRoot(const Entry& entry) const
     {
         return true;
     }
-    return (entry.object->GetHideFlags() & 4) != 0;
+    return (entry.bits & kKeptByHideFlagBit) != 0;
 }
 
 void GenericSlowGarbageCollector::FindLiveObjects()
@@ -245,7 +251,7 @@ void GenericSlowGarbageCollector::CreateObjectMapping()
 {
     int32_t largestPositive = 0;
     for (const Entry& entry : m_Objects)
-        largestPositive = std::max(largestPositive, entry.object->GetInstanceID());
+        largestPositive = std::max(largestPositive, entry.instanceID);
     const bool useDirectTable = largestPositive < kDirectTableLimit;
     if (useDirectTable)
         m_DirectTable.resize_initialized(largestPositive + 1, -1);
@@ -255,7 +261,7 @@ void GenericSlowGarbageCollector::CreateObjectMapping()
         const Entry& entry = m_Objects[index];
         if (IsMarked(entry))
             continue;
-        const int32_t instanceID = entry.object->GetInstanceID();
+        const int32_t instanceID = entry.instanceID;
         if (instanceID > 0 && useDirectTable)
             m_DirectTable[instanceID] = index;
         else
@@ -373,9 +379,9 @@ void GenericSlowGarbageCollector::DeleteObjects()
     {
         if (IsMarked(entry))
             continue;
-        unused.push_back(entry.object->GetInstanceID());
+        unused.push_back(entry.instanceID);
         if (ClassOf(entry) == ClassID::MonoBehaviour)
-            behaviours.push_back(entry.object->GetInstanceID());
+            behaviours.push_back(entry.instanceID);
     }
     if (ScriptingHooks().willDestroyBehaviour != nullptr)
     {

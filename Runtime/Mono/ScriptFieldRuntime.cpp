@@ -48,13 +48,9 @@ void* LoadReference(const void* slot)
     return reference;
 }
 
-// The native record a managed AnimationCurve, Gradient, RectOffset or GUIStyle owns through
-// its first field; null when there is no object or it holds none.
 template <class Native> Native* NativeRecordOf(void* managed)
 {
-    if (managed == nullptr)
-        return nullptr;
-    return static_cast<Native*>(LoadReference(Bytes(managed) + sizeof(MonoObject)));
+    return static_cast<Native*>(ScriptingObjectGetNativeRecord(static_cast<ScriptingObjectPtr>(managed)));
 }
 
 class MonoScriptFieldRuntime final : public IScriptFieldRuntime

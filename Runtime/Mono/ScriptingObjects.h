@@ -4,6 +4,8 @@
 // constructor, field objects, boxed booleans and the runtime handles that keep objects
 // alive and in place.
 
+#include <cstring>
+
 #include "Runtime/Mono/ScriptingLayout.h"
 
 inline int32_t ScriptingObjectGetInstanceID(ScriptingObjectPtr wrapper)
@@ -24,6 +26,19 @@ inline void ScriptingObjectSetInstanceID(ScriptingObjectPtr wrapper, int32_t ins
 inline void ScriptingObjectSetCachedPointer(ScriptingObjectPtr wrapper, void* cachedPtr)
 {
     GetScriptingWrapperFields(wrapper)->cachedPtr = cachedPtr;
+}
+
+// The native record that a managed AnimationCurve, Gradient, RectOffset or GUIStyle owns
+// through its first field; null when there is no object or it holds none. A plain read, so
+// it may also be done with the world stopped.
+inline void* ScriptingObjectGetNativeRecord(ScriptingObjectPtr object)
+{
+    if (object == nullptr)
+        return nullptr;
+    void* record;
+    memcpy(&record, reinterpret_cast<const char*>(object) + g_ScriptingLayout.objectHeaderSize,
+           sizeof(record));
+    return record;
 }
 
 inline ScriptingObjectPtr ReturnNullScriptingObject()

@@ -41,11 +41,7 @@ void RemapStyle(const RemapCommand& command, IScriptFieldRuntime& runtime, uint8
 {
     GUIStyle style;
     runtime.ConvertToNative(LoadScriptFieldReference(slot), style);
-    GUIStyleState* const states[] = {&style.normal,   &style.hover,   &style.active,   &style.focused,
-                                     &style.onNormal, &style.onHover, &style.onActive, &style.onFocused};
-    for (GUIStyleState* state : states)
-        transfer.TransferPPtr(state->background);
-    transfer.TransferPPtr(style.font);
+    ForEachGUIStyleReference(style, [&](int32_t& instanceID) { transfer.TransferPPtr(instanceID); });
     runtime.ConvertFromNative(style, slot, *command.field.fieldClass);
 }
 

@@ -5,6 +5,7 @@
 // with them is Runtime/IMGUI/.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector2.h"
@@ -56,3 +57,14 @@ struct GUIStyle
     bool stretchWidth = true;
     bool stretchHeight = false;
 };
+
+// Calls reference with each instance ID the style refers to, in stored order: the eight
+// states' backgrounds, then the font. Style is GUIStyle or const GUIStyle, so the IDs can be
+// rewritten or only read.
+template <class Style, class Function> void ForEachGUIStyleReference(Style& style, Function reference)
+{
+    for (auto* state : {&style.normal, &style.hover, &style.active, &style.focused, &style.onNormal,
+                        &style.onHover, &style.onActive, &style.onFocused})
+        reference(state->background);
+    reference(style.font);
+}

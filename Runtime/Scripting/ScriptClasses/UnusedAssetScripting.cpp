@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/ScriptClasses/UnusedAssetScripting.h"
 
+#include "Runtime/Core/GUI/GUIStyle.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -12,15 +13,19 @@ namespace
 {
 using ReachedIDs = WorldStoppedArray<int32_t>;
 
-// Inside the stopped world: notes the instance ID of every reported wrapper. Tagged words
-// are registered style objects, which no class registers yet.
+// Inside the stopped world: notes the instance ID of every reported wrapper, and for a
+// tagged word, a managed GUI style, the references of the native style it owns (which lives
+// as long as the managed style, so it is alive here).
 void NoteReachedWrappers(const uintptr_t* words, int32_t count, void* userData)
 {
     ReachedIDs& reached = *static_cast<ReachedIDs*>(userData);
     for (int32_t i = 0; i < count; ++i)
     {
+        ScriptingObjectPtr object = reinterpret_cast<ScriptingObjectPtr>(words[i] & ~uintptr_t{1});
         if ((words[i] & 1) == 0)
-            reached.push_back(ScriptingObjectGetInstanceID(reinterpret_cast<ScriptingObjectPtr>(words[i])));
+            reached.push_back(ScriptingObjectGetInstanceID(object));
+        else if (const auto* style = static_cast<const GUIStyle*>(ScriptingObjectGetNativeRecord(object)))
+            ForEachGUIStyleReference(*style, [&](int32_t instanceID) { reached.push_back(instanceID); });
     }
 }
 
@@ -60,6 +65,10 @@ void MarkFromScripts(const ScriptWalkRequest& request)
     // each time costs more than keeping it.
     static ReachedIDs reached(1024);
     reached.clear();
+    // Managed GUI styles are reported tagged, so that what their native styles refer to is
+    // kept. Registered here, on the main thread: styles are also made on the loading thread.
+    if (ScriptingClassPtr style = manager->GetCommonClasses().guiStyle)
+        vexel_class_set_report_tagged(style);
     VexelLivenessState* state = vexel_liveness_create(
         manager->GetCommonClasses().engineObject, request.liveObjectCount, &NoteReachedWrappers, &reached);
     vexel_liveness_stop_world(state, &WalkFromRoots, &roots);
