@@ -167,12 +167,22 @@ void LODGroup::Reregister()
     Register();
 }
 
+namespace
+{
+// A level's bit in the 32-bit masks; a script's list may be longer, and its later levels
+// have no bit (shifting by 32 or more is undefined).
+int32_t LevelBit(size_t level)
+{
+    return level < 32 ? static_cast<int32_t>(1u << level) : 0;
+}
+} // namespace
+
 void LODGroup::BindRenderers()
 {
     const int32_t self = GetInstanceID();
     for (size_t level = 0; level < m_LODs.size(); ++level)
     {
-        const int32_t bit = 1 << level;
+        const int32_t bit = LevelBit(level);
         for (const LODRenderer& entry : m_LODs[level].renderers)
         {
             Renderer* renderer = ResolveRenderer(entry.renderer);
@@ -233,7 +243,7 @@ void LODGroup::QueryRenderer(const Renderer& renderer, int32_t& managerIndex, in
     for (size_t level = 0; level < m_LODs.size(); ++level)
         for (const LODRenderer& entry : m_LODs[level].renderers)
             if (entry.renderer.GetInstanceID() == renderer.GetInstanceID())
-                lodMask |= 1 << level;
+                lodMask |= LevelBit(level);
     managerIndex = m_ManagerIndex;
 }
 
