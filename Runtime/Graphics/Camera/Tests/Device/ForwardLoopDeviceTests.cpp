@@ -1,0 +1,315 @@
+// Cameras rendering culled quads through the forward path on the OpenGL ES 2.0 device of the
+// test's own context (Mesa's llvmpipe, 64 x 64): the draw order by queue, sorting layer and
+// distance shows in blended pixels, the render manager's renderables run between the
+// queues, and equal consecutive draws reach the batcher together.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/GfxDevice/DrawBatcher.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+
+namespace
+{
+// What the quads drew and the renderables ran, in order.
+std::vector<std::string>& DrawLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+// A unit quad around its transform's position, facing the camera, installed as
+// MeshRenderer.
+class QuadRenderer : public Renderer
+{
+public:
+    explicit QuadRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
+    int32_t GetClassID() const override { return ClassID::MeshRenderer; }
+
+    void Render(int32_t, const VertexChannelMap&) override
+    {
+        DrawLog().push_back(GetGameObject().GetName());
+        GfxDevice& device = *GetGfxDevice();
+        device.ImmediateBegin(kPrimitiveQuads);
+        const float corners[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
+        for (const auto& corner : corners)
+            device.ImmediateVertex(corner[0], corner[1], 0.0f);
+        device.ImmediateEnd();
+    }
+    void UpdateTransformInfo() override
+    {
+        const Transform* transform = GetGameObject().QueryComponent<Transform>();
+        TransformInfo& info = GetTransformInfoForUpdate();
+        info.worldMatrix = transform->GetLocalToWorldMatrix();
+        info.localAABB = AABB(Vector3f::zero, Vector3f(0.5f, 0.5f, 0.01f));
+        info.worldAABB = AABB(transform->GetPosition(), Vector3f(0.5f, 0.5f, 0.01f));
+    }
+    int32_t GetLayer() const override { return 0; }
+};
+
+void InstallForwardLoopClasses()
+{
+    InstallPlayerManagerClasses();
+    InstallTextureClasses();
+    InstallGraphicsSceneClasses();
+    InstallGraphicsClasses();
+    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
+    InstallShaderAssetClasses();
+    InstallSceneLightingClasses();
+    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
+    InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<QuadRenderer>());
+}
+
+// The classes' start-up creates the render manager; the cameras see a 64 x 64 screen.
+class ForwardLoopEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        StartSceneRuntime(&InstallForwardLoopClasses);
+        CreateScreenManager();
+        GetScreenManager()->SetWidthAndHeight(64.0f, 64.0f);
+        GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 64.0f, 64.0f});
+    }
+    void TearDown() override
+    {
+        DestroyScreenManager();
+        StopSceneRuntime();
+    }
+};
+
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new ForwardLoopEnvironment);
+
+// A flat `_Color` pass; `tags` and `state` go into the sub-shader's and the pass's text.
+std::string FlatShader(const char* name, const char* tags, const char* state)
+{
+    return std::string("Shader \"") + name +
+           "\" {\nProperties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+           "SubShader { Tags { " +
+           tags + " } Pass { Cull Off " + state +
+           "\nProgram \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n"
+           "uniform highp mat4 glstate_matrix_mvp;\n"
+           "attribute highp vec4 _glesVertex;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+           "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n"
+           "void main() { gl_FragColor = _Color; }\n#endif\" } }\n"
+           "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } }\nFallback Off }";
+}
+
+// The renderer families install the batcher's hooks; here every draw goes to its renderer.
+DrawBatcherHooks UnbatchedDraws()
+{
+    DrawBatcherHooks hooks;
+    hooks.renderSubset = [](Renderer& renderer, int32_t subset, const VertexChannelMap& channels)
+    { renderer.Render(subset, channels); };
+    return hooks;
+}
+
+class ForwardLoopTest : public ShaderPixelTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderPixelTest::SetUp();
+        if (IsSkipped())
+            return;
+        CreateBuiltinResourceTables();
+        DrawLog().clear();
+        GameObject& gameObject = m_Scene.CreateGameObject("Camera");
+        gameObject.GetTransform()->SetPosition(Vector3f(0, 0, -10));
+        m_Camera = &m_Scene.AddComponent<Camera>(gameObject, ClassID::Camera);
+        m_Camera->SetOrthographic(true);
+        m_Camera->SetOrthographicSize(1.0f);
+        m_Camera->SetClearFlags(Camera::kSolidColor);
+        m_Camera->SetBackgroundColor(ColorRGBAf{0, 0, 0, 1});
+        m_Camera->SetEnabled(true);
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            DestroyObjectChecked(m_Camera);
+            for (Material* material : m_Materials)
+                DeleteObject(material);
+            for (Shader* shader : m_Shaders)
+                DeleteObject(shader);
+            DestroyBuiltinResourceTables();
+        }
+        ShaderPixelTest::TearDown();
+    }
+
+    Shader& MakeShader(const std::string& text)
+    {
+        auto* shader =
+            static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+        shader->SetScript(core::string(text.c_str()));
+        m_Shaders.push_back(shader);
+        EXPECT_TRUE(shader->IsSupported());
+        return *shader;
+    }
+    Material& MakeMaterial(Shader& shader, const ColorRGBAf& color)
+    {
+        Material* material = Material::CreateMaterial(&shader, 0);
+        material->SetColor(Name("_Color"), color);
+        m_Materials.push_back(material);
+        return *material;
+    }
+    QuadRenderer& AddQuad(const char* name, const Vector3f& position, Material& material)
+    {
+        GameObject& gameObject = m_Scene.CreateGameObject(name);
+        gameObject.GetTransform()->SetPosition(position);
+        QuadRenderer& renderer = m_Scene.AddComponent<QuadRenderer>(gameObject, ClassID::MeshRenderer);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(material.GetInstanceID(), 0);
+        m_Quads.push_back(&renderer);
+        return renderer;
+    }
+
+    // Culls by hand: every quad is visible.
+    void Cull(CullResults& results)
+    {
+        for (QuadRenderer* quad : m_Quads)
+        {
+            quad->UpdateTransformInfo();
+            VisibleNode& node = results.visibleNodes.emplace_back();
+            node.SetTransformInfo(quad->GetTransformInfo());
+            node.renderer = quad;
+        }
+        results.isCulled = true;
+    }
+    // Renders the camera; the centre pixel.
+    std::array<uint8_t, 4> Render()
+    {
+        CullResults results;
+        Cull(results);
+        m_Camera->Render(results, kRenderFlagSetRenderTarget);
+        return Pixel(32, 32);
+    }
+
+    static void ExpectColor(std::array<uint8_t, 4> actual, std::array<int, 3> expected)
+    {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(std::abs(int(actual[c]) - expected[c]), 1) << "channel " << c << ": " << int(actual[c]);
+    }
+
+    ScopedHookOverride<DrawBatcherHooks> m_Draws{UnbatchedDraws()};
+    SceneBuilder m_Scene;
+    Camera* m_Camera = nullptr;
+    std::vector<QuadRenderer*> m_Quads;
+    std::vector<Shader*> m_Shaders;
+    std::vector<Material*> m_Materials;
+};
+
+constexpr const char kBlended[] = "ZWrite Off Blend SrcAlpha OneMinusSrcAlpha";
+
+// Transparent quads blend farthest first; a higher sorting layer draws after, whatever its
+// distance.
+TEST_F(ForwardLoopTest, TransparentQuadsBlendFarthestFirstAndByLayer)
+{
+    Shader& shader = MakeShader(FlatShader("Blended", "\"Queue\"=\"Transparent\"", kBlended));
+    Material& red = MakeMaterial(shader, ColorRGBAf{1, 0, 0, 0.5f});
+    Material& green = MakeMaterial(shader, ColorRGBAf{0, 1, 0, 0.5f});
+    QuadRenderer& far = AddQuad("Red", Vector3f(0, 0, 5), red);
+    AddQuad("Green", Vector3f(0, 0, 1), green);
+    ExpectColor(Render(), {64, 128, 0});
+    EXPECT_EQ(DrawLog(), (std::vector<std::string>{"Red", "Green"}));
+
+    far.SetSortingKey(1);
+    DrawLog().clear();
+    ExpectColor(Render(), {128, 64, 0});
+    EXPECT_EQ(DrawLog(), (std::vector<std::string>{"Green", "Red"}));
+}
+
+class LoggingRenderable : public Renderable
+{
+public:
+    explicit LoggingRenderable(const char* name) : m_Name(name) {}
+    void RenderRenderable() override { DrawLog().push_back(m_Name); }
+
+private:
+    std::string m_Name;
+};
+
+// A renderable runs before the first record of its queue or later, once per render, and at
+// the end of its list's run when no such record exists.
+TEST_F(ForwardLoopTest, RenderablesRunBetweenTheQueues)
+{
+    Shader& opaque = MakeShader(FlatShader("Opaque", "\"Queue\"=\"Geometry\"", ""));
+    Shader& early = MakeShader(FlatShader("Early", "\"Queue\"=\"Transparent-100\"", kBlended));
+    Shader& late = MakeShader(FlatShader("Late", "\"Queue\"=\"Transparent+1\"", kBlended));
+    AddQuad("Geometry", Vector3f(0, 0, 1), MakeMaterial(opaque, ColorRGBAf{1, 1, 1, 1}));
+    AddQuad("2900", Vector3f(0, 0, 1), MakeMaterial(early, ColorRGBAf{1, 1, 1, 1}));
+    AddQuad("3001", Vector3f(0, 0, 1), MakeMaterial(late, ColorRGBAf{1, 1, 1, 1}));
+    LoggingRenderable atTransparent("renderable 3000");
+    LoggingRenderable atOverlay("renderable 4000");
+    RenderManager& manager = *GetRenderManager();
+    manager.AddCameraRenderable(atTransparent, 3000);
+    manager.AddCameraRenderable(atOverlay, 4000);
+    Render();
+    manager.RemoveCameraRenderable(atTransparent);
+    manager.RemoveCameraRenderable(atOverlay);
+    EXPECT_EQ(DrawLog(),
+              (std::vector<std::string>{"Geometry", "2900", "renderable 3000", "3001", "renderable 4000"}));
+}
+
+// Quads of one material whose LOD fades differ by less than 0.0625 share a batch; a wider gap
+// breaks it.
+TEST_F(ForwardLoopTest, LODFadesWithinTheToleranceShareABatch)
+{
+    Shader& shader = MakeShader(FlatShader("Opaque", "\"Queue\"=\"Geometry\"", ""));
+    Material& material = MakeMaterial(shader, ColorRGBAf{1, 1, 1, 1});
+    AddQuad("A", Vector3f(-0.5f, 0, 1), material);
+    AddQuad("B", Vector3f(0.5f, 0, 1), material);
+    static std::vector<int> batches;
+    DrawBatcherHooks hooks;
+    hooks.getRendererType = [](const Renderer&) { return int32_t{kBatchRendererMesh}; };
+    hooks.renderSubset = [](Renderer&, int32_t, const VertexChannelMap&) { batches.push_back(1); };
+    hooks.batchRenderMeshRenderers = [](const DrawBatchEntry*, int32_t count, const VertexChannelMap&)
+    { batches.push_back(count); };
+    ScopedHookOverride<DrawBatcherHooks> installed(hooks);
+
+    const struct
+    {
+        float second;
+        std::vector<int> batches;
+    } cases[] = {{0.55f, {2}}, {0.60f, {1, 1}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        batches.clear();
+        CullResults results;
+        Cull(results);
+        results.visibleNodes[0].lodFade = 0.5f;
+        results.visibleNodes[1].lodFade = c.second;
+        m_Camera->Render(results, kRenderFlagSetRenderTarget);
+        EXPECT_EQ(batches, c.batches);
+    }
+}
+} // namespace
