@@ -20,6 +20,7 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
@@ -33,6 +34,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/QualitySettings.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
@@ -107,20 +109,32 @@ public:
 const testing::Environment* const g_Environment =
     testing::AddGlobalTestEnvironment(new ForwardLoopEnvironment);
 
-// A flat `_Color` pass; `tags` and `state` go into the sub-shader's and the pass's text.
-std::string FlatShader(const char* name, const char* tags, const char* state)
+// A pass drawing the uniform `colour` (a vec4) flat; `state` goes into the pass's text.
+std::string FlatPass(const char* state, const char* colour)
 {
-    return std::string("Shader \"") + name +
-           "\" {\nProperties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
-           "SubShader { Tags { " +
-           tags + " } Pass { Cull Off " + state +
+    return std::string("Pass { Cull Off ") + state +
            "\nProgram \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n"
            "uniform highp mat4 glstate_matrix_mvp;\n"
            "attribute highp vec4 _glesVertex;\n"
            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-           "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n"
-           "void main() { gl_FragColor = _Color; }\n#endif\" } }\n"
-           "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } }\nFallback Off }";
+           "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 " +
+           colour + ";\nvoid main() { gl_FragColor = " + colour +
+           "; }\n#endif\" } }\n"
+           "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } }\n";
+}
+
+std::string ShaderOf(const char* name, const char* tags, const std::string& passes)
+{
+    return std::string("Shader \"") + name +
+           "\" {\nProperties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
+           "SubShader { Tags { " +
+           tags + " } " + passes + "}\nFallback Off }";
+}
+
+// One pass of the material's `_Color`.
+std::string FlatShader(const char* name, const char* tags, const char* state)
+{
+    return ShaderOf(name, tags, FlatPass(state, "_Color"));
 }
 
 // The renderer families install the batcher's hooks; here every draw goes to its renderer.
@@ -203,6 +217,17 @@ protected:
             node.renderer = quad;
         }
         results.isCulled = true;
+    }
+    Light& AddPointLight(const ColorRGBAf& color)
+    {
+        GameObject& gameObject = m_Scene.CreateGameObject("Light");
+        Light& light = m_Scene.AddComponent<Light>(gameObject, ClassID::Light);
+        light.SetType(Light::kPoint);
+        light.SetColor(color);
+        light.SetIntensity(1.0f);
+        light.SetRange(10.0f);
+        light.SetEnabled(true);
+        return light;
     }
     // Renders the camera; the centre pixel.
     std::array<uint8_t, 4> Render()
@@ -311,5 +336,77 @@ TEST_F(ForwardLoopTest, LODFadesWithinTheToleranceShareABatch)
         m_Camera->Render(results, kRenderFlagSetRenderTarget);
         EXPECT_EQ(batches, c.batches);
     }
+}
+// Two important point lights on a lit quad: one base pass and one additive pass per light,
+// each additive pass inside its light's scissor rectangle.
+TEST_F(ForwardLoopTest, EachPixelLightAddsAPassWithinItsScissor)
+{
+    Shader& shader = MakeShader(ShaderOf("Lit", "\"Queue\"=\"Geometry\"",
+                                         FlatPass("Tags { \"LightMode\"=\"ForwardBase\" }", "_Color") +
+                                             FlatPass("Tags { \"LightMode\"=\"ForwardAdd\" } ZWrite Off "
+                                                      "Blend One One",
+                                                      "_LightColor0")));
+    AddQuad("Lit", Vector3f(0, 0, 1), MakeMaterial(shader, ColorRGBAf{0.25f, 0.25f, 0.25f, 1}));
+    const struct
+    {
+        ColorRGBAf color;
+        Rectf screenRect;
+    } lights[] = {{{0.5f, 0, 0, 1}, {0, 0, 0.5f, 1}}, {{0, 0.5f, 0, 1}, {0, 0, 1, 1}}};
+    CullResults results;
+    Cull(results);
+    for (const auto& l : lights)
+    {
+        CulledLight& culled = results.lights.lights.emplace_back();
+        culled.light = &AddPointLight(l.color);
+        culled.type = Light::kPoint;
+        culled.renderMode = Light::kRenderImportant;
+        culled.onScreen = true;
+        culled.screenRect = l.screenRect;
+        CulledLightTerms& terms = results.lights.terms.emplace_back();
+        terms.range = 10.0f;
+        terms.squaredRange = 100.0f;
+        terms.importance = 1.0f;
+        terms.type = Light::kPoint;
+    }
+    results.perObjectLightIndices.push_back(0);
+    results.perObjectLightIndices.push_back(1);
+    results.perObjectLightOffsets.push_back(0);
+    results.perObjectLightOffsets.push_back(2);
+    m_Camera->Render(results, kRenderFlagSetRenderTarget);
+    EXPECT_EQ(DrawLog(), (std::vector<std::string>{"Lit", "Lit", "Lit"}));
+    // Left: grey, the red and the green light; right: the red light's scissor spares it.
+    ExpectColor(Pixel(24, 32), {192, 192, 64});
+    ExpectColor(Pixel(40, 32), {64, 192, 64});
+}
+
+// A pass that requires soft vegetation draws only while the quality level has it on.
+TEST_F(ForwardLoopTest, ASoftVegetationPassDrawsOnlyWithSoftVegetationOn)
+{
+    auto* quality = static_cast<QualitySettings*>(
+        CreateObjectOfClass(ClassID::QualitySettings, 0, kMemDefault, kCreateObjectDefault));
+    SetManagerPtrInContext(kQualitySettingsIndex, quality);
+    Shader& shader = MakeShader(ShaderOf("Vegetation", "\"Queue\"=\"Geometry\"",
+                                         FlatPass("Tags { \"LightMode\"=\"ForwardBase\" }", "_Color") +
+                                             FlatPass("Tags { \"LightMode\"=\"ForwardBase\" "
+                                                      "\"RequireOptions\"=\"SoftVegetation\" } ZTest Always",
+                                                      "_LightColor0")));
+    AddQuad("Plant", Vector3f(0, 0, 1), MakeMaterial(shader, ColorRGBAf{1, 0, 0, 1}));
+    const struct
+    {
+        bool softVegetation;
+        size_t draws;
+        std::array<int, 3> pixel;
+    } cases[] = {{false, 1, {255, 0, 0}}, {true, 2, {0, 0, 0}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.softVegetation);
+        quality->SetSoftVegetation(c.softVegetation);
+        DrawLog().clear();
+        // Without lights the base pass's light colour is black.
+        ExpectColor(Render(), c.pixel);
+        EXPECT_EQ(DrawLog().size(), c.draws);
+    }
+    SetManagerPtrInContext(kQualitySettingsIndex, nullptr);
+    DeleteObject(quality);
 }
 } // namespace
