@@ -17,6 +17,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/DrawBatcher.h"
+#include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
@@ -30,6 +31,7 @@
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -408,5 +410,78 @@ TEST_F(ForwardLoopTest, ASoftVegetationPassDrawsOnlyWithSoftVegetationOn)
     }
     SetManagerPtrInContext(kQualitySettingsIndex, nullptr);
     DeleteObject(quality);
+}
+// `expression` of the source texel `t` drawn over the unit square.
+std::string TexturePassShader(const char* name, const char* expression)
+{
+    return std::string("Shader \"") + name +
+           "\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} }\n"
+           "SubShader { Pass { ZTest Always Cull Off ZWrite Off\n"
+           "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n"
+           "uniform highp mat4 glstate_matrix_mvp;\nattribute highp vec4 _glesVertex;\n"
+           "attribute mediump vec4 _glesMultiTexCoord0;\nvarying mediump vec2 uv;\n"
+           "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; uv = _glesMultiTexCoord0.xy; }\n"
+           "#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying mediump vec2 uv;\n"
+           "void main() { lowp vec4 t = texture2D(_MainTex, uv); gl_FragColor = " +
+           expression +
+           "; }\n#endif\" } }\nProgram \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } }\nFallback Off }";
+}
+
+// The filters of the chain test: what they blit with, and the filter the first one removes.
+Material* g_Invert = nullptr;
+Material* g_Copy = nullptr;
+ImageFilter g_Removed;
+Camera* g_FilteredCamera = nullptr;
+std::vector<std::string>& FilterLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+void InvertFilter(Component*, RenderTexture* source, RenderTexture* destination)
+{
+    FilterLog().push_back("invert");
+    DrawBlit(source, destination, *g_Invert, -1, true);
+}
+
+void InvertAndRemoveFilter(Component* owner, RenderTexture* source, RenderTexture* destination)
+{
+    g_FilteredCamera->RemoveImageFilter(g_Removed);
+    InvertFilter(owner, source, destination);
+}
+
+void CopyFilter(Component*, RenderTexture* source, RenderTexture* destination)
+{
+    FilterLog().push_back("copy");
+    DrawBlit(source, destination, *g_Copy, -1, true);
+}
+
+// The scene renders into a temporary and the filters run after it into the back buffer; a
+// filter removed by an earlier one in the same chain is skipped, so one inversion remains.
+TEST_F(ForwardLoopTest, ImageFiltersRunAfterTheSceneAndSkipAFilterRemovedMidChain)
+{
+    // A depth buffer sampled as a texture leaves the OpenGL ES 2.0 device's framebuffer
+    // incomplete on this driver: the scene's target takes a depth renderbuffer (the fixture
+    // restores the caps).
+    GetGraphicsCaps().hasSampledDepthBuffer = false;
+    CreateRenderTexturePool();
+    g_Invert = &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
+    g_Copy = &MakeMaterial(MakeShader(TexturePassShader("Copy", "t")), {1, 1, 1, 1});
+    m_Camera->SetBackgroundColor(ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 1});
+    g_FilteredCamera = m_Camera;
+    Component* transform = m_Camera->GetGameObject().GetTransform();
+    // The transform's filters run before the camera's, which keep the order they were added in.
+    g_Removed = ImageFilter{m_Camera, &InvertFilter, false, false};
+    m_Camera->AddImageFilter(g_Removed);
+    m_Camera->AddImageFilter(ImageFilter{m_Camera, &CopyFilter, false, false});
+    m_Camera->AddImageFilter(ImageFilter{transform, &InvertAndRemoveFilter, false, false});
+    FilterLog().clear();
+    ExpectColor(Render(), {206, 178, 134});
+    EXPECT_EQ(FilterLog(), (std::vector<std::string>{"invert", "copy"}));
+    EXPECT_EQ(m_Camera->GetImageFilters().GetAfterEverything().size(), 2u);
+
+    m_Camera->RemoveImageFilter(ImageFilter{transform, &InvertAndRemoveFilter, false, false});
+    m_Camera->RemoveImageFilter(ImageFilter{m_Camera, &CopyFilter, false, false});
+    DestroyRenderTexturePool();
 }
 } // namespace
