@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/Graphics/Camera/Blit.h"
@@ -482,6 +483,28 @@ TEST_F(ForwardLoopTest, ImageFiltersRunAfterTheSceneAndSkipAFilterRemovedMidChai
 
     m_Camera->RemoveImageFilter(ImageFilter{transform, &InvertAndRemoveFilter, false, false});
     m_Camera->RemoveImageFilter(ImageFilter{m_Camera, &CopyFilter, false, false});
+    DestroyRenderTexturePool();
+}
+// Without render textures the filters cannot run: the scene draws straight into the back
+// buffer, the filter is left out and the reason is logged once in the process.
+TEST_F(ForwardLoopTest, WithoutRenderTexturesTheFiltersAreLeftOutWithOneMessage)
+{
+    CreateRenderTexturePool();
+    g_Invert = &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
+    m_Camera->SetBackgroundColor(ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 1});
+    const ImageFilter invert{m_Camera, &InvertFilter, false, false};
+    m_Camera->AddImageFilter(invert);
+    RenderTexture::SetEnabled(false);
+    FilterLog().clear();
+    LogCapture log;
+    for (int frame = 0; frame < 2; ++frame)
+        ExpectColor(Render(), {49, 77, 121});
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{
+                  "can't use image filters (npot-RT are not supported or RT are disabled completely)"});
+    EXPECT_TRUE(FilterLog().empty());
+    RenderTexture::SetEnabled(true);
+    m_Camera->RemoveImageFilter(invert);
     DestroyRenderTexturePool();
 }
 } // namespace
