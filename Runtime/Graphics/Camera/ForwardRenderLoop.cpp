@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
 #include "Runtime/Graphics/Camera/ObjectLightmaps.h"
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
@@ -198,9 +199,7 @@ void ForwardRenderLoop::DrawAdditive(const RenderObjectData& record, const Forwa
 {
     const PerObjectLighting& lighting = LightingOf(object);
     const int32_t* lights = lighting.GetLights();
-    const Rectf& area = m_Loop.GetRenderRectangle();
-    const RectInt viewport{static_cast<int32_t>(area.x), static_cast<int32_t>(area.y),
-                           static_cast<int32_t>(area.width), static_cast<int32_t>(area.height)};
+    const RectInt viewport = RectfToRectInt(m_Loop.GetRenderRectangle());
     const bool scissorWas = device.IsScissorEnabled();
     int32_t scissor[4] = {};
     device.GetScissorRect(scissor);
