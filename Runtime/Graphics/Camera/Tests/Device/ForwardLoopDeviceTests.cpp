@@ -507,4 +507,40 @@ TEST_F(ForwardLoopTest, WithoutRenderTexturesTheFiltersAreLeftOutWithOneMessage)
     m_Camera->RemoveImageFilter(invert);
     DestroyRenderTexturePool();
 }
+// A camera's clear by its clear mode and viewport, over what an earlier red render left: a
+// solid colour with its alpha inside the viewport only, the old pixels kept by depth-only and
+// by no clear.
+TEST_F(ForwardLoopTest, ClearsFollowTheModeAndTheViewport)
+{
+    using Rgba = std::array<uint8_t, 4>;
+    const Rgba blue{49, 77, 121, 5};
+    const Rgba red{255, 0, 0, 255};
+    const struct
+    {
+        const char* what;
+        uint32_t mode;
+        Rectf rect;
+        Rgba upperRight, lowerLeft;
+    } cases[] = {
+        {"solid colour", Camera::kSolidColor, {0, 0, 1, 1}, blue, blue},
+        {"solid colour, upper right quarter", Camera::kSolidColor, {0.5f, 0.5f, 1, 1}, blue, red},
+        {"solid colour, left half", Camera::kSolidColor, {0, 0, 0.5f, 1}, red, blue},
+        {"depth only", Camera::kDepthOnly, {0, 0, 1, 1}, red, red},
+        {"no clear", Camera::kDontClear, {0, 0, 1, 1}, red, red},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Camera->SetNormalizedViewportRect(Rectf{0, 0, 1, 1});
+        m_Camera->SetClearFlags(Camera::kSolidColor);
+        m_Camera->SetBackgroundColor(ColorRGBAf{1, 0, 0, 1});
+        Render();
+        m_Camera->SetNormalizedViewportRect(c.rect);
+        m_Camera->SetClearFlags(c.mode);
+        m_Camera->SetBackgroundColor(ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 5 / 255.0f});
+        Render();
+        EXPECT_EQ(Pixel(48, 48), c.upperRight);
+        EXPECT_EQ(Pixel(16, 16), c.lowerLeft);
+    }
+}
 } // namespace
