@@ -525,6 +525,7 @@ TEST_F(ForwardLoopTest, ClearsFollowTheModeAndTheViewport)
         {"solid colour", Camera::kSolidColor, {0, 0, 1, 1}, blue, blue},
         {"solid colour, upper right quarter", Camera::kSolidColor, {0.5f, 0.5f, 1, 1}, blue, red},
         {"solid colour, left half", Camera::kSolidColor, {0, 0, 0.5f, 1}, red, blue},
+        {"skybox without a skybox material", Camera::kSkybox, {0, 0, 1, 1}, blue, blue},
         {"depth only", Camera::kDepthOnly, {0, 0, 1, 1}, red, red},
         {"no clear", Camera::kDontClear, {0, 0, 1, 1}, red, red},
     };
@@ -542,5 +543,13 @@ TEST_F(ForwardLoopTest, ClearsFollowTheModeAndTheViewport)
         EXPECT_EQ(Pixel(48, 48), c.upperRight);
         EXPECT_EQ(Pixel(16, 16), c.lowerLeft);
     }
+}
+// In linear colour space the background is cleared as its linear value: grey 0.5 is byte 55
+// in the back buffer, which writes no sRGB.
+TEST_F(ForwardLoopTest, ALinearProjectClearsTheBackgroundsLinearValue)
+{
+    LinearProject project;
+    m_Camera->SetBackgroundColor(ColorRGBAf{0.5f, 0.5f, 0.5f, 1});
+    ExpectColor(Render(), {55, 55, 55});
 }
 } // namespace
