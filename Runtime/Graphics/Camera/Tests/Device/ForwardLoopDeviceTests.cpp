@@ -112,18 +112,25 @@ public:
 const testing::Environment* const g_Environment =
     testing::AddGlobalTestEnvironment(new ForwardLoopEnvironment);
 
-// A pass drawing the uniform `colour` (a vec4) flat; `state` goes into the pass's text.
-std::string FlatPass(const char* state, const char* colour)
+// A pass whose fragment colour is `expression` over the uniforms `declarations`; `state` goes
+// into the pass's text.
+std::string ProgramPass(const char* state, const std::string& declarations, const std::string& expression)
 {
     return std::string("Pass { Cull Off ") + state +
            "\nProgram \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n"
            "uniform highp mat4 glstate_matrix_mvp;\n"
            "attribute highp vec4 _glesVertex;\n"
            "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-           "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 " +
-           colour + ";\nvoid main() { gl_FragColor = " + colour +
+           "#endif\n#ifdef FRAGMENT\n" +
+           declarations + "void main() { gl_FragColor = " + expression +
            "; }\n#endif\" } }\n"
            "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } }\n";
+}
+
+// A pass drawing the uniform `colour` (a vec4) flat.
+std::string FlatPass(const char* state, const char* colour)
+{
+    return ProgramPass(state, std::string("uniform lowp vec4 ") + colour + ";\n", colour);
 }
 
 std::string ShaderOf(const char* name, const char* tags, const std::string& passes)
@@ -551,5 +558,41 @@ TEST_F(ForwardLoopTest, ALinearProjectClearsTheBackgroundsLinearValue)
     LinearProject project;
     m_Camera->SetBackgroundColor(ColorRGBAf{0.5f, 0.5f, 0.5f, 1});
     ExpectColor(Render(), {55, 55, 55});
+}
+// The main directional light reaches the base pass: white at intensity 0.5, 60 degrees off
+// the quad's normal, lights a Lambert pass (twice the light times the cosine) to 0.5.
+TEST_F(ForwardLoopTest, TheMainDirectionalLightLightsTheBasePass)
+{
+    Shader& shader = MakeShader(
+        ShaderOf("Lambert", "\"Queue\"=\"Geometry\"",
+                 ProgramPass("Tags { \"LightMode\"=\"ForwardBase\" }",
+                             "uniform lowp vec4 _LightColor0;\nuniform highp vec4 _WorldSpaceLightPos0;\n",
+                             "vec4(2.0 * _LightColor0.rgb * max(0.0, dot(vec3(0.0, 0.0, -1.0), "
+                             "_WorldSpaceLightPos0.xyz)), 1.0)")));
+    AddQuad("Plane", Vector3f(0, 0, 1), MakeMaterial(shader, ColorRGBAf{1, 1, 1, 1}));
+    GameObject& gameObject = m_Scene.CreateGameObject("Sun");
+    gameObject.GetTransform()->SetLocalEulerAngles(Vector3f(60, 0, 0));
+    Light& sun = m_Scene.AddComponent<Light>(gameObject, ClassID::Light);
+    sun.SetType(Light::kDirectional);
+    sun.SetColor(ColorRGBAf{1, 1, 1, 1});
+    sun.SetIntensity(0.5f);
+    sun.SetEnabled(true);
+    CullResults results;
+    Cull(results);
+    CulledLight& culled = results.lights.lights.emplace_back();
+    culled.light = &sun;
+    culled.type = Light::kDirectional;
+    culled.cullingMask = ~0u;
+    culled.onScreen = true;
+    CulledLightTerms& terms = results.lights.terms.emplace_back();
+    terms.type = Light::kDirectional;
+    terms.importance = 0.5f;
+    results.lights.hasMainLight = true;
+    results.lights.directionalCount = 1;
+    results.perObjectLightIndices.push_back(0);
+    results.perObjectLightOffsets.push_back(0);
+    results.perObjectLightOffsets.push_back(1);
+    m_Camera->Render(results, kRenderFlagSetRenderTarget);
+    ExpectColor(Pixel(32, 32), {128, 128, 128});
 }
 } // namespace
