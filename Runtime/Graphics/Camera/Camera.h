@@ -242,8 +242,8 @@ public:
     // Makes the camera's target and viewport the device's (flag 2), then its matrices and
     // built-in shader values.
     void SetupRender(int32_t renderFlags);
-    // The render's middle: "OnPreRender", the routine (or the render loop of the cull
-    // results' path), "OnPostRender"; no messages with a replacement shader.
+    // The render's middle: "OnPreRender", the routine (or the render loop), "OnPostRender"; no messages with
+    // a replacement shader.
     using RenderRoutine = void (*)(Camera& camera, RenderLoop& loop, CullResults& results);
     void DoRender(CullResults& results, RenderRoutine routine, int32_t renderFlags);
 

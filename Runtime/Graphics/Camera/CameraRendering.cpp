@@ -68,6 +68,7 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
         if (!IsAlive(*this, id))
             return;
     }
+    m_RenderLoop->GetImageFilters().DoRender(ResolveRenderTexture(m_TargetTexture.GetInstanceID()), false);
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
     m_IsRendering = false;
     m_RenderLoop->CleanupAfterRenderLoop();
@@ -88,6 +89,8 @@ void Camera::DoRender(CullResults& results, RenderRoutine routine, int32_t rende
     }
     if (routine != nullptr)
         routine(*this, *m_RenderLoop, results);
+    else
+        DoRenderLoop(*m_RenderLoop, results, false);
     if (scriptMessages)
     {
         SendMessageAny(kOnPostRender, none);
@@ -105,6 +108,12 @@ void Camera::SetupRender(int32_t renderFlags)
     if (device == nullptr || manager == nullptr)
         return;
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    ImageFilters& filters = m_RenderLoop->GetImageFilters();
+    if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
+        filters.Prepare(false, 1);
+    // With filters the scene renders into the filters' first target.
+    if (RenderTexture* first = filters.GetFirstTargetTexture())
+        m_CurrentTargetTexture = first->GetInstanceID();
     manager->SetCurrentViewport(RectfToRectInt(GetScreenViewportRect(false)));
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
     {

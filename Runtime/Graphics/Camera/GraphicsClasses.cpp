@@ -3,11 +3,15 @@
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
+#include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
+#include "Runtime/Graphics/Textures/CameraTargetHooks.h"
 #include "Runtime/Graphics/Textures/TextureReadbackHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
@@ -45,6 +49,50 @@ bool ReadRenderWindowRect(Rectf& rect)
 }
 
 constexpr TextureReadbackHooks kTextureReadbackHooks{.getWindowRect = &ReadRenderWindowRect};
+
+const Camera* CurrentCamera()
+{
+    const RenderManager* manager = GetRenderManager();
+    Object* object = manager != nullptr ? FindObjectInInstanceIDMap(manager->GetCurrentCamera()) : nullptr;
+    return object != nullptr && object->GetClassID() == ClassID::Camera ? static_cast<const Camera*>(object)
+                                                                        : nullptr;
+}
+
+bool ReadCurrentCameraPixelSize(int32_t& width, int32_t& height)
+{
+    const Camera* camera = CurrentCamera();
+    if (camera == nullptr)
+        return false;
+    const RectInt rect = RectfToRectInt(camera->GetScreenViewportRect(true));
+    width = rect.width;
+    height = rect.height;
+    return true;
+}
+
+void SetWindowViewport()
+{
+    GfxDevice* device = GetGfxDevice();
+    const RenderManager* manager = GetRenderManager();
+    if (device == nullptr || manager == nullptr)
+        return;
+    RectInt viewport = RectfToRectInt(manager->GetWindowRect());
+    FlipScreenRectIfNeeded(*device, viewport);
+    device->SetViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+bool ReadCurrentCameraWorldToCamera(Matrix4x4f& matrix)
+{
+    const Camera* camera = CurrentCamera();
+    if (camera == nullptr)
+        return false;
+    matrix = camera->GetWorldToCameraMatrix();
+    return true;
+}
+
+constexpr CameraTargetHooks kCameraTargetHooks{.getCurrentCameraPixelSize = &ReadCurrentCameraPixelSize,
+                                               .setWindowViewport = &SetWindowViewport,
+                                               .getCurrentCameraWorldToCamera =
+                                                   &ReadCurrentCameraWorldToCamera};
 } // namespace
 
 void InstallGraphicsClasses()
@@ -63,4 +111,5 @@ void InstallGraphicsClasses()
     InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
     HookSlot<TextureReadbackHooks>::Install(kTextureReadbackHooks);
+    HookSlot<CameraTargetHooks>::Install(kCameraTargetHooks);
 }

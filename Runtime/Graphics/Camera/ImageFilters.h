@@ -3,13 +3,16 @@
 // A camera's image filters: components whose render function turns a source texture into
 // a destination texture (a null texture is the back buffer). Two ordered lists, one run
 // after the opaque geometry and one after everything; within each the filters keep the
-// order of their components on the game object, so effects stack as they are listed. The
-// targets and the chains that run the filters come with the render loop. Main thread.
+// order of their components on the game object, so effects stack as they are listed. While
+// a camera with filters renders, the scene goes into a temporary target; after everything the
+// filters run as a chain of temporaries, the last writing the camera's own target. Main
+// thread.
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 class Component;
+class RenderTexture;
 
 struct ImageFilter
 {
@@ -35,9 +38,28 @@ public:
     const FilterList& GetAfterOpaque() const { return m_AfterOpaque; }
     const FilterList& GetAfterEverything() const { return m_AfterEverything; }
 
+    // Borrows the scene's target (with depth) and a second one from the temporary pool when
+    // the after-everything filters will run; without render textures or non-power-of-two
+    // ones logs "can't use image filters (npot-RT are not supported or RT are disabled
+    // completely)" once per process and borrows nothing.
+    void Prepare(bool hdr, int32_t antiAliasing);
+    // The target the scene renders into; null when no filters run.
+    RenderTexture* GetFirstTargetTexture() const { return m_FirstTarget; }
+    // Runs the after-everything filters from the scene's target into `finalTarget` (null: the
+    // back buffer), then returns the borrowed targets. The filters run from a copy of the
+    // list: one removed by an earlier filter is skipped at its turn, one added runs from the
+    // next render.
+    void DoRender(RenderTexture* finalTarget, bool hdr);
+
 private:
+    bool IsListed(const ImageFilter& filter) const;
+    void ReleaseTargets();
+
     FilterList m_AfterOpaque{kMemRenderer};
     FilterList m_AfterEverything{kMemRenderer};
+    FilterList m_Running{kMemRenderer};
+    RenderTexture* m_FirstTarget = nullptr;
+    RenderTexture* m_SecondTarget = nullptr;
 };
 
 // The component's position in its game object's component list; -1 without a game object.

@@ -60,7 +60,10 @@ void SetGLViewport(const Rectf& rect)
 
 void FlipScreenRectIfNeeded(const GfxDevice& device, RectInt& rect)
 {
-    if (device.GetActiveRenderTexture() != nullptr)
+    // Devices of the OpenGL conventions share the screen's bottom-left origin: they flip only
+    // under an inverted projection.
+    if (device.GetActiveRenderTexture() != nullptr ||
+        (device.UsesOpenGLTextureCoords() && !device.GetInvertProjection()))
         return;
     const ScreenManager* screen = GetScreenManager();
     const int32_t screenHeight = screen != nullptr ? screen->GetHeight() : 0;

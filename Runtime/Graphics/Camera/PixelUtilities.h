@@ -15,7 +15,8 @@ RectInt RectfToRectInt(const Rectf& rect);
 // The device viewport of a float rect: the corner rounded, the sizes rounded, then flipped
 // to the device's convention.
 void SetGLViewport(const Rectf& rect);
-// Mirrors the rect vertically within the screen height, unless a render texture is active.
+// Mirrors the rect vertically within the screen height, unless a render texture is active or
+// the device keeps the OpenGL conventions without an inverted projection.
 void FlipScreenRectIfNeeded(const GfxDevice& device, RectInt& rect);
 // The half-pixel offset of devices that use one, (0, 0) for the others.
 Vector2f GetPixelCenterOffset(const GfxDevice& device);

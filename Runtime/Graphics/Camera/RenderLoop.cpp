@@ -10,6 +10,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/ForwardRenderLoop.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
@@ -96,6 +98,7 @@ void DeleteRenderLoop(RenderLoop* loop)
 
 void RenderLoop::PrepareRenderObjects(const CullResults& results, bool skipRenderables)
 {
+    m_CullResults = &results;
     m_WorldToCamera = m_Camera.GetWorldToCameraMatrix();
     m_CameraPosition = m_Camera.GetPosition();
     m_RenderRectangle = m_Camera.GetRenderRectangle();
@@ -155,6 +158,26 @@ void RenderLoop::PrepareRenderObjects(const CullResults& results, bool skipRende
             record.sortingKey = renderer.GetSortingKey();
         }
     }
+}
+
+void DoRenderLoop(RenderLoop& loop, CullResults& results, bool skipRenderables)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const bool wireframe = device->GetWireframe();
+    loop.PrepareRenderObjects(results, skipRenderables);
+    const bool linear = IsLinearProject();
+    loop.SetQueueRange(0, kLastOpaqueQueue + 1);
+    DoForwardShaderRenderLoop(loop, loop.GetOpaqueObjects(), true, false, results.lights, linear, true);
+    device->SetSRGBWrite(linear);
+    loop.GetCamera().RenderSkybox();
+    device->SetSRGBWrite(false);
+    loop.SetQueueRange(kLastOpaqueQueue + 1, kQueueRangeEnd);
+    DoForwardShaderRenderLoop(loop, loop.GetTransparentObjects(), false, false, results.lights, linear,
+                              false);
+    loop.ClearCullResults();
+    device->SetWireframe(wireframe);
 }
 
 void RenderLoop::AddTemporaryTexture(RenderTexture* texture)

@@ -67,6 +67,10 @@ public:
     // visible nodes (the lists' sizes start at 0, their storage is kept).
     void PrepareRenderObjects(const CullResults& results, bool skipRenderables);
 
+    // The cull results of the render under way; null between renders.
+    const CullResults* GetCullResults() const { return m_CullResults; }
+    void ClearCullResults() { m_CullResults = nullptr; }
+
     const RenderObjectDataList& GetOpaqueObjects() const { return m_Opaque; }
     const RenderObjectDataList& GetTransparentObjects() const { return m_Transparent; }
     bool SortsByViewDepth() const { return m_SortByViewDepth; }
@@ -96,6 +100,7 @@ public:
 
 private:
     Camera& m_Camera;
+    const CullResults* m_CullResults = nullptr;
     Matrix4x4f m_WorldToCamera = Matrix4x4f::identity;
     Vector3f m_CameraPosition = Vector3f::zero;
     Rectf m_RenderRectangle;
@@ -110,6 +115,11 @@ private:
     bool m_SkipRenderables = false;
     bool m_HasReplacementShader = false;
 };
+
+// Draws a camera's culled scene: the records of the cull results, the opaque list, the
+// skybox, the after-opaque image filters and the transparent list. Every rendering path
+// draws with the forward path until the vertex-lit and deferred paths exist.
+void DoRenderLoop(RenderLoop& loop, CullResults& results, bool skipRenderables);
 
 RenderLoop* CreateRenderLoop(Camera& camera);
 // Null is ignored.

@@ -1,0 +1,114 @@
+#include "Runtime/Graphics/Camera/Blit.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+
+namespace
+{
+// Hidden and not saved.
+constexpr uint32_t kBlitCopyHideFlags = 13;
+
+FastPropertyName MainTexName()
+{
+    static const FastPropertyName name = []
+    {
+        FastPropertyName interned;
+        interned.Init("_MainTex");
+        return interned;
+    }();
+    return name;
+}
+
+void SetBlitRenderTarget(RenderTexture* texture, uint32_t flags)
+{
+    RenderTexture::SetActive(texture, 0, -1, flags);
+    RenderTexture::ApplySRGBWrite(texture);
+}
+
+// The blit material of the built-in copy shader, made once.
+Material* BlitCopyMaterial()
+{
+    static Material* material = nullptr;
+    if (material == nullptr)
+    {
+        const ScriptMapper* mapper = GetScriptMapper();
+        Shader* shader = mapper != nullptr ? mapper->FindShader("Hidden/BlitCopy") : nullptr;
+        if (shader != nullptr)
+            material = Material::CreateMaterial(shader, kBlitCopyHideFlags);
+    }
+    return material;
+}
+} // namespace
+
+void DrawFullScreenQuad(bool flipped, float uMax, float vMax)
+{
+    GfxDevice& device = *GetGfxDevice();
+    const float bottom = flipped ? vMax : 0.0f;
+    const float top = flipped ? 0.0f : vMax;
+    device.ImmediateBegin(kPrimitiveQuads);
+    device.ImmediateColor(1.0f, 1.0f, 1.0f, 1.0f);
+    device.ImmediateTexCoordAll(0.0f, bottom, 0.0f);
+    device.ImmediateVertex(0.0f, 0.0f, 0.1f);
+    device.ImmediateTexCoordAll(0.0f, top, 0.0f);
+    device.ImmediateVertex(0.0f, 1.0f, 0.1f);
+    device.ImmediateTexCoordAll(uMax, top, 0.0f);
+    device.ImmediateVertex(1.0f, 1.0f, 0.1f);
+    device.ImmediateTexCoordAll(uMax, bottom, 0.0f);
+    device.ImmediateVertex(1.0f, 0.0f, 0.1f);
+    device.ImmediateEnd();
+}
+
+void DrawBlit(Texture* source, RenderTexture* destination, Material& material, int32_t pass, bool setTarget)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    const bool beganFrame = !device->IsInsideFrame();
+    if (beganFrame)
+        device->BeginFrame();
+    const RenderTexture* active = RenderTexture::GetActive();
+    const bool msaa = active != nullptr && active->GetAntiAliasing() > 1;
+    if (msaa || setTarget)
+        SetBlitRenderTarget(destination, msaa ? 2u : 0u);
+    bool flipped = false;
+    if (source != nullptr)
+    {
+        if (material.HasProperty(MainTexName()))
+            material.SetTexture(MainTexName(), source);
+        flipped = source->GetTexelSize().y < 0.0f;
+    }
+    {
+        DeviceMVPMatricesState saved(*device);
+        LoadFullScreenOrtho(-1.0f, 100.0f, false, *device);
+        device->SetWorldMatrix(Matrix4x4f::identity);
+        const int32_t passCount = material.GetPassCount();
+        if (pass == -1)
+        {
+            for (int32_t p = 0; p < passCount; ++p)
+                if (material.SetPass(p, 0) != nullptr)
+                    DrawFullScreenQuad(flipped, 1.0f, 1.0f);
+        }
+        else if (pass >= 0 && pass < passCount)
+        {
+            if (material.SetPass(pass, 0) != nullptr)
+                DrawFullScreenQuad(flipped, 1.0f, 1.0f);
+        }
+        else
+            ErrorString("Invalid pass number for Graphics.Blit");
+    }
+    if (beganFrame)
+        device->EndFrame();
+}
+
+bool BlitWithCopyShader(Texture* source, RenderTexture* destination)
+{
+    Material* material = BlitCopyMaterial();
+    if (material == nullptr)
+        return false;
+    DrawBlit(source, destination, *material, -1, true);
+    return true;
+}

@@ -1,0 +1,369 @@
+#include "Runtime/Graphics/Camera/ForwardRenderLoop.h"
+
+#include "Runtime/Core/Math/ColorSpaceConversion.h"
+#include "Runtime/GfxDevice/DrawBatcher.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/ForwardBatchState.h"
+#include "Runtime/Graphics/Camera/ForwardPasses.h"
+#include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Camera/ObjectLightmaps.h"
+#include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Player/QualitySettings.h"
+
+namespace
+{
+// The render-path slots of a shader's sub-shaders: vertex-lit, vertex-lit lightmapped,
+// forward.
+constexpr int32_t kVertexSlot = 0;
+constexpr int32_t kVertexLightmapSlot = 1;
+constexpr int32_t kForwardSlot = 2;
+// Lightmap indices from this one up draw without a lightmap.
+constexpr uint16_t kFirstUnmappedIndex = 0xFE;
+
+// What the gather keeps of one object for the draw.
+struct ForwardObject
+{
+    float inverseScale = 1.0f;
+    float lodFade = 0.0f;
+    size_t lightingOffset = 0;
+    // -1: the object has no passes.
+    int32_t subShader = -1;
+};
+
+// The renderables of the render manager within the loop's queue range, each run once per
+// pass over a list, in queue order.
+class RenderableWalk
+{
+public:
+    RenderableWalk(const RenderLoop& loop) : m_Start(loop.GetQueueStart()), m_End(loop.GetQueueEnd())
+    {
+        if (const RenderManager* manager = GetRenderManager())
+            m_List = &manager->GetRenderables();
+    }
+    // Runs the renderables not run yet whose queue is at most `queue`.
+    void RunUpTo(int32_t queue)
+    {
+        if (m_List == nullptr)
+            return;
+        while (m_Next < m_List->size() && (*m_List)[m_Next].queue <= queue)
+        {
+            const RenderManager::QueuedRenderable& entry = (*m_List)[m_Next++];
+            if (entry.queue >= m_Start && entry.queue < m_End)
+                entry.renderable->RenderRenderable();
+        }
+    }
+
+private:
+    const RenderManager::RenderableList* m_List = nullptr;
+    size_t m_Next = 0;
+    int32_t m_Start;
+    int32_t m_End;
+};
+
+class ForwardRenderLoop
+{
+public:
+    ForwardRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, const CulledLightSet& lights)
+        : m_Loop(loop), m_Objects(objects), m_Lights(lights)
+    {
+    }
+
+    void Gather(bool linear);
+    void Sort(bool opaque) { SortForwardPasses(m_Passes, m_Objects, opaque); }
+    void PerformRendering(bool inDeferred, bool sRGBWrite, bool clear);
+
+private:
+    const PerObjectLighting& LightingOf(const ForwardObject& object) const
+    {
+        return *reinterpret_cast<const PerObjectLighting*>(m_LightBlocks.data() + object.lightingOffset);
+    }
+    void DrawAdditive(const RenderObjectData& record, const ForwardObject& object, int32_t pass,
+                      GfxDevice& device);
+    void SetUpBaseLights(int32_t lightMode, const RenderObjectData& record, const ForwardObject& object,
+                         GfxDevice& device);
+
+    RenderLoop& m_Loop;
+    const RenderObjectDataList& m_Objects;
+    const CulledLightSet& m_Lights;
+    dynamic_array<ForwardObject> m_PerObject{kMemTempAlloc};
+    dynamic_array<uint8_t> m_LightBlocks{kMemTempAlloc};
+    dynamic_array<ForwardPassEntry> m_Passes{kMemTempAlloc};
+    DrawBatcher m_Batcher;
+};
+
+void ForwardRenderLoop::Gather(bool linear)
+{
+    const QualitySettings* quality = TryGetQualitySettings();
+    const uint32_t softVegetation =
+        quality != nullptr && quality->GetCurrent().softVegetation ? kPassOptionSoftVegetation : 0u;
+    const int32_t pixelLightBudget = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    const LightmapSettings* lightmaps = TryGetLightmapSettings();
+    const bool dualLightmaps = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+    // The device records no RGBM-lightmap capability: lightmaps are decoded as plain colour.
+    const bool rgbmLightmaps = false;
+    ColorRGBAf ambient = ColorRGBAf{0, 0, 0, 0};
+    if (const RenderSettings* settings = GetRenderSettings())
+        ambient = linear ? GammaToLinearSpace(settings->GetAmbientLight()) : settings->GetAmbientLight();
+
+    const CullResults* results = m_Loop.GetCullResults();
+    const bool perObjectLights = results != nullptr && !results->perObjectLightOffsets.empty();
+    m_PerObject.resize_initialized(m_Objects.size());
+    m_LightBlocks.reserve(m_Objects.size() * (sizeof(PerObjectLighting) + 8 * sizeof(int32_t)));
+    m_Passes.reserve(m_Objects.size());
+
+    for (size_t i = 0; i < m_Objects.size(); ++i)
+    {
+        const RenderObjectData& record = m_Objects[i];
+        const VisibleNode& node = *record.node;
+        const bool lightmapped = record.lightmapIndex < kFirstUnmappedIndex;
+        const ShaderKit::RuntimeShader* form =
+            record.shader != nullptr ? record.shader->GetParsedForm() : nullptr;
+        if (form == nullptr)
+            continue;
+        int32_t subShaderIndex = record.subShaderIndex;
+        bool fallback = false;
+        if (subShaderIndex == -1)
+        {
+            subShaderIndex = form->GetRenderPathSlot(kForwardSlot);
+            if (subShaderIndex == -1)
+            {
+                subShaderIndex = form->GetRenderPathSlot(lightmapped ? kVertexLightmapSlot : kVertexSlot);
+                fallback = true;
+            }
+        }
+        if (subShaderIndex < 0 || subShaderIndex >= form->GetSubShaderCount())
+            continue;
+        const ShaderKit::SubShader& subShader = form->GetSubShader(subShaderIndex);
+
+        const int32_t* lightIndices = nullptr;
+        int32_t lightCount = 0;
+        if (perObjectLights)
+        {
+            const size_t nodeIndex = static_cast<size_t>(record.node - results->visibleNodes.data());
+            const int32_t begin = results->perObjectLightOffsets[nodeIndex];
+            lightIndices = results->perObjectLightIndices.data() + begin;
+            lightCount = results->perObjectLightOffsets[nodeIndex + 1] - begin;
+        }
+        ForwardObject& object = m_PerObject[i];
+        object.lightingOffset = m_LightBlocks.size();
+        PerObjectLightingOptions options;
+        options.lightmapped = lightmapped;
+        options.dualLightmaps = dualLightmaps;
+        options.vertexLitOnly = fallback;
+        options.pixelLightBudget = pixelLightBudget;
+        options.noAdditivePass = !fallback && !subShader.HasForwardAddPass();
+        options.ambient = ambient;
+        BuildPerObjectLighting(m_LightBlocks, lightIndices, lightCount, m_Lights, node, options);
+        object.inverseScale = node.invScale;
+        object.lodFade = node.lodFade;
+        object.subShader = subShaderIndex;
+
+        const bool additiveLights = LightingOf(object).pixelLightCount > 0;
+        const int32_t passCount = subShader.GetPassCount();
+        int32_t suitable = 0;
+        for (int32_t j = 0; j < passCount && suitable < 2; ++j)
+        {
+            const uint32_t word = subShader.GetPass(j)->GetLightModeAndOptions();
+            suitable += IsForwardPassSuitable(softVegetation, word & 0xFFFF,
+                                              static_cast<int32_t>((word >> 16) & 0xFF), lightmapped,
+                                              rgbmLightmaps, fallback, additiveLights);
+        }
+        bool first = true;
+        for (int32_t j = 0; j < passCount; ++j)
+        {
+            const uint32_t word = subShader.GetPass(j)->GetLightModeAndOptions();
+            const int32_t lightMode = static_cast<int32_t>((word >> 16) & 0xFF);
+            if (!IsForwardPassSuitable(softVegetation, word & 0xFFFF, lightMode, lightmapped, rgbmLightmaps,
+                                       fallback, additiveLights))
+                continue;
+            m_Passes.push_back(
+                {static_cast<uint32_t>(i), MakeForwardPassWord(j, lightMode, first, suitable >= 2)});
+            first = false;
+        }
+    }
+}
+
+void ForwardRenderLoop::DrawAdditive(const RenderObjectData& record, const ForwardObject& object,
+                                     int32_t pass, GfxDevice& device)
+{
+    const PerObjectLighting& lighting = LightingOf(object);
+    const int32_t* lights = lighting.GetLights();
+    const RectInt viewport = RectfToRectInt(m_Loop.GetRenderRectangle());
+    const bool scissorWas = device.IsScissorEnabled();
+    int32_t scissor[4] = {};
+    device.GetScissorRect(scissor);
+    const VisibleNode& node = *record.node;
+    for (int32_t j = 0; j < lighting.pixelLightCount; ++j)
+    {
+        const CulledLight& light = m_Lights.lights[static_cast<size_t>(lights[j])];
+        ApplyAdditiveLight(light, j + 1 == lighting.pixelLightCount ? lighting.lastPixelLightFade : 1.0f);
+        const bool local = light.type != Light::kDirectional;
+        if (local)
+            SetLightScissor(light.screenRect, viewport, false, device);
+        if (const VertexChannelMap* channels =
+                record.material->SetPassWithShader(pass, record.shader, object.subShader))
+        {
+            ApplyObjectMatrix(node.worldMatrix, node.transformType);
+            node.renderer->Render(record.subsetIndex, *channels);
+        }
+        if (local)
+            SetOrDisableScissor(scissorWas, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
+    }
+}
+
+void ForwardRenderLoop::SetUpBaseLights(int32_t lightMode, const RenderObjectData& record,
+                                        const ForwardObject& object, GfxDevice& device)
+{
+    const PerObjectLighting& lighting = LightingOf(object);
+    const LightmapSettings* lightmaps = TryGetLightmapSettings();
+    const BaseRenderer& renderer = *record.node->renderer;
+    const Vector4f tilingOffset =
+        record.staticBatchKey != 0 ? Vector4f{1, 1, 0, 0} : renderer.GetLightmapTilingOffset();
+    const int32_t lightmapIndex = record.lightmapIndex < kFirstUnmappedIndex ? record.lightmapIndex : -1;
+    switch (lightMode)
+    {
+    case ShaderKit::kLightModeVertex:
+    case ShaderKit::kLightModeVertexLM:
+    case ShaderKit::kLightModeVertexLMRGBM:
+        device.SetWorldMatrix(Matrix4x4f::identity);
+        if (lightmaps != nullptr)
+            SetupObjectLightmaps(*lightmaps, lightmapIndex, tilingOffset, true);
+        ApplyVertexLights(lighting.vertexLightCount, lighting.GetLights() + lighting.pixelLightCount,
+                          m_Lights);
+        break;
+    case ShaderKit::kLightModeForwardBase:
+        device.SetWorldMatrix(Matrix4x4f::identity);
+        ApplyBaseLighting(lighting, m_Lights);
+        if (lightmaps != nullptr)
+            SetupObjectLightmaps(*lightmaps, lightmapIndex, tilingOffset, false);
+        break;
+    default:
+    {
+        ApplyVertexLights(0, nullptr, m_Lights);
+        const PerObjectLighting none;
+        UploadSHConstants(none.sh, device);
+        if (lightmaps != nullptr)
+            SetupObjectLightmaps(*lightmaps, lightmapIndex, tilingOffset, false);
+        break;
+    }
+    }
+}
+
+void ForwardRenderLoop::PerformRendering(bool inDeferred, bool sRGBWrite, bool clear)
+{
+    GfxDevice& device = *GetGfxDevice();
+    const bool scissorWas = device.IsScissorEnabled();
+    int32_t scissor[4] = {};
+    device.GetScissorRect(scissor);
+    device.SetViewMatrix(m_Loop.GetWorldToCamera());
+    device.SetSRGBWrite(sRGBWrite);
+    if (clear)
+        m_Loop.GetCamera().Clear(false);
+
+    const RenderSettings* settings = GetRenderSettings();
+    RenderableWalk renderables(m_Loop);
+    const bool runRenderables = !m_Loop.SkipsRenderables();
+    int32_t currentQueue = m_Loop.GetQueueStart();
+    ForwardBatchState previous;
+    const VertexChannelMap* channels = nullptr;
+    for (const ForwardPassEntry& entry : m_Passes)
+    {
+        const RenderObjectData& record = m_Objects[entry.objectIndex];
+        const ForwardObject& object = m_PerObject[entry.objectIndex];
+        BaseRenderer& renderer = *record.node->renderer;
+        if (record.queue > currentQueue)
+        {
+            m_Batcher.Flush();
+            if (runRenderables)
+                renderables.RunUpTo(record.queue);
+            currentQueue = record.queue;
+        }
+        const int32_t lightMode = GetForwardLightMode(entry.passWord);
+        const int32_t pass = GetForwardPassIndex(entry.passWord);
+
+        ForwardBatchState state;
+        state.rendererType = renderer.GetRendererType();
+        state.transformType = record.node->transformType;
+        state.inverseScale = object.inverseScale;
+        state.lodFade = object.lodFade;
+        state.material = record.material->GetInstanceID();
+        state.shader = record.shader->GetInstanceID();
+        state.subShaderIndex = object.subShader;
+        state.lightMode = lightMode;
+        state.passIndex = pass;
+        state.lighting = &LightingOf(object);
+        state.lightmapIndex = record.lightmapIndex;
+        state.lightmapTilingOffset =
+            record.staticBatchKey != 0 ? Vector4f{1, 1, 0, 0} : renderer.GetLightmapTilingOffset();
+        state.customPropertiesHash = renderer.GetCustomPropertiesHash();
+        state.customProperties = renderer.GetCustomProperties();
+
+        const bool reuse = lightMode != ShaderKit::kLightModeForwardAdd && state == previous;
+        if (reuse)
+        {
+            if ((record.staticBatchKey == 0 && inDeferred) || (entry.passWord & kForwardMultiPass) != 0)
+                m_Batcher.Flush();
+        }
+        else
+        {
+            m_Batcher.Flush();
+            previous = state;
+        }
+        if (settings != nullptr)
+            settings->PushAmbientToDevice();
+        SetupLODFadeAndScale(device, object.lodFade, object.inverseScale);
+
+        if (lightMode == ShaderKit::kLightModeForwardAdd)
+        {
+            channels = nullptr;
+            DrawAdditive(record, object, pass, device);
+            continue;
+        }
+        if (!reuse)
+        {
+            SetUpBaseLights(lightMode, record, object, device);
+            channels = record.material->SetPassWithShader(pass, record.shader, object.subShader);
+        }
+        if (channels == nullptr)
+            continue;
+        if (Component* component = renderer.GetRendererComponent())
+            m_Batcher.Add(*static_cast<Renderer*>(component), record.subsetIndex, channels,
+                          record.node->worldMatrix, record.node->transformType);
+        else
+        {
+            ApplyObjectMatrix(record.node->worldMatrix, record.node->transformType);
+            renderer.Render(record.subsetIndex, *channels);
+        }
+    }
+    m_Batcher.Flush();
+    SetOrDisableScissor(scissorWas, RectInt{scissor[0], scissor[1], scissor[2], scissor[3]}, device);
+    if (runRenderables)
+        renderables.RunUpTo(m_Loop.GetQueueEnd());
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(m_Loop.GetWorldToCamera());
+}
+} // namespace
+
+void DoForwardShaderRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, bool opaque,
+                               bool inDeferred, const CulledLightSet& lights, bool linear, bool clear)
+{
+    if (GetGfxDevice() == nullptr)
+        return;
+    ForwardRenderLoop run(loop, objects, lights);
+    run.Gather(linear);
+    run.Sort(opaque);
+    RenderTexture* target = ResolveRenderTexture(loop.GetCamera().GetCurrentTargetTexture());
+    const bool sRGBWrite = linear && (target == nullptr || target->GetSRGBReadWrite());
+    run.PerformRendering(inDeferred, sRGBWrite, clear);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// The forward path: draws one record list of a camera's render loop with the passes of the
+// records' shaders that carry a forward light mode. Per object it picks the sub-shader and
+// the suitable passes and builds the object's light block (one base pass with the main
+// light, SH and vertex lights, one additive pass per further pixel light); then it sorts
+// every pass of every object and draws them in that order, joining equal consecutive draws
+// in the draw batcher and running the render manager's renderables between the queues.
+// Shadow maps are not made yet: every light draws unshadowed. Main thread.
+
+#include "Runtime/Graphics/Camera/RenderLoop.h"
+
+struct CulledLightSet;
+
+// `clear` clears the camera's target with its clear flags before the first draw; `inDeferred`
+// is set for the records a light pre-pass hands back.
+void DoForwardShaderRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, bool opaque,
+                               bool inDeferred, const CulledLightSet& lights, bool linear, bool clear);
