@@ -60,6 +60,7 @@ Shader::Shader(MemoryLabel label) : TextAsset(label), m_Dependencies(label)
 
 Shader::~Shader()
 {
+    s_DestroyedCount.fetch_add(1, std::memory_order_relaxed);
     DestroyParsedForm();
     if (g_ErrorShader == this)
         g_ErrorShader = nullptr;

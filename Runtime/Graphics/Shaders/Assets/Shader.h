@@ -7,6 +7,7 @@
 // after loading; one made live by the loading thread waits, and is parsed by its first
 // look-up by name. Main thread, but for PostLoadOnLoadingThread.
 
+#include <atomic>
 #include <cstdint>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -94,11 +95,17 @@ public:
     static void UnloadAllParsedShaders();
     // Engine clean-up: destroys the error form.
     static void DestroyErrorShaderForm();
+    // How many shaders this process has destroyed. A shader found while the count had a
+    // value is alive while the count keeps it, so a cached pointer is checked by one read.
+    static uint64_t GetDestroyedCount() { return s_DestroyedCount.load(std::memory_order_relaxed); }
 
 private:
     friend class ShaderBuildScope;
 
     void DestroyParsedForm();
+
+    // Counted by the destructor, on whichever thread destroys the shader.
+    static inline std::atomic<uint64_t> s_DestroyedCount{0};
 
     ShaderKit::RuntimeShader* m_ParsedForm = nullptr;
     ShaderKit::Pass* m_ShadowCasterPass = nullptr;
