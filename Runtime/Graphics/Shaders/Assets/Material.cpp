@@ -239,18 +239,17 @@ Material* Material::GetInternalDefaultMaterial()
     return g_InternalDefaultMaterial;
 }
 
-Shader* Material::ResolveShader() const
+Shader* Material::LookUpShader() const
 {
-    Object* object = InstanceIDToObject(m_Shader.GetInstanceID());
-    return object != nullptr && IsDerivedFromClassID(object->GetClassID(), ClassID::Shader)
-               ? static_cast<Shader*>(object)
-               : nullptr;
-}
-
-Shader* Material::GetShader() const
-{
-    Shader* shader = ResolveShader();
-    return shader != nullptr ? shader : Shader::GetDefault();
+    const int32_t instanceID = m_Shader.GetInstanceID();
+    Object* object = InstanceIDToObject(instanceID);
+    m_ResolvedShader = object != nullptr && IsDerivedFromClassID(object->GetClassID(), ClassID::Shader)
+                           ? static_cast<Shader*>(object)
+                           : nullptr;
+    // Read after the look-up: loading the shader may have destroyed others.
+    m_ResolvedShaderID = instanceID;
+    m_ResolvedShaderDestroyedCount = Shader::GetDestroyedCount();
+    return m_ResolvedShader;
 }
 
 void Material::SetShader(Shader* shader)
@@ -263,14 +262,6 @@ void Material::SetShader(Shader* shader)
     m_Shader = PPtr<Shader>(shader->GetInstanceID());
     BuildProperties();
     ClearCachedPassData();
-}
-
-int32_t Material::GetRenderQueue() const
-{
-    if (m_CustomRenderQueue >= 0)
-        return m_CustomRenderQueue;
-    const Shader* shader = GetShader();
-    return shader != nullptr ? shader->GetRenderQueue() : ShaderKit::kDefaultRenderQueue;
 }
 
 int32_t Material::GetPassCount() const

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Named/NamedObject.h"
+#include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/SavedPropertySheet.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
@@ -57,10 +58,20 @@ public:
 
     // Shader, queue and passes. GetShader answers the default shader when the reference does
     // not resolve.
-    Shader* GetShader() const;
+    Shader* GetShader() const
+    {
+        Shader* shader = ResolveShader();
+        return shader != nullptr ? shader : Shader::GetDefault();
+    }
     const PPtr<Shader>& GetShaderReference() const { return m_Shader; }
     void SetShader(Shader* shader);
-    int32_t GetRenderQueue() const;
+    int32_t GetRenderQueue() const
+    {
+        if (m_CustomRenderQueue >= 0)
+            return m_CustomRenderQueue;
+        const Shader* shader = GetShader();
+        return shader != nullptr ? shader->GetRenderQueue() : ShaderKit::kDefaultRenderQueue;
+    }
     int32_t GetCustomRenderQueue() const { return m_CustomRenderQueue; }
     void SetCustomRenderQueue(int32_t queue) { m_CustomRenderQueue = queue; }
     int32_t GetPassCount() const;
@@ -138,7 +149,18 @@ public:
 
 private:
     // The shader the reference resolves to, null when none (the default shader not counted).
-    Shader* ResolveShader() const;
+    // A shader found is kept and answered again while the reference names the same ID and
+    // no shader has been destroyed since; a reference that resolved to nothing is looked up
+    // every time, since its object may be made or loaded later.
+    Shader* ResolveShader() const
+    {
+        if (m_ResolvedShader != nullptr && m_ResolvedShaderID == m_Shader.GetInstanceID() &&
+            m_ResolvedShaderDestroyedCount == Shader::GetDestroyedCount())
+            return m_ResolvedShader;
+        return LookUpShader();
+    }
+    // The look-up behind ResolveShader, which it stores for the next call.
+    Shader* LookUpShader() const;
     void ReleasePropertySheet();
     // Saved colours are converted when the name is a colour property of the live sheet and
     // the project renders in linear space.
@@ -146,6 +168,9 @@ private:
     void TakeSheetCopy(const ShaderKit::PropertySheet& source);
 
     PPtr<Shader> m_Shader;
+    mutable Shader* m_ResolvedShader = nullptr;
+    mutable int32_t m_ResolvedShaderID = 0;
+    mutable uint64_t m_ResolvedShaderDestroyedCount = 0;
     ShaderKit::PropertySheet* m_Properties = nullptr;
     bool m_PropertiesChanged = false;
     dynamic_array<ShaderKit::PropertySheet*> m_PassCache{kMemShader};

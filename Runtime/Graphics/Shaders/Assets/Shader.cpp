@@ -60,6 +60,7 @@ Shader::Shader(MemoryLabel label) : TextAsset(label), m_Dependencies(label)
 
 Shader::~Shader()
 {
+    s_DestroyedCount.fetch_add(1, std::memory_order_relaxed);
     DestroyParsedForm();
     if (g_ErrorShader == this)
         g_ErrorShader = nullptr;
@@ -205,26 +206,6 @@ const VertexChannelMap* Shader::SetPass(int32_t subShader, int32_t pass, uint32_
     return chosen.GetPass(pass)->ApplyPass(key, sheet, m_ParsedForm);
 }
 
-ShaderKit::Pass* Shader::GetShadowCasterPass(int32_t subShader) const
-{
-    if (m_ParsedForm == nullptr || subShader < 0 || subShader >= m_ParsedForm->GetSubShaderCount())
-        return m_ShadowCasterPass;
-    const ShaderKit::SubShader& chosen = m_ParsedForm->GetSubShader(subShader);
-    if (!chosen.CastsShadows())
-        return nullptr;
-    const int32_t own = chosen.GetShadowCasterPass();
-    return own >= 0 ? chosen.GetPass(own) : m_ShadowCasterPass;
-}
-
-ShaderKit::Pass* Shader::GetShadowCollectorPass(int32_t subShader) const
-{
-    if (m_ParsedForm == nullptr || subShader < 0 || subShader >= m_ParsedForm->GetSubShaderCount())
-        return m_ShadowCollectorPass;
-    const ShaderKit::SubShader& chosen = m_ParsedForm->GetSubShader(subShader);
-    const int32_t own = chosen.GetShadowCollectorPass();
-    return own >= 0 ? chosen.GetPass(own) : m_ShadowCollectorPass;
-}
-
 int32_t Shader::GetActiveSubShaderIndex() const
 {
     return m_ParsedForm != nullptr ? m_ParsedForm->GetActiveSubShaderIndex() : 0;
@@ -261,11 +242,6 @@ void Shader::SetMaximumLOD(int32_t lod)
 int32_t Shader::GetMaximumLOD() const
 {
     return m_ParsedForm != nullptr ? m_ParsedForm->GetMaximumLOD() : -1;
-}
-
-int32_t Shader::GetRenderQueue() const
-{
-    return m_ParsedForm != nullptr ? m_ParsedForm->GetRenderQueue() : ShaderKit::kDefaultRenderQueue;
 }
 
 void Shader::ReleaseDeviceResources()

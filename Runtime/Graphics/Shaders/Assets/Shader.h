@@ -7,9 +7,11 @@
 // after loading; one made live by the loading thread waits, and is parsed by its first
 // look-up by name. Main thread, but for PostLoadOnLoadingThread.
 
+#include <atomic>
 #include <cstdint>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/ShaderReferenceName.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -17,9 +19,7 @@
 
 namespace ShaderKit
 {
-class Pass;
 class PropertySheet;
-class RuntimeShader;
 } // namespace ShaderKit
 class VertexChannelMap;
 
@@ -64,8 +64,27 @@ public:
     // Sets the state of a pass for a draw; the channel map to draw with (null without one).
     const VertexChannelMap* SetPass(int32_t subShader, int32_t pass, uint32_t key,
                                     const ShaderKit::PropertySheet& sheet);
-    ShaderKit::Pass* GetShadowCasterPass(int32_t subShader) const;
-    ShaderKit::Pass* GetShadowCollectorPass(int32_t subShader) const;
+    // The shadow passes of a sub-shader (its own, else the first found over all; a sub-shader
+    // that casts no shadows has no caster); of the whole shader for an index outside the list.
+    // Inline: the material's property setters ask for them on every call.
+    ShaderKit::Pass* GetShadowCasterPass(int32_t subShader) const
+    {
+        if (m_ParsedForm == nullptr || subShader < 0 || subShader >= m_ParsedForm->GetSubShaderCount())
+            return m_ShadowCasterPass;
+        const ShaderKit::SubShader& chosen = m_ParsedForm->GetSubShader(subShader);
+        if (!chosen.CastsShadows())
+            return nullptr;
+        const int32_t own = chosen.GetShadowCasterPass();
+        return own >= 0 ? chosen.GetPass(own) : m_ShadowCasterPass;
+    }
+    ShaderKit::Pass* GetShadowCollectorPass(int32_t subShader) const
+    {
+        if (m_ParsedForm == nullptr || subShader < 0 || subShader >= m_ParsedForm->GetSubShaderCount())
+            return m_ShadowCollectorPass;
+        const ShaderKit::SubShader& chosen = m_ParsedForm->GetSubShader(subShader);
+        const int32_t own = chosen.GetShadowCollectorPass();
+        return own >= 0 ? chosen.GetPass(own) : m_ShadowCollectorPass;
+    }
     int32_t GetActiveSubShaderIndex() const;
     // The first sub-shader whose tag `tagName` has `value`, -1 when none.
     int32_t FindSubShaderWithTag(int32_t tagName, int32_t value) const;
@@ -73,7 +92,10 @@ public:
     Shader* FindDependency(const char* dependencyName);
     void SetMaximumLOD(int32_t lod);
     int32_t GetMaximumLOD() const;
-    int32_t GetRenderQueue() const;
+    int32_t GetRenderQueue() const
+    {
+        return m_ParsedForm != nullptr ? m_ParsedForm->GetRenderQueue() : ShaderKit::kDefaultRenderQueue;
+    }
     void ReleaseDeviceResources();
 
     // The built-in error shader, loaded from the built-in resources on first call (its form
@@ -94,11 +116,17 @@ public:
     static void UnloadAllParsedShaders();
     // Engine clean-up: destroys the error form.
     static void DestroyErrorShaderForm();
+    // How many shaders this process has destroyed. A shader found while the count had a
+    // value is alive while the count keeps it, so a cached pointer is checked by one read.
+    static uint64_t GetDestroyedCount() { return s_DestroyedCount.load(std::memory_order_relaxed); }
 
 private:
     friend class ShaderBuildScope;
 
     void DestroyParsedForm();
+
+    // Counted by the destructor, on whichever thread destroys the shader.
+    static inline std::atomic<uint64_t> s_DestroyedCount{0};
 
     ShaderKit::RuntimeShader* m_ParsedForm = nullptr;
     ShaderKit::Pass* m_ShadowCasterPass = nullptr;

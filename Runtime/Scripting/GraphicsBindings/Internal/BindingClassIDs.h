@@ -26,12 +26,16 @@ template <> struct ScriptingNativeClassID<ComputeShader> : ScriptingNativeClassI
 // The engine object of class T (or derived) behind the wrapper; raises the empty
 // NullReferenceException otherwise. Unlike the bridge's conversion it tests the class of an
 // object reached through the cached pointer too, so a wrapper of another class handed to a
-// call (by reflection or an unchecked cast) never reaches a member of T.
+// call (by reflection or an unchecked cast) never reaches a member of T. An object of
+// class T itself, the usual case, is accepted without the derivation table.
 template <class T> T* ScriptingObjectOfClassOrRaise(ScriptingObjectPtr wrapper)
 {
     Object* object = ScriptingObjectToNative<Object>(wrapper);
-    if (object == nullptr ||
-        !IsDerivedFromClassID(object->GetClassIDFromFlags(), ScriptingNativeClassID<T>::value))
+    if (object == nullptr)
+        RaiseNullExceptionForObject(wrapper);
+    const int32_t classID = object->GetClassIDFromFlags();
+    if (classID != ScriptingNativeClassID<T>::value &&
+        !IsDerivedFromClassID(classID, ScriptingNativeClassID<T>::value))
         RaiseNullExceptionForObject(wrapper);
     return static_cast<T*>(object);
 }

@@ -453,3 +453,30 @@ TEST_F(MaterialTest, OnlyANameTheCasterReadsRecomputesItsHash)
     material->SetColor(Name("_Tint"), ColorRGBAf{0.5f, 0.5f, 0.5f, 0.5f});
     EXPECT_EQ(material->GetShadowCasterHash(), initial);
 }
+
+TEST_F(MaterialTest, TheShaderFoundIsTheReferencedOneAfterShadersAreReplacedOrDestroyed)
+{
+    Shader* first = Make(R"(Shader "First" { SubShader { Tags { "Queue"="Transparent" } Pass { } } })");
+    Shader* second = Make(R"(Shader "Second" { SubShader { Tags { "Queue"="Overlay" } Pass { } } })");
+    Shader* unrelated = Make(kColored);
+    Material* material = Keep(Material::CreateMaterial(first, 0));
+    ASSERT_EQ(material->GetShader(), first);
+    ASSERT_EQ(material->GetRenderQueue(), 3000);
+
+    // Another shader's end leaves the reference alone.
+    m_Shaders.erase(std::find(m_Shaders.begin(), m_Shaders.end(), unrelated));
+    DeleteObject(unrelated);
+    EXPECT_EQ(material->GetShader(), first);
+    EXPECT_EQ(material->GetRenderQueue(), 3000);
+
+    material->SetShader(second);
+    EXPECT_EQ(material->GetShader(), second);
+    EXPECT_EQ(material->GetRenderQueue(), 4000);
+
+    // The referenced shader's end: the default shader (none here) and its queue.
+    m_Shaders.erase(std::find(m_Shaders.begin(), m_Shaders.end(), second));
+    DeleteObject(second);
+    EXPECT_EQ(material->GetShader(), nullptr);
+    EXPECT_EQ(material->GetRenderQueue(), 2000);
+    EXPECT_EQ(material->GetTag("Queue", false, "none"), "none");
+}

@@ -2,107 +2,36 @@
 // quad over the whole 64 x 64 surface with it, read back from llvmpipe. The test starts the
 // object model and the managed runtime in a process of its own.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <mono/metadata/object.h>
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/ObjectDestruction.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/Shader.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/CurrentPassState.h"
-#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/ScriptPixelTest.h"
 
 namespace
 {
-// An unlit pass that draws its `_Color` as it is, with no culling and no depth test; one program
-// for each OpenGL ES version.
-constexpr const char kUnlitColor[] = "Shader \"Unlit Color\" {\n"
-                                     "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
-                                     "SubShader { Pass { Cull Off ZTest Always ZWrite Off\n"
-                                     "Program \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n"
-                                     "uniform highp mat4 glstate_matrix_mvp;\n"
-                                     "attribute highp vec4 _glesVertex;\n"
-                                     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-                                     "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n"
-                                     "void main() { gl_FragColor = _Color; }\n#endif\" }\n"
-                                     "SubProgram \"gles3 \" { \"!!GLES3#version 300 es\n#ifdef VERTEX\n"
-                                     "uniform highp mat4 glstate_matrix_mvp;\n"
-                                     "in highp vec4 _glesVertex;\n"
-                                     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
-                                     "#endif\n#ifdef FRAGMENT\nuniform lowp vec4 _Color;\n"
-                                     "out lowp vec4 _glesFragColor;\n"
-                                     "void main() { _glesFragColor = _Color; }\n#endif\" } }\n"
-                                     "Program \"fp\" { SubProgram \"gles \" { \"!!GLES\" } "
-                                     "SubProgram \"gles3 \" { \"!!GLES3\" } } } }\n"
-                                     "Fallback Off }";
-
-void InstallShaderClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallMonoManagerClass();
-}
-
-using Rgba = std::array<uint8_t, 4>;
-
-class MaterialPassPixelTest : public GLES30DeviceTest
+class MaterialPassPixelTest : public ScriptPixelTest
 {
 protected:
-    void SetUp() override
-    {
-        GLES30DeviceTest::SetUp();
-        if (IsSkipped())
-            return;
-        StartSceneRuntime(&InstallShaderClasses);
-        CreateBuiltinResourceTables();
-        ShaderKit::CreateGlobalPropertySheet();
-        SetManagerPtrInContext(kScriptMapperIndex, CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader,
-                                                                       kCreateObjectDefault));
-        AddGraphicsScriptBindings();
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
-        SetFlatDrawing();
-        SetOpaqueBlending();
-    }
-
     ScriptingObjectPtr Call(const char* method, std::vector<void*> arguments)
     {
-        ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", "Materials");
-        EXPECT_NE(klass, nullptr);
-        return CallStaticMethod(klass, "Materials", method, arguments.data());
+        return CallScript("Materials", method, std::move(arguments));
     }
 
     // Clears to blue, draws a quad over the whole surface through the immediate batch with
     // whatever pass is set, and returns every pixel that is not `expected` (none when all are).
     std::vector<Rgba> DrawAndDiffer(const Rgba& expected)
     {
-        Device().Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf{0, 0, 1, 1}, 1.0f, 0);
-        const float corners[4][2] = {{0, 0}, {0, 64}, {64, 64}, {64, 0}};
-        Device().ImmediateBegin(kPrimitiveQuads);
-        for (const auto& corner : corners)
-            Device().ImmediateVertex(corner[0], corner[1], -1.0f);
-        Device().ImmediateEnd();
-        GL().glFinish();
-        std::vector<Rgba> pixels(kTestSurfaceSize * kTestSurfaceSize);
-        GL().glReadPixels(0, 0, kTestSurfaceSize, kTestSurfaceSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Clear(ColorRGBAf{0, 0, 1, 1});
+        const ColorRGBAf white{1, 1, 1, 1};
+        DrawQuad(0, 0, kTestSurfaceSize, kTestSurfaceSize, {white, white, white, white});
         std::vector<Rgba> differing;
-        for (const Rgba& pixel : pixels)
+        for (const Rgba& pixel : ReadSurface())
             if (pixel != expected)
                 differing.push_back(pixel);
         return differing;
@@ -111,9 +40,7 @@ protected:
 
 TEST_F(MaterialPassPixelTest, AScriptsPassDrawsItsColourOverEveryPixelAndANewPassTheNewColour)
 {
-    Shader* shader =
-        static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
-    shader->SetScript(kUnlitColor);
+    Shader* shader = MakeShader(kUnlitColorShader);
     ASSERT_TRUE(shader->IsSupported());
 
     float green[4] = {0, 1, 0, 1};
