@@ -42,6 +42,7 @@
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Textures/Sprite.h"
@@ -523,9 +524,10 @@ void BM_SpriteColours(benchmark::State& state)
             renderer.SetColor(ColorRGBAf{float(i % 100) / 100.0f, 0.5f, 0.25f, 1.0f});
             renderers.push_back(&renderer);
         }
+        const bool linearSpace = IsLinearProject();
         for (auto _ : state)
             for (const SpriteRenderer* renderer : renderers)
-                benchmark::DoNotOptimize(renderer->GetDrawColor32());
+                benchmark::DoNotOptimize(renderer->GetDrawColor32(linearSpace));
     }
 }
 BENCHMARK(BM_SpriteColours)->Arg(0)->Arg(1);
