@@ -13,7 +13,9 @@
 // one quad each on the null device (goal: at most 3 x BM_MemcpySpriteBytes, memcpy of the
 // vertex and index bytes written); BM_DrainPendingRenderers enters 10,000 queued renderers
 // into the renderer scene (goal: at most 2 ms); BM_SteadyDirtyRenderer is one renderer in the
-// scene whose transform moves each frame, its node refreshed (goal: at most 50 ns);
+// scene whose transform moves each frame (the position set and the message that dirties the
+// renderer included), its node refreshed (goal: at most 50 ns), /0 a MeshRenderer, /1 a
+// SpriteRenderer;
 // BM_SpriteColours/1 is 1,000 sprite colours through the linear space's powf beside the
 // gamma space's (quoted, no goal).
 
@@ -42,6 +44,7 @@
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Textures/Sprite.h"
@@ -481,6 +484,8 @@ void BM_DrainPendingRenderers(benchmark::State& state)
 }
 BENCHMARK(BM_DrainPendingRenderers)->Unit(benchmark::kMicrosecond);
 
+// range(0): 0 a MeshRenderer of a quad (the renderer base's bounds through the matrix), 1 a
+// SpriteRenderer (its box through the eight corners).
 void BM_SteadyDirtyRenderer(benchmark::State& state)
 {
     StartMeshes();
@@ -488,10 +493,27 @@ void BM_SteadyDirtyRenderer(benchmark::State& state)
         CreateRendererScene();
     {
         SceneBuilder builder;
-        const Sprite& sprite = MakeQuadSprite(builder);
         GameObject& gameObject = builder.CreateGameObject("moving");
-        auto& renderer = builder.AddComponent<SpriteRenderer>(gameObject, ClassID::SpriteRenderer);
-        renderer.SetSprite(sprite.GetInstanceID());
+        Renderer* renderer = nullptr;
+        if (state.range(0) == 0)
+        {
+            const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+            const uint32_t triangles[6] = {0, 1, 2, 2, 1, 3};
+            Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+            builder.Adopt(*mesh);
+            mesh->SetVertices(positions, 4);
+            mesh->SetSubMeshIndices(0, triangles, 6, kPrimitiveTriangles, 0);
+            auto& meshRenderer = builder.AddComponent<MeshRenderer>(gameObject, ClassID::MeshRenderer);
+            meshRenderer.SetSharedMesh(mesh->GetInstanceID());
+            renderer = &meshRenderer;
+        }
+        else
+        {
+            const Sprite& sprite = MakeQuadSprite(builder);
+            auto& spriteRenderer = builder.AddComponent<SpriteRenderer>(gameObject, ClassID::SpriteRenderer);
+            spriteRenderer.SetSprite(sprite.GetInstanceID());
+            renderer = &spriteRenderer;
+        }
         Renderer::ProcessPendingSceneUpdates();
         Transform& transform = *gameObject.GetTransform();
         float x = 0.0f;
@@ -501,10 +523,10 @@ void BM_SteadyDirtyRenderer(benchmark::State& state)
             transform.SetLocalPosition(Vector3f(x, 0.0f, 0.0f));
             GetRendererScene()->RefreshDirtyBounds();
         }
-        renderer.RemoveFromScene();
+        renderer->RemoveFromScene();
     }
 }
-BENCHMARK(BM_SteadyDirtyRenderer);
+BENCHMARK(BM_SteadyDirtyRenderer)->Arg(0)->Arg(1);
 
 // range(0): 1 a linear-space project, 0 gamma.
 void BM_SpriteColours(benchmark::State& state)
@@ -523,9 +545,10 @@ void BM_SpriteColours(benchmark::State& state)
             renderer.SetColor(ColorRGBAf{float(i % 100) / 100.0f, 0.5f, 0.25f, 1.0f});
             renderers.push_back(&renderer);
         }
+        const bool linearSpace = IsLinearProject();
         for (auto _ : state)
             for (const SpriteRenderer* renderer : renderers)
-                benchmark::DoNotOptimize(renderer->GetDrawColor32());
+                benchmark::DoNotOptimize(renderer->GetDrawColor32(linearSpace));
     }
 }
 BENCHMARK(BM_SpriteColours)->Arg(0)->Arg(1);

@@ -87,6 +87,7 @@ class GenericSlowGarbageCollector : public GenerateIDFunctor
 public:
     explicit GenericSlowGarbageCollector(bool includeScripts)
         : m_RemapTransfer(kCollectionTransferFlags, false),
+          m_MeshHooks(HookSlot<UnusedAssetMeshHooks>::Get()),
           m_WalkScripts(includeScripts && ScriptingHooks().markFromScripts != nullptr)
     {
         m_IDToIndex.set_empty_key(kInstanceIDMapEmptyKey);
@@ -152,6 +153,8 @@ private:
     // Script behaviours marked since the last walk of the managed heap.
     dynamic_array<Object*> m_ReachedBehaviours{kMemGarbageCollector};
     PPtrRemapTransfer m_RemapTransfer;
+    // Read once per run: the shortcuts are consulted for every renderer and filter examined.
+    const UnusedAssetMeshHooks m_MeshHooks;
     // Scripts are included and the scripting runtime answers.
     bool m_WalkScripts;
 };
@@ -357,6 +360,20 @@ void GenericSlowGarbageCollector::Examine(const Entry& entry)
         MarkObject(transform.GetParent());
         return;
     }
+    case ClassID::MeshRenderer:
+        if (m_MeshHooks.markMeshRenderer != nullptr)
+        {
+            m_MeshHooks.markMeshRenderer(object, &MarkReached, this);
+            return;
+        }
+        break;
+    case ClassID::MeshFilter:
+        if (m_MeshHooks.markMeshFilter != nullptr)
+        {
+            m_MeshHooks.markMeshFilter(object, &MarkReached, this);
+            return;
+        }
+        break;
     case ClassID::MonoBehaviour:
         if (m_WalkScripts)
         {

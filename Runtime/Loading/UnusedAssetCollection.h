@@ -54,6 +54,21 @@ struct UnusedAssetTextureHooks
     void (*destroyFreeTemporaryTextures)() = nullptr;
 };
 
+// Marks, through `mark`, every object one object keeps alive, in place of its reference pass.
+using MarkObjectReferences = void (*)(const Object& object, MarkReachedObject mark, void* collector);
+
+// What the collection asks of the meshes above it: the shortcuts of their two most common
+// scene classes, which mark what they keep alive without running their reference pass. A
+// hook table. Owner: the meshes (InstallMeshClasses, Runtime/Graphics/Meshes/). An empty
+// entry: the object's reference pass marks every reference it holds.
+struct UnusedAssetMeshHooks
+{
+    // A MeshRenderer (class 23): its game object, each of its materials, its light-probe anchor.
+    MarkObjectReferences markMeshRenderer = nullptr;
+    // A MeshFilter (class 33): its game object and its mesh.
+    MarkObjectReferences markMeshFilter = nullptr;
+};
+
 // Runs the whole collection, then destroys the free temporary render textures, and logs its
 // two summary lines.
 void CollectUnusedAssets(bool includeScripts);

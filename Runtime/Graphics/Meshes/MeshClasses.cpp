@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -8,6 +9,36 @@
 #include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
+#include "Runtime/Loading/UnusedAssetCollection.h"
+
+namespace
+{
+void MarkGameObject(const Component& component, MarkReachedObject mark, void* collector)
+{
+    if (const GameObject* gameObject = component.GetGameObjectOrNull())
+        mark(collector, gameObject->GetInstanceID());
+}
+
+// What a renderer and a filter keep alive, marked without their reference pass.
+constexpr UnusedAssetMeshHooks kUnusedAssetHooks{
+    .markMeshRenderer =
+        [](const Object& object, MarkReachedObject mark, void* collector)
+    {
+        const MeshRenderer& renderer = static_cast<const MeshRenderer&>(object);
+        MarkGameObject(renderer, mark, collector);
+        for (int32_t slot = 0; slot < renderer.GetMaterialCount(); ++slot)
+            mark(collector, renderer.GetMaterial(slot));
+        mark(collector, renderer.GetLightProbeAnchor());
+    },
+    .markMeshFilter =
+        [](const Object& object, MarkReachedObject mark, void* collector)
+    {
+        const MeshFilter& filter = static_cast<const MeshFilter&>(object);
+        MarkGameObject(filter, mark, collector);
+        mark(collector, filter.GetMeshReference());
+    },
+};
+} // namespace
 
 void InstallMeshClasses()
 {
@@ -28,4 +59,5 @@ void InstallMeshClasses()
     InstallClassImplementation(ClassID::SpriteRenderer, spriteRenderer);
     InstallMeshSkinning();
     InstallMeshDrawHooks();
+    HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
 }

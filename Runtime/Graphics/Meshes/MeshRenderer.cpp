@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/DrawUtilities.h"
 #include "Runtime/Player/BuildSettings.h"
 
@@ -373,7 +374,10 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
     }
     if (vertexTotal == 0 || indexTotal == 0)
         return run;
-    if (run < 2)
+    // Some devices cannot batch the tangents of a pass.
+    const bool tangentsForbidden =
+        GetGraphicsCaps().batchingFlag && (mask & (1u << kShaderChannelTangent)) != 0;
+    if (run < 2 || tangentsForbidden)
     {
         DrawOneByOne(entries, run, channels, inverseScale);
         return run;

@@ -91,6 +91,7 @@ public:
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
     // The transform whose position the light probes are sampled at (instance ID), 0 for none.
+    int32_t GetLightProbeAnchor() const { return m_LightProbeAnchor.GetInstanceID(); }
     void SetLightProbeAnchor(int32_t transform) { m_LightProbeAnchor = PPtr<Transform>(transform); }
     // The anchor's world position when it resolves, else `fallback`.
     Vector3f GetLightProbeInterpolationPosition(const Vector3f& fallback) const;

@@ -198,10 +198,10 @@ SpriteRenderer::GeometrySize SpriteRenderer::GetGeometrySize() const
     return {static_cast<uint32_t>(data.indices.size()), static_cast<uint32_t>(data.vertices.size())};
 }
 
-ColorRGBA32 SpriteRenderer::GetDrawColor32() const
+ColorRGBA32 SpriteRenderer::GetDrawColor32(bool linearSpace) const
 {
     ColorRGBAf color = m_Color;
-    if (IsLinearProject())
+    if (linearSpace)
     {
         color.r = GammaToLinearSpace(color.r);
         color.g = GammaToLinearSpace(color.g);
@@ -275,7 +275,7 @@ void SpriteRenderer::Render(int32_t, const VertexChannelMap& channels)
         return;
     // The render loop has set the world matrix already: the vertices go as they are.
     if (!TransformSpriteVertexRange(data.vertices.data(), size.vertexCount, Matrix4x4f::identity, mask,
-                                    GetDrawColor32(), vertices))
+                                    GetDrawColor32(IsLinearProject()), vertices))
     {
         buffer.CommitChunk(0, 0);
         return;
@@ -292,8 +292,18 @@ void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
     int32_t runStart = 0;
     uint32_t indexTotal = 0;
     uint32_t vertexTotal = 0;
+    // The renderers lie apart in memory and the scan is the first to touch each: the sprite
+    // fields of one some entries ahead are fetched while this one is looked at.
+    constexpr int32_t kPrefetchDistance = 8;
     for (int32_t entry = 0; entry < count;)
     {
+        if (entry + kPrefetchDistance < count)
+        {
+            const auto* ahead =
+                static_cast<const SpriteRenderer*>(entries[entry + kPrefetchDistance].renderer);
+            __builtin_prefetch(&ahead->m_Sprite);
+            __builtin_prefetch(&ahead->m_CheckedSpriteValid);
+        }
         const GeometrySize size =
             static_cast<const SpriteRenderer*>(entries[entry].renderer)->GetGeometrySize();
         if (size.indexCount == 0)
@@ -337,15 +347,26 @@ void SpriteRenderer::DrawRun(const DrawBatchEntry* entries, int32_t count, uint3
     const uint32_t mask = Sprite::GetVertexChannels(channels.channelMask);
     if (!device.BeginDynamicBatching(channels, mask, vertexTotal, indexTotal, kPrimitiveTriangles))
         return;
+    const bool linearSpace = IsLinearProject();
+    // The sprites of a run mostly share one tint: its packed colour is reused while the tint
+    // stays the same.
+    const ColorRGBAf* lastTint = nullptr;
+    ColorRGBA32 color{};
     for (int32_t entry = 0; entry < count; ++entry)
     {
         const SpriteRenderer& renderer = *static_cast<const SpriteRenderer*>(entries[entry].renderer);
-        const GeometrySize size = renderer.GetGeometrySize();
-        if (size.indexCount == 0)
+        const Sprite* sprite = renderer.GetDrawableSprite();
+        if (sprite == nullptr || sprite->GetRenderData().indices.empty())
             continue;
-        const SpriteRenderData& data = renderer.GetDrawableSprite()->GetRenderData();
-        device.DynamicBatchSprite(entries[entry].matrix, data.vertices.data(), size.vertexCount,
-                                  data.indices.data(), size.indexCount, renderer.GetDrawColor32());
+        const ColorRGBAf& tint = renderer.m_Color;
+        if (lastTint == nullptr || tint.r != lastTint->r || tint.g != lastTint->g || tint.b != lastTint->b ||
+            tint.a != lastTint->a)
+            color = renderer.GetDrawColor32(linearSpace);
+        lastTint = &tint;
+        const SpriteRenderData& data = sprite->GetRenderData();
+        device.DynamicBatchSprite(entries[entry].matrix, data.vertices.data(),
+                                  static_cast<uint32_t>(data.vertices.size()), data.indices.data(),
+                                  static_cast<uint32_t>(data.indices.size()), color);
     }
     // The vertices are in world space already.
     device.SetInverseScale(1.0f);

@@ -56,8 +56,9 @@ public:
     Sprite* ResolveSprite() const;
     void SetColor(const ColorRGBAf& color) { m_Color = color; }
     const ColorRGBAf& GetColor() const { return m_Color; }
-    // The tint in the project's colour space, packed to bytes.
-    ColorRGBA32 GetDrawColor32() const;
+    // The tint packed to bytes, in linear space when linearSpace is set (IsLinearProject,
+    // which callers ask once per draw rather than once per sprite).
+    ColorRGBA32 GetDrawColor32(bool linearSpace) const;
     // (indices, vertices) of a drawable sprite; both 0 without one.
     struct GeometrySize
     {

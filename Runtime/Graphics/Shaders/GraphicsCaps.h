@@ -171,6 +171,9 @@ struct GraphicsCaps
     bool shadowTestFlag = false;
     // While set, a camera's rendering into a cubemap fails at once.
     bool noCameraRenderToCubemap = false;
+    // While set, dynamic batching draws every mesh of a pass that reads tangents on its own.
+    // Neither OpenGL ES device sets it.
+    bool batchingFlag = false;
     // Derived by UpdateDeferredLightingSupport.
     bool supportsDeferredLighting = false;
     // Varying vectors a GLSL program may use (fog patching needs a free one).

@@ -173,18 +173,24 @@ TEST_F(MeshRendererTest, RunsOfSmallMeshesShareOneDynamicDrawUnlessSomethingForb
     struct Case
     {
         const char* name;
+        int32_t vertices;
         int32_t topology;
         uint32_t passMask;
         bool dynamicBatching;
+        // The device cannot batch the tangents of a pass.
+        bool tangentsForbidden;
         // Chunks of the dynamic buffer, and draws from the meshes' own buffers.
         size_t chunks;
         size_t bufferDraws;
     };
     const Case cases[] = {
-        {"position, normal, uv", kPrimitiveTriangles, kP | kN | kUV, true, 1, 0},
-        {"tangents too", kPrimitiveTriangles, kP | kN | kUV | kT, true, 0, 2},
-        {"line strips", kPrimitiveLineStrip, kP | kN | kUV, true, 0, 2},
-        {"batching off", kPrimitiveTriangles, kP | kN | kUV, false, 0, 2},
+        {"position, normal, uv", 300, kPrimitiveTriangles, kP | kN | kUV, true, false, 1, 0},
+        {"tangents too", 300, kPrimitiveTriangles, kP | kN | kUV | kT, true, false, 0, 2},
+        {"tangents of 225 vertices (900)", 225, kPrimitiveTriangles, kP | kN | kUV | kT, true, false, 1, 0},
+        {"tangents the device cannot batch", 225, kPrimitiveTriangles, kP | kN | kUV | kT, true, true, 0, 2},
+        {"no tangents on that device", 300, kPrimitiveTriangles, kP | kN | kUV, true, true, 1, 0},
+        {"line strips", 300, kPrimitiveLineStrip, kP | kN | kUV, true, false, 0, 2},
+        {"batching off", 300, kPrimitiveTriangles, kP | kN | kUV, false, false, 0, 2},
     };
     BuildSettings settings(kMemBaseObject);
     SetManagerPtrInContext(kBuildSettingsIndex, &settings);
@@ -192,8 +198,9 @@ TEST_F(MeshRendererTest, RunsOfSmallMeshesShareOneDynamicDrawUnlessSomethingForb
     {
         SCOPED_TRACE(c.name);
         settings.enableDynamicBatching = c.dynamicBatching;
-        Mesh& first = MakeMesh(300, {{300, c.topology}});
-        Mesh& second = MakeMesh(300, {{300, c.topology}});
+        GetGraphicsCaps().batchingFlag = c.tangentsForbidden;
+        Mesh& first = MakeMesh(c.vertices, {{c.vertices, c.topology}});
+        Mesh& second = MakeMesh(c.vertices, {{c.vertices, c.topology}});
         MeshRenderer& a = MakeRenderer(first);
         MeshRenderer& b = MakeRenderer(second);
         const size_t chunks = device.GetNullDynamicVBO().GetRequests().size();
@@ -204,9 +211,10 @@ TEST_F(MeshRendererTest, RunsOfSmallMeshesShareOneDynamicDrawUnlessSomethingForb
                   c.bufferDraws);
         if (c.chunks == 1)
         {
-            EXPECT_EQ(device.GetNullDynamicVBO().GetRequests().back().vertexCapacity, 600u);
+            EXPECT_EQ(device.GetNullDynamicVBO().GetRequests().back().vertexCapacity, 2u * c.vertices);
         }
     }
+    GetGraphicsCaps().batchingFlag = false;
     SetManagerPtrInContext(kBuildSettingsIndex, nullptr);
 }
 

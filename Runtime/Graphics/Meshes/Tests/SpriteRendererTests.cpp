@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Meshes/GameObjectBounds.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
+#include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -168,10 +169,10 @@ TEST_F(SpriteRendererTest, TheDrawColourFollowsTheColourSpace)
         if (c.linear)
         {
             LinearProject linear;
-            EXPECT_EQ(renderer.GetDrawColor32().rgba, c.rgba);
+            EXPECT_EQ(renderer.GetDrawColor32(IsLinearProject()).rgba, c.rgba);
         }
         else
-            EXPECT_EQ(renderer.GetDrawColor32().rgba, c.rgba);
+            EXPECT_EQ(renderer.GetDrawColor32(IsLinearProject()).rgba, c.rgba);
     }
 }
 
