@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -27,25 +28,54 @@ constexpr float kLightToSH = 2.956793f;
 // Per-object lists of up to this many lights stay on the stack; longer ones use the
 // temporary allocator.
 constexpr int32_t kStackLights = 32;
+// The forward vertex lights and one more for the pixel light repeated at the cut-off.
+constexpr int32_t kVertexSlots = kForwardVertexLightCount + 1;
 
-// Room for one object's lights.
+// Room for one object's lights; the heap array exists only for a long list.
 template <class T> class ObjectLightScratch
 {
 public:
     explicit ObjectLightScratch(int32_t count)
     {
-        if (count > kStackLights)
-            m_Heap.resize_uninitialized(static_cast<size_t>(count));
-        m_Data = count > kStackLights ? m_Heap.data() : m_Stack;
+        if (count <= kStackLights)
+            return;
+        m_Heap.emplace(kMemTempAlloc);
+        m_Heap->resize_uninitialized(static_cast<size_t>(count));
+        m_Data = m_Heap->data();
     }
     T* Data() { return m_Data; }
     T& operator[](int32_t i) { return m_Data[i]; }
 
 private:
     T m_Stack[kStackLights];
-    dynamic_array<T> m_Heap{kMemTempAlloc};
-    T* m_Data = nullptr;
+    std::optional<dynamic_array<T>> m_Heap;
+    T* m_Data = m_Stack;
 };
+
+// Highest importance first. Up to 16 entries (nearly every object's list) this is the
+// insertion sort std::sort does for them, written out so that it moves entries one by one
+// instead of calling memmove; longer lists go to std::sort.
+void SortByImportance(LightImportance* ranked, int32_t count)
+{
+    constexpr int32_t kInsertionSortLimit = 16;
+    if (count > kInsertionSortLimit)
+    {
+        std::sort(ranked, ranked + count,
+                  [](const LightImportance& a, const LightImportance& b)
+                  { return a.importance > b.importance; });
+        return;
+    }
+    for (int32_t i = 1; i < count; ++i)
+    {
+        const LightImportance entry = ranked[i];
+        // Above the first entry it goes to the front; else the first entry stops the search.
+        const bool toFront = entry.importance > ranked[0].importance;
+        int32_t j = i;
+        for (; j > 0 && (toFront || entry.importance > ranked[j - 1].importance); --j)
+            ranked[j] = ranked[j - 1];
+        ranked[j] = entry;
+    }
+}
 
 // Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,
 // when the neighbours lie within 1000 of each other (neither side crosses an important or
@@ -135,8 +165,7 @@ void RankLightsForObject(const int32_t* lightIndices, int32_t count, const Culle
         }
         ranked[i] = LightImportance{lightIndices[i], importance + light.bias};
     }
-    std::sort(ranked, ranked + count,
-              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+    SortByImportance(ranked, count);
 }
 
 void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
@@ -149,11 +178,11 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     const Vector3f& centre = node.worldAABB.m_Center;
     RankLightsForObject(lightIndices, rankedCount, lights, centre, ranked.Data());
 
-    // The record is written in place, with room for the longest list (every ranked light,
-    // one of them twice), and trimmed to its size at the end.
+    // The record is written in place, with room for the pixel lights and all the vertex
+    // slots after them (they are copied whole), and trimmed to its size at the end.
     const size_t offset = records.size();
     records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
-                                 sizeof(int32_t) * static_cast<size_t>(rankedCount + 1));
+                                 sizeof(int32_t) * static_cast<size_t>(rankedCount + kVertexSlots));
     PerObjectLighting& head = *new (records.data() + offset) PerObjectLighting();
     int32_t* const list = reinterpret_cast<int32_t*>(&head + 1);
     if (options.vertexLitOnly)
@@ -171,8 +200,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     head.sh[0] = options.ambient.r * kAmbientToSH;
     head.sh[1] = options.ambient.g * kAmbientToSH;
     head.sh[2] = options.ambient.b * kAmbientToSH;
-    // One more vertex slot for the pixel light repeated at the cut-off.
-    int32_t vertex[kForwardVertexLightCount + 1];
+    int32_t vertex[kVertexSlots] = {};
     // The pixel lights go straight into the list.
     int32_t* const pixel = list;
     for (int32_t rank = 0; rank < rankedCount; ++rank)
@@ -218,7 +246,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
             AccumulateLightIntoSH(node, *cutOff.light, head.sh, 1.0f - pixelFade);
         else if (!options.lightmapped)
         {
-            std::memmove(vertex + 1, vertex, sizeof(int32_t) * static_cast<size_t>(choice.vertexCount));
+            std::memmove(vertex + 1, vertex, sizeof(int32_t) * kForwardVertexLightCount);
             vertex[0] = pixel[choice.pixelCount - 1];
             if (choice.vertexCount == kForwardVertexLightCount)
                 --vertexFadeRank;
@@ -242,7 +270,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     head.mainLight = choice.mainLight;
     head.pixelLightCount = choice.pixelCount;
     head.vertexLightCount = choice.vertexCount;
-    std::memcpy(list + choice.pixelCount, vertex, sizeof(int32_t) * static_cast<size_t>(choice.vertexCount));
+    std::memcpy(list + choice.pixelCount, vertex, sizeof(vertex));
     records.resize_uninitialized(offset + head.GetSize());
 }
 
