@@ -210,7 +210,9 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         const Light& light = *culled.light;
         const bool realtimeOnLightmapped =
             options.lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
-        if (index == 0 && choice.mainLight != -1 && !realtimeOnLightmapped)
+        // The main light is drawn by the base pass already. & keeps the index, which is
+        // rarely predictable, from deciding a branch of its own.
+        if ((index == 0) & (choice.mainLight != -1) & !realtimeOnLightmapped)
             continue;
         if (choice.mainLight == -1 && culled.type == Light::kDirectional &&
             culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie && !realtimeOnLightmapped)
@@ -218,22 +220,25 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
             choice.mainLight = index;
             continue;
         }
-        bool perPixel =
-            culled.renderMode == Light::kRenderImportant ||
-            (culled.renderMode == Light::kRenderAutomatic && choice.pixelCount < options.pixelLightBudget);
-        if (perPixel && !options.noAdditivePass)
-        {
-            pixel[choice.pixelCount++] = index;
-            if (choice.pixelCount == options.pixelLightBudget && culled.renderMode == Light::kRenderAutomatic)
-                choice.cutOff = rank;
-            continue;
-        }
-        if (options.lightmapped)
-            continue;
-        if (culled.type == Light::kDirectional || choice.vertexCount >= kForwardVertexLightCount)
+        // A pixel or a vertex light is chosen without branching (where the budget runs out
+        // is rarely predictable): the light is written to both lists' next slots and only
+        // the chosen list's count moves on; a later light or the vertex lists' copy
+        // overwrites the other slot.
+        const bool automatic = culled.renderMode == Light::kRenderAutomatic;
+        const bool toPixel =
+            !options.noAdditivePass && (culled.renderMode == Light::kRenderImportant ||
+                                        (automatic && choice.pixelCount < options.pixelLightBudget));
+        pixel[choice.pixelCount] = index;
+        choice.pixelCount += static_cast<int32_t>(toPixel);
+        choice.cutOff =
+            toPixel && automatic && choice.pixelCount == options.pixelLightBudget ? rank : choice.cutOff;
+        const bool unlitByVertex = toPixel || options.lightmapped;
+        const bool toVertex = !unlitByVertex && culled.type != Light::kDirectional &&
+                              choice.vertexCount < kForwardVertexLightCount;
+        vertex[choice.vertexCount] = index;
+        choice.vertexCount += static_cast<int32_t>(toVertex);
+        if (!unlitByVertex && !toVertex)
             AccumulateLightIntoSH(node, light, head.sh, 1.0f);
-        else
-            vertex[choice.vertexCount++] = index;
     }
 
     int32_t vertexFadeRank = choice.pixelCount + choice.vertexCount - 1;
