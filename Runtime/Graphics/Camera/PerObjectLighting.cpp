@@ -52,31 +52,6 @@ private:
     T* m_Data = m_Stack;
 };
 
-// Highest importance first. Up to 16 entries (nearly every object's list) this is the
-// insertion sort std::sort does for them, written out so that it moves entries one by one
-// instead of calling memmove; longer lists go to std::sort.
-void SortByImportance(LightImportance* ranked, int32_t count)
-{
-    constexpr int32_t kInsertionSortLimit = 16;
-    if (count > kInsertionSortLimit)
-    {
-        std::sort(ranked, ranked + count,
-                  [](const LightImportance& a, const LightImportance& b)
-                  { return a.importance > b.importance; });
-        return;
-    }
-    for (int32_t i = 1; i < count; ++i)
-    {
-        const LightImportance entry = ranked[i];
-        // Above the first entry it goes to the front; else the first entry stops the search.
-        const bool toFront = entry.importance > ranked[0].importance;
-        int32_t j = i;
-        for (; j > 0 && (toFront || entry.importance > ranked[j - 1].importance); --j)
-            ranked[j] = ranked[j - 1];
-        ranked[j] = entry;
-    }
-}
-
 // Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,
 // when the neighbours lie within 1000 of each other (neither side crosses an important or
 // not-important bias); 1 (no fade) otherwise. Ranked importances never rise, so a fade
@@ -165,7 +140,8 @@ void RankLightsForObject(const int32_t* lightIndices, int32_t count, const Culle
         }
         ranked[i] = LightImportance{lightIndices[i], importance + light.bias};
     }
-    SortByImportance(ranked, count);
+    std::sort(ranked, ranked + count,
+              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
 }
 
 void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
@@ -222,7 +198,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         }
         // A pixel or a vertex light is chosen without branching (where the budget runs out
         // is rarely predictable): the light is written to both lists' next slots and only
-        // the chosen list's count moves on; a later light or the vertex lists' copy
+        // the chosen list's count moves on; a later light or the vertex list's copy
         // overwrites the other slot.
         const bool automatic = culled.renderMode == Light::kRenderAutomatic;
         const bool toPixel =
