@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/Camera/LightCulling.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <emmintrin.h>
 #include <limits>
 
 #include "Runtime/Core/Geometry/Clipping.h"
@@ -94,15 +96,40 @@ void FillTerms(CulledLightSet& set)
         const CulledLight& culled = set.lights[i];
         const Light& light = *culled.light;
         CulledLightTerms& terms = set.terms[i];
-        terms.bounds = culled.bounds;
         terms.position = light.GetCachedPosition();
-        terms.range = light.GetRange();
-        terms.squaredRange = terms.range * terms.range;
+        terms.squaredRange = light.GetRange() * light.GetRange();
         terms.importance = ImportanceBeforeDistance(light);
         terms.bias = RenderModeBias(culled.renderMode);
         terms.cullingMask = culled.cullingMask;
         terms.lightmappingKind = culled.lightmappingKind;
         terms.type = culled.type;
+    }
+}
+
+void FillLocalLightQuads(CulledLightSet& set)
+{
+    const size_t first = static_cast<size_t>(set.directionalCount);
+    const size_t local = set.lights.size() - first;
+    set.localQuads.resize_uninitialized((local + 3) / 4);
+    for (LocalLightQuad& quad : set.localQuads)
+        quad = LocalLightQuad();
+    for (size_t i = 0; i < local; ++i)
+    {
+        const CulledLight& culled = set.lights[first + i];
+        LocalLightQuad& quad = set.localQuads[i / 4];
+        const size_t lane = i % 4;
+        const Vector3f& position = culled.light->GetCachedPosition();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            quad.boundsCentre[axis][lane] = culled.bounds.m_Center[axis];
+            quad.boundsExtent[axis][lane] = culled.bounds.m_Extent[axis];
+            quad.position[axis][lane] = position[axis];
+        }
+        quad.range[lane] = culled.light->GetRange();
+        quad.cullingMask[lane] = culled.cullingMask;
+        quad.automaticBaked[lane] = culled.lightmappingKind == Light::kLightmappingAuto ? ~0u : 0u;
+        if (culled.type == Light::kSpot)
+            quad.spotLanes |= 1 << lane;
     }
 }
 
@@ -426,32 +453,92 @@ bool TouchesSpotCone(const CulledLight& culled, const TransformInfo& transform)
     return IntersectAABBFrustum(transform.localAABB, planes);
 }
 
-// The object's placement as the point-light test needs it: the light's centre comes into
-// the object's unscaled local space through the transposed rotation part and the squared
-// inverse scale, the range through the inverse scale.
-struct ObjectSpace
+// One object against the four lights of a LocalLightQuad at once. Each lane does the
+// operations of the one-light tests in their order, so the outcomes are those of
+// IntersectAABBAABB for the boxes and of IntersectAABBSphere in the object's unscaled local
+// space (the light's centre brought in through the transposed rotation part and the squared
+// inverse scale, the range through the inverse scale) bit for bit.
+class QuadReach
 {
-    explicit ObjectSpace(const TransformInfo& transform)
-        : axisX(transform.worldMatrix.GetAxisX()), axisY(transform.worldMatrix.GetAxisY()),
-          axisZ(transform.worldMatrix.GetAxisZ()), origin(transform.worldMatrix.GetPosition()),
-          inverseScale(transform.invScale), localBounds(transform.localAABB)
+public:
+    QuadReach(const LitObject& object, bool skipAutomaticBaked)
     {
+        const TransformInfo& transform = *object.transform;
+        const Matrix4x4f& matrix = transform.worldMatrix;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            m_Centre[axis] = _mm_set1_ps(transform.worldAABB.m_Center[axis]);
+            m_Extent[axis] = _mm_set1_ps(transform.worldAABB.m_Extent[axis]);
+            m_Origin[axis] = _mm_set1_ps(matrix.GetPosition()[axis]);
+            m_LocalCentre[axis] = _mm_set1_ps(transform.localAABB.m_Center[axis]);
+            m_LocalExtent[axis] = _mm_set1_ps(transform.localAABB.m_Extent[axis]);
+            for (int row = 0; row < 3; ++row)
+                m_Axes[row][axis] = _mm_set1_ps(matrix.m_Data[row * 4 + axis]);
+        }
+        m_InverseScale = _mm_set1_ps(transform.invScale);
+        m_SquaredInverseScale = _mm_set1_ps(transform.invScale * transform.invScale);
+        m_LayerMask = _mm_set1_epi32(static_cast<int32_t>(object.layerMask));
+        m_SkipAutomaticBaked = _mm_set1_epi32(skipAutomaticBaked ? -1 : 0);
+        m_Sprite = object.rendererType == kRendererSprite;
     }
 
-    bool TouchesSphere(const Vector3f& centre, float range) const
+    // Bit i set: the light in lane i reaches the object. The spot lights whose box meets
+    // the object's are left to the cone test, their bits in `spotCandidates`.
+    int Test(const LocalLightQuad& quad, int& spotCandidates) const
     {
-        const Vector3f offset = centre - origin;
-        const Vector3f local = Vector3f(Dot(axisX, offset), Dot(axisY, offset), Dot(axisZ, offset)) *
-                               (inverseScale * inverseScale);
-        return IntersectAABBSphere(localBounds, Sphere{local, range * inverseScale});
+        const __m128i masked = _mm_and_si128(LoadInts(quad.cullingMask), m_LayerMask);
+        const __m128i unlit =
+            _mm_or_si128(_mm_cmpeq_epi32(masked, _mm_setzero_si128()),
+                         _mm_and_si128(LoadInts(quad.automaticBaked), m_SkipAutomaticBaked));
+        __m128 overlap = _mm_castsi128_ps(_mm_cmpeq_epi32(unlit, _mm_setzero_si128()));
+        __m128 offset[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const __m128 distance = Abs(_mm_sub_ps(m_Centre[axis], _mm_load_ps(quad.boundsCentre[axis])));
+            overlap = _mm_and_ps(
+                overlap,
+                _mm_cmplt_ps(distance, _mm_add_ps(m_Extent[axis], _mm_load_ps(quad.boundsExtent[axis]))));
+            offset[axis] = _mm_sub_ps(_mm_load_ps(quad.position[axis]), m_Origin[axis]);
+        }
+        const int boxes = _mm_movemask_ps(overlap);
+        spotCandidates = boxes & quad.spotLanes;
+        if (m_Sprite)
+            return boxes & ~quad.spotLanes;
+        __m128 squaredDistance = _mm_setzero_ps();
+        for (int row = 0; row < 3; ++row)
+        {
+            const __m128 dot = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(m_Axes[row][0], offset[0]), _mm_mul_ps(m_Axes[row][1], offset[1])),
+                _mm_mul_ps(m_Axes[row][2], offset[2]));
+            const __m128 local = _mm_mul_ps(dot, m_SquaredInverseScale);
+            const __m128 outside = _mm_max_ps(
+                _mm_sub_ps(Abs(_mm_sub_ps(local, m_LocalCentre[row])), m_LocalExtent[row]), _mm_setzero_ps());
+            squaredDistance = _mm_add_ps(squaredDistance, _mm_mul_ps(outside, outside));
+        }
+        const __m128 radius = _mm_mul_ps(_mm_load_ps(quad.range), m_InverseScale);
+        const int spheres = _mm_movemask_ps(_mm_cmplt_ps(squaredDistance, _mm_mul_ps(radius, radius)));
+        return boxes & ~quad.spotLanes & spheres;
     }
 
-    Vector3f axisX;
-    Vector3f axisY;
-    Vector3f axisZ;
-    Vector3f origin;
-    float inverseScale;
-    AABB localBounds;
+private:
+    static __m128i LoadInts(const uint32_t* lanes)
+    {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+    }
+    static __m128 Abs(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))); }
+
+    __m128 m_Centre[3];
+    __m128 m_Extent[3];
+    __m128 m_Origin[3];
+    // m_Axes[i][k]: component k of the world matrix's axis i.
+    __m128 m_Axes[3][3];
+    __m128 m_LocalCentre[3];
+    __m128 m_LocalExtent[3];
+    __m128 m_InverseScale;
+    __m128 m_SquaredInverseScale;
+    __m128i m_LayerMask;
+    __m128i m_SkipAutomaticBaked;
+    bool m_Sprite = false;
 };
 } // namespace
 
@@ -469,9 +556,9 @@ const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
 }
 
 CulledLightSet::CulledLightSet()
-    : lights(kMemCulling), terms(kMemCulling), spheres(kMemCulling), localLights(kMemCulling),
-      directionalLights(kMemCulling), visible(kMemCulling), offScreenSpots(kMemCulling),
-      offScreenPoints(kMemCulling), bandFades(kMemCulling)
+    : lights(kMemCulling), terms(kMemCulling), localQuads(kMemCulling), spheres(kMemCulling),
+      localLights(kMemCulling), directionalLights(kMemCulling), visible(kMemCulling),
+      offScreenSpots(kMemCulling), offScreenPoints(kMemCulling), bandFades(kMemCulling)
 {
 }
 
@@ -480,6 +567,7 @@ void CulledLightSet::Clear()
     // Sizes to 0, keeping the storage for the next cull.
     lights.resize_uninitialized(0);
     terms.resize_uninitialized(0);
+    localQuads.resize_uninitialized(0);
     hasMainLight = false;
     directionalCount = visibleSpotCount = visiblePointCount = 0;
     offScreenSpotCount = offScreenPointCount = 0;
@@ -508,16 +596,18 @@ void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
     set.offScreenSpotCount = static_cast<int32_t>(set.offScreenSpots.size());
     set.offScreenPointCount = static_cast<int32_t>(set.offScreenPoints.size());
     FillTerms(set);
+    FillLocalLightQuads(set);
 }
 
 void FindLightsForObject(const CulledLightSet& set, const LitObject& object, bool dualLightmaps,
                          dynamic_array<int32_t>& lightIndices)
 {
     // Every light is written and kept only when it reaches the object: the tests' outcomes
-    // are rarely predictable, so the common ones decide without branching.
-    const int32_t count = static_cast<int32_t>(set.terms.size());
+    // are rarely predictable, so the common ones decide without branching. The room
+    // includes the empty lanes of the last quad.
     size_t found = lightIndices.size();
-    lightIndices.resize_uninitialized(found + static_cast<size_t>(count));
+    lightIndices.resize_uninitialized(found + static_cast<size_t>(set.directionalCount) +
+                                      4 * set.localQuads.size());
     int32_t* indices = lightIndices.data();
     const bool skipAutomaticBaked = object.lightmapped && !dualLightmaps;
     // The outcomes are combined as ints: & on them does not branch.
@@ -533,19 +623,23 @@ void FindLightsForObject(const CulledLightSet& set, const LitObject& object, boo
         found += static_cast<size_t>(lit(set.terms[static_cast<size_t>(i)]));
     }
     const TransformInfo& transform = *object.transform;
-    const ObjectSpace space(transform);
-    const bool sprite = object.rendererType == kRendererSprite;
-    for (int32_t i = set.directionalCount; i < count; ++i)
+    const QuadReach reach(object, skipAutomaticBaked);
+    for (size_t q = 0; q < set.localQuads.size(); ++q)
     {
-        const CulledLightTerms& light = set.terms[static_cast<size_t>(i)];
-        int reaches = lit(light) & static_cast<int>(IntersectAABBAABB(transform.worldAABB, light.bounds));
-        if (light.type == Light::kSpot)
-            reaches = reaches != 0 && TouchesSpotCone(set.lights[static_cast<size_t>(i)], transform);
-        else
-            reaches &=
-                static_cast<int>(sprite) | static_cast<int>(space.TouchesSphere(light.position, light.range));
-        indices[found] = i;
-        found += static_cast<size_t>(reaches);
+        int spotCandidates = 0;
+        int reaches = reach.Test(set.localQuads[q], spotCandidates);
+        const int32_t first = set.directionalCount + static_cast<int32_t>(q) * 4;
+        for (; spotCandidates != 0; spotCandidates &= spotCandidates - 1)
+        {
+            const int lane = std::countr_zero(static_cast<unsigned>(spotCandidates));
+            if (TouchesSpotCone(set.lights[static_cast<size_t>(first + lane)], transform))
+                reaches |= 1 << lane;
+        }
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            indices[found] = first + lane;
+            found += static_cast<size_t>((reaches >> lane) & 1);
+        }
     }
     lightIndices.resize_uninitialized(found);
 }

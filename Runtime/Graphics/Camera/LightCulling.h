@@ -45,22 +45,37 @@ struct CulledLight
     float fade = 1.0f;
 };
 
-// What the per-object steps read of a culled light, kept beside the set in one small record
-// so that they touch no light: its reach (box, culling mask, lightmapping kind, position and
-// range of a spot or point light) and its ranking terms (intensity x grey value, x 16 for a
-// shadowed directional light; the bias of its render mode, +1000 important, -1000 not
-// important).
+// What the per-object ranking reads of a culled light, kept beside the set in one small
+// record so that it touches no light: the position and squared range of a spot or point
+// light and its ranking terms (intensity x grey value, x 16 for a shadowed directional
+// light; the bias of its render mode, +1000 important, -1000 not important); and the reach
+// of a directional light (culling mask, lightmapping kind).
 struct CulledLightTerms
 {
-    AABB bounds;
     Vector3f position;
-    float range = 0.0f;
     float squaredRange = 0.0f;
     float importance = 0.0f;
     float bias = 0.0f;
     uint32_t cullingMask = 0;
     int32_t lightmappingKind = 0;
     int32_t type = 0;
+};
+
+// Four of the set's spot and point lights side by side, as FindLightsForObject tests one
+// object against four lights at once: each light's box, position and range, culling mask,
+// whether it is an automatic baked light and whether it is a spot light. The lanes past
+// the last light have culling mask 0: they reach nothing.
+struct alignas(16) LocalLightQuad
+{
+    float boundsCentre[3][4] = {};
+    float boundsExtent[3][4] = {};
+    float position[3][4] = {};
+    float range[4] = {};
+    uint32_t cullingMask[4] = {};
+    // All bits set in the lane of an automatic baked light.
+    uint32_t automaticBaked[4] = {};
+    // Bit i set: lane i holds a spot light.
+    int32_t spotLanes = 0;
 };
 
 // The culled lights in a fixed order, the counts marking the boundaries: the main
@@ -76,6 +91,9 @@ struct CulledLightSet
     dynamic_array<CulledLight> lights;
     // One per light, in the same order.
     dynamic_array<CulledLightTerms> terms;
+    // The spot and point lights (those after the directional ones) four by four, in the
+    // same order.
+    dynamic_array<LocalLightQuad> localQuads;
     bool hasMainLight = false;
     int32_t directionalCount = 0;
     int32_t visibleSpotCount = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -27,24 +28,28 @@ constexpr float kLightToSH = 2.956793f;
 // Per-object lists of up to this many lights stay on the stack; longer ones use the
 // temporary allocator.
 constexpr int32_t kStackLights = 32;
+// The forward vertex lights and one more for the pixel light repeated at the cut-off.
+constexpr int32_t kVertexSlots = kForwardVertexLightCount + 1;
 
-// Room for one object's lights.
+// Room for one object's lights; the heap array exists only for a long list.
 template <class T> class ObjectLightScratch
 {
 public:
     explicit ObjectLightScratch(int32_t count)
     {
-        if (count > kStackLights)
-            m_Heap.resize_uninitialized(static_cast<size_t>(count));
-        m_Data = count > kStackLights ? m_Heap.data() : m_Stack;
+        if (count <= kStackLights)
+            return;
+        m_Heap.emplace(kMemTempAlloc);
+        m_Heap->resize_uninitialized(static_cast<size_t>(count));
+        m_Data = m_Heap->data();
     }
     T* Data() { return m_Data; }
     T& operator[](int32_t i) { return m_Data[i]; }
 
 private:
     T m_Stack[kStackLights];
-    dynamic_array<T> m_Heap{kMemTempAlloc};
-    T* m_Data = nullptr;
+    std::optional<dynamic_array<T>> m_Heap;
+    T* m_Data = m_Stack;
 };
 
 // Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,
@@ -149,11 +154,11 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     const Vector3f& centre = node.worldAABB.m_Center;
     RankLightsForObject(lightIndices, rankedCount, lights, centre, ranked.Data());
 
-    // The record is written in place, with room for the longest list (every ranked light,
-    // one of them twice), and trimmed to its size at the end.
+    // The record is written in place, with room for the pixel lights and all the vertex
+    // slots after them (they are copied whole), and trimmed to its size at the end.
     const size_t offset = records.size();
     records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
-                                 sizeof(int32_t) * static_cast<size_t>(rankedCount + 1));
+                                 sizeof(int32_t) * static_cast<size_t>(rankedCount + kVertexSlots));
     PerObjectLighting& head = *new (records.data() + offset) PerObjectLighting();
     int32_t* const list = reinterpret_cast<int32_t*>(&head + 1);
     if (options.vertexLitOnly)
@@ -171,8 +176,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     head.sh[0] = options.ambient.r * kAmbientToSH;
     head.sh[1] = options.ambient.g * kAmbientToSH;
     head.sh[2] = options.ambient.b * kAmbientToSH;
-    // One more vertex slot for the pixel light repeated at the cut-off.
-    int32_t vertex[kForwardVertexLightCount + 1];
+    int32_t vertex[kVertexSlots] = {};
     // The pixel lights go straight into the list.
     int32_t* const pixel = list;
     for (int32_t rank = 0; rank < rankedCount; ++rank)
@@ -182,7 +186,9 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         const Light& light = *culled.light;
         const bool realtimeOnLightmapped =
             options.lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
-        if (index == 0 && choice.mainLight != -1 && !realtimeOnLightmapped)
+        // The main light is drawn by the base pass already. & keeps the index, which is
+        // rarely predictable, from deciding a branch of its own.
+        if ((index == 0) & (choice.mainLight != -1) & !realtimeOnLightmapped)
             continue;
         if (choice.mainLight == -1 && culled.type == Light::kDirectional &&
             culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie && !realtimeOnLightmapped)
@@ -190,22 +196,25 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
             choice.mainLight = index;
             continue;
         }
-        bool perPixel =
-            culled.renderMode == Light::kRenderImportant ||
-            (culled.renderMode == Light::kRenderAutomatic && choice.pixelCount < options.pixelLightBudget);
-        if (perPixel && !options.noAdditivePass)
-        {
-            pixel[choice.pixelCount++] = index;
-            if (choice.pixelCount == options.pixelLightBudget && culled.renderMode == Light::kRenderAutomatic)
-                choice.cutOff = rank;
-            continue;
-        }
-        if (options.lightmapped)
-            continue;
-        if (culled.type == Light::kDirectional || choice.vertexCount >= kForwardVertexLightCount)
+        // A pixel or a vertex light is chosen without branching (where the budget runs out
+        // is rarely predictable): the light is written to both lists' next slots and only
+        // the chosen list's count moves on; a later light or the vertex list's copy
+        // overwrites the other slot.
+        const bool automatic = culled.renderMode == Light::kRenderAutomatic;
+        const bool toPixel =
+            !options.noAdditivePass && (culled.renderMode == Light::kRenderImportant ||
+                                        (automatic && choice.pixelCount < options.pixelLightBudget));
+        pixel[choice.pixelCount] = index;
+        choice.pixelCount += static_cast<int32_t>(toPixel);
+        choice.cutOff =
+            toPixel && automatic && choice.pixelCount == options.pixelLightBudget ? rank : choice.cutOff;
+        const bool unlitByVertex = toPixel || options.lightmapped;
+        const bool toVertex = !unlitByVertex && culled.type != Light::kDirectional &&
+                              choice.vertexCount < kForwardVertexLightCount;
+        vertex[choice.vertexCount] = index;
+        choice.vertexCount += static_cast<int32_t>(toVertex);
+        if (!unlitByVertex && !toVertex)
             AccumulateLightIntoSH(node, light, head.sh, 1.0f);
-        else
-            vertex[choice.vertexCount++] = index;
     }
 
     int32_t vertexFadeRank = choice.pixelCount + choice.vertexCount - 1;
@@ -218,7 +227,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
             AccumulateLightIntoSH(node, *cutOff.light, head.sh, 1.0f - pixelFade);
         else if (!options.lightmapped)
         {
-            std::memmove(vertex + 1, vertex, sizeof(int32_t) * static_cast<size_t>(choice.vertexCount));
+            std::memmove(vertex + 1, vertex, sizeof(int32_t) * kForwardVertexLightCount);
             vertex[0] = pixel[choice.pixelCount - 1];
             if (choice.vertexCount == kForwardVertexLightCount)
                 --vertexFadeRank;
@@ -242,7 +251,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     head.mainLight = choice.mainLight;
     head.pixelLightCount = choice.pixelCount;
     head.vertexLightCount = choice.vertexCount;
-    std::memcpy(list + choice.pixelCount, vertex, sizeof(int32_t) * static_cast<size_t>(choice.vertexCount));
+    std::memcpy(list + choice.pixelCount, vertex, sizeof(vertex));
     records.resize_uninitialized(offset + head.GetSize());
 }
 
