@@ -82,8 +82,12 @@ void BM_DirtyUpload_Device(benchmark::State& state)
 }
 BENCHMARK(BM_DirtyUpload_Device)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// range(0): 0 re-specifies the buffer with glBufferData (the goal's peer), 1 replaces its
+// bytes with glBufferSubData, the call the device makes for a buffer whose size stays (quoted
+// to show what that call costs on this driver).
 void BM_DirtyUpload_RawGL(benchmark::State& state)
 {
+    const bool subData = state.range(0) != 0;
     GLTestContext context;
     std::string error;
     if (!context.Create(2, 1, 1, error))
@@ -101,11 +105,14 @@ void BM_DirtyUpload_RawGL(benchmark::State& state)
     {
         bytes[0] ^= 1;
         const auto start = std::chrono::steady_clock::now();
-        gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes.size()), bytes.data(), GL_STATIC_DRAW);
+        if (subData)
+            gl.glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes.size()), bytes.data());
+        else
+            gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes.size()), bytes.data(), GL_STATIC_DRAW);
         state.SetIterationTime(Seconds(start));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kVertexBytes));
     gl.glDeleteBuffers(1, &buffer);
 }
-BENCHMARK(BM_DirtyUpload_RawGL)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirtyUpload_RawGL)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -21,26 +21,36 @@ void BufferedVBO::FreeVertexData()
     m_AllocatedSize = 0;
 }
 
-void BufferedVBO::CopyVertexDataToBuffer(const VertexUploadRecord& data, uint32_t modes)
+bool BufferedVBO::LayOutCopy(const VertexUploadRecord& data, uint32_t modes)
 {
     for (int channel = 0; channel < kVertexChannelCount; ++channel)
         m_Channels[channel] = data.channels[channel];
     size_t length = 0;
-    bool taken[kVertexStreamCount] = {};
+    bool inPlace = data.data != nullptr;
     for (int stream = 0; stream < kVertexStreamCount; ++stream)
     {
         const StreamInfo& source = data.streams[stream];
-        taken[stream] = (modes & (1u << m_StreamModes[stream])) != 0 && source.channelMask != 0;
-        if (!taken[stream])
+        if ((modes & (1u << m_StreamModes[stream])) == 0 || source.channelMask == 0)
         {
             m_SourceStreams[stream] = StreamInfo();
             continue;
         }
         m_SourceStreams[stream] = source;
         m_SourceStreams[stream].offset = static_cast<uint32_t>(length);
-        length = (size_t(source.stride) * data.vertexCount + length + kStreamAlignment - 1) &
-                 ~(kStreamAlignment - 1);
+        const size_t bytes = size_t(source.stride) * data.vertexCount;
+        inPlace = inPlace && source.offset == length;
+        length = (bytes + length + kStreamAlignment - 1) & ~(kStreamAlignment - 1);
     }
+    m_VertexDataSize = static_cast<uint32_t>(length);
+    m_VertexCount = data.vertexCount;
+    // An upload reads the whole size, the last stream's padding included.
+    return inPlace && length <= data.dataSize;
+}
+
+void BufferedVBO::CopyVertexDataToBuffer(const VertexUploadRecord& data, uint32_t modes)
+{
+    LayOutCopy(data, modes);
+    const size_t length = m_VertexDataSize;
     if (length + kCopySlack != m_AllocatedSize)
     {
         FreeVertexData();
@@ -48,11 +58,9 @@ void BufferedVBO::CopyVertexDataToBuffer(const VertexUploadRecord& data, uint32_
             static_cast<uint8_t*>(VEXEL_MALLOC_ALIGNED(kMemVertexData, length + kCopySlack, kCopyAlignment));
         m_AllocatedSize = length + kCopySlack;
     }
-    m_VertexDataSize = static_cast<uint32_t>(length);
-    m_VertexCount = data.vertexCount;
     for (int stream = 0; stream < kVertexStreamCount; ++stream)
     {
-        if (taken[stream])
+        if (m_SourceStreams[stream].channelMask != 0)
             CopyVertexStreamData(data, m_VertexData + m_SourceStreams[stream].offset, stream);
     }
 }

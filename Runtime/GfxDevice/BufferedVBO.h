@@ -49,6 +49,11 @@ protected:
     // Copies the channels and the streams of the selected modes that hold channels; the
     // other streams' records are zeroed. The block is kept when its size stays the same.
     void CopyVertexDataToBuffer(const VertexUploadRecord& data, uint32_t modes = kCopyAllStreams);
+    // Lays the copy out as CopyVertexDataToBuffer does (channels, streams, size, vertex count)
+    // without allocating or copying anything. Answers whether the record's data already holds
+    // those bytes at those offsets, so that it can stand in for the copy while the record
+    // lives.
+    bool LayOutCopy(const VertexUploadRecord& data, uint32_t modes = kCopyAllStreams);
 
     ChannelInfo m_Channels[kVertexChannelCount];
     StreamInfo m_SourceStreams[kVertexStreamCount];

@@ -42,6 +42,7 @@ public:
     }
     bool IsVertexBufferLost() const override { return false; }
     void CopyModes(const VertexUploadRecord& data, uint32_t modes) { CopyVertexDataToBuffer(data, modes); }
+    bool LayOut(const VertexUploadRecord& data) { return LayOutCopy(data); }
 
     void SetStream(int stream, uint32_t channelMask, uint8_t mode)
     {
@@ -176,6 +177,40 @@ TEST(BufferedVBO, CopyLaysStreamsOutAlignedAndKeepsTheBlock)
     vbo.UnloadSourceVertices();
     EXPECT_EQ(vbo.GetVertexData(), nullptr);
     EXPECT_EQ(vbo.GetRuntimeMemorySize(), 0);
+}
+
+// The record's data stands in for the copy only where every stream lies at the copy's offset
+// and the padded size lies inside it; the layout is the copy's either way, and nothing is
+// allocated.
+TEST(BufferedVBO, LayOutTellsWhetherTheRecordLiesAsTheCopy)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t secondOffset;
+        uint32_t dataSize;
+        bool withData;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"streams where the copy puts them", 240, 320, true, true},
+        {"the padding beyond the data", 240, 319, true, false},
+        {"second stream elsewhere", 256, 400, true, false},
+        {"no data", 240, 320, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        TwoStreams source;
+        source.record.streams[2].offset = c.secondOffset;
+        source.record.dataSize = c.dataSize;
+        if (!c.withData)
+            source.record.data = nullptr;
+        TestVBO vbo;
+        EXPECT_EQ(vbo.LayOut(source.record), c.inPlace) << c.name;
+        EXPECT_EQ(vbo.GetSourceStreams()[2].offset, 240u) << c.name;
+        EXPECT_EQ(vbo.GetVertexDataSize(), 320u) << c.name;
+        EXPECT_EQ(vbo.GetVertexData(), nullptr) << c.name;
+    }
 }
 
 TEST(BufferedVBO, CopySelectsStreamsByMode)

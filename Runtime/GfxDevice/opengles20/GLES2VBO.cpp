@@ -40,9 +40,14 @@ void GLES2VBO::UpdateVertexData(const VertexUploadRecord& data)
     const uint32_t oldSize = m_VertexDataSize;
     for (int stream = 0; stream < kVertexStreamCount; ++stream)
         m_Streams[stream] = data.streams[stream];
-    CopyVertexDataToBuffer(data);
+    // Static streams alone give their copy up right after the upload (below): when the
+    // record's data already lies as the copy would, the upload reads it instead of a copy.
+    const bool keepsCopy = HasStreamWithMode(kStreamModeDynamic) || HasStreamWithMode(kStreamModeKeepCopy);
+    const bool fromRecord = !keepsCopy && LayOutCopy(data);
+    if (!fromRecord)
+        CopyVertexDataToBuffer(data);
     std::memcpy(m_DrawChannels, data.channels, sizeof(m_DrawChannels));
-    UploadVertexData(m_VertexDataSize > oldSize);
+    UploadVertexData(m_VertexDataSize > oldSize, fromRecord ? data.data : m_VertexData);
 }
 
 void GLES2VBO::DeleteVertexBuffers(int first)
@@ -57,7 +62,7 @@ void GLES2VBO::DeleteVertexBuffers(int first)
     }
 }
 
-void GLES2VBO::UploadVertexData(bool respecify)
+void GLES2VBO::UploadVertexData(bool respecify, const uint8_t* bytes)
 {
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
     const GLFunctions& gl = GL();
@@ -97,9 +102,9 @@ void GLES2VBO::UploadVertexData(bool respecify)
     {
         gl.glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[i]);
         if (respecify || gles.avoidBufferSubData)
-            gl.glBufferData(GL_ARRAY_BUFFER, size, m_VertexData, m_VertexUsage);
+            gl.glBufferData(GL_ARRAY_BUFFER, size, bytes, m_VertexUsage);
         else
-            gl.glBufferSubData(GL_ARRAY_BUFFER, 0, size, m_VertexData);
+            gl.glBufferSubData(GL_ARRAY_BUFFER, 0, size, bytes);
         if (respecify)
             RegisterGLBufferMemory(m_VertexBuffers[i], m_VertexDataSize, this);
         if (frame != nullptr)
@@ -213,7 +218,7 @@ void GLES2VBO::Recreate()
 {
     MarkBuffersLost();
     if (m_VertexDataSize > 0 && m_VertexData != nullptr)
-        UploadVertexData(true);
+        UploadVertexData(true, m_VertexData);
     if (m_IndexBufferSize > 0 && m_IndexData != nullptr)
         UpdateIndexData(IndexBufferData{m_IndexData, static_cast<int32_t>(m_IndexCount), 0});
 }

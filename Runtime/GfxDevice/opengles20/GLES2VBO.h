@@ -47,7 +47,8 @@ public:
     GLuint GetIndexBuffer() const { return m_IndexBuffer; }
 
 private:
-    void UploadVertexData(bool respecify);
+    // Uploads m_VertexDataSize bytes laid out as the copy's streams, from bytes.
+    void UploadVertexData(bool respecify, const uint8_t* bytes);
     void DestroyBuffers();
     void DeleteVertexBuffers(int first);
     GLuint DrawVertexBuffer() const

@@ -1,8 +1,10 @@
 #include "Runtime/Graphics/Meshes/IndexScan.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
+
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 
 // SSE2 compares signed lanes only: unsigned values are compared with their top bit flipped.
 
@@ -130,4 +132,105 @@ void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destinatio
         lowest = std::min(lowest, destination[i]);
         highest = std::max(highest, destination[i]);
     }
+}
+
+namespace
+{
+// Values at or above 2^31 + 0x8000 turn negative when biased and so pass the signed compare;
+// the top bit of their OR catches them.
+bool NoneAbove(__m128i above, __m128i all)
+{
+    return _mm_movemask_epi8(above) == 0 && _mm_movemask_ps(_mm_castsi128_ps(all)) == 0;
+}
+
+// Sixteen indices a round: biased by 0x8000, checked against the biased largest allowed
+// value, packed (exact once they are known to fit 16 bits) and folded into the flipped bounds.
+// Answers the number of indices done; above and all gather the check as in the SSE2 loop.
+__attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices, uint32_t count,
+                                                         __m128i largest, uint16_t* destination, __m128i& low,
+                                                         __m128i& high, __m128i& above, __m128i& all)
+{
+    const __m256i bias = _mm256_set1_epi32(0x8000);
+    const __m256i wideLargest = _mm256_broadcastsi128_si256(largest);
+    const __m256i flip = _mm256_set1_epi16(int16_t(0x8000));
+    __m256i wideLow = _mm256_set1_epi16(0x7fff);
+    __m256i wideHigh = _mm256_set1_epi16(int16_t(0x8000));
+    __m256i wideAbove = _mm256_setzero_si256();
+    __m256i wideAll = _mm256_setzero_si256();
+    uint32_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i + 8));
+        wideAll = _mm256_or_si256(wideAll, _mm256_or_si256(a, b));
+        const __m256i biasedA = _mm256_sub_epi32(a, bias);
+        const __m256i biasedB = _mm256_sub_epi32(b, bias);
+        wideAbove = _mm256_or_si256(wideAbove, _mm256_or_si256(_mm256_cmpgt_epi32(biasedA, wideLargest),
+                                                               _mm256_cmpgt_epi32(biasedB, wideLargest)));
+        // The pack works within 128-bit halves: put the four quarters back in order.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(biasedA, biasedB), 0xd8);
+        wideLow = _mm256_min_epi16(wideLow, packed);
+        wideHigh = _mm256_max_epi16(wideHigh, packed);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), _mm256_xor_si256(packed, flip));
+    }
+    low = _mm_min_epi16(low,
+                        _mm_min_epi16(_mm256_castsi256_si128(wideLow), _mm256_extracti128_si256(wideLow, 1)));
+    high = _mm_max_epi16(
+        high, _mm_max_epi16(_mm256_castsi256_si128(wideHigh), _mm256_extracti128_si256(wideHigh, 1)));
+    above = _mm_or_si128(
+        above, _mm_or_si128(_mm256_castsi256_si128(wideAbove), _mm256_extracti128_si256(wideAbove, 1)));
+    all = _mm_or_si128(all,
+                       _mm_or_si128(_mm256_castsi256_si128(wideAll), _mm256_extracti128_si256(wideAll, 1)));
+    return i;
+}
+} // namespace
+
+bool NarrowIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, uint16_t* destination,
+                        uint16_t& lowest, uint16_t& highest)
+{
+    lowest = 0xffff;
+    highest = 0;
+    if (limit == 0)
+        return count == 0;
+    // Indices of all 16 bits pass: the truncating forms do it.
+    if (limit > 0x10000)
+    {
+        NarrowIndices(indices, count, destination, lowest, highest);
+        return AllIndicesBelow(indices, count, limit);
+    }
+    const __m128i bias = _mm_set1_epi32(0x8000);
+    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
+    const __m128i largest = _mm_set1_epi32(int32_t(limit - 1) - 0x8000);
+    __m128i low = _mm_set1_epi16(0x7fff);
+    __m128i high = _mm_set1_epi16(int16_t(0x8000));
+    __m128i above = _mm_setzero_si128();
+    __m128i all = _mm_setzero_si128();
+    uint32_t i =
+        ProcessorHasAVX2() ? NarrowBelowAVX2(indices, count, largest, destination, low, high, above, all) : 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i + 4));
+        all = _mm_or_si128(all, _mm_or_si128(a, b));
+        const __m128i biasedA = _mm_sub_epi32(a, bias);
+        const __m128i biasedB = _mm_sub_epi32(b, bias);
+        above = _mm_or_si128(
+            above, _mm_or_si128(_mm_cmpgt_epi32(biasedA, largest), _mm_cmpgt_epi32(biasedB, largest)));
+        const __m128i packed = _mm_packs_epi32(biasedA, biasedB);
+        low = _mm_min_epi16(low, packed);
+        high = _mm_max_epi16(high, packed);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_xor_si128(packed, flip));
+    }
+    if (!NoneAbove(above, all))
+        return false;
+    FoldFlippedBounds(low, high, lowest, highest);
+    for (; i < count; ++i)
+    {
+        if (indices[i] >= limit)
+            return false;
+        destination[i] = static_cast<uint16_t>(indices[i]);
+        lowest = std::min(lowest, destination[i]);
+        highest = std::max(highest, destination[i]);
+    }
+    return true;
 }

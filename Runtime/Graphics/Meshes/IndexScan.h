@@ -1,8 +1,8 @@
 #pragma once
 
-// Scans of index arrays that every sub-mesh edit runs, in SSE2: the smallest and largest
-// index, whether all lie below a vertex count, and the narrowing of 32-bit script indices to
-// the 16 bits a mesh stores.
+// Scans of index arrays that every sub-mesh edit runs, in SSE2 (AVX2 where the processor has
+// it): the smallest and largest index, whether all lie below a vertex count, and the
+// narrowing of 32-bit script indices to the 16 bits a mesh stores.
 
 #include <cstdint>
 
@@ -15,3 +15,8 @@ bool AllIndicesBelow(const uint16_t* indices, uint32_t count, uint32_t limit);
 // GetIndexBounds would over the destination (0xffff and 0 when count is 0).
 void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destination, uint16_t& lowest,
                    uint16_t& highest);
+// The checked edit's one pass: whether every index is below limit (at most 0x10000), and when
+// so, the indices narrowed into destination with their smallest and largest (as
+// NarrowIndices). When not, destination holds no meaningful values.
+bool NarrowIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, uint16_t* destination,
+                        uint16_t& lowest, uint16_t& highest);

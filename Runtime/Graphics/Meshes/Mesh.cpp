@@ -223,13 +223,6 @@ MinMaxAABB IndexedPositionBounds(const uint8_t* positions, uint32_t stride, uint
     return box;
 }
 
-// The vertices count indices between lowest and highest span; none without indices.
-void SetVertexRange(SubMesh& sub, uint32_t count, uint16_t lowest, uint16_t highest)
-{
-    sub.firstVertex = count != 0 ? lowest : 0;
-    sub.vertexCount = count != 0 ? uint32_t(highest) - lowest + 1 : 0;
-}
-
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
@@ -458,7 +451,7 @@ void Mesh::ComputeSubMeshVertexRange(uint32_t subMesh)
     }
     uint16_t lowest, highest;
     GetIndexBounds(indices, count, lowest, highest);
-    SetVertexRange(sub, count, lowest, highest);
+    sub.SetVertexRange(count, lowest, highest);
 }
 
 void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
@@ -498,7 +491,7 @@ void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
         // The narrowing pass finds the range too, which saves a second scan.
         uint16_t lowest, highest;
         NarrowIndices(static_cast<const uint32_t*>(indices), count, destination, lowest, highest);
-        SetVertexRange(sub, count, lowest, highest);
+        sub.SetVertexRange(count, lowest, highest);
     }
 }
 

@@ -45,6 +45,13 @@ struct SubMesh
     uint32_t firstVertex = 0;
     uint32_t vertexCount = 0;
     AABB localAABB;
+
+    // The vertices count indices between lowest and highest span; none without indices.
+    void SetVertexRange(uint32_t count, uint16_t lowest, uint16_t highest)
+    {
+        firstVertex = count != 0 ? lowest : 0;
+        vertexCount = count != 0 ? uint32_t(highest) - lowest + 1 : 0;
+    }
 };
 
 static_assert(sizeof(SubMesh) == 44);

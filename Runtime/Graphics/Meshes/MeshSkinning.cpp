@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Graphics/Meshes/BlendShapeData.h"
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 
 namespace
 {
@@ -97,6 +100,56 @@ template <bool Normal, bool Tangent, typename Influence> void SkinStrided(const 
     }
 }
 
+// Skin4BonesPosNormalTangent with two matrix columns to a 256-bit vector and the normal and
+// the tangent side by side: lane for lane the same products and sums in the same order (AVX
+// has no fused multiply-add), so the results are equal bit for bit, with half the blend work.
+__attribute__((target("avx"))) void Skin4BonesPosNormalTangentAVX(const Matrix4x4f* bones,
+                                                                  const float* source, const float* sourceEnd,
+                                                                  const BoneInfluence4* influences,
+                                                                  float* destination)
+{
+    for (; source < sourceEnd; source += 10, destination += 10, ++influences)
+    {
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(source) + 256), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(influences) + 256),
+                     _MM_HINT_T0);
+        // Columns 0 and 1 in m01, 2 and 3 in m23: w0·B[i0] + w1·B[i1] + w2·B[i2] + w3·B[i3].
+        __m256 m01 = _mm256_setzero_ps();
+        __m256 m23 = _mm256_setzero_ps();
+        for (int k = 0; k < 4; ++k)
+        {
+            const float* bone = bones[influences->boneIndex[k]].m_Data;
+            const __m256 w = _mm256_broadcast_ss(&influences->weight[k]);
+            const __m256 t01 = _mm256_mul_ps(_mm256_loadu_ps(bone), w);
+            const __m256 t23 = _mm256_mul_ps(_mm256_loadu_ps(bone + 8), w);
+            m01 = k == 0 ? t01 : _mm256_add_ps(m01, t01);
+            m23 = k == 0 ? t23 : _mm256_add_ps(m23, t23);
+        }
+        const __m128 c0 = _mm256_castps256_ps128(m01);
+        const __m128 c1 = _mm256_extractf128_ps(m01, 1);
+        const __m128 c2 = _mm256_castps256_ps128(m23);
+        const __m128 c3 = _mm256_extractf128_ps(m23, 1);
+        const __m128 xy = _mm_add_ps(_mm_mul_ps(_mm_broadcast_ss(source), c0),
+                                     _mm_mul_ps(_mm_broadcast_ss(source + 1), c1));
+        const __m128 position = _mm_add_ps(_mm_add_ps(xy, _mm_mul_ps(_mm_broadcast_ss(source + 2), c2)), c3);
+
+        // Lanes 0-3 the normal (source + 3), 4-7 the tangent (source + 6).
+        const __m128 tangent = _mm_loadu_ps(source + 6);
+        const __m256 vectors =
+            _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(source + 3)), tangent, 1);
+        const __m256 sum = _mm256_add_ps(
+            _mm256_add_ps(
+                _mm256_mul_ps(_mm256_permute_ps(vectors, 0x00), _mm256_permute2f128_ps(m01, m01, 0x00)),
+                _mm256_mul_ps(_mm256_permute_ps(vectors, 0x55), _mm256_permute2f128_ps(m01, m01, 0x11))),
+            _mm256_mul_ps(_mm256_permute_ps(vectors, 0xaa), _mm256_permute2f128_ps(m23, m23, 0x00)));
+
+        // Each store's fourth lane is overwritten by the next; the last keeps the tangent's w.
+        _mm_storeu_ps(destination, position);
+        _mm_storeu_ps(destination + 3, _mm256_castps256_ps128(sum));
+        _mm_storeu_ps(destination + 6, _mm_blend_ps(_mm256_extractf128_ps(sum, 1), tangent, 0x8));
+    }
+}
+
 using PackedKernel1 = void (*)(const Matrix4x4f*, const float*, const float*, const BoneInfluence1*, float*);
 using PackedKernel2 = void (*)(const Matrix4x4f*, const float*, const float*, const BoneInfluence2*, float*);
 using PackedKernel4 = void (*)(const Matrix4x4f*, const float*, const float*, const BoneInfluence4*, float*);
@@ -160,7 +213,8 @@ bool SkinVerticesVectorised(const SkinRecord& record)
     case 4:
         if (!Aligned(record.influences, 16))
             return false;
-        RunPacked(kPacked4[channels], record, stride);
+        RunPacked(channels == 2 && ProcessorHasAVX() ? &Skin4BonesPosNormalTangentAVX : kPacked4[channels],
+                  record, stride);
         return true;
     default:
         return false;

@@ -27,21 +27,34 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
             "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.");
         return false;
     }
-    if (!reserveOnly)
+    const char* const outOfBounds =
+        "Failed setting triangles. Some indices are referencing out of bounds vertices.";
+    if (reserveOnly || narrow)
     {
-        const bool inside =
-            narrow ? AllIndicesBelow(static_cast<const uint16_t*>(indices), count, GetVertexCount())
-                   : AllIndicesBelow(static_cast<const uint32_t*>(indices), count, GetVertexCount());
-        if (!inside)
+        if (!reserveOnly && !AllIndicesBelow(static_cast<const uint16_t*>(indices), count, GetVertexCount()))
         {
-            ErrorString("Failed setting triangles. Some indices are referencing out of bounds vertices.");
+            ErrorString(outOfBounds);
             return false;
         }
+        ReplaceSubMeshIndices(subMesh, count, indices, topology,
+                              reserveOnly ? kIndicesReserveOnly : kIndicesFrom16Bit);
     }
-    ReplaceSubMeshIndices(subMesh, count, indices, topology,
-                          reserveOnly ? kIndicesReserveOnly
-                          : narrow    ? kIndicesFrom16Bit
-                                      : kIndicesFrom32Bit);
+    else
+    {
+        // One pass checks, narrows and finds the range of 32-bit indices, into a scratch copy
+        // so that a refused edit leaves the mesh as it was.
+        dynamic_array<uint16_t> narrowed(kMemTempAlloc);
+        narrowed.resize_uninitialized(count);
+        uint16_t lowest, highest;
+        if (!NarrowIndicesBelow(static_cast<const uint32_t*>(indices), count, GetVertexCount(),
+                                narrowed.data(), lowest, highest))
+        {
+            ErrorString(outOfBounds);
+            return false;
+        }
+        ReplaceSubMeshIndices(subMesh, count, narrowed.data(), topology, kIndicesFrom16Bit);
+        m_SubMeshes[subMesh].SetVertexRange(count, lowest, highest);
+    }
     if ((options & kSubMeshSpansWholeMesh) != 0 && subMesh == 0)
     {
         SubMesh& sub = m_SubMeshes[0];

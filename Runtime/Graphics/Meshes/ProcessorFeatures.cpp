@@ -31,6 +31,12 @@ const bool kHasAVX = []
 }();
 // F16C instructions use the VEX encoding, so they need the AVX state too.
 const bool kHasF16C = kHasAVX && (FeatureBits() & kF16C) != 0;
+// AVX2 is bit 5 of EBX in leaf 7, sub-leaf 0.
+const bool kHasAVX2 = []
+{
+    unsigned eax, ebx, ecx, edx;
+    return kHasAVX && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ebx & (1u << 5)) != 0;
+}();
 } // namespace
 
 bool ProcessorHasF16C()
@@ -41,4 +47,9 @@ bool ProcessorHasF16C()
 bool ProcessorHasAVX()
 {
     return kHasAVX;
+}
+
+bool ProcessorHasAVX2()
+{
+    return kHasAVX2;
 }

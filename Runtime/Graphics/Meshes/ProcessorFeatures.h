@@ -6,3 +6,5 @@
 bool ProcessorHasF16C();
 // AVX with the operating system saving the 256-bit registers.
 bool ProcessorHasAVX();
+// AVX2 on top of that.
+bool ProcessorHasAVX2();

@@ -7,7 +7,8 @@
 
 namespace
 {
-// 37 indices: nine whole vectors of four and a tail; 16-bit runs have four vectors of eight.
+// 37 indices: nine whole vectors of four and a tail; 16-bit runs have four vectors of eight;
+// the checked narrowing takes two rounds of sixteen where the processor has AVX2.
 constexpr uint32_t kScanCount = 37;
 
 template <class Index> std::vector<Index> Ramp(uint32_t limit)
@@ -41,6 +42,55 @@ TEST(IndexScanTest, OneIndexOutsideAnywhereIsFound)
     EXPECT_TRUE(AllIndicesBelow(top.data(), kScanCount, 0x10000));
     EXPECT_FALSE(AllIndicesBelow(top.data(), 1, 0));
     EXPECT_TRUE(AllIndicesBelow(top.data(), 0, 0));
+}
+
+// The checked narrowing against the separate check and narrowing, over windows that start
+// and end in the wide vectors, the narrow ones and the tail; the bad values include those
+// that turn negative once biased by 0x8000 (0x80008000 and above).
+TEST(IndexScanTest, CheckedNarrowingAgreesWithTheSeparateScans)
+{
+    struct Window
+    {
+        uint32_t first, count;
+    };
+    constexpr Window kWindows[] = {{0, kScanCount}, {0, 24}, {5, 16}, {13, 7}, {1, 0}};
+    const std::vector<uint32_t> ramp = Ramp<uint32_t>(100);
+    for (const Window& window : kWindows)
+    {
+        std::vector<uint16_t> expected(kScanCount), narrowed(kScanCount);
+        uint16_t lowest, highest, expectedLowest, expectedHighest;
+        NarrowIndices(ramp.data() + window.first, window.count, expected.data(), expectedLowest,
+                      expectedHighest);
+        ASSERT_TRUE(NarrowIndicesBelow(ramp.data() + window.first, window.count, 100, narrowed.data(), lowest,
+                                       highest));
+        EXPECT_EQ(narrowed, expected) << window.first;
+        EXPECT_EQ(lowest, expectedLowest) << window.first;
+        EXPECT_EQ(highest, expectedHighest) << window.first;
+        for (uint32_t at = 0; at < window.count; at += 3)
+        {
+            for (uint32_t bad : {100u, 0xffffu, 0x10000u, 0x80000000u, 0x80007fffu, 0x80008000u, 0xffffffffu})
+            {
+                std::vector<uint32_t> wide = ramp;
+                wide[window.first + at] = bad;
+                EXPECT_FALSE(NarrowIndicesBelow(wide.data() + window.first, window.count, 100,
+                                                narrowed.data(), lowest, highest))
+                    << window.first << " " << at << " " << bad;
+            }
+        }
+    }
+    // The limits at the top of the 16 bits, and beyond them (the values are truncated).
+    const std::vector<uint32_t> top(kScanCount, 0xffff);
+    std::vector<uint16_t> narrowed(kScanCount);
+    uint16_t lowest, highest;
+    EXPECT_FALSE(NarrowIndicesBelow(top.data(), kScanCount, 0xffff, narrowed.data(), lowest, highest));
+    EXPECT_TRUE(NarrowIndicesBelow(top.data(), kScanCount, 0x10000, narrowed.data(), lowest, highest));
+    EXPECT_EQ(lowest, 0xffff);
+    EXPECT_EQ(highest, 0xffff);
+    const std::vector<uint32_t> beyond(kScanCount, 0x10001);
+    EXPECT_TRUE(NarrowIndicesBelow(beyond.data(), kScanCount, 0x20000, narrowed.data(), lowest, highest));
+    EXPECT_EQ(narrowed, std::vector<uint16_t>(kScanCount, 1));
+    EXPECT_FALSE(NarrowIndicesBelow(top.data(), 1, 0, narrowed.data(), lowest, highest));
+    EXPECT_TRUE(NarrowIndicesBelow(top.data(), 0, 0, narrowed.data(), lowest, highest));
 }
 
 TEST(IndexScanTest, BoundsAndNarrowingAcrossVectorsAndTail)

@@ -124,6 +124,8 @@ TEST_F(MeshAccessorTest, ChannelArraysOfTheWrongLengthAreRefused)
 TEST_F(MeshAccessorTest, RefusedIndicesLeaveTheSubMeshes)
 {
     const uint32_t outside[3] = {0, 1, 0xffffffffu};
+    // As many indices as the sub-mesh holds, the bad one last: nothing of them may land.
+    const uint32_t lastOutside[6] = {3, 2, 1, 1, 0, 4};
     struct Case
     {
         const void* indices;
@@ -140,6 +142,8 @@ TEST_F(MeshAccessorTest, RefusedIndicesLeaveTheSubMeshes)
          "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3."},
         {outside, 3, 0, kPrimitiveTriangles,
          "Failed setting triangles. Some indices are referencing out of bounds vertices."},
+        {lastOutside, 6, 0, kPrimitiveTriangles,
+         "Failed setting triangles. Some indices are referencing out of bounds vertices."},
     };
     for (const Case& c : cases)
     {
@@ -147,7 +151,10 @@ TEST_F(MeshAccessorTest, RefusedIndicesLeaveTheSubMeshes)
         LogCapture log;
         EXPECT_FALSE(mesh->SetSubMeshIndices(c.subMesh, c.indices, c.count, c.topology, 0));
         EXPECT_EQ(log.Texts(), std::vector<std::string>{c.message});
-        EXPECT_EQ(mesh->GetSubMeshIndexCount(0), 6u);
+        dynamic_array<uint32_t> indices;
+        mesh->GetIndices(indices, 0);
+        EXPECT_EQ(ToVector(indices), std::vector<uint32_t>(kQuadTriangles, kQuadTriangles + 6));
+        EXPECT_EQ(mesh->GetSubMesh(0).vertexCount, 4u);
     }
     // Only lists need whole triangles.
     Mesh* mesh = MakeQuad();

@@ -93,21 +93,51 @@ struct SkinFixture
     std::vector<float> influences;
 };
 
+// The core's packed kernel of a row of kBonesPerVertex and a column of kChannels, called
+// directly: SkinVerticesVectorised may pick a wider form of it.
+void RunCoreKernel(const SkinRecord& record, int row, int column)
+{
+    using Kernel1 = void (*)(const Matrix4x4f*, const float*, const float*, const BoneInfluence1*, float*);
+    using Kernel2 = void (*)(const Matrix4x4f*, const float*, const float*, const BoneInfluence2*, float*);
+    using Kernel4 = void (*)(const Matrix4x4f*, const float*, const float*, const BoneInfluence4*, float*);
+    static constexpr Kernel1 kOne[] = {&Skin1BonePos, &Skin1BonePosNormal, &Skin1BonePosNormalTangent};
+    static constexpr Kernel2 kTwo[] = {&Skin2BonesPos, &Skin2BonesPosNormal, &Skin2BonesPosNormalTangent};
+    static constexpr Kernel4 kFour[] = {&Skin4BonesPos, &Skin4BonesPosNormal, &Skin4BonesPosNormalTangent};
+    const auto* source = static_cast<const float*>(record.inVertices);
+    const float* end = source + record.vertexCount * kChannels[column].packedStride / 4;
+    auto* destination = static_cast<float*>(record.outVertices);
+    if (row == 0)
+        kOne[column](record.bones, source, end, static_cast<const BoneInfluence1*>(record.influences),
+                     destination);
+    else if (row == 1)
+        kTwo[column](record.bones, source, end, static_cast<const BoneInfluence2*>(record.influences),
+                     destination);
+    else
+        kFour[column](record.bones, source, end, static_cast<const BoneInfluence4*>(record.influences),
+                      destination);
+}
+
 TEST(MeshSkinning, GenericRoutinesEqualThePackedKernelsBitForBit)
 {
-    for (int bonesPerVertex : kBonesPerVertex)
+    for (int row = 0; row < 3; ++row)
     {
-        for (const Channels& channels : kChannels)
+        const int bonesPerVertex = kBonesPerVertex[row];
+        for (int column = 0; column < 3; ++column)
         {
+            const Channels& channels = kChannels[column];
             SkinFixture fixture(bonesPerVertex, 7u + bonesPerVertex);
             const std::vector<float> source = fixture.RandomFloats(kVertices * channels.packedStride / 4);
-            std::vector<float> packed(source.size()), generic(source.size());
+            std::vector<float> core(source.size()), packed(source.size()), generic(source.size());
+            RunCoreKernel(fixture.Record(source.data(), core.data(), channels.packedStride, channels), row,
+                          column);
             const SkinRecord packedRecord =
                 fixture.Record(source.data(), packed.data(), channels.packedStride, channels);
             ASSERT_TRUE(SkinVerticesVectorised(packedRecord));
             SkinVerticesGeneric(
                 fixture.Record(source.data(), generic.data(), channels.packedStride, channels));
-            EXPECT_EQ(0, std::memcmp(packed.data(), generic.data(), packed.size() * sizeof(float)))
+            EXPECT_EQ(0, std::memcmp(core.data(), packed.data(), core.size() * sizeof(float)))
+                << bonesPerVertex << " bones, stride " << channels.packedStride;
+            EXPECT_EQ(0, std::memcmp(core.data(), generic.data(), core.size() * sizeof(float)))
                 << bonesPerVertex << " bones, stride " << channels.packedStride;
         }
     }
