@@ -41,6 +41,8 @@
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Image/ImageReference.h"
 
+#include "RawQuadFill.h"
+
 namespace
 {
 constexpr int kDraws = 1000;
@@ -210,26 +212,6 @@ void SteadyDrawReading(benchmark::internal::Benchmark* benchmark)
 }
 BENCHMARK(BM_VBODraws_Device)->Apply(SteadyDrawReading);
 
-GLuint CompileProgram(const char* vertex, const char* fragment)
-{
-    const GLFunctions& gl = GL();
-    const GLuint program = gl.glCreateProgram();
-    for (const auto& [type, text] :
-         {std::pair{GLenum(GL_VERTEX_SHADER), vertex}, {GL_FRAGMENT_SHADER, fragment}})
-    {
-        const GLuint shader = gl.glCreateShader(type);
-        gl.glShaderSource(shader, 1, &text, nullptr);
-        gl.glCompileShader(shader);
-        gl.glAttachShader(program, shader);
-        gl.glDeleteShader(shader);
-    }
-    gl.glBindAttribLocation(program, 0, "_glesVertex");
-    gl.glBindAttribLocation(program, 1, "_glesColor");
-    gl.glBindAttribLocation(program, 3, "_glesMultiTexCoord0");
-    gl.glLinkProgram(program);
-    return program;
-}
-
 // The same GL calls per draw as the device's: both buffers bound, the attribute pointers,
 // the matrix, the draw.
 void BM_VBODraws_RawGL(benchmark::State& state)
@@ -239,12 +221,12 @@ void BM_VBODraws_RawGL(benchmark::State& state)
         return;
     const GLFunctions& gl = GL();
     const GLuint program =
-        CompileProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
-                       "uniform mat4 mvp;\nvarying vec2 uv;\n"
-                       "void main() { gl_Position = mvp * _glesVertex; uv = "
-                       "_glesMultiTexCoord0.xy; }\n",
-                       "precision mediump float;\nuniform sampler2D tex;\nvarying vec2 uv;\n"
-                       "void main() { gl_FragColor = texture2D(tex, uv); }\n");
+        CompileRawProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
+                          "uniform mat4 mvp;\nvarying vec2 uv;\n"
+                          "void main() { gl_Position = mvp * _glesVertex; uv = "
+                          "_glesMultiTexCoord0.xy; }\n",
+                          "precision mediump float;\nuniform sampler2D tex;\nvarying vec2 uv;\n"
+                          "void main() { gl_FragColor = texture2D(tex, uv); }\n");
     gl.glUseProgram(program);
     const GLint mvp = gl.glGetUniformLocation(program, "mvp");
     const GLuint texture = MakeTexture();
@@ -456,10 +438,10 @@ void BM_Fill_RawGL(benchmark::State& state)
         return;
     const GLFunctions& gl = GL();
     const GLuint program =
-        CompileProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
-                       "uniform mat4 mvp;\nvarying lowp vec4 color;\n"
-                       "void main() { gl_Position = mvp * _glesVertex; color = _glesColor; }\n",
-                       "varying lowp vec4 color;\nvoid main() { gl_FragColor = color; }\n");
+        CompileRawProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
+                          "uniform mat4 mvp;\nvarying lowp vec4 color;\n"
+                          "void main() { gl_Position = mvp * _glesVertex; color = _glesColor; }\n",
+                          "varying lowp vec4 color;\nvoid main() { gl_FragColor = color; }\n");
     gl.glUseProgram(program);
     Matrix4x4f matrix;
     matrix.SetOrtho(0.0f, float(kFillWidth), 0.0f, float(kFillHeight), 0.1f, 100.0f);
@@ -474,29 +456,10 @@ void BM_Fill_RawGL(benchmark::State& state)
         const uint16_t quad[6] = {uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3), v};
         std::memcpy(&indices[size_t(n) * 6], quad, sizeof(quad));
     }
-    GLuint buffers[2] = {};
-    gl.glGenBuffers(2, buffers);
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-    gl.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    gl.glEnableVertexAttribArray(0);
-    gl.glEnableVertexAttribArray(1);
-    gl.glEnable(GL_BLEND);
-    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.glViewport(0, 0, kFillWidth, kFillHeight);
-    for (auto _ : state)
-    {
-        // The vertices are rewritten every frame, as the dynamic buffer's are.
-        gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(SpriteVertex)), vertices.data(),
-                        GL_STREAM_DRAW);
-        gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
-        gl.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
-                                 reinterpret_cast<const void*>(uintptr_t(12)));
-        gl.glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
-        gl.glFinish();
-    }
+    // The vertices are rewritten every frame, as the dynamic buffer's are.
+    FillQuadsEachFrame(state, vertices.data(), vertices.size() * sizeof(SpriteVertex), sizeof(SpriteVertex),
+                       indices, kFillWidth, kFillHeight);
     state.SetItemsProcessed(state.iterations() * kFillSprites);
-    gl.glDeleteBuffers(2, buffers);
     gl.glDeleteProgram(program);
 }
 BENCHMARK(BM_Fill_RawGL)->Unit(benchmark::kMillisecond);

@@ -31,6 +31,8 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
 
+#include "RawQuadFill.h"
+
 namespace
 {
 constexpr int kSprites = 6000;
@@ -137,29 +139,6 @@ void BM_SpriteFill_Renderers(benchmark::State& state)
 }
 BENCHMARK(BM_SpriteFill_Renderers)->Unit(benchmark::kMillisecond);
 
-GLuint CompileColourProgram()
-{
-    const GLFunctions& gl = GL();
-    const GLuint program = gl.glCreateProgram();
-    const char* vertex = "attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
-                         "uniform mat4 mvp;\nvarying lowp vec4 color;\n"
-                         "void main() { gl_Position = mvp * _glesVertex; color = _glesColor; }\n";
-    const char* fragment = "varying lowp vec4 color;\nvoid main() { gl_FragColor = color; }\n";
-    for (const auto& [type, text] :
-         {std::pair{GLenum(GL_VERTEX_SHADER), vertex}, {GLenum(GL_FRAGMENT_SHADER), fragment}})
-    {
-        const GLuint shader = gl.glCreateShader(type);
-        gl.glShaderSource(shader, 1, &text, nullptr);
-        gl.glCompileShader(shader);
-        gl.glAttachShader(program, shader);
-        gl.glDeleteShader(shader);
-    }
-    gl.glBindAttribLocation(program, 0, "_glesVertex");
-    gl.glBindAttribLocation(program, 1, "_glesColor");
-    gl.glLinkProgram(program);
-    return program;
-}
-
 // The renderer's vertex layout: position, colour, uv.
 struct QuadVertex
 {
@@ -176,7 +155,11 @@ void BM_SpriteFill_HandMade(benchmark::State& state)
         return;
     InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
-    const GLuint program = CompileColourProgram();
+    const GLuint program =
+        CompileRawProgram("attribute vec4 _glesVertex;\nattribute vec4 _glesColor;\n"
+                          "uniform mat4 mvp;\nvarying lowp vec4 color;\n"
+                          "void main() { gl_Position = mvp * _glesVertex; color = _glesColor; }\n",
+                          "varying lowp vec4 color;\nvoid main() { gl_FragColor = color; }\n");
     gl.glUseProgram(program);
     const Matrix4x4f projection = Projection();
     gl.glUniformMatrix4fv(gl.glGetUniformLocation(program, "mvp"), 1, GL_FALSE, projection.GetPtr());
@@ -198,30 +181,10 @@ void BM_SpriteFill_HandMade(benchmark::State& state)
                                   uint16_t(first + 3)};
         std::memcpy(&indices[size_t(n) * 6], quad, sizeof(quad));
     }
-    GLuint buffers[2] = {};
-    gl.glGenBuffers(2, buffers);
-    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
-    gl.glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    gl.glEnableVertexAttribArray(0);
-    gl.glEnableVertexAttribArray(1);
-    gl.glDisable(GL_DEPTH_TEST);
-    gl.glEnable(GL_BLEND);
-    gl.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl.glViewport(0, 0, kWidth, kHeight);
-    for (auto _ : state)
-    {
-        // The vertices are written every frame, as the renderers write theirs.
-        gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(QuadVertex)), vertices.data(),
-                        GL_STREAM_DRAW);
-        gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
-        gl.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
-                                 reinterpret_cast<const void*>(uintptr_t(12)));
-        gl.glDrawElements(GL_TRIANGLES, GLsizei(indices.size()), GL_UNSIGNED_SHORT, nullptr);
-        gl.glFinish();
-    }
+    // The vertices are written every frame, as the renderers write theirs.
+    FillQuadsEachFrame(state, vertices.data(), vertices.size() * sizeof(QuadVertex), sizeof(QuadVertex),
+                       indices, kWidth, kHeight);
     state.SetItemsProcessed(state.iterations() * kSprites);
-    gl.glDeleteBuffers(2, buffers);
     gl.glDeleteProgram(program);
 }
 BENCHMARK(BM_SpriteFill_HandMade)->Unit(benchmark::kMillisecond);
