@@ -13,39 +13,29 @@
 #include <vector>
 
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Graphics/Textures/RenderTexture.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -94,14 +84,7 @@ Vector3f SpriteCentre(int i)
 
 void InstallClasses()
 {
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallSceneLightingClasses();
-    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
+    InstallCameraDrawingClasses();
     InstallMeshClasses();
 }
 
@@ -109,11 +92,8 @@ void StartOnce()
 {
     static const bool started = []
     {
-        StartSceneRuntime(&InstallClasses);
+        StartCameraDrawingScene(&InstallClasses, float(kWidth), float(kHeight));
         CreateBuiltinResourceTables();
-        CreateScreenManager();
-        GetScreenManager()->SetWidthAndHeight(float(kWidth), float(kHeight));
-        GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, float(kWidth), float(kHeight)});
         return true;
     }();
     (void)started;

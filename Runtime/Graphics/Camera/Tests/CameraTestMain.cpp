@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
@@ -53,14 +54,7 @@ std::vector<std::string>& CameraMessages()
 
 void InstallCameraTestClasses()
 {
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallSceneLightingClasses();
-    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
+    InstallCameraDrawingClasses();
     ClassImplementation listener = LabelConstructedClass<CameraListener>();
     listener.init = &RegisterListenerMessages;
     InstallClassImplementation(kCameraListenerClassID, listener);

@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -80,14 +81,7 @@ public:
 
 void InstallForwardLoopClasses()
 {
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallSceneLightingClasses();
-    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
+    InstallCameraDrawingClasses();
     InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<QuadRenderer>());
 }
 
@@ -95,18 +89,8 @@ void InstallForwardLoopClasses()
 class ForwardLoopEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        StartSceneRuntime(&InstallForwardLoopClasses);
-        CreateScreenManager();
-        GetScreenManager()->SetWidthAndHeight(64.0f, 64.0f);
-        GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 64.0f, 64.0f});
-    }
-    void TearDown() override
-    {
-        DestroyScreenManager();
-        StopSceneRuntime();
-    }
+    void SetUp() override { StartCameraDrawingScene(&InstallForwardLoopClasses, 64.0f, 64.0f); }
+    void TearDown() override { StopCameraDrawingScene(); }
 };
 
 const testing::Environment* const g_Environment =
