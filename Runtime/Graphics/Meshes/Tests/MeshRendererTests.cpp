@@ -173,7 +173,7 @@ TEST_F(MeshRendererTest, RunsOfSmallMeshesShareOneDynamicDrawUnlessSomethingForb
     struct Case
     {
         const char* name;
-        int32_t vertices;
+        uint32_t vertices;
         int32_t topology;
         uint32_t passMask;
         bool dynamicBatching;

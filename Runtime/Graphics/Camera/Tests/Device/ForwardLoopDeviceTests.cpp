@@ -348,7 +348,6 @@ TEST_F(ForwardLoopTest, EachPixelLightAddsAPassWithinItsScissor)
         culled.onScreen = true;
         culled.screenRect = l.screenRect;
         CulledLightTerms& terms = results.lights.terms.emplace_back();
-        terms.range = 10.0f;
         terms.squaredRange = 100.0f;
         terms.importance = 1.0f;
         terms.type = Light::kPoint;
