@@ -103,6 +103,16 @@ public:
     // HDR wanted, the device has its HDR render-texture format, and no anti-aliasing unless
     // the path is deferred.
     bool CalculateUsingHDR() const;
+    // The scene must render off screen: the deferred path, or after-opaque filters without
+    // the quality level's anti-aliasing on a device with anti-aliased render textures.
+    bool NeedsIntermediateTexture() const;
+    // The scene renders straight into the back buffer: no intermediate, no target texture,
+    // back-buffer colour surfaces, and anti-aliasing in effect or a clear that keeps what is
+    // there (depth only, none).
+    bool IsBackBufferDirect(bool intermediate) const;
+    // The target texture's anti-aliasing where the device has anti-aliased render textures
+    // and the path is not deferred; else 1.
+    int32_t GetAntiAliasingSamples() const;
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     void SetOcclusionCulling(bool culling) { m_OcclusionCulling = culling; }
     int32_t GetTransparencySortMode() const { return m_SortMode; }
@@ -191,6 +201,7 @@ public:
     int32_t GetTargetBuffersTexture() const { return m_TargetBuffersTexture; }
     // The render texture drawn into during a render (0: the target surfaces).
     int32_t GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    void SetCurrentTargetTexture(int32_t texture) { m_CurrentTargetTexture = texture; }
     bool IsValidToRender() const;
     int32_t CalculateRenderingPath() const;
     bool IsStereoEnabled() const;

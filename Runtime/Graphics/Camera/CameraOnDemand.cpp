@@ -8,7 +8,22 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Player/QualitySettings.h"
+
+namespace
+{
+int32_t QualityAntiAliasing()
+{
+    const QualitySettings* quality = TryGetQualitySettings();
+    return quality != nullptr && quality->GetLevelCount() > 0 ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool AntiAliasingInEffect()
+{
+    return GetGraphicsCaps().hasMultiSample && QualityAntiAliasing() > 1;
+}
+} // namespace
 
 bool Camera::CalculateUsingHDR() const
 {
@@ -16,10 +31,34 @@ bool Camera::CalculateUsingHDR() const
     if (!m_HDR || device == nullptr ||
         !GetGraphicsCaps().supportsRenderTextureFormat[device->GetDefaultHDRRTFormat()])
         return false;
-    const QualitySettings* quality = TryGetQualitySettings();
-    const int32_t antiAliasing =
-        quality != nullptr && quality->GetLevelCount() > 0 ? quality->GetCurrent().antiAliasing : 0;
-    return antiAliasing == 0 || CalculateRenderingPath() == kRenderPathPrePass;
+    return QualityAntiAliasing() == 0 || CalculateRenderingPath() == kRenderPathPrePass;
+}
+
+bool Camera::NeedsIntermediateTexture() const
+{
+    if (CalculateRenderingPath() == kRenderPathPrePass)
+        return true;
+    if (AntiAliasingInEffect())
+        return false;
+    return !m_RenderLoop->GetImageFilters().GetAfterOpaque().empty();
+}
+
+bool Camera::IsBackBufferDirect(bool intermediate) const
+{
+    GfxDevice* device = GetGfxDevice();
+    if (intermediate || m_TargetTexture.GetInstanceID() != 0 || device == nullptr ||
+        m_TargetColorBuffer[0] != device->GetBackBufferColorSurface())
+        return false;
+    return AntiAliasingInEffect() || m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear;
+}
+
+int32_t Camera::GetAntiAliasingSamples() const
+{
+    const RenderTexture* target = ResolveRenderTexture(m_TargetTexture.GetInstanceID());
+    if (target != nullptr && GetGraphicsCaps().hasMultiSample &&
+        CalculateRenderingPath() != kRenderPathPrePass)
+        return target->GetAntiAliasing();
+    return 1;
 }
 
 void Camera::RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag)
