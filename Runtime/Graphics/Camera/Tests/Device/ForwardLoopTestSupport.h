@@ -45,7 +45,7 @@
 namespace
 {
 // What the quads drew and the renderables ran, in order.
-std::vector<std::string>& DrawLog()
+inline std::vector<std::string>& DrawLog()
 {
     static std::vector<std::string> log;
     return log;
@@ -80,7 +80,7 @@ public:
     int32_t GetLayer() const override { return 0; }
 };
 
-void InstallForwardLoopClasses()
+inline void InstallForwardLoopClasses()
 {
     InstallPlayerManagerClasses();
     InstallTextureClasses();
@@ -116,7 +116,8 @@ const testing::Environment* const g_Environment =
 
 // A pass whose fragment colour is `expression` over the uniforms `declarations`; `state` goes
 // into the pass's text.
-std::string ProgramPass(const char* state, const std::string& declarations, const std::string& expression)
+inline std::string ProgramPass(const char* state, const std::string& declarations,
+                               const std::string& expression)
 {
     return std::string("Pass { Cull Off ") + state +
            "\nProgram \"vp\" { SubProgram \"gles \" { \"!!GLES\n#ifdef VERTEX\n"
@@ -130,12 +131,12 @@ std::string ProgramPass(const char* state, const std::string& declarations, cons
 }
 
 // A pass drawing the uniform `colour` (a vec4) flat.
-std::string FlatPass(const char* state, const char* colour)
+inline std::string FlatPass(const char* state, const char* colour)
 {
     return ProgramPass(state, std::string("uniform lowp vec4 ") + colour + ";\n", colour);
 }
 
-std::string ShaderOf(const char* name, const char* tags, const std::string& passes)
+inline std::string ShaderOf(const char* name, const char* tags, const std::string& passes)
 {
     return std::string("Shader \"") + name +
            "\" {\nProperties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
@@ -144,13 +145,13 @@ std::string ShaderOf(const char* name, const char* tags, const std::string& pass
 }
 
 // One pass of the material's `_Color`.
-std::string FlatShader(const char* name, const char* tags, const char* state)
+inline std::string FlatShader(const char* name, const char* tags, const char* state)
 {
     return ShaderOf(name, tags, FlatPass(state, "_Color"));
 }
 
 // The renderer families install the batcher's hooks; here every draw goes to its renderer.
-DrawBatcherHooks UnbatchedDraws()
+inline DrawBatcherHooks UnbatchedDraws()
 {
     DrawBatcherHooks hooks;
     hooks.renderSubset = [](Renderer& renderer, int32_t subset, const VertexChannelMap& channels)
@@ -265,7 +266,7 @@ protected:
 };
 
 // `expression` of the source texel `t` drawn over the unit square.
-std::string TexturePassShader(const char* name, const char* expression)
+inline std::string TexturePassShader(const char* name, const char* expression)
 {
     return std::string("Shader \"") + name +
            "\" { Properties { _MainTex (\"T\", 2D) = \"white\" {} }\n"
