@@ -243,7 +243,10 @@ public:
     // Renders now, culling as CustomCull does (CameraOnDemand.cpp); flag 8 keeps the device
     // state and the current camera as the render leaves them.
     void RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag);
-    // Refused with an error, false, unless the texture is a cubemap.
+    // Renders the faces of the mask (bit i: +X, -X, +Y, -Y, +Z, -Z) into a cube render
+    // texture from the camera's position at 90 degrees, then restores the camera and the
+    // device's target, viewport and matrices. A texture that is not a cube logs "Render
+    // texture must be a cubemap"; false then and without cube rendering.
     bool RenderToCubemap(RenderTexture& texture, int32_t faceMask);
     // Makes this the current camera and puts its viewport and matrices on the device.
     void SetupCurrent();

@@ -83,12 +83,127 @@ void Camera::RenderOnDemand(int32_t renderFlags, int32_t replacementShader, cons
         device->EndFrame();
 }
 
-// Render textures are all two-dimensional until they carry a dimension of their own.
+namespace
+{
+// The view rotation of each cube face (+X, -X, +Y, -Y, +Z, -Z): its rows right, up, back.
+constexpr float kCubeFaceRows[6][3][3] = {
+    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}};
+
+// What a cubemap render changes on the device and the render manager, put back after it.
+struct CameraRenderState
+{
+    int32_t viewport[4] = {};
+    int32_t currentCamera = 0;
+    RenderTexture* activeTexture = nullptr;
+    Matrix4x4f world;
+    Matrix4x4f view;
+    Matrix4x4f projection;
+};
+
+CameraRenderState SaveRenderState(const GfxDevice& device)
+{
+    CameraRenderState state;
+    device.GetViewport(state.viewport);
+    if (const RenderManager* manager = GetRenderManager())
+        state.currentCamera = manager->GetCurrentCamera();
+    state.activeTexture = RenderTexture::GetActive();
+    state.world = device.GetWorldMatrix();
+    state.view = device.GetViewMatrix();
+    state.projection = device.GetProjectionMatrix();
+    return state;
+}
+
+void RestoreRenderState(GfxDevice& device, const CameraRenderState& state)
+{
+    if (RenderManager* manager = GetRenderManager())
+        manager->SetCurrentCamera(state.currentCamera);
+    RenderTexture::SetActive(state.activeTexture);
+    device.SetViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+    device.SetWorldMatrix(state.world);
+    device.SetViewMatrix(state.view);
+    device.SetProjectionMatrix(state.projection);
+}
+
+// The face's rotation times the translation by minus the camera's position.
+Matrix4x4f CubeFaceWorldToCamera(int32_t face, const Vector3f& position)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        const float* axis = kCubeFaceRows[face][row];
+        for (int32_t column = 0; column < 3; ++column)
+            matrix.Get(row, column) = axis[column];
+        matrix.Get(row, 3) = -(axis[0] * position.x + axis[1] * position.y + axis[2] * position.z);
+    }
+    return matrix;
+}
+} // namespace
+
 bool Camera::RenderToCubemap(RenderTexture& texture, int32_t faceMask)
 {
-    (void)faceMask;
-    ErrorStringObject("Render texture must be a cubemap", texture.GetInstanceID());
-    return false;
+    if (texture.GetDimension() != kTexDimCube)
+    {
+        ErrorStringObject("Render texture must be a cubemap", texture.GetInstanceID());
+        return false;
+    }
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr || !GetGraphicsCaps().hasRenderToCubemap)
+        return false;
+    const CameraRenderState state = SaveRenderState(*device);
+    if (RenderManager* manager = GetRenderManager())
+        manager->SetCurrentCamera(GetInstanceID());
+    const int32_t target = m_TargetTexture.GetInstanceID();
+    const bool implicitAspect = m_ImplicitAspect;
+    const int32_t path = m_RenderingPath;
+    const float fieldOfView = m_FieldOfView;
+    const float aspect = m_Aspect;
+    m_TargetTexture.SetInstanceID(texture.GetInstanceID());
+    SetFieldOfView(90.0f);
+    SetAspect(1.0f);
+    if (path == kRenderPathPrePass)
+        m_RenderingPath = kRenderPathForward;
+    const auto restore = [&]
+    {
+        ResetWorldToCameraMatrix();
+        m_RenderingPath = path;
+        SetFieldOfView(fieldOfView);
+        SetAspect(aspect);
+        m_ImplicitAspect = implicitAspect;
+        m_TargetTexture.SetInstanceID(target);
+        m_CurrentCubeFace = -1;
+        RestoreRenderState(*device, state);
+    };
+    const bool beganFrame = !device->IsInsideFrame();
+    if (beganFrame)
+        device->BeginFrame();
+    if (!device->IsValidState())
+    {
+        if (beganFrame)
+            device->EndFrame();
+        restore();
+        return false;
+    }
+    device->SetUserBackfaceMode(true);
+    const Vector3f position = GetPosition();
+    for (int32_t face = 0; face < 6; ++face)
+    {
+        if ((faceMask & (1 << face)) == 0)
+            continue;
+        m_CurrentCubeFace = face;
+        RenderTexture::SetActive(&texture, 0, face);
+        SetWorldToCameraMatrix(CubeFaceWorldToCamera(face, position));
+        CullResults results;
+        CustomCull(0, core::string(), results);
+        Render(results, kRenderFlagOnDemand);
+    }
+    restore();
+    device->SetUserBackfaceMode(false);
+    if (beganFrame)
+        device->EndFrame();
+    return true;
 }
 
 void Camera::SetupCurrent()
