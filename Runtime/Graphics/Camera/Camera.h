@@ -35,6 +35,7 @@ template <> struct PPtrClassName<RenderTexture>
     static const char* Get() { return "RenderTexture"; }
 };
 
+class Cubemap;
 struct CameraCullingParameters;
 struct CullResults;
 struct Plane;
@@ -248,6 +249,12 @@ public:
     // device's target, viewport and matrices. A texture that is not a cube logs "Render
     // texture must be a cubemap"; false then and without cube rendering.
     bool RenderToCubemap(RenderTexture& texture, int32_t faceMask);
+    // The same through a temporary render texture of the cubemap's size, each face read back
+    // into the cubemap's image, which then holds linear data ("m_ColorSpace" 1) and is
+    // uploaded. Logs "Cubemap is null" or, unless the format is RGB24 or ARGB32,
+    // "Unsupported cubemap format - needs to be ARGB32 or RGB24"; false without render
+    // textures.
+    bool RenderToCubemap(Cubemap* cubemap, int32_t faceMask);
     // Makes this the current camera and puts its viewport and matrices on the device.
     void SetupCurrent();
     // The built-in shader values of this camera on the device: position, camera frames, clip
@@ -291,6 +298,9 @@ private:
     void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);
     void PrepareSceneCullingParameters(const CameraCullingParameters& parameters, CullResults& results) const;
     void MarkProjectionDirty();
+    // The cubemap renders' face loop: into the faces of a cube texture, or (with `readInto`)
+    // into the two-dimensional texture, each face read back into that cubemap.
+    bool RenderCubeFaces(RenderTexture& texture, int32_t faceMask, Cubemap* readInto);
     void SetTargetBuffersImpl(RenderTexture* texture, int32_t count, const RenderSurfaceHandle* colors,
                               RenderSurfaceHandle depth, int32_t buffersTexture);
     Matrix4x4f CalculateImplicitProjection(float nearPlane, float farPlane) const;

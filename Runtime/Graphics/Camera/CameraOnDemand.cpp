@@ -8,7 +8,9 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Player/QualitySettings.h"
 
 namespace
@@ -149,8 +151,48 @@ bool Camera::RenderToCubemap(RenderTexture& texture, int32_t faceMask)
         ErrorStringObject("Render texture must be a cubemap", texture.GetInstanceID());
         return false;
     }
+    if (!GetGraphicsCaps().hasRenderToCubemap)
+        return false;
+    return RenderCubeFaces(texture, faceMask, nullptr);
+}
+
+bool Camera::RenderToCubemap(Cubemap* cubemap, int32_t faceMask)
+{
+    if (cubemap == nullptr)
+    {
+        ErrorString("Cubemap is null");
+        return false;
+    }
+    if (cubemap->GetTextureFormat() != kTexFormatRGB24 && cubemap->GetTextureFormat() != kTexFormatARGB32)
+    {
+        ErrorStringObject("Unsupported cubemap format - needs to be ARGB32 or RGB24",
+                          cubemap->GetInstanceID());
+        return false;
+    }
+    RenderTexturePool* pool = GetRenderTexturePool();
+    if (!RenderTexture::IsEnabled() || pool == nullptr)
+        return false;
+    const int32_t size = cubemap->GetDataWidth();
+    RenderTexture* texture = pool->GetTemporary(size, size, 1, 0, 0, 0, 1);
+    if (texture == nullptr)
+    {
+        ErrorStringObject("Error while rendering to cubemap - failed to get temporary render texture",
+                          cubemap->GetInstanceID());
+        return false;
+    }
+    const bool rendered = RenderCubeFaces(*texture, faceMask, cubemap);
+    pool->ReleaseTemporary(texture);
+    if (!rendered)
+        return false;
+    cubemap->SetStoredColorSpace(1);
+    cubemap->UpdateImageData();
+    return true;
+}
+
+bool Camera::RenderCubeFaces(RenderTexture& texture, int32_t faceMask, Cubemap* readInto)
+{
     GfxDevice* device = GetGfxDevice();
-    if (device == nullptr || !GetGraphicsCaps().hasRenderToCubemap)
+    if (device == nullptr)
         return false;
     const CameraRenderState state = SaveRenderState(*device);
     if (RenderManager* manager = GetRenderManager())
@@ -186,18 +228,27 @@ bool Camera::RenderToCubemap(RenderTexture& texture, int32_t faceMask)
         restore();
         return false;
     }
+    // A cubemap's faces are read back one by one from the texture's single surface.
+    if (readInto != nullptr)
+        RenderTexture::SetActive(&texture);
     device->SetUserBackfaceMode(true);
     const Vector3f position = GetPosition();
+    const int32_t size = texture.GetWidth();
     for (int32_t face = 0; face < 6; ++face)
     {
         if ((faceMask & (1 << face)) == 0)
             continue;
-        m_CurrentCubeFace = face;
-        RenderTexture::SetActive(&texture, 0, face);
+        if (readInto == nullptr)
+        {
+            m_CurrentCubeFace = face;
+            RenderTexture::SetActive(&texture, 0, face);
+        }
         SetWorldToCameraMatrix(CubeFaceWorldToCamera(face, position));
         CullResults results;
         CustomCull(0, core::string(), results);
         Render(results, kRenderFlagOnDemand);
+        if (readInto != nullptr)
+            readInto->ReadPixels(face, 0, 0, size, size, 0, 0, device->GetInvertProjection(), false);
     }
     restore();
     device->SetUserBackfaceMode(false);
