@@ -14,17 +14,11 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
-#include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -53,14 +47,7 @@ std::vector<std::string>& CameraMessages()
 
 void InstallCameraTestClasses()
 {
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallSceneLightingClasses();
-    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
+    InstallCameraDrawingClasses();
     ClassImplementation listener = LabelConstructedClass<CameraListener>();
     listener.init = &RegisterListenerMessages;
     InstallClassImplementation(kCameraListenerClassID, listener);

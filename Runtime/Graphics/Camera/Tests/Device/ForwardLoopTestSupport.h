@@ -15,7 +15,6 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
@@ -23,24 +22,17 @@
 #include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
-#include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
@@ -82,14 +74,7 @@ public:
 
 inline void InstallForwardLoopClasses()
 {
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallSceneLightingClasses();
-    InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
+    InstallCameraDrawingClasses();
     InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<QuadRenderer>());
 }
 
@@ -97,18 +82,8 @@ inline void InstallForwardLoopClasses()
 class ForwardLoopEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        StartSceneRuntime(&InstallForwardLoopClasses);
-        CreateScreenManager();
-        GetScreenManager()->SetWidthAndHeight(64.0f, 64.0f);
-        GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, 64.0f, 64.0f});
-    }
-    void TearDown() override
-    {
-        DestroyScreenManager();
-        StopSceneRuntime();
-    }
+    void SetUp() override { StartCameraDrawingScene(&InstallForwardLoopClasses, 64.0f, 64.0f); }
+    void TearDown() override { StopCameraDrawingScene(); }
 };
 
 const testing::Environment* const g_Environment =

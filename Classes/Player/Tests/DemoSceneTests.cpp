@@ -1,0 +1,127 @@
+// The demo bundle drawn by the player, headless: the screenshots of frames 1 and 60 show the
+// demo's sprite where its behaviour has moved it, over the camera's clear colour. The
+// expected pixels follow from the demo's own numbers (Classes/Runner/Demo/Demo.vdesc).
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/Player/Tests/TestPlayerRun.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+
+namespace
+{
+constexpr int kWidth = 640;
+constexpr int kHeight = 1136;
+// 100 pixels per unit; the camera looks at the origin, the screen's centre.
+constexpr int kPixelsPerUnit = 100;
+// The sprite: one unit square, from x = -1.5 moved 0.02 units (2 pixels) each Update.
+constexpr int kStartCentreX = kWidth / 2 - 150;
+constexpr int kPixelsPerUpdate = 2;
+constexpr int kHalfSide = kPixelsPerUnit / 2;
+// Samples stay this far from the sprite's edges, clear of the rasteriser's edge rule.
+constexpr int kMargin = 3;
+constexpr int kTolerance = 2;
+
+struct Rgb
+{
+    int r, g, b;
+};
+constexpr Rgb kClearColour{51, 102, 153};
+constexpr Rgb kSpriteColour{255, 160, 0};
+
+struct Screenshot
+{
+    std::vector<uint8_t> pixels;
+    unsigned width = 0;
+    unsigned height = 0;
+
+    // (x, y) from the bottom-left corner, as the camera's viewport counts them.
+    Rgb At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(kHeight - 1 - y) * kWidth + static_cast<size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+};
+
+Screenshot RunDemoTo(int frame)
+{
+    TemporaryFolder home;
+    const std::string count = std::to_string(frame);
+    const PlayerRun run = RunTestPlayer({"--headless", "--bundle", VEXEL_DEMO_BUNDLE, "--home", home.Path(),
+                                         "-batchmode", "--frames", count, "--screenshot-at", count});
+    EXPECT_EQ(run.status, 0) << run.output;
+    Screenshot shot;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const std::string path = home.Child("Documents/screenshot-" + count + ".png");
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    {
+        ADD_FAILURE() << "no screenshot " << path << "\n" << run.output;
+        return shot;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    shot.width = image.width;
+    shot.height = image.height;
+    shot.pixels.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, shot.pixels.data(), 0, nullptr));
+    return shot;
+}
+
+::testing::AssertionResult Near(const Rgb& got, const Rgb& want)
+{
+    if (std::abs(got.r - want.r) <= kTolerance && std::abs(got.g - want.g) <= kTolerance &&
+        std::abs(got.b - want.b) <= kTolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << got.r << ", " << got.g << ", " << got.b << ") instead of ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+TEST(DemoScene, TheSpriteMovesRightOverTheClearColourBetweenFramesOneAndSixty)
+{
+    // The game view's first frame runs one Update before the display link's frames, so the
+    // screenshot after frame n shows the sprite moved n + 1 times.
+    const int frames[] = {1, 60};
+    std::vector<int> centres;
+    for (const int frame : frames)
+    {
+        SCOPED_TRACE(frame);
+        const Screenshot shot = RunDemoTo(frame);
+        ASSERT_EQ(shot.width, static_cast<unsigned>(kWidth));
+        ASSERT_EQ(shot.height, static_cast<unsigned>(kHeight));
+        const int centreX = kStartCentreX + kPixelsPerUpdate * (frame + 1);
+        const int centreY = kHeight / 2;
+        centres.push_back(centreX);
+        const int left = centreX - kHalfSide;
+        const int right = centreX + kHalfSide;
+        const int bottom = centreY - kHalfSide;
+        const int top = centreY + kHalfSide;
+        struct Sample
+        {
+            int x, y;
+            Rgb colour;
+        };
+        const Sample samples[] = {
+            {centreX, centreY, kSpriteColour},
+            {left + kMargin, bottom + kMargin, kSpriteColour},
+            {right - kMargin, top - kMargin, kSpriteColour},
+            {left - kMargin, centreY, kClearColour},
+            {right + kMargin, centreY, kClearColour},
+            {centreX, bottom - kMargin, kClearColour},
+            {centreX, top + kMargin, kClearColour},
+            {5, 5, kClearColour},
+            {kWidth - 5, kHeight - 5, kClearColour},
+        };
+        for (const Sample& sample : samples)
+            EXPECT_TRUE(Near(shot.At(sample.x, sample.y), sample.colour))
+                << "at " << sample.x << ", " << sample.y;
+    }
+    // Frame 60's sprite lies wholly right of frame 1's.
+    ASSERT_EQ(centres.size(), 2u);
+    EXPECT_GT(centres[1] - centres[0], 2 * kHalfSide);
+}
+} // namespace
