@@ -35,6 +35,7 @@ template <> struct PPtrClassName<RenderTexture>
     static const char* Get() { return "RenderTexture"; }
 };
 
+class Cubemap;
 struct CameraCullingParameters;
 struct CullResults;
 struct Plane;
@@ -103,6 +104,16 @@ public:
     // HDR wanted, the device has its HDR render-texture format, and no anti-aliasing unless
     // the path is deferred.
     bool CalculateUsingHDR() const;
+    // The scene must render off screen: the deferred path, or after-opaque filters without
+    // the quality level's anti-aliasing on a device with anti-aliased render textures.
+    bool NeedsIntermediateTexture() const;
+    // The scene renders straight into the back buffer: no intermediate, no target texture,
+    // back-buffer colour surfaces, and anti-aliasing in effect or a clear that keeps what is
+    // there (depth only, none).
+    bool IsBackBufferDirect(bool intermediate) const;
+    // The target texture's anti-aliasing where the device has anti-aliased render textures
+    // and the path is not deferred; else 1.
+    int32_t GetAntiAliasingSamples() const;
     bool GetOcclusionCulling() const { return m_OcclusionCulling; }
     void SetOcclusionCulling(bool culling) { m_OcclusionCulling = culling; }
     int32_t GetTransparencySortMode() const { return m_SortMode; }
@@ -191,6 +202,7 @@ public:
     int32_t GetTargetBuffersTexture() const { return m_TargetBuffersTexture; }
     // The render texture drawn into during a render (0: the target surfaces).
     int32_t GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    void SetCurrentTargetTexture(int32_t texture) { m_CurrentTargetTexture = texture; }
     bool IsValidToRender() const;
     int32_t CalculateRenderingPath() const;
     bool IsStereoEnabled() const;
@@ -232,8 +244,17 @@ public:
     // Renders now, culling as CustomCull does (CameraOnDemand.cpp); flag 8 keeps the device
     // state and the current camera as the render leaves them.
     void RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag);
-    // Refused with an error, false, unless the texture is a cubemap.
+    // Renders the faces of the mask (bit i: +X, -X, +Y, -Y, +Z, -Z) into a cube render
+    // texture from the camera's position at 90 degrees, then restores the camera and the
+    // device's target, viewport and matrices. A texture that is not a cube logs "Render
+    // texture must be a cubemap"; false then and without cube rendering.
     bool RenderToCubemap(RenderTexture& texture, int32_t faceMask);
+    // The same through a temporary render texture of the cubemap's size, each face read back
+    // into the cubemap's image, which then holds linear data ("m_ColorSpace" 1) and is
+    // uploaded. Logs "Cubemap is null" or, unless the format is RGB24 or ARGB32,
+    // "Unsupported cubemap format - needs to be ARGB32 or RGB24"; false without render
+    // textures.
+    bool RenderToCubemap(Cubemap* cubemap, int32_t faceMask);
     // Makes this the current camera and puts its viewport and matrices on the device.
     void SetupCurrent();
     // The built-in shader values of this camera on the device: position, camera frames, clip
@@ -277,6 +298,9 @@ private:
     void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);
     void PrepareSceneCullingParameters(const CameraCullingParameters& parameters, CullResults& results) const;
     void MarkProjectionDirty();
+    // The cubemap renders' face loop: into the faces of a cube texture, or (with `readInto`)
+    // into the two-dimensional texture, each face read back into that cubemap.
+    bool RenderCubeFaces(RenderTexture& texture, int32_t faceMask, Cubemap* readInto);
     void SetTargetBuffersImpl(RenderTexture* texture, int32_t count, const RenderSurfaceHandle* colors,
                               RenderSurfaceHandle depth, int32_t buffersTexture);
     Matrix4x4f CalculateImplicitProjection(float nearPlane, float farPlane) const;

@@ -8,7 +8,24 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Cubemap.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Player/QualitySettings.h"
+
+namespace
+{
+int32_t QualityAntiAliasing()
+{
+    const QualitySettings* quality = TryGetQualitySettings();
+    return quality != nullptr && quality->GetLevelCount() > 0 ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool AntiAliasingInEffect()
+{
+    return GetGraphicsCaps().hasMultiSample && QualityAntiAliasing() > 1;
+}
+} // namespace
 
 bool Camera::CalculateUsingHDR() const
 {
@@ -16,10 +33,34 @@ bool Camera::CalculateUsingHDR() const
     if (!m_HDR || device == nullptr ||
         !GetGraphicsCaps().supportsRenderTextureFormat[device->GetDefaultHDRRTFormat()])
         return false;
-    const QualitySettings* quality = TryGetQualitySettings();
-    const int32_t antiAliasing =
-        quality != nullptr && quality->GetLevelCount() > 0 ? quality->GetCurrent().antiAliasing : 0;
-    return antiAliasing == 0 || CalculateRenderingPath() == kRenderPathPrePass;
+    return QualityAntiAliasing() == 0 || CalculateRenderingPath() == kRenderPathPrePass;
+}
+
+bool Camera::NeedsIntermediateTexture() const
+{
+    if (CalculateRenderingPath() == kRenderPathPrePass)
+        return true;
+    if (AntiAliasingInEffect())
+        return false;
+    return !m_RenderLoop->GetImageFilters().GetAfterOpaque().empty();
+}
+
+bool Camera::IsBackBufferDirect(bool intermediate) const
+{
+    GfxDevice* device = GetGfxDevice();
+    if (intermediate || m_TargetTexture.GetInstanceID() != 0 || device == nullptr ||
+        m_TargetColorBuffer[0] != device->GetBackBufferColorSurface())
+        return false;
+    return AntiAliasingInEffect() || m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear;
+}
+
+int32_t Camera::GetAntiAliasingSamples() const
+{
+    const RenderTexture* target = ResolveRenderTexture(m_TargetTexture.GetInstanceID());
+    if (target != nullptr && GetGraphicsCaps().hasMultiSample &&
+        CalculateRenderingPath() != kRenderPathPrePass)
+        return target->GetAntiAliasing();
+    return 1;
 }
 
 void Camera::RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag)
@@ -44,12 +85,176 @@ void Camera::RenderOnDemand(int32_t renderFlags, int32_t replacementShader, cons
         device->EndFrame();
 }
 
-// Render textures are all two-dimensional until they carry a dimension of their own.
+namespace
+{
+// The view rotation of each cube face (+X, -X, +Y, -Y, +Z, -Z): its rows right, up, back.
+constexpr float kCubeFaceRows[6][3][3] = {
+    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}};
+
+// What a cubemap render changes on the device and the render manager, put back after it.
+struct CameraRenderState
+{
+    int32_t viewport[4] = {};
+    int32_t currentCamera = 0;
+    RenderTexture* activeTexture = nullptr;
+    Matrix4x4f world;
+    Matrix4x4f view;
+    Matrix4x4f projection;
+};
+
+CameraRenderState SaveRenderState(const GfxDevice& device)
+{
+    CameraRenderState state;
+    device.GetViewport(state.viewport);
+    if (const RenderManager* manager = GetRenderManager())
+        state.currentCamera = manager->GetCurrentCamera();
+    state.activeTexture = RenderTexture::GetActive();
+    state.world = device.GetWorldMatrix();
+    state.view = device.GetViewMatrix();
+    state.projection = device.GetProjectionMatrix();
+    return state;
+}
+
+void RestoreRenderState(GfxDevice& device, const CameraRenderState& state)
+{
+    if (RenderManager* manager = GetRenderManager())
+        manager->SetCurrentCamera(state.currentCamera);
+    RenderTexture::SetActive(state.activeTexture);
+    device.SetViewport(state.viewport[0], state.viewport[1], state.viewport[2], state.viewport[3]);
+    device.SetWorldMatrix(state.world);
+    device.SetViewMatrix(state.view);
+    device.SetProjectionMatrix(state.projection);
+}
+
+// The face's rotation times the translation by minus the camera's position.
+Matrix4x4f CubeFaceWorldToCamera(int32_t face, const Vector3f& position)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        const float* axis = kCubeFaceRows[face][row];
+        for (int32_t column = 0; column < 3; ++column)
+            matrix.Get(row, column) = axis[column];
+        matrix.Get(row, 3) = -(axis[0] * position.x + axis[1] * position.y + axis[2] * position.z);
+    }
+    return matrix;
+}
+} // namespace
+
 bool Camera::RenderToCubemap(RenderTexture& texture, int32_t faceMask)
 {
-    (void)faceMask;
-    ErrorStringObject("Render texture must be a cubemap", texture.GetInstanceID());
-    return false;
+    if (texture.GetDimension() != kTexDimCube)
+    {
+        ErrorStringObject("Render texture must be a cubemap", texture.GetInstanceID());
+        return false;
+    }
+    if (!GetGraphicsCaps().hasRenderToCubemap)
+        return false;
+    return RenderCubeFaces(texture, faceMask, nullptr);
+}
+
+bool Camera::RenderToCubemap(Cubemap* cubemap, int32_t faceMask)
+{
+    if (cubemap == nullptr)
+    {
+        ErrorString("Cubemap is null");
+        return false;
+    }
+    if (cubemap->GetTextureFormat() != kTexFormatRGB24 && cubemap->GetTextureFormat() != kTexFormatARGB32)
+    {
+        ErrorStringObject("Unsupported cubemap format - needs to be ARGB32 or RGB24",
+                          cubemap->GetInstanceID());
+        return false;
+    }
+    RenderTexturePool* pool = GetRenderTexturePool();
+    if (!RenderTexture::IsEnabled() || pool == nullptr)
+        return false;
+    const int32_t size = cubemap->GetDataWidth();
+    RenderTexture* texture = pool->GetTemporary(size, size, 1, 0, 0, 0, 1);
+    if (texture == nullptr)
+    {
+        ErrorStringObject("Error while rendering to cubemap - failed to get temporary render texture",
+                          cubemap->GetInstanceID());
+        return false;
+    }
+    const bool rendered = RenderCubeFaces(*texture, faceMask, cubemap);
+    pool->ReleaseTemporary(texture);
+    if (!rendered)
+        return false;
+    cubemap->SetStoredColorSpace(1);
+    cubemap->UpdateImageData();
+    return true;
+}
+
+bool Camera::RenderCubeFaces(RenderTexture& texture, int32_t faceMask, Cubemap* readInto)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return false;
+    const CameraRenderState state = SaveRenderState(*device);
+    if (RenderManager* manager = GetRenderManager())
+        manager->SetCurrentCamera(GetInstanceID());
+    const int32_t target = m_TargetTexture.GetInstanceID();
+    const bool implicitAspect = m_ImplicitAspect;
+    const int32_t path = m_RenderingPath;
+    const float fieldOfView = m_FieldOfView;
+    const float aspect = m_Aspect;
+    m_TargetTexture.SetInstanceID(texture.GetInstanceID());
+    SetFieldOfView(90.0f);
+    SetAspect(1.0f);
+    if (path == kRenderPathPrePass)
+        m_RenderingPath = kRenderPathForward;
+    const auto restore = [&]
+    {
+        ResetWorldToCameraMatrix();
+        m_RenderingPath = path;
+        SetFieldOfView(fieldOfView);
+        SetAspect(aspect);
+        m_ImplicitAspect = implicitAspect;
+        m_TargetTexture.SetInstanceID(target);
+        m_CurrentCubeFace = -1;
+        RestoreRenderState(*device, state);
+    };
+    const bool beganFrame = !device->IsInsideFrame();
+    if (beganFrame)
+        device->BeginFrame();
+    if (!device->IsValidState())
+    {
+        if (beganFrame)
+            device->EndFrame();
+        restore();
+        return false;
+    }
+    // A cubemap's faces are read back one by one from the texture's single surface.
+    if (readInto != nullptr)
+        RenderTexture::SetActive(&texture);
+    device->SetUserBackfaceMode(true);
+    const Vector3f position = GetPosition();
+    const int32_t size = texture.GetWidth();
+    for (int32_t face = 0; face < 6; ++face)
+    {
+        if ((faceMask & (1 << face)) == 0)
+            continue;
+        if (readInto == nullptr)
+        {
+            m_CurrentCubeFace = face;
+            RenderTexture::SetActive(&texture, 0, face);
+        }
+        SetWorldToCameraMatrix(CubeFaceWorldToCamera(face, position));
+        CullResults results;
+        CustomCull(0, core::string(), results);
+        Render(results, kRenderFlagOnDemand);
+        if (readInto != nullptr)
+            readInto->ReadPixels(face, 0, 0, size, size, 0, 0, device->GetInvertProjection(), false);
+    }
+    restore();
+    device->SetUserBackfaceMode(false);
+    if (beganFrame)
+        device->EndFrame();
+    return true;
 }
 
 void Camera::SetupCurrent()

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
@@ -68,7 +69,7 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
         if (!IsAlive(*this, id))
             return;
     }
-    m_RenderLoop->GetImageFilters().DoRender(ResolveRenderTexture(m_TargetTexture.GetInstanceID()), false);
+    m_RenderLoop->RenderImageFilters(ResolveRenderTexture(m_TargetTexture.GetInstanceID()), false);
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
     m_IsRendering = false;
     m_RenderLoop->CleanupAfterRenderLoop();
@@ -107,13 +108,23 @@ void Camera::SetupRender(int32_t renderFlags)
     RenderManager* manager = GetRenderManager();
     if (device == nullptr || manager == nullptr)
         return;
-    m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
+    const bool intermediate = NeedsIntermediateTexture();
     ImageFilters& filters = m_RenderLoop->GetImageFilters();
     if ((renderFlags & kRenderFlagPrepareImageFilters) != 0)
-        filters.Prepare(false, 1);
-    // With filters the scene renders into the filters' first target.
-    if (RenderTexture* first = filters.GetFirstTargetTexture())
-        m_CurrentTargetTexture = first->GetInstanceID();
+        filters.Prepare(intermediate, CalculateUsingHDR(), GetAntiAliasingSamples());
+    // With filters the scene renders into the filters' first target; a target texture's
+    // pixels that the clear keeps are copied there first.
+    m_CurrentTargetTexture = 0;
+    if (!IsBackBufferDirect(intermediate))
+    {
+        RenderTexture* first = filters.GetFirstTargetTexture();
+        RenderTexture* target = ResolveRenderTexture(m_TargetTexture.GetInstanceID());
+        if (first != nullptr && target != nullptr &&
+            (m_ClearFlags == kDepthOnly || m_ClearFlags == kDontClear))
+            BlitWithCopyShader(target, first);
+        RenderTexture* current = first != nullptr ? first : target;
+        m_CurrentTargetTexture = current != nullptr ? current->GetInstanceID() : 0;
+    }
     manager->SetCurrentViewport(RectfToRectInt(GetScreenViewportRect(false)));
     if ((renderFlags & kRenderFlagSetRenderTarget) != 0)
     {

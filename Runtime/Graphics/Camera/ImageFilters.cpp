@@ -1,9 +1,12 @@
 #include "Runtime/Graphics/Camera/ImageFilters.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
@@ -82,9 +85,9 @@ void ImageFilters::RemoveImageFilter(const ImageFilter& filter)
     }
 }
 
-void ImageFilters::Prepare(bool hdr, int32_t antiAliasing)
+void ImageFilters::Prepare(bool forceIntoRT, bool hdr, int32_t antiAliasing)
 {
-    if (m_AfterEverything.empty())
+    if (m_AfterOpaque.empty() && m_AfterEverything.empty() && !forceIntoRT)
         return;
     if (!FiltersCanRun())
     {
@@ -95,16 +98,38 @@ void ImageFilters::Prepare(bool hdr, int32_t antiAliasing)
         return;
     }
     const bool linear = IsLinearProject();
+    bool secondHDR = hdr;
+    for (const ImageFilter& filter : m_AfterOpaque)
+        secondHDR = secondHDR && !filter.transformsToLDR;
     m_FirstTarget = GetImageFilterTemporary(true, hdr, linear, antiAliasing);
-    m_SecondTarget = GetImageFilterTemporary(false, hdr, linear, antiAliasing);
+    m_SecondTarget = GetImageFilterTemporary(false, secondHDR, linear, antiAliasing);
 }
 
-bool ImageFilters::IsListed(const ImageFilter& filter) const
+RenderTexture* ImageFilters::GetTargetAfterOpaque(bool forceIntoRT, bool direct) const
 {
-    for (const ImageFilter& listed : m_AfterEverything)
-        if (listed.component == filter.component && listed.renderFunc == filter.renderFunc)
-            return true;
-    return false;
+    const bool written =
+        !m_AfterOpaque.empty() && (!m_AfterEverything.empty() || forceIntoRT) && (forceIntoRT || !direct);
+    return written ? m_SecondTarget : m_FirstTarget;
+}
+
+RenderTexture* ImageFilters::SwitchToLDRTemporary(RenderTexture* texture, bool linear)
+{
+    RenderTexture* ldr = GetImageFilterTemporary(false, false, linear, 1);
+    if (texture == m_FirstTarget)
+        m_FirstTarget = ldr;
+    else if (texture == m_SecondTarget)
+        m_SecondTarget = ldr;
+    ReleaseToPool(texture);
+    return ldr;
+}
+
+void ImageFilters::ReleaseTemporary(RenderTexture* texture)
+{
+    if (texture == m_FirstTarget)
+        m_FirstTarget = nullptr;
+    if (texture == m_SecondTarget)
+        m_SecondTarget = nullptr;
+    ReleaseToPool(texture);
 }
 
 void ImageFilters::ReleaseTargets()
@@ -115,50 +140,70 @@ void ImageFilters::ReleaseTargets()
     m_SecondTarget = nullptr;
 }
 
-void ImageFilters::DoRender(RenderTexture* finalTarget, bool hdr)
+void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool afterOpaque, bool direct,
+                            bool hdr)
 {
     if (m_FirstTarget == nullptr || !FiltersCanRun())
     {
-        ReleaseTargets();
+        if (!afterOpaque)
+            ReleaseTargets();
         return;
     }
     const bool linear = IsLinearProject();
-    m_Running.assign(m_AfterEverything.begin(), m_AfterEverything.end());
     RenderTexture* source = m_FirstTarget;
+    RenderTexture* finalDestination = finalTarget;
+    if (!afterOpaque)
+        source = GetTargetAfterOpaque(forceIntoRT, direct);
+    else if (forceIntoRT || !(m_AfterEverything.empty() || direct))
+        finalDestination = m_SecondTarget;
+    const FilterList& list = afterOpaque ? m_AfterOpaque : m_AfterEverything;
+    m_Running.assign(list.begin(), list.end());
     RenderTexture* spare = nullptr;
     bool chainHDR = hdr;
     const size_t count = m_Running.size();
     for (size_t i = 0; i < count; ++i)
     {
         const ImageFilter& filter = m_Running[i];
-        if (!IsListed(filter))
+        const bool listed = std::any_of(list.begin(), list.end(),
+                                        [&](const ImageFilter& entry) {
+                                            return entry.component == filter.component &&
+                                                   entry.renderFunc == filter.renderFunc;
+                                        });
+        if (!listed)
             continue;
-        RenderTexture* destination = finalTarget;
+        RenderTexture* destination = finalDestination;
+        bool switchedToLDR = false;
         if (i + 1 < count)
         {
             if (filter.transformsToLDR && chainHDR)
             {
-                if (spare != nullptr && spare != m_FirstTarget && spare != m_SecondTarget)
-                    ReleaseToPool(spare);
-                spare = GetImageFilterTemporary(false, false, linear, 1);
+                spare = SwitchToLDRTemporary(spare, linear);
                 chainHDR = false;
+                switchedToLDR = true;
             }
             if (spare == nullptr)
-                spare = m_SecondTarget != nullptr ? m_SecondTarget
-                                                  : GetImageFilterTemporary(false, chainHDR, linear, 1);
+                spare = GetImageFilterTemporary(false, chainHDR, linear, 1);
             destination = spare;
         }
         filter.renderFunc(filter.component, source, destination);
+        if (switchedToLDR)
+        {
+            ReleaseTemporary(source);
+            source = nullptr;
+        }
         if (source != nullptr)
             source->CorrectVerticalTexelSize(true);
         spare = source;
         source = destination;
     }
+    if (!afterOpaque && forceIntoRT && count == 0)
+        BlitWithCopyShader(source, finalDestination);
     for (RenderTexture* texture : {source, spare})
-        if (texture != nullptr && texture != finalTarget && texture != m_FirstTarget &&
+        if (texture != nullptr && texture != finalDestination && texture != m_FirstTarget &&
             texture != m_SecondTarget)
             ReleaseToPool(texture);
-    ReleaseTargets();
+    if (!afterOpaque)
+        ReleaseTargets();
     m_Running.resize_uninitialized(0);
     if (GfxDevice* device = GetGfxDevice())
         device->SetSRGBWrite(false);

@@ -38,21 +38,33 @@ public:
     const FilterList& GetAfterOpaque() const { return m_AfterOpaque; }
     const FilterList& GetAfterEverything() const { return m_AfterEverything; }
 
-    // Borrows the scene's target (with depth) and a second one from the temporary pool when
-    // the after-everything filters will run; without render textures or non-power-of-two
-    // ones logs "can't use image filters (npot-RT are not supported or RT are disabled
-    // completely)" once per process and borrows nothing.
-    void Prepare(bool hdr, int32_t antiAliasing);
+    // Borrows the scene's target (with depth) and a second one without depth from the
+    // temporary pool when filters will run or `forceIntoRT` keeps the scene off screen; the
+    // second is low dynamic range when an after-opaque filter transforms to LDR. Without
+    // render textures or non-power-of-two ones logs "can't use image filters (npot-RT are not
+    // supported or RT are disabled completely)" once per process and borrows nothing.
+    void Prepare(bool forceIntoRT, bool hdr, int32_t antiAliasing);
     // The target the scene renders into; null when no filters run.
     RenderTexture* GetFirstTargetTexture() const { return m_FirstTarget; }
-    // Runs the after-everything filters from the scene's target into `finalTarget` (null: the
-    // back buffer), then returns the borrowed targets. The filters run from a copy of the
-    // list: one removed by an earlier filter is skipped at its turn, one added runs from the
-    // next render.
-    void DoRender(RenderTexture* finalTarget, bool hdr);
+    // Where the scene is after the opaque filters: the second target when they wrote it (an
+    // after-everything chain or `forceIntoRT` follows and the result does not go straight
+    // to the final target), else the first.
+    RenderTexture* GetTargetAfterOpaque(bool forceIntoRT, bool direct) const;
+    // Runs one list's chain into its final destination (null: the back buffer). After the
+    // opaque geometry the chain reads the first target and writes `finalTarget` when nothing
+    // follows or `direct` holds and `forceIntoRT` does not, else the second target. After
+    // everything it reads `GetTargetAfterOpaque` and writes `finalTarget`; with `forceIntoRT`
+    // and no filters that texture is copied there with the built-in copy shader; then the
+    // borrowed targets go back. The filters run from a copy of the list: one removed by an
+    // earlier filter is skipped at its turn, one added runs from the next render.
+    void DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool afterOpaque, bool direct, bool hdr);
 
 private:
-    bool IsListed(const ImageFilter& filter) const;
+    // A new LDR temporary in place of `texture` (released; a borrowed target's slot takes the
+    // new one).
+    RenderTexture* SwitchToLDRTemporary(RenderTexture* texture, bool linear);
+    // Returns the texture to the pool and clears the target slot that held it.
+    void ReleaseTemporary(RenderTexture* texture);
     void ReleaseTargets();
 
     FilterList m_AfterOpaque{kMemRenderer};

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Camera/RenderLoop.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -11,11 +12,13 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/ForwardRenderLoop.h"
+#include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 
 namespace
@@ -173,11 +176,36 @@ void DoRenderLoop(RenderLoop& loop, CullResults& results, bool skipRenderables)
     device->SetSRGBWrite(linear);
     loop.GetCamera().RenderSkybox();
     device->SetSRGBWrite(false);
+    loop.RenderImageFilters(ResolveRenderTexture(loop.GetCamera().GetTargetTexture()), true);
     loop.SetQueueRange(kLastOpaqueQueue + 1, kQueueRangeEnd);
     DoForwardShaderRenderLoop(loop, loop.GetTransparentObjects(), false, false, results.lights, linear,
                               false);
     loop.ClearCullResults();
     device->SetWireframe(wireframe);
+}
+
+void RenderLoop::RenderImageFilters(RenderTexture* target, bool afterOpaqueOnly)
+{
+    const bool intermediate = m_Camera.NeedsIntermediateTexture();
+    const bool anyFilters =
+        !m_ImageFilters.GetAfterOpaque().empty() || !m_ImageFilters.GetAfterEverything().empty();
+    const bool direct = anyFilters && m_Camera.IsBackBufferDirect(intermediate);
+    if (direct)
+    {
+        RenderTexture* grabbed = afterOpaqueOnly ? m_ImageFilters.GetFirstTargetTexture()
+                                                 : m_ImageFilters.GetTargetAfterOpaque(intermediate, true);
+        if (grabbed != nullptr)
+        {
+            const RectInt viewport = RectfToRectInt(m_Camera.GetScreenViewportRect(false));
+            grabbed->GrabPixels(viewport.x, viewport.y, std::min(viewport.width, grabbed->GetGLWidth()),
+                                std::min(viewport.height, grabbed->GetGLHeight()));
+            grabbed->CorrectVerticalTexelSize(false);
+        }
+    }
+    m_ImageFilters.DoRender(target, intermediate, afterOpaqueOnly, direct, m_Camera.CalculateUsingHDR());
+    if (afterOpaqueOnly && !direct)
+        if (const RenderTexture* afterOpaque = m_ImageFilters.GetTargetAfterOpaque(intermediate, false))
+            m_Camera.SetCurrentTargetTexture(afterOpaque->GetInstanceID());
 }
 
 void RenderLoop::AddTemporaryTexture(RenderTexture* texture)

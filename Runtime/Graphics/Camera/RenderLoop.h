@@ -89,6 +89,11 @@ public:
     Camera& GetCamera() const { return m_Camera; }
 
     ImageFilters& GetImageFilters() { return m_ImageFilters; }
+    // Runs the camera's after-opaque (`afterOpaqueOnly`) or after-everything filters towards
+    // `target` (null: the back buffer). A scene drawn straight into the back buffer is
+    // grabbed into the filters' texture first; after opaque the camera's current target
+    // becomes where the filters left the scene, so transparent objects draw on it.
+    void RenderImageFilters(RenderTexture* target, bool afterOpaqueOnly);
     const ImageFilters& GetImageFilters() const { return m_ImageFilters; }
 
     // Keeps a texture borrowed from the temporary pool until CleanupAfterRenderLoop. A ninth
