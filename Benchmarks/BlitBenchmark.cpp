@@ -30,6 +30,8 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
+#include "MaterialDrawingDevice.h"
+
 namespace
 {
 constexpr int kWidth = 640;
@@ -54,11 +56,6 @@ std::string CopyShader()
            "#endif\" } }\nProgram \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } }\nFallback Off }";
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void InstallClasses()
 {
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
@@ -77,18 +74,10 @@ void BM_Blit(benchmark::State& state)
     }();
     (void)started;
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, kWidth, kHeight, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateBenchmarkContext(state, context, kWidth, kHeight))
         return;
-    }
-    GfxDevice* device = CreateGfxDeviceGLES20();
-    SetGfxDevice(device);
-    ShaderKit::CreateGlobalPropertySheet();
-    auto* mapper = static_cast<ScriptMapper*>(
-        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-    SetManagerPtrInContext(kScriptMapperIndex, mapper);
+    MaterialDrawingDevice drawing;
+    GfxDevice* device = &drawing.Device();
     auto* shader =
         static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
     shader->SetScript(core::string(CopyShader().c_str()));
@@ -116,41 +105,22 @@ void BM_Blit(benchmark::State& state)
     DeleteObject(source);
     DeleteObject(material);
     DeleteObject(shader);
-    Shader::DestroyErrorShaderForm();
-    DeleteObject(mapper);
-    SetManagerPtrInContext(kScriptMapperIndex, nullptr);
-    ShaderKit::ReleaseGlobalPropertySheet();
-    SetGfxDevice(nullptr);
-    VEXEL_DELETE(device, kMemGfxDevice);
 }
 BENCHMARK(BM_Blit)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-GLuint Compile(const GLFunctions& gl, GLenum kind, const std::string& text)
-{
-    const GLuint shader = gl.glCreateShader(kind);
-    const char* source = text.c_str();
-    gl.glShaderSource(shader, 1, &source, nullptr);
-    gl.glCompileShader(shader);
-    return shader;
-}
 
 void BM_RawQuad(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, kWidth, kHeight, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateBenchmarkContext(state, context, kWidth, kHeight))
         return;
-    }
     const GLFunctions& gl = GL();
     const GLuint program = gl.glCreateProgram();
-    const GLuint vertex =
-        Compile(gl, GL_VERTEX_SHADER,
-                std::string(kVertexText) +
-                    "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); xlv_TEXCOORD0 = "
-                    "_glesMultiTexCoord0.xy; }\n");
-    const GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, kFragmentText);
+    const GLuint vertex = CompileShaderText(
+        gl, GL_VERTEX_SHADER,
+        std::string(kVertexText) +
+            "void main() { gl_Position = vec4(_glesVertex.xy * 2.0 - 1.0, 0.0, 1.0); xlv_TEXCOORD0 = "
+            "_glesMultiTexCoord0.xy; }\n");
+    const GLuint fragment = CompileShaderText(gl, GL_FRAGMENT_SHADER, kFragmentText);
     gl.glAttachShader(program, vertex);
     gl.glAttachShader(program, fragment);
     gl.glBindAttribLocation(program, 0, "_glesVertex");

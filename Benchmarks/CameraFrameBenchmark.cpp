@@ -37,6 +37,8 @@
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
 
+#include "MaterialDrawingDevice.h"
+
 namespace
 {
 constexpr int kWidth = 640;
@@ -69,11 +71,6 @@ std::string SpriteShader()
            "#endif\" } }\nProgram \"fp\" { SubProgram \"gles \" { \"!!GLES\" } } } }\nFallback Off }";
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The sprites' places: a grid over the screen, rows of 20.
 Vector3f SpriteCentre(int i)
 {
@@ -103,18 +100,10 @@ void BM_CameraFrame(benchmark::State& state)
 {
     StartOnce();
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, kWidth, kHeight, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateBenchmarkContext(state, context, kWidth, kHeight))
         return;
-    }
-    GfxDevice* device = CreateGfxDeviceGLES20();
-    SetGfxDevice(device);
-    ShaderKit::CreateGlobalPropertySheet();
-    auto* mapper = static_cast<ScriptMapper*>(
-        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-    SetManagerPtrInContext(kScriptMapperIndex, mapper);
+    MaterialDrawingDevice drawing;
+    GfxDevice* device = &drawing.Device();
     {
         SceneBuilder scene;
         auto* shader =
@@ -186,23 +175,8 @@ void BM_CameraFrame(benchmark::State& state)
         state.counters["draws"] = double(draws);
         state.counters["allocations"] = AllocationCountingAvailable() ? double(allocations) : -1.0;
     }
-    Shader::DestroyErrorShaderForm();
-    DeleteObject(mapper);
-    SetManagerPtrInContext(kScriptMapperIndex, nullptr);
-    ShaderKit::ReleaseGlobalPropertySheet();
-    SetGfxDevice(nullptr);
-    VEXEL_DELETE(device, kMemGfxDevice);
 }
 BENCHMARK(BM_CameraFrame)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-GLuint Compile(const GLFunctions& gl, GLenum kind, const std::string& text)
-{
-    const GLuint shader = gl.glCreateShader(kind);
-    const char* source = text.c_str();
-    gl.glShaderSource(shader, 1, &source, nullptr);
-    gl.glCompileShader(shader);
-    return shader;
-}
 
 // x, y, z, colour (RGBA8), u, v.
 struct RawVertex
@@ -215,20 +189,16 @@ struct RawVertex
 void BM_RawGLES(benchmark::State& state)
 {
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, kWidth, kHeight, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateBenchmarkContext(state, context, kWidth, kHeight))
         return;
-    }
     const GLFunctions& gl = GL();
     const GLuint program = gl.glCreateProgram();
-    const GLuint vertex =
-        Compile(gl, GL_VERTEX_SHADER,
-                std::string("uniform highp vec2 pixelsToClip;\n") + kVertexBody +
-                    "void main() { gl_Position = vec4(_glesVertex.xy * pixelsToClip - 1.0, 0.0, 1.0);\n"
-                    "xlv_COLOR = _glesColor * _Color; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; }\n");
-    const GLuint fragment = Compile(gl, GL_FRAGMENT_SHADER, kFragmentText);
+    const GLuint vertex = CompileShaderText(
+        gl, GL_VERTEX_SHADER,
+        std::string("uniform highp vec2 pixelsToClip;\n") + kVertexBody +
+            "void main() { gl_Position = vec4(_glesVertex.xy * pixelsToClip - 1.0, 0.0, 1.0);\n"
+            "xlv_COLOR = _glesColor * _Color; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; }\n");
+    const GLuint fragment = CompileShaderText(gl, GL_FRAGMENT_SHADER, kFragmentText);
     gl.glAttachShader(program, vertex);
     gl.glAttachShader(program, fragment);
     gl.glBindAttribLocation(program, 0, "_glesVertex");
