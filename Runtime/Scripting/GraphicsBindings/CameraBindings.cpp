@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -28,6 +29,9 @@ template <> struct ScriptingNativeClassID<Camera> : ScriptingNativeClassIDValue<
 {
 };
 template <> struct ScriptingNativeClassID<RenderTexture> : ScriptingNativeClassIDValue<ClassID::RenderTexture>
+{
+};
+template <> struct ScriptingNativeClassID<Cubemap> : ScriptingNativeClassIDValue<ClassID::Cubemap>
 {
 };
 
@@ -184,12 +188,17 @@ MonoBoolean RenderToCubemapRT(ScriptingObjectPtr self, ScriptingObjectPtr textur
     return camera.RenderToCubemap(*texture, faceMask) ? 1 : 0;
 }
 
-// No engine class of cubemap textures exists yet, so no managed cubemap reaches a live one.
-MonoBoolean RenderToCubemapTexture(ScriptingObjectPtr self, ScriptingObjectPtr, int32_t)
+MonoBoolean RenderToCubemapTexture(ScriptingObjectPtr self, ScriptingObjectPtr cubemapObject,
+                                   int32_t faceMask)
 {
-    kCameraOf(self);
-    ErrorString("Cubemap must not be null");
-    return 0;
+    Camera& camera = *kCameraOf(self);
+    Cubemap* cubemap = ScriptingObjectToNative<Cubemap>(cubemapObject);
+    if (cubemap == nullptr)
+    {
+        ErrorString("Cubemap must not be null");
+        return 0;
+    }
+    return camera.RenderToCubemap(cubemap, faceMask) ? 1 : 0;
 }
 
 void CopyFrom(ScriptingObjectPtr self, ScriptingObjectPtr other)

@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Textures/Cubemap.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -39,6 +41,7 @@ void InstallClasses()
     InstallGraphicsSceneClasses();
     InstallGraphicsClasses();
     InstallClassImplementation(ClassID::RenderTexture, LabelConstructedClass<RenderTexture>());
+    InstallClassImplementation(ClassID::Cubemap, LabelConstructedClass<Cubemap>());
     InstallMonoManagerClass();
 }
 
@@ -165,6 +168,45 @@ TEST_F(CameraBindingTest, ArgumentErrorsAreLoggedAndChangeNothing)
                                                          "Cubemap must not be null"}));
     EXPECT_EQ(camera.GetTargetColorBufferCount(), 1);
     EXPECT_EQ(camera.GetTargetColorBuffer(0), color);
+}
+
+// A managed cubemap reaches the camera's render into a cubemap, which refuses a format it
+// cannot read back and, with render textures off on the null device, answers false quietly;
+// a missing or destroyed one is refused by the binding.
+TEST_F(CameraBindingTest, RenderToCubemapPassesTheCubemapToTheCamera)
+{
+    Camera& camera = AddCamera("Camera");
+    const auto newCubemap = [](TextureFormat format)
+    {
+        auto* cubemap = static_cast<Cubemap*>(
+            CreateObjectOfClass(ClassID::Cubemap, 0, kMemTexture, kCreateObjectDefault));
+        EXPECT_TRUE(cubemap->InitTexture(16, 16, format, 0, 6));
+        return cubemap;
+    };
+    Cubemap* destroyed = newCubemap(kTexFormatRGB24);
+    ScriptingObjectPtr destroyedWrapper = Scripting::GetManagedWrapper(destroyed);
+    DestroyObjectChecked(destroyed);
+    Cubemap* rgb = newCubemap(kTexFormatRGB24);
+    const int32_t colorSpace = rgb->GetStoredColorSpace();
+    const struct
+    {
+        ScriptingObjectPtr cubemap;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {nullptr, {"Cubemap must not be null"}},
+        {destroyedWrapper, {"Cubemap must not be null"}},
+        {Scripting::GetManagedWrapper(newCubemap(kTexFormatAlpha8)),
+         {"Unsupported cubemap format - needs to be ARGB32 or RGB24"}},
+        {Scripting::GetManagedWrapper(rgb), {}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.messages.empty() ? "RGB24" : test.messages[0]);
+        LogCapture capture;
+        EXPECT_FALSE(CallFor<bool>("RenderToCubemap", {Scripting::GetManagedWrapper(&camera), test.cubemap}));
+        EXPECT_EQ(capture.Texts(), test.messages);
+    }
+    EXPECT_EQ(rgb->GetStoredColorSpace(), colorSpace);
 }
 
 TEST_F(CameraBindingTest, TheObliqueMatrixOfTheOwnNearPlaneIsTheProjection)

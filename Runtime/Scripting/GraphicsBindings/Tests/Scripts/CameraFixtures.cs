@@ -59,6 +59,11 @@ namespace BindingTests
             return camera.RenderToCubemap((RenderTexture)null);
         }
 
+        public static bool RenderToCubemap(Camera camera, Cubemap cubemap)
+        {
+            return camera.RenderToCubemap(cubemap);
+        }
+
         // The largest difference between the oblique matrix of the camera's own near plane and
         // its projection.
         public static float ObliqueError(Camera camera)
