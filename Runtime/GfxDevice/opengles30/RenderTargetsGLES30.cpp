@@ -195,11 +195,14 @@ void GfxDeviceGLES30::SetRenderTargets(int32_t count, RenderSurfaceHandle* color
             set.color[i] = AsSurface(colorHandles[i]);
         set.depth = AsSurface(depthHandle);
         set.face = face;
+        // Binding the current targets again: their framebuffer is known without a cache search.
+        FramebufferGLES30* current = m_State.currentFramebuffer;
+        const RenderTargetSetLessGLES30 less;
+        if (current != nullptr && !less(set, current->set) && !less(current->set, set))
+            return;
         FramebufferCacheGLES30& cache = *GetFramebufferCacheGLES30();
         FramebufferGLES30* framebuffer = GetOrCreateFramebufferGLES30(cache, set, -1);
-        if (framebuffer == m_State.currentFramebuffer)
-            return;
-        if (m_State.currentFramebuffer == nullptr && GetSystemFramebufferGLES30() == nullptr)
+        if (current == nullptr && GetSystemFramebufferGLES30() == nullptr)
         {
             // Leaving the back buffer: what GL has bound, unless it is one of the device's own
             // framebuffers, is the platform's.
