@@ -42,23 +42,64 @@ bool IsForwardPassSuitable(uint32_t softVegetationMask, uint32_t requiredOptions
 
 namespace
 {
-// The sort keys of one entry, read once per comparison through the object index.
-struct PassKeys
+// One entry with its sort keys gathered once, so a comparison reads no record. The integer keys
+// are packed most significant first, each biased so that unsigned order is the key's order:
+// layers holds layer, order and queue (opaque entries add the inverted first-pass bit below
+// them); batch the lightmap, static batch and material slot (transparent entries add the
+// inverted first-pass bit above them); ids the shader and material instance ids. The pass
+// index and the object index come from the entry; distances stay floats, so equal and
+// unordered distances tie as a float comparison makes them.
+struct SortItem
 {
-    explicit PassKeys(const ForwardPassEntry& entry, const RenderObjectDataList& objects)
-        : object(objects[entry.objectIndex]), word(entry.passWord), index(entry.objectIndex)
-    {
-    }
-    int16_t Layer() const { return static_cast<int16_t>(object.sortingKey & 0xFFFF); }
-    int16_t Order() const { return static_cast<int16_t>(object.sortingKey >> 16); }
-    bool First() const { return (word & kForwardFirstPass) != 0; }
-    int32_t ShaderID() const { return object.shader != nullptr ? object.shader->GetInstanceID() : 0; }
-    int32_t MaterialID() const { return object.material != nullptr ? object.material->GetInstanceID() : 0; }
-
-    const RenderObjectData& object;
-    uint32_t word;
-    uint32_t index;
+    uint64_t layers;
+    uint64_t batch;
+    uint64_t ids;
+    float distance;
+    ForwardPassEntry entry;
 };
+
+uint64_t Biased16(int16_t value)
+{
+    return static_cast<uint16_t>(value) ^ 0x8000u;
+}
+
+uint64_t Biased32(int32_t value)
+{
+    return static_cast<uint32_t>(value) ^ 0x80000000u;
+}
+
+uint64_t PackedLayers(const RenderObjectData& object)
+{
+    const auto layer = static_cast<int16_t>(object.sortingKey & 0xFFFF);
+    const auto order = static_cast<int16_t>(object.sortingKey >> 16);
+    return (Biased16(layer) << 32) | (Biased16(order) << 16) | Biased16(object.queue);
+}
+
+// Static batches descending; only two unbatched objects compare material slots, so the slots
+// take the 65,536 places of batch key 0 and every other batch key one place: 33 bits.
+uint64_t PackedBatch(const RenderObjectData& object)
+{
+    constexpr uint64_t kUnbatched = 0x7FFFFFFFu; // the place of batch key 0, descending
+    const uint64_t descending = 0xFFFFFFFFu - Biased32(object.staticBatchKey);
+    uint64_t batch = descending;
+    if (descending == kUnbatched)
+        batch += static_cast<uint16_t>(object.materialIndex);
+    else if (descending > kUnbatched)
+        batch += 0xFFFF;
+    return (static_cast<uint64_t>(object.lightmapIndex) << 33) | batch;
+}
+
+uint64_t PackedIds(const RenderObjectData& object)
+{
+    const int32_t shader = object.shader != nullptr ? object.shader->GetInstanceID() : 0;
+    const int32_t material = object.material != nullptr ? object.material->GetInstanceID() : 0;
+    return (Biased32(shader) << 32) | Biased32(material);
+}
+
+uint64_t NotFirst(const ForwardPassEntry& entry)
+{
+    return (entry.passWord & kForwardFirstPass) != 0 ? 0 : 1;
+}
 
 // Each compares one key: negative when a goes first, positive when b does, 0 on a tie.
 template <class T> int Ascending(T a, T b)
@@ -66,71 +107,63 @@ template <class T> int Ascending(T a, T b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int CompareLayers(const PassKeys& a, const PassKeys& b)
+int CompareBatchKeys(const SortItem& a, const SortItem& b)
 {
-    if (int c = Ascending(a.Layer(), b.Layer()))
+    if (int c = Ascending(a.batch, b.batch))
         return c;
-    if (int c = Ascending(a.Order(), b.Order()))
+    if (int c = Ascending(a.ids, b.ids))
         return c;
-    return Ascending(a.object.queue, b.object.queue);
+    return Ascending(GetForwardPassIndex(a.entry.passWord), GetForwardPassIndex(b.entry.passWord));
 }
 
-// The keys that keep draws of one state together: lightmap, static batch, material slot,
-// shader, material, pass.
-int CompareBatchKeys(const PassKeys& a, const PassKeys& b)
+// Layer, order, queue, first pass, batching keys, then larger sort distances (nearer) first.
+bool OpaqueBefore(const SortItem& a, const SortItem& b)
 {
-    if (int c = Ascending(a.object.lightmapIndex, b.object.lightmapIndex))
-        return c;
-    if (int c = Ascending(b.object.staticBatchKey, a.object.staticBatchKey))
-        return c;
-    if (a.object.staticBatchKey == 0 && b.object.staticBatchKey == 0)
-        if (int c = Ascending(static_cast<uint16_t>(a.object.materialIndex),
-                              static_cast<uint16_t>(b.object.materialIndex)))
-            return c;
-    if (int c = Ascending(a.ShaderID(), b.ShaderID()))
-        return c;
-    if (int c = Ascending(a.MaterialID(), b.MaterialID()))
-        return c;
-    return Ascending(GetForwardPassIndex(a.word), GetForwardPassIndex(b.word));
-}
-
-bool OpaqueBefore(const PassKeys& a, const PassKeys& b)
-{
-    if (int c = CompareLayers(a, b))
+    if (int c = Ascending(a.layers, b.layers))
         return c < 0;
-    if (a.First() != b.First())
-        return a.First();
     if (int c = CompareBatchKeys(a, b))
         return c < 0;
-    // Larger sort distances are nearer: nearest first.
-    if (int c = Ascending(b.object.sortDistance, a.object.sortDistance))
+    if (int c = Ascending(b.distance, a.distance))
         return c < 0;
-    return a.index < b.index;
+    return a.entry.objectIndex < b.entry.objectIndex;
 }
 
-bool TransparentBefore(const PassKeys& a, const PassKeys& b)
+// Layer, order, queue, farthest first, then first pass and batching keys.
+bool TransparentBefore(const SortItem& a, const SortItem& b)
 {
-    if (int c = CompareLayers(a, b))
+    if (int c = Ascending(a.layers, b.layers))
         return c < 0;
-    // Farthest first.
-    if (int c = Ascending(a.object.sortDistance, b.object.sortDistance))
+    if (int c = Ascending(a.distance, b.distance))
         return c < 0;
-    if (a.First() != b.First())
-        return a.First();
     if (int c = CompareBatchKeys(a, b))
         return c < 0;
-    return a.index < b.index;
+    return a.entry.objectIndex < b.entry.objectIndex;
 }
 } // namespace
 
 void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDataList& objects, bool opaque)
 {
+    dynamic_array<SortItem> items(kMemTempAlloc);
+    items.resize_uninitialized(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const ForwardPassEntry& entry = entries[i];
+        const RenderObjectData& object = objects[entry.objectIndex];
+        SortItem& item = items[i];
+        item.layers = PackedLayers(object);
+        item.batch = PackedBatch(object);
+        if (opaque)
+            item.layers = (item.layers << 1) | NotFirst(entry);
+        else
+            item.batch |= NotFirst(entry) << 49;
+        item.ids = PackedIds(object);
+        item.distance = object.sortDistance;
+        item.entry = entry;
+    }
     if (opaque)
-        std::sort(entries.begin(), entries.end(),
-                  [&](const ForwardPassEntry& a, const ForwardPassEntry& b)
-                  { return OpaqueBefore(PassKeys(a, objects), PassKeys(b, objects)); });
+        std::sort(items.begin(), items.end(), OpaqueBefore);
     else
-        std::sort(entries.begin(), entries.end(),
-                  [&](const ForwardPassEntry& a, const ForwardPassEntry& b)
-                  { return TransparentBefore(PassKeys(a, objects), PassKeys(b, objects)); });
+        std::sort(items.begin(), items.end(), TransparentBefore);
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i] = items[i].entry;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The forward path's pass choice and draw order. Every object contributes one entry per
-// suitable pass of its sub-shader; the entries, not the records, are sorted, so the sort
-// moves two words per pass. Main thread.
+// suitable pass of its sub-shader; the entries, not the records, are sorted, each beside its
+// sort keys gathered once, so no comparison reads a record. Main thread.
 
 #include <cstdint>
 #include <span>

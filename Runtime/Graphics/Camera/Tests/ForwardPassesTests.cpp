@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "Runtime/Graphics/Camera/ForwardPasses.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 
 namespace
@@ -53,14 +58,20 @@ RenderObjectData Record(int16_t queue, float sortDistance, int16_t layer = 0, in
     return record;
 }
 
-std::vector<uint32_t> SortedObjects(const RenderObjectDataList& objects,
-                                    std::vector<ForwardPassEntry> entries, bool opaque)
+// Each entry as object index x 10 + pass index.
+std::vector<uint32_t> Labels(const std::vector<ForwardPassEntry>& entries)
 {
-    SortForwardPasses(entries, objects, opaque);
     std::vector<uint32_t> order;
     for (const ForwardPassEntry& entry : entries)
         order.push_back(entry.objectIndex * 10 + static_cast<uint32_t>(GetForwardPassIndex(entry.passWord)));
     return order;
+}
+
+std::vector<uint32_t> SortedObjects(const RenderObjectDataList& objects,
+                                    std::vector<ForwardPassEntry> entries, bool opaque)
+{
+    SortForwardPasses(entries, objects, opaque);
+    return Labels(entries);
 }
 
 std::vector<ForwardPassEntry> OnePassEach(size_t count)
@@ -104,5 +115,96 @@ TEST(ForwardPassesTest, OpaqueObjectsDrawFirstPassesThenBatchKeysThenNearestFirs
     // First passes: the lightmap index ascends (3 before none, 255), the static batch key
     // descends (7 first), equal keys draw nearest first; then the second passes, nearest first.
     EXPECT_EQ(SortedObjects(objects, entries, true), (std::vector<uint32_t>{20, 30, 10, 0, 11, 1}));
+}
+// The draw order written out key by key, read through the records: the sort must give exactly
+// this order.
+bool ReferenceBefore(const ForwardPassEntry& a, const ForwardPassEntry& b,
+                     const RenderObjectDataList& objects, bool opaque)
+{
+    const RenderObjectData& x = objects[a.objectIndex];
+    const RenderObjectData& y = objects[b.objectIndex];
+    const auto id = [](const Object* object) { return object != nullptr ? object->GetInstanceID() : 0; };
+    const auto layer = [](const RenderObjectData& r) { return static_cast<int16_t>(r.sortingKey & 0xFFFF); };
+    const auto order = [](const RenderObjectData& r) { return static_cast<int16_t>(r.sortingKey >> 16); };
+    const bool firstA = (a.passWord & kForwardFirstPass) != 0;
+    const bool firstB = (b.passWord & kForwardFirstPass) != 0;
+    if (layer(x) != layer(y))
+        return layer(x) < layer(y);
+    if (order(x) != order(y))
+        return order(x) < order(y);
+    if (x.queue != y.queue)
+        return x.queue < y.queue;
+    if (!opaque && (x.sortDistance < y.sortDistance || y.sortDistance < x.sortDistance))
+        return x.sortDistance < y.sortDistance;
+    if (firstA != firstB)
+        return firstA;
+    if (x.lightmapIndex != y.lightmapIndex)
+        return x.lightmapIndex < y.lightmapIndex;
+    if (x.staticBatchKey != y.staticBatchKey)
+        return x.staticBatchKey > y.staticBatchKey;
+    if (x.staticBatchKey == 0 && x.materialIndex != y.materialIndex)
+        return static_cast<uint16_t>(x.materialIndex) < static_cast<uint16_t>(y.materialIndex);
+    if (id(x.shader) != id(y.shader))
+        return id(x.shader) < id(y.shader);
+    if (id(x.material) != id(y.material))
+        return id(x.material) < id(y.material);
+    if (GetForwardPassIndex(a.passWord) != GetForwardPassIndex(b.passWord))
+        return GetForwardPassIndex(a.passWord) < GetForwardPassIndex(b.passWord);
+    if (opaque && (x.sortDistance < y.sortDistance || y.sortDistance < x.sortDistance))
+        return x.sortDistance > y.sortDistance;
+    return a.objectIndex < b.objectIndex;
+}
+
+TEST(ForwardPassesTest, SortMatchesTheKeyByKeyOrderOnRandomInputs)
+{
+    // Few values per key, so most pairs tie on several keys; the extremes of each range too.
+    const int16_t shorts[] = {INT16_MIN, -1, 0, 1, INT16_MAX};
+    const int32_t batchKeys[] = {INT32_MIN, -3, 0, 0, 0, 5, INT32_MAX};
+    const uint16_t lightmaps[] = {0, 1, 0xFF, 0xFFFF};
+    const float distances[] = {-1.0f, -0.0f, 0.0f, -2.5f, -1e30f};
+    const int32_t ids[] = {INT32_MIN, -7, 3, INT32_MAX};
+    std::vector<std::unique_ptr<Shader>> shaders;
+    std::vector<std::unique_ptr<Material>> materials;
+    for (int32_t id : ids)
+    {
+        shaders.push_back(std::make_unique<Shader>(kMemShader));
+        shaders.back()->SetInstanceID(id);
+        materials.push_back(std::make_unique<Material>(kMemBaseObject));
+        materials.back()->SetInstanceID(id);
+    }
+    std::mt19937 random(64);
+    const auto pick = [&](const auto& values) { return values[random() % std::size(values)]; };
+    for (int round = 0; round < 200; ++round)
+    {
+        RenderObjectDataList objects(kMemTempAlloc);
+        std::vector<ForwardPassEntry> entries;
+        const uint32_t count = 1 + random() % 60;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            RenderObjectData record = Record(pick(shorts), pick(distances), pick(shorts), pick(shorts));
+            record.lightmapIndex = pick(lightmaps);
+            record.staticBatchKey = pick(batchKeys);
+            record.materialIndex = pick(shorts);
+            const size_t shader = random() % (shaders.size() + 1);
+            record.shader = shader < shaders.size() ? shaders[shader].get() : nullptr;
+            const size_t material = random() % (materials.size() + 1);
+            record.material = material < materials.size() ? materials[material].get() : nullptr;
+            objects.push_back(record);
+            const int32_t passes = 1 + static_cast<int32_t>(random() % 3);
+            for (int32_t pass = 0; pass < passes; ++pass)
+                entries.push_back(
+                    {i, MakeForwardPassWord(pass, ShaderKit::kLightModeForwardBase, pass == 0, passes > 1)});
+        }
+        std::shuffle(entries.begin(), entries.end(), random);
+        for (bool opaque : {true, false})
+        {
+            std::vector<ForwardPassEntry> expected = entries;
+            std::sort(expected.begin(), expected.end(),
+                      [&](const ForwardPassEntry& a, const ForwardPassEntry& b)
+                      { return ReferenceBefore(a, b, objects, opaque); });
+            EXPECT_EQ(SortedObjects(objects, entries, opaque), Labels(expected))
+                << "round " << round << " opaque " << opaque;
+        }
+    }
 }
 } // namespace
