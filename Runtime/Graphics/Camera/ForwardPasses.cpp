@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/Camera/ForwardPasses.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
@@ -47,8 +49,8 @@ namespace
 // layers holds layer, order and queue (opaque entries add the inverted first-pass bit below
 // them); batch the lightmap, static batch and material slot (transparent entries add the
 // inverted first-pass bit above them); ids the shader and material instance ids. The pass
-// index and the object index come from the entry; distances stay floats, so equal and
-// unordered distances tie as a float comparison makes them.
+// index and the object index come from the entry; distances stay floats, so equal distances
+// tie as a float comparison makes them.
 struct SortItem
 {
     uint64_t layers;
@@ -157,7 +159,10 @@ void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDa
         else
             item.batch |= NotFirst(entry) << 49;
         item.ids = PackedIds(object);
-        item.distance = object.sortDistance;
+        // A NaN distance (an object at a NaN position) would make the order inconsistent, which
+        // the sort does not survive: it counts as the farthest.
+        item.distance =
+            std::isnan(object.sortDistance) ? -std::numeric_limits<float>::infinity() : object.sortDistance;
         item.entry = entry;
     }
     if (opaque)

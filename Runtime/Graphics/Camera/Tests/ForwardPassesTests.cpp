@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -95,6 +96,28 @@ TEST(ForwardPassesTest, TransparentObjectsDrawFarthestFirstAfterLayerOrderAndQue
     objects.push_back(Record(3000, -100.0f, -1));
     EXPECT_EQ(SortedObjects(objects, OnePassEach(objects.size()), false),
               (std::vector<uint32_t>{60, 50, 30, 10, 20, 0, 40}));
+}
+
+TEST(ForwardPassesTest, NaNDistancesCountAsTheFarthest)
+{
+    // Enough entries that the sort does more than an insertion pass: a comparison that is not a
+    // strict order could then read outside the list.
+    RenderObjectDataList objects(kMemTempAlloc);
+    for (int i = 0; i < 40; ++i)
+        objects.push_back(Record(2000, i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN() : -float(i)));
+    for (const bool opaque : {true, false})
+    {
+        SCOPED_TRACE(opaque ? "opaque" : "transparent");
+        const std::vector<uint32_t> order = SortedObjects(objects, OnePassEach(objects.size()), opaque);
+        ASSERT_EQ(order.size(), objects.size());
+        // Opaque draws nearest first, so the NaN ones come last; transparent draws them first.
+        for (size_t i = 0; i < order.size(); ++i)
+        {
+            const bool isNaN = (order[i] / 10) % 3 == 0;
+            const bool inNaNBand = opaque ? i >= order.size() - 14 : i < 14;
+            EXPECT_EQ(isNaN, inNaNBand) << "at " << i;
+        }
+    }
 }
 
 TEST(ForwardPassesTest, OpaqueObjectsDrawFirstPassesThenBatchKeysThenNearestFirst)
