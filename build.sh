@@ -115,6 +115,21 @@ run_tests() {
   return $status
 }
 
+# Whether DISPLAY names a display server that answers: a local one by its socket, a remote
+# one by its TCP port. A DISPLAY naming a dead server gets the headless run too.
+display_reachable() {
+  local d=${DISPLAY:-}
+  [ -n "$d" ] || return 1
+  local host=${d%%:*} rest=${d#*:}
+  local num=${rest%%.*}
+  [[ "$num" =~ ^[0-9]+$ ]] || return 1
+  if [ -z "$host" ] || [ "$host" = "unix" ]; then
+    [ -S "/tmp/.X11-unix/X$num" ]
+  else
+    (exec 3<>"/dev/tcp/$host/$((6000 + num))") 2>/dev/null
+  fi
+}
+
 total_passed=0
 total_failed=0
 
@@ -129,9 +144,9 @@ case "$command" in
     install_packages
     build release
     # The player on the demo bundle built with the release tree: its own window when DISPLAY
-    # names a display server, else the headless surface for 300 frames.
+    # names a display server that answers, else the headless surface for 300 frames.
     frames=()
-    [ -z "${DISPLAY:-}" ] && frames=(--headless --frames 300)
+    display_reachable || frames=(--headless --frames 300)
     exec build/release/Classes/VexelPlayer --bundle build/release/Classes/DemoBundle \
       --home build/release/Classes/DemoHome "${frames[@]}" "${@:2}"
     ;;
