@@ -3,7 +3,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 
 // SSE2 compares signed lanes only: unsigned values are compared with their top bit flipped.
@@ -233,4 +235,19 @@ bool NarrowIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit,
         highest = std::max(highest, destination[i]);
     }
     return true;
+}
+
+bool IndicesCoverRange(const uint16_t* indices, uint32_t count, uint16_t lowest, uint16_t highest)
+{
+    // One byte a vertex: stores of neighbouring indices do not wait on each other, as bits
+    // of one word would.
+    const uint32_t span = uint32_t(highest) - lowest + 1;
+    if (span > count)
+        return false;
+    dynamic_array<uint8_t> seen(kMemTempAlloc);
+    seen.resize_initialized(span, 0);
+    uint8_t* marks = seen.data();
+    for (uint32_t i = 0; i < count; ++i)
+        marks[indices[i] - lowest] = 1;
+    return std::memchr(seen.data(), 0, span) == nullptr;
 }

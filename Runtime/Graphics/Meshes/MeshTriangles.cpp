@@ -29,6 +29,7 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
     }
     const char* const outOfBounds =
         "Failed setting triangles. Some indices are referencing out of bounds vertices.";
+    bool repeated = false;
     if (reserveOnly || narrow)
     {
         if (!reserveOnly && !AllIndicesBelow(static_cast<const uint16_t*>(indices), count, GetVertexCount()))
@@ -36,8 +37,8 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
             ErrorString(outOfBounds);
             return false;
         }
-        ReplaceSubMeshIndices(subMesh, count, indices, topology,
-                              reserveOnly ? kIndicesReserveOnly : kIndicesFrom16Bit);
+        repeated = ReplaceSubMeshIndices(subMesh, count, indices, topology,
+                                         reserveOnly ? kIndicesReserveOnly : kIndicesFrom16Bit);
     }
     else
     {
@@ -52,7 +53,7 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
             ErrorString(outOfBounds);
             return false;
         }
-        ReplaceSubMeshIndices(subMesh, count, narrowed.data(), topology, kIndicesFrom16Bit);
+        repeated = ReplaceSubMeshIndices(subMesh, count, narrowed.data(), topology, kIndicesFrom16Bit);
         m_SubMeshes[subMesh].SetVertexRange(count, lowest, highest);
     }
     if ((options & kSubMeshSpansWholeMesh) != 0 && subMesh == 0)
@@ -67,6 +68,10 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
         // Checked indices from 32 bits have their range already.
         if (reserveOnly || narrow)
             ComputeSubMeshVertexRange(subMesh);
+        // Indices set again as they were are likely set each frame: finding once whether they
+        // name their whole range lets every later box skip them.
+        if (repeated)
+            LearnIndexCoverage(subMesh);
         ComputeSubMeshAABB(subMesh, !reserveOnly);
         NotifyBoundsChanged();
     }

@@ -133,3 +133,24 @@ TEST(IndexScanTest, BoundsAndNarrowingAcrossVectorsAndTail)
     EXPECT_EQ(highest, 0);
 }
 } // namespace
+
+TEST(IndexScanTest, CoverageTellsWhetherEveryVertexOfTheRangeIsNamed)
+{
+    struct Case
+    {
+        std::vector<uint16_t> indices;
+        bool covers;
+    };
+    const Case kCases[] = {
+        {{0, 1, 2, 2, 1, 3}, true}, {{0, 1, 3, 3, 1, 4}, false}, {{7}, true},
+        {{9, 7, 8}, true},          {{4, 4, 6, 6}, false},       {{0, 0xfffe}, false},
+        {{0xfffe, 0xfffd}, true},
+    };
+    for (const Case& c : kCases)
+    {
+        const auto [lowest, highest] = std::minmax_element(c.indices.begin(), c.indices.end());
+        EXPECT_EQ(IndicesCoverRange(c.indices.data(), uint32_t(c.indices.size()), *lowest, *highest),
+                  c.covers)
+            << c.indices[0] << " " << c.indices.size();
+    }
+}
