@@ -21,6 +21,11 @@ void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destinatio
 // NarrowIndices). When not, destination holds no meaningful values.
 bool NarrowIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, uint16_t* destination,
                         uint16_t& lowest, uint16_t& highest);
+// The checked pass for indices a sub-mesh may hold already: as NarrowIndicesBelow, writing
+// nothing, and when every index passed, whether the narrowed indices equal the count held at
+// previous (false without previous).
+bool CheckIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, const uint16_t* previous,
+                       uint16_t& lowest, uint16_t& highest, bool& same);
 // Whether every value from lowest to highest is among the indices, which all lie in that
 // range (lowest and highest as GetIndexBounds answers them); count must not be 0.
 bool IndicesCoverRange(const uint16_t* indices, uint32_t count, uint16_t lowest, uint16_t highest);

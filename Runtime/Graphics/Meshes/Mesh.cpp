@@ -498,11 +498,12 @@ bool Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
     const size_t begin = std::min<size_t>(sub.firstByte, size) & ~size_t(1);
     const size_t oldBytes = std::min<size_t>(size_t(sub.indexCount) * 2, size - begin);
     const size_t newBytes = size_t(count) * 2;
-    // The sub-mesh already reads as these indices: nothing moves and nothing is written, so
-    // what is known of them stays true.
+    // The sub-mesh already reads as these indices (or they are its own): nothing moves and
+    // nothing is written, so what is known of them stays true.
     const bool unchanged = source == kIndicesFrom16Bit && newBytes != 0 && newBytes == oldBytes &&
                            begin == sub.firstByte &&
-                           std::memcmp(m_IndexBuffer.data() + begin, indices, newBytes) == 0;
+                           (indices == m_IndexBuffer.data() + begin ||
+                            std::memcmp(m_IndexBuffer.data() + begin, indices, newBytes) == 0);
     if (!unchanged)
         ForgetIndexCoverage();
     if (newBytes < oldBytes)

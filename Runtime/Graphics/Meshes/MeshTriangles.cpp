@@ -42,18 +42,38 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
     }
     else
     {
-        // One pass checks, narrows and finds the range of 32-bit indices, into a scratch copy
-        // so that a refused edit leaves the mesh as it was.
-        dynamic_array<uint16_t> narrowed(kMemTempAlloc);
-        narrowed.resize_uninitialized(count);
+        const uint32_t* wide = static_cast<const uint32_t*>(indices);
         uint16_t lowest, highest;
-        if (!NarrowIndicesBelow(static_cast<const uint32_t*>(indices), count, GetVertexCount(),
-                                narrowed.data(), lowest, highest))
+        const uint16_t* held =
+            count != 0 && GetSubMeshIndexCount(subMesh) == count ? GetSubMeshIndexPointer(subMesh) : nullptr;
+        if (held != nullptr)
         {
-            ErrorString(outOfBounds);
-            return false;
+            // As many indices as the sub-mesh holds: one pass checks them, finds their range
+            // and compares them with those held, writing nothing. Set again as they were (a
+            // mesh rebuilt each frame) they stay; else, all having passed, they are narrowed
+            // into place.
+            bool same;
+            if (!CheckIndicesBelow(wide, count, GetVertexCount(), held, lowest, highest, same))
+            {
+                ErrorString(outOfBounds);
+                return false;
+            }
+            repeated = same ? ReplaceSubMeshIndices(subMesh, count, held, topology, kIndicesFrom16Bit)
+                            : ReplaceSubMeshIndices(subMesh, count, wide, topology, kIndicesFrom32Bit);
         }
-        repeated = ReplaceSubMeshIndices(subMesh, count, narrowed.data(), topology, kIndicesFrom16Bit);
+        else
+        {
+            // One pass checks, narrows and finds the range of 32-bit indices, into a scratch
+            // copy so that a refused edit leaves the mesh as it was.
+            dynamic_array<uint16_t> narrowed(kMemTempAlloc);
+            narrowed.resize_uninitialized(count);
+            if (!NarrowIndicesBelow(wide, count, GetVertexCount(), narrowed.data(), lowest, highest))
+            {
+                ErrorString(outOfBounds);
+                return false;
+            }
+            repeated = ReplaceSubMeshIndices(subMesh, count, narrowed.data(), topology, kIndicesFrom16Bit);
+        }
         m_SubMeshes[subMesh].SetVertexRange(count, lowest, highest);
     }
     if ((options & kSubMeshSpansWholeMesh) != 0 && subMesh == 0)
