@@ -3,7 +3,9 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 
 // SSE2 compares signed lanes only: unsigned values are compared with their top bit flipped.
@@ -143,13 +145,63 @@ bool NoneAbove(__m128i above, __m128i all)
     return _mm_movemask_epi8(above) == 0 && _mm_movemask_ps(_mm_castsi128_ps(all)) == 0;
 }
 
+// Where the checked pass puts the narrowed indices (vectors of them and single ones, at the
+// index of the first): written out, compared with indices held before, or nowhere.
+struct WriteNarrowed
+{
+    uint16_t* destination;
+    void Put(uint32_t i, __m128i value)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), value);
+    }
+    __attribute__((target("avx2"))) void Put(uint32_t i, __m256i value)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), value);
+    }
+    void Put(uint32_t i, uint16_t value) { destination[i] = value; }
+};
+
+struct CompareNarrowed
+{
+    const uint16_t* previous;
+    __m128i differ = _mm_setzero_si128();
+    bool same = true;
+    void Put(uint32_t i, __m128i value)
+    {
+        differ = _mm_or_si128(
+            differ, _mm_xor_si128(value, _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i))));
+    }
+    __attribute__((target("avx2"))) void Put(uint32_t i, __m256i value)
+    {
+        const __m256i bits =
+            _mm256_xor_si256(value, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previous + i)));
+        differ = _mm_or_si128(differ,
+                              _mm_or_si128(_mm256_castsi256_si128(bits), _mm256_extracti128_si256(bits, 1)));
+    }
+    void Put(uint32_t i, uint16_t value) { same = same && previous[i] == value; }
+    bool Same() const
+    {
+        return same && _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
+    }
+};
+
+struct DropNarrowed
+{
+    void Put(uint32_t, __m128i) {}
+    __attribute__((target("avx2"))) void Put(uint32_t, __m256i) {}
+    void Put(uint32_t, uint16_t) {}
+};
+
 // Sixteen indices a round: biased by 0x8000, checked against the biased largest allowed
 // value, packed (exact once they are known to fit 16 bits) and folded into the flipped bounds.
 // Answers the number of indices done; above and all gather the check as in the SSE2 loop.
+template <class Sink>
 __attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices, uint32_t count,
-                                                         __m128i largest, uint16_t* destination, __m128i& low,
+                                                         __m128i largest, Sink& outerSink, __m128i& low,
                                                          __m128i& high, __m128i& above, __m128i& all)
 {
+    // A local copy, so that what the sink gathers stays in registers.
+    Sink sink = outerSink;
     const __m256i bias = _mm256_set1_epi32(0x8000);
     const __m256i wideLargest = _mm256_broadcastsi128_si256(largest);
     const __m256i flip = _mm256_set1_epi16(int16_t(0x8000));
@@ -171,7 +223,7 @@ __attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(biasedA, biasedB), 0xd8);
         wideLow = _mm256_min_epi16(wideLow, packed);
         wideHigh = _mm256_max_epi16(wideHigh, packed);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), _mm256_xor_si256(packed, flip));
+        sink.Put(i, _mm256_xor_si256(packed, flip));
     }
     low = _mm_min_epi16(low,
                         _mm_min_epi16(_mm256_castsi256_si128(wideLow), _mm256_extracti128_si256(wideLow, 1)));
@@ -181,7 +233,53 @@ __attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices
         above, _mm_or_si128(_mm256_castsi256_si128(wideAbove), _mm256_extracti128_si256(wideAbove, 1)));
     all = _mm_or_si128(all,
                        _mm_or_si128(_mm256_castsi256_si128(wideAll), _mm256_extracti128_si256(wideAll, 1)));
+    outerSink = sink;
     return i;
+}
+
+// The checked pass for a limit of at most 0x10000 (above 0, which the callers answer).
+template <class Sink>
+bool CheckedNarrowing(const uint32_t* indices, uint32_t count, uint32_t limit, Sink& outerSink,
+                      uint16_t& lowest, uint16_t& highest)
+{
+    Sink sink = outerSink;
+    const __m128i bias = _mm_set1_epi32(0x8000);
+    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
+    const __m128i largest = _mm_set1_epi32(int32_t(limit - 1) - 0x8000);
+    __m128i low = _mm_set1_epi16(0x7fff);
+    __m128i high = _mm_set1_epi16(int16_t(0x8000));
+    __m128i above = _mm_setzero_si128();
+    __m128i all = _mm_setzero_si128();
+    uint32_t i =
+        ProcessorHasAVX2() ? NarrowBelowAVX2(indices, count, largest, sink, low, high, above, all) : 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i + 4));
+        all = _mm_or_si128(all, _mm_or_si128(a, b));
+        const __m128i biasedA = _mm_sub_epi32(a, bias);
+        const __m128i biasedB = _mm_sub_epi32(b, bias);
+        above = _mm_or_si128(
+            above, _mm_or_si128(_mm_cmpgt_epi32(biasedA, largest), _mm_cmpgt_epi32(biasedB, largest)));
+        const __m128i packed = _mm_packs_epi32(biasedA, biasedB);
+        low = _mm_min_epi16(low, packed);
+        high = _mm_max_epi16(high, packed);
+        sink.Put(i, _mm_xor_si128(packed, flip));
+    }
+    if (!NoneAbove(above, all))
+        return false;
+    FoldFlippedBounds(low, high, lowest, highest);
+    for (; i < count; ++i)
+    {
+        if (indices[i] >= limit)
+            return false;
+        const uint16_t value = static_cast<uint16_t>(indices[i]);
+        sink.Put(i, value);
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    }
+    outerSink = sink;
+    return true;
 }
 } // namespace
 
@@ -198,39 +296,54 @@ bool NarrowIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit,
         NarrowIndices(indices, count, destination, lowest, highest);
         return AllIndicesBelow(indices, count, limit);
     }
-    const __m128i bias = _mm_set1_epi32(0x8000);
-    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
-    const __m128i largest = _mm_set1_epi32(int32_t(limit - 1) - 0x8000);
-    __m128i low = _mm_set1_epi16(0x7fff);
-    __m128i high = _mm_set1_epi16(int16_t(0x8000));
-    __m128i above = _mm_setzero_si128();
-    __m128i all = _mm_setzero_si128();
-    uint32_t i =
-        ProcessorHasAVX2() ? NarrowBelowAVX2(indices, count, largest, destination, low, high, above, all) : 0;
-    for (; i + 8 <= count; i += 8)
+    WriteNarrowed sink{destination};
+    return CheckedNarrowing(indices, count, limit, sink, lowest, highest);
+}
+
+bool CheckIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, const uint16_t* previous,
+                       uint16_t& lowest, uint16_t& highest, bool& same)
+{
+    lowest = 0xffff;
+    highest = 0;
+    same = false;
+    if (limit == 0)
+        return count == 0;
+    if (limit > 0x10000)
     {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i + 4));
-        all = _mm_or_si128(all, _mm_or_si128(a, b));
-        const __m128i biasedA = _mm_sub_epi32(a, bias);
-        const __m128i biasedB = _mm_sub_epi32(b, bias);
-        above = _mm_or_si128(
-            above, _mm_or_si128(_mm_cmpgt_epi32(biasedA, largest), _mm_cmpgt_epi32(biasedB, largest)));
-        const __m128i packed = _mm_packs_epi32(biasedA, biasedB);
-        low = _mm_min_epi16(low, packed);
-        high = _mm_max_epi16(high, packed);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), _mm_xor_si128(packed, flip));
+        // No vertex count comes near: the scalar form answers.
+        same = previous != nullptr;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const uint16_t value = static_cast<uint16_t>(indices[i]);
+            same = same && previous[i] == value;
+            lowest = std::min(lowest, value);
+            highest = std::max(highest, value);
+        }
+        return AllIndicesBelow(indices, count, limit);
     }
-    if (!NoneAbove(above, all))
+    if (previous == nullptr)
+    {
+        DropNarrowed sink;
+        return CheckedNarrowing(indices, count, limit, sink, lowest, highest);
+    }
+    CompareNarrowed sink{previous};
+    if (!CheckedNarrowing(indices, count, limit, sink, lowest, highest))
         return false;
-    FoldFlippedBounds(low, high, lowest, highest);
-    for (; i < count; ++i)
-    {
-        if (indices[i] >= limit)
-            return false;
-        destination[i] = static_cast<uint16_t>(indices[i]);
-        lowest = std::min(lowest, destination[i]);
-        highest = std::max(highest, destination[i]);
-    }
+    same = sink.Same();
     return true;
+}
+
+bool IndicesCoverRange(const uint16_t* indices, uint32_t count, uint16_t lowest, uint16_t highest)
+{
+    // One byte a vertex: stores of neighbouring indices do not wait on each other, as bits
+    // of one word would.
+    const uint32_t span = uint32_t(highest) - lowest + 1;
+    if (span > count)
+        return false;
+    dynamic_array<uint8_t> seen(kMemTempAlloc);
+    seen.resize_initialized(span, 0);
+    uint8_t* marks = seen.data();
+    for (uint32_t i = 0; i < count; ++i)
+        marks[indices[i] - lowest] = 1;
+    return std::memchr(seen.data(), 0, span) == nullptr;
 }

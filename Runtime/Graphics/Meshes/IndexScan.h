@@ -2,7 +2,8 @@
 
 // Scans of index arrays that every sub-mesh edit runs, in SSE2 (AVX2 where the processor has
 // it): the smallest and largest index, whether all lie below a vertex count, and the
-// narrowing of 32-bit script indices to the 16 bits a mesh stores.
+// narrowing of 32-bit script indices to the 16 bits a mesh stores; and whether indices name
+// every vertex of their range.
 
 #include <cstdint>
 
@@ -20,3 +21,11 @@ void NarrowIndices(const uint32_t* indices, uint32_t count, uint16_t* destinatio
 // NarrowIndices). When not, destination holds no meaningful values.
 bool NarrowIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, uint16_t* destination,
                         uint16_t& lowest, uint16_t& highest);
+// The checked pass for indices a sub-mesh may hold already: as NarrowIndicesBelow, writing
+// nothing, and when every index passed, whether the narrowed indices equal the count held at
+// previous (false without previous).
+bool CheckIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, const uint16_t* previous,
+                       uint16_t& lowest, uint16_t& highest, bool& same);
+// Whether every value from lowest to highest is among the indices, which all lie in that
+// range (lowest and highest as GetIndexBounds answers them); count must not be 0.
+bool IndicesCoverRange(const uint16_t* indices, uint32_t count, uint16_t lowest, uint16_t highest);

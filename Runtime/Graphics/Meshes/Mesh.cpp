@@ -86,6 +86,39 @@ __attribute__((target("avx"))) uint32_t PackedPositionBoundsAVX(const float* p, 
     return v;
 }
 
+// Positions stride bytes apart, eight at a time, two to a 256-bit vector in four sets of
+// accumulators, folded into low and high as the SSE loop's lanes. Answers the number done.
+__attribute__((target("avx"))) uint32_t StridedPositionBoundsAVX(const uint8_t* positions, uint32_t stride,
+                                                                 uint32_t count, __m128* low, __m128* high)
+{
+    __m256 lows[4], highs[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        lows[k] = _mm256_set1_ps(INFINITY);
+        highs[k] = _mm256_set1_ps(-INFINITY);
+    }
+    const auto at = [](const uint8_t* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
+    uint32_t v = 0;
+    const uint8_t* p = positions;
+    for (; v + 8 <= count; v += 8)
+    {
+        for (int k = 0; k < 4; ++k, p += 2 * size_t(stride))
+        {
+            const __m256 value = _mm256_insertf128_ps(_mm256_castps128_ps256(at(p)), at(p + stride), 1);
+            lows[k] = _mm256_min_ps(value, lows[k]);
+            highs[k] = _mm256_max_ps(value, highs[k]);
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+    {
+        low[k & 1] = _mm_min_ps(_mm256_castps256_ps128(lows[k]), low[k & 1]);
+        low[k & 1] = _mm_min_ps(_mm256_extractf128_ps(lows[k], 1), low[k & 1]);
+        high[k & 1] = _mm_max_ps(_mm256_castps256_ps128(highs[k]), high[k & 1]);
+        high[k & 1] = _mm_max_ps(_mm256_extractf128_ps(highs[k], 1), high[k & 1]);
+    }
+    return v;
+}
+
 // The box of count positions of a vertex buffer, stride bytes apart. Vector loads take 16
 // bytes at each position; the buffer's slack covers the last one.
 MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t count)
@@ -118,6 +151,8 @@ MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t co
     }
     else
     {
+        if (ProcessorHasAVX())
+            v = StridedPositionBoundsAVX(positions, stride, count, low, high);
         for (; v + 2 <= count; v += 2)
         {
             const uint8_t* p = positions + size_t(v) * stride;
@@ -388,6 +423,7 @@ void Mesh::SetSubMeshCount(uint32_t count)
 {
     ReleaseBatchToken();
     const uint32_t current = GetSubMeshCount();
+    ForgetIndexCoverage();
     if (count == 0)
     {
         m_IndexBuffer.clear();
@@ -454,7 +490,7 @@ void Mesh::ComputeSubMeshVertexRange(uint32_t subMesh)
     sub.SetVertexRange(count, lowest, highest);
 }
 
-void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
+bool Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
                                  SubMeshIndexSource source)
 {
     SubMesh& sub = m_SubMeshes[subMesh];
@@ -462,6 +498,14 @@ void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
     const size_t begin = std::min<size_t>(sub.firstByte, size) & ~size_t(1);
     const size_t oldBytes = std::min<size_t>(size_t(sub.indexCount) * 2, size - begin);
     const size_t newBytes = size_t(count) * 2;
+    // The sub-mesh already reads as these indices (or they are its own): nothing moves and
+    // nothing is written, so what is known of them stays true.
+    const bool unchanged = source == kIndicesFrom16Bit && newBytes != 0 && newBytes == oldBytes &&
+                           begin == sub.firstByte &&
+                           (indices == m_IndexBuffer.data() + begin ||
+                            std::memcmp(m_IndexBuffer.data() + begin, indices, newBytes) == 0);
+    if (!unchanged)
+        ForgetIndexCoverage();
     if (newBytes < oldBytes)
     {
         m_IndexBuffer.erase(m_IndexBuffer.begin() + begin + newBytes,
@@ -479,10 +523,16 @@ void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
     sub.indexCount = count;
     sub.topology = topology;
     for (uint32_t i = subMesh + 1; i < GetSubMeshCount(); ++i)
-        m_SubMeshes[i].firstByte = m_SubMeshes[i - 1].firstByte + 2 * m_SubMeshes[i - 1].indexCount;
+    {
+        const uint32_t firstByte = m_SubMeshes[i - 1].firstByte + 2 * m_SubMeshes[i - 1].indexCount;
+        // A table that was out of step now reads other indices for this sub-mesh.
+        if (m_SubMeshes[i].firstByte != firstByte)
+            ForgetIndexCoverage(i);
+        m_SubMeshes[i].firstByte = firstByte;
+    }
 
     uint16_t* destination = reinterpret_cast<uint16_t*>(m_IndexBuffer.data() + begin);
-    if (source == kIndicesFrom16Bit && newBytes != 0)
+    if (source == kIndicesFrom16Bit && newBytes != 0 && !unchanged)
     {
         std::memcpy(destination, indices, newBytes);
     }
@@ -493,6 +543,38 @@ void Mesh::ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* i
         NarrowIndices(static_cast<const uint32_t*>(indices), count, destination, lowest, highest);
         sub.SetVertexRange(count, lowest, highest);
     }
+    return unchanged;
+}
+
+void Mesh::LearnIndexCoverage(uint32_t subMesh)
+{
+    if (subMesh < m_IndexCoverage.size() && m_IndexCoverage[subMesh].known)
+        return;
+    const uint16_t* indices;
+    uint32_t count;
+    GetSubMeshIndexRange(subMesh, indices, count);
+    if (count == 0)
+        return;
+    IndexCoverage coverage;
+    GetIndexBounds(indices, count, coverage.lowest, coverage.highest);
+    coverage.complete = IndicesCoverRange(indices, count, coverage.lowest, coverage.highest);
+    coverage.known = true;
+    if (m_IndexCoverage.size() <= subMesh)
+        m_IndexCoverage.resize_initialized(subMesh + 1);
+    m_IndexCoverage[subMesh] = coverage;
+}
+
+const Mesh::IndexCoverage* Mesh::GetCompleteIndexCoverage(uint32_t subMesh) const
+{
+    if (subMesh >= m_IndexCoverage.size() || !m_IndexCoverage[subMesh].complete)
+        return nullptr;
+    return &m_IndexCoverage[subMesh];
+}
+
+void Mesh::ForgetIndexCoverage(uint32_t subMesh)
+{
+    if (subMesh < m_IndexCoverage.size())
+        m_IndexCoverage[subMesh] = IndexCoverage();
 }
 
 uint32_t Mesh::GetPrimitiveCount() const
@@ -557,8 +639,17 @@ void Mesh::ComputeSubMeshAABB(uint32_t subMesh, bool indicesInside)
         m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
     MinMaxAABB box;
     if (!positions.IsNull())
-        box = IndexedPositionBounds(positions.pointer, positions.stride, GetVertexCount(), indices, count,
-                                    indicesInside);
+    {
+        const IndexCoverage* coverage = GetCompleteIndexCoverage(subMesh);
+        // With every vertex of the range named, the range holds the same positions as the
+        // indices, each read once.
+        if (coverage != nullptr && coverage->highest < GetVertexCount())
+            box = PositionBounds(positions.pointer + size_t(coverage->lowest) * positions.stride,
+                                 positions.stride, uint32_t(coverage->highest) - coverage->lowest + 1);
+        else
+            box = IndexedPositionBounds(positions.pointer, positions.stride, GetVertexCount(), indices, count,
+                                        indicesInside);
+    }
     m_SubMeshes[subMesh].localAABB = box.IsEmpty() ? AABB::zero : AABB(box.GetCenter(), box.GetExtent());
 }
 
@@ -614,6 +705,7 @@ void Mesh::Clear(bool keepVertexLayout)
     m_SubMeshes.push_back(SubMesh());
     m_Shapes.Clear();
     m_IndexBuffer.clear();
+    ForgetIndexCoverage();
     const uint32_t channels = GetAvailableChannels();
     if (GetVertexCount() != 0)
     {
@@ -661,6 +753,7 @@ void Mesh::CopyTransformed(const Mesh& source, const Matrix4x4f& matrix)
     }
     m_IndexBuffer = source.m_IndexBuffer;
     m_SubMeshes = source.m_SubMeshes;
+    ForgetIndexCoverage();
     m_Skin = source.m_Skin;
     m_LocalAABB = source.m_LocalAABB;
     SetChannelsDirty(from.GetChannelMask(), true);

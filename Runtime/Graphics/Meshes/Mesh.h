@@ -131,7 +131,9 @@ public:
     const dynamic_array<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
     void ComputeSubMeshVertexRange(uint32_t subMesh);
     // Indices from 32 bits also set the sub-mesh's vertex range (as ComputeSubMeshVertexRange).
-    void ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
+    // Answers whether the sub-mesh already held exactly these 16-bit indices (then not
+    // written again).
+    bool ReplaceSubMeshIndices(uint32_t subMesh, uint32_t count, const void* indices, int32_t topology,
                                SubMeshIndexSource source);
     // The edits scripts make (MeshTriangles.cpp). Options of SetSubMeshIndices are the
     // SubMeshIndexOptions; a refused edit is logged and changes nothing.
@@ -270,10 +272,29 @@ private:
     // The buffer's index range of a sub-mesh, clamped to it.
     void GetSubMeshIndexRange(uint32_t subMesh, const uint16_t*& indices, uint32_t& count) const;
 
+    // Whether a sub-mesh's indices name every vertex from their lowest to their highest, when
+    // known: the box of those positions is then the box of the range, found without reading
+    // the indices. Learnt when an edit sets the indices the sub-mesh already has (a mesh
+    // rebuilt each frame with the same triangles); kept while those indices stay as they are.
+    struct IndexCoverage
+    {
+        bool known = false;
+        bool complete = false;
+        uint16_t lowest = 0;
+        uint16_t highest = 0;
+    };
+    void LearnIndexCoverage(uint32_t subMesh);
+    // The sub-mesh's coverage when known to be complete, else null.
+    const IndexCoverage* GetCompleteIndexCoverage(uint32_t subMesh) const;
+    void ForgetIndexCoverage(uint32_t subMesh);
+    void ForgetIndexCoverage() { m_IndexCoverage.clear(); }
+
     VertexData m_VertexData;
     uint32_t m_MeshID = 0;
     dynamic_array<uint8_t> m_IndexBuffer{kMemVertexData};
     dynamic_array<SubMesh> m_SubMeshes{kMemGeometry};
+    // Per sub-mesh, as far as any is known.
+    dynamic_array<IndexCoverage> m_IndexCoverage{kMemGeometry};
     dynamic_array<Matrix4x4f> m_BindPose;
     BlendShapeData m_Shapes;
     dynamic_array<MinMaxAABB> m_CachedBonesBounds;

@@ -151,6 +151,8 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
 {
     Super::Transfer(transfer);
     transfer.SetVersion(8);
+    if constexpr (TransferFunction::IsReading())
+        ForgetIndexCoverage();
     transfer.Transfer(m_SubMeshes, "m_SubMeshes", kMetaHideInEditor);
     transfer.Transfer(m_Shapes, "m_Shapes", kMetaHideInEditor);
     transfer.Transfer(m_BindPose, "m_BindPose", kMetaHideInEditor);

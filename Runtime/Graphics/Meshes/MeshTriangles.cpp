@@ -29,6 +29,7 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
     }
     const char* const outOfBounds =
         "Failed setting triangles. Some indices are referencing out of bounds vertices.";
+    bool repeated = false;
     if (reserveOnly || narrow)
     {
         if (!reserveOnly && !AllIndicesBelow(static_cast<const uint16_t*>(indices), count, GetVertexCount()))
@@ -36,23 +37,43 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
             ErrorString(outOfBounds);
             return false;
         }
-        ReplaceSubMeshIndices(subMesh, count, indices, topology,
-                              reserveOnly ? kIndicesReserveOnly : kIndicesFrom16Bit);
+        repeated = ReplaceSubMeshIndices(subMesh, count, indices, topology,
+                                         reserveOnly ? kIndicesReserveOnly : kIndicesFrom16Bit);
     }
     else
     {
-        // One pass checks, narrows and finds the range of 32-bit indices, into a scratch copy
-        // so that a refused edit leaves the mesh as it was.
-        dynamic_array<uint16_t> narrowed(kMemTempAlloc);
-        narrowed.resize_uninitialized(count);
+        const uint32_t* wide = static_cast<const uint32_t*>(indices);
         uint16_t lowest, highest;
-        if (!NarrowIndicesBelow(static_cast<const uint32_t*>(indices), count, GetVertexCount(),
-                                narrowed.data(), lowest, highest))
+        const uint16_t* held =
+            count != 0 && GetSubMeshIndexCount(subMesh) == count ? GetSubMeshIndexPointer(subMesh) : nullptr;
+        if (held != nullptr)
         {
-            ErrorString(outOfBounds);
-            return false;
+            // As many indices as the sub-mesh holds: one pass checks them, finds their range
+            // and compares them with those held, writing nothing. Set again as they were (a
+            // mesh rebuilt each frame) they stay; else, all having passed, they are narrowed
+            // into place.
+            bool same;
+            if (!CheckIndicesBelow(wide, count, GetVertexCount(), held, lowest, highest, same))
+            {
+                ErrorString(outOfBounds);
+                return false;
+            }
+            repeated = same ? ReplaceSubMeshIndices(subMesh, count, held, topology, kIndicesFrom16Bit)
+                            : ReplaceSubMeshIndices(subMesh, count, wide, topology, kIndicesFrom32Bit);
         }
-        ReplaceSubMeshIndices(subMesh, count, narrowed.data(), topology, kIndicesFrom16Bit);
+        else
+        {
+            // One pass checks, narrows and finds the range of 32-bit indices, into a scratch
+            // copy so that a refused edit leaves the mesh as it was.
+            dynamic_array<uint16_t> narrowed(kMemTempAlloc);
+            narrowed.resize_uninitialized(count);
+            if (!NarrowIndicesBelow(wide, count, GetVertexCount(), narrowed.data(), lowest, highest))
+            {
+                ErrorString(outOfBounds);
+                return false;
+            }
+            repeated = ReplaceSubMeshIndices(subMesh, count, narrowed.data(), topology, kIndicesFrom16Bit);
+        }
         m_SubMeshes[subMesh].SetVertexRange(count, lowest, highest);
     }
     if ((options & kSubMeshSpansWholeMesh) != 0 && subMesh == 0)
@@ -67,6 +88,10 @@ bool Mesh::SetSubMeshIndices(uint32_t subMesh, const void* indices, uint32_t cou
         // Checked indices from 32 bits have their range already.
         if (reserveOnly || narrow)
             ComputeSubMeshVertexRange(subMesh);
+        // Indices set again as they were are likely set each frame: finding once whether they
+        // name their whole range lets every later box skip them.
+        if (repeated)
+            LearnIndexCoverage(subMesh);
         ComputeSubMeshAABB(subMesh, !reserveOnly);
         NotifyBoundsChanged();
     }

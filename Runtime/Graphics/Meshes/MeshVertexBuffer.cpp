@@ -139,5 +139,8 @@ void Mesh::UploadMeshData(bool markNoLongerReadable)
         m_VBO->UnloadSourceVertices();
     }
     if (!m_KeepIndices && !m_VBO->HasClientIndexData())
+    {
         m_IndexBuffer.clear();
+        ForgetIndexCoverage();
+    }
 }

@@ -93,6 +93,45 @@ TEST(IndexScanTest, CheckedNarrowingAgreesWithTheSeparateScans)
     EXPECT_TRUE(NarrowIndicesBelow(top.data(), 0, 0, narrowed.data(), lowest, highest));
 }
 
+// The check against held indices answers as the checked narrowing does, and finds them the
+// same unless one differs, whether in the wide vectors, the narrow ones or the tail; without
+// held indices, or with a bad index, never the same.
+TEST(IndexScanTest, CheckAgainstHeldIndicesFindsEveryDifference)
+{
+    const std::vector<uint32_t> ramp = Ramp<uint32_t>(100);
+    std::vector<uint16_t> held(kScanCount);
+    uint16_t lowest, highest, expectedLowest, expectedHighest;
+    ASSERT_TRUE(
+        NarrowIndicesBelow(ramp.data(), kScanCount, 100, held.data(), expectedLowest, expectedHighest));
+    for (uint32_t limit : {100u, 0x20000u})
+    {
+        bool same = false;
+        ASSERT_TRUE(CheckIndicesBelow(ramp.data(), kScanCount, limit, held.data(), lowest, highest, same));
+        EXPECT_TRUE(same) << limit;
+        EXPECT_EQ(lowest, expectedLowest) << limit;
+        EXPECT_EQ(highest, expectedHighest) << limit;
+        ASSERT_TRUE(CheckIndicesBelow(ramp.data(), kScanCount, limit, nullptr, lowest, highest, same));
+        EXPECT_FALSE(same) << limit;
+        EXPECT_EQ(lowest, expectedLowest) << limit;
+        for (uint32_t at : {0u, 9u, 17u, 31u, 36u})
+        {
+            std::vector<uint16_t> other = held;
+            other[at] ^= 1;
+            ASSERT_TRUE(
+                CheckIndicesBelow(ramp.data(), kScanCount, limit, other.data(), lowest, highest, same));
+            EXPECT_FALSE(same) << limit << " " << at;
+        }
+    }
+    for (uint32_t at : {0u, 17u, 36u})
+    {
+        std::vector<uint32_t> wide = ramp;
+        wide[at] = 100;
+        bool same = true;
+        EXPECT_FALSE(CheckIndicesBelow(wide.data(), kScanCount, 100, held.data(), lowest, highest, same))
+            << at;
+    }
+}
+
 TEST(IndexScanTest, BoundsAndNarrowingAcrossVectorsAndTail)
 {
     std::vector<uint16_t> indices = Ramp<uint16_t>(1000);
@@ -133,3 +172,24 @@ TEST(IndexScanTest, BoundsAndNarrowingAcrossVectorsAndTail)
     EXPECT_EQ(highest, 0);
 }
 } // namespace
+
+TEST(IndexScanTest, CoverageTellsWhetherEveryVertexOfTheRangeIsNamed)
+{
+    struct Case
+    {
+        std::vector<uint16_t> indices;
+        bool covers;
+    };
+    const Case kCases[] = {
+        {{0, 1, 2, 2, 1, 3}, true}, {{0, 1, 3, 3, 1, 4}, false}, {{7}, true},
+        {{9, 7, 8}, true},          {{4, 4, 6, 6}, false},       {{0, 0xfffe}, false},
+        {{0xfffe, 0xfffd}, true},
+    };
+    for (const Case& c : kCases)
+    {
+        const auto [lowest, highest] = std::minmax_element(c.indices.begin(), c.indices.end());
+        EXPECT_EQ(IndicesCoverRange(c.indices.data(), uint32_t(c.indices.size()), *lowest, *highest),
+                  c.covers)
+            << c.indices[0] << " " << c.indices.size();
+    }
+}

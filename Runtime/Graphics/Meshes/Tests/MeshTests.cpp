@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/MeshDrawHooks.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
 namespace
 {
@@ -290,6 +292,83 @@ TEST_F(MeshTest, SubMeshBoundsOfSetIndicesMatchTheScalarBox)
                 EXPECT_EQ(sub.vertexCount, *highest - *lowest + 1);
             }
         }
+    }
+}
+
+// The box of the positions the indices name, NaN coordinates skipped.
+MinMaxAABB NamedBox(const Mesh& mesh, const std::vector<uint32_t>& indices)
+{
+    const StrideIterator<Vector3f> positions =
+        mesh.GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    MinMaxAABB box;
+    for (uint32_t index : indices)
+        box.Encapsulate(positions[index]);
+    return box;
+}
+
+// Vertex 2 lies far off and vertex 5 has a NaN coordinate.
+const std::vector<Vector3f> kFarVertex = {{0, 0, 0}, {1, 0, 0}, {100, 100, 100},
+                                          {0, 1, 0}, {1, 1, 2}, {NAN, 2, -1}};
+// Lists naming their whole range, one leaving the far vertex out of its range.
+const std::vector<std::vector<uint32_t>> kRangeLists = {
+    {3, 4, 5, 5, 4, 3}, {0, 1, 3, 3, 1, 4}, {1, 2, 3}, {4, 5, 3}, {0, 1, 2, 2, 1, 3, 3, 1, 4}};
+
+// A sub-mesh set each frame with the indices it already has, in either width, and positions
+// moving between the frames: every frame's box is the box of the positions named then.
+TEST_F(MeshTest, SubMeshBoundsOfIndicesSetAgainFollowTheNamedPositions)
+{
+    for (const std::vector<uint32_t>& list : kRangeLists)
+    {
+        for (bool narrow : {false, true})
+        {
+            Mesh* mesh = Own(NewMesh());
+            mesh->SetVertices(kFarVertex.data(), uint32_t(kFarVertex.size()));
+            const std::vector<uint16_t> narrowList(list.begin(), list.end());
+            const void* indices = narrow ? static_cast<const void*>(narrowList.data()) : list.data();
+            for (int frame = 0; frame < 4; ++frame)
+            {
+                std::vector<Vector3f> moved = kFarVertex;
+                for (Vector3f& position : moved)
+                    position = position * float(frame + 1) + Vector3f(0, float(-frame), 0);
+                mesh->SetVertices(moved.data(), uint32_t(moved.size()));
+                ASSERT_TRUE(mesh->SetSubMeshIndices(0, indices, uint32_t(list.size()), kPrimitiveTriangles,
+                                                    narrow ? uint32_t(kSubMeshIndices16Bit) : 0u));
+                const MinMaxAABB expected = NamedBox(*mesh, list);
+                const SubMesh& sub = mesh->GetSubMesh(0);
+                EXPECT_EQ(sub.localAABB.GetMin(), expected.m_Min) << list[0] << " " << narrow << " " << frame;
+                EXPECT_EQ(sub.localAABB.GetMax(), expected.m_Max) << list[0] << " " << narrow << " " << frame;
+            }
+        }
+    }
+}
+
+// What an edit learnt of a sub-mesh's indices goes when other indices arrive by a copy or a
+// load: set again, those are boxed as they name the positions, the far vertex left out.
+TEST_F(MeshTest, IndicesThatArriveByCopyOrLoadAreLearntAfresh)
+{
+    const std::vector<uint32_t> whole = {0, 1, 2, 2, 3, 4};
+    const std::vector<uint32_t> gap = {0, 1, 3, 3, 1, 4};
+    const std::vector<uint16_t> gap16(gap.begin(), gap.end());
+    Mesh* source = MakeMesh(kFarVertex, {gap16});
+    for (bool load : {false, true})
+    {
+        Mesh* mesh = Own(NewMesh());
+        mesh->SetVertices(kFarVertex.data(), uint32_t(kFarVertex.size()));
+        for (int repeat = 0; repeat < 2; ++repeat)
+            ASSERT_TRUE(
+                mesh->SetSubMeshIndices(0, whole.data(), uint32_t(whole.size()), kPrimitiveTriangles, 0));
+        if (load)
+        {
+            dynamic_array<uint8_t> bytes(kMemTempAlloc);
+            WriteObjectToMemory(*source, bytes, 0);
+            ReadObjectFromMemory(*mesh, bytes, 0);
+        }
+        else
+        {
+            mesh->CopyTransformed(*source, Matrix4x4f::identity);
+        }
+        ASSERT_TRUE(mesh->SetSubMeshIndices(0, gap.data(), uint32_t(gap.size()), kPrimitiveTriangles, 0));
+        EXPECT_EQ(mesh->GetSubMesh(0).localAABB.GetMax(), NamedBox(*mesh, gap).m_Max) << load;
     }
 }
 
