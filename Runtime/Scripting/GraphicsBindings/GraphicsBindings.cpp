@@ -5,6 +5,7 @@
 void AddGraphicsScriptBindings()
 {
     AddCameraInternalCalls();
+    AddCombineInstanceInternalCalls();
     AddComputeInternalCalls();
     AddLightInternalCalls();
     AddMaterialInternalCalls();

@@ -3,7 +3,12 @@
 
 #include <cstddef>
 
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/SkinningKernels.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/ScriptingLayout.h"
@@ -13,7 +18,131 @@ namespace
 {
 using Resolution = ScreenManager::Resolution;
 
+// The records that no engine struct holds as they cross: the bytes their internal calls
+// read and write. Matrices are 16 floats, since the engine's matrix type is 16-byte aligned
+// and the managed one is not. References are the runtime's pointers, so the records that
+// hold them follow the word size.
+struct CombineInstanceRecord
+{
+    int32_t meshInstanceID;
+    int32_t subMeshIndex;
+    float transform[16];
+};
+
+// A legacy emitter's particle: degrees and float colour (the engine's particle keeps radians
+// and bytes).
+struct LegacyParticleRecord
+{
+    Vector3f position;
+    Vector3f velocity;
+    float size;
+    float rotation;
+    float angularVelocity;
+    float energy;
+    float startEnergy;
+    ColorRGBAf color;
+};
+
+struct EmitParticleRecord
+{
+    Vector3f position;
+    Vector3f velocity;
+    float size;
+    float energy;
+    ColorRGBAf color;
+    float rotation;
+    float angularVelocity;
+};
+
+struct SystemParticleRecord
+{
+    Vector3f position;
+    Vector3f velocity;
+    Vector3f secondVelocity;
+    Vector3f axisOfRotation;
+    float rotation;
+    float angularVelocity;
+    float size;
+    ColorRGBA32 color;
+    uint32_t randomSeed;
+    float lifetime;
+    float startLifetime;
+    uint32_t kept[2];
+};
+
+struct CollisionEventRecord
+{
+    Vector3f intersection;
+    Vector3f normal;
+    Vector3f velocity;
+    int32_t colliderInstanceID;
+};
+
+struct MeshInstanceRecord
+{
+    int32_t meshInstanceID;
+    float transform[16];
+    Vector4f lightmapTilingOffset;
+};
+
+struct SubMeshInstanceRecord
+{
+    int32_t meshInstanceID;
+    int32_t vertexOffset;
+    int32_t gameObjectInstanceID;
+    int32_t subMeshIndex;
+    float transform[16];
+};
+
+struct DrawMeshTRRecord
+{
+    int32_t layer;
+    int32_t submeshIndex;
+    Quaternionf rotation;
+    Vector3f position;
+    int32_t castShadows;
+    int32_t receiveShadows;
+};
+
+struct DrawMeshMatrixRecord
+{
+    int32_t layer;
+    int32_t submeshIndex;
+    float matrix[16];
+    int32_t castShadows;
+    int32_t receiveShadows;
+};
+
+struct DrawTextureRecord
+{
+    Rectf screenRect;
+    ScriptingObjectPtr texture;
+    Rectf sourceRect;
+    int32_t leftBorder;
+    int32_t rightBorder;
+    int32_t topBorder;
+    int32_t bottomBorder;
+    ColorRGBA32 color;
+    ScriptingObjectPtr material;
+};
+
+struct LODRecord
+{
+    float screenRelativeHeight;
+    ScriptingArrayPtr renderers;
+};
+
+constexpr bool kWidePointers = sizeof(void*) == 8;
+
 static_assert(sizeof(CameraRenderBuffer) == 16 && sizeof(BoneInfluence4) == 32 && sizeof(Resolution) == 12);
+static_assert(sizeof(CombineInstanceRecord) == 72 && sizeof(LegacyParticleRecord) == 60 &&
+              sizeof(EmitParticleRecord) == 56 && sizeof(SystemParticleRecord) == 84 &&
+              sizeof(CollisionEventRecord) == 40 && sizeof(MeshInstanceRecord) == 84 &&
+              sizeof(SubMeshInstanceRecord) == 80 && sizeof(DrawMeshTRRecord) == 44 &&
+              sizeof(DrawMeshMatrixRecord) == 80);
+// With 4-byte references: 60 and 8.
+static_assert(sizeof(DrawTextureRecord) == (kWidePointers ? 72 : 60) &&
+              sizeof(LODRecord) == (kWidePointers ? 16 : 8));
 
 const ScriptingValueField kRenderBufferFields[] = {
     {"m_RenderTextureInstanceID", offsetof(CameraRenderBuffer, renderTexture)},
@@ -37,6 +166,104 @@ const ScriptingValueField kResolutionFields[] = {
     {"m_RefreshRate", offsetof(Resolution, refreshRate)},
 };
 
+const ScriptingValueField kCombineInstanceFields[] = {
+    {"m_MeshInstanceID", offsetof(CombineInstanceRecord, meshInstanceID)},
+    {"m_SubMeshIndex", offsetof(CombineInstanceRecord, subMeshIndex)},
+    {"m_Transform", offsetof(CombineInstanceRecord, transform)},
+};
+
+const ScriptingValueField kLegacyParticleFields[] = {
+    {"m_Position", offsetof(LegacyParticleRecord, position)},
+    {"m_Velocity", offsetof(LegacyParticleRecord, velocity)},
+    {"m_Size", offsetof(LegacyParticleRecord, size)},
+    {"m_Rotation", offsetof(LegacyParticleRecord, rotation)},
+    {"m_AngularVelocity", offsetof(LegacyParticleRecord, angularVelocity)},
+    {"m_Energy", offsetof(LegacyParticleRecord, energy)},
+    {"m_StartEnergy", offsetof(LegacyParticleRecord, startEnergy)},
+    {"m_Color", offsetof(LegacyParticleRecord, color)},
+};
+
+const ScriptingValueField kEmitParticleFields[] = {
+    {"pos", offsetof(EmitParticleRecord, position)},
+    {"velocity", offsetof(EmitParticleRecord, velocity)},
+    {"size", offsetof(EmitParticleRecord, size)},
+    {"energy", offsetof(EmitParticleRecord, energy)},
+    {"color", offsetof(EmitParticleRecord, color)},
+    {"rotation", offsetof(EmitParticleRecord, rotation)},
+    {"angularVelocity", offsetof(EmitParticleRecord, angularVelocity)},
+};
+
+const ScriptingValueField kSystemParticleFields[] = {
+    {"m_Position", offsetof(SystemParticleRecord, position)},
+    {"m_Velocity", offsetof(SystemParticleRecord, velocity)},
+    {"m_SecondVelocity", offsetof(SystemParticleRecord, secondVelocity)},
+    {"m_AxisOfRotation", offsetof(SystemParticleRecord, axisOfRotation)},
+    {"m_Rotation", offsetof(SystemParticleRecord, rotation)},
+    {"m_AngularVelocity", offsetof(SystemParticleRecord, angularVelocity)},
+    {"m_Size", offsetof(SystemParticleRecord, size)},
+    {"m_Color", offsetof(SystemParticleRecord, color)},
+    {"m_RandomSeed", offsetof(SystemParticleRecord, randomSeed)},
+    {"m_Lifetime", offsetof(SystemParticleRecord, lifetime)},
+    {"m_StartLifetime", offsetof(SystemParticleRecord, startLifetime)},
+    {"m_Kept0", offsetof(SystemParticleRecord, kept) + 0 * sizeof(uint32_t)},
+    {"m_Kept1", offsetof(SystemParticleRecord, kept) + 1 * sizeof(uint32_t)},
+};
+
+const ScriptingValueField kCollisionEventFields[] = {
+    {"m_Intersection", offsetof(CollisionEventRecord, intersection)},
+    {"m_Normal", offsetof(CollisionEventRecord, normal)},
+    {"m_Velocity", offsetof(CollisionEventRecord, velocity)},
+    {"m_ColliderInstanceID", offsetof(CollisionEventRecord, colliderInstanceID)},
+};
+
+const ScriptingValueField kMeshInstanceFields[] = {
+    {"meshInstanceID", offsetof(MeshInstanceRecord, meshInstanceID)},
+    {"transform", offsetof(MeshInstanceRecord, transform)},
+    {"lightmapTilingOffset", offsetof(MeshInstanceRecord, lightmapTilingOffset)},
+};
+
+const ScriptingValueField kSubMeshInstanceFields[] = {
+    {"meshInstanceID", offsetof(SubMeshInstanceRecord, meshInstanceID)},
+    {"vertexOffset", offsetof(SubMeshInstanceRecord, vertexOffset)},
+    {"gameObjectInstanceID", offsetof(SubMeshInstanceRecord, gameObjectInstanceID)},
+    {"subMeshIndex", offsetof(SubMeshInstanceRecord, subMeshIndex)},
+    {"transform", offsetof(SubMeshInstanceRecord, transform)},
+};
+
+const ScriptingValueField kDrawMeshTRFields[] = {
+    {"layer", offsetof(DrawMeshTRRecord, layer)},
+    {"submeshIndex", offsetof(DrawMeshTRRecord, submeshIndex)},
+    {"rotation", offsetof(DrawMeshTRRecord, rotation)},
+    {"position", offsetof(DrawMeshTRRecord, position)},
+    {"castShadows", offsetof(DrawMeshTRRecord, castShadows)},
+    {"receiveShadows", offsetof(DrawMeshTRRecord, receiveShadows)},
+};
+
+const ScriptingValueField kDrawMeshMatrixFields[] = {
+    {"layer", offsetof(DrawMeshMatrixRecord, layer)},
+    {"submeshIndex", offsetof(DrawMeshMatrixRecord, submeshIndex)},
+    {"matrix", offsetof(DrawMeshMatrixRecord, matrix)},
+    {"castShadows", offsetof(DrawMeshMatrixRecord, castShadows)},
+    {"receiveShadows", offsetof(DrawMeshMatrixRecord, receiveShadows)},
+};
+
+const ScriptingValueField kDrawTextureFields[] = {
+    {"screenRect", offsetof(DrawTextureRecord, screenRect)},
+    {"texture", offsetof(DrawTextureRecord, texture)},
+    {"sourceRect", offsetof(DrawTextureRecord, sourceRect)},
+    {"leftBorder", offsetof(DrawTextureRecord, leftBorder)},
+    {"rightBorder", offsetof(DrawTextureRecord, rightBorder)},
+    {"topBorder", offsetof(DrawTextureRecord, topBorder)},
+    {"bottomBorder", offsetof(DrawTextureRecord, bottomBorder)},
+    {"color", offsetof(DrawTextureRecord, color)},
+    {"material", offsetof(DrawTextureRecord, material)},
+};
+
+const ScriptingValueField kLODFields[] = {
+    {"screenRelativeTransitionHeight", offsetof(LODRecord, screenRelativeHeight)},
+    {"renderers", offsetof(LODRecord, renderers)},
+};
+
 template <size_t N>
 constexpr ScriptingValueLayout Layout(const char* name, size_t size, const ScriptingValueField (&fields)[N])
 {
@@ -47,6 +274,17 @@ const ScriptingValueLayout kGraphicsValueLayouts[] = {
     Layout("RenderBuffer", sizeof(CameraRenderBuffer), kRenderBufferFields),
     Layout("BoneWeight", sizeof(BoneInfluence4), kBoneWeightFields),
     Layout("Resolution", sizeof(Resolution), kResolutionFields),
+    Layout("CombineInstance", sizeof(CombineInstanceRecord), kCombineInstanceFields),
+    Layout("Particle", sizeof(LegacyParticleRecord), kLegacyParticleFields),
+    Layout("InternalEmitParticleArguments", sizeof(EmitParticleRecord), kEmitParticleFields),
+    Layout("ParticleSystem/Particle", sizeof(SystemParticleRecord), kSystemParticleFields),
+    Layout("ParticleSystem/CollisionEvent", sizeof(CollisionEventRecord), kCollisionEventFields),
+    Layout("MeshSubsetCombineUtility/MeshInstance", sizeof(MeshInstanceRecord), kMeshInstanceFields),
+    Layout("MeshSubsetCombineUtility/SubMeshInstance", sizeof(SubMeshInstanceRecord), kSubMeshInstanceFields),
+    Layout("Internal_DrawMeshTRArguments", sizeof(DrawMeshTRRecord), kDrawMeshTRFields),
+    Layout("Internal_DrawMeshMatrixArguments", sizeof(DrawMeshMatrixRecord), kDrawMeshMatrixFields),
+    Layout("DrawTextureArguments", sizeof(DrawTextureRecord), kDrawTextureFields),
+    Layout("LOD", sizeof(LODRecord), kLODFields),
 };
 } // namespace
 

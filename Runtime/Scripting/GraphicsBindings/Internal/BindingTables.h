@@ -3,6 +3,7 @@
 // The tables of the graphics binding family, one per managed class family and file;
 // AddGraphicsScriptBindings adds them all.
 void AddCameraInternalCalls();
+void AddCombineInstanceInternalCalls();
 void AddComputeInternalCalls();
 void AddLightInternalCalls();
 void AddMaterialInternalCalls();

@@ -40,6 +40,7 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
+    {"VexelEngine.ParticleSystem", "the particle system bindings"},
     {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
     {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
     {"VexelEngine.Sprite", "the sprite bindings"},

@@ -2,20 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Textures/GLTextureSettings.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 const char kUnlitColorShader[] = "Shader \"Unlit Color\" {\n"
                                  "Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }\n"
@@ -67,10 +63,7 @@ namespace
 {
 void InstallPixelTestClasses()
 {
-    InstallPlayerManagerClasses();
-    InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
-    InstallTextureClasses();
+    InstallCameraDrawingClasses();
     InstallMonoManagerClass();
 }
 } // namespace
@@ -80,15 +73,33 @@ void ScriptPixelTest::SetUp()
     GLES30DeviceTest::SetUp();
     if (IsSkipped())
         return;
-    StartSceneRuntime(&InstallPixelTestClasses);
+    StartCameraDrawingScene(&InstallPixelTestClasses, kTestSurfaceSize, kTestSurfaceSize);
     CreateBuiltinResourceTables();
     ShaderKit::CreateGlobalPropertySheet();
     SetManagerPtrInContext(kScriptMapperIndex,
                            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
     AddGraphicsScriptBindings();
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
-    SetFlatDrawing();
+
+    m_Scene = std::make_unique<SceneBuilder>();
+    GameObject& gameObject = m_Scene->CreateGameObject("Camera");
+    const float centre = kTestSurfaceSize / 2.0f;
+    gameObject.GetTransform()->SetPosition(Vector3f(centre, centre, -10.0f));
+    m_Camera = &m_Scene->AddComponent<Camera>(gameObject, ClassID::Camera);
+    m_Camera->SetOrthographic(true);
+    m_Camera->SetOrthographicSize(centre);
+    m_Camera->SetClearFlags(Camera::kSolidColor);
+    m_Camera->SetEnabled(true);
+    // The camera's target, viewport and matrices on the device.
+    m_Camera->SetupCurrent();
     SetOpaqueBlending();
+}
+
+void ScriptPixelTest::TearDown()
+{
+    m_Scene.reset();
+    m_Camera = nullptr;
+    GLES30DeviceTest::TearDown();
 }
 
 ScriptingObjectPtr ScriptPixelTest::CallScript(const char* className, const char* method,
@@ -131,7 +142,8 @@ Texture2D* ScriptPixelTest::MakePointTexture(int32_t width, int32_t height, cons
 
 void ScriptPixelTest::Clear(const ColorRGBAf& colour)
 {
-    Device().Clear(kGfxClearColor | kGfxClearDepth, colour, 1.0f, 0);
+    m_Camera->SetBackgroundColor(colour);
+    m_Camera->Clear(false);
 }
 
 void ScriptPixelTest::DrawQuad(float x0, float y0, float x1, float y1,

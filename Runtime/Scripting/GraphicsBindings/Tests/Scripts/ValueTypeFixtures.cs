@@ -26,6 +26,36 @@ namespace BindingTests
                    a.Equals("a") + " " + Weight(-1.0f).GetHashCode();
         }
 
+        // A combine instance whose mesh is set to `mesh`, boxed.
+        public static object CombineWith(Mesh mesh)
+        {
+            CombineInstance instance = new CombineInstance();
+            instance.mesh = mesh;
+            return instance;
+        }
+
+        public static Mesh MeshOf(CombineInstance instance)
+        {
+            return instance.mesh;
+        }
+
+        // A particle system's particle turned 90 degrees, spinning at -180 degrees a second,
+        // with the random value 1, boxed.
+        public static object TurnedParticle()
+        {
+            ParticleSystem.Particle particle = new ParticleSystem.Particle();
+            particle.rotation = 90.0f;
+            particle.angularVelocity = -180.0f;
+            particle.randomValue = 1.0f;
+            return particle;
+        }
+
+        public static string ParticleAngles(ParticleSystem.Particle particle)
+        {
+            return particle.rotation.ToString("R") + " " + particle.angularVelocity.ToString("R") + " " +
+                   particle.randomValue.ToString("R");
+        }
+
         public static string Text(TextAsset asset)
         {
             return asset.ToString() + "|" + asset.text;
