@@ -2,7 +2,8 @@
 // - the index copy with offset of 49,152 indices against memcpy of the same 96 KiB (goal: at
 //   least half memcpy's bytes per second);
 // - dynamic batching of 4,000 sprite vertices against a plain loop applying the same 3x4
-//   transform into a std::vector (goal: at most 1.2 times the loop's time);
+//   transform into a std::vector (goal: at most 1.2 times the loop's time), the sprites in
+//   one call of records; one call per sprite is quoted beside it;
 // - DrawBatcher::Add, 10,000 adds and a flush (goal: at most 20 ns per add, no allocation
 //   after warm-up);
 // - PrepareValues of 8 vectors, 4 matrices and 2 textures against a hand-written loop over
@@ -88,7 +89,34 @@ struct SpriteScene
     }
 };
 
+// The sprites go to the device in one call of packed records, as the sprite batch renderer
+// hands over each run; the records are filled in the loop, as the renderer fills them.
 void BM_DynamicBatchSprites(benchmark::State& state)
+{
+    NullGfxDevice device;
+    SpriteScene scene(static_cast<uint32_t>(state.range(0)));
+    const uint32_t sprites = kSpriteVertices / scene.verticesPerSprite;
+    VertexChannelMap channels;
+    channels.Bind(0, 1);
+    std::vector<DynamicBatchSpriteRecord> records(sprites);
+    for (auto _ : state)
+    {
+        for (DynamicBatchSpriteRecord& record : records)
+            record = {&scene.matrix,           scene.vertices.data(),  scene.indices.data(),
+                      scene.verticesPerSprite, scene.indicesPerSprite, {0xFFFFFFFF}};
+        device.BeginDynamicBatching(channels, kSpriteMask, kSpriteVertices, sprites * scene.indicesPerSprite,
+                                    kPrimitiveTriangles);
+        device.DynamicBatchSprites(records.data(), sprites);
+        device.EndDynamicBatching(0);
+        benchmark::DoNotOptimize(device.GetNullDynamicVBO().GetVertices());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kSpriteVertices);
+    state.counters["goal_max_loop_ratio"] = 1.2;
+}
+BENCHMARK(BM_DynamicBatchSprites)->Arg(4)->Arg(100);
+
+// The same sprites through the one-sprite slot, a call each (quoted beside the above).
+void BM_DynamicBatchSpriteCalls(benchmark::State& state)
 {
     NullGfxDevice device;
     SpriteScene scene(static_cast<uint32_t>(state.range(0)));
@@ -106,9 +134,8 @@ void BM_DynamicBatchSprites(benchmark::State& state)
         benchmark::DoNotOptimize(device.GetNullDynamicVBO().GetVertices());
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kSpriteVertices);
-    state.counters["goal_max_loop_ratio"] = 1.2;
 }
-BENCHMARK(BM_DynamicBatchSprites)->Arg(4)->Arg(100);
+BENCHMARK(BM_DynamicBatchSpriteCalls)->Arg(4)->Arg(100);
 
 void BM_DynamicBatchSpritesLoopPeer(benchmark::State& state)
 {

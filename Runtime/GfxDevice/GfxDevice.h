@@ -45,6 +45,19 @@ namespace ShaderKit
 class PropertySheet;
 }
 
+// One sprite of a multi-sprite dynamic batch call, gathered by the batch renderer in one pass
+// over its renderers: the sprite's vertices and indices, the matrix that places it (which
+// outlives the call) and its packed tint.
+struct DynamicBatchSpriteRecord
+{
+    const Matrix4x4f* matrix;
+    const SpriteVertex* vertices;
+    const uint16_t* indices;
+    uint32_t vertexCount;
+    uint32_t indexCount;
+    ColorRGBA32 color;
+};
+
 enum GfxDeviceRenderer : int32_t
 {
     kGfxRendererOpenGLES20 = 8,
@@ -269,6 +282,9 @@ public:
     virtual int32_t DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVertex* vertices,
                                        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                                        ColorRGBA32 color);
+    // `count` sprites in one call, each as DynamicBatchSprite would take it (a sprite that
+    // would pass the chunk is left out, logged once); returns the draws merged so far.
+    virtual int32_t DynamicBatchSprites(const DynamicBatchSpriteRecord* sprites, uint32_t count);
     // For batch renderers that draw without the slots above.
     virtual void AddBatchingStats(int32_t batchedTriangles, int32_t batchedVertices, int32_t batchedCalls);
 
@@ -547,6 +563,7 @@ private:
     struct BatchingState;
     BatchingState& Batching();
     bool DynamicBatchFits(uint32_t vertexCount, uint32_t indexCount);
+    void AppendDynamicSprites(const DynamicBatchSpriteRecord* sprites, uint32_t count);
     void ReleaseBatching();
 
     // Made on the first batch, freed with the device.

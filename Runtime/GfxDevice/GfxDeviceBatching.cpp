@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -68,6 +69,119 @@ uint16_t* AppendIndices(uint16_t* out, const uint16_t* source, uint32_t count, i
         ++out;
     }
     return out;
+}
+
+// The sprite routine of position, colour and first texture coordinates (24 bytes a vertex)
+// written in line for the multi-sprite loop, with the routine's arithmetic:
+// position' = (C3 + x·C0) + (y·C1 + z·C2), each product rounded before it is added.
+struct SpritePosColorUVWriter
+{
+    __m128 c0, c1, c2, c3;
+    uint32_t color;
+
+    SpritePosColorUVWriter(const Matrix4x4f& matrix, uint32_t packedColor)
+        : c0(_mm_loadu_ps(matrix.m_Data)), c1(_mm_loadu_ps(matrix.m_Data + 4)),
+          c2(_mm_loadu_ps(matrix.m_Data + 8)), c3(_mm_loadu_ps(matrix.m_Data + 12)), color(packedColor)
+    {
+    }
+
+    void Vertex(const float* p, uint8_t* out) const
+    {
+        // x, y, z and u of the 20-byte vertex, each spread over the four lanes.
+        const __m128i xyzu = _mm_castps_si128(_mm_loadu_ps(p));
+        const __m128 x = _mm_castsi128_ps(_mm_shuffle_epi32(xyzu, _MM_SHUFFLE(0, 0, 0, 0)));
+        const __m128 y = _mm_castsi128_ps(_mm_shuffle_epi32(xyzu, _MM_SHUFFLE(1, 1, 1, 1)));
+        const __m128 z = _mm_castsi128_ps(_mm_shuffle_epi32(xyzu, _MM_SHUFFLE(2, 2, 2, 2)));
+        const __m128 r =
+            _mm_add_ps(_mm_add_ps(c3, _mm_mul_ps(x, c0)), _mm_add_ps(_mm_mul_ps(y, c1), _mm_mul_ps(z, c2)));
+        // Four lanes stored, the fourth then overwritten by the colour; then the texture
+        // coordinates.
+        _mm_storeu_ps(reinterpret_cast<float*>(out), r);
+        std::memcpy(out + 12, &color, 4);
+        std::memcpy(out + 16, p + 3, 8);
+    }
+};
+
+inline void WriteSpritesPosColorUV(const SpriteVertex* vertices, uint32_t vertexCount,
+                                   const Matrix4x4f& matrix, uint8_t* out, uint32_t color)
+{
+    const SpritePosColorUVWriter writer(matrix, color);
+    const float* p = &vertices->pos.x;
+    if (vertexCount == 4)
+    {
+        // A quad, the most common sprite: unrolled.
+        writer.Vertex(p, out);
+        writer.Vertex(p + 5, out + 24);
+        writer.Vertex(p + 10, out + 48);
+        writer.Vertex(p + 15, out + 72);
+        return;
+    }
+    for (uint32_t i = 0; i < vertexCount; ++i, p += 5, out += 24)
+        writer.Vertex(p, out);
+}
+
+// The indices plus `offset`; a quad's six are written without the general loop's set-up.
+inline void WriteSpriteIndices(uint16_t* out, const uint16_t* indices, uint32_t indexCount, uint32_t offset)
+{
+    const uint16_t add = static_cast<uint16_t>(offset);
+    if (indexCount == 6)
+    {
+        for (int i = 0; i < 6; ++i)
+            out[i] = static_cast<uint16_t>(indices[i] + add);
+        return;
+    }
+    CopyIndicesWithOffset(out, indices, indexCount, static_cast<int32_t>(offset));
+}
+
+// Where the next sprite of an open batch goes.
+struct SpriteWriteCursor
+{
+    uint8_t* vertexWrite;
+    uint16_t* indexWrite;
+    uint32_t verticesWritten;
+    uint32_t indicesWritten;
+    int32_t draws;
+};
+
+// Writes sprites from `sprite` on while they fit the chunk; returns the first that does not,
+// or `end`. InLine: the batch's routine is the position, colour and texture coordinate one,
+// written in line (stride 24), and nothing in the loop calls out of line, so the cursor
+// stays in registers; else `routine` is called per sprite.
+template <bool InLine>
+const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* sprite,
+                                             const DynamicBatchSpriteRecord* end, SpriteWriteCursor& cursor,
+                                             uint64_t maxVertices, uint64_t indexCapacity, size_t stride,
+                                             TransformSpriteVerticesFunc routine)
+{
+    SpriteWriteCursor c = cursor;
+    for (; sprite != end; ++sprite)
+    {
+        const uint32_t vertexCount = sprite->vertexCount;
+        const uint32_t indexCount = sprite->indexCount;
+        if (uint64_t(c.verticesWritten) + vertexCount > maxVertices ||
+            uint64_t(c.indicesWritten) + indexCount > indexCapacity)
+            break;
+        if constexpr (InLine)
+        {
+            WriteSpritesPosColorUV(sprite->vertices, vertexCount, *sprite->matrix, c.vertexWrite,
+                                   sprite->color.rgba);
+            c.vertexWrite += size_t(vertexCount) * 24;
+        }
+        else
+        {
+            if (vertexCount != 0)
+                routine(sprite->vertices, sprite->vertices + vertexCount, *sprite->matrix, c.vertexWrite,
+                        sprite->color.rgba);
+            c.vertexWrite += size_t(vertexCount) * stride;
+        }
+        WriteSpriteIndices(c.indexWrite, sprite->indices, indexCount, c.verticesWritten);
+        c.indexWrite += indexCount;
+        c.indicesWritten += indexCount;
+        c.verticesWritten += vertexCount;
+        ++c.draws;
+    }
+    cursor = c;
+    return sprite;
 }
 } // namespace
 
@@ -265,12 +379,40 @@ int32_t GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUpload
     return ++state.dynamicDraws;
 }
 
+void GfxDevice::AppendDynamicSprites(const DynamicBatchSpriteRecord* sprites, uint32_t count)
+{
+    BatchingState& state = *m_Batching;
+    const TransformSpriteVerticesFunc routine = state.spriteRoutine;
+    const bool inLine = routine == TransformSpriteVertexRoutines[kSpritePosColorUV];
+    SpriteWriteCursor cursor{state.vertexWrite, state.indexWrite, state.verticesWritten, state.indicesWritten,
+                             state.dynamicDraws};
+    const DynamicBatchSpriteRecord* const end = sprites + count;
+    for (const DynamicBatchSpriteRecord* sprite = sprites;; ++sprite)
+    {
+        sprite = inLine ? WriteSprites<true>(sprite, end, cursor, state.maxVertices, state.indexCapacity,
+                                             state.stride, routine)
+                        : WriteSprites<false>(sprite, end, cursor, state.maxVertices, state.indexCapacity,
+                                              state.stride, routine);
+        if (sprite == end)
+            break;
+        // This sprite passes the chunk: left out, logged once; the rest may still fit.
+        state.verticesWritten = cursor.verticesWritten;
+        state.indicesWritten = cursor.indicesWritten;
+        DynamicBatchFits(sprite->vertexCount, sprite->indexCount);
+    }
+    state.vertexWrite = cursor.vertexWrite;
+    state.indexWrite = cursor.indexWrite;
+    state.verticesWritten = cursor.verticesWritten;
+    state.indicesWritten = cursor.indicesWritten;
+    state.dynamicDraws = cursor.draws;
+}
+
 int32_t GfxDevice::DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVertex* vertices,
                                       uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
                                       ColorRGBA32 color)
 {
     BatchingState& state = Batching();
-    if (!state.dynamicOpen || !DynamicBatchFits(vertexCount, indexCount))
+    if (!state.dynamicOpen)
         return state.dynamicDraws;
     if (state.spriteRoutine == nullptr)
     {
@@ -278,14 +420,24 @@ int32_t GfxDevice::DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVert
                     "left out");
         return state.dynamicDraws;
     }
-    if (vertexCount != 0)
-        state.spriteRoutine(vertices, vertices + vertexCount, matrix, state.vertexWrite, color.rgba);
-    CopyIndicesWithOffset(state.indexWrite, indices, indexCount, static_cast<int32_t>(state.verticesWritten));
-    state.indexWrite += indexCount;
-    state.indicesWritten += indexCount;
-    state.vertexWrite += size_t(vertexCount) * state.stride;
-    state.verticesWritten += vertexCount;
-    return ++state.dynamicDraws;
+    const DynamicBatchSpriteRecord sprite{&matrix, vertices, indices, vertexCount, indexCount, color};
+    AppendDynamicSprites(&sprite, 1);
+    return state.dynamicDraws;
+}
+
+int32_t GfxDevice::DynamicBatchSprites(const DynamicBatchSpriteRecord* sprites, uint32_t count)
+{
+    BatchingState& state = Batching();
+    if (!state.dynamicOpen || count == 0)
+        return state.dynamicDraws;
+    if (state.spriteRoutine == nullptr)
+    {
+        ErrorString("Dynamic batching: sprites need position, colour and texture coordinates; the sprites "
+                    "were left out");
+        return state.dynamicDraws;
+    }
+    AppendDynamicSprites(sprites, count);
+    return state.dynamicDraws;
 }
 
 void GfxDevice::EndDynamicBatching(int32_t transformType)

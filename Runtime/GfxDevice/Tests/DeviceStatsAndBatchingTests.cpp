@@ -256,6 +256,75 @@ TEST_F(Batching, DynamicSpritesTakeTheColourAndNeedTheirChannels)
                                                      "texture coordinates; the sprite was left out"}));
 }
 
+// Sprites handed over as records in one call write what one call per sprite writes: each
+// kept sprite's vertices as the core's sprite routine writes them (bit for bit, under a
+// matrix whose products round), its indices past the vertices before it; a sprite passing the
+// chunk is left out, logged once, and the sprites after it still go in.
+TEST_F(Batching, SpriteRecordsInOneCallWriteWhatOneCallPerSpriteWrites)
+{
+    Matrix4x4f m = Translation(3.3f, -1.7f, 0.25f);
+    const float turn[] = {0.7f, 0.3f, 0.11f, 0, -0.3f, 0.7f, 0.2f, 0, 0.1f, -0.2f, 1.3f, 0};
+    std::memcpy(&m[0], turn, sizeof(turn));
+    const SpriteVertex quad[] = {{{0.1f, 0.2f, 0.37f}, {0, 0}},
+                                 {{1.3f, 0.2f, -0.5f}, {1, 0}},
+                                 {{0.1f, 1.9f, 0.01f}, {0, 1}},
+                                 {{1.3f, 1.9f, 7.5f}, {1, 1}}};
+    const uint16_t quadIndices[] = {0, 1, 2, 2, 1, 3};
+    const SpriteVertex big[12] = {};
+    const Matrix4x4f moved = Translation(-2, 5, 1);
+    const DynamicBatchSpriteRecord sprites[] = {
+        {&m, quad, quadIndices, 4, 6, {0x11223344}},
+        {&moved, quad + 1, quadIndices + 3, 3, 3, {0x55667788}},
+        {&m, big, quadIndices, 12, 6, {0}}, // passes the chunk's 11 vertices
+        {&moved, quad, quadIndices, 4, 6, {0x99AABBCC}},
+    };
+    const uint32_t kept[] = {0, 1, 3};
+    // Position, colour and texture coordinates (written in line); the normal added (the
+    // routine called per sprite).
+    for (const uint32_t mask : {0xDu, 0xFu})
+    {
+        SCOPED_TRACE(mask);
+        const size_t stride = GetVertexStride(mask);
+        std::vector<uint8_t> expectedVertices;
+        std::vector<uint16_t> expectedIndices;
+        for (const uint32_t k : kept)
+        {
+            const DynamicBatchSpriteRecord& sprite = sprites[k];
+            const uint16_t offset = static_cast<uint16_t>(expectedVertices.size() / stride);
+            std::vector<uint8_t> written(sprite.vertexCount * stride);
+            ASSERT_TRUE(TransformSpriteVertexRange(sprite.vertices, sprite.vertexCount, *sprite.matrix, mask,
+                                                   sprite.color, written.data()));
+            expectedVertices.insert(expectedVertices.end(), written.begin(), written.end());
+            for (uint32_t i = 0; i < sprite.indexCount; ++i)
+                expectedIndices.push_back(static_cast<uint16_t>(sprite.indices[i] + offset));
+        }
+        for (const bool oneCall : {true, false})
+        {
+            SCOPED_TRACE(oneCall ? "one call" : "a call per sprite");
+            // A device of its own each time: a device logs a full batch only once.
+            NullGfxDevice device;
+            LogCapture log;
+            ASSERT_TRUE(device.BeginDynamicBatching(channels, mask, 11, 15, kPrimitiveTriangles));
+            int32_t draws = 0;
+            if (oneCall)
+                draws = device.DynamicBatchSprites(sprites, 4);
+            else
+                for (const DynamicBatchSpriteRecord& sprite : sprites)
+                    draws = device.DynamicBatchSprite(*sprite.matrix, sprite.vertices, sprite.vertexCount,
+                                                      sprite.indices, sprite.indexCount, sprite.color);
+            device.EndDynamicBatching(0);
+            EXPECT_EQ(draws, 3);
+            EXPECT_EQ(log.Texts(), (std::vector<std::string>{kDynamicFull}));
+            const NullDynamicVBO& chunks = device.GetNullDynamicVBO();
+            ASSERT_EQ(chunks.GetCommittedVertices(), 11u);
+            ASSERT_EQ(chunks.GetCommittedIndices(), 15u);
+            EXPECT_EQ(std::vector<uint8_t>(chunks.GetVertices(), chunks.GetVertices() + 11 * stride),
+                      expectedVertices);
+            EXPECT_EQ(std::vector<uint16_t>(chunks.GetIndices(), chunks.GetIndices() + 15), expectedIndices);
+        }
+    }
+}
+
 TEST(VertexTransform, RefusesLayoutsTheKernelsCannotRead)
 {
     QuadMesh mesh;

@@ -2,6 +2,7 @@
 
 #include "Runtime/GfxDevice/VertexTransform.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -53,6 +54,16 @@ public:
 // Main thread: written only at class set-up and cleanup (and by the graphics start-up).
 int32_t g_DefaultSpriteMaterial = 0;
 SpriteRendererAnimationBinding* g_Binding = nullptr;
+// The sprite records of a batch flush, kept between flushes so that steady frames allocate
+// nothing; freed with the class.
+dynamic_array<DynamicBatchSpriteRecord>* g_SpriteRecords = nullptr;
+
+dynamic_array<DynamicBatchSpriteRecord>& SpriteRecords()
+{
+    if (g_SpriteRecords == nullptr)
+        g_SpriteRecords = VEXEL_NEW(dynamic_array<DynamicBatchSpriteRecord>, kMemRenderer, kMemRenderer);
+    return *g_SpriteRecords;
+}
 
 FastPropertyName InternedName(const char* text)
 {
@@ -106,6 +117,8 @@ void SpriteRenderer::CleanupClass()
         VEXEL_DELETE(g_Binding, kMemRenderer);
         g_Binding = nullptr;
     }
+    VEXEL_DELETE(g_SpriteRecords, kMemRenderer);
+    g_SpriteRecords = nullptr;
     g_DefaultSpriteMaterial = 0;
 }
 
@@ -160,11 +173,8 @@ void SpriteRenderer::HandleSpriteNotification(void* user, int32_t notification)
     renderer.MarkSceneNodeDirty();
 }
 
-const Sprite* SpriteRenderer::GetDrawableSprite() const
+const Sprite* SpriteRenderer::CheckSprite() const
 {
-    // The checked sprite stands while the reference names it: its deletion clears it.
-    if (m_CheckedSprite != nullptr && m_CheckedSpriteID == m_Sprite.GetInstanceID())
-        return m_CheckedSpriteValid ? m_CheckedSprite : nullptr;
     Sprite* sprite = ResolveSprite();
     if (sprite == nullptr)
         return nullptr;
@@ -289,12 +299,26 @@ void SpriteRenderer::Render(int32_t, const VertexChannelMap& channels)
 void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
                                    const VertexChannelMap& channels)
 {
+    // One pass over the renderers gathers each drawable sprite's record (its vertex data, its
+    // matrix, its packed tint); the device then writes each run from the packed records alone.
+    // A run holds at most kMaxBatchIndices records (each has an index at least), and the
+    // records of each run start at the front again, so they stay in the cache.
+    dynamic_array<DynamicBatchSpriteRecord>& records = SpriteRecords();
+    records.resize_uninitialized(std::min<size_t>(static_cast<size_t>(count), kMaxBatchIndices));
+    DynamicBatchSpriteRecord* const gathered = records.data();
+    const bool linearSpace = IsLinearProject();
+    // The sprites of a flush mostly share one tint: its packed colour is reused while the
+    // tint keeps the same bytes.
+    ColorRGBAf lastTint;
+    bool haveTint = false;
+    ColorRGBA32 color{};
     int32_t runStart = 0;
+    uint32_t recordCount = 0;
     uint32_t indexTotal = 0;
     uint32_t vertexTotal = 0;
-    // The renderers lie apart in memory and the scan is the first to touch each: the sprite
+    // The renderers lie apart in memory and the pass is the first to touch each: the sprite
     // fields of one some entries ahead are fetched while this one is looked at.
-    constexpr int32_t kPrefetchDistance = 8;
+    constexpr int32_t kPrefetchDistance = 16;
     for (int32_t entry = 0; entry < count;)
     {
         if (entry + kPrefetchDistance < count)
@@ -304,70 +328,68 @@ void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
             __builtin_prefetch(&ahead->m_Sprite);
             __builtin_prefetch(&ahead->m_CheckedSpriteValid);
         }
-        const GeometrySize size =
-            static_cast<const SpriteRenderer*>(entries[entry].renderer)->GetGeometrySize();
-        if (size.indexCount == 0)
+        const SpriteRenderer& renderer = *static_cast<const SpriteRenderer*>(entries[entry].renderer);
+        const Sprite* sprite = renderer.GetDrawableSprite();
+        if (sprite == nullptr || sprite->GetRenderData().indices.empty())
         {
             // Stays inside the run and adds nothing.
             ++entry;
             continue;
         }
-        if (indexTotal + size.indexCount <= kMaxBatchIndices &&
-            vertexTotal + size.vertexCount <= kMaxBatchVertices)
-        {
-            indexTotal += size.indexCount;
-            vertexTotal += size.vertexCount;
-            ++entry;
-            continue;
-        }
-        if (indexTotal != 0)
+        const SpriteRenderData& data = sprite->GetRenderData();
+        const uint32_t indexCount = static_cast<uint32_t>(data.indices.size());
+        const uint32_t vertexCount = static_cast<uint32_t>(data.vertices.size());
+        const bool fits =
+            indexTotal + indexCount <= kMaxBatchIndices && vertexTotal + vertexCount <= kMaxBatchVertices;
+        if (!fits && indexTotal != 0)
         {
             // The run ends before this entry, which starts the next one.
-            DrawRun(entries + runStart, entry - runStart, indexTotal, vertexTotal, channels);
+            DrawRun(*entries[runStart].renderer, gathered, recordCount, indexTotal, vertexTotal, channels);
             runStart = entry;
+            recordCount = 0;
             indexTotal = 0;
             vertexTotal = 0;
             continue;
         }
-        // Too large for any run: drawn alone.
-        DrawRun(entries + entry, 1, size.indexCount, size.vertexCount, channels);
+        const ColorRGBAf& tint = renderer.m_Color;
+        if (!haveTint || std::memcmp(&tint, &lastTint, sizeof(ColorRGBAf)) != 0)
+        {
+            color = renderer.GetDrawColor32(linearSpace);
+            lastTint = tint;
+            haveTint = true;
+        }
+        gathered[recordCount++] = {&entries[entry].matrix,
+                                   data.vertices.data(),
+                                   data.indices.data(),
+                                   vertexCount,
+                                   indexCount,
+                                   color};
         ++entry;
+        if (fits)
+        {
+            indexTotal += indexCount;
+            vertexTotal += vertexCount;
+            continue;
+        }
+        // Too large for any run: drawn alone.
+        DrawRun(renderer, gathered, 1, indexCount, vertexCount, channels);
         runStart = entry;
+        recordCount = 0;
     }
-    if (indexTotal != 0 && runStart < count)
-        DrawRun(entries + runStart, count - runStart, indexTotal, vertexTotal, channels);
+    if (indexTotal != 0)
+        DrawRun(*entries[runStart].renderer, gathered, recordCount, indexTotal, vertexTotal, channels);
 }
 
-void SpriteRenderer::DrawRun(const DrawBatchEntry* entries, int32_t count, uint32_t indexTotal,
-                             uint32_t vertexTotal, const VertexChannelMap& channels)
+void SpriteRenderer::DrawRun(const Renderer& first, const DynamicBatchSpriteRecord* sprites, uint32_t count,
+                             uint32_t indexTotal, uint32_t vertexTotal, const VertexChannelMap& channels)
 {
     GfxDevice& device = *GetGfxDevice();
     // Only the first renderer's own properties apply to the merged draw.
-    ApplyRendererProperties(device, *entries[0].renderer);
+    ApplyRendererProperties(device, first);
     const uint32_t mask = Sprite::GetVertexChannels(channels.channelMask);
     if (!device.BeginDynamicBatching(channels, mask, vertexTotal, indexTotal, kPrimitiveTriangles))
         return;
-    const bool linearSpace = IsLinearProject();
-    // The sprites of a run mostly share one tint: its packed colour is reused while the tint
-    // stays the same.
-    const ColorRGBAf* lastTint = nullptr;
-    ColorRGBA32 color{};
-    for (int32_t entry = 0; entry < count; ++entry)
-    {
-        const SpriteRenderer& renderer = *static_cast<const SpriteRenderer*>(entries[entry].renderer);
-        const Sprite* sprite = renderer.GetDrawableSprite();
-        if (sprite == nullptr || sprite->GetRenderData().indices.empty())
-            continue;
-        const ColorRGBAf& tint = renderer.m_Color;
-        if (lastTint == nullptr || tint.r != lastTint->r || tint.g != lastTint->g || tint.b != lastTint->b ||
-            tint.a != lastTint->a)
-            color = renderer.GetDrawColor32(linearSpace);
-        lastTint = &tint;
-        const SpriteRenderData& data = sprite->GetRenderData();
-        device.DynamicBatchSprite(entries[entry].matrix, data.vertices.data(),
-                                  static_cast<uint32_t>(data.vertices.size()), data.indices.data(),
-                                  static_cast<uint32_t>(data.indices.size()), color);
-    }
+    device.DynamicBatchSprites(sprites, count);
     // The vertices are in world space already.
     device.SetInverseScale(1.0f);
     device.EndDynamicBatching(0);

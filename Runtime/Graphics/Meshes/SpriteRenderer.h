@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/ColorTransfer.h"
 
 struct DrawBatchEntry;
+struct DynamicBatchSpriteRecord;
 
 class SpriteRenderer : public Renderer
 {
@@ -72,11 +73,20 @@ protected:
 
 private:
     // The sprite when it resolves and its indices stay inside its vertices; checked once
-    // per sprite object, logged once.
-    const Sprite* GetDrawableSprite() const;
+    // per sprite object, logged once. The checked sprite stands while the reference names it:
+    // its deletion clears it.
+    const Sprite* GetDrawableSprite() const
+    {
+        if (m_CheckedSprite != nullptr && m_CheckedSpriteID == m_Sprite.GetInstanceID())
+            return m_CheckedSpriteValid ? m_CheckedSprite : nullptr;
+        return CheckSprite();
+    }
+    // Resolves the reference and checks a sprite not seen before.
+    const Sprite* CheckSprite() const;
     void UpdateMainTexProperties();
-    static void DrawRun(const DrawBatchEntry* entries, int32_t count, uint32_t indexTotal,
-                        uint32_t vertexTotal, const VertexChannelMap& channels);
+    // One merged draw of gathered sprites, with the first renderer's own properties.
+    static void DrawRun(const Renderer& first, const DynamicBatchSpriteRecord* sprites, uint32_t count,
+                        uint32_t indexTotal, uint32_t vertexTotal, const VertexChannelMap& channels);
     static void HandleSpriteNotification(void* user, int32_t notification);
 
     PPtr<Sprite> m_Sprite;
