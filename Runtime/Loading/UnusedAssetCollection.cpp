@@ -40,7 +40,7 @@ const UnusedAssetScriptingHooks& ScriptingHooks()
 constexpr int64_t kDirectTableLimit = 64000;
 constexpr int64_t kDirectTableSpread = 16;
 
-// How far ahead the passes over every live object fetch the object they will read.
+// How far ahead the pass that reads every live object fetches the object it will read.
 constexpr size_t kReadAhead = 16;
 
 // Classes whose references keep nothing alive: once marked, they are not examined.
