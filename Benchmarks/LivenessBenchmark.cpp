@@ -103,6 +103,15 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The processor time of the whole process, the runtime's collector threads included: on a
+// shared machine the wall clock also counts the time other processes held the cores.
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 int QuietPrint(int, const char*, va_list)
 {
     return 0;
@@ -159,18 +168,22 @@ void BM_CollectUnusedAssetsWithScripts(benchmark::State& state)
 {
     World();
     SetLogPrintHook(&QuietPrint);
+    double cpuSeconds = 0;
     for (auto _ : state)
     {
         for (int32_t i = 0; i < kGarbageAssetCount; ++i)
             NewTextAsset();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessSeconds();
         CollectUnusedAssets(true);
+        cpuSeconds += ProcessSeconds() - cpuStart;
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     SetLogPrintHook(nullptr);
     state.counters["live_objects"] =
         FindAllDerivedObjects(ClassID::Object, nullptr, false) + kGarbageAssetCount;
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CollectUnusedAssetsWithScripts)->Unit(benchmark::kMillisecond)->UseManualTime();
 } // namespace

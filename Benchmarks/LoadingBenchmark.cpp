@@ -220,6 +220,15 @@ constexpr int32_t kMaterialsPerComponent = 43;
 constexpr int32_t kFlaggedCount = 1000;
 constexpr int32_t kGarbageMaterialCount = 5000;
 
+// The processor time of the whole process, the runtime's collector threads included: on a
+// shared machine the wall clock also counts the time other processes held the cores.
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 int QuietPrint(int, const char*, va_list)
 {
     return 0;
@@ -254,6 +263,7 @@ void BM_CollectUnusedAssets(benchmark::State& state)
     }();
     (void)scene;
     SetLogPrintHook(&QuietPrint);
+    double cpuSeconds = 0;
     for (auto _ : state)
     {
         for (int32_t i = 0; i < kGarbageMaterialCount; ++i)
@@ -263,13 +273,16 @@ void BM_CollectUnusedAssets(benchmark::State& state)
                 .m_References.push_back(PPtr<Object>(texture.GetInstanceID()));
         }
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessSeconds();
         CollectUnusedAssets(false);
+        cpuSeconds += ProcessSeconds() - cpuStart;
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     SetLogPrintHook(nullptr);
     state.counters["live_objects"] =
         FindAllDerivedObjects(ClassID::Object, nullptr, false) + 2 * kGarbageMaterialCount;
+    state.counters["cpu_ms"] = benchmark::Counter(cpuSeconds * 1e3 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_CollectUnusedAssets)->Unit(benchmark::kMillisecond)->UseManualTime();
 } // namespace

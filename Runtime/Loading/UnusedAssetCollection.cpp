@@ -32,9 +32,16 @@ const UnusedAssetScriptingHooks& ScriptingHooks()
     return HookSlot<UnusedAssetScriptingHooks>::Get();
 }
 
-// Positive instance IDs below this get the flat lookup table; otherwise every ID goes
-// through the hash map.
-constexpr int32_t kDirectTableLimit = 64000;
+// Instance IDs of either sign get a flat lookup table of their own, indexed by the ID's
+// magnitude, when the largest magnitude is below this or below kDirectTableSpread times the
+// object count; IDs beyond it go through the hash map. Run-time IDs count down from -10 in
+// steps of two, so a long session spreads its live objects over a range several times
+// their count, and a flat table still costs less than filling and probing the hash map.
+constexpr int64_t kDirectTableLimit = 64000;
+constexpr int64_t kDirectTableSpread = 16;
+
+// How far ahead the pass that reads every live object fetches the object it will read.
+constexpr size_t kReadAhead = 16;
 
 // Classes whose references keep nothing alive: once marked, they are not examined.
 bool IsLeafClass(int32_t classID)
@@ -43,6 +50,7 @@ bool IsLeafClass(int32_t classID)
     {
     case ClassID::Texture:
     case ClassID::Texture2D:
+    case ClassID::TextAsset:
     case ClassID::Mesh:
     case ClassID::TagManager:
     case ClassID::RenderTexture:
@@ -136,7 +144,9 @@ private:
     void DrainWorkStack();
     void MarkFromScripts();
     void Examine(const Entry& entry);
-    int32_t FindIndex(int32_t instanceID) const;
+    // The ID's slot in the flat tables, or null when the ID goes through the hash map.
+    int32_t* DirectSlot(int32_t instanceID);
+    int32_t FindIndex(int32_t instanceID);
     void DeleteObjects();
 
     static void MarkReached(void* collector, int32_t instanceID)
@@ -147,7 +157,9 @@ private:
     google::dense_hash_map<int32_t, int32_t, InstanceIDHash, std::equal_to<int32_t>,
                            CollectorAllocator<std::pair<const int32_t, int32_t>>>
         m_IDToIndex;
-    dynamic_array<int32_t> m_DirectTable{kMemGarbageCollector};
+    // Entry indices by the magnitude of positive and of negative instance IDs; -1 for none.
+    dynamic_array<int32_t> m_PositiveTable{kMemGarbageCollector};
+    dynamic_array<int32_t> m_NegativeTable{kMemGarbageCollector};
     dynamic_array<Entry> m_Objects{kMemGarbageCollector};
     dynamic_array<int32_t> m_WorkStack{kMemGarbageCollector};
     // Script behaviours marked since the last walk of the managed heap.
@@ -165,8 +177,12 @@ void GenericSlowGarbageCollector::Run()
     dynamic_array<Object*> live(kMemGarbageCollector);
     const int32_t loadedBefore = FindAllDerivedObjects(ClassID::Object, &live, false);
     m_Objects.reserve(live.size());
-    for (Object* object : live)
+    for (size_t i = 0; i < live.size(); ++i)
     {
+        // The objects lie all over the heap: fetch one a few places ahead.
+        if (i + kReadAhead < live.size())
+            __builtin_prefetch(live[i + kReadAhead]);
+        Object* object = live[i];
         uint32_t bits = static_cast<uint32_t>(object->GetClassIDFromFlags()) & kClassIDMask;
         if (object->IsPersistent())
             bits |= kPersistentBit;
@@ -252,30 +268,46 @@ void GenericSlowGarbageCollector::FindLiveObjects()
 
 void GenericSlowGarbageCollector::CreateObjectMapping()
 {
-    int32_t largestPositive = 0;
+    int64_t largestPositive = 0;
+    int64_t largestNegative = 0;
     for (const Entry& entry : m_Objects)
-        largestPositive = std::max(largestPositive, entry.instanceID);
-    const bool useDirectTable = largestPositive < kDirectTableLimit;
-    if (useDirectTable)
-        m_DirectTable.resize_initialized(largestPositive + 1, -1);
+    {
+        largestPositive = std::max<int64_t>(largestPositive, entry.instanceID);
+        largestNegative = std::max<int64_t>(largestNegative, -static_cast<int64_t>(entry.instanceID));
+    }
+    const int64_t tableLimit =
+        std::max(kDirectTableLimit, kDirectTableSpread * static_cast<int64_t>(m_Objects.size()));
+    if (largestPositive < tableLimit)
+        m_PositiveTable.resize_initialized(static_cast<size_t>(largestPositive) + 1, -1);
+    if (largestNegative < tableLimit)
+        m_NegativeTable.resize_initialized(static_cast<size_t>(largestNegative) + 1, -1);
 
     for (int32_t index = 0; index < static_cast<int32_t>(m_Objects.size()); ++index)
     {
         const Entry& entry = m_Objects[index];
         if (IsMarked(entry))
             continue;
-        const int32_t instanceID = entry.instanceID;
-        if (instanceID > 0 && useDirectTable)
-            m_DirectTable[instanceID] = index;
+        if (int32_t* slot = DirectSlot(entry.instanceID))
+            *slot = index;
         else
-            m_IDToIndex[instanceID] = index;
+            m_IDToIndex[entry.instanceID] = index;
     }
 }
 
-int32_t GenericSlowGarbageCollector::FindIndex(int32_t instanceID) const
+int32_t* GenericSlowGarbageCollector::DirectSlot(int32_t instanceID)
 {
-    if (instanceID > 0 && instanceID < static_cast<int32_t>(m_DirectTable.size()))
-        return m_DirectTable[instanceID];
+    if (instanceID > 0 && static_cast<size_t>(instanceID) < m_PositiveTable.size())
+        return &m_PositiveTable[static_cast<size_t>(instanceID)];
+    const int64_t magnitude = -static_cast<int64_t>(instanceID);
+    if (instanceID < 0 && static_cast<uint64_t>(magnitude) < m_NegativeTable.size())
+        return &m_NegativeTable[static_cast<size_t>(magnitude)];
+    return nullptr;
+}
+
+int32_t GenericSlowGarbageCollector::FindIndex(int32_t instanceID)
+{
+    if (const int32_t* slot = DirectSlot(instanceID))
+        return *slot;
     const auto found = m_IDToIndex.find(instanceID);
     return found != m_IDToIndex.end() ? found->second : -1;
 }

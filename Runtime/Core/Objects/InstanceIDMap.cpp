@@ -164,15 +164,33 @@ int32_t CollectDerivedObjects(int32_t classID, dynamic_array<Result>* result, bo
 {
     if (g_InstanceIDMap == nullptr)
         return 0;
+    // The objects lie all over the heap and the class of each is read: the map is read a
+    // batch ahead and the batch's objects fetched together, so that their misses overlap.
+    constexpr int32_t kBatch = 32;
+    Object* batch[kBatch];
     int32_t count = 0;
-    for (const auto& entry : *g_InstanceIDMap)
+    auto next = g_InstanceIDMap->begin();
+    const auto end = g_InstanceIDMap->end();
+    while (next != end)
     {
-        Object* object = entry.second;
-        if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), classID))
-            continue;
-        ++count;
-        if (result != nullptr)
-            result->push_back(extract(object));
+        int32_t batchSize = 0;
+        for (; next != end && batchSize < kBatch; ++next)
+        {
+            if (Object* object = next->second)
+            {
+                __builtin_prefetch(object);
+                batch[batchSize++] = object;
+            }
+        }
+        for (int32_t i = 0; i < batchSize; ++i)
+        {
+            Object* object = batch[i];
+            if (!IsDerivedFromClassID(object->GetClassIDFromFlags(), classID))
+                continue;
+            ++count;
+            if (result != nullptr)
+                result->push_back(extract(object));
+        }
     }
     if (result != nullptr && sortByInstanceID)
     {

@@ -280,11 +280,11 @@ TEST_F(UnusedAssetCollectionTest, WalksTheManagedHeapAgainForBehavioursItReached
     EXPECT_EQ(g_Walks[1].behaviours, std::set<int32_t>{loose.GetInstanceID()});
 }
 
-// The direct table serves positive IDs below 64000, the hash map everything else; both
-// must find the same objects.
+// In a small world each sign's flat table serves IDs of magnitude below 64000, the hash map
+// the rest; both must find the same objects.
 TEST_F(UnusedAssetCollectionTest, TheLookupBoundaryGivesTheSameResult)
 {
-    for (const int32_t largest : {63999, 64000})
+    for (const int32_t largest : {63999, 64000, -63999, -64000})
     {
         SCOPED_TRACE(largest);
         World world;
