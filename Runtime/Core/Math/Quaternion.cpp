@@ -43,13 +43,14 @@ void QuaternionToMatrix4x4(const Quaternionf& q, const Vector3f& position, const
 {
     float r[9];
     WriteRotation(q, r, 3);
-    // One 16-byte store a column (Matrix4x4f is 16-byte aligned): the matrix copies that
-    // follow a transform's matrix build read each column straight from the store buffer,
-    // which a column written element by element cannot feed. A factor of 1 changes no bits.
-    _mm_store_ps(out.m_Data, _mm_setr_ps(r[0] * scale.x, r[1] * scale.x, r[2] * scale.x, 0.0f));
-    _mm_store_ps(out.m_Data + 4, _mm_setr_ps(r[3] * scale.y, r[4] * scale.y, r[5] * scale.y, 0.0f));
-    _mm_store_ps(out.m_Data + 8, _mm_setr_ps(r[6] * scale.z, r[7] * scale.z, r[8] * scale.z, 0.0f));
-    _mm_store_ps(out.m_Data + 12, _mm_setr_ps(position.x, position.y, position.z, 1.0f));
+    // One 16-byte store a column: the matrix copies that follow a transform's matrix build
+    // read each column straight from the store buffer, which a column written element by
+    // element cannot feed. Unaligned stores: as fast on an aligned matrix, and they never
+    // fault on one an allocator placed otherwise. A factor of 1 changes no bits.
+    _mm_storeu_ps(out.m_Data, _mm_setr_ps(r[0] * scale.x, r[1] * scale.x, r[2] * scale.x, 0.0f));
+    _mm_storeu_ps(out.m_Data + 4, _mm_setr_ps(r[3] * scale.y, r[4] * scale.y, r[5] * scale.y, 0.0f));
+    _mm_storeu_ps(out.m_Data + 8, _mm_setr_ps(r[6] * scale.z, r[7] * scale.z, r[8] * scale.z, 0.0f));
+    _mm_storeu_ps(out.m_Data + 12, _mm_setr_ps(position.x, position.y, position.z, 1.0f));
 }
 
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& out)
