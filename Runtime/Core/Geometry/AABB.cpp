@@ -1,7 +1,10 @@
 #include "Runtime/Core/Geometry/AABB.h"
 
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
+#include "Runtime/Core/Math/Internal/SseMatrix.h"
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -17,6 +20,20 @@ Vector3f AbsoluteTransform(const Matrix3x3f& m, const Vector3f& extent)
         result[i] = std::fabs(m.Get(i, 0)) * extent.x + std::fabs(m.Get(i, 1)) * extent.y +
                     std::fabs(m.Get(i, 2)) * extent.z;
     return result;
+}
+
+static_assert(sizeof(AABB) == 24 && offsetof(AABB, m_Extent) == 12, "centre and extents are packed");
+
+// Writes the box as bytes 0-15 (centre, extent x) and 16-23 (extents y, z): the split of a
+// 24-byte copy, so that a copy right after (the renderer scene reading a world box just
+// refreshed) reads both parts straight from the store buffer.
+void StoreBox(__m128 center, __m128 extent, AABB& out)
+{
+    float* destination = reinterpret_cast<float*>(&out);
+    const __m128 centerZExtentX = _mm_shuffle_ps(center, extent, _MM_SHUFFLE(0, 0, 2, 2));
+    _mm_storeu_ps(destination, _mm_shuffle_ps(center, centerZExtentX, _MM_SHUFFLE(2, 0, 1, 0)));
+    _mm_storel_pi(reinterpret_cast<__m64*>(destination + 4),
+                  _mm_shuffle_ps(extent, extent, _MM_SHUFFLE(3, 3, 2, 1)));
 }
 } // namespace
 
@@ -122,17 +139,47 @@ void InverseTransformAABBByPositionRotation(const AABB& box, const Vector3f& pos
 
 void TransformAABBByMatrix(const AABB& box, const Matrix4x4f& matrix, AABB& out)
 {
-    const Vector3f center = matrix.MultiplyPoint3(box.m_Center);
-    out.m_Extent = AbsoluteTransform(Matrix3x3f(matrix), box.m_Extent);
-    out.m_Center = center;
+    // Column by column, in the scalar forms' order of sums: the centre through
+    // MultiplyPoint3, each extent as in AbsoluteTransform; the same bits as those.
+    const sse::Columns c = sse::LoadColumns(matrix);
+    const float* center = &box.m_Center.x;
+    const float* extent = &box.m_Extent.x;
+    const __m128 signBits = _mm_set1_ps(-0.0f);
+    const __m128 extentXY = _mm_add_ps(_mm_mul_ps(_mm_andnot_ps(signBits, c.c0), _mm_set1_ps(extent[0])),
+                                       _mm_mul_ps(_mm_andnot_ps(signBits, c.c1), _mm_set1_ps(extent[1])));
+    const __m128 newExtent =
+        _mm_add_ps(extentXY, _mm_mul_ps(_mm_andnot_ps(signBits, c.c2), _mm_set1_ps(extent[2])));
+    const __m128 newCenter = _mm_add_ps(sse::MultiplyDirection(c, center), c.c3);
+    StoreBox(newCenter, newExtent, out);
 }
 
 void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out)
 {
-    Vector3f corners[8];
-    box.GetVertices(corners);
-    MinMaxAABB bounds;
-    for (const Vector3f& corner : corners)
-        bounds.Encapsulate(matrix.MultiplyPoint3(corner));
-    out = AABB(bounds);
+    // Each corner is ((m0 · x + m1 · y) + m2 · z) + m3 over the columns, the sum the scalar
+    // point transform forms, so the box matches the eight MultiplyPoint3 calls bit for bit.
+    // The six column products are formed once and shared by the corners.
+    const sse::Columns c = sse::LoadColumns(matrix);
+    const float* center = &box.m_Center.x;
+    const float* extent = &box.m_Extent.x;
+    const __m128 x[2] = {_mm_mul_ps(c.c0, _mm_set1_ps(center[0] - extent[0])),
+                         _mm_mul_ps(c.c0, _mm_set1_ps(center[0] + extent[0]))};
+    const __m128 y[2] = {_mm_mul_ps(c.c1, _mm_set1_ps(center[1] - extent[1])),
+                         _mm_mul_ps(c.c1, _mm_set1_ps(center[1] + extent[1]))};
+    const __m128 z[2] = {_mm_mul_ps(c.c2, _mm_set1_ps(center[2] - extent[2])),
+                         _mm_mul_ps(c.c2, _mm_set1_ps(center[2] + extent[2]))};
+    __m128 minimum = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    __m128 maximum = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+    // Corner i has +x for bit 0, +y for bit 1, +z for bit 2, taken in the order of
+    // AABB::GetVertices. minps and maxps keep the running bound unless the corner is strictly
+    // beyond it, as std::min and std::max do.
+    for (int i = 0; i < 8; ++i)
+    {
+        const __m128 corner =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(x[i & 1], y[(i >> 1) & 1]), z[(i >> 2) & 1]), c.c3);
+        minimum = _mm_min_ps(corner, minimum);
+        maximum = _mm_max_ps(corner, maximum);
+    }
+    const __m128 half = _mm_set1_ps(0.5f);
+    StoreBox(_mm_mul_ps(_mm_add_ps(minimum, maximum), half), _mm_mul_ps(_mm_sub_ps(maximum, minimum), half),
+             out);
 }

@@ -94,17 +94,13 @@ Matrix4x4f& Matrix4x4f::SetTranslate(const Vector3f& t)
 
 Matrix4x4f& Matrix4x4f::SetTR(const Vector3f& position, const Quaternionf& rotation)
 {
-    QuaternionToMatrix4x4(rotation, *this);
-    SetPosition(position);
+    QuaternionToMatrix4x4(rotation, position, Vector3f::one, *this);
     return *this;
 }
 
 Matrix4x4f& Matrix4x4f::SetTRS(const Vector3f& position, const Quaternionf& rotation, const Vector3f& scale)
 {
-    SetTR(position, rotation);
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r)
-            Get(r, c) *= scale[c];
+    QuaternionToMatrix4x4(rotation, position, scale, *this);
     return *this;
 }
 

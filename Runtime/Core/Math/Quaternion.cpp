@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -34,10 +35,22 @@ void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out)
 
 void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out)
 {
-    WriteRotation(q, out.m_Data, 4);
-    out.m_Data[3] = out.m_Data[7] = out.m_Data[11] = 0.0f;
-    out.m_Data[12] = out.m_Data[13] = out.m_Data[14] = 0.0f;
-    out.m_Data[15] = 1.0f;
+    QuaternionToMatrix4x4(q, Vector3f::zero, Vector3f::one, out);
+}
+
+void QuaternionToMatrix4x4(const Quaternionf& q, const Vector3f& position, const Vector3f& scale,
+                           Matrix4x4f& out)
+{
+    float r[9];
+    WriteRotation(q, r, 3);
+    // One 16-byte store a column: the matrix copies that follow a transform's matrix build
+    // read each column straight from the store buffer, which a column written element by
+    // element cannot feed. Unaligned stores: as fast on an aligned matrix, and they never
+    // fault on one an allocator placed otherwise. A factor of 1 changes no bits.
+    _mm_storeu_ps(out.m_Data, _mm_setr_ps(r[0] * scale.x, r[1] * scale.x, r[2] * scale.x, 0.0f));
+    _mm_storeu_ps(out.m_Data + 4, _mm_setr_ps(r[3] * scale.y, r[4] * scale.y, r[5] * scale.y, 0.0f));
+    _mm_storeu_ps(out.m_Data + 8, _mm_setr_ps(r[6] * scale.z, r[7] * scale.z, r[8] * scale.z, 0.0f));
+    _mm_storeu_ps(out.m_Data + 12, _mm_setr_ps(position.x, position.y, position.z, 1.0f));
 }
 
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& out)

@@ -169,6 +169,10 @@ constexpr Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
 // Conversions (Quaternion.cpp). Euler angles are radians and denote Ry(y) · Rx(x) · Rz(z).
 void QuaternionToMatrix3x3(const Quaternionf& q, Matrix3x3f& out);
 void QuaternionToMatrix4x4(const Quaternionf& q, Matrix4x4f& out);
+// Translation · rotation · scale: column c of the rotation times scale[c], the position in the
+// last column; each column written whole.
+void QuaternionToMatrix4x4(const Quaternionf& q, const Vector3f& position, const Vector3f& scale,
+                           Matrix4x4f& out);
 // Normalised quaternion of a rotation matrix.
 void MatrixToQuaternion(const Matrix3x3f& m, Quaternionf& out);
 Quaternionf EulerToQuaternion(const Vector3f& euler);

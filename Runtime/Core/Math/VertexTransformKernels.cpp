@@ -13,6 +13,16 @@ const float* FloatsAt(const void* p, size_t byteOffset = 0)
     return reinterpret_cast<const float*>(static_cast<const char*>(p) + byteOffset);
 }
 
+// Writes x, y, z at destination. When the caller writes the next four bytes afterwards
+// anyway, one 16-byte store does (its fourth lane is overwritten then); else exactly 12 bytes.
+template <bool NextFollows> inline void StoreXYZ(char* destination, __m128 v)
+{
+    if constexpr (NextFollows)
+        _mm_storeu_ps(reinterpret_cast<float*>(destination), v);
+    else
+        sse::Store3(reinterpret_cast<float*>(destination), v);
+}
+
 template <bool Normal, bool Tangent, int CopyBytes>
 void TransformVertices(const void* sourcePositions, const void* sourceEnd, const void* copySource,
                        const Matrix4x4f& matrix, void* destination, size_t sourceStride,
@@ -30,11 +40,11 @@ void TransformVertices(const void* sourcePositions, const void* sourceEnd, const
         __m128 r = _mm_add_ps(c.c3, _mm_mul_ps(_mm_set1_ps(p[0]), c.c0));
         r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(p[1]), c.c1));
         r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(p[2]), c.c2));
-        sse::Store3(reinterpret_cast<float*>(out), r);
+        StoreXYZ<Normal || CopyBytes >= 4>(out, r);
         out += 12;
         if constexpr (Normal)
         {
-            sse::Store3(reinterpret_cast<float*>(out), sse::MultiplyDirection(c, p + 3));
+            StoreXYZ<CopyBytes >= 4>(out, sse::MultiplyDirection(c, p + 3));
             out += 12;
         }
         if constexpr (CopyBytes > 0)

@@ -9,10 +9,9 @@ void CachedObjectReference::SetInstanceID(int32_t instanceID)
     m_Word = instanceID == 0 ? 0 : static_cast<uintptr_t>(static_cast<intptr_t>(instanceID)) | kUnresolvedBit;
 }
 
-Object* CachedObjectReference::Resolve() const
+Object* CachedObjectReference::ResolveInstanceID() const
 {
-    if (!IsResolved())
-        m_Word = reinterpret_cast<uintptr_t>(InstanceIDToObject(GetInstanceID()));
+    m_Word = reinterpret_cast<uintptr_t>(InstanceIDToObject(GetInstanceID()));
     return reinterpret_cast<Object*>(m_Word);
 }
 

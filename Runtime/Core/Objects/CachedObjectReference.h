@@ -21,7 +21,7 @@ public:
     void SetInstanceID(int32_t instanceID);
 
     // The object, resolved and stored back on first use; null when it cannot be had.
-    Object* Resolve() const;
+    Object* Resolve() const { return IsResolved() ? reinterpret_cast<Object*>(m_Word) : ResolveInstanceID(); }
     // The instance ID, without resolving.
     int32_t GetInstanceID() const;
     bool IsResolved() const { return (m_Word & kUnresolvedBit) == 0; }
@@ -29,6 +29,9 @@ public:
 
 private:
     static constexpr uintptr_t kUnresolvedBit = 1;
+
+    // The lookup of an unresolved word, stored back.
+    Object* ResolveInstanceID() const;
 
     mutable uintptr_t m_Word = 0;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 
 #include "Runtime/Core/Geometry/AABB.h"
@@ -267,6 +270,80 @@ TEST(Bounds, TransformByMatrixEqualsTheCornerMethodForAffineMatrices)
         TransformAABBByMatrix(box, m, byMatrix);
         TransformAABBByCorners(box, m, byCorners);
         ExpectNear(byMatrix, byCorners, 1e-4f);
+    }
+}
+
+// Equal bits, or NaN on both sides (a NaN's payload may follow either operand).
+void ExpectSameFloats(const Vector3f& actual, const Vector3f& expected)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::isnan(actual[i]) && std::isnan(expected[i]))
+            continue;
+        EXPECT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>(expected[i]))
+            << "axis " << i << ": " << actual[i] << " against " << expected[i];
+    }
+}
+
+TEST(Bounds, BoxTransformsGiveTheBitsOfTheirScalarDefinitions)
+{
+    // The definitions: the centre through MultiplyPoint3 and each extent as the sum over j of
+    // |m(i, j)| · extent j, in that order; the eight corners through MultiplyPoint3 and their
+    // min and max. Any matrix (the last row is never read), boxes with zero, negative-zero,
+    // overflowing and NaN members.
+    auto byMatrix = [](const AABB& box, const Matrix4x4f& m)
+    {
+        AABB out;
+        out.m_Center = m.MultiplyPoint3(box.m_Center);
+        for (int i = 0; i < 3; ++i)
+            out.m_Extent[i] = std::fabs(m.Get(i, 0)) * box.m_Extent.x +
+                              std::fabs(m.Get(i, 1)) * box.m_Extent.y +
+                              std::fabs(m.Get(i, 2)) * box.m_Extent.z;
+        return out;
+    };
+    auto byCorners = [](const AABB& box, const Matrix4x4f& m)
+    {
+        Vector3f corners[8];
+        box.GetVertices(corners);
+        MinMaxAABB bounds;
+        for (const Vector3f& corner : corners)
+            bounds.Encapsulate(m.MultiplyPoint3(corner));
+        return AABB(bounds);
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const AABB special[] = {
+        AABB(Vector3f::zero, Vector3f::zero),
+        AABB(Vector3f(-0.0f, 0.0f, -0.0f), Vector3f(-0.0f, 1.0f, 0.0f)),
+        AABB(Vector3f(3e38f, -3e38f, 1.0f), Vector3f(3e38f, 1.0f, 3e38f)),
+        AABB(Vector3f(nan, 1.0f, 2.0f), Vector3f(1.0f, nan, 1.0f)),
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
+    for (int i = 0; i < 400; ++i)
+    {
+        Matrix4x4f m;
+        for (int k = 0; k < 16; ++k)
+            m[k] = value(random);
+        if (i % 5 == 0)
+            m[int(random() % 12)] = i % 10 == 0 ? -0.0f : nan;
+        const AABB box = i < 4 ? special[i]
+                               : AABB(Vector3f(value(random), value(random), value(random)),
+                                      Abs(Vector3f(value(random), value(random), value(random))));
+        SCOPED_TRACE(i);
+        AABB out;
+        TransformAABBByMatrix(box, m, out);
+        const AABB expectedByMatrix = byMatrix(box, m);
+        ExpectSameFloats(out.m_Center, expectedByMatrix.m_Center);
+        ExpectSameFloats(out.m_Extent, expectedByMatrix.m_Extent);
+        TransformAABBByCorners(box, m, out);
+        const AABB expectedByCorners = byCorners(box, m);
+        ExpectSameFloats(out.m_Center, expectedByCorners.m_Center);
+        ExpectSameFloats(out.m_Extent, expectedByCorners.m_Extent);
+        // The output may be the input.
+        AABB inPlace = box;
+        TransformAABBByCorners(inPlace, m, inPlace);
+        ExpectSameFloats(inPlace.m_Center, expectedByCorners.m_Center);
+        ExpectSameFloats(inPlace.m_Extent, expectedByCorners.m_Extent);
     }
 }
 

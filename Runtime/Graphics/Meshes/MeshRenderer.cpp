@@ -361,10 +361,15 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
             break;
         const SubMesh& sub = draw.mesh->GetSubMesh(draw.subMesh);
         const uint32_t added = BatchIndexCount(sub, false);
-        if (sub.topology != firstSub.topology ||
-            !MeshRenderer::CanDynamicBatchMesh(*draw.mesh, draw.subMesh, mask) ||
-            vertexTotal + sub.vertexCount >= kMaxBatchVertices || indexTotal + added > kMaxBatchIndices ||
-            (draw.mesh->GetBufferChannels() & mask) != maskedChannels)
+        // The sub-mesh the entry before drew (most batches are one mesh many times) passed
+        // the mesh checks already.
+        const EntryDraw& previous = draws.back();
+        const bool sameAsPrevious = draw.mesh == previous.mesh && draw.subMesh == previous.subMesh;
+        if (!sameAsPrevious && (sub.topology != firstSub.topology ||
+                                !MeshRenderer::CanDynamicBatchMesh(*draw.mesh, draw.subMesh, mask) ||
+                                (draw.mesh->GetBufferChannels() & mask) != maskedChannels))
+            break;
+        if (vertexTotal + sub.vertexCount >= kMaxBatchVertices || indexTotal + added > kMaxBatchIndices)
             break;
         vertexTotal += sub.vertexCount;
         indexTotal += added;
@@ -388,12 +393,18 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
         DrawOneByOne(entries, run, channels, inverseScale);
         return run;
     }
+    // The vertex record is filled once for each run of entries sharing a mesh.
+    VertexUploadRecord vertices;
+    const Mesh* recordMesh = nullptr;
     for (int32_t e = 0; e < run; ++e)
     {
         const EntryDraw& draw = draws[static_cast<size_t>(e)];
         const SubMesh& sub = draw.mesh->GetSubMesh(draw.subMesh);
-        VertexUploadRecord vertices;
-        draw.mesh->FillVertexBufferData(vertices, maskedChannels);
+        if (draw.mesh != recordMesh)
+        {
+            draw.mesh->FillVertexBufferData(vertices, maskedChannels);
+            recordMesh = draw.mesh;
+        }
         const uint16_t* indices = reinterpret_cast<const uint16_t*>(draw.mesh->GetIndexBuffer().data());
         device.DynamicBatchMesh(entries[e].matrix, vertices, sub.firstVertex, sub.vertexCount, indices,
                                 sub.firstByte, sub.indexCount);

@@ -363,6 +363,13 @@ void Renderer::MarkSceneNodeDirty()
         GetRendererScene()->SetBoundsDirty(GetSceneHandle());
 }
 
+void Renderer::MarkWorldPlacementDirty()
+{
+    SetTransformDirty();
+    if (GetSceneHandle() != -1)
+        GetRendererScene()->SetBoundsDirty(GetSceneHandle());
+}
+
 void Renderer::MarkTransformDirty()
 {
     SetTransformDirty();

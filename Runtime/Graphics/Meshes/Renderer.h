@@ -79,6 +79,10 @@ public:
 
     void MarkSceneNodeDirty();
     void MarkTransformDirty();
+    // The transform moved and nothing else: the world matrix and box are refreshed at the
+    // next query, the local box stands. For renderers whose local box does not depend on
+    // the transform.
+    void MarkWorldPlacementDirty();
 
     // Lit by a lightmap yet drawn without one.
     static constexpr int32_t kLightmappedWithoutMap = BaseRenderer::kLightmappedWithoutMap;

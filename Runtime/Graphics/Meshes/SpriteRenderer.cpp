@@ -12,6 +12,8 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Messages/CoreMessages.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -100,6 +102,7 @@ SpriteRenderer::~SpriteRenderer()
 
 void SpriteRenderer::InitializeClass()
 {
+    RegisterMessageCallback(kClassID, kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
     GetGlobalCallbacks().events[kGlobalCallbackGraphicsInitialized].Register(&LoadDefaultSpriteMaterial);
     if (g_Binding == nullptr)
     {
@@ -161,6 +164,12 @@ Sprite* SpriteRenderer::ResolveSprite() const
     return object != nullptr && object->GetClassIDFromFlags() == ClassID::Sprite
                ? static_cast<Sprite*>(object)
                : nullptr;
+}
+
+void SpriteRenderer::HandleTransformChanged(Object* receiver, int32_t, MessageData&)
+{
+    // The sprite's box is in the renderer's own space: a move leaves it.
+    static_cast<SpriteRenderer*>(receiver)->MarkWorldPlacementDirty();
 }
 
 void SpriteRenderer::HandleSpriteNotification(void* user, int32_t notification)
@@ -246,6 +255,7 @@ void SpriteRenderer::UpdateMainTexProperties()
 void SpriteRenderer::UpdateLocalAABB()
 {
     const Sprite* sprite = GetDrawableSprite();
+    m_LocalBoxSprite = sprite;
     GetTransformInfoForUpdate().localAABB =
         sprite != nullptr ? sprite->GetBounds() : AABB(Vector3f::zero, Vector3f::zero);
 }
@@ -264,7 +274,9 @@ void SpriteRenderer::UpdateTransformInfo()
         info.transformType = (type & ~3) | kNonUniformScaleTransform;
         info.invScale = 1.0f;
     }
-    if (IsBoundsDirty())
+    // A sprite that resolves only now (or another behind the same reference) gives a new box
+    // even when nothing marked the bounds.
+    if (IsBoundsDirty() || GetDrawableSprite() != m_LocalBoxSprite)
         UpdateLocalAABB();
     TransformAABBByCorners(info.localAABB, info.worldMatrix, info.worldAABB);
 }

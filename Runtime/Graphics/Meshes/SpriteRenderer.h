@@ -88,6 +88,7 @@ private:
     static void DrawRun(const Renderer& first, const DynamicBatchSpriteRecord* sprites, uint32_t count,
                         uint32_t indexTotal, uint32_t vertexTotal, const VertexChannelMap& channels);
     static void HandleSpriteNotification(void* user, int32_t notification);
+    static void HandleTransformChanged(Object* receiver, int32_t messageIndex, MessageData& data);
 
     PPtr<Sprite> m_Sprite;
     ColorRGBAf m_Color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -97,6 +98,9 @@ private:
     mutable int32_t m_CheckedSpriteID = 0;
     mutable bool m_CheckedSpriteValid = false;
     mutable SpriteUserLink m_SpriteLink{&HandleSpriteNotification, this};
+    // The sprite the local box was taken from: a move keeps the box while the drawable
+    // sprite is still this one.
+    const Sprite* m_LocalBoxSprite = nullptr;
 };
 
 template <class TransferFunction> void SpriteRenderer::Transfer(TransferFunction& transfer)

@@ -36,14 +36,6 @@ void ReportConflicts(const MessageIdentifier& first, const MessageIdentifier& la
 }
 } // namespace
 
-void MessageHandlerTable::Invoke(Object* receiver, int32_t messageID, MessageData& data) const
-{
-    if (MessageCallback handler = GetHandler(messageID))
-        handler(receiver, messageID, data);
-    else if (m_DefaultHandler != nullptr)
-        m_DefaultHandler(receiver, messageID, data);
-}
-
 bool MessageHandlerTable::Supports(const MessageIdentifier& message) const
 {
     if (GetHandler(message.messageID) != nullptr)
@@ -102,13 +94,6 @@ void MessageHandlerTable::InheritFrom(const MessageHandlerTable& base)
         m_DefaultHandler = base.m_DefaultHandler;
         m_CanHandle = base.m_CanHandle;
     }
-}
-
-MessageCallback MessageHandlerTable::GetHandler(int32_t messageID) const
-{
-    if (messageID < 0 || static_cast<uint32_t>(messageID) >= m_Handlers.size())
-        return nullptr;
-    return m_Handlers[messageID];
 }
 
 int32_t MessageHandlerTable::GetParameterType(int32_t messageID) const
@@ -180,27 +165,11 @@ void MessageHandler::BuildSupportMatrix(dynamic_array<MessageHandlerTable> table
     }
 }
 
-bool MessageHandler::SupportsMessage(int32_t classID, int32_t messageID) const
-{
-    if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
-        return false;
-    const uint32_t bit = static_cast<uint32_t>(classID) + static_cast<uint32_t>(messageID) * m_Tables.size();
-    return (m_SupportMatrix[bit >> 5] >> (bit & 31)) & 1u;
-}
-
 bool MessageHandler::CanHandleMessage(Object* receiver, int32_t classID, int32_t messageID) const
 {
     if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
         return false;
     return m_Tables[classID].CanHandle(receiver, m_Messages[messageID]);
-}
-
-void MessageHandler::InvokeMessage(Object* receiver, int32_t classID, int32_t messageID,
-                                   MessageData& data) const
-{
-    if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
-        return;
-    m_Tables[classID].Invoke(receiver, messageID, data);
 }
 
 const char* MessageHandler::GetMessageName(int32_t messageID) const

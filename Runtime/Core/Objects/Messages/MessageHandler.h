@@ -39,7 +39,13 @@ class MessageHandlerTable
 public:
     // The class's handler for the ID, else its default handler. Callers invoke only
     // supported messages.
-    void Invoke(Object* receiver, int32_t messageID, MessageData& data) const;
+    void Invoke(Object* receiver, int32_t messageID, MessageData& data) const
+    {
+        if (MessageCallback handler = GetHandler(messageID))
+            handler(receiver, messageID, data);
+        else if (m_DefaultHandler != nullptr)
+            m_DefaultHandler(receiver, messageID, data);
+    }
     // A handler at the message's ID; else a default handler and option kSendToScripts.
     bool Supports(const MessageIdentifier& message) const;
     // As Supports, but a default handler answers through its can-handle query.
@@ -50,7 +56,12 @@ public:
     // the base's default handler with its can-handle query when this table has none.
     void InheritFrom(const MessageHandlerTable& base);
 
-    MessageCallback GetHandler(int32_t messageID) const;
+    MessageCallback GetHandler(int32_t messageID) const
+    {
+        if (messageID < 0 || static_cast<uint32_t>(messageID) >= m_Handlers.size())
+            return nullptr;
+        return m_Handlers[messageID];
+    }
     int32_t GetParameterType(int32_t messageID) const;
     MessageCallback GetDefaultHandler() const { return m_DefaultHandler; }
 
@@ -73,9 +84,21 @@ public:
     void BuildSupportMatrix(dynamic_array<MessageHandlerTable> tables);
 
     // The matrix bit; false for class or message IDs outside the matrix.
-    bool SupportsMessage(int32_t classID, int32_t messageID) const;
+    bool SupportsMessage(int32_t classID, int32_t messageID) const
+    {
+        if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
+            return false;
+        const uint32_t bit =
+            static_cast<uint32_t>(classID) + static_cast<uint32_t>(messageID) * m_Tables.size();
+        return (m_SupportMatrix[bit >> 5] >> (bit & 31)) & 1u;
+    }
     bool CanHandleMessage(Object* receiver, int32_t classID, int32_t messageID) const;
-    void InvokeMessage(Object* receiver, int32_t classID, int32_t messageID, MessageData& data) const;
+    void InvokeMessage(Object* receiver, int32_t classID, int32_t messageID, MessageData& data) const
+    {
+        if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
+            return;
+        m_Tables[classID].Invoke(receiver, messageID, data);
+    }
 
     int32_t GetMessageCount() const { return static_cast<int32_t>(m_Messages.size()); }
     int32_t GetClassCount() const { return static_cast<int32_t>(m_Tables.size()); }

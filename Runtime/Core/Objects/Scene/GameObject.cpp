@@ -65,12 +65,10 @@ void GameObject::SetHideFlags(uint32_t hideFlags)
     }
 }
 
-Component* GameObject::GetComponentPtrAtIndex(int32_t index) const
+Component* GameObject::ResolveComponentAtIndex(int32_t index) const
 {
     // Resolving writes back into the entry, even from const lookups.
     ComponentPair& entry = const_cast<ComponentPair&>(m_Component[index]);
-    if (entry.component.IsResolved())
-        return entry.component.Get();
     Component* component = entry.component.Get();
     // The stored class ID indexes the message and derivation tables; loaded data may give
     // any value, so the component's own class decides.
@@ -145,6 +143,12 @@ int32_t GameObject::GetComponentIndex(const Component* component) const
 
 Transform* GameObject::GetTransform() const
 {
+    // The transform is the first component of nearly every game object: a resolved first
+    // entry of its class answers without the search, which would return that entry too.
+    if (!m_Component.empty() && m_Component[0].classID == ClassID::Transform &&
+        m_Component[0].component.IsResolved())
+        if (Component* first = m_Component[0].component.Get())
+            return static_cast<Transform*>(first);
     return static_cast<Transform*>(QueryComponentExactClassID(ClassID::Transform));
 }
 

@@ -53,8 +53,13 @@ public:
     // Component list. Lookups resolve the reference they return and keep the address.
     int32_t GetComponentCount() const { return static_cast<int32_t>(m_Component.size()); }
     int32_t GetComponentClassIDAtIndex(int32_t index) const { return m_Component[index].classID; }
-    // Null when the component cannot be loaded.
-    Component* GetComponentPtrAtIndex(int32_t index) const;
+    // Null when the component cannot be loaded. A resolved entry answers inline: message
+    // dispatch asks this for every component.
+    Component* GetComponentPtrAtIndex(int32_t index) const
+    {
+        const ComponentPair& entry = m_Component[index];
+        return entry.component.IsResolved() ? entry.component.Get() : ResolveComponentAtIndex(index);
+    }
     Component* QueryComponentExactClassID(int32_t classID) const;
     Component* QueryComponentDerivedFrom(int32_t classID) const;
     template <class T> T* QueryComponent() const
@@ -118,6 +123,9 @@ public:
     const ComponentList& GetComponentList() const { return m_Component; }
 
 private:
+    // The first use of an entry: the lookup, and the stored class corrected to the
+    // component's own.
+    Component* ResolveComponentAtIndex(int32_t index) const;
     template <class Predicate> Component* FindFirstComponent(Predicate matches) const;
     void ActivateAwakeRecursivelyInternal(int32_t operation, AwakeFromLoadQueue& queue);
     void LinkIntoActiveList();

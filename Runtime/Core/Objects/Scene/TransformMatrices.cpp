@@ -74,7 +74,13 @@ void Transform::ComputeLocalToWorldMatrixDeep() const
 
 uint8_t Transform::ComputeLocalToWorldMatrix(Matrix4x4f& matrix) const
 {
-    if (m_CacheValid == 0)
+    if (m_CacheValid == 0 && GetParent() == nullptr)
+    {
+        // A root's world matrix is its local one, built in place.
+        m_CachedWorldType = FinalizeTransformType(GetLocalMatrix(m_CachedWorldMatrix));
+        m_CacheValid = 1;
+    }
+    else if (m_CacheValid == 0)
     {
         const Transform* levels[kMaxCollectedLevels];
         int32_t count = 0;

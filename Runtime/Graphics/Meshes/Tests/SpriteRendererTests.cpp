@@ -246,6 +246,40 @@ TEST_F(SpriteRendererTest, TheAnimationBindingSwitchesOnlyTheSprite)
     EXPECT_EQ(binding->GetFloatValue(bound), 0.0f);
 }
 
+TEST_F(SpriteRendererTest, TheWorldBoxFollowsEachMoveAndTheSpritesGoing)
+{
+    // A move keeps the local box; the sprite's deletion clears it, and moves after that
+    // keep the zero box. Moves in the sprite's plane: the corners' sums stay exact.
+    Sprite& sprite = MakeSprite(6, 4);
+    const AABB spriteBox = sprite.GetBounds();
+    SpriteRenderer& renderer = MakeRenderer(&sprite);
+    Transform& transform = *renderer.GetGameObject().GetTransform();
+    struct Step
+    {
+        Vector3f position;
+        bool deleteSprite;
+        bool spriteBox;
+    };
+    const Step steps[] = {
+        {{5.0f, 0.0f, 0.0f}, false, true},
+        {{-2.0f, 3.0f, 0.0f}, false, true},
+        {{-2.0f, 3.0f, 0.0f}, true, false},
+        {{1.0f, 1.0f, 0.0f}, false, false},
+    };
+    for (const Step& step : steps)
+    {
+        transform.SetLocalPosition(step.position);
+        if (step.deleteSprite)
+        {
+            owned.erase(std::find(owned.begin(), owned.end(), &sprite));
+            DeleteObject(&sprite);
+        }
+        const AABB& world = renderer.GetWorldAABB();
+        EXPECT_EQ(world.m_Center, step.position + (step.spriteBox ? spriteBox.m_Center : Vector3f::zero));
+        EXPECT_EQ(world.m_Extent, step.spriteBox ? spriteBox.m_Extent : Vector3f::zero);
+    }
+}
+
 TEST_F(SpriteRendererTest, ALoneSpriteRendererGivesTheWorldSpriteBoxOnly)
 {
     SpriteRenderer& renderer = MakeRenderer(&MakeSprite(6, 4));
