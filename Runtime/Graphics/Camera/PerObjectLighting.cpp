@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -86,16 +87,106 @@ const CulledLight& CulledAt(const CulledLightSet& lights, int32_t index)
     return lights.lights[static_cast<size_t>(index)];
 }
 
-// The ranked lights that reach the object: in the forward case the leading lights before
-// the off-screen band, in vertex-lit-only mode all of them.
-int32_t RankedLightCount(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
-                         bool vertexLitOnly)
+// Lists of up to this many lights are ranked by a fixed sorting network on packed keys.
+constexpr int32_t kNetworkLights = 8;
+static_assert(kStackLights >= kNetworkLights, "the network writes all its slots");
+
+// A light's ranking key: its importance mapped to 32 bits that fall as the importance
+// rises, above its position in the list. Distinct positions make the keys distinct, so
+// ascending keys are the ranking highest first with equal importances in list order: the
+// order the insertion sort std::sort runs on short lists gives. Not for NaN.
+uint64_t RankKey(float importance, uint32_t position)
 {
-    if (vertexLitOnly)
-        return count;
+    uint32_t bits = std::bit_cast<uint32_t>(importance);
+    // -0 and +0 are equal importances: -0 becomes +0 (arithmetic, so no branch on it).
+    bits ^= static_cast<uint32_t>(bits == 0x80000000u) << 31;
+    // Flipping the sign bit of a positive value and every bit of a negative one makes the
+    // bits ascend with the value; the complement descends.
+    const uint32_t sign = static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31);
+    const uint32_t descending = ~(bits ^ (sign | 0x80000000u));
+    return (static_cast<uint64_t>(descending) << 32) | position;
+}
+
+// Orders two keys; compiles to conditional moves, not branches.
+inline void CompareExchange(uint64_t& a, uint64_t& b)
+{
+    const uint64_t low = a < b ? a : b;
+    b = a < b ? b : a;
+    a = low;
+}
+
+// Sorts eight keys ascending: Batcher's 19-comparator network of depth 6.
+void SortEightKeys(uint64_t* k)
+{
+    CompareExchange(k[0], k[2]);
+    CompareExchange(k[1], k[3]);
+    CompareExchange(k[4], k[6]);
+    CompareExchange(k[5], k[7]);
+    CompareExchange(k[0], k[4]);
+    CompareExchange(k[1], k[5]);
+    CompareExchange(k[2], k[6]);
+    CompareExchange(k[3], k[7]);
+    CompareExchange(k[0], k[1]);
+    CompareExchange(k[2], k[3]);
+    CompareExchange(k[4], k[5]);
+    CompareExchange(k[6], k[7]);
+    CompareExchange(k[2], k[4]);
+    CompareExchange(k[3], k[5]);
+    CompareExchange(k[1], k[4]);
+    CompareExchange(k[3], k[6]);
+    CompareExchange(k[1], k[2]);
+    CompareExchange(k[3], k[4]);
+    CompareExchange(k[5], k[6]);
+}
+
+// The object's importance of each listed light into `ranked`, highest first, and how many
+// were ranked: all of them, or with `stopAtOffScreen` (the forward case) those before the
+// first light of the off-screen band. `ranked` has room for `count` and kNetworkLights.
+// Equal importances keep their list order; lists longer than the network (and any NaN)
+// go to std::sort, whose order for them is kept as it is.
+int32_t RankLeadingLights(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                          const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+{
     int32_t leading = 0;
-    while (leading < count && !CulledAt(lights, lightIndices[leading]).offScreen)
-        ++leading;
+    int32_t onScreen = 1;
+    bool unordered = false;
+    // The network's copy of the first lights; later ones all go to the last, spare slot.
+    LightImportance listed[kNetworkLights + 1] = {};
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t index = lightIndices[i];
+        const CulledLightTerms& light = lights.terms[static_cast<size_t>(index)];
+        // A directional light's importance is multiplied by exactly 1, which keeps it as it is.
+        const float distance2 = SqrMagnitude(centre - light.position);
+        const float attenuation = 1.0f / (1.0f + distance2 * 25.0f / light.squaredRange);
+        const float importance =
+            light.importance * (light.type == Light::kDirectional ? 1.0f : attenuation) + light.bias;
+        ranked[i] = LightImportance{index, importance};
+        listed[std::min(i, kNetworkLights)] = ranked[i];
+        unordered |= importance != importance;
+        onScreen &= static_cast<int32_t>(!(stopAtOffScreen & CulledAt(lights, index).offScreen));
+        leading += onScreen;
+    }
+    if (leading <= 1)
+        return leading;
+    if (leading > kNetworkLights || unordered)
+    {
+        std::sort(ranked, ranked + leading,
+                  [](const LightImportance& a, const LightImportance& b)
+                  { return a.importance > b.importance; });
+        return leading;
+    }
+    // Unused slots hold the largest key and stay behind every light. Their mask is made
+    // arithmetically: a choice on `leading` would compile to a branch per list length.
+    uint64_t keys[kNetworkLights];
+    for (int32_t i = 0; i < kNetworkLights; ++i)
+    {
+        const uint64_t unused = static_cast<uint64_t>(static_cast<int64_t>(leading - 1 - i) >> 63);
+        keys[i] = RankKey(listed[i].importance, static_cast<uint32_t>(i)) | unused;
+    }
+    SortEightKeys(keys);
+    for (int32_t r = 0; r < kNetworkLights; ++r)
+        ranked[r] = listed[keys[r] & (kNetworkLights - 1)];
     return leading;
 }
 
@@ -129,19 +220,9 @@ Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
 void RankLightsForObject(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                          const Vector3f& centre, LightImportance* ranked)
 {
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const CulledLightTerms& light = lights.terms[static_cast<size_t>(lightIndices[i])];
-        float importance = light.importance;
-        if (light.type != Light::kDirectional)
-        {
-            const float distance2 = SqrMagnitude(centre - light.position);
-            importance *= 1.0f / (1.0f + distance2 * 25.0f / light.squaredRange);
-        }
-        ranked[i] = LightImportance{lightIndices[i], importance + light.bias};
-    }
-    std::sort(ranked, ranked + count,
-              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+    ObjectLightScratch<LightImportance> scratch(count);
+    RankLeadingLights(lightIndices, count, lights, centre, false, scratch.Data());
+    std::copy(scratch.Data(), scratch.Data() + count, ranked);
 }
 
 void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
@@ -149,10 +230,10 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
                             const PerObjectLightingOptions& options)
 {
     const LightProbes* probes = LightProbesForRenderer(*node.renderer);
-    const int32_t rankedCount = RankedLightCount(lightIndices, count, lights, options.vertexLitOnly);
-    ObjectLightScratch<LightImportance> ranked(rankedCount);
+    ObjectLightScratch<LightImportance> ranked(count);
     const Vector3f& centre = node.worldAABB.m_Center;
-    RankLightsForObject(lightIndices, rankedCount, lights, centre, ranked.Data());
+    const int32_t rankedCount =
+        RankLeadingLights(lightIndices, count, lights, centre, !options.vertexLitOnly, ranked.Data());
 
     // The record is written in place, with room for the pixel lights and all the vertex
     // slots after them (they are copied whole), and trimmed to its size at the end.
@@ -395,7 +476,7 @@ void ChooseVertexLights(dynamic_array<int32_t>& lists, const int32_t* lightIndic
                         const CulledLightSet& lights, const VisibleNode& node)
 {
     ObjectLightScratch<LightImportance> ranked(count);
-    RankLightsForObject(lightIndices, count, lights, node.worldAABB.m_Center, ranked.Data());
+    RankLeadingLights(lightIndices, count, lights, node.worldAABB.m_Center, false, ranked.Data());
     const int32_t chosen = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, count});
     lists.push_back(chosen);
     for (int32_t i = 0; i < chosen; ++i)
