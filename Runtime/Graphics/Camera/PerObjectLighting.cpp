@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <emmintrin.h>
 #include <new>
 #include <optional>
+#include <xmmintrin.h>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -139,13 +142,9 @@ void SortEightKeys(uint64_t* k)
     CompareExchange(k[5], k[6]);
 }
 
-// The object's importance of each listed light into `ranked`, highest first, and how many
-// were ranked: all of them, or with `stopAtOffScreen` (the forward case) those before the
-// first light of the off-screen band. `ranked` has room for `count` and kNetworkLights.
-// Equal importances keep their list order; lists longer than the network (and any NaN)
-// go to std::sort, whose order for them is kept as it is.
-int32_t RankLeadingLights(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
-                          const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+// RankLeadingLights one light at a time, for lists of no light or more than the network's.
+int32_t RankLongList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                     const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
 {
     int32_t leading = 0;
     int32_t onScreen = 1;
@@ -189,6 +188,161 @@ int32_t RankLeadingLights(const int32_t* lightIndices, int32_t count, const Cull
         ranked[r] = listed[keys[r] & (kNetworkLights - 1)];
     return leading;
 }
+
+// Four lanes of floats from the same field of four lights' terms: the 16 bytes at the
+// field's offset of each, transposed.
+void TransposeTerms(const CulledLightTerms* const* t, size_t offset, __m128 (&lanes)[4])
+{
+    const auto at = [offset](const CulledLightTerms* terms)
+    { return _mm_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(terms) + offset)); };
+    lanes[0] = at(t[0]);
+    lanes[1] = at(t[1]);
+    lanes[2] = at(t[2]);
+    lanes[3] = at(t[3]);
+    _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
+}
+static_assert(offsetof(CulledLightTerms, squaredRange) == 12 &&
+                  offsetof(CulledLightTerms, bias) == offsetof(CulledLightTerms, importance) + 4,
+              "the lanes are read 16 bytes at a time");
+
+// RankLeadingLights for 1 to kNetworkLights lights in fixed-size steps: the list is padded
+// to eight with its last light, the importances are computed four lights side by side,
+// each lane doing the scalar operations in their order (so the values are the same bit for
+// bit), and packed into keys in the same lanes; only a NaN leaves the steps for std::sort.
+int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+{
+    int32_t indices[kNetworkLights];
+    for (int32_t i = 0; i < kNetworkLights; ++i)
+        indices[i] = lightIndices[std::min(i, count - 1)];
+    uint32_t offScreen = 0;
+    if (stopAtOffScreen)
+        for (int32_t i = 0; i < kNetworkLights; ++i)
+            offScreen |= static_cast<uint32_t>(CulledAt(lights, indices[i]).offScreen) << i;
+    // The padding repeats the last light, so the first off-screen bit below `count` wins.
+    const int32_t leading = std::countr_zero(offScreen | (1u << count));
+
+    const __m128 centreX = _mm_set1_ps(centre.x);
+    const __m128 centreY = _mm_set1_ps(centre.y);
+    const __m128 centreZ = _mm_set1_ps(centre.z);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+    const __m128i lastUsed = _mm_set1_epi32(leading - 1);
+    alignas(16) LightImportance listed[kNetworkLights];
+    alignas(16) uint64_t keys[kNetworkLights];
+    __m128 unordered = _mm_setzero_ps();
+    for (int32_t group = 0; group < kNetworkLights; group += 4)
+    {
+        const CulledLightTerms* t[4];
+        for (int32_t lane = 0; lane < 4; ++lane)
+            t[lane] = &lights.terms[static_cast<size_t>(indices[group + lane])];
+        __m128 place[4];
+        __m128 ranking[4];
+        TransposeTerms(t, offsetof(CulledLightTerms, position), place);
+        TransposeTerms(t, offsetof(CulledLightTerms, importance), ranking);
+        const __m128 directional =
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_setr_epi32(t[0]->type, t[1]->type, t[2]->type, t[3]->type),
+                                             _mm_set1_epi32(Light::kDirectional)));
+        const __m128 dx = _mm_sub_ps(centreX, place[0]);
+        const __m128 dy = _mm_sub_ps(centreY, place[1]);
+        const __m128 dz = _mm_sub_ps(centreZ, place[2]);
+        const __m128 distance2 =
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+        const __m128 attenuation =
+            _mm_div_ps(one, _mm_add_ps(one, _mm_div_ps(_mm_mul_ps(distance2, _mm_set1_ps(25.0f)), place[3])));
+        const __m128 factor =
+            _mm_or_ps(_mm_and_ps(directional, one), _mm_andnot_ps(directional, attenuation));
+        const __m128 importance = _mm_add_ps(_mm_mul_ps(ranking[0], factor), ranking[1]);
+        unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(importance, importance));
+
+        // The keys as RankKey makes them, lanes past `leading` all ones.
+        __m128i bits = _mm_castps_si128(importance);
+        bits = _mm_xor_si128(bits, _mm_and_si128(_mm_cmpeq_epi32(bits, signBit), signBit));
+        const __m128i flip = _mm_or_si128(_mm_srai_epi32(bits, 31), signBit);
+        const __m128i position = _mm_setr_epi32(group, group + 1, group + 2, group + 3);
+        const __m128i unused = _mm_cmpgt_epi32(position, lastUsed);
+        const __m128i descending =
+            _mm_or_si128(_mm_andnot_si128(_mm_xor_si128(bits, flip), _mm_set1_epi32(-1)), unused);
+        const __m128i low = _mm_or_si128(position, unused);
+        _mm_store_si128(reinterpret_cast<__m128i*>(keys + group), _mm_unpacklo_epi32(low, descending));
+        _mm_store_si128(reinterpret_cast<__m128i*>(keys + group + 2), _mm_unpackhi_epi32(low, descending));
+        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + group));
+        const __m128i value = _mm_castps_si128(importance);
+        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group), _mm_unpacklo_epi32(index, value));
+        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group + 2), _mm_unpackhi_epi32(index, value));
+    }
+    if (_mm_movemask_ps(unordered) != 0)
+    {
+        std::copy(listed, listed + count, ranked);
+        std::sort(ranked, ranked + leading,
+                  [](const LightImportance& a, const LightImportance& b)
+                  { return a.importance > b.importance; });
+        return leading;
+    }
+    SortEightKeys(keys);
+    for (int32_t r = 0; r < kNetworkLights; ++r)
+        ranked[r] = listed[keys[r] & (kNetworkLights - 1)];
+    return leading;
+}
+
+// The object's importance of each listed light into `ranked`, highest first, and how many
+// were ranked: all of them, or with `stopAtOffScreen` (the forward case) those before the
+// first light of the off-screen band. `ranked` has room for `count` and kNetworkLights.
+// Equal importances keep their list order; lists longer than the network (and any NaN)
+// go to std::sort, whose order for them is kept as it is.
+int32_t RankLeadingLights(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                          const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+{
+    if (count >= 1 && count <= kNetworkLights)
+        return RankShortList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
+    return RankLongList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
+}
+
+// A record's head while it is built: PerObjectLighting's fields, its SH cleared by explicit
+// vector stores (a default-initialised PerObjectLighting compiles to a string store, slow
+// to start for its size), copied into the record at the end.
+struct RecordHead
+{
+    RecordHead()
+    {
+        const __m128 zero = _mm_setzero_ps();
+        _mm_store_ps(sh + 0, zero);
+        _mm_store_ps(sh + 4, zero);
+        _mm_store_ps(sh + 8, zero);
+        _mm_store_ps(sh + 12, zero);
+        _mm_store_ps(sh + 16, zero);
+        _mm_store_ps(sh + 20, zero);
+        _mm_store_ps(sh + 24, zero);
+    }
+
+    // Writes the head at `offset` and trims the records to the end of its light list.
+    void WriteTo(dynamic_array<uint8_t>& records, size_t offset) const
+    {
+        static_assert(
+            offsetof(PerObjectLighting, pixelLightCount) == offsetof(PerObjectLighting, mainLight) + 4 &&
+                offsetof(PerObjectLighting, vertexLightCount) == offsetof(PerObjectLighting, mainLight) + 8 &&
+                offsetof(PerObjectLighting, lastVertexLightFade) ==
+                    offsetof(PerObjectLighting, lastPixelLightFade) + 4,
+            "the head's counts and fades are copied three and two at a time");
+        uint8_t* const at = records.data() + offset;
+        std::memcpy(at + offsetof(PerObjectLighting, sh), sh, sizeof(float) * kSHCoefficientCount);
+        const int32_t counts[3] = {mainLight, pixelLightCount, vertexLightCount};
+        std::memcpy(at + offsetof(PerObjectLighting, mainLight), counts, sizeof(counts));
+        const float fades[2] = {lastPixelLightFade, lastVertexLightFade};
+        std::memcpy(at + offsetof(PerObjectLighting, lastPixelLightFade), fades, sizeof(fades));
+        records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
+                                     sizeof(int32_t) *
+                                         static_cast<size_t>(pixelLightCount + vertexLightCount));
+    }
+
+    // One float more than the SH, so that it clears in whole vectors.
+    alignas(16) float sh[kSHCoefficientCount + 1];
+    int32_t mainLight = -1;
+    int32_t pixelLightCount = 0;
+    int32_t vertexLightCount = 0;
+    float lastPixelLightFade = 1.0f;
+    float lastVertexLightFade = 1.0f;
+};
 
 // The choice of one object's lights, before it is written.
 struct LightChoice
@@ -235,19 +389,20 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     const int32_t rankedCount =
         RankLeadingLights(lightIndices, count, lights, centre, !options.vertexLitOnly, ranked.Data());
 
-    // The record is written in place, with room for the pixel lights and all the vertex
-    // slots after them (they are copied whole), and trimmed to its size at the end.
+    // The light list is written in place, with room for the pixel lights and all the vertex
+    // slots after them (they are copied whole), and trimmed to its size at the end. The
+    // head's fields are built on the stack and copied in last (see RecordHead).
     const size_t offset = records.size();
     records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
                                  sizeof(int32_t) * static_cast<size_t>(rankedCount + kVertexSlots));
-    PerObjectLighting& head = *new (records.data() + offset) PerObjectLighting();
-    int32_t* const list = reinterpret_cast<int32_t*>(&head + 1);
+    int32_t* const list = reinterpret_cast<int32_t*>(records.data() + offset + sizeof(PerObjectLighting));
+    RecordHead head;
     if (options.vertexLitOnly)
     {
         head.vertexLightCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, rankedCount});
         for (int32_t i = 0; i < head.vertexLightCount; ++i)
             list[i] = ranked[i].index;
-        records.resize_uninitialized(offset + head.GetSize());
+        head.WriteTo(records, offset);
         return;
     }
 
@@ -258,6 +413,10 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     head.sh[1] = options.ambient.g * kAmbientToSH;
     head.sh[2] = options.ambient.b * kAmbientToSH;
     int32_t vertex[kVertexSlots] = {};
+    // The options the loop reads, held apart from the list it writes.
+    const bool lightmapped = options.lightmapped;
+    const bool noAdditivePass = options.noAdditivePass;
+    const int32_t budget = options.pixelLightBudget;
     // The pixel lights go straight into the list.
     int32_t* const pixel = list;
     for (int32_t rank = 0; rank < rankedCount; ++rank)
@@ -266,7 +425,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         const CulledLight& culled = CulledAt(lights, index);
         const Light& light = *culled.light;
         const bool realtimeOnLightmapped =
-            options.lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
+            lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
         // The main light is drawn by the base pass already. & keeps the index, which is
         // rarely predictable, from deciding a branch of its own.
         if ((index == 0) & (choice.mainLight != -1) & !realtimeOnLightmapped)
@@ -282,14 +441,12 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         // the chosen list's count moves on; a later light or the vertex list's copy
         // overwrites the other slot.
         const bool automatic = culled.renderMode == Light::kRenderAutomatic;
-        const bool toPixel =
-            !options.noAdditivePass && (culled.renderMode == Light::kRenderImportant ||
-                                        (automatic && choice.pixelCount < options.pixelLightBudget));
+        const bool toPixel = !noAdditivePass && (culled.renderMode == Light::kRenderImportant ||
+                                                 (automatic && choice.pixelCount < budget));
         pixel[choice.pixelCount] = index;
         choice.pixelCount += static_cast<int32_t>(toPixel);
-        choice.cutOff =
-            toPixel && automatic && choice.pixelCount == options.pixelLightBudget ? rank : choice.cutOff;
-        const bool unlitByVertex = toPixel || options.lightmapped;
+        choice.cutOff = toPixel && automatic && choice.pixelCount == budget ? rank : choice.cutOff;
+        const bool unlitByVertex = toPixel || lightmapped;
         const bool toVertex = !unlitByVertex && culled.type != Light::kDirectional &&
                               choice.vertexCount < kForwardVertexLightCount;
         vertex[choice.vertexCount] = index;
@@ -333,7 +490,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     head.pixelLightCount = choice.pixelCount;
     head.vertexLightCount = choice.vertexCount;
     std::memcpy(list + choice.pixelCount, vertex, sizeof(vertex));
-    records.resize_uninitialized(offset + head.GetSize());
+    head.WriteTo(records, offset);
 }
 
 void AccumulateLightIntoSH(const VisibleNode& node, const Light& light, float* sh, float weight)

@@ -287,11 +287,32 @@ TEST_F(PerObjectLightingTest, TheScissorOfALightIsItsRectangleInViewportPixels)
     SetOrDisableScissor(false, RectInt{}, device);
     EXPECT_FALSE(device.IsScissorEnabled());
 }
-// The ranking against the comparison sort of each light's own importance (a list of one
-// is not sorted), over random lists of 0 to 20 lights, repeats and lengths past eight
-// included, whose importances often tie (lights at the object, a few intensities, -0 and
-// +0, the +-1000 biases) and are sometimes NaN: entries equal bit for bit, ties in list
-// order as the insertion sort std::sort runs on short lists leaves them.
+// The ranking one light at a time with the comparison sort, as it was written before the
+// fixed-size steps: the reference for the ranking, value and order.
+std::vector<LightImportance> RankedOneByOne(const std::vector<int32_t>& list, const CulledLightSet& set,
+                                            const Vector3f& centre)
+{
+    std::vector<LightImportance> ranked;
+    for (const int32_t index : list)
+    {
+        const CulledLightTerms& light = set.terms[static_cast<size_t>(index)];
+        float importance = light.importance;
+        if (light.type != Light::kDirectional)
+        {
+            const float distance2 = SqrMagnitude(centre - light.position);
+            importance *= 1.0f / (1.0f + distance2 * 25.0f / light.squaredRange);
+        }
+        ranked.push_back(LightImportance{index, importance + light.bias});
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+    return ranked;
+}
+
+// The ranking against the reference over random lists of 0 to 20 lights, repeats and
+// lengths past eight included, whose importances often tie (lights at the object, a few
+// intensities, -0 and +0, the +-1000 biases) and are sometimes NaN: entries equal bit for
+// bit, ties in list order as the insertion sort std::sort runs on short lists leaves them.
 TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
 {
     const Vector3f centre(1.0f, 2.0f, 3.0f);
@@ -299,6 +320,7 @@ TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
     const float biases[] = {0.0f, -0.0f, 1000.0f, -1000.0f};
     std::mt19937 random(61);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::uniform_real_distribution<float> offset(-3.0f, 3.0f);
     for (int trial = 0; trial < 3000; ++trial)
     {
         CulledLightSet set;
@@ -310,8 +332,8 @@ TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
             terms.type = pick(3) == 0 ? Light::kDirectional : Light::kPoint;
             // Most lights sit at the object, where importances tie.
             terms.position =
-                pick(2) == 0 ? centre : centre + Vector3f(0.5f * pick(9), 1.0f, -0.25f * pick(5));
-            terms.squaredRange = 4.0f + static_cast<float>(pick(3));
+                pick(2) == 0 ? centre : centre + Vector3f(offset(random), offset(random), offset(random));
+            terms.squaredRange = 1.0f + offset(random) * offset(random);
             terms.importance = intensities[pick(trial % 7 == 0 ? 6 : 5)];
             terms.bias = biases[pick(4)];
         }
@@ -320,13 +342,7 @@ TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
             index = pick(lightCount);
         const int32_t count = static_cast<int32_t>(list.size());
 
-        std::vector<LightImportance> expected(list.size());
-        for (int32_t i = 0; i < count; ++i)
-            RankLightsForObject(&list[static_cast<size_t>(i)], 1, set, centre,
-                                &expected[static_cast<size_t>(i)]);
-        std::sort(expected.begin(), expected.end(),
-                  [](const LightImportance& a, const LightImportance& b)
-                  { return a.importance > b.importance; });
+        const std::vector<LightImportance> expected = RankedOneByOne(list, set, centre);
         std::vector<LightImportance> ranked(list.size());
         RankLightsForObject(list.data(), count, set, centre, ranked.data());
         for (int32_t i = 0; i < count; ++i)
