@@ -103,6 +103,7 @@ void FillTerms(CulledLightSet& set)
         terms.cullingMask = culled.cullingMask;
         terms.lightmappingKind = culled.lightmappingKind;
         terms.type = culled.type;
+        terms.offScreen = culled.offScreen ? 1 : 0;
     }
 }
 

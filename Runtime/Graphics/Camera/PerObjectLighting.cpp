@@ -163,7 +163,7 @@ int32_t RankLongList(const int32_t* lightIndices, int32_t count, const CulledLig
         ranked[i] = LightImportance{index, importance};
         listed[std::min(i, kNetworkLights)] = ranked[i];
         unordered |= importance != importance;
-        onScreen &= static_cast<int32_t>(!(stopAtOffScreen & CulledAt(lights, index).offScreen));
+        onScreen &= static_cast<int32_t>(!(stopAtOffScreen & (light.offScreen != 0)));
         leading += onScreen;
     }
     if (leading <= 1)
@@ -212,25 +212,21 @@ static_assert(offsetof(CulledLightTerms, squaredRange) == 12 &&
 int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                       const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
 {
+    static_assert(offsetof(CulledLightTerms, type) == offsetof(CulledLightTerms, cullingMask) + 8 &&
+                      offsetof(CulledLightTerms, offScreen) == offsetof(CulledLightTerms, cullingMask) + 12,
+                  "the type and the off-screen flag are the third and fourth lanes from the culling mask");
     int32_t indices[kNetworkLights];
     for (int32_t i = 0; i < kNetworkLights; ++i)
         indices[i] = lightIndices[std::min(i, count - 1)];
-    uint32_t offScreen = 0;
-    if (stopAtOffScreen)
-        for (int32_t i = 0; i < kNetworkLights; ++i)
-            offScreen |= static_cast<uint32_t>(CulledAt(lights, indices[i]).offScreen) << i;
-    // The padding repeats the last light, so the first off-screen bit below `count` wins.
-    const int32_t leading = std::countr_zero(offScreen | (1u << count));
 
     const __m128 centreX = _mm_set1_ps(centre.x);
     const __m128 centreY = _mm_set1_ps(centre.y);
     const __m128 centreZ = _mm_set1_ps(centre.z);
     const __m128 one = _mm_set1_ps(1.0f);
-    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
-    const __m128i lastUsed = _mm_set1_epi32(leading - 1);
     alignas(16) LightImportance listed[kNetworkLights];
-    alignas(16) uint64_t keys[kNetworkLights];
+    __m128i importanceBits[kNetworkLights / 4];
     __m128 unordered = _mm_setzero_ps();
+    int offScreen = 0;
     for (int32_t group = 0; group < kNetworkLights; group += 4)
     {
         const CulledLightTerms* t[4];
@@ -238,11 +234,15 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
             t[lane] = &lights.terms[static_cast<size_t>(indices[group + lane])];
         __m128 place[4];
         __m128 ranking[4];
+        __m128 kind[4];
         TransposeTerms(t, offsetof(CulledLightTerms, position), place);
         TransposeTerms(t, offsetof(CulledLightTerms, importance), ranking);
+        TransposeTerms(t, offsetof(CulledLightTerms, cullingMask), kind);
         const __m128 directional =
-            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_setr_epi32(t[0]->type, t[1]->type, t[2]->type, t[3]->type),
-                                             _mm_set1_epi32(Light::kDirectional)));
+            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(kind[2]), _mm_set1_epi32(Light::kDirectional)));
+        offScreen |=
+            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_castps_si128(kind[3]), _mm_setzero_si128())))
+            << group;
         const __m128 dx = _mm_sub_ps(centreX, place[0]);
         const __m128 dy = _mm_sub_ps(centreY, place[1]);
         const __m128 dz = _mm_sub_ps(centreZ, place[2]);
@@ -254,9 +254,31 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
             _mm_or_ps(_mm_and_ps(directional, one), _mm_andnot_ps(directional, attenuation));
         const __m128 importance = _mm_add_ps(_mm_mul_ps(ranking[0], factor), ranking[1]);
         unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(importance, importance));
+        const __m128i value = _mm_castps_si128(importance);
+        importanceBits[group / 4] = value;
+        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + group));
+        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group), _mm_unpacklo_epi32(index, value));
+        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group + 2), _mm_unpackhi_epi32(index, value));
+    }
+    // The padding repeats the last light, so the first off-screen bit below `count` wins.
+    offScreen &= -static_cast<int>(stopAtOffScreen);
+    const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
+    if (_mm_movemask_ps(unordered) != 0)
+    {
+        std::copy(listed, listed + count, ranked);
+        std::sort(ranked, ranked + leading,
+                  [](const LightImportance& a, const LightImportance& b)
+                  { return a.importance > b.importance; });
+        return leading;
+    }
 
-        // The keys as RankKey makes them, lanes past `leading` all ones.
-        __m128i bits = _mm_castps_si128(importance);
+    // The keys as RankKey makes them, lanes past `leading` all ones.
+    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+    const __m128i lastUsed = _mm_set1_epi32(leading - 1);
+    alignas(16) uint64_t keys[kNetworkLights];
+    for (int32_t group = 0; group < kNetworkLights; group += 4)
+    {
+        __m128i bits = importanceBits[group / 4];
         bits = _mm_xor_si128(bits, _mm_and_si128(_mm_cmpeq_epi32(bits, signBit), signBit));
         const __m128i flip = _mm_or_si128(_mm_srai_epi32(bits, 31), signBit);
         const __m128i position = _mm_setr_epi32(group, group + 1, group + 2, group + 3);
@@ -266,18 +288,6 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
         const __m128i low = _mm_or_si128(position, unused);
         _mm_store_si128(reinterpret_cast<__m128i*>(keys + group), _mm_unpacklo_epi32(low, descending));
         _mm_store_si128(reinterpret_cast<__m128i*>(keys + group + 2), _mm_unpackhi_epi32(low, descending));
-        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + group));
-        const __m128i value = _mm_castps_si128(importance);
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group), _mm_unpacklo_epi32(index, value));
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group + 2), _mm_unpackhi_epi32(index, value));
-    }
-    if (_mm_movemask_ps(unordered) != 0)
-    {
-        std::copy(listed, listed + count, ranked);
-        std::sort(ranked, ranked + leading,
-                  [](const LightImportance& a, const LightImportance& b)
-                  { return a.importance > b.importance; });
-        return leading;
     }
     SortEightKeys(keys);
     for (int32_t r = 0; r < kNetworkLights; ++r)

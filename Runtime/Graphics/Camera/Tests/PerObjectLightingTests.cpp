@@ -177,6 +177,21 @@ TEST_F(PerObjectLightingTest, LightsPastFourVertexLightsFoldIntoTheSH)
     EXPECT_EQ(lighting.sh[3], 0.0f);
 }
 
+TEST_F(PerObjectLightingTest, TheForwardRecordStopsAtTheOffScreenBandAndTheVertexLitListDoesNot)
+{
+    // The second light lies 15 beyond the far plane at 1000 with range 10: in the band.
+    options.pixelLightBudget = 0;
+    const Light& visible = Point(1.0f);
+    const Light& band = AddLight(scene, Light::kPoint, Vector3f(0.0f, 0.0f, 1015.0f));
+    const PerObjectLighting& forward = Build();
+    ASSERT_EQ(results->lights.offScreenPointCount, 1);
+    EXPECT_EQ(VertexLights(forward), std::vector<const Light*>{&visible});
+
+    options.vertexLitOnly = true;
+    const PerObjectLighting& vertexLit = Build();
+    EXPECT_EQ(VertexLights(vertexLit), (std::vector<const Light*>{&visible, &band}));
+}
+
 TEST_F(PerObjectLightingTest, ALightmappedObjectTakesNoVertexOrSHLights)
 {
     options.pixelLightBudget = 1;
