@@ -427,6 +427,8 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     const bool lightmapped = options.lightmapped;
     const bool noAdditivePass = options.noAdditivePass;
     const int32_t budget = options.pixelLightBudget;
+    const int32_t additive = static_cast<int32_t>(!noAdditivePass);
+    const int32_t lightmappedInt = static_cast<int32_t>(lightmapped);
     // The pixel lights go straight into the list.
     int32_t* const pixel = list;
     for (int32_t rank = 0; rank < rankedCount; ++rank)
@@ -449,19 +451,23 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         // A pixel or a vertex light is chosen without branching (where the budget runs out
         // is rarely predictable): the light is written to both lists' next slots and only
         // the chosen list's count moves on; a later light or the vertex list's copy
-        // overwrites the other slot.
-        const bool automatic = culled.renderMode == Light::kRenderAutomatic;
-        const bool toPixel = !noAdditivePass && (culled.renderMode == Light::kRenderImportant ||
-                                                 (automatic && choice.pixelCount < budget));
+        // overwrites the other slot. The conditions are ints joined by & and |, which the
+        // compiler keeps as arithmetic.
+        const int32_t automatic = static_cast<int32_t>(culled.renderMode == Light::kRenderAutomatic);
+        const int32_t important = static_cast<int32_t>(culled.renderMode == Light::kRenderImportant);
+        const int32_t underBudget = static_cast<int32_t>(choice.pixelCount < budget);
+        const int32_t toPixel = additive & (important | (automatic & underBudget));
         pixel[choice.pixelCount] = index;
-        choice.pixelCount += static_cast<int32_t>(toPixel);
-        choice.cutOff = toPixel && automatic && choice.pixelCount == budget ? rank : choice.cutOff;
-        const bool unlitByVertex = toPixel || lightmapped;
-        const bool toVertex = !unlitByVertex && culled.type != Light::kDirectional &&
-                              choice.vertexCount < kForwardVertexLightCount;
+        choice.pixelCount += toPixel;
+        const int32_t fillsBudget = toPixel & automatic & static_cast<int32_t>(choice.pixelCount == budget);
+        choice.cutOff += (rank - choice.cutOff) & -fillsBudget;
+        const int32_t unlitByVertex = toPixel | lightmappedInt;
+        const int32_t underVertexSlots = static_cast<int32_t>(choice.vertexCount < kForwardVertexLightCount);
+        const int32_t toVertex =
+            (unlitByVertex ^ 1) & static_cast<int32_t>(culled.type != Light::kDirectional) & underVertexSlots;
         vertex[choice.vertexCount] = index;
-        choice.vertexCount += static_cast<int32_t>(toVertex);
-        if (!unlitByVertex && !toVertex)
+        choice.vertexCount += toVertex;
+        if ((unlitByVertex | toVertex) == 0)
             AccumulateLightIntoSH(node, light, head.sh, 1.0f);
     }
 
