@@ -118,8 +118,9 @@ inline void CompareExchange(uint64_t& a, uint64_t& b)
     a = low;
 }
 
-// Sorts eight keys ascending: Batcher's 19-comparator network of depth 6.
-void SortEightKeys(uint64_t* k)
+// Sorts eight keys ascending: Batcher's 19-comparator network of depth 6. Inlined, so the
+// keys stay in registers.
+[[gnu::always_inline]] inline void SortEightKeys(uint64_t* k)
 {
     CompareExchange(k[0], k[2]);
     CompareExchange(k[1], k[3]);
