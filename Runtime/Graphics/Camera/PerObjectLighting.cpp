@@ -468,7 +468,9 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
             (unlitByVertex ^ 1) & static_cast<int32_t>(culled.type != Light::kDirectional) & underVertexSlots;
         vertex[choice.vertexCount] = index;
         choice.vertexCount += toVertex;
-        if ((unlitByVertex | toVertex) == 0)
+        // Rare (only lights past the vertex slots), so the call's register saving stays off
+        // the common path.
+        if ((unlitByVertex | toVertex) == 0) [[unlikely]]
             AccumulateLightIntoSH(node, light, head.sh, 1.0f);
     }
 
