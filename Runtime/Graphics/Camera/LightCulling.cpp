@@ -103,6 +103,7 @@ void FillTerms(CulledLightSet& set)
         terms.cullingMask = culled.cullingMask;
         terms.lightmappingKind = culled.lightmappingKind;
         terms.type = culled.type;
+        terms.offScreen = culled.offScreen ? 1 : 0;
     }
 }
 
@@ -599,6 +600,17 @@ void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
     FillLocalLightQuads(set);
 }
 
+namespace
+{
+// For each set of reached lanes (bit i: lane i), those lanes in order, then zeros; and how
+// many there are.
+alignas(16) constexpr int32_t kReachedLanes[16][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0},
+                                                      {2, 0, 0, 0}, {0, 2, 0, 0}, {1, 2, 0, 0}, {0, 1, 2, 0},
+                                                      {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0},
+                                                      {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
+constexpr int32_t kReachedLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+} // namespace
+
 void FindLightsForObject(const CulledLightSet& set, const LitObject& object, bool dualLightmaps,
                          dynamic_array<int32_t>& lightIndices)
 {
@@ -635,11 +647,12 @@ void FindLightsForObject(const CulledLightSet& set, const LitObject& object, boo
             if (TouchesSpotCone(set.lights[static_cast<size_t>(first + lane)], transform))
                 reaches |= 1 << lane;
         }
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            indices[found] = first + lane;
-            found += static_cast<size_t>((reaches >> lane) & 1);
-        }
+        // The reached lanes' indices in lane order, four written at once (the room holds the
+        // quad's four), the count moved on by how many there are.
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kReachedLanes[reaches]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(indices + found),
+                         _mm_add_epi32(order, _mm_set1_epi32(first)));
+        found += static_cast<size_t>(kReachedLaneCount[reaches]);
     }
     lightIndices.resize_uninitialized(found);
 }

@@ -59,6 +59,8 @@ struct CulledLightTerms
     uint32_t cullingMask = 0;
     int32_t lightmappingKind = 0;
     int32_t type = 0;
+    // 1 when the light is culled in only through the off-screen band (CulledLight::offScreen).
+    int32_t offScreen = 0;
 };
 
 // Four of the set's spot and point lights side by side, as FindLightsForObject tests one

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -173,6 +177,21 @@ TEST_F(PerObjectLightingTest, LightsPastFourVertexLightsFoldIntoTheSH)
     EXPECT_EQ(lighting.sh[3], 0.0f);
 }
 
+TEST_F(PerObjectLightingTest, TheForwardRecordStopsAtTheOffScreenBandAndTheVertexLitListDoesNot)
+{
+    // The second light lies 15 beyond the far plane at 1000 with range 10: in the band.
+    options.pixelLightBudget = 0;
+    const Light& visible = Point(1.0f);
+    const Light& band = AddLight(scene, Light::kPoint, Vector3f(0.0f, 0.0f, 1015.0f));
+    const PerObjectLighting& forward = Build();
+    ASSERT_EQ(results->lights.offScreenPointCount, 1);
+    EXPECT_EQ(VertexLights(forward), std::vector<const Light*>{&visible});
+
+    options.vertexLitOnly = true;
+    const PerObjectLighting& vertexLit = Build();
+    EXPECT_EQ(VertexLights(vertexLit), (std::vector<const Light*>{&visible, &band}));
+}
+
 TEST_F(PerObjectLightingTest, ALightmappedObjectTakesNoVertexOrSHLights)
 {
     options.pixelLightBudget = 1;
@@ -282,5 +301,73 @@ TEST_F(PerObjectLightingTest, TheScissorOfALightIsItsRectangleInViewportPixels)
     EXPECT_EQ(std::vector<int32_t>(scissor, scissor + 4), (std::vector<int32_t>{60, 768 - 95, 100, 25}));
     SetOrDisableScissor(false, RectInt{}, device);
     EXPECT_FALSE(device.IsScissorEnabled());
+}
+// The ranking one light at a time with the comparison sort, as it was written before the
+// fixed-size steps: the reference for the ranking, value and order.
+std::vector<LightImportance> RankedOneByOne(const std::vector<int32_t>& list, const CulledLightSet& set,
+                                            const Vector3f& centre)
+{
+    std::vector<LightImportance> ranked;
+    for (const int32_t index : list)
+    {
+        const CulledLightTerms& light = set.terms[static_cast<size_t>(index)];
+        float importance = light.importance;
+        if (light.type != Light::kDirectional)
+        {
+            const float distance2 = SqrMagnitude(centre - light.position);
+            importance *= 1.0f / (1.0f + distance2 * 25.0f / light.squaredRange);
+        }
+        ranked.push_back(LightImportance{index, importance + light.bias});
+    }
+    std::sort(ranked.begin(), ranked.end(),
+              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+    return ranked;
+}
+
+// The ranking against the reference over random lists of 0 to 20 lights, repeats and
+// lengths past eight included, whose importances often tie (lights at the object, a few
+// intensities, -0 and +0, the +-1000 biases) and are sometimes NaN: entries equal bit for
+// bit, ties in list order as the insertion sort std::sort runs on short lists leaves them.
+TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
+{
+    const Vector3f centre(1.0f, 2.0f, 3.0f);
+    const float intensities[] = {0.0f, -0.0f, 1.0f, 2.5f, 0.3f, std::numeric_limits<float>::quiet_NaN()};
+    const float biases[] = {0.0f, -0.0f, 1000.0f, -1000.0f};
+    std::mt19937 random(61);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::uniform_real_distribution<float> offset(-3.0f, 3.0f);
+    for (int trial = 0; trial < 3000; ++trial)
+    {
+        CulledLightSet set;
+        const int lightCount = 1 + pick(12);
+        for (int i = 0; i < lightCount; ++i)
+        {
+            set.lights.emplace_back();
+            CulledLightTerms& terms = set.terms.emplace_back();
+            terms.type = pick(3) == 0 ? Light::kDirectional : Light::kPoint;
+            // Most lights sit at the object, where importances tie.
+            terms.position =
+                pick(2) == 0 ? centre : centre + Vector3f(offset(random), offset(random), offset(random));
+            terms.squaredRange = 1.0f + offset(random) * offset(random);
+            terms.importance = intensities[pick(trial % 7 == 0 ? 6 : 5)];
+            terms.bias = biases[pick(4)];
+        }
+        std::vector<int32_t> list(static_cast<size_t>(pick(21)));
+        for (int32_t& index : list)
+            index = pick(lightCount);
+        const int32_t count = static_cast<int32_t>(list.size());
+
+        const std::vector<LightImportance> expected = RankedOneByOne(list, set, centre);
+        std::vector<LightImportance> ranked(list.size());
+        RankLightsForObject(list.data(), count, set, centre, ranked.data());
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const LightImportance& a = ranked[static_cast<size_t>(i)];
+            const LightImportance& b = expected[static_cast<size_t>(i)];
+            ASSERT_EQ(a.index, b.index) << "trial " << trial << " rank " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(a.importance), std::bit_cast<uint32_t>(b.importance))
+                << "trial " << trial << " rank " << i;
+        }
+    }
 }
 } // namespace
