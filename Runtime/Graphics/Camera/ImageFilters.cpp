@@ -185,6 +185,13 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool a
                 spare = GetImageFilterTemporary(false, chainHDR, linear, 1);
             destination = spare;
         }
+        else if (spare != nullptr && spare != m_FirstTarget && spare != m_SecondTarget)
+        {
+            // The last filter writes the destination: after an odd number of filters before it
+            // the spare is a working temporary of this chain, which nothing reads any more.
+            ReleaseToPool(spare);
+            spare = nullptr;
+        }
         filter.renderFunc(filter.component, source, destination);
         if (switchedToLDR)
         {
@@ -196,7 +203,9 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool a
         spare = source;
         source = destination;
     }
-    if (!afterOpaque && forceIntoRT && count == 0)
+    // A chain whose last filter was taken out by an earlier one ends in a temporary: the
+    // copy shader takes it to the destination, as forceIntoRT does for an empty chain.
+    if ((!afterOpaque && forceIntoRT && count == 0) || (count > 0 && source != finalDestination))
         BlitWithCopyShader(source, finalDestination);
     for (RenderTexture* texture : {source, spare})
         if (texture != nullptr && texture != finalDestination && texture != m_FirstTarget &&

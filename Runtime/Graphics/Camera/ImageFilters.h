@@ -56,7 +56,8 @@ public:
     // everything it reads `GetTargetAfterOpaque` and writes `finalTarget`; with `forceIntoRT`
     // and no filters that texture is copied there with the built-in copy shader; then the
     // borrowed targets go back. The filters run from a copy of the list: one removed by an
-    // earlier filter is skipped at its turn, one added runs from the next render.
+    // earlier filter is skipped at its turn (when it was the last, the copy shader takes the
+    // chain's output to the destination), one added runs from the next render.
     void DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool afterOpaque, bool direct, bool hdr);
 
 private:

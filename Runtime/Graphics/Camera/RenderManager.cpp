@@ -113,10 +113,15 @@ void RenderManager::AddRemoveCamerasDelayed()
             AddCamera(*camera);
 }
 
-void RenderManager::RenderCamera(Camera& camera)
+void RenderManager::RenderCamera(Camera& camera, bool screen)
 {
     const int32_t id = camera.GetInstanceID();
     m_CurrentCamera = id;
+    if (screen && camera.GetEnabled() && camera.IsStereoEnabled())
+    {
+        camera.RenderStereo(kRenderFlagSetRenderTarget);
+        return;
+    }
     CullResults results;
     if (camera.GetEnabled())
     {
@@ -138,7 +143,7 @@ void RenderManager::RenderOffscreenCameras()
         if (camera == nullptr)
             m_CurrentCamera = 0;
         else
-            RenderCamera(*camera);
+            RenderCamera(*camera, false);
         // Removals queued during this camera wait no longer than the screen cameras' do.
         FlushSceneRemovals();
     }
@@ -158,7 +163,7 @@ void RenderManager::RenderCameras()
         if (camera == nullptr)
             m_CurrentCamera = 0;
         else
-            RenderCamera(*camera);
+            RenderCamera(*camera, true);
         FlushSceneRemovals();
     }
     m_InsideCameraRendering = false;

@@ -79,7 +79,9 @@ public:
 
 private:
     void AddRemoveCamerasDelayed();
-    void RenderCamera(Camera& camera);
+    // Culls and renders an enabled camera; a screen camera without a target texture renders
+    // both eyes when the screen shows stereo pairs.
+    void RenderCamera(Camera& camera, bool screen);
 
     // 0: none.
     int32_t m_CurrentCamera = 0;
