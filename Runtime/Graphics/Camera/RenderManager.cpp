@@ -122,7 +122,8 @@ void RenderManager::RenderCamera(Camera& camera, bool screen)
         camera.RenderStereo(kRenderFlagSetRenderTarget);
         return;
     }
-    CullResults results;
+    CullResults& results = m_CullResults;
+    results.Reset();
     if (camera.GetEnabled())
     {
         camera.Cull(results);
