@@ -36,7 +36,9 @@ void ApplyObjectMatrix(const Matrix4x4f& matrix, int32_t transformType)
         device->SetWorldMatrixAndType(matrix, transformType);
 }
 
-DrawBatcher::DrawBatcher() : m_Entries(kMemTempAlloc)
+DrawBatcher::DrawBatcher() : DrawBatcher(kMemTempAlloc) {}
+
+DrawBatcher::DrawBatcher(MemoryLabel label) : m_Entries(label)
 {
     m_Entries.reserve(kReservedEntries);
 }

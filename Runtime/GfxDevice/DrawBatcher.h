@@ -57,8 +57,10 @@ void ApplyObjectMatrix(const Matrix4x4f& matrix, int32_t transformType);
 class DrawBatcher
 {
 public:
-    // Room for 128 entries.
+    // Room for 128 entries, in temporary memory, or (for a batcher kept between frames) in
+    // memory of the label.
     DrawBatcher();
+    explicit DrawBatcher(MemoryLabel label);
 
     // Flushes first when the channel map is another object (contents are not compared: the
     // map must outlive the next Flush) or the renderer family differs. Batched: mesh and

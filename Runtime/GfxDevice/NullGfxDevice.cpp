@@ -167,6 +167,11 @@ void NullGfxDevice::SetUserBackfaceMode(bool enable)
     Record("SetUserBackfaceMode", enable);
 }
 
+void NullGfxDevice::SetStereoTarget(int32_t eye)
+{
+    Record("SetStereoTarget", eye);
+}
+
 void NullGfxDevice::SetWireframe(bool wire)
 {
     Record("SetWireframe", wire);

@@ -36,6 +36,7 @@ public:
     void SetSRGBWrite(bool enable) override;
     bool GetSRGBWrite() override { return false; }
     void SetUserBackfaceMode(bool enable) override;
+    void SetStereoTarget(int32_t eye) override;
     void SetWireframe(bool wire) override;
     bool GetWireframe() const override { return false; }
 

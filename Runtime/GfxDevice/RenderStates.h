@@ -6,6 +6,7 @@
 // pointer. The enumerations (blend factors and operations, comparisons, stencil operations)
 // are those of the shader description language; each device translates them to its API.
 
+#include <compare>
 #include <cstdint>
 
 struct GfxBlendStateDesc
@@ -22,7 +23,8 @@ struct GfxBlendStateDesc
     int32_t alphaTest = 0;
     int32_t alphaToMask = 0;
 
-    bool operator==(const GfxBlendStateDesc&) const = default;
+    // Field by field, so padding never tells two equal descriptors apart.
+    auto operator<=>(const GfxBlendStateDesc&) const = default;
 };
 
 struct GfxDepthStateDesc
@@ -31,7 +33,7 @@ struct GfxDepthStateDesc
     // A comparison function; 0 turns the depth test off.
     int32_t depthFunc = 0;
 
-    bool operator==(const GfxDepthStateDesc&) const = default;
+    auto operator<=>(const GfxDepthStateDesc&) const = default;
 };
 
 struct GfxStencilStateDesc
@@ -48,7 +50,7 @@ struct GfxStencilStateDesc
     int32_t stencilFailOpBack = 0;
     int32_t stencilZFailOpBack = 0;
 
-    bool operator==(const GfxStencilStateDesc&) const = default;
+    auto operator<=>(const GfxStencilStateDesc&) const = default;
 };
 
 struct GfxRasterStateDesc
@@ -58,7 +60,7 @@ struct GfxRasterStateDesc
     int32_t depthBias = 0;
     float slopeScaledDepthBias = 0.0f;
 
-    bool operator==(const GfxRasterStateDesc&) const = default;
+    auto operator<=>(const GfxRasterStateDesc&) const = default;
 };
 
 // The device's state objects: each holds the descriptor it was made from; the devices

@@ -68,9 +68,17 @@ public:
         m_Capacity = m_Size | kNotOwnedBit;
     }
 
+    // Owned storage that is large enough is kept, so refilling an array every frame
+    // allocates nothing; foreign storage is let go first.
     template <typename It> void assign(It first, It last)
     {
-        clear();
+        if (owns_data())
+        {
+            destroy_range(0, m_Size);
+            m_Size = 0;
+        }
+        else
+            clear();
         reserve(static_cast<size_type>(last - first));
         for (; first != last; ++first)
             new (m_Data + m_Size++) T(*first);

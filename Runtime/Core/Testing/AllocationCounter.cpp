@@ -20,6 +20,7 @@
 namespace
 {
 std::atomic<uint64_t> g_AllocationCount{0};
+std::atomic<uint64_t> g_LabelledAllocationCount{0};
 
 // Labelled calls under way on this thread: the C heap allocations they make are part of
 // them. A trivially initialised thread-local of the executable needs no allocation to
@@ -38,6 +39,7 @@ public:
     LabelledCall()
     {
         g_AllocationCount.fetch_add(1, std::memory_order_relaxed);
+        g_LabelledAllocationCount.fetch_add(1, std::memory_order_relaxed);
         ++t_LabelledCallDepth;
     }
     ~LabelledCall() { --t_LabelledCallDepth; }
@@ -170,4 +172,9 @@ bool AllocationCountingAvailable()
 uint64_t GetAllocationCount()
 {
     return g_AllocationCount.load(std::memory_order_relaxed);
+}
+
+uint64_t GetLabelledAllocationCount()
+{
+    return g_LabelledAllocationCount.load(std::memory_order_relaxed);
 }

@@ -14,3 +14,7 @@
 
 bool AllocationCountingAvailable();
 uint64_t GetAllocationCount();
+// The labelled allocations and reallocations alone: what the engine's own code asks for,
+// without the C heap requests of the libraries below it (the OpenGL driver's among them).
+// Counted in every build.
+uint64_t GetLabelledAllocationCount();

@@ -46,6 +46,29 @@ TEST(DynamicArray, NonOwningArrayCopiesBeforeItGrowsAndNeverFreesForeignMemory)
     EXPECT_EQ(foreign[2], 9);
 }
 
+TEST(DynamicArray, AssignKeepsOwnedStorageThatIsLargeEnough)
+{
+    const int first[4] = {1, 2, 3, 4};
+    const int second[2] = {5, 6};
+    dynamic_array<int> values(kMemDefault);
+    values.assign(first, first + 4);
+    const int* storage = values.data();
+    values.assign(second, second + 2);
+    EXPECT_EQ(values.data(), storage);
+    EXPECT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[1], 6);
+    values.assign(first, first + 4);
+    EXPECT_EQ(values.data(), storage);
+    EXPECT_EQ(values[3], 4);
+    // Foreign storage is never written: the values move into storage of their own.
+    int foreign[3] = {7, 8, 9};
+    values.assign_external(foreign, foreign + 3);
+    values.assign(second, second + 2);
+    EXPECT_TRUE(values.owns_data());
+    EXPECT_EQ(values[0], 5);
+    EXPECT_EQ(foreign[0], 7);
+}
+
 TEST(DynamicArray, BracedLabelIsALabelNotAnElement)
 {
     dynamic_array<int32_t> values{kMemTexture};

@@ -27,6 +27,40 @@ constexpr int32_t kColorMaskWorkaroundGeneration = 10;
 constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
 constexpr GLenum kMaxDrawBuffersNV = 0x8824;
 
+// What the driver cannot tell: Mesa gives both APIs one desktop-class driver, so the
+// properties of the devices the engine is built for are kept here, one record per API, and
+// applied after the driver's answers. The texture units, formats and limits stay the
+// driver's; the half-pixel offset and the inverted projection are clear on both devices
+// (GfxDevice's defaults), and the default HDR render-texture format is RGBA16F (ARGBHalf),
+// which the devices answer. Deferred lighting is not reported until a deferred path exists,
+// so the deferred rendering path draws forward.
+struct DeviceRecordGLES
+{
+    int32_t rendererKind;
+    int32_t shaderLevel;
+    bool rgbmLightmaps;
+    bool screenSpaceShadows;
+    bool noNativeSpotShadows;
+    bool noFilteredShadowSampling;
+    bool noShadowBlur;
+    bool deferredLighting;
+};
+
+constexpr DeviceRecordGLES kDeviceRecordGLES20{8, 30, false, false, false, false, true, false};
+constexpr DeviceRecordGLES kDeviceRecordGLES30{11, 30, false, false, false, false, false, false};
+
+void ApplyDeviceRecord(GraphicsCaps& caps, const DeviceRecordGLES& record)
+{
+    caps.rendererKind = record.rendererKind;
+    caps.shaderLevel = record.shaderLevel;
+    caps.hasRGBMLightmaps = record.rgbmLightmaps;
+    caps.hasScreenSpaceShadows = record.screenSpaceShadows;
+    caps.noNativeSpotShadows = record.noNativeSpotShadows;
+    caps.noFilteredShadowSampling = record.noFilteredShadowSampling;
+    caps.noShadowBlur = record.noShadowBlur;
+    caps.allowsDeferredLighting = record.deferredLighting;
+}
+
 bool Has(const char* extension)
 {
     return IsGLExtensionSupported(extension);
@@ -127,7 +161,6 @@ void FillCommonCaps(GraphicsCaps& caps)
 void FillLimits(GraphicsCaps& caps)
 {
     caps.maxLights = 4;
-    caps.shaderLevel = 30;
     caps.hasAnisoFilter = Has("GL_EXT_texture_filter_anisotropic");
     caps.maxAnisoLevel = caps.hasAnisoFilter ? GetInteger(kMaxTextureMaxAnisotropy, 1) : 1;
     caps.maxTexUnits =
@@ -353,6 +386,7 @@ void FillGraphicsCapsGLES20(GraphicsCaps& caps, GLFunctions& table, GLProcLookup
     gles.allowClientIndexArrays = true;
     gles.useAdrenoUploadPath = tiled && gles.isAdreno;
     gles.hasDepthNonlinearNV = Has("GL_NV_depth_nonlinear");
+    ApplyDeviceRecord(caps, kDeviceRecordGLES20);
 }
 
 void FillGraphicsCapsGLES30(GraphicsCaps& caps, GLFunctions& table, GLProcLookup lookup)
@@ -397,6 +431,7 @@ void FillGraphicsCapsGLES30(GraphicsCaps& caps, GLFunctions& table, GLProcLookup
     gles.hasGPUSkinning = true;
     gles.maxUniformBlockSize = GetInteger(GL_MAX_UNIFORM_BLOCK_SIZE, 0);
     gles.maxVertexUniformComponents = GetInteger(GL_MAX_VERTEX_UNIFORM_COMPONENTS, 0);
+    ApplyDeviceRecord(caps, kDeviceRecordGLES30);
 }
 
 void InitGraphicsCapsGLES20(GraphicsCaps& caps)

@@ -39,14 +39,6 @@ template <size_t N> GLenum Translate(const GLenum (&table)[N], int32_t code)
     return code >= 0 && static_cast<size_t>(code) < N ? table[code] : table[0];
 }
 
-// A zeroed key, so padding bytes compare equal.
-template <typename Desc> Desc ZeroedKey()
-{
-    Desc key;
-    std::memset(static_cast<void*>(&key), 0, sizeof(key));
-    return key;
-}
-
 void TranslateFace(int32_t function, int32_t fail, int32_t zFail, int32_t pass, GLenum compareOff,
                    StencilFaceGLES& out)
 {
@@ -108,25 +100,14 @@ RenderStateCacheGLES::~RenderStateCacheGLES()
 
 DeviceBlendState* RenderStateCacheGLES::GetBlendState(const GfxBlendStateDesc& desc)
 {
-    GfxBlendStateDesc key = ZeroedKey<GfxBlendStateDesc>();
-    key.srcBlend = desc.srcBlend;
-    key.dstBlend = desc.dstBlend;
-    key.srcBlendAlpha = desc.srcBlendAlpha;
-    key.dstBlendAlpha = desc.dstBlendAlpha;
-    key.blendOp = desc.blendOp;
-    key.blendOpAlpha = desc.blendOpAlpha;
-    key.renderTargetWriteMask = desc.renderTargetWriteMask;
-    key.alphaTest = desc.alphaTest;
-    key.alphaToMask = desc.alphaToMask;
+    const GfxBlendStateDesc& key = desc;
     return FindOrInsert<DeviceBlendState>(m_Blend, key,
                                           [&](DeviceBlendState& state) { state.sourceState = key; });
 }
 
 DeviceDepthStateGLES* RenderStateCacheGLES::GetDepthState(const GfxDepthStateDesc& desc)
 {
-    GfxDepthStateDesc key = ZeroedKey<GfxDepthStateDesc>();
-    key.depthWrite = desc.depthWrite;
-    key.depthFunc = desc.depthFunc;
+    const GfxDepthStateDesc& key = desc;
     return FindOrInsert<DeviceDepthStateGLES>(m_Depth, key,
                                               [&](DeviceDepthStateGLES& state)
                                               {
@@ -138,18 +119,7 @@ DeviceDepthStateGLES* RenderStateCacheGLES::GetDepthState(const GfxDepthStateDes
 
 DeviceStencilStateGLES* RenderStateCacheGLES::GetStencilState(const GfxStencilStateDesc& desc)
 {
-    GfxStencilStateDesc key = ZeroedKey<GfxStencilStateDesc>();
-    key.stencilEnable = desc.stencilEnable;
-    key.readMask = desc.readMask;
-    key.writeMask = desc.writeMask;
-    key.stencilFuncFront = desc.stencilFuncFront;
-    key.stencilPassOpFront = desc.stencilPassOpFront;
-    key.stencilFailOpFront = desc.stencilFailOpFront;
-    key.stencilZFailOpFront = desc.stencilZFailOpFront;
-    key.stencilFuncBack = desc.stencilFuncBack;
-    key.stencilPassOpBack = desc.stencilPassOpBack;
-    key.stencilFailOpBack = desc.stencilFailOpBack;
-    key.stencilZFailOpBack = desc.stencilZFailOpBack;
+    const GfxStencilStateDesc& key = desc;
     return FindOrInsert<DeviceStencilStateGLES>(
         m_Stencil, key,
         [&](DeviceStencilStateGLES& state)
@@ -164,10 +134,7 @@ DeviceStencilStateGLES* RenderStateCacheGLES::GetStencilState(const GfxStencilSt
 
 DeviceRasterState* RenderStateCacheGLES::GetRasterState(const GfxRasterStateDesc& desc)
 {
-    GfxRasterStateDesc key = ZeroedKey<GfxRasterStateDesc>();
-    key.cullMode = desc.cullMode;
-    key.depthBias = desc.depthBias;
-    key.slopeScaledDepthBias = desc.slopeScaledDepthBias;
+    const GfxRasterStateDesc& key = desc;
     return FindOrInsert<DeviceRasterState>(m_Raster, key,
                                            [&](DeviceRasterState& state) { state.sourceState = key; });
 }

@@ -12,6 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <functional>
 
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/GLES/DeviceCacheGLES.h"
@@ -56,12 +57,6 @@ struct DeviceStencilStateGLES : DeviceStencilState
     StencilFaceGLES back;
 };
 
-// Orders descriptors by their bytes.
-template <typename Desc> struct DescriptorBytesLess
-{
-    bool operator()(const Desc& a, const Desc& b) const { return std::memcmp(&a, &b, sizeof(Desc)) < 0; }
-};
-
 class RenderStateCacheGLES
 {
 public:
@@ -77,7 +72,7 @@ public:
 
 private:
     template <typename Desc, typename State>
-    using StateMap = core::map<Desc, State*, kMemGfxDevice, DescriptorBytesLess<Desc>>;
+    using StateMap = core::map<Desc, State*, kMemGfxDevice, std::less<Desc>>;
 
     const GLenum m_CompareOff;
 

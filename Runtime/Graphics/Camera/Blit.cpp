@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/ImageFilters.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
@@ -23,9 +24,16 @@ FastPropertyName MainTexName()
     return name;
 }
 
+// The surfaces of GetImageFilterSurfaces: inside a filter chain the final target may come
+// with the scene's depth.
 void SetBlitRenderTarget(RenderTexture* texture, uint32_t flags)
 {
-    RenderTexture::SetActive(texture, 0, -1, flags);
+    GfxDevice& device = *GetGfxDevice();
+    const ImageFilterSurfaces surfaces = GetImageFilterSurfaces(texture);
+    if (surfaces.color == device.GetBackBufferColorSurface())
+        texture = nullptr;
+    RenderSurfaceHandle color = surfaces.color;
+    RenderTexture::SetActiveSurfaces(1, &color, surfaces.depth, texture, 0, -1, flags);
     RenderTexture::ApplySRGBWrite(texture);
 }
 

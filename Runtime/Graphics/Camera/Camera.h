@@ -244,6 +244,12 @@ public:
     // Renders now, culling as CustomCull does (CameraOnDemand.cpp); flag 8 keeps the device
     // state and the current camera as the render leaves them.
     void RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag);
+    // Both eyes of a screen camera whose screen shows stereo pairs: each eye culled with the
+    // camera moved half the separation sideways and its projection turned towards the
+    // convergence distance, then, while the camera is still enabled, each rendered into the
+    // device's target of that eye. The camera's matrices and their implicit flags are its
+    // own again afterwards.
+    void RenderStereo(int32_t renderFlags);
     // Renders the faces of the mask (bit i: +X, -X, +Y, -Y, +Z, -Z) into a cube render
     // texture from the camera's position at 90 degrees, then restores the camera and the
     // device's target, viewport and matrices. A texture that is not a cube logs "Render

@@ -2,6 +2,8 @@
 // renders, making the camera current and clearing its rect. The device and script state a
 // render changes is the render sequence's; these bodies cull and render through it.
 
+#include <cmath>
+
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
@@ -26,6 +28,57 @@ bool AntiAliasingInEffect()
     return GetGraphicsCaps().hasMultiSample && QualityAntiAliasing() > 1;
 }
 } // namespace
+
+void Camera::RenderStereo(int32_t renderFlags)
+{
+    const Matrix4x4f worldToCamera = GetWorldToCameraMatrix();
+    const Matrix4x4f projection = GetProjectionMatrix();
+    const Matrix4x4f cullingProjection = m_CullingProjection;
+    const bool implicitWorldToCamera = m_ImplicitWorldToCamera;
+    const bool implicitProjection = m_ImplicitProjection;
+    const bool implicitCulling = m_ImplicitCullingMatrix;
+    const float halfAngle = m_FieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
+    const float shift = -(m_StereoSeparation / 2.0f / m_StereoConvergence) / (std::tan(halfAngle) * m_Aspect);
+    Matrix4x4f eyeWorldToCamera[2];
+    Matrix4x4f eyeProjection[2];
+    CullResults results[2];
+    const auto setEye = [&](int32_t eye)
+    {
+        SetWorldToCameraMatrix(eyeWorldToCamera[eye]);
+        SetProjectionMatrix(eyeProjection[eye]);
+    };
+    for (int32_t eye = 0; eye < 2; ++eye)
+    {
+        const float sign = static_cast<float>(2 * eye - 1);
+        eyeWorldToCamera[eye] = worldToCamera;
+        eyeWorldToCamera[eye].Get(0, 3) += sign * m_StereoSeparation / 2.0f;
+        eyeProjection[eye] = projection;
+        eyeProjection[eye].Get(0, 2) += sign * shift;
+        setEye(eye);
+        Cull(results[eye]);
+    }
+    GfxDevice* device = GetGfxDevice();
+    if (GetEnabled() && device != nullptr)
+    {
+        for (int32_t eye = 0; eye < 2; ++eye)
+        {
+            device->SetStereoTarget(eye);
+            setEye(eye);
+            Render(results[eye], renderFlags);
+        }
+        device->SetStereoTarget(0);
+    }
+    // The camera's own matrices again; implicit ones are derived afresh when next read.
+    m_WorldToCameraMatrix = worldToCamera;
+    m_ProjectionMatrix = projection;
+    m_CullingProjection = cullingProjection;
+    m_ImplicitWorldToCamera = implicitWorldToCamera;
+    m_ImplicitProjection = implicitProjection;
+    m_ImplicitCullingMatrix = implicitCulling;
+    m_DirtyWorldToCamera = implicitWorldToCamera;
+    m_DirtyProjection = implicitProjection;
+    m_DirtyWorldToClip = true;
+}
 
 bool Camera::CalculateUsingHDR() const
 {

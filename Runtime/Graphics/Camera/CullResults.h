@@ -117,7 +117,10 @@ struct CullResults
 {
     CullResults();
 
-    // Gives each visible-index list a capacity of its set's node count and count 0.
+    // Back to what construction gives, every list empty but keeping its storage, so a cull
+    // into results used before allocates nothing once the lists are large enough.
+    void Reset();
+    // Gives each visible-index list a capacity of at least its set's node count and count 0.
     void AllocateVisibleLists(const CullNodeSetView (&sets)[kNodeSetCount]);
     void FreeVisibleLists();
 

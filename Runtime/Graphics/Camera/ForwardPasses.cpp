@@ -51,14 +51,7 @@ namespace
 // inverted first-pass bit above them); ids the shader and material instance ids. The pass
 // index and the object index come from the entry; distances stay floats, so equal distances
 // tie as a float comparison makes them.
-struct SortItem
-{
-    uint64_t layers;
-    uint64_t batch;
-    uint64_t ids;
-    float distance;
-    ForwardPassEntry entry;
-};
+using SortItem = ForwardSortItem;
 
 uint64_t Biased16(int16_t value)
 {
@@ -145,7 +138,13 @@ bool TransparentBefore(const SortItem& a, const SortItem& b)
 
 void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDataList& objects, bool opaque)
 {
-    dynamic_array<SortItem> items(kMemTempAlloc);
+    dynamic_array<ForwardSortItem> items(kMemTempAlloc);
+    SortForwardPasses(entries, objects, opaque, items);
+}
+
+void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDataList& objects, bool opaque,
+                       dynamic_array<ForwardSortItem>& items)
+{
     items.resize_uninitialized(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
     {

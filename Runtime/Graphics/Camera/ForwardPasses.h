@@ -48,3 +48,17 @@ bool IsForwardPassSuitable(uint32_t softVegetationMask, uint32_t requiredOptions
 // objects by batching keys (nearest first last), transparent objects farthest first. The
 // object index is the last key, so the order is total.
 void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDataList& objects, bool opaque);
+
+// One entry with its sort keys packed into words (ForwardPasses.cpp tells how).
+struct ForwardSortItem
+{
+    uint64_t layers;
+    uint64_t batch;
+    uint64_t ids;
+    float distance;
+    ForwardPassEntry entry;
+};
+
+// The same, the packed keys in `items`, whose storage the caller keeps between sorts.
+void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDataList& objects, bool opaque,
+                       dynamic_array<ForwardSortItem>& items);

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Camera/ForwardRenderLoop.h"
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Player/QualitySettings.h"
 
@@ -30,16 +32,6 @@ constexpr int32_t kVertexLightmapSlot = 1;
 constexpr int32_t kForwardSlot = 2;
 // Lightmap indices from this one up draw without a lightmap.
 constexpr uint16_t kFirstUnmappedIndex = 0xFE;
-
-// What the gather keeps of one object for the draw.
-struct ForwardObject
-{
-    float inverseScale = 1.0f;
-    float lodFade = 0.0f;
-    size_t lightingOffset = 0;
-    // -1: the object has no passes.
-    int32_t subShader = -1;
-};
 
 // The renderables of the render manager within the loop's queue range, each run once per
 // pass over a list, in queue order.
@@ -71,16 +63,45 @@ private:
     int32_t m_End;
 };
 
+} // namespace
+
+// What the gather keeps of one object for the draw.
+struct ForwardObject
+{
+    float inverseScale = 1.0f;
+    float lodFade = 0.0f;
+    size_t lightingOffset = 0;
+    // -1: the object has no passes.
+    int32_t subShader = -1;
+};
+
+struct ForwardLoopStorage
+{
+    dynamic_array<ForwardObject> perObject{kMemRenderer};
+    dynamic_array<uint8_t> lightBlocks{kMemRenderer};
+    dynamic_array<ForwardPassEntry> passes{kMemRenderer};
+    dynamic_array<ForwardSortItem> sortItems{kMemRenderer};
+    DrawBatcher batcher{kMemRenderer};
+};
+
+namespace
+{
 class ForwardRenderLoop
 {
 public:
+    // The storage's lists start empty and keep their storage.
     ForwardRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, const CulledLightSet& lights)
-        : m_Loop(loop), m_Objects(objects), m_Lights(lights)
+        : m_Loop(loop), m_Objects(objects), m_Lights(lights), m_Storage(loop.GetForwardStorage()),
+          m_PerObject(m_Storage.perObject), m_LightBlocks(m_Storage.lightBlocks), m_Passes(m_Storage.passes),
+          m_Batcher(m_Storage.batcher)
     {
+        m_PerObject.resize_uninitialized(0);
+        m_LightBlocks.resize_uninitialized(0);
+        m_Passes.resize_uninitialized(0);
     }
 
     void Gather(bool linear);
-    void Sort(bool opaque) { SortForwardPasses(m_Passes, m_Objects, opaque); }
+    void Sort(bool opaque) { SortForwardPasses(m_Passes, m_Objects, opaque, m_Storage.sortItems); }
     void PerformRendering(bool inDeferred, bool sRGBWrite, bool clear);
 
 private:
@@ -96,10 +117,11 @@ private:
     RenderLoop& m_Loop;
     const RenderObjectDataList& m_Objects;
     const CulledLightSet& m_Lights;
-    dynamic_array<ForwardObject> m_PerObject{kMemTempAlloc};
-    dynamic_array<uint8_t> m_LightBlocks{kMemTempAlloc};
-    dynamic_array<ForwardPassEntry> m_Passes{kMemTempAlloc};
-    DrawBatcher m_Batcher;
+    ForwardLoopStorage& m_Storage;
+    dynamic_array<ForwardObject>& m_PerObject;
+    dynamic_array<uint8_t>& m_LightBlocks;
+    dynamic_array<ForwardPassEntry>& m_Passes;
+    DrawBatcher& m_Batcher;
 };
 
 void ForwardRenderLoop::Gather(bool linear)
@@ -110,8 +132,8 @@ void ForwardRenderLoop::Gather(bool linear)
     const int32_t pixelLightBudget = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
     const LightmapSettings* lightmaps = TryGetLightmapSettings();
     const bool dualLightmaps = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
-    // The device records no RGBM-lightmap capability: lightmaps are decoded as plain colour.
-    const bool rgbmLightmaps = false;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const bool rgbmLightmaps = caps.maxTexUnits >= 3 && caps.hasRGBMLightmaps;
     ColorRGBAf ambient = ColorRGBAf{0, 0, 0, 0};
     if (const RenderSettings* settings = GetRenderSettings())
         ambient = linear ? GammaToLinearSpace(settings->GetAmbientLight()) : settings->GetAmbientLight();
@@ -354,6 +376,16 @@ void ForwardRenderLoop::PerformRendering(bool inDeferred, bool sRGBWrite, bool c
     device.SetViewMatrix(m_Loop.GetWorldToCamera());
 }
 } // namespace
+
+ForwardLoopStorage* CreateForwardLoopStorage()
+{
+    return VEXEL_NEW(ForwardLoopStorage, kMemRenderer);
+}
+
+void DestroyForwardLoopStorage(ForwardLoopStorage* storage)
+{
+    VEXEL_DELETE(storage, kMemRenderer);
+}
 
 void DoForwardShaderRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, bool opaque,
                                bool inDeferred, const CulledLightSet& lights, bool linear, bool clear)

@@ -12,6 +12,13 @@
 
 struct CulledLightSet;
 
+// The forward path's working lists of one render loop, kept between runs so that a steady
+// scene allocates nothing: per-object records, light blocks, pass entries, sort keys and the
+// draw batcher.
+ForwardLoopStorage* CreateForwardLoopStorage();
+// Null is ignored.
+void DestroyForwardLoopStorage(ForwardLoopStorage* storage);
+
 // `clear` clears the camera's target with its clear flags before the first draw; `inDeferred`
 // is set for the records a light pre-pass hands back.
 void DoForwardShaderRenderLoop(RenderLoop& loop, const RenderObjectDataList& objects, bool opaque,

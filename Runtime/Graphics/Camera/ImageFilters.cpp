@@ -43,7 +43,55 @@ void ReleaseToPool(RenderTexture* texture)
     if (RenderTexturePool* pool = GetRenderTexturePool())
         pool->ReleaseTemporary(texture);
 }
+
+// The chain under way, saved and restored around each chain, so that blits nested in a
+// filter's render function see their own chain's.
+struct ImageFilterRenderState
+{
+    // Only while a filter's render function runs.
+    bool insideFilter = false;
+    // The texture holding the rendered scene with its depth.
+    RenderTexture* sceneSource = nullptr;
+    RenderTexture* finalTarget = nullptr;
+};
+
+ImageFilterRenderState g_FilterState;
+
+// The destination's colour need not be kept, unless it is the back buffer's; its depth is
+// kept when it is the scene's or the back buffer's, else it need not be.
+void HintDestinationContents(RenderTexture* destination)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return;
+    ImageFilterSurfaces surfaces = GetImageFilterSurfaces(destination);
+    if (surfaces.color != nullptr && surfaces.color != device->GetBackBufferColorSurface())
+        device->DiscardContents(surfaces.color);
+    if (surfaces.depth == nullptr)
+        return;
+    const RenderTexture* scene = g_FilterState.sceneSource;
+    if (surfaces.depth == device->GetBackBufferDepthSurface() ||
+        (scene != nullptr && surfaces.depth == scene->GetDepthSurface()))
+        device->MarkSurfaceRestoreExpected(surfaces.depth);
+    else
+        device->DiscardContents(surfaces.depth);
+}
 } // namespace
+
+ImageFilterSurfaces GetImageFilterSurfaces(RenderTexture* texture)
+{
+    GfxDevice* device = GetGfxDevice();
+    if (device == nullptr)
+        return {};
+    if (texture == nullptr || (!texture->IsCreated() && !texture->Create()))
+        return {device->GetBackBufferColorSurface(), device->GetBackBufferDepthSurface()};
+    RenderTexture* scene = g_FilterState.sceneSource;
+    if (g_FilterState.insideFilter && texture == g_FilterState.finalTarget && scene != nullptr &&
+        scene->GetWidth() == texture->GetWidth() && scene->GetHeight() == texture->GetHeight() &&
+        (scene->IsCreated() || scene->Create()))
+        return {texture->GetColorSurface(), scene->GetDepthSurface()};
+    return {texture->GetColorSurface(), texture->GetDepthSurface()};
+}
 
 int32_t GetComponentIndexOnGameObject(const Component& component)
 {
@@ -156,6 +204,8 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool a
         source = GetTargetAfterOpaque(forceIntoRT, direct);
     else if (forceIntoRT || !(m_AfterEverything.empty() || direct))
         finalDestination = m_SecondTarget;
+    const ImageFilterRenderState savedState = g_FilterState;
+    g_FilterState = ImageFilterRenderState{false, source, finalDestination};
     const FilterList& list = afterOpaque ? m_AfterOpaque : m_AfterEverything;
     m_Running.assign(list.begin(), list.end());
     RenderTexture* spare = nullptr;
@@ -185,7 +235,17 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool a
                 spare = GetImageFilterTemporary(false, chainHDR, linear, 1);
             destination = spare;
         }
+        else if (spare != nullptr && spare != m_FirstTarget && spare != m_SecondTarget)
+        {
+            // The last filter writes the destination: after an odd number of filters before it
+            // the spare is a working temporary of this chain, which nothing reads any more.
+            ReleaseToPool(spare);
+            spare = nullptr;
+        }
+        g_FilterState.insideFilter = true;
+        HintDestinationContents(destination);
         filter.renderFunc(filter.component, source, destination);
+        g_FilterState.insideFilter = false;
         if (switchedToLDR)
         {
             ReleaseTemporary(source);
@@ -196,7 +256,9 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool a
         spare = source;
         source = destination;
     }
-    if (!afterOpaque && forceIntoRT && count == 0)
+    // A chain whose last filter was taken out by an earlier one ends in a temporary: the
+    // copy shader takes it to the destination, as forceIntoRT does for an empty chain.
+    if ((!afterOpaque && forceIntoRT && count == 0) || (count > 0 && source != finalDestination))
         BlitWithCopyShader(source, finalDestination);
     for (RenderTexture* texture : {source, spare})
         if (texture != nullptr && texture != finalDestination && texture != m_FirstTarget &&
@@ -207,4 +269,5 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool a
     m_Running.resize_uninitialized(0);
     if (GfxDevice* device = GetGfxDevice())
         device->SetSRGBWrite(false);
+    g_FilterState = savedState;
 }

@@ -9,6 +9,7 @@
 // thread.
 
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
 
 class Component;
@@ -56,7 +57,8 @@ public:
     // everything it reads `GetTargetAfterOpaque` and writes `finalTarget`; with `forceIntoRT`
     // and no filters that texture is copied there with the built-in copy shader; then the
     // borrowed targets go back. The filters run from a copy of the list: one removed by an
-    // earlier filter is skipped at its turn, one added runs from the next render.
+    // earlier filter is skipped at its turn (when it was the last, the copy shader takes the
+    // chain's output to the destination), one added runs from the next render.
     void DoRender(RenderTexture* finalTarget, bool forceIntoRT, bool afterOpaque, bool direct, bool hdr);
 
 private:
@@ -73,6 +75,19 @@ private:
     RenderTexture* m_FirstTarget = nullptr;
     RenderTexture* m_SecondTarget = nullptr;
 };
+
+struct ImageFilterSurfaces
+{
+    RenderSurfaceHandle color = nullptr;
+    RenderSurfaceHandle depth = nullptr;
+};
+
+// The surfaces a blit into `texture` binds: its own (made when missing), or the back
+// buffer's for null and for a texture that cannot be made. While a filter of a chain writes
+// the chain's final target and that has the size of the scene's texture, the scene's depth
+// surface comes with the target's colour, so what is drawn after the filters still tests
+// against the scene's depth.
+ImageFilterSurfaces GetImageFilterSurfaces(RenderTexture* texture);
 
 // The component's position in its game object's component list; -1 without a game object.
 int32_t GetComponentIndexOnGameObject(const Component& component);

@@ -88,6 +88,18 @@ int32_t ChooseQueue(const Material& material, const Shader* shader, const Replac
 
 RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera) {}
 
+RenderLoop::~RenderLoop()
+{
+    DestroyForwardLoopStorage(m_ForwardStorage);
+}
+
+ForwardLoopStorage& RenderLoop::GetForwardStorage()
+{
+    if (m_ForwardStorage == nullptr)
+        m_ForwardStorage = CreateForwardLoopStorage();
+    return *m_ForwardStorage;
+}
+
 RenderLoop* CreateRenderLoop(Camera& camera)
 {
     return VEXEL_NEW(RenderLoop, kMemRenderer, camera);

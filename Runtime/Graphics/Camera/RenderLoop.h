@@ -17,6 +17,7 @@
 
 class Camera;
 class GfxDevice;
+struct ForwardLoopStorage;
 class Material;
 class RenderTexture;
 class Shader;
@@ -60,6 +61,7 @@ public:
     static constexpr int32_t kMaxTemporaryTextures = 8;
 
     explicit RenderLoop(Camera& camera);
+    ~RenderLoop();
     RenderLoop(const RenderLoop&) = delete;
     RenderLoop& operator=(const RenderLoop&) = delete;
 
@@ -103,6 +105,9 @@ public:
     // Returns the kept textures to the pool and the shaders' grab-pass textures.
     void CleanupAfterRenderLoop();
 
+    // What the forward path keeps between its runs over this loop's lists; made at first use.
+    ForwardLoopStorage& GetForwardStorage();
+
 private:
     Camera& m_Camera;
     const CullResults* m_CullResults = nullptr;
@@ -112,6 +117,7 @@ private:
     RenderObjectDataList m_Opaque{kMemDynamicArray};
     RenderObjectDataList m_Transparent{kMemDynamicArray};
     ImageFilters m_ImageFilters;
+    ForwardLoopStorage* m_ForwardStorage = nullptr;
     RenderTexture* m_TemporaryTextures[kMaxTemporaryTextures] = {};
     int32_t m_TemporaryTextureCount = 0;
     int32_t m_QueueStart = 0;

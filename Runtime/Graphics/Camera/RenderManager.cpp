@@ -113,11 +113,17 @@ void RenderManager::AddRemoveCamerasDelayed()
             AddCamera(*camera);
 }
 
-void RenderManager::RenderCamera(Camera& camera)
+void RenderManager::RenderCamera(Camera& camera, bool screen)
 {
     const int32_t id = camera.GetInstanceID();
     m_CurrentCamera = id;
-    CullResults results;
+    if (screen && camera.GetEnabled() && camera.IsStereoEnabled())
+    {
+        camera.RenderStereo(kRenderFlagSetRenderTarget);
+        return;
+    }
+    CullResults& results = m_CullResults;
+    results.Reset();
     if (camera.GetEnabled())
     {
         camera.Cull(results);
@@ -138,7 +144,7 @@ void RenderManager::RenderOffscreenCameras()
         if (camera == nullptr)
             m_CurrentCamera = 0;
         else
-            RenderCamera(*camera);
+            RenderCamera(*camera, false);
         // Removals queued during this camera wait no longer than the screen cameras' do.
         FlushSceneRemovals();
     }
@@ -158,7 +164,7 @@ void RenderManager::RenderCameras()
         if (camera == nullptr)
             m_CurrentCamera = 0;
         else
-            RenderCamera(*camera);
+            RenderCamera(*camera, true);
         FlushSceneRemovals();
     }
     m_InsideCameraRendering = false;

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
+#include "Runtime/Graphics/Camera/CullResults.h"
 
 class Camera;
 class MonoBehaviour;
@@ -79,10 +80,15 @@ public:
 
 private:
     void AddRemoveCamerasDelayed();
-    void RenderCamera(Camera& camera);
+    // Culls and renders an enabled camera; a screen camera without a target texture renders
+    // both eyes when the screen shows stereo pairs.
+    void RenderCamera(Camera& camera, bool screen);
 
     // 0: none.
     int32_t m_CurrentCamera = 0;
+    // The frame walk's cull results, reset for each camera: a steady scene culls into the
+    // storage of the frames before.
+    CullResults m_CullResults;
     // Ascending depth.
     CameraList m_ScreenCameras;
     CameraList m_OffscreenCameras;

@@ -26,9 +26,9 @@ void GraphicsCaps::UpdateDeferredLightingSupport()
 {
     const int32_t memoryMB = GetPhysicalMemoryMB();
     const bool enoughMemory = memoryMB == 0 || memoryMB > kDeferredLightingMaxRefusedMemoryMB;
-    supportsDeferredLighting = shaderLevel >= kDeferredLightingMinShaderLevel && hasRenderToTexture &&
-                               supportsRenderTextureFormat[kRTFormatDepth] && hasStencilInDepthTexture &&
-                               hasTwoSidedStencil && enoughMemory;
+    supportsDeferredLighting = allowsDeferredLighting && shaderLevel >= kDeferredLightingMinShaderLevel &&
+                               hasRenderToTexture && supportsRenderTextureFormat[kRTFormatDepth] &&
+                               hasStencilInDepthTexture && hasTwoSidedStencil && enoughMemory;
 }
 
 core::string GraphicsCaps::CheckGPUSupported() const

@@ -176,14 +176,27 @@ struct GraphicsCaps
     bool batchingFlag = false;
     // Derived by UpdateDeferredLightingSupport.
     bool supportsDeferredLighting = false;
+    // What the driver cannot report, set from the OpenGL ES fill's device record: the
+    // renderer kind (8 OpenGL ES 2.0, 11 OpenGL ES 3.0; 0 before a device fills the record),
+    // RGBM-encoded lightmaps, directional shadows collected into screen space, native shadow
+    // maps refused to spot lights, filtered shadow sampling refused, soft shadows not
+    // blurred, and whether deferred lighting may be reported at all.
+    int32_t rendererKind = 0;
+    bool hasRGBMLightmaps = false;
+    bool hasScreenSpaceShadows = false;
+    bool noNativeSpotShadows = false;
+    bool noFilteredShadowSampling = false;
+    bool noShadowBlur = false;
+    bool allowsDeferredLighting = true;
     // Varying vectors a GLSL program may use (fog patching needs a free one).
     int32_t maxVaryingVectors = 0;
 
     GraphicsCapsGLES gles;
 
-    // After the device filled the record: deferred lighting needs shader level 30, render
-    // textures with a depth format, stencil in depth textures, two-sided stencil and more
-    // than 449 MB of physical memory (0, a failed query, counts as enough).
+    // After the device filled the record: deferred lighting needs the device to allow it,
+    // shader level 30, render textures with a depth format, stencil in depth textures,
+    // two-sided stencil and more than 449 MB of physical memory (0, a failed query, counts
+    // as enough).
     void UpdateDeferredLightingSupport();
     // Empty when the GPU can run the engine, else the reason; every GPU is accepted.
     core::string CheckGPUSupported() const;

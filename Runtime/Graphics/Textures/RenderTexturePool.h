@@ -53,6 +53,8 @@ public:
     void GarbageCollect(int32_t maxAge);
     // Destroys every pooled texture, handed out or free.
     void Cleanup();
+    // The instance IDs of the textures handed out and not yet released, ascending.
+    const vector_set<int32_t>& GetBorrowed() const { return m_InUse; }
 
 private:
     struct FreeEntry

@@ -110,6 +110,42 @@ TEST_F(FakeDriverCapsTest, VideoMemoryIsAQuarterOfThePhysicalMemoryRoundedUp)
     EXPECT_EQ(Fill20().videoMemoryMB, 128.0f);
 }
 
+// What the driver cannot report comes from the device record of each API, whatever the
+// driver says; deferred lighting is never reported, though the OpenGL ES 3.0 device has
+// everything else it needs.
+TEST_F(FakeDriverCapsTest, EachAPIReportsItsDeviceRecordAndNoDeferredLighting)
+{
+    ScopedPhysicalMemory memory(1000);
+    const struct
+    {
+        const char* api;
+        GraphicsCaps caps;
+        int32_t rendererKind;
+        bool noShadowBlur;
+    } cases[] = {{"OpenGL ES 2.0", Fill20(), 8, true}, {"OpenGL ES 3.0", Fill30(), 11, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.api);
+        GraphicsCaps caps = c.caps;
+        EXPECT_EQ(caps.rendererKind, c.rendererKind);
+        EXPECT_EQ(caps.shaderLevel, 30);
+        EXPECT_FALSE(caps.hasRGBMLightmaps);
+        EXPECT_FALSE(caps.hasScreenSpaceShadows);
+        EXPECT_FALSE(caps.noNativeSpotShadows);
+        EXPECT_FALSE(caps.noFilteredShadowSampling);
+        EXPECT_EQ(caps.noShadowBlur, c.noShadowBlur);
+        EXPECT_EQ(caps.videoMemoryMB, 256.0f);
+        caps.UpdateDeferredLightingSupport();
+        EXPECT_FALSE(caps.supportsDeferredLighting);
+    }
+    // The rest of the deferred conditions hold on the OpenGL ES 3.0 device: only the record
+    // keeps it off.
+    GraphicsCaps allowed = Fill30();
+    allowed.allowsDeferredLighting = true;
+    allowed.UpdateDeferredLightingSupport();
+    EXPECT_TRUE(allowed.supportsDeferredLighting);
+}
+
 TEST_F(FakeDriverCapsTest, TextureUnitsAreClampedAndAFailedQueryCountsAsSixteen)
 {
     for (const auto& [reported, expected] : {std::pair{32, 16}, std::pair{0, 1}, std::pair{-1, 16}})

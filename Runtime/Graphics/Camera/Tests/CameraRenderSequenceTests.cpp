@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
 
@@ -147,5 +150,99 @@ TEST_F(CameraRenderSequenceTest, ALinearProjectClearsWithTheLinearBackground)
     Device().ClearRecordedCalls();
     camera.DoClear();
     EXPECT_EQ(CallsStartingWith({"Clear("}), std::vector<std::string>{"Clear(7, 0.5, 0.5, 0.5, 0.5, 1, 0)"});
+}
+// A screen that shows stereo pairs, which no platform here has.
+class StereoScreen : public ScreenManager
+{
+public:
+    bool IsStereoscopic() const override { return true; }
+};
+
+// The process's screen manager is a stereo one while this lives.
+class StereoScreenScope
+{
+public:
+    StereoScreenScope()
+    {
+        m_Hooks.Entries().createPlatformScreenManager = []() -> ScreenManager*
+        { return VEXEL_NEW(StereoScreen, kMemDefault); };
+        Replace();
+    }
+    ~StereoScreenScope()
+    {
+        m_Hooks.Entries().createPlatformScreenManager = nullptr;
+        Replace();
+    }
+
+private:
+    static void Replace()
+    {
+        DestroyScreenManager();
+        CreateScreenManager();
+        GetScreenManager()->SetWidthAndHeight(1024.0f, 768.0f);
+    }
+    ScopedHookOverride<ScreenManagerHooks> m_Hooks;
+};
+
+bool SameMatrix(const Matrix4x4f& a, const Matrix4x4f& b)
+{
+    for (int i = 0; i < 16; ++i)
+        if (a.Get(i % 4, i / 4) != b.Get(i % 4, i / 4))
+            return false;
+    return true;
+}
+
+// Each eye is culled, then rendered into its own device target, moved half the separation
+// sideways with its projection turned towards the convergence distance; afterwards the
+// camera's matrices are its own and implicit again. Disabled while culled, it renders
+// nothing and keeps them too.
+TEST_F(CameraRenderSequenceTest, AStereoScreenCameraRendersBothEyesAndKeepsItsMatrices)
+{
+    StereoScreenScope stereo;
+    ASSERT_TRUE(camera.IsStereoEnabled());
+    camera.SetStereoSeparation(0.2f);
+    camera.SetStereoConvergence(10.0f);
+    const Matrix4x4f worldToCamera = camera.GetWorldToCameraMatrix();
+    const Matrix4x4f projection = camera.GetProjectionMatrix();
+    std::vector<float> offsets;
+    std::vector<float> skews;
+    bool disableWhileCulled = false;
+    GetListener(camera).onMessage = [&](const char* message)
+    {
+        if (std::string(message) == "OnPreCull" && disableWhileCulled)
+            camera.SetEnabled(false);
+        if (std::string(message) != "OnPreRender")
+            return;
+        offsets.push_back(camera.GetWorldToCameraMatrix().Get(0, 3) - worldToCamera.Get(0, 3));
+        skews.push_back(camera.GetProjectionMatrix().Get(0, 2) - projection.Get(0, 2));
+    };
+    CameraMessages().clear();
+    GetRenderManager()->RenderCameras();
+    EXPECT_EQ(CameraMessages(),
+              (std::vector<std::string>{"OnPreCull Cam", "OnPreCull Cam", "OnPreRender Cam",
+                                        "OnPostRender Cam", "OnPreRender Cam", "OnPostRender Cam"}));
+    EXPECT_EQ(CallsStartingWith({"SetStereoTarget"}),
+              (std::vector<std::string>{"SetStereoTarget(0)", "SetStereoTarget(1)", "SetStereoTarget(0)"}));
+    const float skew = (0.2f / 2.0f / 10.0f) / (std::tan(30.0f * 3.1415927f / 180.0f) * camera.GetAspect());
+    ASSERT_EQ(offsets.size(), 2u);
+    ASSERT_EQ(skews.size(), 2u);
+    EXPECT_NEAR(offsets[0], -0.1f, 1e-6f);
+    EXPECT_NEAR(offsets[1], 0.1f, 1e-6f);
+    EXPECT_NEAR(skews[0], skew, 1e-6f);
+    EXPECT_NEAR(skews[1], -skew, 1e-6f);
+    EXPECT_TRUE(camera.IsProjectionImplicit());
+    EXPECT_TRUE(SameMatrix(camera.GetWorldToCameraMatrix(), worldToCamera));
+    EXPECT_TRUE(SameMatrix(camera.GetProjectionMatrix(), projection));
+
+    disableWhileCulled = true;
+    offsets.clear();
+    Device().ClearRecordedCalls();
+    GetRenderManager()->RenderCameras();
+    EXPECT_TRUE(offsets.empty());
+    EXPECT_TRUE(CallsStartingWith({"SetStereoTarget"}).empty());
+    EXPECT_TRUE(camera.IsProjectionImplicit());
+    EXPECT_TRUE(SameMatrix(camera.GetWorldToCameraMatrix(), worldToCamera));
+    EXPECT_TRUE(SameMatrix(camera.GetProjectionMatrix(), projection));
+    camera.SetEnabled(true);
 }
 } // namespace

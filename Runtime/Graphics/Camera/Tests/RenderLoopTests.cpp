@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/RenderLoop.h"
+#include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/ShaderKeywords.h"
@@ -193,6 +194,31 @@ TEST_F(RenderLoopTest, ANinthTemporaryTextureGoesBackToThePool)
     loop.CleanupAfterRenderLoop();
     EXPECT_EQ(loop.GetTemporaryTextureCount(), 0);
     EXPECT_EQ(log.Messages().size(), 1u);
+    if (ownPool)
+    {
+        pool.Cleanup();
+        DestroyRenderTexturePool();
+    }
+}
+// The check the camera renders of the device tests pass: a texture borrowed since and kept
+// is named until the render loop's clean-up gives it back; one borrowed before is not.
+TEST_F(RenderLoopTest, TheBorrowCheckNamesWhatARenderKeeps)
+{
+    const bool ownPool = GetRenderTexturePool() == nullptr;
+    if (ownPool)
+        CreateRenderTexturePool();
+    RenderTexturePool& pool = *GetRenderTexturePool();
+    RenderTexture* earlier = pool.GetTemporary(16, 16, 0, 0, 0, kReadWriteLinear, 1);
+    const std::vector<int32_t> before = BorrowedTemporaries();
+    RenderTexture* kept = pool.GetTemporary(16, 16, 0, 0, 0, kReadWriteLinear, 1);
+    RenderTexture* returned = pool.GetTemporary(32, 32, 0, 0, 0, kReadWriteLinear, 1);
+    pool.ReleaseTemporary(returned);
+    loop.AddTemporaryTexture(kept);
+    EXPECT_EQ(TemporariesKeptSince(before), kept->GetName());
+    loop.CleanupAfterRenderLoop();
+    EXPECT_EQ(TemporariesKeptSince(before), "");
+    pool.ReleaseTemporary(earlier);
+    EXPECT_TRUE(BorrowedTemporaries().empty());
     if (ownPool)
     {
         pool.Cleanup();

@@ -290,4 +290,19 @@ TEST_F(RenderManagerTest, TheWalksOfAnEmptyFrameAllocateNothing)
     RenderScreenCameras();
     EXPECT_EQ(GetAllocationCount(), before);
 }
+// A steady frame over a camera and visible renderers: the walk culls into the storage of
+// the frames before and the render loop keeps its lists, so nothing is allocated.
+TEST_F(RenderManagerTest, ASteadyFrameOfACameraAndRenderersAllocatesNothing)
+{
+    scene.AddCamera("Cam");
+    for (const float x : {-1.0f, 0.0f, 1.0f})
+        scene.AddRenderer("Box", Vector3f(x, 0.0f, 5.0f));
+    for (int frame = 0; frame < 2; ++frame)
+        RenderFrame();
+    // The engine's own allocations: the test's message log allocates through the C heap.
+    const uint64_t before = GetLabelledAllocationCount();
+    RenderOffscreenCameras();
+    RenderScreenCameras();
+    EXPECT_EQ(GetLabelledAllocationCount(), before);
+}
 } // namespace

@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -217,12 +218,15 @@ protected:
         light.SetEnabled(true);
         return light;
     }
-    // Renders the camera; the centre pixel.
+    // Renders the camera, which must give back every temporary texture it borrowed; the
+    // centre pixel.
     std::array<uint8_t, 4> Render()
     {
         CullResults results;
         Cull(results);
+        const std::vector<int32_t> borrowed = BorrowedTemporaries();
         m_Camera->Render(results, kRenderFlagSetRenderTarget);
+        EXPECT_EQ(TemporariesKeptSince(borrowed), "") << "textures the render kept from the pool";
         return Pixel(32, 32);
     }
 

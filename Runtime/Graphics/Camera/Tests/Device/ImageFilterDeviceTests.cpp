@@ -19,9 +19,9 @@ void InvertFilter(Component*, RenderTexture* source, RenderTexture* destination)
 }
 
 // An HDR camera's after-opaque filter inverts the background only: the transparent quad
-// drawn after it keeps its colour, and the scene reaches the back buffer through the copy
-// shader although no filter runs after everything. The filter writes a low dynamic range
-// texture when it says it transforms to LDR, else one of the scene's HDR format.
+// drawn after it keeps its colour and is still hidden by opaque geometry in front of it, and the scene
+// reaches the back buffer through the copy shader although no filter runs after everything. The filter writes
+// a low dynamic range texture when it says it transforms to LDR, else one of the scene's HDR format.
 TEST_F(ForwardLoopTest, AnAfterOpaqueFilterRunsBeforeTheTransparentQueue)
 {
     // See ForwardLoopTest.ImageFiltersRunAfterTheSceneAndSkipAFilterRemovedMidChain.
@@ -55,6 +55,16 @@ TEST_F(ForwardLoopTest, AnAfterOpaqueFilterRunsBeforeTheTransparentQueue)
         EXPECT_EQ(g_DestinationFormat, c.destinationFormat);
         m_Camera->RemoveImageFilter(invert);
     }
+
+    // The filter's output keeps the scene's depth: an opaque quad in front of the
+    // transparent one hides it, inverted with the background.
+    Shader& front = MakeShader(FlatShader("Front", "\"Queue\"=\"Geometry\"", ""));
+    AddQuad("Blue", Vector3f(0, 0, 0.5f), MakeMaterial(front, ColorRGBAf{0, 0, 1, 1}));
+    const ImageFilter invert{m_Camera, &InvertFilter, false, true};
+    m_Camera->AddImageFilter(invert);
+    ExpectColor(Render(), {255, 255, 0});
+    ExpectColor(Pixel(4, 4), {206, 178, 134});
+    m_Camera->RemoveImageFilter(invert);
     DestroyRenderTexturePool();
 }
 } // namespace
