@@ -211,6 +211,11 @@ struct GfxDevice::BatchingState
     uint16_t* indexWrite = nullptr;
     // For sprites: the routine of dynamicMask, null when sprites cannot fill the mask.
     TransformSpriteVerticesFunc spriteRoutine = nullptr;
+    // For meshes: the plan of the channel table last seen, kept while the tables match (a
+    // batch is mostly one mesh, or meshes of one layout).
+    ChannelInfo plannedChannels[kVertexChannelCount];
+    VertexTransformPlan meshPlan;
+    bool meshPlanned = false;
     uint32_t verticesWritten = 0;
     uint32_t indicesWritten = 0;
     int32_t dynamicDraws = 0;
@@ -315,6 +320,7 @@ bool GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     state.dynamicTopology = topology;
     state.stride = static_cast<uint32_t>(GetVertexStride(channelMask));
     state.spriteRoutine = SpriteVertexRoutineForChannels(channelMask);
+    state.meshPlanned = false;
     void* vertices = nullptr;
     void* indices = nullptr;
     state.dynamicOpen = GetDynamicVBO().AcquireChunk(channelMask, maxVertices, state.indexCapacity,
@@ -351,8 +357,14 @@ int32_t GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUpload
                                       : indexCount;
     if (!DynamicBatchFits(vertexCount, appended))
         return state.dynamicDraws;
-    if (!TransformVertexRange(vertices, firstVertex, vertexCount, matrix, state.dynamicMask,
-                              state.vertexWrite))
+    if (!state.meshPlanned ||
+        std::memcmp(state.plannedChannels, vertices.channels, sizeof(vertices.channels)) != 0)
+    {
+        std::memcpy(state.plannedChannels, vertices.channels, sizeof(vertices.channels));
+        state.meshPlan = PlanVertexTransform(vertices.channels, state.dynamicMask);
+        state.meshPlanned = true;
+    }
+    if (!TransformVertexRange(vertices, state.meshPlan, firstVertex, vertexCount, matrix, state.vertexWrite))
     {
         ErrorString("Dynamic batching: the mesh's vertex layout cannot be batched; the mesh was left out");
         return state.dynamicDraws;

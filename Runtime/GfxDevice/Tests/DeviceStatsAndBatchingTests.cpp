@@ -228,6 +228,51 @@ TEST_F(Batching, DynamicBatchChecksCapacityAndChunk)
     EXPECT_EQ(device.GetFrameStats().frame.batches, 1);
 }
 
+TEST_F(Batching, DynamicMeshesFollowEachMeshsLayout)
+{
+    // One record refilled in place between meshes, as a renderer does when the mesh changes:
+    // each mesh is read through its own layout, a refused layout leaves out only its mesh.
+    NullDynamicVBO& chunks = device.GetNullDynamicVBO();
+    QuadMesh mesh;
+    // The same four vertices with the texture coordinates first.
+    float uvFirst[4][5];
+    for (int v = 0; v < 4; ++v)
+    {
+        std::memcpy(uvFirst[v], mesh.vertices[v] + 3, 8);
+        std::memcpy(uvFirst[v] + 2, mesh.vertices[v], 12);
+    }
+    const VertexUploadRecord posFirst = mesh.record;
+    VertexUploadRecord swapped = posFirst;
+    swapped.channels[kShaderChannelVertex].offset = 8;
+    swapped.channels[kShaderChannelTexCoord0].offset = 0;
+    swapped.data = reinterpret_cast<const uint8_t*>(uvFirst);
+    VertexUploadRecord twoStreams = posFirst;
+    twoStreams.channels[kShaderChannelTexCoord0].stream = 1;
+    const uint16_t triangles[] = {0, 1, 2, 0, 2, 3};
+    const Matrix4x4f matrix = Translation(1, 2, 3);
+    LogCapture capture;
+    device.BeginDynamicBatching(channels, kPosUV, 16, 24, kPrimitiveTriangles);
+    VertexUploadRecord record = posFirst;
+    EXPECT_EQ(device.DynamicBatchMesh(matrix, record, 0, 4, triangles, 0, 6), 1);
+    record = swapped;
+    EXPECT_EQ(device.DynamicBatchMesh(matrix, record, 0, 4, triangles, 0, 6), 2);
+    record = twoStreams;
+    EXPECT_EQ(device.DynamicBatchMesh(matrix, record, 0, 4, triangles, 0, 6), 2);
+    record = posFirst;
+    EXPECT_EQ(device.DynamicBatchMesh(matrix, record, 0, 4, triangles, 0, 6), 3);
+    device.EndDynamicBatching(0);
+    EXPECT_EQ(
+        capture.Count("Dynamic batching: the mesh's vertex layout cannot be batched; the mesh was left out"),
+        1);
+
+    float expected[4 * 5];
+    ASSERT_TRUE(TransformVertexRange(posFirst, 0, 4, matrix, kPosUV, expected));
+    ASSERT_EQ(chunks.GetCommittedVertices(), 12u);
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(std::memcmp(chunks.GetVertices() + m * sizeof(expected), expected, sizeof(expected)), 0)
+            << "mesh " << m;
+}
+
 TEST_F(Batching, DynamicSpritesTakeTheColourAndNeedTheirChannels)
 {
     NullDynamicVBO& chunks = device.GetNullDynamicVBO();
