@@ -273,6 +273,45 @@ TEST_F(Batching, DynamicMeshesFollowEachMeshsLayout)
             << "mesh " << m;
 }
 
+TEST_F(Batching, DynamicMeshRangesInOneCallMatchOneCallEach)
+{
+    // Ranges of one record: the second starts at vertex 1, the third passes the chunk's 10
+    // vertices and is left out (logged once for the device), the fourth still fits.
+    NullDynamicVBO& chunks = device.GetNullDynamicVBO();
+    LogCapture capture;
+    QuadMesh mesh;
+    const uint16_t indices[] = {0, 1, 2, 3, 0, 2, 3, 1};
+    const Matrix4x4f matrices[] = {Translation(1, 0, 0), Translation(0, 2, 0), Translation(0, 0, 3),
+                                   Translation(4, 5, 6)};
+    const DynamicBatchMeshRecord ranges[] = {{&matrices[0], indices, 0, 4, 4},
+                                             {&matrices[1], indices + 4, 1, 3, 4},
+                                             {&matrices[2], indices, 0, 4, 4},
+                                             {&matrices[3], indices, 0, 3, 4}};
+    for (const int32_t topology : {kPrimitiveTriangles, kPrimitiveTriangleStrip, kPrimitiveQuads})
+    {
+        std::vector<uint8_t> vertexBytes[2];
+        std::vector<uint16_t> indexValues[2];
+        for (int oneCall = 0; oneCall < 2; ++oneCall)
+        {
+            device.BeginDynamicBatching(channels, kPosUV, 10, 40, topology);
+            if (oneCall != 0)
+                EXPECT_EQ(device.DynamicBatchMeshes(mesh.record, ranges, 4), 3) << topology;
+            else
+                for (const DynamicBatchMeshRecord& range : ranges)
+                    device.DynamicBatchMesh(*range.matrix, mesh.record, range.firstVertex, range.vertexCount,
+                                            range.indices, 0, range.indexCount);
+            device.EndDynamicBatching(0);
+            ASSERT_EQ(chunks.GetCommittedVertices(), 10u) << topology;
+            vertexBytes[oneCall].assign(chunks.GetVertices(), chunks.GetVertices() + 10 * 20);
+            indexValues[oneCall].assign(chunks.GetIndices(),
+                                        chunks.GetIndices() + chunks.GetCommittedIndices());
+        }
+        EXPECT_EQ(vertexBytes[1], vertexBytes[0]) << topology;
+        EXPECT_EQ(indexValues[1], indexValues[0]) << topology;
+    }
+    EXPECT_EQ(capture.Count(kDynamicFull), 1);
+}
+
 TEST_F(Batching, DynamicSpritesTakeTheColourAndNeedTheirChannels)
 {
     NullDynamicVBO& chunks = device.GetNullDynamicVBO();

@@ -393,21 +393,25 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
         DrawOneByOne(entries, run, channels, inverseScale);
         return run;
     }
-    // The vertex record is filled once for each run of entries sharing a mesh.
+    // Each run of entries sharing a mesh goes to the device in one call, over one vertex
+    // record.
     VertexUploadRecord vertices;
-    const Mesh* recordMesh = nullptr;
-    for (int32_t e = 0; e < run; ++e)
+    dynamic_array<DynamicBatchMeshRecord> ranges(kMemTempAlloc);
+    ranges.reserve(static_cast<size_t>(run));
+    for (int32_t e = 0; e < run;)
     {
-        const EntryDraw& draw = draws[static_cast<size_t>(e)];
-        const SubMesh& sub = draw.mesh->GetSubMesh(draw.subMesh);
-        if (draw.mesh != recordMesh)
+        Mesh& mesh = *draws[static_cast<size_t>(e)].mesh;
+        mesh.FillVertexBufferData(vertices, maskedChannels);
+        const uint8_t* indexBytes = mesh.GetIndexBuffer().data();
+        ranges.clear();
+        for (; e < run && draws[static_cast<size_t>(e)].mesh == &mesh; ++e)
         {
-            draw.mesh->FillVertexBufferData(vertices, maskedChannels);
-            recordMesh = draw.mesh;
+            const SubMesh& sub = mesh.GetSubMesh(draws[static_cast<size_t>(e)].subMesh);
+            ranges.push_back(DynamicBatchMeshRecord{
+                &entries[e].matrix, reinterpret_cast<const uint16_t*>(indexBytes + sub.firstByte),
+                sub.firstVertex, sub.vertexCount, sub.indexCount});
         }
-        const uint16_t* indices = reinterpret_cast<const uint16_t*>(draw.mesh->GetIndexBuffer().data());
-        device.DynamicBatchMesh(entries[e].matrix, vertices, sub.firstVertex, sub.vertexCount, indices,
-                                sub.firstByte, sub.indexCount);
+        device.DynamicBatchMeshes(vertices, ranges.data(), static_cast<uint32_t>(ranges.size()));
     }
     // The vertices are in world space: a uniformly scaled type draws as a non-uniform one,
     // whose normals the device renormalises.
