@@ -393,25 +393,28 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
         DrawOneByOne(entries, run, channels, inverseScale);
         return run;
     }
-    // Each run of entries sharing a mesh goes to the device in one call, over one vertex
-    // record.
+    // Each run of entries sharing a mesh goes to the device over one vertex record, its
+    // ranges gathered on the stack and handed over a block at a time.
+    constexpr uint32_t kRangeBlock = 64;
+    DynamicBatchMeshRecord ranges[kRangeBlock];
     VertexUploadRecord vertices;
-    dynamic_array<DynamicBatchMeshRecord> ranges(kMemTempAlloc);
-    ranges.reserve(static_cast<size_t>(run));
     for (int32_t e = 0; e < run;)
     {
         Mesh& mesh = *draws[static_cast<size_t>(e)].mesh;
         mesh.FillVertexBufferData(vertices, maskedChannels);
         const uint8_t* indexBytes = mesh.GetIndexBuffer().data();
-        ranges.clear();
-        for (; e < run && draws[static_cast<size_t>(e)].mesh == &mesh; ++e)
+        while (e < run && draws[static_cast<size_t>(e)].mesh == &mesh)
         {
-            const SubMesh& sub = mesh.GetSubMesh(draws[static_cast<size_t>(e)].subMesh);
-            ranges.push_back(DynamicBatchMeshRecord{
-                &entries[e].matrix, reinterpret_cast<const uint16_t*>(indexBytes + sub.firstByte),
-                sub.firstVertex, sub.vertexCount, sub.indexCount});
+            uint32_t gathered = 0;
+            for (; gathered < kRangeBlock && e < run && draws[static_cast<size_t>(e)].mesh == &mesh; ++e)
+            {
+                const SubMesh& sub = mesh.GetSubMesh(draws[static_cast<size_t>(e)].subMesh);
+                ranges[gathered++] = DynamicBatchMeshRecord{
+                    &entries[e].matrix, reinterpret_cast<const uint16_t*>(indexBytes + sub.firstByte),
+                    sub.firstVertex, sub.vertexCount, sub.indexCount};
+            }
+            device.DynamicBatchMeshes(vertices, ranges, gathered);
         }
-        device.DynamicBatchMeshes(vertices, ranges.data(), static_cast<uint32_t>(ranges.size()));
     }
     // The vertices are in world space: a uniformly scaled type draws as a non-uniform one,
     // whose normals the device renormalises.
