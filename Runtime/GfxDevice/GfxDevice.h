@@ -58,6 +58,17 @@ struct DynamicBatchSpriteRecord
     ColorRGBA32 color;
 };
 
+// One mesh range of a dynamic batch of meshes sharing one vertex record: the range's
+// vertices, transformed by *matrix, and its indices (which count from firstVertex).
+struct DynamicBatchMeshRecord
+{
+    const Matrix4x4f* matrix;
+    const uint16_t* indices;
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+    uint32_t indexCount;
+};
+
 enum GfxDeviceRenderer : int32_t
 {
     kGfxRendererOpenGLES20 = 8,
@@ -278,6 +289,10 @@ public:
     virtual int32_t DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUploadRecord& vertices,
                                      uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
                                      uint32_t firstIndexByte, uint32_t indexCount);
+    // `count` ranges of one vertex record in one call, each as DynamicBatchMesh would take
+    // it; the record's layout is checked once. Returns the draws merged so far.
+    virtual int32_t DynamicBatchMeshes(const VertexUploadRecord& vertices,
+                                       const DynamicBatchMeshRecord* meshes, uint32_t count);
     virtual void EndDynamicBatching(int32_t transformType);
     virtual int32_t DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVertex* vertices,
                                        uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount,
@@ -564,6 +579,9 @@ private:
     BatchingState& Batching();
     bool DynamicBatchFits(uint32_t vertexCount, uint32_t indexCount);
     void AppendDynamicSprites(const DynamicBatchSpriteRecord* sprites, uint32_t count);
+    void PlanDynamicMeshes(const VertexUploadRecord& vertices);
+    void AppendDynamicMesh(const VertexUploadRecord& vertices, const Matrix4x4f& matrix, uint32_t firstVertex,
+                           uint32_t vertexCount, const uint16_t* indices, uint32_t indexCount);
     void ReleaseBatching();
 
     // Made on the first batch, freed with the device.

@@ -211,6 +211,11 @@ struct GfxDevice::BatchingState
     uint16_t* indexWrite = nullptr;
     // For sprites: the routine of dynamicMask, null when sprites cannot fill the mask.
     TransformSpriteVerticesFunc spriteRoutine = nullptr;
+    // For meshes: the plan of the channel table last seen, kept while the tables match (a
+    // batch is mostly one mesh, or meshes of one layout).
+    ChannelInfo plannedChannels[kVertexChannelCount];
+    VertexTransformPlan meshPlan;
+    bool meshPlanned = false;
     uint32_t verticesWritten = 0;
     uint32_t indicesWritten = 0;
     int32_t dynamicDraws = 0;
@@ -315,6 +320,7 @@ bool GfxDevice::BeginDynamicBatching(const VertexChannelMap& channels, uint32_t 
     state.dynamicTopology = topology;
     state.stride = static_cast<uint32_t>(GetVertexStride(channelMask));
     state.spriteRoutine = SpriteVertexRoutineForChannels(channelMask);
+    state.meshPlanned = false;
     void* vertices = nullptr;
     void* indices = nullptr;
     state.dynamicOpen = GetDynamicVBO().AcquireChunk(channelMask, maxVertices, state.indexCapacity,
@@ -336,13 +342,22 @@ bool GfxDevice::DynamicBatchFits(uint32_t vertexCount, uint32_t indexCount)
     return false;
 }
 
-int32_t GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUploadRecord& vertices,
-                                    uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
-                                    uint32_t firstIndexByte, uint32_t indexCount)
+void GfxDevice::PlanDynamicMeshes(const VertexUploadRecord& vertices)
 {
-    BatchingState& state = Batching();
-    if (!state.dynamicOpen)
-        return 0;
+    BatchingState& state = *m_Batching;
+    if (state.meshPlanned &&
+        std::memcmp(state.plannedChannels, vertices.channels, sizeof(vertices.channels)) == 0)
+        return;
+    std::memcpy(state.plannedChannels, vertices.channels, sizeof(vertices.channels));
+    state.meshPlan = PlanVertexTransform(vertices.channels, state.dynamicMask);
+    state.meshPlanned = true;
+}
+
+inline void GfxDevice::AppendDynamicMesh(const VertexUploadRecord& vertices, const Matrix4x4f& matrix,
+                                         uint32_t firstVertex, uint32_t vertexCount, const uint16_t* source,
+                                         uint32_t indexCount)
+{
+    BatchingState& state = *m_Batching;
     const bool quads = state.dynamicTopology == kPrimitiveQuads;
     const bool strip = state.dynamicTopology == kPrimitiveTriangleStrip;
     const bool joined = strip && state.verticesWritten > 0;
@@ -350,15 +365,12 @@ int32_t GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUpload
                               : strip ? StripIndexCount(indexCount, joined)
                                       : indexCount;
     if (!DynamicBatchFits(vertexCount, appended))
-        return state.dynamicDraws;
-    if (!TransformVertexRange(vertices, firstVertex, vertexCount, matrix, state.dynamicMask,
-                              state.vertexWrite))
+        return;
+    if (!TransformVertexRange(vertices, state.meshPlan, firstVertex, vertexCount, matrix, state.vertexWrite))
     {
         ErrorString("Dynamic batching: the mesh's vertex layout cannot be batched; the mesh was left out");
-        return state.dynamicDraws;
+        return;
     }
-    const uint16_t* source =
-        reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(indexData) + firstIndexByte);
     const int32_t offset = static_cast<int32_t>(state.verticesWritten) - static_cast<int32_t>(firstVertex);
     uint16_t* end;
     if (quads)
@@ -376,7 +388,34 @@ int32_t GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUpload
     state.indexWrite = end;
     state.vertexWrite += size_t(vertexCount) * state.stride;
     state.verticesWritten += vertexCount;
-    return ++state.dynamicDraws;
+    ++state.dynamicDraws;
+}
+
+int32_t GfxDevice::DynamicBatchMesh(const Matrix4x4f& matrix, const VertexUploadRecord& vertices,
+                                    uint32_t firstVertex, uint32_t vertexCount, const uint16_t* indexData,
+                                    uint32_t firstIndexByte, uint32_t indexCount)
+{
+    BatchingState& state = Batching();
+    if (!state.dynamicOpen)
+        return 0;
+    PlanDynamicMeshes(vertices);
+    const uint16_t* source =
+        reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(indexData) + firstIndexByte);
+    AppendDynamicMesh(vertices, matrix, firstVertex, vertexCount, source, indexCount);
+    return state.dynamicDraws;
+}
+
+int32_t GfxDevice::DynamicBatchMeshes(const VertexUploadRecord& vertices,
+                                      const DynamicBatchMeshRecord* meshes, uint32_t count)
+{
+    BatchingState& state = Batching();
+    if (!state.dynamicOpen)
+        return 0;
+    PlanDynamicMeshes(vertices);
+    for (const DynamicBatchMeshRecord* mesh = meshes; mesh != meshes + count; ++mesh)
+        AppendDynamicMesh(vertices, *mesh->matrix, mesh->firstVertex, mesh->vertexCount, mesh->indices,
+                          mesh->indexCount);
+    return state.dynamicDraws;
 }
 
 void GfxDevice::AppendDynamicSprites(const DynamicBatchSpriteRecord* sprites, uint32_t count)

@@ -14,52 +14,51 @@ constexpr uint32_t kSpriteChannels =
     Bit(kShaderChannelVertex) | Bit(kShaderChannelColor) | Bit(kShaderChannelTexCoord0);
 } // namespace
 
-bool TransformVertexRange(const VertexUploadRecord& data, uint32_t firstVertex, uint32_t vertexCount,
-                          const Matrix4x4f& matrix, uint32_t channelMask, void* destination)
+VertexTransformPlan PlanVertexTransform(const ChannelInfo (&channels)[kVertexChannelCount],
+                                        uint32_t channelMask)
 {
-    const ChannelInfo& position = data.channels[kShaderChannelVertex];
-    if ((channelMask & Bit(kShaderChannelVertex)) == 0 || position.dimension == 0 || data.data == nullptr ||
+    VertexTransformPlan plan;
+    const ChannelInfo& position = channels[kShaderChannelVertex];
+    if ((channelMask & Bit(kShaderChannelVertex)) == 0 || position.dimension == 0 ||
         (channelMask >> kVertexChannelCount) != 0)
-        return false;
+        return plan;
     const bool normals = (channelMask & Bit(kShaderChannelNormal)) != 0;
     const bool tangents = (channelMask & Bit(kShaderChannelTangent)) != 0;
     if (tangents && !normals)
-        return false;
+        return plan;
     int copyOffset = -1;
     int copyBytes = 0;
     for (int channel = 0; channel < kVertexChannelCount; ++channel)
     {
-        const ChannelInfo& info = data.channels[channel];
+        const ChannelInfo& info = channels[channel];
         if ((channelMask & Bit(channel)) == 0)
             continue;
         if (info.dimension == 0 || info.stream != position.stream)
-            return false;
+            return plan;
         if ((kCopiedChannels & Bit(channel)) == 0)
             continue;
         if (copyOffset < 0)
             copyOffset = info.offset;
         else if (info.offset != copyOffset + copyBytes)
-            return false;
+            return plan;
         copyBytes += GetVertexChannelSize(channel);
     }
-    if (normals && data.channels[kShaderChannelNormal].offset != position.offset + 12)
-        return false;
-    const StreamInfo& stream = data.streams[position.stream];
-    const uint64_t streamEnd = stream.offset + uint64_t(firstVertex + uint64_t(vertexCount)) * stream.stride;
-    if (streamEnd > data.dataSize)
-        return false;
-    if (vertexCount == 0)
-        return true;
-
-    const uint8_t* base = data.data + stream.offset + size_t(firstVertex) * stream.stride;
-    const uint8_t* positions = base + position.offset;
+    if (normals && channels[kShaderChannelNormal].offset != position.offset + 12)
+        return plan;
     const int group = tangents ? 2 : normals ? 1 : 0;
-    const TransformVerticesFunc transform =
-        TransformVerticesTable[group * kTransformVerticesCopyVariants + copyBytes / 4];
-    transform(positions, positions + size_t(vertexCount) * stream.stride,
-              copyOffset < 0 ? base : base + copyOffset, matrix, destination, stream.stride,
-              base + data.channels[kShaderChannelTangent].offset);
-    return true;
+    plan.transform = TransformVerticesTable[group * kTransformVerticesCopyVariants + copyBytes / 4];
+    plan.stream = position.stream;
+    plan.positionOffset = position.offset;
+    plan.copyOffset = copyOffset < 0 ? 0u : uint32_t(copyOffset);
+    plan.tangentOffset = channels[kShaderChannelTangent].offset;
+    return plan;
+}
+
+bool TransformVertexRange(const VertexUploadRecord& data, uint32_t firstVertex, uint32_t vertexCount,
+                          const Matrix4x4f& matrix, uint32_t channelMask, void* destination)
+{
+    return TransformVertexRange(data, PlanVertexTransform(data.channels, channelMask), firstVertex,
+                                vertexCount, matrix, destination);
 }
 
 TransformSpriteVerticesFunc SpriteVertexRoutineForChannels(uint32_t channelMask)

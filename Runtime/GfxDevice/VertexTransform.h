@@ -29,6 +29,45 @@ static_assert(sizeof(SpriteVertex) == 20);
 bool TransformVertexRange(const VertexUploadRecord& data, uint32_t firstVertex, uint32_t vertexCount,
                           const Matrix4x4f& matrix, uint32_t channelMask, void* destination);
 
+// A vertex layout checked once for a channel mask: the kernel and the offsets its calls
+// take. It depends only on the record's channel table and the mask, so a batch plans once
+// for every mesh of one layout and transforms each range through the plan.
+struct VertexTransformPlan
+{
+    // Null when the layout cannot be transformed.
+    TransformVerticesFunc transform = nullptr;
+    uint32_t stream = 0;
+    uint32_t positionOffset = 0;
+    uint32_t copyOffset = 0;
+    uint32_t tangentOffset = 0;
+};
+
+// The plan of `channels` under channelMask; its transform is null for a layout
+// TransformVertexRange refuses.
+VertexTransformPlan PlanVertexTransform(const ChannelInfo (&channels)[kVertexChannelCount],
+                                        uint32_t channelMask);
+
+// TransformVertexRange through a plan made for data's channel table and the same mask. In
+// line: a batch calls it once for each mesh.
+inline bool TransformVertexRange(const VertexUploadRecord& data, const VertexTransformPlan& plan,
+                                 uint32_t firstVertex, uint32_t vertexCount, const Matrix4x4f& matrix,
+                                 void* destination)
+{
+    if (plan.transform == nullptr || data.data == nullptr)
+        return false;
+    const StreamInfo& stream = data.streams[plan.stream];
+    const uint64_t streamEnd = stream.offset + uint64_t(firstVertex + uint64_t(vertexCount)) * stream.stride;
+    if (streamEnd > data.dataSize)
+        return false;
+    if (vertexCount == 0)
+        return true;
+    const uint8_t* base = data.data + stream.offset + size_t(firstVertex) * stream.stride;
+    const uint8_t* positions = base + plan.positionOffset;
+    plan.transform(positions, positions + size_t(vertexCount) * stream.stride, base + plan.copyOffset, matrix,
+                   destination, stream.stride, base + plan.tangentOffset);
+    return true;
+}
+
 // The sprite routine writing a chunk of position, colour and first texture coordinates,
 // with the normal (mask bit 1) or the normal and tangent (bit 5) added; null for any other
 // mask. A batch picks it once for all its sprites.

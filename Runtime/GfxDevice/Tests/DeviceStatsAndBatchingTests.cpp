@@ -228,6 +228,90 @@ TEST_F(Batching, DynamicBatchChecksCapacityAndChunk)
     EXPECT_EQ(device.GetFrameStats().frame.batches, 1);
 }
 
+TEST_F(Batching, DynamicMeshesFollowEachMeshsLayout)
+{
+    // One record refilled in place between meshes, as a renderer does when the mesh changes:
+    // each mesh is read through its own layout, a refused layout leaves out only its mesh.
+    NullDynamicVBO& chunks = device.GetNullDynamicVBO();
+    QuadMesh mesh;
+    // The same four vertices with the texture coordinates first.
+    float uvFirst[4][5];
+    for (int v = 0; v < 4; ++v)
+    {
+        std::memcpy(uvFirst[v], mesh.vertices[v] + 3, 8);
+        std::memcpy(uvFirst[v] + 2, mesh.vertices[v], 12);
+    }
+    const VertexUploadRecord posFirst = mesh.record;
+    VertexUploadRecord swapped = posFirst;
+    swapped.channels[kShaderChannelVertex].offset = 8;
+    swapped.channels[kShaderChannelTexCoord0].offset = 0;
+    swapped.data = reinterpret_cast<const uint8_t*>(uvFirst);
+    VertexUploadRecord twoStreams = posFirst;
+    twoStreams.channels[kShaderChannelTexCoord0].stream = 1;
+    const uint16_t triangles[] = {0, 1, 2, 0, 2, 3};
+    const Matrix4x4f matrix = Translation(1, 2, 3);
+    LogCapture capture;
+    device.BeginDynamicBatching(channels, kPosUV, 16, 24, kPrimitiveTriangles);
+    VertexUploadRecord record = posFirst;
+    EXPECT_EQ(device.DynamicBatchMesh(matrix, record, 0, 4, triangles, 0, 6), 1);
+    record = swapped;
+    EXPECT_EQ(device.DynamicBatchMesh(matrix, record, 0, 4, triangles, 0, 6), 2);
+    record = twoStreams;
+    EXPECT_EQ(device.DynamicBatchMesh(matrix, record, 0, 4, triangles, 0, 6), 2);
+    record = posFirst;
+    EXPECT_EQ(device.DynamicBatchMesh(matrix, record, 0, 4, triangles, 0, 6), 3);
+    device.EndDynamicBatching(0);
+    EXPECT_EQ(
+        capture.Count("Dynamic batching: the mesh's vertex layout cannot be batched; the mesh was left out"),
+        1);
+
+    float expected[4 * 5];
+    ASSERT_TRUE(TransformVertexRange(posFirst, 0, 4, matrix, kPosUV, expected));
+    ASSERT_EQ(chunks.GetCommittedVertices(), 12u);
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(std::memcmp(chunks.GetVertices() + m * sizeof(expected), expected, sizeof(expected)), 0)
+            << "mesh " << m;
+}
+
+TEST_F(Batching, DynamicMeshRangesInOneCallMatchOneCallEach)
+{
+    // Ranges of one record: the second starts at vertex 1, the third passes the chunk's 10
+    // vertices and is left out (logged once for the device), the fourth still fits.
+    NullDynamicVBO& chunks = device.GetNullDynamicVBO();
+    LogCapture capture;
+    QuadMesh mesh;
+    const uint16_t indices[] = {0, 1, 2, 3, 0, 2, 3, 1};
+    const Matrix4x4f matrices[] = {Translation(1, 0, 0), Translation(0, 2, 0), Translation(0, 0, 3),
+                                   Translation(4, 5, 6)};
+    const DynamicBatchMeshRecord ranges[] = {{&matrices[0], indices, 0, 4, 4},
+                                             {&matrices[1], indices + 4, 1, 3, 4},
+                                             {&matrices[2], indices, 0, 4, 4},
+                                             {&matrices[3], indices, 0, 3, 4}};
+    for (const int32_t topology : {kPrimitiveTriangles, kPrimitiveTriangleStrip, kPrimitiveQuads})
+    {
+        std::vector<uint8_t> vertexBytes[2];
+        std::vector<uint16_t> indexValues[2];
+        for (int oneCall = 0; oneCall < 2; ++oneCall)
+        {
+            device.BeginDynamicBatching(channels, kPosUV, 10, 40, topology);
+            if (oneCall != 0)
+                EXPECT_EQ(device.DynamicBatchMeshes(mesh.record, ranges, 4), 3) << topology;
+            else
+                for (const DynamicBatchMeshRecord& range : ranges)
+                    device.DynamicBatchMesh(*range.matrix, mesh.record, range.firstVertex, range.vertexCount,
+                                            range.indices, 0, range.indexCount);
+            device.EndDynamicBatching(0);
+            ASSERT_EQ(chunks.GetCommittedVertices(), 10u) << topology;
+            vertexBytes[oneCall].assign(chunks.GetVertices(), chunks.GetVertices() + 10 * 20);
+            indexValues[oneCall].assign(chunks.GetIndices(),
+                                        chunks.GetIndices() + chunks.GetCommittedIndices());
+        }
+        EXPECT_EQ(vertexBytes[1], vertexBytes[0]) << topology;
+        EXPECT_EQ(indexValues[1], indexValues[0]) << topology;
+    }
+    EXPECT_EQ(capture.Count(kDynamicFull), 1);
+}
+
 TEST_F(Batching, DynamicSpritesTakeTheColourAndNeedTheirChannels)
 {
     NullDynamicVBO& chunks = device.GetNullDynamicVBO();

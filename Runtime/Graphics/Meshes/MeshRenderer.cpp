@@ -393,21 +393,28 @@ int32_t RenderDynamicRun(const DrawBatchEntry* entries, int32_t count, const Ver
         DrawOneByOne(entries, run, channels, inverseScale);
         return run;
     }
-    // The vertex record is filled once for each run of entries sharing a mesh.
+    // Each run of entries sharing a mesh goes to the device over one vertex record, its
+    // ranges gathered on the stack and handed over a block at a time.
+    constexpr uint32_t kRangeBlock = 64;
+    DynamicBatchMeshRecord ranges[kRangeBlock];
     VertexUploadRecord vertices;
-    const Mesh* recordMesh = nullptr;
-    for (int32_t e = 0; e < run; ++e)
+    for (int32_t e = 0; e < run;)
     {
-        const EntryDraw& draw = draws[static_cast<size_t>(e)];
-        const SubMesh& sub = draw.mesh->GetSubMesh(draw.subMesh);
-        if (draw.mesh != recordMesh)
+        Mesh& mesh = *draws[static_cast<size_t>(e)].mesh;
+        mesh.FillVertexBufferData(vertices, maskedChannels);
+        const uint8_t* indexBytes = mesh.GetIndexBuffer().data();
+        while (e < run && draws[static_cast<size_t>(e)].mesh == &mesh)
         {
-            draw.mesh->FillVertexBufferData(vertices, maskedChannels);
-            recordMesh = draw.mesh;
+            uint32_t gathered = 0;
+            for (; gathered < kRangeBlock && e < run && draws[static_cast<size_t>(e)].mesh == &mesh; ++e)
+            {
+                const SubMesh& sub = mesh.GetSubMesh(draws[static_cast<size_t>(e)].subMesh);
+                ranges[gathered++] = DynamicBatchMeshRecord{
+                    &entries[e].matrix, reinterpret_cast<const uint16_t*>(indexBytes + sub.firstByte),
+                    sub.firstVertex, sub.vertexCount, sub.indexCount};
+            }
+            device.DynamicBatchMeshes(vertices, ranges, gathered);
         }
-        const uint16_t* indices = reinterpret_cast<const uint16_t*>(draw.mesh->GetIndexBuffer().data());
-        device.DynamicBatchMesh(entries[e].matrix, vertices, sub.firstVertex, sub.vertexCount, indices,
-                                sub.firstByte, sub.indexCount);
     }
     // The vertices are in world space: a uniformly scaled type draws as a non-uniform one,
     // whose normals the device renormalises.
