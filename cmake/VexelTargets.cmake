@@ -107,7 +107,8 @@ function(vexel_use_precompiled_headers name from)
 endfunction()
 
 # The engine libraries' batches nearly all reach the same standard headers, most through the
-# engine's strings and containers: parsing them took about a third of a library batch.
+# engine's strings and containers: precompiled, a batch takes about a quarter less time (a
+# third less at -O1).
 set(VEXEL_LIBRARY_PRECOMPILED_HEADERS
     <algorithm> <array> <atomic> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib>
     <cstring> <exception> <limits> <map> <memory> <new> <set> <stdexcept> <string>
