@@ -126,12 +126,14 @@ find_program(VEXEL_CCACHE ccache)
 if(VEXEL_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER "${VEXEL_CCACHE}")
   set(CMAKE_CXX_COMPILER_LAUNCHER "${VEXEL_CCACHE}")
-  # ccache keeps GCC's precompiled headers (the tests', see VexelTargets.cmake) and the
-  # objects compiled with them only when told that it may: a header it restores from the cache
-  # is the same file in every clone, so the tests' objects are found again too. Clang's
-  # precompiled headers name the folder they were made in and cannot move to another clone's:
-  # ccache keeps neither them nor the objects that use them.
+  # ccache keeps the objects compiled with a precompiled header (VexelTargets.cmake) only when
+  # told that it may. GCC's header it restores from the cache is the same file in every clone,
+  # so the objects are found again too. Clang's header names the folder it was made in: it is
+  # made outside ccache, which hashes the checksum beside it instead (CCACHE_PCH_EXTSUM).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(CMAKE_CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${VEXEL_CCACHE}")
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;CCACHE_PCH_EXTSUM=1;${VEXEL_CCACHE}")
   endif()
 endif()

@@ -26,7 +26,100 @@ function(vexel_library)
   target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_FUZZ_COVERAGE_FLAGS}
                          PUBLIC ${VEXEL_COMMON_FLAGS})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vexel_use_precompiled_headers(${ARG_NAME} VexelLibraryPrecompiled)
 endfunction()
+
+# Precompiled headers. A precompiled header serves only compiles with the same flags and the
+# same settings of the macros it reads: each is made by an empty target compiled with the
+# flags of the targets that reuse it, and every one of those defines _REENTRANT, which the
+# managed runtime's compile flags set (a no-op synonym in glibc). A target that adds compile
+# options of its own after it was made (-UNDEBUG) does without the header: checked at the end
+# of its folder. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns them all off, to check that
+# every file includes what it uses.
+#
+# ccache keeps GCC's header (the launcher sets CCACHE_SLOPPINESS, VexelOptions.cmake) and the
+# objects made with it. Clang's header names the folder it was made in and cannot move to
+# another clone, so with clang the header is always made afresh, outside ccache, and the
+# targets read it with -include-pch, a path ccache rewrites relative to the clone; ccache then
+# hashes, instead of the header, the checksum beside it (CCACHE_PCH_EXTSUM): the text of the
+# headers it holds, preprocessed, and what it was made with. The objects that use it are then
+# found again in another clone.
+if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  set(VEXEL_PRECOMPILED_HEADERS OFF)
+else()
+  set(VEXEL_PRECOMPILED_HEADERS ON)
+endif()
+
+# vexel_precompiled_header(<target> HEADERS ...)
+# The empty target that makes a precompiled header of the listed headers.
+function(vexel_precompiled_header name)
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "")
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir")
+    set_target_properties(${name} PROPERTIES VEXEL_PCH_FILE "${dir}/cmake_pch.hxx.pch")
+    string(REPLACE ";" " " made_with "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION} "
+                                      "${CMAKE_BUILD_TYPE} ${ARG_HEADERS}")
+    # Objects wait for custom targets a target depends on, not for a library's link step:
+    # the checksum's target makes them wait for the header too.
+    add_custom_command(OUTPUT "${dir}/cmake_pch.hxx.pch.sum"
+                       COMMAND "${CMAKE_COMMAND}" "-DCOMPILER=${CMAKE_CXX_COMPILER}"
+                               "-DHEADER=${dir}/cmake_pch.hxx" "-DMADE_WITH=${made_with}"
+                               "-DOUTPUT=${dir}/cmake_pch.hxx.pch.sum"
+                               -P "${PROJECT_SOURCE_DIR}/cmake/VexelPrecompiledSum.cmake"
+                       DEPENDS "${dir}/cmake_pch.hxx.pch" "${PROJECT_SOURCE_DIR}/cmake/VexelPrecompiledSum.cmake"
+                       VERBATIM)
+    add_custom_target(${name}Sum DEPENDS "${dir}/cmake_pch.hxx.pch.sum")
+  endif()
+endfunction()
+
+# Run at the end of the folder that made the target, once its CMakeLists.txt has added what it
+# adds: the options the target had when it was made are still all it has.
+function(vexel_precompiled_headers name options from)
+  get_target_property(current ${name} COMPILE_OPTIONS)
+  if(NOT current STREQUAL options)
+    return()
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    get_target_property(pch ${from} VEXEL_PCH_FILE)
+    target_compile_options(${name} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>"
+      "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include-pch ${pch}>")
+    # The header and its checksum are made before the objects; the objects' dependency lists
+    # name the headers it holds, so they are compiled again when those change.
+    add_dependencies(${name} ${from}Sum)
+  else()
+    target_precompile_headers(${name} REUSE_FROM ${from})
+  endif()
+endfunction()
+
+# vexel_use_precompiled_headers(<target> <precompiled header target>)
+function(vexel_use_precompiled_headers name from)
+  if(NOT VEXEL_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  get_target_property(options ${name} COMPILE_OPTIONS)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vexel_precompiled_headers [[${name}]] [[${options}]] [[${from}]])")
+endfunction()
+
+# The engine libraries' batches nearly all reach the same standard headers, most through the
+# engine's strings and containers: precompiled, a batch takes about a quarter less time (a
+# third less at -O1).
+set(VEXEL_LIBRARY_PRECOMPILED_HEADERS
+    <algorithm> <array> <atomic> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib>
+    <cstring> <exception> <limits> <map> <memory> <new> <set> <stdexcept> <string>
+    <string_view> <system_error> <tuple> <type_traits> <typeinfo> <utility> <vector>)
+if(VEXEL_PRECOMPILED_HEADERS)
+  file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/VexelLibraryPrecompiled.cpp" CONTENT "\n")
+  add_library(VexelLibraryPrecompiled STATIC EXCLUDE_FROM_ALL "${PROJECT_BINARY_DIR}/VexelLibraryPrecompiled.cpp")
+  target_compile_options(VexelLibraryPrecompiled PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_FUZZ_COVERAGE_FLAGS}
+                         ${VEXEL_COMMON_FLAGS})
+  vexel_precompiled_header(VexelLibraryPrecompiled HEADERS ${VEXEL_LIBRARY_PRECOMPILED_HEADERS})
+endif()
 
 # Aggregate targets: the ThreadSanitizer configuration builds only the tests labelled
 # "threads", the fuzz configuration only the fuzz targets.
@@ -35,38 +128,23 @@ add_custom_target(vexel_fuzz_targets)
 
 # Every test batch starts with GoogleTest and the standard headers the tests use most; they
 # are compiled once, as a precompiled header of this empty program, and every test reuses it.
-# A precompiled header serves only compiles with the same flags and the same settings of the
-# macros it reads: the program compiles with the tests' flags, and every test defines
-# _REENTRANT, which the managed runtime's compile flags set (a no-op synonym in glibc). A test
-# that adds compile options of its own (-UNDEBUG) does without it.
-set(VEXEL_TEST_PRECOMPILED_HEADERS
-    <gtest/gtest.h> <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
-    <cstdlib> <cstring> <functional> <limits> <map> <memory> <set> <string> <thread> <utility>
-    <vector>)
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/VexelTestPrecompiled.cpp" CONTENT "int main() { return 0; }\n")
 add_executable(VexelTestPrecompiled EXCLUDE_FROM_ALL "${PROJECT_BINARY_DIR}/VexelTestPrecompiled.cpp")
 target_compile_options(VexelTestPrecompiled PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS} ${VEXEL_TEST_FLAGS})
-target_compile_definitions(VexelTestPrecompiled PRIVATE _REENTRANT)
 target_link_libraries(VexelTestPrecompiled PRIVATE GTest::gtest)
-target_precompile_headers(VexelTestPrecompiled PRIVATE ${VEXEL_TEST_PRECOMPILED_HEADERS})
-
-# Run at the end of the folder that made the test, once its CMakeLists.txt has added what it
-# adds: the options the test had when it was made are still all it has.
-function(vexel_test_precompiled_headers name options)
-  get_target_property(current ${name} COMPILE_OPTIONS)
-  if(current STREQUAL options)
-    target_precompile_headers(${name} REUSE_FROM VexelTestPrecompiled)
-  endif()
-endfunction()
+if(VEXEL_PRECOMPILED_HEADERS)
+  vexel_precompiled_header(VexelTestPrecompiled HEADERS
+      <gtest/gtest.h> <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio>
+      <cstdlib> <cstring> <functional> <limits> <map> <memory> <set> <string> <thread> <utility>
+      <vector>)
+endif()
 
 # vexel_test_compile(<exe>)
 # What every test executable compiles with beyond the warning and common flags: the test
 # flags, and the precompiled header above.
 function(vexel_test_compile name)
   target_compile_options(${name} PRIVATE ${VEXEL_TEST_FLAGS})
-  target_compile_definitions(${name} PRIVATE _REENTRANT)
-  get_target_property(options ${name} COMPILE_OPTIONS)
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL vexel_test_precompiled_headers [[${name}]] [[${options}]])")
+  vexel_use_precompiled_headers(${name} VexelTestPrecompiled)
 endfunction()
 
 # vexel_test(NAME <exe> SOURCES ... [DEPS ...] [LABELS ...] [NO_MAIN] [ENVIRONMENT ...])
@@ -153,10 +231,21 @@ endfunction()
 
 # vexel_benchmark(NAME <exe> SOURCES ... [DEPS ...])
 # One Google Benchmark program with the benchmarks' own main (VexelBenchmarkMain), which
-# sends the engine's log to standard error.
+# sends the engine's log to standard error. Each program is one file compiled with the
+# configuration's optimisation: Google Benchmark's header and the standard headers come from
+# one precompiled header (VexelBenchmarkPrecompiled, made where the first benchmark is).
 function(vexel_benchmark)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  if(VEXEL_PRECOMPILED_HEADERS AND NOT TARGET VexelBenchmarkPrecompiled)
+    file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/VexelBenchmarkPrecompiled.cpp" CONTENT "int main() { return 0; }\n")
+    add_executable(VexelBenchmarkPrecompiled EXCLUDE_FROM_ALL "${PROJECT_BINARY_DIR}/VexelBenchmarkPrecompiled.cpp")
+    target_compile_options(VexelBenchmarkPrecompiled PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
+    target_link_libraries(VexelBenchmarkPrecompiled PRIVATE benchmark::benchmark)
+    vexel_precompiled_header(VexelBenchmarkPrecompiled HEADERS
+        <benchmark/benchmark.h> ${VEXEL_LIBRARY_PRECOMPILED_HEADERS} <chrono> <random>)
+  endif()
   add_executable(${ARG_NAME} ${ARG_SOURCES})
   target_compile_options(${ARG_NAME} PRIVATE ${VEXEL_WARNING_FLAGS} ${VEXEL_COMMON_FLAGS})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} VexelBenchmarkMain benchmark::benchmark)
+  vexel_use_precompiled_headers(${ARG_NAME} VexelBenchmarkPrecompiled)
 endfunction()

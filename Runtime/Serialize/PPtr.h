@@ -33,7 +33,7 @@ public:
 
     static const char* GetTypeString()
     {
-        static const TypeTreeString name = TypeTreeString("PPtr<") + PPtrClassName<T>::Get() + ">";
+        static const TypeTreeString name = MakeTypeString();
         return name.c_str();
     }
 
@@ -43,6 +43,17 @@ public:
     }
 
 private:
+    // Appended in place: with the standard headers precompiled, GCC 12 at -O3 reports the
+    // inlined copies of a chain of temporaries as reading past the string (-Warray-bounds),
+    // wrongly.
+    static TypeTreeString MakeTypeString()
+    {
+        TypeTreeString text("PPtr<");
+        text += PPtrClassName<T>::Get();
+        text += '>';
+        return text;
+    }
+
     int32_t m_InstanceID = 0;
 };
 
