@@ -424,6 +424,9 @@ void CullLightsForCamera(const SceneCullingParameters& parameters, CullResults& 
 void FindLightsForVisibleNode(const CullResults& results, const VisibleNode& node,
                               dynamic_array<int32_t>& lightIndices)
 {
+    // No light reaches anything: the renderer's lightmap and probe state need not be asked.
+    if (results.lights.directionalCount == 0 && results.lights.localQuads.empty())
+        return;
     const SceneCullingParameters& parameters = results.sceneCullParameters;
     BaseRenderer& renderer = *node.renderer;
     const LightmapSettings* settings = TryGetLightmapSettings();
@@ -545,15 +548,18 @@ private:
 
 const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
 {
+    // The scene's probes first: most scenes have none, and that answers for every renderer.
+    const LightmapSettings* settings = TryGetLightmapSettings();
+    const LightProbes* probes = settings != nullptr ? settings->GetLightProbes() : nullptr;
+    if (probes == nullptr || probes->GetPositions().empty())
+        return nullptr;
     if (renderer.GetRendererType() == kRendererIntermediate)
         return nullptr;
     const Component* component = renderer.GetRendererComponent();
     if (component == nullptr || !IsDerivedFromClassID(component->GetClassID(), ClassID::Renderer) ||
         !static_cast<const Renderer*>(component)->GetUseLightProbes())
         return nullptr;
-    const LightmapSettings* settings = TryGetLightmapSettings();
-    const LightProbes* probes = settings != nullptr ? settings->GetLightProbes() : nullptr;
-    return probes != nullptr && !probes->GetPositions().empty() ? probes : nullptr;
+    return probes;
 }
 
 CulledLightSet::CulledLightSet()
