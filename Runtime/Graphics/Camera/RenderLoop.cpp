@@ -130,6 +130,15 @@ void RenderLoop::PrepareRenderObjects(const CullResults& results, bool skipRende
     m_Transparent.resize_uninitialized(0);
     m_TemporaryTextureCount = 0;
 
+    struct MaterialChoice
+    {
+        bool valid = false;
+        int32_t materialID = 0;
+        Material* material = nullptr;
+        Shader* shader = nullptr;
+        int32_t subShader = -1;
+        int32_t queue = 0;
+    } choice;
     for (const VisibleNode& node : results.visibleNodes)
     {
         if (!IsFinite(node.invScale))
@@ -144,20 +153,34 @@ void RenderLoop::PrepareRenderObjects(const CullResults& results, bool skipRende
         const int32_t staticBatchKey = renderer.GetStaticBatchKey();
         for (int32_t slot = 0; slot < count; ++slot)
         {
-            Material* material = ResolveAs<Material>(renderer.GetMaterial(slot), ClassID::Material);
-            if (material == nullptr)
-                material = Material::GetDefaultDiffuseMaterial();
-            if (material == nullptr)
-                continue;
-            Shader* shader = material->GetShader();
-            int32_t subShader = -1;
-            if (replacement.shader != nullptr)
+            // Neighbouring objects mostly share a material: its look-ups are kept for the next.
+            const int32_t materialID = renderer.GetMaterial(slot);
+            if (!choice.valid || choice.materialID != materialID)
             {
-                subShader = ChooseReplacementSubShader(replacement, shader);
-                if (subShader < 0)
+                choice.valid = true;
+                choice.materialID = materialID;
+                choice.material = ResolveAs<Material>(materialID, ClassID::Material);
+                if (choice.material == nullptr)
+                    choice.material = Material::GetDefaultDiffuseMaterial();
+                if (choice.material == nullptr)
                     continue;
+                choice.shader = choice.material->GetShader();
+                choice.subShader = -1;
+                if (replacement.shader != nullptr)
+                {
+                    choice.subShader = ChooseReplacementSubShader(replacement, choice.shader);
+                    if (choice.subShader < 0)
+                        continue;
+                }
+                choice.queue = ChooseQueue(*choice.material, choice.shader, replacement,
+                                           choice.subShader < 0 ? 0 : choice.subShader);
             }
-            const int32_t queue = ChooseQueue(*material, shader, replacement, subShader < 0 ? 0 : subShader);
+            if (choice.material == nullptr || (replacement.shader != nullptr && choice.subShader < 0))
+                continue;
+            Material* const material = choice.material;
+            Shader* const shader = choice.shader;
+            const int32_t subShader = choice.subShader;
+            const int32_t queue = choice.queue;
             RenderObjectData& record = (queue <= kLastOpaqueQueue ? m_Opaque : m_Transparent).emplace_back();
             record.material = material;
             record.queue = static_cast<int16_t>(queue);
