@@ -164,10 +164,11 @@ void SortForwardPasses(std::span<ForwardPassEntry> entries, const RenderObjectDa
             std::isnan(object.sortDistance) ? -std::numeric_limits<float>::infinity() : object.sortDistance;
         item.entry = entry;
     }
-    if (opaque)
-        std::sort(items.begin(), items.end(), OpaqueBefore);
-    else
-        std::sort(items.begin(), items.end(), TransparentBefore);
+    // Both orders are total (the object index breaks the last tie), so a list already in
+    // order is the sort's outcome: scenes of like objects at one depth often come so.
+    const auto before = opaque ? OpaqueBefore : TransparentBefore;
+    if (!std::is_sorted(items.begin(), items.end(), before))
+        std::sort(items.begin(), items.end(), before);
     for (size_t i = 0; i < entries.size(); ++i)
         entries[i] = items[i].entry;
 }
