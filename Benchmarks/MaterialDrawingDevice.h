@@ -15,11 +15,13 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 inline double Seconds(std::chrono::steady_clock::time_point start)
 {
@@ -31,7 +33,12 @@ inline bool CreateBenchmarkContext(benchmark::State& state, GLTestContext& conte
 {
     std::string error;
     if (context.Create(2, width, height, error))
+    {
+        // The raw peers call GL through the table in use, which no device may have made
+        // current yet (benchmarks can run in any order): the driver's is made current here.
+        InitGraphicsCapsGLES20(GetGraphicsCaps());
         return true;
+    }
     state.SkipWithError(error.c_str());
     return false;
 }
