@@ -77,8 +77,13 @@ void Texture2D::PostLoad(int32_t mode)
     const bool nothingToUpload =
         (mode == kPostLoadCreatedFromCode || mode == kPostLoadCreatedAtRunTime) && m_ImageData == nullptr;
     const bool alreadyUploaded = (mode & 2) != 0 && m_Uploaded;
-    if (!nothingToUpload && !alreadyUploaded)
-        UploadTexture(false);
+    if (nothingToUpload || alreadyUploaded)
+        return;
+    // The loading thread may have queued the texture after this frame's pending uploads ran
+    // and finished it before the integration: uploading it here makes the queued upload a
+    // second one of the same pixels, so the texture leaves the list first.
+    RemoveFromPendingUploads();
+    UploadTexture(false);
 }
 
 bool Texture2D::CanUseNonPowerOfTwo() const

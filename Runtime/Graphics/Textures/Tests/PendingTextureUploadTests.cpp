@@ -1,6 +1,7 @@
 // The loading thread's pending uploads: large batches upload under the list's lock, small
-// ones after it was released; a texture destroyed while queued is never uploaded; textures
-// queued by another thread upload on the main thread.
+// ones after it was released; a texture destroyed while queued is never uploaded; a queued
+// texture its main-thread post load uploads first is not uploaded again; textures queued by
+// another thread upload on the main thread.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,24 @@ TEST_F(PendingTextureUploadTest, ATextureDestroyedWhileQueuedIsNeverUploaded)
     EXPECT_TRUE(textures[2]->IsUploaded());
     DestroyTexture(textures[0]);
     DestroyTexture(textures[2]);
+}
+
+TEST_F(PendingTextureUploadTest, AQueuedTextureUploadsOnceWhicheverOfItsPostLoadAndThePendingPassComesFirst)
+{
+    for (const bool postLoadFirst : {true, false})
+    {
+        SCOPED_TRACE(postLoadFirst ? "post load first" : "pending pass first");
+        device.uploadThreads.clear();
+        Texture2D* texture = QueueTextures(1)[0];
+        if (postLoadFirst)
+            texture->PostLoad(kPostLoadFromQueue);
+        Texture2D::UploadPendingTextures();
+        texture->PostLoad(kPostLoadFromQueue);
+        Texture2D::UploadPendingTextures();
+        EXPECT_EQ(device.uploadThreads.size(), 1u);
+        EXPECT_TRUE(texture->IsUploaded());
+        DestroyTexture(texture);
+    }
 }
 
 TEST_F(PendingTextureUploadTest, TexturesQueuedOnAnotherThreadUploadOnTheMainThread)
