@@ -7,41 +7,21 @@
 
 namespace
 {
-Material* g_Invert = nullptr;
-Material* g_Copy = nullptr;
 Camera* g_Camera = nullptr;
 Component* g_Meddler = nullptr;
 void (*g_Meddle)() = nullptr;
 
-std::vector<std::string>& FilterLog()
-{
-    static std::vector<std::string> log;
-    return log;
-}
-
-void InvertFilter(Component*, RenderTexture* source, RenderTexture* destination)
-{
-    FilterLog().push_back("invert");
-    DrawBlit(source, destination, *g_Invert, -1, true);
-}
-
 void AddedInvertFilter(Component*, RenderTexture* source, RenderTexture* destination)
 {
     FilterLog().push_back("added");
-    DrawBlit(source, destination, *g_Invert, -1, true);
-}
-
-void CopyFilter(Component*, RenderTexture* source, RenderTexture* destination)
-{
-    FilterLog().push_back("copy");
-    DrawBlit(source, destination, *g_Copy, -1, true);
+    DrawBlit(source, destination, *g_InvertMaterial, -1, true);
 }
 
 // Copies, after doing what the case asks of the list.
 void MeddlingFilter(Component*, RenderTexture* source, RenderTexture* destination);
 
-const ImageFilter kInvert{nullptr, &InvertFilter};
-const ImageFilter kCopy{nullptr, &CopyFilter};
+const ImageFilter kInvert{nullptr, &LoggingInvertFilter};
+const ImageFilter kCopy{nullptr, &LoggingCopyFilter};
 
 ImageFilter OnCamera(ImageFilter filter)
 {
@@ -60,7 +40,7 @@ void MeddlingFilter(Component*, RenderTexture* source, RenderTexture* destinatio
     if (g_Meddle != nullptr)
         g_Meddle();
     g_Meddle = nullptr;
-    DrawBlit(source, destination, *g_Copy, -1, true);
+    DrawBlit(source, destination, *g_CopyMaterial, -1, true);
 }
 
 // The chain is the meddler (on the transform, so it runs first), then invert and copy (on
@@ -73,8 +53,9 @@ TEST_F(ForwardLoopTest, AFilterChangingTheListMidChainTakesEffectAtOnceOrFromThe
     CreateRenderTexturePool();
     m_Mapper->GetShaders().Add(MakeShader(TexturePassShader("BlitCopy", "t")).GetInstanceID(),
                                "Hidden/BlitCopy");
-    g_Invert = &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
-    g_Copy = &MakeMaterial(MakeShader(TexturePassShader("Copy", "t")), {1, 1, 1, 1});
+    g_InvertMaterial =
+        &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
+    g_CopyMaterial = &MakeMaterial(MakeShader(TexturePassShader("Copy", "t")), {1, 1, 1, 1});
     g_Camera = m_Camera;
     g_Meddler = m_Camera->GetGameObject().GetTransform();
     m_Camera->SetBackgroundColor(ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 1});

@@ -164,33 +164,13 @@ TEST_F(ForwardLoopTest, ASoftVegetationPassDrawsOnlyWithSoftVegetationOn)
     DeleteObject(quality);
 }
 
-// The filters of the chain test: what they blit with, and the filter the first one removes.
-Material* g_Invert = nullptr;
-Material* g_Copy = nullptr;
+// The chain test's camera and the filter its first filter removes.
 ImageFilter g_Removed;
 Camera* g_FilteredCamera = nullptr;
-std::vector<std::string>& FilterLog()
-{
-    static std::vector<std::string> log;
-    return log;
-}
-
-void InvertFilter(Component*, RenderTexture* source, RenderTexture* destination)
-{
-    FilterLog().push_back("invert");
-    DrawBlit(source, destination, *g_Invert, -1, true);
-}
-
 void InvertAndRemoveFilter(Component* owner, RenderTexture* source, RenderTexture* destination)
 {
     g_FilteredCamera->RemoveImageFilter(g_Removed);
-    InvertFilter(owner, source, destination);
-}
-
-void CopyFilter(Component*, RenderTexture* source, RenderTexture* destination)
-{
-    FilterLog().push_back("copy");
-    DrawBlit(source, destination, *g_Copy, -1, true);
+    LoggingInvertFilter(owner, source, destination);
 }
 
 // The scene renders into a temporary and the filters run after it into the back buffer; a
@@ -202,15 +182,16 @@ TEST_F(ForwardLoopTest, ImageFiltersRunAfterTheSceneAndSkipAFilterRemovedMidChai
     // restores the caps).
     GetGraphicsCaps().hasSampledDepthBuffer = false;
     CreateRenderTexturePool();
-    g_Invert = &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
-    g_Copy = &MakeMaterial(MakeShader(TexturePassShader("Copy", "t")), {1, 1, 1, 1});
+    g_InvertMaterial =
+        &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
+    g_CopyMaterial = &MakeMaterial(MakeShader(TexturePassShader("Copy", "t")), {1, 1, 1, 1});
     m_Camera->SetBackgroundColor(ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 1});
     g_FilteredCamera = m_Camera;
     Component* transform = m_Camera->GetGameObject().GetTransform();
     // The transform's filters run before the camera's, which keep the order they were added in.
-    g_Removed = ImageFilter{m_Camera, &InvertFilter, false, false};
+    g_Removed = ImageFilter{m_Camera, &LoggingInvertFilter, false, false};
     m_Camera->AddImageFilter(g_Removed);
-    m_Camera->AddImageFilter(ImageFilter{m_Camera, &CopyFilter, false, false});
+    m_Camera->AddImageFilter(ImageFilter{m_Camera, &LoggingCopyFilter, false, false});
     m_Camera->AddImageFilter(ImageFilter{transform, &InvertAndRemoveFilter, false, false});
     FilterLog().clear();
     ExpectColor(Render(), {206, 178, 134});
@@ -218,7 +199,7 @@ TEST_F(ForwardLoopTest, ImageFiltersRunAfterTheSceneAndSkipAFilterRemovedMidChai
     EXPECT_EQ(m_Camera->GetImageFilters().GetAfterEverything().size(), 2u);
 
     m_Camera->RemoveImageFilter(ImageFilter{transform, &InvertAndRemoveFilter, false, false});
-    m_Camera->RemoveImageFilter(ImageFilter{m_Camera, &CopyFilter, false, false});
+    m_Camera->RemoveImageFilter(ImageFilter{m_Camera, &LoggingCopyFilter, false, false});
     DestroyRenderTexturePool();
 }
 // Without render textures the filters cannot run: the scene draws straight into the back
@@ -226,9 +207,10 @@ TEST_F(ForwardLoopTest, ImageFiltersRunAfterTheSceneAndSkipAFilterRemovedMidChai
 TEST_F(ForwardLoopTest, WithoutRenderTexturesTheFiltersAreLeftOutWithOneMessage)
 {
     CreateRenderTexturePool();
-    g_Invert = &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
+    g_InvertMaterial =
+        &MakeMaterial(MakeShader(TexturePassShader("Invert", "vec4(1.0 - t.rgb, 1.0)")), {1, 1, 1, 1});
     m_Camera->SetBackgroundColor(ColorRGBAf{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 1});
-    const ImageFilter invert{m_Camera, &InvertFilter, false, false};
+    const ImageFilter invert{m_Camera, &LoggingInvertFilter, false, false};
     m_Camera->AddImageFilter(invert);
     RenderTexture::SetEnabled(false);
     FilterLog().clear();

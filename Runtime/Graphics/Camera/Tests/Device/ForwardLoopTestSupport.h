@@ -44,6 +44,29 @@ inline std::vector<std::string>& DrawLog()
     return log;
 }
 
+// The filters of the chain tests: each logs its name, then blits with its material, which the
+// test makes (the copy material once per process, on the shader of the first test that copies).
+inline Material* g_InvertMaterial = nullptr;
+inline Material* g_CopyMaterial = nullptr;
+
+inline std::vector<std::string>& FilterLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+inline void LoggingInvertFilter(Component*, RenderTexture* source, RenderTexture* destination)
+{
+    FilterLog().push_back("invert");
+    DrawBlit(source, destination, *g_InvertMaterial, -1, true);
+}
+
+inline void LoggingCopyFilter(Component*, RenderTexture* source, RenderTexture* destination)
+{
+    FilterLog().push_back("copy");
+    DrawBlit(source, destination, *g_CopyMaterial, -1, true);
+}
+
 // A unit quad around its transform's position, facing the camera, installed as
 // MeshRenderer.
 class QuadRenderer : public Renderer
