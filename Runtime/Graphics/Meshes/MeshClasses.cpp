@@ -45,6 +45,7 @@ void InstallMeshClasses()
     InstallClassImplementation(ClassID::Mesh, LabelConstructedClass<Mesh>());
     ClassImplementation renderer;
     renderer.init = &Renderer::InitializeClass;
+    renderer.cleanup = &Renderer::CleanupClass;
     InstallClassImplementation(ClassID::Renderer, renderer);
     ClassImplementation meshRenderer = LabelConstructedClass<MeshRenderer>();
     meshRenderer.init = &MeshRenderer::InitializeClass;

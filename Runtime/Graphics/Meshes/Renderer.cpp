@@ -13,34 +13,68 @@
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 
-// The pending scene-update list: a circular list through a head that is not a renderer.
+// The pending scene-update list: renderers in the order they were queued, each knowing its
+// slot, so that unlinking is a store. An unlinked renderer leaves an empty slot; the drain
+// skips those, and the slots are compacted when most of them are empty. Kept in an array
+// rather than linked through the renderers so that the drain can read ahead: a queue of
+// thousands of renderers (a level's first frame) is otherwise a chain of cache misses.
 struct PendingSceneList
 {
-    Renderer* first = nullptr;
-    Renderer* last = nullptr;
+    dynamic_array<Renderer*>* slots = nullptr;
+    int32_t linked = 0;
+    bool draining = false;
 
     void PushBack(Renderer& renderer)
     {
-        renderer.m_PendingPrevious = last != nullptr ? last : &renderer;
-        renderer.m_PendingNext = nullptr;
-        if (last != nullptr)
-            last->m_PendingNext = &renderer;
-        else
-            first = &renderer;
-        last = &renderer;
+        if (slots == nullptr)
+            slots = VEXEL_NEW(dynamic_array<Renderer*>, kMemRenderer, kMemRenderer);
+        renderer.m_PendingSlot = static_cast<int32_t>(slots->size());
+        slots->push_back(&renderer);
+        ++linked;
     }
 
     void Remove(Renderer& renderer)
     {
-        Renderer* previous = &renderer == first ? nullptr : renderer.m_PendingPrevious;
-        Renderer* next = renderer.m_PendingNext;
-        (previous != nullptr ? previous->m_PendingNext : first) = next;
-        if (next != nullptr)
-            next->m_PendingPrevious = previous != nullptr ? previous : next;
-        else
-            last = previous;
-        renderer.m_PendingPrevious = nullptr;
-        renderer.m_PendingNext = nullptr;
+        const int32_t slot = renderer.m_PendingSlot;
+        renderer.m_PendingSlot = -1;
+        (*slots)[static_cast<size_t>(slot)] = nullptr;
+        --linked;
+        if (draining)
+            return;
+        if (linked == 0)
+            slots->resize_uninitialized(0);
+        else if (slot + 1 == static_cast<int32_t>(slots->size()))
+            slots->pop_back();
+        else if (slots->size() > 64 && size_t(linked) * 2 < slots->size())
+            Compact();
+    }
+
+    // Closes the empty slots, keeping the queue's order.
+    void Compact()
+    {
+        size_t kept = 0;
+        for (Renderer* renderer : *slots)
+        {
+            if (renderer == nullptr)
+                continue;
+            renderer->m_PendingSlot = static_cast<int32_t>(kept);
+            (*slots)[kept++] = renderer;
+        }
+        slots->resize_uninitialized(kept);
+    }
+
+    void Release()
+    {
+        if (slots == nullptr)
+            return;
+        for (Renderer* renderer : *slots)
+        {
+            if (renderer != nullptr)
+                renderer->m_PendingSlot = -1;
+        }
+        VEXEL_DELETE(slots, kMemRenderer);
+        slots = nullptr;
+        linked = 0;
     }
 };
 
@@ -319,13 +353,49 @@ void Renderer::SetPendingSceneUpdate(bool pending)
 
 void Renderer::ProcessPendingSceneUpdates()
 {
-    for (Renderer* renderer = s_PendingSceneUpdates.first; renderer != nullptr;)
+    PendingSceneList& list = s_PendingSceneUpdates;
+    if (list.slots == nullptr || list.draining)
+        return;
+    // Renderers queued while the drain runs (by the messages a membership change sends) are
+    // appended and drained too; slots stay where they are until the end.
+    list.draining = true;
+    dynamic_array<Renderer*>& slots = *list.slots;
+    constexpr size_t kObjectAhead = 8;
+    constexpr size_t kGameObjectAhead = 4;
+    for (size_t index = 0; index < slots.size(); ++index)
     {
-        Renderer* next = renderer->m_PendingNext;
-        s_PendingSceneUpdates.Remove(*renderer);
+        // The renderers a few slots on are read while this one waits on memory; their game
+        // objects once the renderers have arrived.
+        if (index + kObjectAhead < slots.size())
+        {
+            if (const Renderer* ahead = slots[index + kObjectAhead])
+            {
+                const char* bytes = reinterpret_cast<const char*>(ahead);
+                for (size_t offset = 0; offset < sizeof(Renderer); offset += 64)
+                    __builtin_prefetch(bytes + offset);
+            }
+        }
+        if (index + kGameObjectAhead < slots.size())
+        {
+            if (const Renderer* ahead = slots[index + kGameObjectAhead])
+                __builtin_prefetch(ahead->GetGameObjectOrNull());
+        }
+        Renderer* renderer = slots[index];
+        if (renderer == nullptr)
+            continue;
+        list.Remove(*renderer);
         renderer->UpdateSceneMembership();
-        renderer = next;
     }
+    list.draining = false;
+    if (list.linked == 0)
+        slots.resize_uninitialized(0);
+    else
+        list.Compact();
+}
+
+void Renderer::CleanupClass()
+{
+    s_PendingSceneUpdates.Release();
 }
 
 void Renderer::UpdateSceneMembership()

@@ -32,6 +32,8 @@ public:
     DECLARE_SERIALIZE(Renderer)
     int32_t GetClassID() const override { return kClassID; }
     static void InitializeClass();
+    // Frees the pending scene-update list; the renderers still on it are unlinked.
+    static void CleanupClass();
 
     void PostLoad(int32_t mode) override;
     void ResetWithScripts() override;
@@ -123,7 +125,7 @@ public:
 
     // Links (true) or unlinks the renderer on the pending scene-update list.
     void SetPendingSceneUpdate(bool pending);
-    bool IsPendingSceneUpdate() const { return m_PendingPrevious != nullptr; }
+    bool IsPendingSceneUpdate() const { return m_PendingSlot != -1; }
     // Adds, refreshes or removes the scene nodes of every queued renderer; once a frame.
     static void ProcessPendingSceneUpdates();
     virtual void UpdateSceneMembership();
@@ -145,9 +147,8 @@ private:
     static void HandleTransformChanged(Object* receiver, int32_t messageIndex, MessageData& data);
     static void HandleLayersChanged(Object* receiver, int32_t messageIndex, MessageData& data);
 
-    // Circular list through a global head; both null while unlinked.
-    Renderer* m_PendingPrevious = nullptr;
-    Renderer* m_PendingNext = nullptr;
+    // The renderer's slot on the pending scene-update list; -1 while unlinked.
+    int32_t m_PendingSlot = -1;
     dynamic_array<PPtr<Material>> m_Materials;
     dynamic_array<uint32_t> m_SubsetIndices;
     PPtr<Transform> m_StaticBatchRoot;

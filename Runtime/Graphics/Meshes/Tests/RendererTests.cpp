@@ -103,6 +103,38 @@ TEST_F(RendererTest, ALockedSceneLeavesTheHandleAtMinusOneUntilTheNextUpdate)
     EXPECT_NE(renderer.GetSceneHandle(), -1);
 }
 
+// Leaving the queue empties a slot; once most slots are empty they are closed up. Either
+// way the scene takes the renderers in the order they were queued, re-queued ones last.
+TEST_F(RendererTest, TheQueueDrainsInItsOrderAfterRenderersLeaveAndRejoinIt)
+{
+    const int32_t nodesBefore = Scene().GetNodeCount();
+    std::vector<BoxRenderer*> renderers;
+    for (int i = 0; i < 100; ++i)
+        renderers.push_back(&AddRenderer(builder.CreateGameObject("queued")));
+    std::vector<BoxRenderer*> expected;
+    for (int i = 0; i < 100; ++i)
+    {
+        if (i % 5 < 3)
+            renderers[i]->SetPendingSceneUpdate(false);
+        else
+            expected.push_back(renderers[i]);
+    }
+    for (int i : {10, 2, 51})
+    {
+        renderers[i]->SetPendingSceneUpdate(true);
+        expected.push_back(renderers[i]);
+    }
+
+    Renderer::ProcessPendingSceneUpdates();
+
+    std::vector<BaseRenderer*> entered;
+    for (int32_t handle = nodesBefore; handle < Scene().GetNodeCount(); ++handle)
+        entered.push_back(Scene().GetNode(handle).renderer);
+    EXPECT_EQ(entered, std::vector<BaseRenderer*>(expected.begin(), expected.end()));
+    for (BoxRenderer* renderer : renderers)
+        EXPECT_FALSE(renderer->IsPendingSceneUpdate());
+}
+
 TEST_F(RendererTest, ADirtyNodeIsListedOnce)
 {
     BoxRenderer& renderer = AddRenderer(builder.CreateGameObject("dirty"));
