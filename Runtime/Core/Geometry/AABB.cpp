@@ -167,18 +167,30 @@ void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out
                          _mm_mul_ps(c.c1, _mm_set1_ps(center[1] + extent[1]))};
     const __m128 z[2] = {_mm_mul_ps(c.c2, _mm_set1_ps(center[2] - extent[2])),
                          _mm_mul_ps(c.c2, _mm_set1_ps(center[2] + extent[2]))};
-    __m128 minimum = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    __m128 maximum = _mm_set1_ps(-std::numeric_limits<float>::infinity());
     // Corner i has +x for bit 0, +y for bit 1, +z for bit 2, taken in the order of
-    // AABB::GetVertices. minps and maxps keep the running bound unless the corner is strictly
-    // beyond it, as std::min and std::max do.
-    for (int i = 0; i < 8; ++i)
+    // AABB::GetVertices. A running std::min (or max) from infinity keeps the earliest corner
+    // strictly beyond all before it, and a NaN corner never wins; minps(later, earlier) keeps
+    // the earlier operand unless the later is strictly below, so the bound of two runs is
+    // minps(later run's, earlier run's), each run starting from infinity. The corners reduce
+    // as a tree of such pairs: the same bits as the running bound at half its latency.
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 negativeInfinity = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+    __m128 pairMinimum[4], pairMaximum[4];
+    for (int pair = 0; pair < 4; ++pair)
     {
-        const __m128 corner =
-            _mm_add_ps(_mm_add_ps(_mm_add_ps(x[i & 1], y[(i >> 1) & 1]), z[(i >> 2) & 1]), c.c3);
-        minimum = _mm_min_ps(corner, minimum);
-        maximum = _mm_max_ps(corner, maximum);
+        __m128 corner[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            const int i = pair * 2 + k;
+            corner[k] = _mm_add_ps(_mm_add_ps(_mm_add_ps(x[i & 1], y[(i >> 1) & 1]), z[(i >> 2) & 1]), c.c3);
+        }
+        pairMinimum[pair] = _mm_min_ps(corner[1], _mm_min_ps(corner[0], infinity));
+        pairMaximum[pair] = _mm_max_ps(corner[1], _mm_max_ps(corner[0], negativeInfinity));
     }
+    const __m128 minimum =
+        _mm_min_ps(_mm_min_ps(pairMinimum[3], pairMinimum[2]), _mm_min_ps(pairMinimum[1], pairMinimum[0]));
+    const __m128 maximum =
+        _mm_max_ps(_mm_max_ps(pairMaximum[3], pairMaximum[2]), _mm_max_ps(pairMaximum[1], pairMaximum[0]));
     const __m128 half = _mm_set1_ps(0.5f);
     StoreBox(_mm_mul_ps(_mm_add_ps(minimum, maximum), half), _mm_mul_ps(_mm_sub_ps(maximum, minimum), half),
              out);

@@ -40,7 +40,8 @@ void MeshRenderer::HandleTransformChanged(Object* receiver, int32_t, MessageData
     MeshRenderer& renderer = *static_cast<MeshRenderer*>(receiver);
     if ((data.value.intValue & kScaleChanged) != 0)
         renderer.m_ScaleCheck = true;
-    renderer.MarkTransformDirty();
+    // The mesh's box is in the renderer's own space.
+    renderer.MarkTransformMoved();
 }
 
 void MeshRenderer::HandleMeshBounds(Object* receiver, int32_t, MessageData&)
@@ -50,7 +51,9 @@ void MeshRenderer::HandleMeshBounds(Object* receiver, int32_t, MessageData&)
 
 void MeshRenderer::HandleMeshDelete(Object* receiver, int32_t, MessageData&)
 {
-    static_cast<MeshRenderer*>(receiver)->m_CachedMesh = nullptr;
+    MeshRenderer& renderer = *static_cast<MeshRenderer*>(receiver);
+    renderer.m_CachedMesh = nullptr;
+    renderer.ForgetLocalBox();
 }
 
 void MeshRenderer::HandleMeshModified(Object* receiver, int32_t, MessageData&)

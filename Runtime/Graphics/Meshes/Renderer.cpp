@@ -201,6 +201,8 @@ void Renderer::PostLoad(int32_t mode)
         SetDrawable(m_Drawable);
     SetPendingSceneUpdate(IsGameObjectActive());
     RebuildSortingKey();
+    // Loading may have replaced what the local box is made of.
+    ForgetLocalBox();
 }
 
 void Renderer::ResetWithScripts()
@@ -426,26 +428,6 @@ void Renderer::UpdateSceneNode()
     node.layer = GetLayer();
 }
 
-void Renderer::MarkSceneNodeDirty()
-{
-    SetBoundsDirty();
-    if (GetSceneHandle() != -1)
-        GetRendererScene()->SetBoundsDirty(GetSceneHandle());
-}
-
-void Renderer::MarkWorldPlacementDirty()
-{
-    SetTransformDirty();
-    if (GetSceneHandle() != -1)
-        GetRendererScene()->SetBoundsDirty(GetSceneHandle());
-}
-
-void Renderer::MarkTransformDirty()
-{
-    SetTransformDirty();
-    MarkSceneNodeDirty();
-}
-
 void Renderer::UpdateLocalAABB()
 {
     GetTransformInfoForUpdate().localAABB = AABB(Vector3f::zero, Vector3f::zero);
@@ -467,7 +449,10 @@ void Renderer::UpdateTransformInfo()
         }
     }
     if (IsBoundsDirty())
+    {
         UpdateLocalAABB();
+        m_MoveKeepsLocalBox = true;
+    }
     TransformAABBByMatrix(info.localAABB, info.worldMatrix, info.worldAABB);
     if (info.transformType == 0 || transform == nullptr)
         return;
@@ -481,6 +466,7 @@ void Renderer::UpdateTransformInfo()
         AABB scaled;
         TransformAABBByMatrix(info.localAABB, residual, scaled);
         info.localAABB = scaled;
+        m_MoveKeepsLocalBox = false;
     }
 }
 

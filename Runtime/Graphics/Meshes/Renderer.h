@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
+#include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/VectorTransfer.h"
@@ -79,12 +80,36 @@ public:
     void SetDrawable(bool drawable);
     bool ShouldBeInScene() const;
 
-    void MarkSceneNodeDirty();
-    void MarkTransformDirty();
+    // The marks are inline: every move of a renderer's transform runs one of them.
+    void MarkSceneNodeDirty()
+    {
+        SetBoundsDirty();
+        ListNodeAsDirty();
+    }
+    void MarkTransformDirty()
+    {
+        SetTransformDirty();
+        MarkSceneNodeDirty();
+    }
     // The transform moved and nothing else: the world matrix and box are refreshed at the
     // next query, the local box stands. For renderers whose local box does not depend on
     // the transform.
-    void MarkWorldPlacementDirty();
+    void MarkWorldPlacementDirty()
+    {
+        SetTransformDirty();
+        ListNodeAsDirty();
+    }
+    // The transform moved, for renderers that keep the base's transform info: the local box
+    // stands while it is the one UpdateLocalAABB gave at the last refresh, and is taken
+    // again after a refresh folded a non-uniform scale into it, after a load, or after
+    // ForgetLocalBox.
+    void MarkTransformMoved()
+    {
+        if (m_MoveKeepsLocalBox)
+            MarkWorldPlacementDirty();
+        else
+            MarkTransformDirty();
+    }
 
     // Lit by a lightmap yet drawn without one.
     static constexpr int32_t kLightmappedWithoutMap = BaseRenderer::kLightmappedWithoutMap;
@@ -134,8 +159,15 @@ public:
 protected:
     // The bounds in the renderer's own space, into the transform info's local box.
     virtual void UpdateLocalAABB();
+    // What UpdateLocalAABB gives changed without a bounds mark: the next move takes it again.
+    void ForgetLocalBox() { m_MoveKeepsLocalBox = false; }
 
 private:
+    void ListNodeAsDirty()
+    {
+        if (GetSceneHandle() != -1)
+            GetRendererScene()->SetBoundsDirty(GetSceneHandle());
+    }
     void SyncSubsetIndices();
     void ClearCustomPropertyBlock();
     void UpdateSceneNode();
@@ -162,6 +194,8 @@ private:
     bool m_Enabled = true;
     bool m_Drawable = true;
     bool m_UseLightProbes = false;
+    // The transform info's local box is UpdateLocalAABB's own (see MarkTransformMoved).
+    bool m_MoveKeepsLocalBox = false;
     friend struct PendingSceneList;
 };
 

@@ -99,15 +99,6 @@ void RendererScene::RemoveNodeNow(int32_t handle)
     m_VisibilityFlags.pop_back();
 }
 
-void RendererScene::SetBoundsDirty(int32_t handle)
-{
-    SceneNode& node = m_Nodes[handle];
-    if (node.boundsDirty != 0)
-        return;
-    node.boundsDirty = 1;
-    m_DirtyList.push_back(handle);
-}
-
 void RendererScene::RefreshDirtyBounds()
 {
     for (const int32_t index : m_DirtyList)

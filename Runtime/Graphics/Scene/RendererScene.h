@@ -69,8 +69,16 @@ public:
     const AABB& GetWorldBounds(int32_t handle) const { return m_WorldBounds[handle]; }
     uint8_t GetVisibilityFlags(int32_t handle) const { return m_VisibilityFlags[handle]; }
     int32_t GetNodeCount() const { return static_cast<int32_t>(m_Nodes.size()); }
-    // Marks the node's box stale (once) for the next RefreshDirtyBounds.
-    void SetBoundsDirty(int32_t handle);
+    // Marks the node's box stale (once) for the next RefreshDirtyBounds. Inline: every move
+    // of a renderer in the scene lands here.
+    void SetBoundsDirty(int32_t handle)
+    {
+        SceneNode& node = m_Nodes[handle];
+        if (node.boundsDirty != 0)
+            return;
+        node.boundsDirty = 1;
+        m_DirtyList.push_back(handle);
+    }
     // Stores the current world box of every stale node.
     void RefreshDirtyBounds();
     // Stores the node's current world box and clears its stale mark (it may stay listed).

@@ -86,17 +86,31 @@ public:
     // The matrix bit; false for class or message IDs outside the matrix.
     bool SupportsMessage(int32_t classID, int32_t messageID) const
     {
-        if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
-            return false;
-        const uint32_t bit =
-            static_cast<uint32_t>(classID) + static_cast<uint32_t>(messageID) * m_Tables.size();
-        return (m_SupportMatrix[bit >> 5] >> (bit & 31)) & 1u;
+        return IsNumbered(messageID) && SupportsNumberedMessage(classID, messageID);
     }
     bool CanHandleMessage(Object* receiver, int32_t classID, int32_t messageID) const;
     void InvokeMessage(Object* receiver, int32_t classID, int32_t messageID, MessageData& data) const
     {
         if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
             return;
+        InvokeSupportedMessage(receiver, classID, messageID, data);
+    }
+
+    // For loops that send one message to many classes: the message is tested once, each
+    // class then costs one compare and the bit.
+    bool IsMessageNumbered(int32_t messageID) const { return IsNumbered(messageID); }
+    // SupportsMessage for a numbered message.
+    bool SupportsNumberedMessage(int32_t classID, int32_t messageID) const
+    {
+        if (static_cast<uint32_t>(classID) >= m_Tables.size())
+            return false;
+        const uint32_t bit =
+            static_cast<uint32_t>(classID) + static_cast<uint32_t>(messageID) * m_Tables.size();
+        return (m_SupportMatrix[bit >> 5] >> (bit & 31)) & 1u;
+    }
+    // InvokeMessage for a class that supports the message.
+    void InvokeSupportedMessage(Object* receiver, int32_t classID, int32_t messageID, MessageData& data) const
+    {
         m_Tables[classID].Invoke(receiver, messageID, data);
     }
 

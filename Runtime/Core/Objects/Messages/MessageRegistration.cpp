@@ -56,8 +56,12 @@ void DestroyMessageHandler()
 
 const MessageHandler& GetMessageHandler()
 {
+    // The started handler first: every message send asks, and only the empty fallback needs
+    // the guard of a function-local static.
+    if (g_MessageHandler != nullptr)
+        return *g_MessageHandler;
     static const MessageHandler s_EmptyHandler;
-    return g_MessageHandler != nullptr ? *g_MessageHandler : s_EmptyHandler;
+    return s_EmptyHandler;
 }
 
 void RegisterMessageCallback(int32_t classID, const MessageIdentifier& message, MessageCallback handler,

@@ -238,15 +238,26 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
 {
     const MessageHandler& handler = GetMessageHandler();
     const int32_t messageID = message.messageID;
+    if (!handler.IsMessageNumbered(messageID))
+        return;
     // A handler may add or remove components: the length is read again every time.
     for (int32_t i = 0; i < GetComponentCount(); ++i)
     {
-        if (!handler.SupportsMessage(m_Component[i].classID, messageID))
+        const ComponentPair& entry = m_Component[i];
+        if (!handler.SupportsNumberedMessage(entry.classID, messageID))
             continue;
-        Component* component = GetComponentPtrAtIndex(i);
+        // A resolved entry's class was settled when it resolved.
+        if (entry.component.IsResolved())
+        {
+            if (Component* component = entry.component.Get())
+                handler.InvokeSupportedMessage(component, entry.classID, messageID, data);
+            continue;
+        }
+        // Resolving may correct the stored class.
+        Component* component = ResolveComponentAtIndex(i);
         const int32_t classID = m_Component[i].classID;
-        if (component != nullptr && handler.SupportsMessage(classID, messageID))
-            handler.InvokeMessage(component, classID, messageID, data);
+        if (component != nullptr && handler.SupportsNumberedMessage(classID, messageID))
+            handler.InvokeSupportedMessage(component, classID, messageID, data);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 
 #include <cmath>
+#include <xmmintrin.h>
 
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
@@ -26,6 +27,16 @@ Vector3f CarryUp(const Transform& level, const Vector3f& point)
 float InverseScale(float scale)
 {
     return std::fabs(scale) > kInverseScaleEpsilon ? 1.0f / scale : 0.0f;
+}
+
+// A component at a time: callers build vectors field by field (stack temporaries, the
+// managed bindings), and a load wider than one field spans two of their stores, which the
+// store buffer cannot forward: it would wait for both to reach the cache.
+void CopyByComponent(const Vector3f& from, Vector3f& to)
+{
+    const __m128 xy = _mm_unpacklo_ps(_mm_load_ss(&from.x), _mm_load_ss(&from.y));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&to.x), xy);
+    _mm_store_ss(&to.z, _mm_load_ss(&from.z));
 }
 } // namespace
 
@@ -88,7 +99,7 @@ void Transform::RecalculateScaleKind()
 
 void Transform::SetLocalPosition(const Vector3f& position)
 {
-    m_LocalPosition = position;
+    CopyByComponent(position, m_LocalPosition);
     SendTransformChanged(kPositionChanged);
 }
 

@@ -114,8 +114,15 @@ public:
     void RotateAround(const Vector3f& worldAxis, float angle);
 
     // Matrices (TransformMatrices.cpp).
-    // The cached world matrix, computed when invalid; returns the world type.
-    uint8_t ComputeLocalToWorldMatrix(Matrix4x4f& matrix) const;
+    // The cached world matrix, computed when invalid; returns the world type. Inline: the
+    // renderers read it after every move.
+    uint8_t ComputeLocalToWorldMatrix(Matrix4x4f& matrix) const
+    {
+        if (m_CacheValid == 0)
+            UpdateCachedWorldMatrix();
+        matrix = m_CachedWorldMatrix;
+        return m_CachedWorldType;
+    }
     Matrix4x4f GetLocalToWorldMatrix() const;
     // Returns the local scale kind.
     uint8_t GetLocalMatrix(Matrix4x4f& matrix) const;
@@ -172,6 +179,9 @@ private:
     void CutParentLink();
     uint8_t FinalizeTransformType(uint8_t accumulated) const;
     void ComputeLocalToWorldMatrixDeep() const;
+    void UpdateCachedWorldMatrix() const;
+    void BuildRootWorldMatrix() const;
+    void BuildChainWorldMatrices() const;
     void RepairNonFiniteValues();
     void RepairChildren();
 
@@ -182,6 +192,13 @@ private:
     mutable Matrix4x4f m_CachedWorldMatrix;
     mutable uint8_t m_CachedWorldType = 0;
     mutable uint8_t m_CacheValid = 0;
+    // Set while the cached matrix and type are a root's own build from m_BasisRotation,
+    // m_BasisScale and m_BasisScaleKind: a root whose rotation and scale still have those
+    // bits rebuilds only the translation column, which is all a full build would change.
+    mutable uint8_t m_RootBasisValid = 0;
+    mutable uint8_t m_BasisScaleKind = 0;
+    mutable Quaternionf m_BasisRotation;
+    mutable Vector3f m_BasisScale;
     uint8_t m_HasChanged = 0;
     uint8_t m_LocalScaleKind = 0;
     // Holds kTransformChangedInterest when the game object wants "OnTransformChanged".

@@ -3,6 +3,8 @@
 // ancestors' work, and the uncached matrices built from the parent chain.
 
 #include <cmath>
+#include <cstring>
+#include <xmmintrin.h>
 
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -24,6 +26,11 @@ Matrix4x4f InverseScaleMatrix(const Vector3f& scale)
 void ClearTranslation(Matrix4x4f& matrix)
 {
     matrix.SetPosition(Vector3f::zero);
+}
+
+template <class T> bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 } // namespace
 
@@ -70,47 +77,71 @@ void Transform::ComputeLocalToWorldMatrixDeep() const
     m_CachedWorldMatrix = world;
     m_CachedWorldType = FinalizeTransformType(accumulated);
     m_CacheValid = 1;
+    m_RootBasisValid = 0;
 }
 
-uint8_t Transform::ComputeLocalToWorldMatrix(Matrix4x4f& matrix) const
+void Transform::BuildRootWorldMatrix() const
 {
-    if (m_CacheValid == 0 && GetParent() == nullptr)
+    if (m_RootBasisValid != 0 && m_BasisScaleKind == m_LocalScaleKind &&
+        SameBits(m_BasisRotation, m_LocalRotation) && SameBits(m_BasisScale, m_LocalScale))
     {
-        // A root's world matrix is its local one, built in place.
-        m_CachedWorldType = FinalizeTransformType(GetLocalMatrix(m_CachedWorldMatrix));
+        // One store, as the full build writes the column: the copy that follows reads it
+        // straight from the store buffer.
+        _mm_storeu_ps(m_CachedWorldMatrix.m_Data + 12,
+                      _mm_setr_ps(m_LocalPosition.x, m_LocalPosition.y, m_LocalPosition.z, 1.0f));
+        return;
+    }
+    m_CachedWorldType = FinalizeTransformType(GetLocalMatrix(m_CachedWorldMatrix));
+    m_BasisRotation = m_LocalRotation;
+    m_BasisScale = m_LocalScale;
+    m_BasisScaleKind = m_LocalScaleKind;
+    m_RootBasisValid = 1;
+}
+
+void Transform::UpdateCachedWorldMatrix() const
+{
+    // A root's world matrix is its local one, built in place. Most roots hold a resolved null
+    // link, which answers without resolving.
+    if (m_Father.IsNull() || GetParent() == nullptr)
+    {
+        BuildRootWorldMatrix();
         m_CacheValid = 1;
     }
-    else if (m_CacheValid == 0)
-    {
-        const Transform* levels[kMaxCollectedLevels];
-        int32_t count = 0;
-        const Transform* base = GetParent();
-        levels[count++] = this;
-        while (base != nullptr && base->m_CacheValid == 0 && count < kMaxCollectedLevels)
-        {
-            levels[count++] = base;
-            base = base->GetParent();
-        }
-        if (base != nullptr && base->m_CacheValid == 0)
-            base->ComputeLocalToWorldMatrixDeep();
+    else
+        BuildChainWorldMatrices();
+}
 
-        uint8_t accumulated = base != nullptr ? base->m_CachedWorldType : 0;
-        for (int32_t i = count - 1; i >= 0; --i)
-        {
-            const Transform& level = *levels[i];
-            Matrix4x4f local;
-            accumulated |= level.GetLocalMatrix(local);
-            if (base != nullptr)
-                MultiplyMatrices4x4(base->m_CachedWorldMatrix, local, level.m_CachedWorldMatrix);
-            else
-                level.m_CachedWorldMatrix = local;
-            level.m_CachedWorldType = level.FinalizeTransformType(accumulated);
-            level.m_CacheValid = 1;
-            base = &level;
-        }
+// This transform and the invalid ancestors above it, from the top down, on the nearest valid
+// base.
+void Transform::BuildChainWorldMatrices() const
+{
+    const Transform* levels[kMaxCollectedLevels];
+    int32_t count = 0;
+    const Transform* base = GetParent();
+    levels[count++] = this;
+    while (base != nullptr && base->m_CacheValid == 0 && count < kMaxCollectedLevels)
+    {
+        levels[count++] = base;
+        base = base->GetParent();
     }
-    matrix = m_CachedWorldMatrix;
-    return m_CachedWorldType;
+    if (base != nullptr && base->m_CacheValid == 0)
+        base->ComputeLocalToWorldMatrixDeep();
+
+    uint8_t accumulated = base != nullptr ? base->m_CachedWorldType : 0;
+    for (int32_t i = count - 1; i >= 0; --i)
+    {
+        const Transform& level = *levels[i];
+        Matrix4x4f local;
+        accumulated |= level.GetLocalMatrix(local);
+        if (base != nullptr)
+            MultiplyMatrices4x4(base->m_CachedWorldMatrix, local, level.m_CachedWorldMatrix);
+        else
+            level.m_CachedWorldMatrix = local;
+        level.m_CachedWorldType = level.FinalizeTransformType(accumulated);
+        level.m_CacheValid = 1;
+        level.m_RootBasisValid = 0;
+        base = &level;
+    }
 }
 
 Matrix4x4f Transform::GetLocalToWorldMatrix() const

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -277,6 +278,44 @@ TEST_F(MeshRendererTest, StaticBatchBoundsAndANewMeshEndingTheBatch)
     renderer.SetSharedMesh(other.GetInstanceID());
     EXPECT_EQ(renderer.GetStaticBatchIndex(), 0);
     EXPECT_TRUE(renderer.GetSubsetIndices().empty());
+}
+
+TEST_F(MeshRendererTest, TheWorldBoxFollowsEachMoveScaleAndTheMeshsGoing)
+{
+    // Moves keep the mesh's box, a refresh under non-uniform scale folds the scale into it
+    // (the next move takes it again), the mesh's deletion leaves the zero box. The mesh box
+    // is centre (1, 0.5, 0), extent (1, 0.5, 0); the sums stay exact.
+    Mesh& mesh = MakeMesh(3, {{3, kPrimitiveTriangles}});
+    MeshRenderer& renderer = MakeRenderer(mesh);
+    Transform& transform = *renderer.GetGameObject().GetTransform();
+    struct Step
+    {
+        Vector3f position;
+        Vector3f scale;
+        bool deleteMesh;
+        Vector3f center;
+        Vector3f extent;
+    };
+    const Step steps[] = {
+        {{5, 0, 0}, {1, 1, 1}, false, {6, 0.5f, 0}, {1, 0.5f, 0}},
+        {{-2, 3, 0}, {1, 1, 1}, false, {-1, 3.5f, 0}, {1, 0.5f, 0}},
+        {{-2, 3, 0}, {2, 1, 1}, false, {0, 3.5f, 0}, {2, 0.5f, 0}},
+        {{1, 1, 0}, {2, 1, 1}, false, {3, 1.5f, 0}, {2, 0.5f, 0}},
+        {{1, 1, 0}, {1, 1, 1}, false, {2, 1.5f, 0}, {1, 0.5f, 0}},
+        {{0, 0, 0}, {1, 1, 1}, false, {1, 0.5f, 0}, {1, 0.5f, 0}},
+        {{4, 0, 0}, {1, 1, 1}, true, {4, 0, 0}, {0, 0, 0}},
+    };
+    for (const Step& step : steps)
+    {
+        if (step.scale != transform.GetLocalScale())
+            transform.SetLocalScale(step.scale);
+        if (step.deleteMesh)
+            DeleteObject(&mesh);
+        transform.SetLocalPosition(step.position);
+        const AABB& world = renderer.GetWorldAABB();
+        EXPECT_EQ(world.m_Center, step.center);
+        EXPECT_EQ(world.m_Extent, step.extent);
+    }
 }
 
 TEST_F(MeshRendererTest, ALoneDrawNeedsAMeshWithSubMeshes)

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "Runtime/Core/Math/MatrixKernels.h"
 #include "Runtime/Core/Objects/Scene/Tests/SceneTestSupport.h"
@@ -128,6 +129,49 @@ TEST_F(SceneTest, AChangeInvalidatesEveryDescendantsCache)
         EXPECT_FALSE(t->IsCacheValid());
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         EXPECT_TRUE(SameMatrix(WalkedWorldMatrix(**it), (*it)->GetLocalToWorldMatrix()));
+}
+
+// A root rebuilds only its translation column while its rotation and scale keep their bits;
+// any other edit, notified or not, and a time under a parent give the full build again.
+TEST_F(SceneTest, ARootsCachedMatrixIsItsLocalOneAfterEveryEdit)
+{
+    Transform& root = TransformOf(scene.CreateGameObject("R"));
+    Transform& parent = TransformOf(scene.CreateGameObject("P"));
+    parent.SetLocalPosition(Vector3f(0, 4, 0));
+    const Quaternionf turn = EulerToQuaternion(Vector3f(0.3f, 0.2f, 0.1f));
+    struct Step
+    {
+        const char* edit;
+        std::function<void()> apply;
+        uint8_t type;
+    };
+    const Step steps[] = {
+        {"move", [&] { root.SetLocalPosition(Vector3f(1, 2, 3)); }, kNoScaleTransform},
+        {"turn", [&] { root.SetLocalRotation(turn); }, kNoScaleTransform},
+        {"move", [&] { root.SetLocalPosition(Vector3f(-1, 0, 2)); }, kNoScaleTransform},
+        {"stretch", [&] { root.SetLocalScale(Vector3f(2, 1, 1)); }, kNonUniformScaleTransform},
+        {"move", [&] { root.SetLocalPosition(Vector3f(5, 5, 5)); }, kNonUniformScaleTransform},
+        {"turn unnotified, then move",
+         [&]
+         {
+             root.SetPositionAndRotationWithoutNotification(Vector3f(0, 1, 0), Quaternionf::identity);
+             root.SetLocalPosition(Vector3f(0, 1, 1));
+         },
+         kNonUniformScaleTransform},
+        {"mirror", [&] { root.SetLocalScale(Vector3f(-1, -1, -1)); },
+         kNonUniformScaleTransform | kOddNegativeScaleTransform},
+        {"unit scale", [&] { root.SetLocalScale(Vector3f::one); }, kNoScaleTransform},
+        {"under a parent", [&] { root.SetParent(&parent); }, kNoScaleTransform},
+        {"root again", [&] { root.SetParent(nullptr); }, kNoScaleTransform},
+        {"move", [&] { root.SetLocalPosition(Vector3f(7, 0, 0)); }, kNoScaleTransform},
+    };
+    for (const Step& step : steps)
+    {
+        step.apply();
+        Matrix4x4f world;
+        EXPECT_EQ(step.type, root.ComputeLocalToWorldMatrix(world)) << step.edit;
+        EXPECT_TRUE(SameMatrix(WalkedWorldMatrix(root), world)) << step.edit;
+    }
 }
 
 // Above the 31 levels collected at once, the base is computed by the uncached walk.
