@@ -42,6 +42,8 @@ constexpr int64_t kDirectTableSpread = 16;
 
 // How far ahead the pass that reads every live object fetches the object it will read.
 constexpr size_t kReadAhead = 16;
+// How many IDs ahead marking a batch of reported IDs fetches the entry it will mark.
+constexpr int32_t kMarkAhead = 16;
 
 // Classes whose references keep nothing alive: once marked, they are not examined.
 bool IsLeafClass(int32_t classID)
@@ -112,6 +114,8 @@ public:
     }
     // Marks the object of the ID; 0, an ID without entry and a marked entry do nothing.
     void MarkInstanceID(int32_t instanceID);
+    // The same for each ID in order.
+    void MarkInstanceIDs(const int32_t* instanceIDs, int32_t count);
 
 private:
     // What the passes ask of an object, read from it once: the objects lie all over the
@@ -152,6 +156,10 @@ private:
     static void MarkReached(void* collector, int32_t instanceID)
     {
         static_cast<GenericSlowGarbageCollector*>(collector)->MarkInstanceID(instanceID);
+    }
+    static void MarkAllReached(void* collector, const int32_t* instanceIDs, int32_t count)
+    {
+        static_cast<GenericSlowGarbageCollector*>(collector)->MarkInstanceIDs(instanceIDs, count);
     }
 
     google::dense_hash_map<int32_t, int32_t, InstanceIDHash, std::equal_to<int32_t>,
@@ -330,6 +338,22 @@ void GenericSlowGarbageCollector::MarkInstanceID(int32_t instanceID)
     MarkEntry(index);
 }
 
+// The entries lie in the order the objects were found, not in ID order, so each reported
+// ID's entry is a miss of its own: it is fetched kMarkAhead IDs early.
+void GenericSlowGarbageCollector::MarkInstanceIDs(const int32_t* instanceIDs, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (i + kMarkAhead < count && instanceIDs[i + kMarkAhead] != 0)
+        {
+            const int32_t ahead = FindIndex(instanceIDs[i + kMarkAhead]);
+            if (ahead >= 0)
+                __builtin_prefetch(&m_Objects[ahead]);
+        }
+        MarkInstanceID(instanceIDs[i]);
+    }
+}
+
 void GenericSlowGarbageCollector::MarkObjects()
 {
     for (int32_t index = 0; index < kManagerCount; ++index)
@@ -361,9 +385,9 @@ void GenericSlowGarbageCollector::MarkFromScripts()
     {
         batch.swap(m_ReachedBehaviours);
         m_ReachedBehaviours.clear();
-        const ScriptWalkRequest request{batch.data(),   static_cast<int32_t>(batch.size()),
-                                        includeStatics, static_cast<int32_t>(m_Objects.size()),
-                                        &MarkReached,   this};
+        const ScriptWalkRequest request{batch.data(),    static_cast<int32_t>(batch.size()),
+                                        includeStatics,  static_cast<int32_t>(m_Objects.size()),
+                                        &MarkAllReached, this};
         ScriptingHooks().markFromScripts(request);
         includeStatics = false;
         DrainWorkStack();

@@ -15,6 +15,9 @@ class Object;
 
 // Reports one engine object reached by the scripts; collector is the run's own pointer.
 using MarkReachedObject = void (*)(void* collector, int32_t instanceID);
+// Reports count engine objects at once, in order: the collection fetches the entry of each a
+// few IDs before it marks it, so that a walk's many reports do not each wait for memory.
+using MarkReachedObjects = void (*)(void* collector, const int32_t* instanceIDs, int32_t count);
 
 // One walk of the managed heap that the collection asks for.
 struct ScriptWalkRequest
@@ -26,7 +29,7 @@ struct ScriptWalkRequest
     bool includeStatics;
     // The run's live objects, a size hint for the walk's tables.
     int32_t liveObjectCount;
-    MarkReachedObject mark;
+    MarkReachedObjects mark;
     void* collector;
 };
 

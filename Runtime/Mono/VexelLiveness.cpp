@@ -36,6 +36,10 @@ constexpr int32_t kMinimumExpectedObjects = 1000;
 constexpr int32_t kReportBatch = 64;
 // Array elements scanned before the work list is drained again, so that it stays short.
 constexpr uint32_t kArrayChunk = 64;
+// How many references ahead a scan fetches the referenced object and its mark-set bucket.
+// The marks of a large heap are megabytes probed at random, so a probe that was not
+// fetched ahead waits for memory.
+constexpr uint32_t kFetchAhead = 16;
 // The collector may keep bits of its own in the low bits of an object's class word.
 constexpr uintptr_t kClassWordBits = 7;
 
@@ -55,15 +59,16 @@ dynamic_array<ScriptingClassPtr>& TaggedClasses()
 
 struct PointerHash
 {
-    size_t operator()(const void* pointer) const
+    size_t operator()(uintptr_t address) const
     {
         // Objects are aligned, so the low bits say nothing; mix the rest down.
-        uint64_t x = reinterpret_cast<uintptr_t>(pointer);
+        uint64_t x = address;
         x ^= x >> 33;
         x *= 0xff51afd7ed558ccdULL;
         x ^= x >> 33;
         return static_cast<size_t>(x);
     }
+    size_t operator()(const void* pointer) const { return (*this)(reinterpret_cast<uintptr_t>(pointer)); }
 };
 
 // Where the references of one class's instances lie: byte offsets from the object's start
@@ -170,8 +175,27 @@ struct WorkItem
     uint32_t nextElement;
 };
 
-using MarkSet = google::dense_hash_set<MonoObject*, PointerHash, std::equal_to<MonoObject*>,
-                                       WorldStoppedAllocator<MonoObject*>>;
+// Keyed on the address as a number: the set then takes the hash as it is, so the bucket where
+// a probe starts is known before the probe (MarkSetBucket).
+using MarkSet = google::dense_hash_set<uintptr_t, PointerHash, std::equal_to<uintptr_t>,
+                                       WorldStoppedAllocator<uintptr_t>>;
+
+// The bucket where the set's probe for the key starts: its buckets are one array, ending
+// where the set's end iterator points, and a probe starts at the hash masked by the bucket
+// count (a power of two).
+const uintptr_t* MarkSetBucket(const MarkSet& marks, uintptr_t key)
+{
+    const size_t buckets = marks.bucket_count();
+    return marks.end().pos - buckets + (PointerHash()(key) & (buckets - 1));
+}
+
+MonoObject* ReadReference(const char* slot)
+{
+    MonoObject* reference;
+    memcpy(&reference, slot, sizeof(reference));
+    return reference;
+}
+
 using LayoutIndex = google::dense_hash_map<MonoVTable*, uint32_t, PointerHash, std::equal_to<MonoVTable*>,
                                            WorldStoppedAllocator<std::pair<MonoVTable* const, uint32_t>>>;
 
@@ -203,7 +227,7 @@ struct VexelLivenessState
         : filter(filterClass), report(callback), userData(data), found(4 * static_cast<size_t>(expected)),
           work(static_cast<size_t>(expected)), slots(1024), layouts(256), statics(256)
     {
-        marks.set_empty_key(nullptr);
+        marks.set_empty_key(0);
         marks.resize(static_cast<size_t>(expected));
         layoutIndex.set_empty_key(nullptr);
     }
@@ -236,8 +260,12 @@ struct VexelLivenessState
     uint32_t LayoutOfClass(MonoClass* klass);
     uint32_t LayoutOfValueClass(MonoClass* klass);
     const ClassLayout& LayoutOf(MonoObject* object);
+    // Makes the class's layout the last one.
+    void FindLayout(MonoVTable* vtable);
 
     void Add(MonoObject* object);
+    void FetchAhead(MonoObject* object) const;
+    template <typename ReferenceAt> void AddAll(uint32_t count, ReferenceAt referenceAt);
     void ScanSlots(const char* base, uint32_t firstSlot, uint32_t slotCount);
     void ScanArrayChunk(const WorkItem& item, const ClassLayout& layout);
     void Drain();
@@ -355,20 +383,23 @@ uint32_t VexelLivenessState::LayoutOfValueClass(MonoClass* klass)
     return static_cast<uint32_t>(layouts.size() - 1);
 }
 
-const ClassLayout& VexelLivenessState::LayoutOf(MonoObject* object)
+inline const ClassLayout& VexelLivenessState::LayoutOf(MonoObject* object)
 {
     MonoVTable* vtable =
         reinterpret_cast<MonoVTable*>(reinterpret_cast<uintptr_t>(object->vtable) & ~kClassWordBits);
     if (vtable != lastVTable)
-    {
-        const auto known = layoutIndex.find(vtable);
-        if (known != layoutIndex.end())
-            lastLayout = known->second;
-        else
-            layoutIndex[vtable] = lastLayout = LayoutOfClass(mono_vtable_class(vtable));
-        lastVTable = vtable;
-    }
+        FindLayout(vtable);
     return layouts[lastLayout];
+}
+
+void VexelLivenessState::FindLayout(MonoVTable* vtable)
+{
+    const auto known = layoutIndex.find(vtable);
+    if (known != layoutIndex.end())
+        lastLayout = known->second;
+    else
+        layoutIndex[vtable] = lastLayout = LayoutOfClass(mono_vtable_class(vtable));
+    lastVTable = vtable;
 }
 
 void VexelLivenessState::Add(MonoObject* object)
@@ -380,7 +411,7 @@ void VexelLivenessState::Add(MonoObject* object)
     const ReportKind report = layout.report;
     if (!holdsReferences && report == kNotReported)
         return;
-    if (!marks.insert(object).second)
+    if (!marks.insert(reinterpret_cast<uintptr_t>(object)).second)
         return;
     if (report != kNotReported)
         found.push_back(reinterpret_cast<uintptr_t>(object) | (report == kReportedTagged ? 1u : 0u));
@@ -388,15 +419,34 @@ void VexelLivenessState::Add(MonoObject* object)
         work.push_back({object, 0});
 }
 
+// Starts reading what Add reads of the object: its class word and its mark-set bucket.
+void VexelLivenessState::FetchAhead(MonoObject* object) const
+{
+    if (object == nullptr)
+        return;
+    __builtin_prefetch(object);
+    __builtin_prefetch(MarkSetBucket(marks, reinterpret_cast<uintptr_t>(object)));
+}
+
+// Adds the references 0 to count - 1 in order, each fetched kFetchAhead references before
+// it is added, so that the waits for memory overlap.
+template <typename ReferenceAt> void VexelLivenessState::AddAll(uint32_t count, ReferenceAt referenceAt)
+{
+    const uint32_t ahead = std::min(count, kFetchAhead);
+    for (uint32_t i = 0; i < ahead; ++i)
+        FetchAhead(referenceAt(i));
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (i + kFetchAhead < count)
+            FetchAhead(referenceAt(i + kFetchAhead));
+        Add(referenceAt(i));
+    }
+}
+
 // Slots are read by index: adding an object may grow the slot array.
 void VexelLivenessState::ScanSlots(const char* base, uint32_t firstSlot, uint32_t slotCount)
 {
-    for (uint32_t i = 0; i < slotCount; ++i)
-    {
-        MonoObject* reference;
-        memcpy(&reference, base + slots[firstSlot + i], sizeof(reference));
-        Add(reference);
-    }
+    AddAll(slotCount, [&](uint32_t i) { return ReadReference(base + slots[firstSlot + i]); });
 }
 
 // Scans one chunk of the array and, when elements remain, queues the rest below what the
@@ -410,20 +460,15 @@ void VexelLivenessState::ScanArrayChunk(const WorkItem& item, const ClassLayout&
     if (end < length)
         work.push_back({item.object, static_cast<uint32_t>(end)});
     const char* elements = mono_array_addr_with_size(array, static_cast<int>(layout.elementSize), 0);
-    for (uintptr_t index = begin; index < end; ++index)
+    if (layout.elementsAreReferences)
     {
-        const char* element = elements + index * layout.elementSize;
-        if (layout.elementsAreReferences)
-        {
-            MonoObject* reference;
-            memcpy(&reference, element, sizeof(reference));
-            Add(reference);
-        }
-        else
-        {
-            ScanSlots(element, layout.firstSlot, layout.slotCount);
-        }
+        const char* chunk = elements + begin * layout.elementSize;
+        AddAll(static_cast<uint32_t>(end - begin),
+               [&](uint32_t i) { return ReadReference(chunk + i * layout.elementSize); });
+        return;
     }
+    for (uintptr_t index = begin; index < end; ++index)
+        ScanSlots(elements + index * layout.elementSize, layout.firstSlot, layout.slotCount);
 }
 
 void VexelLivenessState::Drain()
@@ -505,9 +550,7 @@ void vexel_liveness_from_statics(VexelLivenessState* state)
     {
         if (slot.valueLayout == kStaticReference)
         {
-            MonoObject* reference;
-            memcpy(&reference, slot.address, sizeof(reference));
-            state->Add(reference);
+            state->Add(ReadReference(slot.address));
         }
         else
         {

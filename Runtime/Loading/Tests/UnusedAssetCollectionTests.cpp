@@ -89,15 +89,15 @@ UnusedAssetScriptingHooks FakeScripting()
         Walk walk{request.includeStatics, {}};
         if (request.includeStatics)
         {
-            for (int32_t id : g_StaticFields)
-                request.mark(request.collector, id);
+            request.mark(request.collector, g_StaticFields.data(),
+                         static_cast<int32_t>(g_StaticFields.size()));
         }
         for (int32_t i = 0; i < request.behaviourCount; ++i)
         {
             const int32_t behaviour = request.behaviours[i]->GetInstanceID();
             walk.behaviours.insert(behaviour);
-            for (int32_t id : g_ScriptFields[behaviour])
-                request.mark(request.collector, id);
+            const std::vector<int32_t>& fields = g_ScriptFields[behaviour];
+            request.mark(request.collector, fields.data(), static_cast<int32_t>(fields.size()));
         }
         g_Walks.push_back(walk);
     };

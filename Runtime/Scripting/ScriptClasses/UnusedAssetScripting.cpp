@@ -52,19 +52,20 @@ void MarkFromScripts(const ScriptWalkRequest& request)
     MonoManager* manager = FindMonoManager();
     if (manager == nullptr || !IsScriptingRuntimeRunning())
         return;
+    // Kept between collections (main thread), like the walk's own tables: a walk over a large
+    // heap reports a wrapper per reached asset, and mapping and faulting in the array anew
+    // each time costs more than keeping it. The behaviours' scripts come first, then what
+    // the walk reports.
+    static ReachedIDs reached(1024);
+    reached.clear();
     WalkRoots roots{request.includeStatics};
     for (int32_t i = 0; i < request.behaviourCount; ++i)
     {
         const MonoBehaviour& behaviour = *static_cast<const MonoBehaviour*>(request.behaviours[i]);
-        request.mark(request.collector, behaviour.GetScriptInstanceID());
+        reached.push_back(behaviour.GetScriptInstanceID());
         if (ScriptingObjectPtr instance = behaviour.GetInstance())
             roots.instances.push_back(instance);
     }
-    // Kept between collections (main thread), like the walk's own tables: a walk over a large
-    // heap reports a wrapper per reached asset, and mapping and faulting in the array anew
-    // each time costs more than keeping it.
-    static ReachedIDs reached(1024);
-    reached.clear();
     // Managed GUI styles are reported tagged, so that what their native styles refer to is
     // kept. Registered here, on the main thread: styles are also made on the loading thread.
     if (ScriptingClassPtr style = manager->GetCommonClasses().guiStyle)
@@ -73,8 +74,7 @@ void MarkFromScripts(const ScriptWalkRequest& request)
         manager->GetCommonClasses().engineObject, request.liveObjectCount, &NoteReachedWrappers, &reached);
     vexel_liveness_stop_world(state, &WalkFromRoots, &roots);
     vexel_liveness_destroy(state);
-    for (int32_t instanceID : reached)
-        request.mark(request.collector, instanceID);
+    request.mark(request.collector, reached.data(), static_cast<int32_t>(reached.size()));
 }
 
 constexpr UnusedAssetScriptingHooks kUnusedAssetHooks{
