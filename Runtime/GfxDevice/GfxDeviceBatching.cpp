@@ -107,30 +107,33 @@ inline void WriteSpritesPosColorUV(const SpriteVertex* vertices, uint32_t vertex
 {
     const SpritePosColorUVWriter writer(matrix, color);
     const float* p = &vertices->pos.x;
-    if (vertexCount == 4)
-    {
-        // A quad, the most common sprite: unrolled.
-        writer.Vertex(p, out);
-        writer.Vertex(p + 5, out + 24);
-        writer.Vertex(p + 10, out + 48);
-        writer.Vertex(p + 15, out + 72);
-        return;
-    }
     for (uint32_t i = 0; i < vertexCount; ++i, p += 5, out += 24)
         writer.Vertex(p, out);
 }
 
-// The indices plus `offset`; a quad's six are written without the general loop's set-up.
-inline void WriteSpriteIndices(uint16_t* out, const uint16_t* indices, uint32_t indexCount, uint32_t offset)
+// A quad, the most common sprite: its four vertices unrolled.
+inline void WriteQuadPosColorUV(const SpriteVertex* vertices, const Matrix4x4f& matrix, uint8_t* out,
+                                uint32_t color)
 {
-    const uint16_t add = static_cast<uint16_t>(offset);
-    if (indexCount == 6)
-    {
-        for (int i = 0; i < 6; ++i)
-            out[i] = static_cast<uint16_t>(indices[i] + add);
-        return;
-    }
-    CopyIndicesWithOffset(out, indices, indexCount, static_cast<int32_t>(offset));
+    const SpritePosColorUVWriter writer(matrix, color);
+    const float* p = &vertices->pos.x;
+    writer.Vertex(p, out);
+    writer.Vertex(p + 5, out + 24);
+    writer.Vertex(p + 10, out + 48);
+    writer.Vertex(p + 15, out + 72);
+}
+
+// A quad's six indices plus the offset held in every 16-bit lane of `offset` (wrapping to 16
+// bits, as CopyIndicesWithOffset does): four and two indices, each one load, add and store.
+inline void WriteQuadIndices(uint16_t* out, const uint16_t* indices, __m128i offset)
+{
+    uint32_t lastTwo;
+    std::memcpy(&lastTwo, indices + 4, 4);
+    const __m128i first = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices)), offset);
+    const __m128i last = _mm_add_epi16(_mm_cvtsi32_si128(static_cast<int>(lastTwo)), offset);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), first);
+    lastTwo = static_cast<uint32_t>(_mm_cvtsi128_si32(last));
+    std::memcpy(out + 4, &lastTwo, 4);
 }
 
 // Where the next sprite of an open batch goes.
@@ -146,7 +149,8 @@ struct SpriteWriteCursor
 // Writes sprites from `sprite` on while they fit the chunk; returns the first that does not,
 // or `end`. InLine: the batch's routine is the position, colour and texture coordinate one,
 // written in line (stride 24), and nothing in the loop calls out of line, so the cursor
-// stays in registers; else `routine` is called per sprite.
+// stays in registers; quads (4 vertices, 6 indices) take a path of their own. Else `routine`
+// is called per sprite.
 template <bool InLine>
 const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* sprite,
                                              const DynamicBatchSpriteRecord* end, SpriteWriteCursor& cursor,
@@ -154,6 +158,9 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
                                              TransformSpriteVerticesFunc routine)
 {
     SpriteWriteCursor c = cursor;
+    const DynamicBatchSpriteRecord* const first = sprite;
+    // The vertices written so far in each 16-bit lane: the offset of the next quad's indices.
+    __m128i quadOffset = _mm_set1_epi16(static_cast<short>(c.verticesWritten));
     for (; sprite != end; ++sprite)
     {
         const uint32_t vertexCount = sprite->vertexCount;
@@ -163,6 +170,17 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
             break;
         if constexpr (InLine)
         {
+            if (vertexCount == 4 && indexCount == 6)
+            {
+                WriteQuadPosColorUV(sprite->vertices, *sprite->matrix, c.vertexWrite, sprite->color.rgba);
+                WriteQuadIndices(c.indexWrite, sprite->indices, quadOffset);
+                quadOffset = _mm_add_epi16(quadOffset, _mm_set1_epi16(4));
+                c.vertexWrite += 4 * 24;
+                c.indexWrite += 6;
+                c.indicesWritten += 6;
+                c.verticesWritten += 4;
+                continue;
+            }
             WriteSpritesPosColorUV(sprite->vertices, vertexCount, *sprite->matrix, c.vertexWrite,
                                    sprite->color.rgba);
             c.vertexWrite += size_t(vertexCount) * 24;
@@ -174,12 +192,14 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
                         sprite->color.rgba);
             c.vertexWrite += size_t(vertexCount) * stride;
         }
-        WriteSpriteIndices(c.indexWrite, sprite->indices, indexCount, c.verticesWritten);
+        CopyIndicesWithOffset(c.indexWrite, sprite->indices, indexCount,
+                              static_cast<int32_t>(c.verticesWritten));
         c.indexWrite += indexCount;
         c.indicesWritten += indexCount;
         c.verticesWritten += vertexCount;
-        ++c.draws;
+        quadOffset = _mm_set1_epi16(static_cast<short>(c.verticesWritten));
     }
+    c.draws += static_cast<int32_t>(sprite - first);
     cursor = c;
     return sprite;
 }
