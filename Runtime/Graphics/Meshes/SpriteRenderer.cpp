@@ -71,6 +71,15 @@ dynamic_array<DynamicBatchSpriteRecord>& SpriteRecords()
 // renderers lie far apart in memory, and reading each costs more than writing its quad. The
 // slots are taken in the order the renderers are first drawn, so a draw that meets them in
 // that order again walks the slots one after another and reads no renderer.
+// A sprite's vertices and indices, as the device reads them.
+struct SpriteGeometry
+{
+    const SpriteVertex* vertices;
+    const uint16_t* indices;
+    uint32_t vertexCount;
+    uint32_t indexCount;
+};
+
 struct SpriteDrawSlot
 {
     const Renderer* renderer;
@@ -93,22 +102,30 @@ dynamic_array<SpriteDrawSlot>& DrawSlots()
     return *g_DrawSlots;
 }
 
+// Fills `record` field by field: a whole-record copy from a local goes through the stack,
+// and reading it back there stalls on the narrower stores just made.
+inline void FillRecord(DynamicBatchSpriteRecord& record, const Matrix4x4f& matrix,
+                       const SpriteGeometry& geometry, ColorRGBA32 color)
+{
+    record.matrix = &matrix;
+    record.vertices = geometry.vertices;
+    record.indices = geometry.indices;
+    record.vertexCount = geometry.vertexCount;
+    record.indexCount = geometry.indexCount;
+    record.color = color;
+}
+
 // Records the entries from `entry` on, up to `end`, while each meets its renderer in the next
-// slot from `slot` on with `sprite`; `model` holds the sprite's geometry. Returns the entries
-// recorded.
+// slot from `slot` on with `sprite`, of `geometry`. Returns the entries recorded.
 int32_t GatherRepeatedSprite(const DrawBatchEntry* entries, int32_t entry, int32_t end,
                              const SpriteDrawSlot* slot, const SpriteDrawSlot* slotsEnd, const Sprite* sprite,
-                             const DynamicBatchSpriteRecord& model, DynamicBatchSpriteRecord* out)
+                             const SpriteGeometry geometry, DynamicBatchSpriteRecord* out)
 {
     const int32_t first = entry;
     for (; entry < end && slot != slotsEnd && slot->renderer == entries[entry].renderer &&
            slot->sprite == sprite;
          ++entry, ++slot, ++out)
-    {
-        *out = model;
-        out->matrix = &entries[entry].matrix;
-        out->color = slot->color;
-    }
+        FillRecord(*out, entries[entry].matrix, geometry, slot->color);
     return entry - first;
 }
 
@@ -420,9 +437,9 @@ void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
         for (SpriteDrawSlot& slot : slots)
             slot.sprite = nullptr;
     }
-    // The geometry of the last sprite seen, in a record: the entries mostly share one sprite.
+    // The geometry of the last sprite seen: the entries mostly share one sprite.
     const Sprite* lastSprite = nullptr;
-    DynamicBatchSpriteRecord model{};
+    SpriteGeometry geometry{};
     // The slot expected for the next entry: the one after the last entry's.
     size_t nextSlot = 0;
     int32_t runStart = 0;
@@ -454,19 +471,19 @@ void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
         {
             lastSprite = slot.sprite;
             const SpriteRenderData& data = slot.sprite->GetRenderData();
-            model.vertices = data.vertices.data();
-            model.indices = data.indices.data();
-            model.vertexCount = static_cast<uint32_t>(data.vertices.size());
-            model.indexCount = static_cast<uint32_t>(data.indices.size());
+            geometry.vertices = data.vertices.data();
+            geometry.indices = data.indices.data();
+            geometry.vertexCount = static_cast<uint32_t>(data.vertices.size());
+            geometry.indexCount = static_cast<uint32_t>(data.indices.size());
         }
-        if (slot.sprite == nullptr || model.indexCount == 0)
+        if (slot.sprite == nullptr || geometry.indexCount == 0)
         {
             // Stays inside the run and adds nothing.
             ++entry;
             continue;
         }
-        const uint32_t indexCount = model.indexCount;
-        const uint32_t vertexCount = model.vertexCount;
+        const uint32_t indexCount = geometry.indexCount;
+        const uint32_t vertexCount = geometry.vertexCount;
         const bool fits =
             indexTotal + indexCount <= kMaxBatchIndices && vertexTotal + vertexCount <= kMaxBatchVertices;
         if (!fits && indexTotal != 0)
@@ -481,10 +498,7 @@ void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
             nextSlot = slotIndex;
             continue;
         }
-        DynamicBatchSpriteRecord& record = gathered[recordCount++];
-        record = model;
-        record.matrix = &entries[entry].matrix;
-        record.color = slot.color;
+        FillRecord(gathered[recordCount++], entries[entry].matrix, geometry, slot.color);
         ++entry;
         if (!fits)
         {
@@ -504,7 +518,7 @@ void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
             count - entry > static_cast<int32_t>(room) ? entry + static_cast<int32_t>(room) : count;
         const uint32_t repeats = static_cast<uint32_t>(
             GatherRepeatedSprite(entries, entry, end, slots.data() + nextSlot, slots.data() + slots.size(),
-                                 lastSprite, model, gathered + recordCount));
+                                 lastSprite, geometry, gathered + recordCount));
         entry += static_cast<int32_t>(repeats);
         nextSlot += repeats;
         recordCount += repeats;
