@@ -111,18 +111,6 @@ inline void WriteSpritesPosColorUV(const SpriteVertex* vertices, uint32_t vertex
         writer.Vertex(p, out);
 }
 
-// A quad, the most common sprite: its four vertices unrolled.
-inline void WriteQuadPosColorUV(const SpriteVertex* vertices, const Matrix4x4f& matrix, uint8_t* out,
-                                uint32_t color)
-{
-    const SpritePosColorUVWriter writer(matrix, color);
-    const float* p = &vertices->pos.x;
-    writer.Vertex(p, out);
-    writer.Vertex(p + 5, out + 24);
-    writer.Vertex(p + 10, out + 48);
-    writer.Vertex(p + 15, out + 72);
-}
-
 // A quad's six indices plus the offset held in every 16-bit lane of `offset` (wrapping to 16
 // bits, as CopyIndicesWithOffset does): four and two indices, each one load, add and store.
 inline void WriteQuadIndices(uint16_t* out, const uint16_t* indices, __m128i offset)
@@ -134,6 +122,45 @@ inline void WriteQuadIndices(uint16_t* out, const uint16_t* indices, __m128i off
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), first);
     lastTwo = static_cast<uint32_t>(_mm_cvtsi128_si32(last));
     std::memcpy(out + 4, &lastTwo, 4);
+}
+
+// A quad: 4 vertices and 6 indices.
+inline bool IsQuad(const DynamicBatchSpriteRecord& sprite)
+{
+    return sprite.vertexCount == 4 && sprite.indexCount == 6;
+}
+
+// Where a run of quads goes: its vertices, its indices and the vertices before it (the
+// offset of its indices).
+struct QuadWriteCursor
+{
+    uint8_t* vertexWrite;
+    uint16_t* indexWrite;
+    uint32_t verticesWritten;
+};
+
+// Writes the quads from `sprite` on, up to `end` (which the chunk holds); returns the first
+// record that is not a quad, or `end`.
+const DynamicBatchSpriteRecord* WriteQuads(const DynamicBatchSpriteRecord* sprite,
+                                           const DynamicBatchSpriteRecord* end, QuadWriteCursor& cursor)
+{
+    uint8_t* vertexWrite = cursor.vertexWrite;
+    uint16_t* indexWrite = cursor.indexWrite;
+    __m128i offset = _mm_set1_epi16(static_cast<short>(cursor.verticesWritten));
+    const DynamicBatchSpriteRecord* const first = sprite;
+    for (; sprite != end && IsQuad(*sprite); ++sprite, vertexWrite += 4 * 24, indexWrite += 6)
+    {
+        const SpritePosColorUVWriter writer(*sprite->matrix, sprite->color.rgba);
+        const float* p = &sprite->vertices->pos.x;
+        writer.Vertex(p, vertexWrite);
+        writer.Vertex(p + 5, vertexWrite + 24);
+        writer.Vertex(p + 10, vertexWrite + 48);
+        writer.Vertex(p + 15, vertexWrite + 72);
+        WriteQuadIndices(indexWrite, sprite->indices, offset);
+        offset = _mm_add_epi16(offset, _mm_set1_epi16(4));
+    }
+    cursor = {vertexWrite, indexWrite, cursor.verticesWritten + 4 * static_cast<uint32_t>(sprite - first)};
+    return sprite;
 }
 
 // Where the next sprite of an open batch goes.
@@ -149,8 +176,8 @@ struct SpriteWriteCursor
 // Writes sprites from `sprite` on while they fit the chunk; returns the first that does not,
 // or `end`. InLine: the batch's routine is the position, colour and texture coordinate one,
 // written in line (stride 24), and nothing in the loop calls out of line, so the cursor
-// stays in registers; quads (4 vertices, 6 indices) take a path of their own. Else `routine`
-// is called per sprite.
+// stays in registers; runs of quads go to WriteQuads, as many as the chunk has room for.
+// Else `routine` is called per sprite.
 template <bool InLine>
 const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* sprite,
                                              const DynamicBatchSpriteRecord* end, SpriteWriteCursor& cursor,
@@ -159,9 +186,7 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
 {
     SpriteWriteCursor c = cursor;
     const DynamicBatchSpriteRecord* const first = sprite;
-    // The vertices written so far in each 16-bit lane: the offset of the next quad's indices.
-    __m128i quadOffset = _mm_set1_epi16(static_cast<short>(c.verticesWritten));
-    for (; sprite != end; ++sprite)
+    while (sprite != end)
     {
         const uint32_t vertexCount = sprite->vertexCount;
         const uint32_t indexCount = sprite->indexCount;
@@ -170,15 +195,20 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
             break;
         if constexpr (InLine)
         {
-            if (vertexCount == 4 && indexCount == 6)
+            if (IsQuad(*sprite))
             {
-                WriteQuadPosColorUV(sprite->vertices, *sprite->matrix, c.vertexWrite, sprite->color.rgba);
-                WriteQuadIndices(c.indexWrite, sprite->indices, quadOffset);
-                quadOffset = _mm_add_epi16(quadOffset, _mm_set1_epi16(4));
-                c.vertexWrite += 4 * 24;
-                c.indexWrite += 6;
-                c.indicesWritten += 6;
-                c.verticesWritten += 4;
+                const uint64_t room =
+                    std::min((maxVertices - c.verticesWritten) / 4, (indexCapacity - c.indicesWritten) / 6);
+                const DynamicBatchSpriteRecord* const last =
+                    uint64_t(end - sprite) > room ? sprite + room : end;
+                QuadWriteCursor quads{c.vertexWrite, c.indexWrite, c.verticesWritten};
+                const DynamicBatchSpriteRecord* const next = WriteQuads(sprite, last, quads);
+                const uint32_t written = static_cast<uint32_t>(next - sprite);
+                c.vertexWrite = quads.vertexWrite;
+                c.indexWrite = quads.indexWrite;
+                c.verticesWritten = quads.verticesWritten;
+                c.indicesWritten += 6 * written;
+                sprite = next;
                 continue;
             }
             WriteSpritesPosColorUV(sprite->vertices, vertexCount, *sprite->matrix, c.vertexWrite,
@@ -197,7 +227,7 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
         c.indexWrite += indexCount;
         c.indicesWritten += indexCount;
         c.verticesWritten += vertexCount;
-        quadOffset = _mm_set1_epi16(static_cast<short>(c.verticesWritten));
+        ++sprite;
     }
     c.draws += static_cast<int32_t>(sprite - first);
     cursor = c;
