@@ -67,10 +67,6 @@ dynamic_array<DynamicBatchSpriteRecord>& SpriteRecords()
     return *g_SpriteRecords;
 }
 
-// What a batched draw needs of one sprite renderer, kept apart from the renderer: the
-// renderers lie far apart in memory, and reading each costs more than writing its quad. The
-// slots are taken in the order the renderers are first drawn, so a draw that meets them in
-// that order again walks the slots one after another and reads no renderer.
 // A sprite's vertices and indices, as the device reads them.
 struct SpriteGeometry
 {
@@ -80,6 +76,10 @@ struct SpriteGeometry
     uint32_t indexCount;
 };
 
+// What a batched draw needs of one sprite renderer, kept apart from the renderer: the
+// renderers lie far apart in memory, and reading each costs more than writing its quad. The
+// slots are taken in the order the renderers are first drawn, so a draw that meets them in
+// that order again walks the slots one after another and reads no renderer.
 struct SpriteDrawSlot
 {
     const Renderer* renderer;
