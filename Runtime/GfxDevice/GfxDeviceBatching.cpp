@@ -107,30 +107,60 @@ inline void WriteSpritesPosColorUV(const SpriteVertex* vertices, uint32_t vertex
 {
     const SpritePosColorUVWriter writer(matrix, color);
     const float* p = &vertices->pos.x;
-    if (vertexCount == 4)
-    {
-        // A quad, the most common sprite: unrolled.
-        writer.Vertex(p, out);
-        writer.Vertex(p + 5, out + 24);
-        writer.Vertex(p + 10, out + 48);
-        writer.Vertex(p + 15, out + 72);
-        return;
-    }
     for (uint32_t i = 0; i < vertexCount; ++i, p += 5, out += 24)
         writer.Vertex(p, out);
 }
 
-// The indices plus `offset`; a quad's six are written without the general loop's set-up.
-inline void WriteSpriteIndices(uint16_t* out, const uint16_t* indices, uint32_t indexCount, uint32_t offset)
+// A quad's six indices plus the offset held in every 16-bit lane of `offset` (wrapping to 16
+// bits, as CopyIndicesWithOffset does): four and two indices, each one load, add and store.
+inline void WriteQuadIndices(uint16_t* out, const uint16_t* indices, __m128i offset)
 {
-    const uint16_t add = static_cast<uint16_t>(offset);
-    if (indexCount == 6)
+    uint32_t lastTwo;
+    std::memcpy(&lastTwo, indices + 4, 4);
+    const __m128i first = _mm_add_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(indices)), offset);
+    const __m128i last = _mm_add_epi16(_mm_cvtsi32_si128(static_cast<int>(lastTwo)), offset);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), first);
+    lastTwo = static_cast<uint32_t>(_mm_cvtsi128_si32(last));
+    std::memcpy(out + 4, &lastTwo, 4);
+}
+
+// A quad: 4 vertices and 6 indices.
+inline bool IsQuad(const DynamicBatchSpriteRecord& sprite)
+{
+    return sprite.vertexCount == 4 && sprite.indexCount == 6;
+}
+
+// Where a run of quads goes: its vertices, its indices and the vertices before it (the
+// offset of its indices).
+struct QuadWriteCursor
+{
+    uint8_t* vertexWrite;
+    uint16_t* indexWrite;
+    uint32_t verticesWritten;
+};
+
+// Writes the quads from `sprite` on, up to `end` (which the chunk holds); returns the first
+// record that is not a quad, or `end`.
+const DynamicBatchSpriteRecord* WriteQuads(const DynamicBatchSpriteRecord* sprite,
+                                           const DynamicBatchSpriteRecord* end, QuadWriteCursor& cursor)
+{
+    uint8_t* vertexWrite = cursor.vertexWrite;
+    uint16_t* indexWrite = cursor.indexWrite;
+    __m128i offset = _mm_set1_epi16(static_cast<short>(cursor.verticesWritten));
+    const DynamicBatchSpriteRecord* const first = sprite;
+    for (; sprite != end && IsQuad(*sprite); ++sprite, vertexWrite += 4 * 24, indexWrite += 6)
     {
-        for (int i = 0; i < 6; ++i)
-            out[i] = static_cast<uint16_t>(indices[i] + add);
-        return;
+        const SpritePosColorUVWriter writer(*sprite->matrix, sprite->color.rgba);
+        const float* p = &sprite->vertices->pos.x;
+        writer.Vertex(p, vertexWrite);
+        writer.Vertex(p + 5, vertexWrite + 24);
+        writer.Vertex(p + 10, vertexWrite + 48);
+        writer.Vertex(p + 15, vertexWrite + 72);
+        WriteQuadIndices(indexWrite, sprite->indices, offset);
+        offset = _mm_add_epi16(offset, _mm_set1_epi16(4));
     }
-    CopyIndicesWithOffset(out, indices, indexCount, static_cast<int32_t>(offset));
+    cursor = {vertexWrite, indexWrite, cursor.verticesWritten + 4 * static_cast<uint32_t>(sprite - first)};
+    return sprite;
 }
 
 // Where the next sprite of an open batch goes.
@@ -146,7 +176,8 @@ struct SpriteWriteCursor
 // Writes sprites from `sprite` on while they fit the chunk; returns the first that does not,
 // or `end`. InLine: the batch's routine is the position, colour and texture coordinate one,
 // written in line (stride 24), and nothing in the loop calls out of line, so the cursor
-// stays in registers; else `routine` is called per sprite.
+// stays in registers; runs of quads go to WriteQuads, as many as the chunk has room for.
+// Else `routine` is called per sprite.
 template <bool InLine>
 const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* sprite,
                                              const DynamicBatchSpriteRecord* end, SpriteWriteCursor& cursor,
@@ -154,7 +185,8 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
                                              TransformSpriteVerticesFunc routine)
 {
     SpriteWriteCursor c = cursor;
-    for (; sprite != end; ++sprite)
+    const DynamicBatchSpriteRecord* const first = sprite;
+    while (sprite != end)
     {
         const uint32_t vertexCount = sprite->vertexCount;
         const uint32_t indexCount = sprite->indexCount;
@@ -163,6 +195,22 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
             break;
         if constexpr (InLine)
         {
+            if (IsQuad(*sprite))
+            {
+                const uint64_t room =
+                    std::min((maxVertices - c.verticesWritten) / 4, (indexCapacity - c.indicesWritten) / 6);
+                const DynamicBatchSpriteRecord* const last =
+                    uint64_t(end - sprite) > room ? sprite + room : end;
+                QuadWriteCursor quads{c.vertexWrite, c.indexWrite, c.verticesWritten};
+                const DynamicBatchSpriteRecord* const next = WriteQuads(sprite, last, quads);
+                const uint32_t written = static_cast<uint32_t>(next - sprite);
+                c.vertexWrite = quads.vertexWrite;
+                c.indexWrite = quads.indexWrite;
+                c.verticesWritten = quads.verticesWritten;
+                c.indicesWritten += 6 * written;
+                sprite = next;
+                continue;
+            }
             WriteSpritesPosColorUV(sprite->vertices, vertexCount, *sprite->matrix, c.vertexWrite,
                                    sprite->color.rgba);
             c.vertexWrite += size_t(vertexCount) * 24;
@@ -174,12 +222,14 @@ const DynamicBatchSpriteRecord* WriteSprites(const DynamicBatchSpriteRecord* spr
                         sprite->color.rgba);
             c.vertexWrite += size_t(vertexCount) * stride;
         }
-        WriteSpriteIndices(c.indexWrite, sprite->indices, indexCount, c.verticesWritten);
+        CopyIndicesWithOffset(c.indexWrite, sprite->indices, indexCount,
+                              static_cast<int32_t>(c.verticesWritten));
         c.indexWrite += indexCount;
         c.indicesWritten += indexCount;
         c.verticesWritten += vertexCount;
-        ++c.draws;
+        ++sprite;
     }
+    c.draws += static_cast<int32_t>(sprite - first);
     cursor = c;
     return sprite;
 }

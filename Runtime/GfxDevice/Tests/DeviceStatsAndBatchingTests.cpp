@@ -409,6 +409,56 @@ TEST_F(Batching, SpriteRecordsInOneCallWriteWhatOneCallPerSpriteWrites)
     }
 }
 
+// A run of quads goes in as far as the chunk has room, by vertices or by indices, each quad
+// as the core's sprite routine writes it; the first quad past the room is left out, logged.
+TEST_F(Batching, QuadRecordsStopWhereTheChunkEnds)
+{
+    const SpriteVertex quad[] = {{{0.1f, 0.2f, 0.37f}, {0, 0}},
+                                 {{1.3f, 0.2f, -0.5f}, {1, 0}},
+                                 {{0.1f, 1.9f, 0.01f}, {0, 1}},
+                                 {{1.3f, 1.9f, 7.5f}, {1, 1}}};
+    const uint16_t quadIndices[] = {0, 1, 2, 2, 1, 3};
+    const Matrix4x4f matrices[] = {Translation(3.3f, -1.7f, 0.25f), Translation(-2, 5, 1),
+                                   Translation(0.7f, 0.1f, -3)};
+    std::vector<DynamicBatchSpriteRecord> sprites;
+    for (uint32_t k = 0; k < 3; ++k)
+        sprites.push_back({&matrices[k], quad, quadIndices, 4, 6, {0x11223344u * (k + 1)}});
+    struct Case
+    {
+        uint32_t maxVertices;
+        uint32_t maxIndices;
+        uint32_t kept;
+    };
+    for (const Case& c : {Case{12, 18, 3}, Case{11, 18, 2}, Case{12, 17, 2}, Case{4, 6, 1}})
+    {
+        SCOPED_TRACE(testing::Message() << c.maxVertices << " vertices, " << c.maxIndices << " indices");
+        std::vector<uint8_t> expectedVertices(c.kept * 4 * 24);
+        std::vector<uint16_t> expectedIndices;
+        for (uint32_t k = 0; k < c.kept; ++k)
+        {
+            ASSERT_TRUE(TransformSpriteVertexRange(quad, 4, matrices[k], 0xD, sprites[k].color,
+                                                   expectedVertices.data() + k * 4 * 24));
+            for (const uint16_t index : quadIndices)
+                expectedIndices.push_back(static_cast<uint16_t>(index + 4 * k));
+        }
+        NullGfxDevice device;
+        LogCapture log;
+        ASSERT_TRUE(
+            device.BeginDynamicBatching(channels, 0xD, c.maxVertices, c.maxIndices, kPrimitiveTriangles));
+        EXPECT_EQ(device.DynamicBatchSprites(sprites.data(), 3), static_cast<int32_t>(c.kept));
+        device.EndDynamicBatching(0);
+        EXPECT_EQ(log.Texts(),
+                  c.kept == 3 ? std::vector<std::string>{} : std::vector<std::string>{kDynamicFull});
+        const NullDynamicVBO& chunks = device.GetNullDynamicVBO();
+        ASSERT_EQ(chunks.GetCommittedVertices(), 4 * c.kept);
+        ASSERT_EQ(chunks.GetCommittedIndices(), 6 * c.kept);
+        EXPECT_EQ(std::vector<uint8_t>(chunks.GetVertices(), chunks.GetVertices() + expectedVertices.size()),
+                  expectedVertices);
+        EXPECT_EQ(std::vector<uint16_t>(chunks.GetIndices(), chunks.GetIndices() + 6 * c.kept),
+                  expectedIndices);
+    }
+}
+
 TEST(VertexTransform, RefusesLayoutsTheKernelsCannotRead)
 {
     QuadMesh mesh;

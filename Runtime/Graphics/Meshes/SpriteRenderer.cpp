@@ -67,6 +67,68 @@ dynamic_array<DynamicBatchSpriteRecord>& SpriteRecords()
     return *g_SpriteRecords;
 }
 
+// A sprite's vertices and indices, as the device reads them.
+struct SpriteGeometry
+{
+    const SpriteVertex* vertices;
+    const uint16_t* indices;
+    uint32_t vertexCount;
+    uint32_t indexCount;
+};
+
+// What a batched draw needs of one sprite renderer, kept apart from the renderer: the
+// renderers lie far apart in memory, and reading each costs more than writing its quad. The
+// slots are taken in the order the renderers are first drawn, so a draw that meets them in
+// that order again walks the slots one after another and reads no renderer.
+struct SpriteDrawSlot
+{
+    const Renderer* renderer;
+    // The renderer's drawable sprite; null: ask the renderer (no sprite yet, or a change to
+    // its sprite or tint, or to the colour space, since the slot was filled).
+    const Sprite* sprite;
+    // The tint packed in the colour space of g_DrawSlotsLinear.
+    ColorRGBA32 color;
+};
+
+// Main thread; a renderer's destructor gives its slot back (the last slot moves into it), and
+// CleanupClass detaches the renderers still holding one.
+dynamic_array<SpriteDrawSlot>* g_DrawSlots = nullptr;
+bool g_DrawSlotsLinear = false;
+
+dynamic_array<SpriteDrawSlot>& DrawSlots()
+{
+    if (g_DrawSlots == nullptr)
+        g_DrawSlots = VEXEL_NEW(dynamic_array<SpriteDrawSlot>, kMemRenderer, kMemRenderer);
+    return *g_DrawSlots;
+}
+
+// Fills `record` field by field: a whole-record copy from a local goes through the stack,
+// and reading it back there stalls on the narrower stores just made.
+inline void FillRecord(DynamicBatchSpriteRecord& record, const Matrix4x4f& matrix,
+                       const SpriteGeometry& geometry, ColorRGBA32 color)
+{
+    record.matrix = &matrix;
+    record.vertices = geometry.vertices;
+    record.indices = geometry.indices;
+    record.vertexCount = geometry.vertexCount;
+    record.indexCount = geometry.indexCount;
+    record.color = color;
+}
+
+// Records the entries from `entry` on, up to `end`, while each meets its renderer in the next
+// slot from `slot` on with `sprite`, of `geometry`. Returns the entries recorded.
+int32_t GatherRepeatedSprite(const DrawBatchEntry* entries, int32_t entry, int32_t end,
+                             const SpriteDrawSlot* slot, const SpriteDrawSlot* slotsEnd, const Sprite* sprite,
+                             const SpriteGeometry geometry, DynamicBatchSpriteRecord* out)
+{
+    const int32_t first = entry;
+    for (; entry < end && slot != slotsEnd && slot->renderer == entries[entry].renderer &&
+           slot->sprite == sprite;
+         ++entry, ++slot, ++out)
+        FillRecord(*out, entries[entry].matrix, geometry, slot->color);
+    return entry - first;
+}
+
 FastPropertyName InternedName(const char* text)
 {
     FastPropertyName name;
@@ -98,6 +160,13 @@ SpriteRenderer::SpriteRenderer(MemoryLabel label) : Renderer(kRendererSprite, la
 SpriteRenderer::~SpriteRenderer()
 {
     m_SpriteLink.node.RemoveFromList();
+    if (m_DrawSlot < 0)
+        return;
+    dynamic_array<SpriteDrawSlot>& slots = *g_DrawSlots;
+    const SpriteDrawSlot& last = slots.back();
+    static_cast<const SpriteRenderer*>(last.renderer)->m_DrawSlot = m_DrawSlot;
+    slots[static_cast<size_t>(m_DrawSlot)] = last;
+    slots.pop_back();
 }
 
 void SpriteRenderer::InitializeClass()
@@ -122,6 +191,13 @@ void SpriteRenderer::CleanupClass()
     }
     VEXEL_DELETE(g_SpriteRecords, kMemRenderer);
     g_SpriteRecords = nullptr;
+    if (g_DrawSlots != nullptr)
+    {
+        for (const SpriteDrawSlot& slot : *g_DrawSlots)
+            static_cast<const SpriteRenderer*>(slot.renderer)->m_DrawSlot = -1;
+        VEXEL_DELETE(g_DrawSlots, kMemRenderer);
+        g_DrawSlots = nullptr;
+    }
     g_DefaultSpriteMaterial = 0;
 }
 
@@ -139,6 +215,8 @@ int32_t SpriteRenderer::GetDefaultSpriteMaterial()
 void SpriteRenderer::PostLoad(int32_t mode)
 {
     Renderer::PostLoad(mode);
+    // The sprite and the tint may have been read anew.
+    ForgetDrawSlot();
     MarkSceneNodeDirty();
     UpdateMainTexProperties();
 }
@@ -154,8 +232,39 @@ void SpriteRenderer::SetSprite(int32_t sprite)
     if (sprite == m_Sprite.GetInstanceID())
         return;
     m_Sprite = PPtr<Sprite>(sprite);
+    ForgetDrawSlot();
     MarkSceneNodeDirty();
     UpdateMainTexProperties();
+}
+
+void SpriteRenderer::SetColor(const ColorRGBAf& color)
+{
+    m_Color = color;
+    ForgetDrawSlot();
+}
+
+void SpriteRenderer::ForgetDrawSlot()
+{
+    if (m_DrawSlot >= 0)
+        (*g_DrawSlots)[static_cast<size_t>(m_DrawSlot)].sprite = nullptr;
+}
+
+uint32_t SpriteRenderer::RefreshDrawSlot() const
+{
+    dynamic_array<SpriteDrawSlot>& slots = DrawSlots();
+    if (m_DrawSlot < 0)
+    {
+        m_DrawSlot = static_cast<int32_t>(slots.size());
+        slots.push_back(SpriteDrawSlot{this, nullptr, {}});
+    }
+    SpriteDrawSlot& slot = slots[static_cast<size_t>(m_DrawSlot)];
+    if (slot.sprite == nullptr)
+    {
+        slot.sprite = GetDrawableSprite();
+        if (slot.sprite != nullptr)
+            slot.color = GetDrawColor32(g_DrawSlotsLinear);
+    }
+    return static_cast<uint32_t>(m_DrawSlot);
 }
 
 Sprite* SpriteRenderer::ResolveSprite() const
@@ -179,6 +288,7 @@ void SpriteRenderer::HandleSpriteNotification(void* user, int32_t notification)
     SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(user);
     renderer.m_CheckedSprite = nullptr;
     renderer.m_CheckedSpriteValid = false;
+    renderer.ForgetDrawSlot();
     renderer.MarkSceneNodeDirty();
 }
 
@@ -311,46 +421,69 @@ void SpriteRenderer::Render(int32_t, const VertexChannelMap& channels)
 void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
                                    const VertexChannelMap& channels)
 {
-    // One pass over the renderers gathers each drawable sprite's record (its vertex data, its
-    // matrix, its packed tint); the device then writes each run from the packed records alone.
-    // A run holds at most kMaxBatchIndices records (each has an index at least), and the
-    // records of each run start at the front again, so they stay in the cache.
+    // One pass over the entries gathers each drawable sprite's record (its vertex data, its
+    // matrix, its packed tint) from the renderers' draw slots; the device then writes each
+    // run from the packed records alone. A run holds at most kMaxBatchIndices records (each
+    // has an index at least), and the records of each run start at the front again, so they
+    // stay in the cache.
     dynamic_array<DynamicBatchSpriteRecord>& records = SpriteRecords();
     records.resize_uninitialized(std::min<size_t>(static_cast<size_t>(count), kMaxBatchIndices));
     DynamicBatchSpriteRecord* const gathered = records.data();
-    const bool linearSpace = IsLinearProject();
-    // The sprites of a flush mostly share one tint: its packed colour is reused while the
-    // tint keeps the same bytes.
-    ColorRGBAf lastTint;
-    bool haveTint = false;
-    ColorRGBA32 color{};
+    dynamic_array<SpriteDrawSlot>& slots = DrawSlots();
+    if (IsLinearProject() != g_DrawSlotsLinear)
+    {
+        // Every colour is packed again, in the new space.
+        g_DrawSlotsLinear = !g_DrawSlotsLinear;
+        for (SpriteDrawSlot& slot : slots)
+            slot.sprite = nullptr;
+    }
+    // The geometry of the last sprite seen: the entries mostly share one sprite.
+    const Sprite* lastSprite = nullptr;
+    SpriteGeometry geometry{};
+    // The slot expected for the next entry: the one after the last entry's.
+    size_t nextSlot = 0;
     int32_t runStart = 0;
     uint32_t recordCount = 0;
     uint32_t indexTotal = 0;
     uint32_t vertexTotal = 0;
-    // The renderers lie apart in memory and the pass is the first to touch each: the sprite
-    // fields of one some entries ahead are fetched while this one is looked at.
+    // A renderer met out of its slot's order is read; the renderers some entries ahead are
+    // then fetched while this one is looked at, as they are likely out of order too.
     constexpr int32_t kPrefetchDistance = 16;
     for (int32_t entry = 0; entry < count;)
     {
-        if (entry + kPrefetchDistance < count)
+        const Renderer* const renderer = entries[entry].renderer;
+        size_t slotIndex = nextSlot;
+        if (slotIndex >= slots.size() || slots[slotIndex].renderer != renderer ||
+            slots[slotIndex].sprite == nullptr)
         {
-            const auto* ahead =
-                static_cast<const SpriteRenderer*>(entries[entry + kPrefetchDistance].renderer);
-            __builtin_prefetch(&ahead->m_Sprite);
-            __builtin_prefetch(&ahead->m_CheckedSpriteValid);
+            if (entry + kPrefetchDistance < count)
+            {
+                const auto* ahead =
+                    static_cast<const SpriteRenderer*>(entries[entry + kPrefetchDistance].renderer);
+                __builtin_prefetch(&ahead->m_Sprite);
+                __builtin_prefetch(&ahead->m_DrawSlot);
+            }
+            slotIndex = static_cast<const SpriteRenderer*>(renderer)->RefreshDrawSlot();
         }
-        const SpriteRenderer& renderer = *static_cast<const SpriteRenderer*>(entries[entry].renderer);
-        const Sprite* sprite = renderer.GetDrawableSprite();
-        if (sprite == nullptr || sprite->GetRenderData().indices.empty())
+        nextSlot = slotIndex + 1;
+        const SpriteDrawSlot& slot = slots[slotIndex];
+        if (slot.sprite != lastSprite && slot.sprite != nullptr)
+        {
+            lastSprite = slot.sprite;
+            const SpriteRenderData& data = slot.sprite->GetRenderData();
+            geometry.vertices = data.vertices.data();
+            geometry.indices = data.indices.data();
+            geometry.vertexCount = static_cast<uint32_t>(data.vertices.size());
+            geometry.indexCount = static_cast<uint32_t>(data.indices.size());
+        }
+        if (slot.sprite == nullptr || geometry.indexCount == 0)
         {
             // Stays inside the run and adds nothing.
             ++entry;
             continue;
         }
-        const SpriteRenderData& data = sprite->GetRenderData();
-        const uint32_t indexCount = static_cast<uint32_t>(data.indices.size());
-        const uint32_t vertexCount = static_cast<uint32_t>(data.vertices.size());
+        const uint32_t indexCount = geometry.indexCount;
+        const uint32_t vertexCount = geometry.vertexCount;
         const bool fits =
             indexTotal + indexCount <= kMaxBatchIndices && vertexTotal + vertexCount <= kMaxBatchVertices;
         if (!fits && indexTotal != 0)
@@ -361,32 +494,36 @@ void SpriteRenderer::RenderBatched(const DrawBatchEntry* entries, int32_t count,
             recordCount = 0;
             indexTotal = 0;
             vertexTotal = 0;
+            // The entry is looked at again: its slot is the one expected.
+            nextSlot = slotIndex;
             continue;
         }
-        const ColorRGBAf& tint = renderer.m_Color;
-        if (!haveTint || std::memcmp(&tint, &lastTint, sizeof(ColorRGBAf)) != 0)
-        {
-            color = renderer.GetDrawColor32(linearSpace);
-            lastTint = tint;
-            haveTint = true;
-        }
-        gathered[recordCount++] = {&entries[entry].matrix,
-                                   data.vertices.data(),
-                                   data.indices.data(),
-                                   vertexCount,
-                                   indexCount,
-                                   color};
+        FillRecord(gathered[recordCount++], entries[entry].matrix, geometry, slot.color);
         ++entry;
-        if (fits)
+        if (!fits)
         {
-            indexTotal += indexCount;
-            vertexTotal += vertexCount;
+            // Too large for any run: drawn alone.
+            DrawRun(*renderer, gathered, 1, indexCount, vertexCount, channels);
+            runStart = entry;
+            recordCount = 0;
             continue;
         }
-        // Too large for any run: drawn alone.
-        DrawRun(renderer, gathered, 1, indexCount, vertexCount, channels);
-        runStart = entry;
-        recordCount = 0;
+        indexTotal += indexCount;
+        vertexTotal += vertexCount;
+        // The entries after it that repeat its sprite in the slots' order, as many as the
+        // run has room for, go in without the checks above.
+        const uint32_t room = std::min((kMaxBatchIndices - indexTotal) / indexCount,
+                                       (kMaxBatchVertices - vertexTotal) / vertexCount);
+        const int32_t end =
+            count - entry > static_cast<int32_t>(room) ? entry + static_cast<int32_t>(room) : count;
+        const uint32_t repeats = static_cast<uint32_t>(
+            GatherRepeatedSprite(entries, entry, end, slots.data() + nextSlot, slots.data() + slots.size(),
+                                 lastSprite, geometry, gathered + recordCount));
+        entry += static_cast<int32_t>(repeats);
+        nextSlot += repeats;
+        recordCount += repeats;
+        indexTotal += repeats * indexCount;
+        vertexTotal += repeats * vertexCount;
     }
     if (indexTotal != 0)
         DrawRun(*entries[runStart].renderer, gathered, recordCount, indexTotal, vertexTotal, channels);

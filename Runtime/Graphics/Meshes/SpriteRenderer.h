@@ -55,7 +55,7 @@ public:
     int32_t GetSprite() const { return m_Sprite.GetInstanceID(); }
     // The sprite object when the reference resolves (however its indices look), else null.
     Sprite* ResolveSprite() const;
-    void SetColor(const ColorRGBAf& color) { m_Color = color; }
+    void SetColor(const ColorRGBAf& color);
     const ColorRGBAf& GetColor() const { return m_Color; }
     // The tint packed to bytes, in linear space when linearSpace is set (IsLinearProject,
     // which callers ask once per draw rather than once per sprite).
@@ -83,6 +83,11 @@ private:
     }
     // Resolves the reference and checks a sprite not seen before.
     const Sprite* CheckSprite() const;
+    // The index of this renderer's draw slot, taken on first use, its sprite and colour
+    // filled again when cleared. Main thread.
+    uint32_t RefreshDrawSlot() const;
+    // Clears the draw slot's sprite after a change to the sprite or the tint.
+    void ForgetDrawSlot();
     void UpdateMainTexProperties();
     // One merged draw of gathered sprites, with the first renderer's own properties.
     static void DrawRun(const Renderer& first, const DynamicBatchSpriteRecord* sprites, uint32_t count,
@@ -98,6 +103,9 @@ private:
     mutable int32_t m_CheckedSpriteID = 0;
     mutable bool m_CheckedSpriteValid = false;
     mutable SpriteUserLink m_SpriteLink{&HandleSpriteNotification, this};
+    // This renderer's slot in the batched draw's table (see RenderBatched); -1 before the
+    // first batched draw.
+    mutable int32_t m_DrawSlot = -1;
     // The sprite the local box was taken from: a move keeps the box while the drawable
     // sprite is still this one.
     const Sprite* m_LocalBoxSprite = nullptr;

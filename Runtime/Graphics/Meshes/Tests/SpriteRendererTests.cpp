@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "Runtime/Core/Objects/AnimationBindings.h"
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
@@ -115,6 +119,62 @@ TEST_F(SpriteRendererTest, ASwappedOrDeletedSpriteIsNoLongerDrawn)
     owned.erase(std::find(owned.begin(), owned.end(), &second));
     DeleteObject(&second);
     EXPECT_TRUE(FlushRuns({&renderer}).empty());
+}
+
+// A batched draw reads what it needs of each renderer from a table filled at the renderer's
+// first draw: a change since then (tint, sprite, colour space, another order, a renderer
+// destroyed and its slot given to another) draws what the renderers hold now.
+TEST_F(SpriteRendererTest, BatchedDrawsFollowEachChangeSinceTheLastDraw)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<SpriteRenderer*>&)> change;
+    };
+    Sprite& quad = MakeSprite(6, 4);
+    Sprite& doubled = MakeSprite(12, 4);
+    std::optional<LinearProject> linear;
+    const Case cases[] = {
+        {"a new tint",
+         [](auto& r) {
+             r[1]->SetColor(ColorRGBAf{0.0f, 0.0f, 1.0f, 1.0f});
+         }},
+        {"a new sprite", [&](auto& r) { r[0]->SetSprite(doubled.GetInstanceID()); }},
+        {"the linear space", [&](auto&) { linear.emplace(); }},
+        {"another order", [](auto& r) { std::swap(r[0], r[2]); }},
+        {"the first renderer destroyed, a new one drawn in its place",
+         [&](auto& r)
+         {
+             DestroyObjectChecked(r[0]);
+             r[0] = &MakeRenderer(&quad);
+             r[0]->SetColor(ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<SpriteRenderer*> renderers{&MakeRenderer(&quad), &MakeRenderer(&quad),
+                                               &MakeRenderer(&quad)};
+        renderers[0]->SetColor(ColorRGBAf{1.0f, 0.0f, 0.0f, 0.5f});
+        renderers[1]->SetColor(ColorRGBAf{0.5f, 0.5f, 0.5f, 1.0f});
+        FlushRuns(renderers);
+        c.change(renderers);
+        // Each renderer's colour on its four vertices, and its indices.
+        std::vector<uint32_t> expected;
+        uint32_t indices = 0;
+        for (const SpriteRenderer* renderer : renderers)
+        {
+            expected.insert(expected.end(), 4, renderer->GetDrawColor32(IsLinearProject()).rgba);
+            indices += renderer->GetGeometrySize().indexCount;
+        }
+        EXPECT_EQ(FlushRuns(renderers), std::vector<uint32_t>{indices});
+        const NullDynamicVBO& buffer = device.GetNullDynamicVBO();
+        std::vector<uint32_t> colors(buffer.GetCommittedVertices());
+        for (size_t v = 0; v < colors.size(); ++v)
+            std::memcpy(&colors[v], buffer.GetVertices() + 24 * v + 12, 4);
+        EXPECT_EQ(colors, expected);
+        linear.reset();
+    }
 }
 
 TEST_F(SpriteRendererTest, ASpriteWithIndicesPastItsVerticesIsRefusedOnceAndDrawsNothing)
