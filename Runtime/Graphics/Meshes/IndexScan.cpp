@@ -150,6 +150,7 @@ bool NoneAbove(__m128i above, __m128i all)
 struct WriteNarrowed
 {
     uint16_t* destination;
+    void Finish() {}
     void Put(uint32_t i, __m128i value)
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), value);
@@ -165,6 +166,8 @@ struct CompareNarrowed
 {
     const uint16_t* previous;
     __m128i differ = _mm_setzero_si128();
+    // The 256-bit rounds' differences, folded into differ by Finish.
+    __m256i wideDiffer = {};
     bool same = true;
     void Put(uint32_t i, __m128i value)
     {
@@ -173,10 +176,14 @@ struct CompareNarrowed
     }
     __attribute__((target("avx2"))) void Put(uint32_t i, __m256i value)
     {
-        const __m256i bits =
-            _mm256_xor_si256(value, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previous + i)));
-        differ = _mm_or_si128(differ,
-                              _mm_or_si128(_mm256_castsi256_si128(bits), _mm256_extracti128_si256(bits, 1)));
+        wideDiffer = _mm256_or_si256(
+            wideDiffer,
+            _mm256_xor_si256(value, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previous + i))));
+    }
+    __attribute__((target("avx2"))) void Finish()
+    {
+        differ = _mm_or_si128(differ, _mm_or_si128(_mm256_castsi256_si128(wideDiffer),
+                                                   _mm256_extracti128_si256(wideDiffer, 1)));
     }
     void Put(uint32_t i, uint16_t value) { same = same && previous[i] == value; }
     bool Same() const
@@ -187,52 +194,45 @@ struct CompareNarrowed
 
 struct DropNarrowed
 {
+    void Finish() {}
     void Put(uint32_t, __m128i) {}
     __attribute__((target("avx2"))) void Put(uint32_t, __m256i) {}
     void Put(uint32_t, uint16_t) {}
 };
 
-// Sixteen indices a round: biased by 0x8000, checked against the biased largest allowed
-// value, packed (exact once they are known to fit 16 bits) and folded into the flipped bounds.
-// Answers the number of indices done; above and all gather the check as in the SSE2 loop.
+// Sixteen indices a round, unsigned throughout: their smallest and largest as 32-bit values
+// (every one is below the limit when the largest is), and the indices narrowed with unsigned
+// saturation, exact for indices that pass. Answers the number of indices done.
 template <class Sink>
 __attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices, uint32_t count,
-                                                         __m128i largest, Sink& outerSink, __m128i& low,
-                                                         __m128i& high, __m128i& above, __m128i& all)
+                                                         Sink& outerSink, uint32_t& lowest, uint32_t& highest)
 {
     // A local copy, so that what the sink gathers stays in registers.
     Sink sink = outerSink;
-    const __m256i bias = _mm256_set1_epi32(0x8000);
-    const __m256i wideLargest = _mm256_broadcastsi128_si256(largest);
-    const __m256i flip = _mm256_set1_epi16(int16_t(0x8000));
-    __m256i wideLow = _mm256_set1_epi16(0x7fff);
-    __m256i wideHigh = _mm256_set1_epi16(int16_t(0x8000));
-    __m256i wideAbove = _mm256_setzero_si256();
-    __m256i wideAll = _mm256_setzero_si256();
+    __m256i low = _mm256_set1_epi32(-1);
+    __m256i high = _mm256_setzero_si256();
     uint32_t i = 0;
     for (; i + 16 <= count; i += 16)
     {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i + 8));
-        wideAll = _mm256_or_si256(wideAll, _mm256_or_si256(a, b));
-        const __m256i biasedA = _mm256_sub_epi32(a, bias);
-        const __m256i biasedB = _mm256_sub_epi32(b, bias);
-        wideAbove = _mm256_or_si256(wideAbove, _mm256_or_si256(_mm256_cmpgt_epi32(biasedA, wideLargest),
-                                                               _mm256_cmpgt_epi32(biasedB, wideLargest)));
+        low = _mm256_min_epu32(low, _mm256_min_epu32(a, b));
+        high = _mm256_max_epu32(high, _mm256_max_epu32(a, b));
         // The pack works within 128-bit halves: put the four quarters back in order.
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(biasedA, biasedB), 0xd8);
-        wideLow = _mm256_min_epi16(wideLow, packed);
-        wideHigh = _mm256_max_epi16(wideHigh, packed);
-        sink.Put(i, _mm256_xor_si256(packed, flip));
+        sink.Put(i, _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xd8));
     }
-    low = _mm_min_epi16(low,
-                        _mm_min_epi16(_mm256_castsi256_si128(wideLow), _mm256_extracti128_si256(wideLow, 1)));
-    high = _mm_max_epi16(
-        high, _mm_max_epi16(_mm256_castsi256_si128(wideHigh), _mm256_extracti128_si256(wideHigh, 1)));
-    above = _mm_or_si128(
-        above, _mm_or_si128(_mm256_castsi256_si128(wideAbove), _mm256_extracti128_si256(wideAbove, 1)));
-    all = _mm_or_si128(all,
-                       _mm_or_si128(_mm256_castsi256_si128(wideAll), _mm256_extracti128_si256(wideAll, 1)));
+    sink.Finish();
+    alignas(32) uint32_t lows[8];
+    alignas(32) uint32_t highs[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lows), low);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(highs), high);
+    lowest = 0xffffffffu;
+    highest = 0;
+    for (int k = 0; k < 8; ++k)
+    {
+        lowest = std::min(lowest, lows[k]);
+        highest = std::max(highest, highs[k]);
+    }
     outerSink = sink;
     return i;
 }
@@ -250,8 +250,17 @@ bool CheckedNarrowing(const uint32_t* indices, uint32_t count, uint32_t limit, S
     __m128i high = _mm_set1_epi16(int16_t(0x8000));
     __m128i above = _mm_setzero_si128();
     __m128i all = _mm_setzero_si128();
-    uint32_t i =
-        ProcessorHasAVX2() ? NarrowBelowAVX2(indices, count, largest, sink, low, high, above, all) : 0;
+    uint32_t i = 0;
+    if (ProcessorHasAVX2())
+    {
+        uint32_t lowest32, highest32;
+        i = NarrowBelowAVX2(indices, count, sink, lowest32, highest32);
+        if (highest32 >= limit)
+            return false;
+        // Into the flipped 16-bit form the rest of the pass keeps (all values below 0x10000).
+        low = _mm_min_epi16(low, _mm_set1_epi16(int16_t(uint16_t(lowest32) ^ 0x8000)));
+        high = _mm_max_epi16(high, _mm_set1_epi16(int16_t(uint16_t(highest32) ^ 0x8000)));
+    }
     for (; i + 8 <= count; i += 8)
     {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));

@@ -1,7 +1,5 @@
 #include "Runtime/Graphics/Meshes/Mesh.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -15,248 +13,13 @@
 #include "Runtime/Graphics/Meshes/IndexScan.h"
 #include "Runtime/Graphics/Meshes/MeshIDPool.h"
 #include "Runtime/Graphics/Meshes/MeshValidation.h"
-#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
+#include "Runtime/Graphics/Meshes/PositionBounds.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
 // Normals and tangents shorter than this after a transform become zero.
 constexpr float kMinNormalLength = 1e-5f;
-
-// Lane-wise minimum and maximum; NaN lanes of the value are ignored, as in MinMaxAABB.
-void Accumulate(__m128 value, __m128& low, __m128& high)
-{
-    low = _mm_min_ps(value, low);
-    high = _mm_max_ps(value, high);
-}
-
-// Grows the box by lanes laid out as packed positions (x y z x y z ...): the minima and
-// maxima of floatCount floats, a multiple of 3 or padded with infinities.
-void EncapsulatePacked(MinMaxAABB& box, const float* lows, const float* highs, int floatCount)
-{
-    for (int i = 0; i + 3 <= floatCount; i += 3)
-    {
-        box.m_Min = Min(box.m_Min, Vector3f(lows + i));
-        box.m_Max = Max(box.m_Max, Vector3f(highs + i));
-    }
-}
-
-void EncapsulatePacked(MinMaxAABB& box, const __m128* low, const __m128* high, int vectorCount)
-{
-    alignas(16) float lows[12];
-    alignas(16) float highs[12];
-    for (int i = 0; i < vectorCount; ++i)
-    {
-        _mm_store_ps(lows + 4 * i, low[i]);
-        _mm_store_ps(highs + 4 * i, high[i]);
-    }
-    EncapsulatePacked(box, lows, highs, 4 * vectorCount);
-}
-
-// Packed positions, 16 at a time in six 8-lane vectors: vector i holds floats 8i .. 8i + 7 of
-// the run, so its lanes continue the x y z pattern where the previous vector stopped.
-// Answers the number of positions done.
-__attribute__((target("avx"))) uint32_t PackedPositionBoundsAVX(const float* p, uint32_t count,
-                                                                MinMaxAABB& box)
-{
-    __m256 low[6], high[6];
-    for (int i = 0; i < 6; ++i)
-    {
-        low[i] = _mm256_set1_ps(INFINITY);
-        high[i] = _mm256_set1_ps(-INFINITY);
-    }
-    uint32_t v = 0;
-    for (; v + 16 <= count; v += 16, p += 48)
-    {
-        for (int i = 0; i < 6; ++i)
-        {
-            const __m256 value = _mm256_loadu_ps(p + 8 * i);
-            low[i] = _mm256_min_ps(value, low[i]);
-            high[i] = _mm256_max_ps(value, high[i]);
-        }
-    }
-    alignas(32) float lows[48];
-    alignas(32) float highs[48];
-    for (int i = 0; i < 6; ++i)
-    {
-        _mm256_store_ps(lows + 8 * i, low[i]);
-        _mm256_store_ps(highs + 8 * i, high[i]);
-    }
-    EncapsulatePacked(box, lows, highs, 48);
-    return v;
-}
-
-// Positions stride bytes apart, eight at a time, two to a 256-bit vector in four sets of
-// accumulators, folded into low and high as the SSE loop's lanes. Answers the number done.
-__attribute__((target("avx"))) uint32_t StridedPositionBoundsAVX(const uint8_t* positions, uint32_t stride,
-                                                                 uint32_t count, __m128* low, __m128* high)
-{
-    __m256 lows[4], highs[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        lows[k] = _mm256_set1_ps(INFINITY);
-        highs[k] = _mm256_set1_ps(-INFINITY);
-    }
-    const auto at = [](const uint8_t* p) { return _mm_loadu_ps(reinterpret_cast<const float*>(p)); };
-    uint32_t v = 0;
-    const uint8_t* p = positions;
-    for (; v + 8 <= count; v += 8)
-    {
-        for (int k = 0; k < 4; ++k, p += 2 * size_t(stride))
-        {
-            const __m256 value = _mm256_insertf128_ps(_mm256_castps128_ps256(at(p)), at(p + stride), 1);
-            lows[k] = _mm256_min_ps(value, lows[k]);
-            highs[k] = _mm256_max_ps(value, highs[k]);
-        }
-    }
-    for (int k = 0; k < 4; ++k)
-    {
-        low[k & 1] = _mm_min_ps(_mm256_castps256_ps128(lows[k]), low[k & 1]);
-        low[k & 1] = _mm_min_ps(_mm256_extractf128_ps(lows[k], 1), low[k & 1]);
-        high[k & 1] = _mm_max_ps(_mm256_castps256_ps128(highs[k]), high[k & 1]);
-        high[k & 1] = _mm_max_ps(_mm256_extractf128_ps(highs[k], 1), high[k & 1]);
-    }
-    return v;
-}
-
-// The box of count positions of a vertex buffer, stride bytes apart. Vector loads take 16
-// bytes at each position; the buffer's slack covers the last one.
-MinMaxAABB PositionBounds(const uint8_t* positions, uint32_t stride, uint32_t count)
-{
-    MinMaxAABB box;
-    uint32_t v = 0;
-    // Two sets of accumulators, so that consecutive minima do not wait on each other.
-    __m128 low[6], high[6];
-    for (int i = 0; i < 6; ++i)
-    {
-        low[i] = _mm_set1_ps(INFINITY);
-        high[i] = _mm_set1_ps(-INFINITY);
-    }
-    if (stride == 12)
-    {
-        // Four packed positions are three vectors (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3).
-        const float* p = reinterpret_cast<const float*>(positions);
-        if (ProcessorHasAVX())
-        {
-            v = PackedPositionBoundsAVX(p, count, box);
-            p += size_t(v) * 3;
-        }
-        for (; v + 8 <= count; v += 8, p += 24)
-        {
-            for (int i = 0; i < 6; ++i)
-                Accumulate(_mm_loadu_ps(p + 4 * i), low[i], high[i]);
-        }
-        EncapsulatePacked(box, low, high, 3);
-        EncapsulatePacked(box, low + 3, high + 3, 3);
-    }
-    else
-    {
-        if (ProcessorHasAVX())
-            v = StridedPositionBoundsAVX(positions, stride, count, low, high);
-        for (; v + 2 <= count; v += 2)
-        {
-            const uint8_t* p = positions + size_t(v) * stride;
-            Accumulate(_mm_loadu_ps(reinterpret_cast<const float*>(p)), low[0], high[0]);
-            Accumulate(_mm_loadu_ps(reinterpret_cast<const float*>(p + stride)), low[1], high[1]);
-        }
-        EncapsulatePacked(box, low, high, 1);
-        EncapsulatePacked(box, low + 1, high + 1, 1);
-    }
-    for (; v < count; ++v)
-    {
-        Vector3f position;
-        std::memcpy(&position, positions + size_t(v) * stride, sizeof(position));
-        box.Encapsulate(position);
-    }
-    return box;
-}
-
-// The box of the positions the indices name, indices at or beyond vertexCount skipped. Four
-// sets of accumulators take one index each in turn, so consecutive minima do not wait on
-// each other; the 16-byte loads at a position end inside the buffer's slack. Indices that
-// are all inside (the common case: known after a checked edit, else found in one quick scan)
-// go without a test each.
-template <bool CheckEach>
-void AccumulateIndexed(const uint8_t* positions, uint32_t stride, uint32_t vertexCount,
-                       const uint16_t* indices, uint32_t count, __m128* low, __m128* high)
-{
-    const auto add = [&](uint32_t index, int k)
-    {
-        if (!CheckEach || index < vertexCount)
-            Accumulate(_mm_loadu_ps(reinterpret_cast<const float*>(positions + size_t(index) * stride)),
-                       low[k], high[k]);
-    };
-    uint32_t i = 0;
-    for (; i + 4 <= count; i += 4)
-    {
-        add(indices[i], 0);
-        add(indices[i + 1], 1);
-        add(indices[i + 2], 2);
-        add(indices[i + 3], 3);
-    }
-    for (; i < count; ++i)
-        add(indices[i], 0);
-}
-
-// The unchecked form of AccumulateIndexed over whole runs of eight indices, two positions to
-// a 256-bit vector (which also spares the register copies of the two-operand SSE forms).
-// Answers the number of indices done; the lanes are folded into the four accumulators.
-__attribute__((target("avx"))) uint32_t AccumulateIndexedAVX(const uint8_t* positions, uint32_t stride,
-                                                             const uint16_t* indices, uint32_t count,
-                                                             __m128* low, __m128* high)
-{
-    __m256 lows[4], highs[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        lows[k] = _mm256_set1_ps(INFINITY);
-        highs[k] = _mm256_set1_ps(-INFINITY);
-    }
-    const auto at = [&](uint16_t index)
-    { return reinterpret_cast<const float*>(positions + size_t(index) * stride); };
-    uint32_t i = 0;
-    for (; i + 8 <= count; i += 8)
-    {
-        for (int k = 0; k < 4; ++k)
-        {
-            const __m256 value =
-                _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(at(indices[i + k]))),
-                                     _mm_loadu_ps(at(indices[i + 4 + k])), 1);
-            lows[k] = _mm256_min_ps(value, lows[k]);
-            highs[k] = _mm256_max_ps(value, highs[k]);
-        }
-    }
-    for (int k = 0; k < 4; ++k)
-    {
-        low[k] = _mm_min_ps(_mm256_castps256_ps128(lows[k]), low[k]);
-        low[k] = _mm_min_ps(_mm256_extractf128_ps(lows[k], 1), low[k]);
-        high[k] = _mm_max_ps(_mm256_castps256_ps128(highs[k]), high[k]);
-        high[k] = _mm_max_ps(_mm256_extractf128_ps(highs[k], 1), high[k]);
-    }
-    return i;
-}
-
-MinMaxAABB IndexedPositionBounds(const uint8_t* positions, uint32_t stride, uint32_t vertexCount,
-                                 const uint16_t* indices, uint32_t count, bool indicesInside)
-{
-    __m128 low[4], high[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        low[k] = _mm_set1_ps(INFINITY);
-        high[k] = _mm_set1_ps(-INFINITY);
-    }
-    if (indicesInside || AllIndicesBelow(indices, count, vertexCount))
-    {
-        const uint32_t done =
-            ProcessorHasAVX() ? AccumulateIndexedAVX(positions, stride, indices, count, low, high) : 0;
-        AccumulateIndexed<false>(positions, stride, vertexCount, indices + done, count - done, low, high);
-    }
-    else
-        AccumulateIndexed<true>(positions, stride, vertexCount, indices, count, low, high);
-    MinMaxAABB box;
-    for (int k = 0; k < 4; ++k)
-        EncapsulatePacked(box, &low[k], &high[k], 1);
-    return box;
-}
 
 Vector3f NormalizeOrZero(const Vector3f& v)
 {
@@ -384,6 +147,8 @@ uint32_t Mesh::SetVertexFormat(uint32_t vertexCount, uint32_t channels)
 
 void Mesh::FillChannelDefaults(uint32_t firstVertex, uint32_t count, uint32_t channels)
 {
+    if ((channels & (1u << kShaderChannelVertex)) != 0)
+        m_VertexData.ForgetPositionBounds();
     const uint32_t end = std::min(firstVertex + count, m_VertexData.GetVertexCount());
     for (int c = 0; c < kVertexChannelCount; ++c)
     {
@@ -641,9 +406,13 @@ void Mesh::ComputeSubMeshAABB(uint32_t subMesh, bool indicesInside)
     if (!positions.IsNull())
     {
         const IndexCoverage* coverage = GetCompleteIndexCoverage(subMesh);
+        const MinMaxAABB* written = m_VertexData.GetWrittenPositionBounds();
         // With every vertex of the range named, the range holds the same positions as the
-        // indices, each read once.
-        if (coverage != nullptr && coverage->highest < GetVertexCount())
+        // indices, each read once; a range of every vertex has the box SetVertices found.
+        if (coverage != nullptr && coverage->lowest == 0 && coverage->highest + 1u == GetVertexCount() &&
+            written != nullptr)
+            box = *written;
+        else if (coverage != nullptr && coverage->highest < GetVertexCount())
             box = PositionBounds(positions.pointer + size_t(coverage->lowest) * positions.stride,
                                  positions.stride, uint32_t(coverage->highest) - coverage->lowest + 1);
         else
@@ -672,6 +441,13 @@ void Mesh::SetBounds(const AABB& aabb)
 }
 
 void Mesh::SetChannelsDirty(uint32_t channels, bool indicesChanged)
+{
+    if ((channels & (1u << kShaderChannelVertex)) != 0)
+        m_VertexData.ForgetPositionBounds();
+    MarkChannelsChanged(channels, indicesChanged);
+}
+
+void Mesh::MarkChannelsChanged(uint32_t channels, bool indicesChanged)
 {
     if (channels != 0)
         m_VerticesDirty = true;

@@ -165,7 +165,8 @@ public:
     void RecalculateNormals();
     void SetBounds(const AABB& aabb);
 
-    // Change tracking and users.
+    // Change tracking and users. Code that writes channels in place marks them here (which
+    // also forgets the box of written positions when the positions are among them).
     void SetChannelsDirty(uint32_t channels, bool indicesChanged);
     bool AreVerticesDirty() const { return m_VerticesDirty; }
     bool AreIndicesDirty() const { return m_IndicesDirty; }
@@ -267,6 +268,9 @@ private:
     friend void ValidateLoadedMesh(Mesh& mesh);
 
     void ClearSkinCaches();
+    // SetChannelsDirty without forgetting the box of written positions: the users are told
+    // and the device buffer and collision shapes are marked out of date.
+    void MarkChannelsChanged(uint32_t channels, bool indicesChanged);
     // OnDidModifyMeshBounds to the users, then the intermediate users told the bounds changed.
     void NotifyBoundsChanged();
     // The buffer's index range of a sub-mesh, clamped to it.

@@ -11,10 +11,9 @@ constexpr uint32_t kMaxMeshVertices = VertexData::kMaxVertexCount;
 constexpr uint32_t kPositionBit = 1u << kShaderChannelVertex;
 
 // The common rule of the setters of one channel other than positions: values of the vertex
-// count are written as Stored through convert, null or none remove the channel.
-template <class Stored, class Value, class Convert>
-void SetChannelValues(Mesh& mesh, int channel, const char* name, const Value* values, uint32_t count,
-                      Convert convert)
+// count are written by write, null or none remove the channel.
+template <class Write>
+void SetChannel(Mesh& mesh, int channel, const char* name, const void* values, uint32_t count, Write write)
 {
     if (mesh.m_StreamCompression != 0)
         return;
@@ -33,9 +32,7 @@ void SetChannelValues(Mesh& mesh, int channel, const char* name, const Value* va
         }
         // Also brings a loaded channel of another format to the float layout it is written in.
         mesh.SetVertexFormat(vertexCount, mesh.GetAvailableChannels() | bit);
-        const StrideIterator<Stored> out = mesh.GetVertexData().MakeStrideIterator<Stored>(channel);
-        for (uint32_t v = 0; v < vertexCount; ++v)
-            out[v] = convert(values[v]);
+        write(mesh.GetVertexData());
     }
     else
     {
@@ -44,9 +41,11 @@ void SetChannelValues(Mesh& mesh, int channel, const char* name, const Value* va
     mesh.SetChannelsDirty(bit, false);
 }
 
-template <class T> T Same(const T& value)
+// The setters whose values are stored as they are.
+void SetChannelAsIs(Mesh& mesh, int channel, const char* name, const void* values, uint32_t count)
 {
-    return value;
+    SetChannel(mesh, channel, name, values, count,
+               [&](VertexData& data) { data.WriteChannel(channel, values); });
 }
 
 // Copies the channel into out, one packed element of dimension values of format apart,
@@ -97,13 +96,12 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
         if (oldCount != 0 && oldCount < count && others != 0)
             FillChannelDefaults(oldCount, count - oldCount, others);
     }
-    const StrideIterator<Vector3f> out = m_VertexData.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
-    if (positions != nullptr && !out.IsNull())
-    {
-        for (uint32_t v = 0; v < count; ++v)
-            out[v] = positions[v];
-    }
-    SetChannelsDirty(kPositionBit, false);
+    // The box of the positions, learnt as they are written, stays for the sub-mesh bounds.
+    if (positions != nullptr)
+        m_VertexData.WritePositions(positions);
+    else
+        m_VertexData.ForgetPositionBounds();
+    MarkChannelsChanged(kPositionBit, false);
     // Assigning the same number of vertices again keeps the bounds.
     if (oldCount != count)
     {
@@ -114,30 +112,36 @@ void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
 
 void Mesh::SetNormals(const Vector3f* normals, uint32_t count)
 {
-    SetChannelValues<Vector3f>(*this, kShaderChannelNormal, "normals", normals, count, &Same<Vector3f>);
+    SetChannelAsIs(*this, kShaderChannelNormal, "normals", normals, count);
 }
 
 void Mesh::SetTangents(const Vector4f* tangents, uint32_t count)
 {
-    SetChannelValues<Vector4f>(*this, kShaderChannelTangent, "tangents", tangents, count, &Same<Vector4f>);
+    SetChannelAsIs(*this, kShaderChannelTangent, "tangents", tangents, count);
 }
 
 void Mesh::SetUV(int index, const Vector2f* uvs, uint32_t count)
 {
     if (index != 0 && index != 1)
         return;
-    SetChannelValues<Vector2f>(*this, index == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1,
-                               index == 0 ? "uv" : "uv2", uvs, count, &Same<Vector2f>);
+    SetChannelAsIs(*this, index == 0 ? kShaderChannelTexCoord0 : kShaderChannelTexCoord1,
+                   index == 0 ? "uv" : "uv2", uvs, count);
 }
 
 void Mesh::SetColors32(const ColorRGBA32* colors, uint32_t count)
 {
-    SetChannelValues<ColorRGBA32>(*this, kShaderChannelColor, "colors", colors, count, &Same<ColorRGBA32>);
+    SetChannelAsIs(*this, kShaderChannelColor, "colors", colors, count);
 }
 
 void Mesh::SetColors(const ColorRGBAf* colors, uint32_t count)
 {
-    SetChannelValues<ColorRGBA32>(*this, kShaderChannelColor, "colors", colors, count, &ToColorRGBA32);
+    SetChannel(*this, kShaderChannelColor, "colors", colors, count,
+               [&](VertexData& data)
+               {
+                   const StrideIterator<ColorRGBA32> out = data.MakeColorIterator();
+                   for (uint32_t v = 0; v < count; ++v)
+                       out[v] = ToColorRGBA32(colors[v]);
+               });
 }
 
 void Mesh::GetVertices(Vector3f* out) const

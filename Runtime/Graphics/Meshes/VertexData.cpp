@@ -1,11 +1,14 @@
 #include "Runtime/Graphics/Meshes/VertexData.h"
 
+#include <immintrin.h>
+
 #include <cstring>
 #include <utility>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Graphics/Meshes/PositionBounds.h"
 
 namespace
 {
@@ -53,6 +56,7 @@ void VertexData::FreeData()
 {
     FreeWithLabel(m_Data, kMemVertexData);
     m_Data = nullptr;
+    m_HasPositionBounds = false;
 }
 
 void VertexData::AllocateData()
@@ -73,6 +77,7 @@ void VertexData::BuildLayout(uint32_t channelMask, uint32_t vertexCount, const S
     m_CurrentChannels = 0;
     m_VertexCount = vertexCount;
     m_VertexSize = 0;
+    m_HasPositionBounds = false;
     uint64_t offset = 0;
     for (int s = 0; s < kVertexStreamCount; ++s)
     {
@@ -189,6 +194,86 @@ void VertexData::Swap(VertexData& other)
     std::swap(m_CurrentChannels, other.m_CurrentChannels);
     std::swap(m_VertexCount, other.m_VertexCount);
     std::swap(m_DataSize, other.m_DataSize);
+    std::swap(m_PositionBounds, other.m_PositionBounds);
+    std::swap(m_HasPositionBounds, other.m_HasPositionBounds);
+}
+
+namespace
+{
+// The stores of a channel only partly fill each line, so the processor brings the lines in
+// first; asked this far ahead (a line per two elements, enough for strides up to 32 bytes),
+// they arrive before the stores wait on them.
+constexpr size_t kPrefetchDistance = 512;
+
+// Four elements a round through registers, so that the loads and stores of neighbouring
+// elements overlap.
+template <size_t Size> void CopyToStride(const uint8_t* values, uint32_t count, uint8_t* out, uint32_t stride)
+{
+    uint32_t v = 0;
+    for (; v + 4 <= count; v += 4, values += 4 * Size, out += 4 * size_t(stride))
+    {
+        _mm_prefetch(reinterpret_cast<const char*>(out) + kPrefetchDistance, _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(out) + kPrefetchDistance + 2 * stride, _MM_HINT_T0);
+        uint8_t four[4][Size];
+        std::memcpy(four, values, sizeof(four));
+        for (size_t k = 0; k < 4; ++k)
+            std::memcpy(out + k * stride, four[k], Size);
+    }
+    for (; v < count; ++v, values += Size, out += stride)
+        std::memcpy(out, values, Size);
+}
+} // namespace
+
+void VertexData::WriteChannel(int channel, const void* values)
+{
+    const StrideIterator<uint8_t> out = MakeStrideIterator<uint8_t>(channel);
+    if (out.IsNull())
+        return;
+    if (channel == kShaderChannelVertex)
+        m_HasPositionBounds = false;
+    const uint8_t* in = static_cast<const uint8_t*>(values);
+    const uint32_t size = GetChannelSize(channel);
+    switch (size)
+    {
+    case 4:
+        CopyToStride<4>(in, m_VertexCount, out.pointer, out.stride);
+        break;
+    case 8:
+        CopyToStride<8>(in, m_VertexCount, out.pointer, out.stride);
+        break;
+    case 12:
+        CopyToStride<12>(in, m_VertexCount, out.pointer, out.stride);
+        break;
+    case 16:
+        CopyToStride<16>(in, m_VertexCount, out.pointer, out.stride);
+        break;
+    default:
+        for (uint32_t v = 0; v < m_VertexCount; ++v)
+            std::memcpy(out.pointer + size_t(v) * out.stride, in + size_t(v) * size, size);
+        break;
+    }
+}
+
+void VertexData::WritePositions(const Vector3f* positions)
+{
+    m_HasPositionBounds = false;
+    const StrideIterator<Vector3f> out = MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    if (out.IsNull())
+        return;
+    if (GetChannelSize(kShaderChannelVertex) != sizeof(Vector3f))
+    {
+        for (uint32_t v = 0; v < m_VertexCount; ++v)
+            out[v] = positions[v];
+        return;
+    }
+    // Alone in their stream, positions are one block: a box of their own would cost a pass.
+    if (out.stride < 16)
+    {
+        WriteChannel(kShaderChannelVertex, positions);
+        return;
+    }
+    m_PositionBounds = StorePositions(positions, m_VertexCount, out.pointer, out.stride);
+    m_HasPositionBounds = true;
 }
 
 const void* VertexData::MakeEnd(int channel) const

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
@@ -148,6 +149,22 @@ public:
     const void* MakeTangentEnd() const { return MakeEnd(kShaderChannelTangent); }
     const void* MakeVector3End(int channel) const { return MakeEnd(channel); }
 
+    // Writes the vertex count's packed values of the channel's size into the channel; nothing
+    // when it is absent.
+    void WriteChannel(int channel, const void* values);
+    // Writes the vertex count's positions (full precision) and, where the positions share
+    // their stream with other channels, keeps their box as PositionBounds finds it over the
+    // whole channel.
+    void WritePositions(const Vector3f* positions);
+    // That box while the positions are as WritePositions left them, else null. A new layout
+    // or buffer forgets it; whoever writes positions in place forgets it too (the mesh does
+    // when its position channel is marked dirty).
+    const MinMaxAABB* GetWrittenPositionBounds() const
+    {
+        return m_HasPositionBounds ? &m_PositionBounds : nullptr;
+    }
+    void ForgetPositionBounds() { m_HasPositionBounds = false; }
+
     // Stored as "VertexData": m_CurrentChannels, m_VertexCount, m_Channels (6 ChannelInfo),
     // m_Streams (4 StreamInfo), m_DataSize (the buffer's bytes). Reading recomputes the
     // layout from the stored stream masks and channel formats; stored offsets, strides,
@@ -174,6 +191,8 @@ private:
     uint32_t m_CurrentChannels = 0;
     uint32_t m_VertexCount = 0;
     uint32_t m_DataSize = 0;
+    MinMaxAABB m_PositionBounds;
+    bool m_HasPositionBounds = false;
 };
 
 template <class T> StrideIterator<T> VertexData::MakeStrideIterator(int channel) const

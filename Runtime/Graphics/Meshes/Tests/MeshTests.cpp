@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Meshes/MeshIDPool.h"
+#include "Runtime/Graphics/Meshes/PositionBounds.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/MeshDrawHooks.h"
@@ -369,6 +372,77 @@ TEST_F(MeshTest, IndicesThatArriveByCopyOrLoadAreLearntAfresh)
         }
         ASSERT_TRUE(mesh->SetSubMeshIndices(0, gap.data(), uint32_t(gap.size()), kPrimitiveTriangles, 0));
         EXPECT_EQ(mesh->GetSubMesh(0).localAABB.GetMax(), NamedBox(*mesh, gap).m_Max) << load;
+    }
+}
+
+// The box of positions learnt as SetVertices writes them stands for a sub-mesh naming every
+// vertex only while the positions stay: after each other way of changing them, indices set
+// again (twice, so that their coverage is learnt) are boxed from the positions there, bit for
+// bit (signed zeros included) as the range's box. Colours put the positions in a shared stream.
+TEST_F(MeshTest, TheBoxOfWrittenPositionsGoesWhenThePositionsChangeOtherwise)
+{
+    const std::vector<Vector3f> first = {{0, -0.0f, 1}, {-0.0f, 2, 0}, {3, 0, -0.0f}, {1, 1, 1},
+                                         {-1, 0, 0},    {0, -1, 2},    {2, 2, -0.0f}, {0, 0, 0}};
+    std::vector<Vector3f> second = first;
+    for (Vector3f& position : second)
+        position = Vector3f(-position.y, position.z * 3, -0.0f);
+    const std::vector<ColorRGBA32> colors(first.size(), ColorRGBA32{0xff0000ffu});
+    const std::vector<uint32_t> strip = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6, 6, 5, 7};
+    const auto makeMesh = [&](const std::vector<Vector3f>& positions)
+    {
+        Mesh* mesh = Own(NewMesh());
+        mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+        mesh->SetColors32(colors.data(), uint32_t(colors.size()));
+        // Set again into the stream the colours share: now the box is learnt.
+        mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+        return mesh;
+    };
+    Mesh* source = makeMesh(second);
+    ASSERT_TRUE(source->SetSubMeshIndices(0, strip.data(), uint32_t(strip.size()), kPrimitiveTriangles, 0));
+    struct Edit
+    {
+        const char* name;
+        std::function<void(Mesh&)> apply;
+    };
+    const Edit edits[] = {
+        {"SetVertices", [&](Mesh& mesh) { mesh.SetVertices(second.data(), uint32_t(second.size())); }},
+        {"in place, marked",
+         [&](Mesh& mesh)
+         {
+             const StrideIterator<Vector3f> positions =
+                 mesh.GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+             for (size_t v = 0; v < second.size(); ++v)
+                 positions[v] = second[v];
+             mesh.SetChannelsDirty(1u << kShaderChannelVertex, false);
+         }},
+        {"CopyTransformed", [&](Mesh& mesh) { mesh.CopyTransformed(*source, Matrix4x4f::identity); }},
+        {"load",
+         [&](Mesh& mesh)
+         {
+             dynamic_array<uint8_t> bytes(kMemTempAlloc);
+             WriteObjectToMemory(*source, bytes, 0);
+             ReadObjectFromMemory(mesh, bytes, 0);
+         }},
+    };
+    for (const Edit& edit : edits)
+    {
+        Mesh* mesh = makeMesh(first);
+        const auto setTwiceAndCheck = [&](const char* when)
+        {
+            for (int repeat = 0; repeat < 2; ++repeat)
+                ASSERT_TRUE(
+                    mesh->SetSubMeshIndices(0, strip.data(), uint32_t(strip.size()), kPrimitiveTriangles, 0));
+            const VertexData& data = mesh->GetVertexData();
+            const MinMaxAABB box =
+                PositionBounds(data.GetDataPtr(), data.GetStream(0).stride, data.GetVertexCount());
+            const AABB expected(box.GetCenter(), box.GetExtent());
+            EXPECT_EQ(std::memcmp(&mesh->GetSubMesh(0).localAABB, &expected, sizeof(expected)), 0)
+                << edit.name << " " << when;
+        };
+        ASSERT_NE(mesh->GetVertexData().GetWrittenPositionBounds(), nullptr);
+        setTwiceAndCheck("before");
+        edit.apply(*mesh);
+        setTwiceAndCheck("after");
     }
 }
 

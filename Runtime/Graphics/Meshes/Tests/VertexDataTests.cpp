@@ -196,6 +196,43 @@ TEST(VertexDataTest, IteratorsAndLayoutQueries)
     EXPECT_EQ(data.GetDataPtr(), nullptr);
 }
 
+// Each channel written into a layout of every channel, for a count that leaves a tail after
+// the rounds of four: the channel takes the values and every other byte keeps its canary.
+// Positions written so also leave their box, until the layout changes.
+TEST(VertexDataTest, AWrittenChannelLeavesItsNeighboursAsTheyWere)
+{
+    constexpr uint32_t kCount = 11;
+    for (int channel = 0; channel < kVertexChannelCount; ++channel)
+    {
+        VertexData data;
+        data.Resize(kCount, kAllVertexChannelsMask, kSingleStreamLayout, kFullPrecisionChannelsLayout);
+        std::memset(data.GetDataPtr(), 0xa5, data.GetDataSize());
+        const uint32_t size = data.GetChannelSize(channel);
+        std::vector<uint8_t> values(size_t(size) * kCount);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = uint8_t(i);
+        if (channel == kShaderChannelVertex)
+            data.WritePositions(reinterpret_cast<const Vector3f*>(values.data()));
+        else
+            data.WriteChannel(channel, values.data());
+        const uint32_t offset = data.GetChannel(channel).offset;
+        const uint32_t stride = data.GetStream(0).stride;
+        for (uint32_t v = 0; v < kCount; ++v)
+        {
+            for (uint32_t b = 0; b < stride; ++b)
+            {
+                const bool inChannel = b >= offset && b < offset + size;
+                ASSERT_EQ(data.GetDataPtr()[size_t(v) * stride + b],
+                          inChannel ? values[size_t(v) * size + b - offset] : 0xa5)
+                    << channel << " " << v << " " << b;
+            }
+        }
+        EXPECT_EQ(data.GetWrittenPositionBounds() != nullptr, channel == kShaderChannelVertex) << channel;
+        data.Resize(kCount, 0x01, kSingleStreamLayout, kFullPrecisionChannelsLayout);
+        EXPECT_EQ(data.GetWrittenPositionBounds(), nullptr) << channel;
+    }
+}
+
 // One channel in each of two layouts over a 2-vertex buffer each.
 struct ChannelPair
 {
