@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <new>
 #include <optional>
+#include <utility>
 #include <xmmintrin.h>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -90,68 +93,102 @@ const CulledLight& CulledAt(const CulledLightSet& lights, int32_t index)
     return lights.lights[static_cast<size_t>(index)];
 }
 
-// Lists of up to this many lights are ranked by a fixed sorting network on packed keys.
-constexpr int32_t kNetworkLights = 8;
-static_assert(kStackLights >= kNetworkLights, "the network writes all its slots");
+// Lists of up to this many lights are ranked in fixed-size steps, by counting.
+constexpr int32_t kShortListLights = 8;
+static_assert(kStackLights >= kShortListLights, "the counting writes all its slots");
+// Sets of up to this many lights are ranked from their RankingQuads: every light's
+// importance at once, four lanes at a time.
+constexpr size_t kQuadRankedLights = 16;
 
-// A light's ranking key: its importance mapped to 32 bits that fall as the importance
-// rises, above its position in the list. Distinct positions make the keys distinct, so
-// ascending keys are the ranking highest first with equal importances in list order: the
-// order the insertion sort std::sort runs on short lists gives. Not for NaN.
-uint64_t RankKey(float importance, uint32_t position)
+// Lanes after lane k of a group of four (all bits set), for k = 0..3.
+alignas(16) constexpr uint32_t kLanesAfter[4][4] = {
+    {0, ~0u, ~0u, ~0u}, {0, 0, ~0u, ~0u}, {0, 0, 0, ~0u}, {0, 0, 0, 0}};
+
+// Counts light J in: every lane whose light J ranks before adds 1 to its rank. J ranks
+// before a higher-placed lane when it is at least as important, before a lower-placed one
+// when it is more important; a NaN lane ranks before none and after none.
+template <int J>
+[[gnu::always_inline]] inline void CountRankedBefore(const __m128 (&lanes)[2], __m128i (&rank)[2])
 {
-    uint32_t bits = std::bit_cast<uint32_t>(importance);
-    // -0 and +0 are equal importances: -0 becomes +0 (arithmetic, so no branch on it).
-    bits ^= static_cast<uint32_t>(bits == 0x80000000u) << 31;
-    // Flipping the sign bit of a positive value and every bit of a negative one makes the
-    // bits ascend with the value; the complement descends.
-    const uint32_t sign = static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31);
-    const uint32_t descending = ~(bits ^ (sign | 0x80000000u));
-    return (static_cast<uint64_t>(descending) << 32) | position;
+    constexpr int group = J / 4;
+    constexpr int lane = J % 4;
+    const __m128 light = _mm_shuffle_ps(lanes[group], lanes[group], _MM_SHUFFLE(lane, lane, lane, lane));
+    for (int g = 0; g < 2; ++g)
+    {
+        __m128 before;
+        if (g < group)
+            before = _mm_cmpgt_ps(light, lanes[g]);
+        else if (g > group)
+            before = _mm_cmpge_ps(light, lanes[g]);
+        else
+            before = _mm_or_ps(_mm_cmpgt_ps(light, lanes[g]),
+                               _mm_and_ps(_mm_cmpeq_ps(light, lanes[g]),
+                                          _mm_load_ps(reinterpret_cast<const float*>(kLanesAfter[lane]))));
+        rank[g] = _mm_sub_epi32(rank[g], _mm_castps_si128(before));
+    }
 }
 
-// Orders two keys; compiles to conditional moves, not branches.
-inline void CompareExchange(uint64_t& a, uint64_t& b)
+template <int... J>
+[[gnu::always_inline]] inline void CountAllRankedBefore(const __m128 (&lanes)[2], __m128i (&rank)[2],
+                                                        std::integer_sequence<int, J...>)
 {
-    const uint64_t low = a < b ? a : b;
-    b = a < b ? b : a;
-    a = low;
+    (CountRankedBefore<J>(lanes, rank), ...);
 }
 
-// Sorts eight keys ascending: Batcher's 19-comparator network of depth 6. Inlined, so the
-// keys stay in registers.
-[[gnu::always_inline]] inline void SortEightKeys(uint64_t* k)
+// Ranks the first `leading` of eight listed lights into `ranked` (room for eight), highest
+// first: a light's rank is the number of lights before it, those more important and those
+// as important earlier in the list. So equal importances keep their list order (the order
+// the insertion sort std::sort runs on short lists gives) and -0 equals +0. `importance`
+// holds the eight listed importances in lanes, none NaN among the first `leading`; the
+// lights from `leading` on keep their list positions. Branch-free: comparisons and adds.
+void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2], int32_t leading,
+                    LightImportance* ranked)
 {
-    CompareExchange(k[0], k[2]);
-    CompareExchange(k[1], k[3]);
-    CompareExchange(k[4], k[6]);
-    CompareExchange(k[5], k[7]);
-    CompareExchange(k[0], k[4]);
-    CompareExchange(k[1], k[5]);
-    CompareExchange(k[2], k[6]);
-    CompareExchange(k[3], k[7]);
-    CompareExchange(k[0], k[1]);
-    CompareExchange(k[2], k[3]);
-    CompareExchange(k[4], k[5]);
-    CompareExchange(k[6], k[7]);
-    CompareExchange(k[2], k[4]);
-    CompareExchange(k[3], k[5]);
-    CompareExchange(k[1], k[4]);
-    CompareExchange(k[3], k[6]);
-    CompareExchange(k[1], k[2]);
-    CompareExchange(k[3], k[4]);
-    CompareExchange(k[5], k[6]);
+    const __m128i position[2] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7)};
+    const __m128i lastUsed = _mm_set1_epi32(leading - 1);
+    const __m128 nan = _mm_castsi128_ps(_mm_set1_epi32(0x7FC00000));
+    __m128i unused[2];
+    __m128 lanes[2];
+    __m128i rank[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+    for (int g = 0; g < 2; ++g)
+    {
+        unused[g] = _mm_cmpgt_epi32(position[g], lastUsed);
+        // An unused lane becomes NaN, which counts in no light.
+        const __m128 mask = _mm_castsi128_ps(unused[g]);
+        lanes[g] = _mm_or_ps(_mm_andnot_ps(mask, importance[g]), _mm_and_ps(mask, nan));
+    }
+    CountAllRankedBefore(lanes, rank, std::make_integer_sequence<int, kShortListLights>());
+    alignas(16) int32_t slot[kShortListLights];
+    for (int g = 0; g < 2; ++g)
+    {
+        const __m128i kept =
+            _mm_or_si128(_mm_andnot_si128(unused[g], rank[g]), _mm_and_si128(unused[g], position[g]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(slot + 4 * g), kept);
+    }
+    for (int32_t i = 0; i < kShortListLights; ++i)
+        ranked[slot[i]] = listed[i];
 }
 
-// RankLeadingLights one light at a time, for lists of no light or more than the network's.
+// The importances of eight listed lights in lanes: of `listed`'s {index, importance} pairs.
+void ImportanceLanes(const LightImportance* listed, __m128 (&importance)[2])
+{
+    for (int g = 0; g < 2; ++g)
+    {
+        const __m128 first = _mm_load_ps(reinterpret_cast<const float*>(listed + 4 * g));
+        const __m128 second = _mm_load_ps(reinterpret_cast<const float*>(listed + 4 * g + 2));
+        importance[g] = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+}
+
+// RankLeadingLights one light at a time, for lists of no light or more than eight.
 int32_t RankLongList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
 {
     int32_t leading = 0;
     int32_t onScreen = 1;
     bool unordered = false;
-    // The network's copy of the first lights; later ones all go to the last, spare slot.
-    LightImportance listed[kNetworkLights + 1] = {};
+    // A copy of the first eight lights; later ones all go to the last, spare slot.
+    alignas(16) LightImportance listed[kShortListLights + 1] = {};
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t index = lightIndices[i];
@@ -162,31 +199,23 @@ int32_t RankLongList(const int32_t* lightIndices, int32_t count, const CulledLig
         const float importance =
             light.importance * (light.type == Light::kDirectional ? 1.0f : attenuation) + light.bias;
         ranked[i] = LightImportance{index, importance};
-        listed[std::min(i, kNetworkLights)] = ranked[i];
+        listed[std::min(i, kShortListLights)] = ranked[i];
         unordered |= importance != importance;
         onScreen &= static_cast<int32_t>(!(stopAtOffScreen & (light.offScreen != 0)));
         leading += onScreen;
     }
     if (leading <= 1)
         return leading;
-    if (leading > kNetworkLights || unordered)
+    if (leading > kShortListLights || unordered)
     {
         std::sort(ranked, ranked + leading,
                   [](const LightImportance& a, const LightImportance& b)
                   { return a.importance > b.importance; });
         return leading;
     }
-    // Unused slots hold the largest key and stay behind every light. Their mask is made
-    // arithmetically: a choice on `leading` would compile to a branch per list length.
-    uint64_t keys[kNetworkLights];
-    for (int32_t i = 0; i < kNetworkLights; ++i)
-    {
-        const uint64_t unused = static_cast<uint64_t>(static_cast<int64_t>(leading - 1 - i) >> 63);
-        keys[i] = RankKey(listed[i].importance, static_cast<uint32_t>(i)) | unused;
-    }
-    SortEightKeys(keys);
-    for (int32_t r = 0; r < kNetworkLights; ++r)
-        ranked[r] = listed[keys[r] & (kNetworkLights - 1)];
+    __m128 importance[2];
+    ImportanceLanes(listed, importance);
+    RankByCounting(listed, importance, leading, ranked);
     return leading;
 }
 
@@ -206,29 +235,35 @@ static_assert(offsetof(CulledLightTerms, squaredRange) == 12 &&
                   offsetof(CulledLightTerms, bias) == offsetof(CulledLightTerms, importance) + 4,
               "the lanes are read 16 bytes at a time");
 
-// RankLeadingLights for 1 to kNetworkLights lights in fixed-size steps: the list is padded
-// to eight with its last light, the importances are computed four lights side by side,
-// each lane doing the scalar operations in their order (so the values are the same bit for
-// bit), and packed into keys in the same lanes; only a NaN leaves the steps for std::sort.
-int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
-                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+// A light's importance for an object from its terms in lanes, as the one-light ranking
+// computes it (its operations in their order, so the values are the same bit for bit): the
+// distance to the object over the squared range, for a directional light a factor of 1.
+[[gnu::always_inline]] inline __m128 LaneImportance(__m128 centreX, __m128 centreY, __m128 centreZ, __m128 x,
+                                                    __m128 y, __m128 z, __m128 squaredRange, __m128 base,
+                                                    __m128 bias, __m128 directional)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 dx = _mm_sub_ps(centreX, x);
+    const __m128 dy = _mm_sub_ps(centreY, y);
+    const __m128 dz = _mm_sub_ps(centreZ, z);
+    const __m128 distance2 =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128 attenuation =
+        _mm_div_ps(one, _mm_add_ps(one, _mm_div_ps(_mm_mul_ps(distance2, _mm_set1_ps(25.0f)), squaredRange)));
+    const __m128 factor = _mm_or_ps(_mm_and_ps(directional, one), _mm_andnot_ps(directional, attenuation));
+    return _mm_add_ps(_mm_mul_ps(base, factor), bias);
+}
+
+// The eight padded lights' importances from their gathered terms, and bit i set where the
+// light at list position i is off-screen.
+void ImportancesFromTerms(const int32_t* indices, const CulledLightSet& lights, const Vector3f& centre,
+                          __m128 (&importance)[2], int& offScreen)
 {
     static_assert(offsetof(CulledLightTerms, type) == offsetof(CulledLightTerms, cullingMask) + 8 &&
                       offsetof(CulledLightTerms, offScreen) == offsetof(CulledLightTerms, cullingMask) + 12,
                   "the type and the off-screen flag are the third and fourth lanes from the culling mask");
-    int32_t indices[kNetworkLights];
-    for (int32_t i = 0; i < kNetworkLights; ++i)
-        indices[i] = lightIndices[std::min(i, count - 1)];
-
-    const __m128 centreX = _mm_set1_ps(centre.x);
-    const __m128 centreY = _mm_set1_ps(centre.y);
-    const __m128 centreZ = _mm_set1_ps(centre.z);
-    const __m128 one = _mm_set1_ps(1.0f);
-    alignas(16) LightImportance listed[kNetworkLights];
-    __m128i importanceBits[kNetworkLights / 4];
-    __m128 unordered = _mm_setzero_ps();
-    int offScreen = 0;
-    for (int32_t group = 0; group < kNetworkLights; group += 4)
+    offScreen = 0;
+    for (int32_t group = 0; group < kShortListLights; group += 4)
     {
         const CulledLightTerms* t[4];
         for (int32_t lane = 0; lane < 4; ++lane)
@@ -244,69 +279,157 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
         offScreen |=
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_castps_si128(kind[3]), _mm_setzero_si128())))
             << group;
-        const __m128 dx = _mm_sub_ps(centreX, place[0]);
-        const __m128 dy = _mm_sub_ps(centreY, place[1]);
-        const __m128 dz = _mm_sub_ps(centreZ, place[2]);
-        const __m128 distance2 =
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-        const __m128 attenuation =
-            _mm_div_ps(one, _mm_add_ps(one, _mm_div_ps(_mm_mul_ps(distance2, _mm_set1_ps(25.0f)), place[3])));
-        const __m128 factor =
-            _mm_or_ps(_mm_and_ps(directional, one), _mm_andnot_ps(directional, attenuation));
-        const __m128 importance = _mm_add_ps(_mm_mul_ps(ranking[0], factor), ranking[1]);
-        unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(importance, importance));
-        const __m128i value = _mm_castps_si128(importance);
-        importanceBits[group / 4] = value;
-        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + group));
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group), _mm_unpacklo_epi32(index, value));
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group + 2), _mm_unpackhi_epi32(index, value));
+        importance[group / 4] =
+            LaneImportance(_mm_set1_ps(centre.x), _mm_set1_ps(centre.y), _mm_set1_ps(centre.z), place[0],
+                           place[1], place[2], place[3], ranking[0], ranking[1], directional);
+    }
+}
+
+// The ranking of a list with a NaN importance: its leading lights by std::sort, the rest in
+// list order.
+int32_t RankWithSort(const LightImportance* listed, int32_t count, int32_t leading, LightImportance* ranked)
+{
+    std::copy(listed, listed + count, ranked);
+    std::sort(ranked, ranked + leading,
+              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+    return leading;
+}
+
+// RankLeadingLights for 1 to 8 lights in fixed-size steps: the list is padded to eight with
+// its last light, the importances are computed four lanes side by side from the gathered
+// terms, each lane doing the one-light ranking's operations in their order (so the values
+// are the same bit for bit), and ranked by counting; only a NaN leaves the steps for
+// std::sort.
+int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+{
+    alignas(16) int32_t indices[kShortListLights];
+    for (int32_t i = 0; i < kShortListLights; ++i)
+        indices[i] = lightIndices[std::min(i, count - 1)];
+    __m128 importance[2];
+    int offScreen = 0;
+    ImportancesFromTerms(indices, lights, centre, importance, offScreen);
+
+    alignas(16) LightImportance listed[kShortListLights];
+    for (int32_t g = 0; g < 2; ++g)
+    {
+        const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(indices + 4 * g));
+        const __m128i value = _mm_castps_si128(importance[g]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(listed + 4 * g), _mm_unpacklo_epi32(index, value));
+        _mm_store_si128(reinterpret_cast<__m128i*>(listed + 4 * g + 2), _mm_unpackhi_epi32(index, value));
     }
     // The padding repeats the last light, so the first off-screen bit below `count` wins.
     offScreen &= -static_cast<int>(stopAtOffScreen);
     const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
+    const __m128 unordered = _mm_or_ps(_mm_cmpunord_ps(importance[0], importance[0]),
+                                       _mm_cmpunord_ps(importance[1], importance[1]));
     if (_mm_movemask_ps(unordered) != 0)
-    {
-        std::copy(listed, listed + count, ranked);
-        std::sort(ranked, ranked + leading,
-                  [](const LightImportance& a, const LightImportance& b)
-                  { return a.importance > b.importance; });
-        return leading;
-    }
+        return RankWithSort(listed, count, leading, ranked);
+    RankByCounting(listed, importance, leading, ranked);
+    return leading;
+}
 
-    // The keys as RankKey makes them, lanes past `leading` all ones.
-    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
-    const __m128i lastUsed = _mm_set1_epi32(leading - 1);
-    alignas(16) uint64_t keys[kNetworkLights];
-    for (int32_t group = 0; group < kNetworkLights; group += 4)
+// CountRankedBefore over eight lanes: light J (lane J of `lanes`) ranks before the lanes
+// above it when at least as important, before those below it when more important.
+template <int J>
+__attribute__((target("avx2"), always_inline)) inline __m256i CountRankedBeforeWide(const float* lanes,
+                                                                                    __m256 all, __m256i rank)
+{
+    const __m256 light = _mm256_broadcast_ss(lanes + J);
+    const __m256 before = _mm256_blend_ps(_mm256_cmp_ps(light, all, _CMP_GT_OQ),
+                                          _mm256_cmp_ps(light, all, _CMP_GE_OQ), (0xFF << (J + 1)) & 0xFF);
+    return _mm256_sub_epi32(rank, _mm256_castps_si256(before));
+}
+
+template <int... J>
+__attribute__((target("avx2"), always_inline)) inline __m256i
+CountAllRankedBeforeWide(const float* lanes, __m256 all, std::integer_sequence<int, J...>)
+{
+    __m256i rank = _mm256_setzero_si256();
+    ((rank = CountRankedBeforeWide<J>(lanes, all, rank)), ...);
+    return rank;
+}
+
+// RankShortList with AVX2 for a set ranked from its RankingQuads: every light's importance
+// four lanes at a time (the operations of LaneImportance, so the same values), the listed
+// lights' gathered from them, and RankByCounting's ranking in one eight-lane register.
+__attribute__((target("avx2"))) int32_t RankShortListAVX2(const int32_t* lightIndices, int32_t count,
+                                                          const CulledLightSet& lights,
+                                                          const Vector3f& centre, bool stopAtOffScreen,
+                                                          LightImportance* ranked)
+{
+    const __m256i position = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // The list padded to eight with its last light.
+    const __m256i indices =
+        _mm256_i32gather_epi32(lightIndices, _mm256_min_epi32(position, _mm256_set1_epi32(count - 1)), 4);
+    const __m128 centreX = _mm_set1_ps(centre.x);
+    const __m128 centreY = _mm_set1_ps(centre.y);
+    const __m128 centreZ = _mm_set1_ps(centre.z);
+    alignas(32) float all[kQuadRankedLights];
+    const RankingQuad* quads = lights.rankingQuads.data();
+    for (size_t q = 0; q < lights.rankingQuads.size(); ++q)
     {
-        __m128i bits = importanceBits[group / 4];
-        bits = _mm_xor_si128(bits, _mm_and_si128(_mm_cmpeq_epi32(bits, signBit), signBit));
-        const __m128i flip = _mm_or_si128(_mm_srai_epi32(bits, 31), signBit);
-        const __m128i position = _mm_setr_epi32(group, group + 1, group + 2, group + 3);
-        const __m128i unused = _mm_cmpgt_epi32(position, lastUsed);
-        const __m128i descending =
-            _mm_or_si128(_mm_andnot_si128(_mm_xor_si128(bits, flip), _mm_set1_epi32(-1)), unused);
-        const __m128i low = _mm_or_si128(position, unused);
-        _mm_store_si128(reinterpret_cast<__m128i*>(keys + group), _mm_unpacklo_epi32(low, descending));
-        _mm_store_si128(reinterpret_cast<__m128i*>(keys + group + 2), _mm_unpackhi_epi32(low, descending));
+        const RankingQuad& quad = quads[q];
+        _mm_store_ps(all + 4 * q,
+                     LaneImportance(centreX, centreY, centreZ, _mm_load_ps(quad.position[0]),
+                                    _mm_load_ps(quad.position[1]), _mm_load_ps(quad.position[2]),
+                                    _mm_load_ps(quad.squaredRange), _mm_load_ps(quad.importance),
+                                    _mm_load_ps(quad.bias),
+                                    _mm_load_ps(reinterpret_cast<const float*>(quad.directional))));
     }
-    SortEightKeys(keys);
-    for (int32_t r = 0; r < kNetworkLights; ++r)
-        ranked[r] = listed[keys[r] & (kNetworkLights - 1)];
+    const __m256 importance = _mm256_i32gather_ps(all, indices, 4);
+    int offScreen = 0;
+    // Most sets have no off-screen light: the flags are gathered only when one has.
+    if (stopAtOffScreen && lights.anyOffScreen)
+    {
+        static_assert(sizeof(CulledLightTerms) % sizeof(int32_t) == 0, "the flags are gathered by int");
+        const __m256i flags = _mm256_i32gather_epi32(
+            &lights.terms[0].offScreen,
+            _mm256_mullo_epi32(indices, _mm256_set1_epi32(sizeof(CulledLightTerms) / sizeof(int32_t))), 4);
+        offScreen =
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(flags, _mm256_setzero_si256())));
+    }
+    // The padding repeats the last light, so the first off-screen bit below `count` wins.
+    const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
+
+    alignas(32) LightImportance listed[kShortListLights];
+    // In 128-bit halves: the pairs of lights 0, 1 | 4, 5 and 2, 3 | 6, 7.
+    const __m256i low = _mm256_unpacklo_epi32(indices, _mm256_castps_si256(importance));
+    const __m256i high = _mm256_unpackhi_epi32(indices, _mm256_castps_si256(importance));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(listed), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(listed + 4), _mm256_permute2x128_si256(low, high, 0x31));
+    if (_mm256_movemask_ps(_mm256_cmp_ps(importance, importance, _CMP_UNORD_Q)) != 0)
+        return RankWithSort(listed, count, leading, ranked);
+
+    // An unused lane becomes NaN, which counts in no light.
+    const __m256i unused = _mm256_cmpgt_epi32(position, _mm256_set1_epi32(leading - 1));
+    const __m256 used = _mm256_blendv_ps(importance, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FC00000)),
+                                         _mm256_castsi256_ps(unused));
+    alignas(32) float lanes[kShortListLights];
+    _mm256_store_ps(lanes, used);
+    const __m256i rank =
+        CountAllRankedBeforeWide(lanes, used, std::make_integer_sequence<int, kShortListLights>());
+    alignas(32) int32_t slot[kShortListLights];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(slot), _mm256_blendv_epi8(rank, position, unused));
+    for (int32_t i = 0; i < kShortListLights; ++i)
+        ranked[slot[i]] = listed[i];
     return leading;
 }
 
 // The object's importance of each listed light into `ranked`, highest first, and how many
 // were ranked: all of them, or with `stopAtOffScreen` (the forward case) those before the
-// first light of the off-screen band. `ranked` has room for `count` and kNetworkLights.
-// Equal importances keep their list order; lists longer than the network (and any NaN)
-// go to std::sort, whose order for them is kept as it is.
+// first light of the off-screen band. `ranked` has room for `count` and kShortListLights.
+// Equal importances keep their list order; longer lists (and any NaN) go to std::sort,
+// whose order for them is kept as it is.
 int32_t RankLeadingLights(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                           const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
 {
-    if (count >= 1 && count <= kNetworkLights)
-        return RankShortList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
-    return RankLongList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
+    static const bool s_AVX2 = ProcessorHasAVX2();
+    if (count < 1 || count > kShortListLights)
+        return RankLongList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
+    if (s_AVX2 && lights.rankingQuadTerms == lights.terms.size() && lights.terms.size() <= kQuadRankedLights)
+        return RankShortListAVX2(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
+    return RankShortList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
 }
 
 // A record's head while it is built: PerObjectLighting's fields, its SH cleared by explicit

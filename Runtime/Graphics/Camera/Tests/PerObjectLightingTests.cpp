@@ -16,6 +16,7 @@
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/LightCulling.h"
 #include "Runtime/Graphics/Camera/LightShaderProperties.h"
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
@@ -328,6 +329,8 @@ std::vector<LightImportance> RankedOneByOne(const std::vector<int32_t>& list, co
 // lengths past eight included, whose importances often tie (lights at the object, a few
 // intensities, -0 and +0, the +-1000 biases) and are sometimes NaN: entries equal bit for
 // bit, ties in list order as the insertion sort std::sort runs on short lists leaves them.
+// Sets of 1 to 24 lights; every other one has its ranking quads made, so that small sets
+// are ranked from them and the rest from their terms alone.
 TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
 {
     const Vector3f centre(1.0f, 2.0f, 3.0f);
@@ -339,7 +342,7 @@ TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
     for (int trial = 0; trial < 3000; ++trial)
     {
         CulledLightSet set;
-        const int lightCount = 1 + pick(12);
+        const int lightCount = 1 + pick(24);
         for (int i = 0; i < lightCount; ++i)
         {
             set.lights.emplace_back();
@@ -352,6 +355,8 @@ TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
             terms.importance = intensities[pick(trial % 7 == 0 ? 6 : 5)];
             terms.bias = biases[pick(4)];
         }
+        if (trial % 2 == 0)
+            FillRankingQuads(set);
         std::vector<int32_t> list(static_cast<size_t>(pick(21)));
         for (int32_t& index : list)
             index = pick(lightCount);
