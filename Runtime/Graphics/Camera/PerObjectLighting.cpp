@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
-#include <immintrin.h>
 #include <new>
 #include <optional>
 #include <utility>
@@ -21,7 +20,6 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
-#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -100,39 +98,49 @@ static_assert(kStackLights >= kShortListLights, "the counting writes all its slo
 // importance at once, four lanes at a time.
 constexpr size_t kQuadRankedLights = 16;
 
-// Lanes after lane k of a group of four (all bits set), for k = 0..3.
-alignas(16) constexpr uint32_t kLanesAfter[4][4] = {
-    {0, ~0u, ~0u, ~0u}, {0, 0, ~0u, ~0u}, {0, 0, 0, ~0u}, {0, 0, 0, 0}};
+// 1 in the lanes after lane k of a group of four, for k = 0..3.
+alignas(16) constexpr int32_t kAfterLane[4][4] = {{0, 1, 1, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}};
 
 // Counts light J in: every lane whose light J ranks before adds 1 to its rank. J ranks
-// before a higher-placed lane when it is at least as important, before a lower-placed one
-// when it is more important; a NaN lane ranks before none and after none.
+// before a lane when its key (RankingKeys) is higher, or equal and J is earlier in the
+// list: key + 1 > the lane's key for the lanes after J (no key is the largest int, so the
+// sum does not overflow).
 template <int J>
-[[gnu::always_inline]] inline void CountRankedBefore(const __m128 (&lanes)[2], __m128i (&rank)[2])
+[[gnu::always_inline]] inline void CountRankedBefore(const int32_t* keyLanes, const __m128i (&keys)[2],
+                                                     __m128i (&rank)[2])
 {
     constexpr int group = J / 4;
-    constexpr int lane = J % 4;
-    const __m128 light = _mm_shuffle_ps(lanes[group], lanes[group], _MM_SHUFFLE(lane, lane, lane, lane));
+    const __m128i light = _mm_set1_epi32(keyLanes[J]);
     for (int g = 0; g < 2; ++g)
     {
-        __m128 before;
-        if (g < group)
-            before = _mm_cmpgt_ps(light, lanes[g]);
+        __m128i threshold = light;
+        if (g == group)
+            threshold =
+                _mm_add_epi32(light, _mm_load_si128(reinterpret_cast<const __m128i*>(kAfterLane[J % 4])));
         else if (g > group)
-            before = _mm_cmpge_ps(light, lanes[g]);
-        else
-            before = _mm_or_ps(_mm_cmpgt_ps(light, lanes[g]),
-                               _mm_and_ps(_mm_cmpeq_ps(light, lanes[g]),
-                                          _mm_load_ps(reinterpret_cast<const float*>(kLanesAfter[lane]))));
-        rank[g] = _mm_sub_epi32(rank[g], _mm_castps_si128(before));
+            threshold = _mm_add_epi32(light, _mm_set1_epi32(1));
+        rank[g] = _mm_sub_epi32(rank[g], _mm_cmpgt_epi32(threshold, keys[g]));
     }
 }
 
 template <int... J>
-[[gnu::always_inline]] inline void CountAllRankedBefore(const __m128 (&lanes)[2], __m128i (&rank)[2],
-                                                        std::integer_sequence<int, J...>)
+[[gnu::always_inline]] inline void CountAllRankedBefore(const int32_t* keyLanes, const __m128i (&keys)[2],
+                                                        __m128i (&rank)[2], std::integer_sequence<int, J...>)
 {
-    (CountRankedBefore<J>(lanes, rank), ...);
+    (CountRankedBefore<J>(keyLanes, keys, rank), ...);
+}
+
+// Ints that order as the importances do (none NaN): -0 as +0, and a negative value's
+// magnitude bits flipped, so that it falls as the magnitude rises. The unused lanes take
+// the smallest int, which no importance maps to: they rank before no light.
+__m128i RankingKeys(__m128 importance, __m128i unused)
+{
+    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+    __m128i bits = _mm_castps_si128(importance);
+    bits = _mm_andnot_si128(_mm_cmpeq_epi32(bits, signBit), bits);
+    const __m128i keys =
+        _mm_xor_si128(bits, _mm_and_si128(_mm_srai_epi32(bits, 31), _mm_set1_epi32(0x7FFFFFFF)));
+    return _mm_or_si128(_mm_andnot_si128(unused, keys), _mm_and_si128(unused, signBit));
 }
 
 // Ranks the first `leading` of eight listed lights into `ranked` (room for eight), highest
@@ -140,24 +148,24 @@ template <int... J>
 // as important earlier in the list. So equal importances keep their list order (the order
 // the insertion sort std::sort runs on short lists gives) and -0 equals +0. `importance`
 // holds the eight listed importances in lanes, none NaN among the first `leading`; the
-// lights from `leading` on keep their list positions. Branch-free: comparisons and adds.
+// lights from `leading` on keep their list positions. Branch-free: integer comparisons and
+// adds.
 void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2], int32_t leading,
                     LightImportance* ranked)
 {
     const __m128i position[2] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7)};
     const __m128i lastUsed = _mm_set1_epi32(leading - 1);
-    const __m128 nan = _mm_castsi128_ps(_mm_set1_epi32(0x7FC00000));
     __m128i unused[2];
-    __m128 lanes[2];
-    __m128i rank[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+    __m128i keys[2];
+    alignas(16) int32_t keyLanes[kShortListLights];
     for (int g = 0; g < 2; ++g)
     {
         unused[g] = _mm_cmpgt_epi32(position[g], lastUsed);
-        // An unused lane becomes NaN, which counts in no light.
-        const __m128 mask = _mm_castsi128_ps(unused[g]);
-        lanes[g] = _mm_or_ps(_mm_andnot_ps(mask, importance[g]), _mm_and_ps(mask, nan));
+        keys[g] = RankingKeys(importance[g], unused[g]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(keyLanes + 4 * g), keys[g]);
     }
-    CountAllRankedBefore(lanes, rank, std::make_integer_sequence<int, kShortListLights>());
+    __m128i rank[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+    CountAllRankedBefore(keyLanes, keys, rank, std::make_integer_sequence<int, kShortListLights>());
     alignas(16) int32_t slot[kShortListLights];
     for (int g = 0; g < 2; ++g)
     {
@@ -238,9 +246,8 @@ static_assert(offsetof(CulledLightTerms, squaredRange) == 12 &&
 // A light's importance for an object from its terms in lanes, as the one-light ranking
 // computes it (its operations in their order, so the values are the same bit for bit): the
 // distance to the object over the squared range, for a directional light a factor of 1.
-[[gnu::always_inline]] inline __m128 LaneImportance(__m128 centreX, __m128 centreY, __m128 centreZ, __m128 x,
-                                                    __m128 y, __m128 z, __m128 squaredRange, __m128 base,
-                                                    __m128 bias, __m128 directional)
+__m128 LaneImportance(__m128 centreX, __m128 centreY, __m128 centreZ, __m128 x, __m128 y, __m128 z,
+                      __m128 squaredRange, __m128 base, __m128 bias, __m128 directional)
 {
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 dx = _mm_sub_ps(centreX, x);
@@ -285,6 +292,37 @@ void ImportancesFromTerms(const int32_t* indices, const CulledLightSet& lights, 
     }
 }
 
+// The eight padded lights' importances from every light's importance in the set's ranking
+// quads (four lanes at a time, no terms gathered), and their off-screen bits as
+// ImportancesFromTerms gives them.
+void ImportancesFromQuads(const int32_t* indices, const CulledLightSet& lights, const Vector3f& centre,
+                          bool stopAtOffScreen, __m128 (&importance)[2], int& offScreen)
+{
+    const __m128 centreX = _mm_set1_ps(centre.x);
+    const __m128 centreY = _mm_set1_ps(centre.y);
+    const __m128 centreZ = _mm_set1_ps(centre.z);
+    alignas(16) float all[kQuadRankedLights];
+    const RankingQuad* quads = lights.rankingQuads.data();
+    for (size_t q = 0; q < lights.rankingQuads.size(); ++q)
+    {
+        const RankingQuad& quad = quads[q];
+        _mm_store_ps(all + 4 * q,
+                     LaneImportance(centreX, centreY, centreZ, _mm_load_ps(quad.position[0]),
+                                    _mm_load_ps(quad.position[1]), _mm_load_ps(quad.position[2]),
+                                    _mm_load_ps(quad.squaredRange), _mm_load_ps(quad.importance),
+                                    _mm_load_ps(quad.bias),
+                                    _mm_load_ps(reinterpret_cast<const float*>(quad.directional))));
+    }
+    for (int32_t g = 0; g < 2; ++g)
+        importance[g] = _mm_setr_ps(all[indices[4 * g]], all[indices[4 * g + 1]], all[indices[4 * g + 2]],
+                                    all[indices[4 * g + 3]]);
+    offScreen = 0;
+    // Most sets have no off-screen light: the flags are read only when one has.
+    if (stopAtOffScreen && lights.anyOffScreen)
+        for (int32_t i = 0; i < kShortListLights; ++i)
+            offScreen |= static_cast<int>(lights.terms[static_cast<size_t>(indices[i])].offScreen != 0) << i;
+}
+
 // The ranking of a list with a NaN importance: its leading lights by std::sort, the rest in
 // list order.
 int32_t RankWithSort(const LightImportance* listed, int32_t count, int32_t leading, LightImportance* ranked)
@@ -308,7 +346,10 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
         indices[i] = lightIndices[std::min(i, count - 1)];
     __m128 importance[2];
     int offScreen = 0;
-    ImportancesFromTerms(indices, lights, centre, importance, offScreen);
+    if (lights.rankingQuadTerms == lights.terms.size() && lights.terms.size() <= kQuadRankedLights)
+        ImportancesFromQuads(indices, lights, centre, stopAtOffScreen, importance, offScreen);
+    else
+        ImportancesFromTerms(indices, lights, centre, importance, offScreen);
 
     alignas(16) LightImportance listed[kShortListLights];
     for (int32_t g = 0; g < 2; ++g)
@@ -329,93 +370,6 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
     return leading;
 }
 
-// CountRankedBefore over eight lanes: light J (lane J of `lanes`) ranks before the lanes
-// above it when at least as important, before those below it when more important.
-template <int J>
-__attribute__((target("avx2"), always_inline)) inline __m256i CountRankedBeforeWide(const float* lanes,
-                                                                                    __m256 all, __m256i rank)
-{
-    const __m256 light = _mm256_broadcast_ss(lanes + J);
-    const __m256 before = _mm256_blend_ps(_mm256_cmp_ps(light, all, _CMP_GT_OQ),
-                                          _mm256_cmp_ps(light, all, _CMP_GE_OQ), (0xFF << (J + 1)) & 0xFF);
-    return _mm256_sub_epi32(rank, _mm256_castps_si256(before));
-}
-
-template <int... J>
-__attribute__((target("avx2"), always_inline)) inline __m256i
-CountAllRankedBeforeWide(const float* lanes, __m256 all, std::integer_sequence<int, J...>)
-{
-    __m256i rank = _mm256_setzero_si256();
-    ((rank = CountRankedBeforeWide<J>(lanes, all, rank)), ...);
-    return rank;
-}
-
-// RankShortList with AVX2 for a set ranked from its RankingQuads: every light's importance
-// four lanes at a time (the operations of LaneImportance, so the same values), the listed
-// lights' gathered from them, and RankByCounting's ranking in one eight-lane register.
-__attribute__((target("avx2"))) int32_t RankShortListAVX2(const int32_t* lightIndices, int32_t count,
-                                                          const CulledLightSet& lights,
-                                                          const Vector3f& centre, bool stopAtOffScreen,
-                                                          LightImportance* ranked)
-{
-    const __m256i position = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // The list padded to eight with its last light.
-    const __m256i indices =
-        _mm256_i32gather_epi32(lightIndices, _mm256_min_epi32(position, _mm256_set1_epi32(count - 1)), 4);
-    const __m128 centreX = _mm_set1_ps(centre.x);
-    const __m128 centreY = _mm_set1_ps(centre.y);
-    const __m128 centreZ = _mm_set1_ps(centre.z);
-    alignas(32) float all[kQuadRankedLights];
-    const RankingQuad* quads = lights.rankingQuads.data();
-    for (size_t q = 0; q < lights.rankingQuads.size(); ++q)
-    {
-        const RankingQuad& quad = quads[q];
-        _mm_store_ps(all + 4 * q,
-                     LaneImportance(centreX, centreY, centreZ, _mm_load_ps(quad.position[0]),
-                                    _mm_load_ps(quad.position[1]), _mm_load_ps(quad.position[2]),
-                                    _mm_load_ps(quad.squaredRange), _mm_load_ps(quad.importance),
-                                    _mm_load_ps(quad.bias),
-                                    _mm_load_ps(reinterpret_cast<const float*>(quad.directional))));
-    }
-    const __m256 importance = _mm256_i32gather_ps(all, indices, 4);
-    int offScreen = 0;
-    // Most sets have no off-screen light: the flags are gathered only when one has.
-    if (stopAtOffScreen && lights.anyOffScreen)
-    {
-        static_assert(sizeof(CulledLightTerms) % sizeof(int32_t) == 0, "the flags are gathered by int");
-        const __m256i flags = _mm256_i32gather_epi32(
-            &lights.terms[0].offScreen,
-            _mm256_mullo_epi32(indices, _mm256_set1_epi32(sizeof(CulledLightTerms) / sizeof(int32_t))), 4);
-        offScreen =
-            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(flags, _mm256_setzero_si256())));
-    }
-    // The padding repeats the last light, so the first off-screen bit below `count` wins.
-    const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
-
-    alignas(32) LightImportance listed[kShortListLights];
-    // In 128-bit halves: the pairs of lights 0, 1 | 4, 5 and 2, 3 | 6, 7.
-    const __m256i low = _mm256_unpacklo_epi32(indices, _mm256_castps_si256(importance));
-    const __m256i high = _mm256_unpackhi_epi32(indices, _mm256_castps_si256(importance));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(listed), _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(listed + 4), _mm256_permute2x128_si256(low, high, 0x31));
-    if (_mm256_movemask_ps(_mm256_cmp_ps(importance, importance, _CMP_UNORD_Q)) != 0)
-        return RankWithSort(listed, count, leading, ranked);
-
-    // An unused lane becomes NaN, which counts in no light.
-    const __m256i unused = _mm256_cmpgt_epi32(position, _mm256_set1_epi32(leading - 1));
-    const __m256 used = _mm256_blendv_ps(importance, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FC00000)),
-                                         _mm256_castsi256_ps(unused));
-    alignas(32) float lanes[kShortListLights];
-    _mm256_store_ps(lanes, used);
-    const __m256i rank =
-        CountAllRankedBeforeWide(lanes, used, std::make_integer_sequence<int, kShortListLights>());
-    alignas(32) int32_t slot[kShortListLights];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(slot), _mm256_blendv_epi8(rank, position, unused));
-    for (int32_t i = 0; i < kShortListLights; ++i)
-        ranked[slot[i]] = listed[i];
-    return leading;
-}
-
 // The object's importance of each listed light into `ranked`, highest first, and how many
 // were ranked: all of them, or with `stopAtOffScreen` (the forward case) those before the
 // first light of the off-screen band. `ranked` has room for `count` and kShortListLights.
@@ -424,59 +378,50 @@ __attribute__((target("avx2"))) int32_t RankShortListAVX2(const int32_t* lightIn
 int32_t RankLeadingLights(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                           const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
 {
-    static const bool s_AVX2 = ProcessorHasAVX2();
     if (count < 1 || count > kShortListLights)
         return RankLongList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
-    if (s_AVX2 && lights.rankingQuadTerms == lights.terms.size() && lights.terms.size() <= kQuadRankedLights)
-        return RankShortListAVX2(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
     return RankShortList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
 }
 
-// A record's head while it is built: PerObjectLighting's fields, its SH cleared by explicit
-// vector stores (a default-initialised PerObjectLighting compiles to a string store, slow
-// to start for its size), copied into the record at the end.
-struct RecordHead
+// The SH of the record at `offset`, written in place and cleared (with the ambient term,
+// given one) by whole-vector stores: a default-initialised PerObjectLighting compiles to a
+// string store, slow to start for its size, and a head built aside and copied in is read
+// back across stores of other widths, which the processor cannot forward.
+float* StartRecord(dynamic_array<uint8_t>& records, size_t offset, const ColorRGBAf* ambient)
 {
-    RecordHead()
-    {
-        const __m128 zero = _mm_setzero_ps();
-        _mm_store_ps(sh + 0, zero);
-        _mm_store_ps(sh + 4, zero);
-        _mm_store_ps(sh + 8, zero);
-        _mm_store_ps(sh + 12, zero);
-        _mm_store_ps(sh + 16, zero);
-        _mm_store_ps(sh + 20, zero);
-        _mm_store_ps(sh + 24, zero);
-    }
+    static_assert(offsetof(PerObjectLighting, mainLight) == sizeof(float) * kSHCoefficientCount,
+                  "the last store of the SH clears the main light's slot, which is written after it");
+    float* const sh = reinterpret_cast<float*>(records.data() + offset + offsetof(PerObjectLighting, sh));
+    const __m128 zero = _mm_setzero_ps();
+    __m128 first = zero;
+    if (ambient != nullptr)
+        first = _mm_setr_ps(ambient->r * kAmbientToSH, ambient->g * kAmbientToSH, ambient->b * kAmbientToSH,
+                            0.0f);
+    // Written out: a loop of them compiles to a string store too.
+    _mm_storeu_ps(sh, first);
+    _mm_storeu_ps(sh + 4, zero);
+    _mm_storeu_ps(sh + 8, zero);
+    _mm_storeu_ps(sh + 12, zero);
+    _mm_storeu_ps(sh + 16, zero);
+    _mm_storeu_ps(sh + 20, zero);
+    _mm_storeu_ps(sh + 24, zero);
+    return sh;
+}
 
-    // Writes the head at `offset` and trims the records to the end of its light list.
-    void WriteTo(dynamic_array<uint8_t>& records, size_t offset) const
-    {
-        static_assert(
-            offsetof(PerObjectLighting, pixelLightCount) == offsetof(PerObjectLighting, mainLight) + 4 &&
-                offsetof(PerObjectLighting, vertexLightCount) == offsetof(PerObjectLighting, mainLight) + 8 &&
-                offsetof(PerObjectLighting, lastVertexLightFade) ==
-                    offsetof(PerObjectLighting, lastPixelLightFade) + 4,
-            "the head's counts and fades are copied three and two at a time");
-        uint8_t* const at = records.data() + offset;
-        std::memcpy(at + offsetof(PerObjectLighting, sh), sh, sizeof(float) * kSHCoefficientCount);
-        const int32_t counts[3] = {mainLight, pixelLightCount, vertexLightCount};
-        std::memcpy(at + offsetof(PerObjectLighting, mainLight), counts, sizeof(counts));
-        const float fades[2] = {lastPixelLightFade, lastVertexLightFade};
-        std::memcpy(at + offsetof(PerObjectLighting, lastPixelLightFade), fades, sizeof(fades));
-        records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
-                                     sizeof(int32_t) *
-                                         static_cast<size_t>(pixelLightCount + vertexLightCount));
-    }
-
-    // One float more than the SH, so that it clears in whole vectors.
-    alignas(16) float sh[kSHCoefficientCount + 1];
-    int32_t mainLight = -1;
-    int32_t pixelLightCount = 0;
-    int32_t vertexLightCount = 0;
-    float lastPixelLightFade = 1.0f;
-    float lastVertexLightFade = 1.0f;
-};
+// Writes the record's counts and fades, one field at a time, and trims the records to the
+// end of its light list.
+void FinishRecord(dynamic_array<uint8_t>& records, size_t offset, int32_t mainLight, int32_t pixelCount,
+                  int32_t vertexCount, float pixelFade, float vertexFade)
+{
+    uint8_t* const at = records.data() + offset;
+    std::memcpy(at + offsetof(PerObjectLighting, mainLight), &mainLight, sizeof(int32_t));
+    std::memcpy(at + offsetof(PerObjectLighting, pixelLightCount), &pixelCount, sizeof(int32_t));
+    std::memcpy(at + offsetof(PerObjectLighting, vertexLightCount), &vertexCount, sizeof(int32_t));
+    std::memcpy(at + offsetof(PerObjectLighting, lastPixelLightFade), &pixelFade, sizeof(float));
+    std::memcpy(at + offsetof(PerObjectLighting, lastVertexLightFade), &vertexFade, sizeof(float));
+    records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
+                                 sizeof(int32_t) * static_cast<size_t>(pixelCount + vertexCount));
+}
 
 // The choice of one object's lights, before it is written.
 struct LightChoice
@@ -524,99 +469,107 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         RankLeadingLights(lightIndices, count, lights, centre, !options.vertexLitOnly, ranked.Data());
 
     // The light list is written in place, with room for the pixel lights and all the vertex
-    // slots after them (they are copied whole), and trimmed to its size at the end. The
-    // head's fields are built on the stack and copied in last (see RecordHead).
+    // slots after them (they are copied whole), and trimmed to its size at the end.
     const size_t offset = records.size();
     records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
                                  sizeof(int32_t) * static_cast<size_t>(rankedCount + kVertexSlots));
     int32_t* const list = reinterpret_cast<int32_t*>(records.data() + offset + sizeof(PerObjectLighting));
-    RecordHead head;
     if (options.vertexLitOnly)
     {
-        head.vertexLightCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, rankedCount});
-        for (int32_t i = 0; i < head.vertexLightCount; ++i)
+        StartRecord(records, offset, nullptr);
+        const int32_t vertexCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, rankedCount});
+        for (int32_t i = 0; i < vertexCount; ++i)
             list[i] = ranked[i].index;
-        head.WriteTo(records, offset);
+        FinishRecord(records, offset, -1, 0, vertexCount, 1.0f, 1.0f);
         return;
     }
 
     LightChoice choice;
     if (IsMainLightCandidate(lights, node, options, probes != nullptr))
         choice.mainLight = 0;
-    head.sh[0] = options.ambient.r * kAmbientToSH;
-    head.sh[1] = options.ambient.g * kAmbientToSH;
-    head.sh[2] = options.ambient.b * kAmbientToSH;
+    float* const sh = StartRecord(records, offset, &options.ambient);
     int32_t vertex[kVertexSlots] = {};
     // The options the loop reads, held apart from the list it writes.
     const bool lightmapped = options.lightmapped;
-    const bool noAdditivePass = options.noAdditivePass;
     const int32_t budget = options.pixelLightBudget;
-    const int32_t additive = static_cast<int32_t>(!noAdditivePass);
+    const int32_t additive = static_cast<int32_t>(!options.noAdditivePass);
     const int32_t lightmappedInt = static_cast<int32_t>(lightmapped);
     // The pixel lights go straight into the list.
     int32_t* const pixel = list;
-    for (int32_t rank = 0; rank < rankedCount; ++rank)
+    // The lights folded into the SH, a bit per rank, 64 ranks at a time: they are added after
+    // each run of ranks, in rank order, so that the loop holds no call and no branch on
+    // whether a light folds (which is rarely predictable).
+    for (int32_t base = 0; base < rankedCount; base += 64)
     {
-        const int32_t index = ranked[rank].index;
-        const CulledLight& culled = CulledAt(lights, index);
-        const Light& light = *culled.light;
-        const bool realtimeOnLightmapped =
-            lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
-        // The main light is drawn by the base pass already. & keeps the index, which is
-        // rarely predictable, from deciding a branch of its own.
-        if ((index == 0) & (choice.mainLight != -1) & !realtimeOnLightmapped)
-            continue;
-        if (choice.mainLight == -1 && culled.type == Light::kDirectional &&
-            culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie && !realtimeOnLightmapped)
+        uint64_t folds = 0;
+        const int32_t end = std::min(rankedCount, base + 64);
+        for (int32_t rank = base; rank < end; ++rank)
         {
-            choice.mainLight = index;
-            continue;
+            const int32_t index = ranked[rank].index;
+            const CulledLight& culled = CulledAt(lights, index);
+            const bool realtimeOnLightmapped =
+                lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
+            // The main light is drawn by the base pass already. & keeps the index, which is
+            // rarely predictable, from deciding a branch of its own.
+            if ((index == 0) & (choice.mainLight != -1) & !realtimeOnLightmapped)
+                continue;
+            if (choice.mainLight == -1 && culled.type == Light::kDirectional &&
+                culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie &&
+                !realtimeOnLightmapped)
+            {
+                choice.mainLight = index;
+                continue;
+            }
+            // A pixel or a vertex light is chosen without branching (where the budget runs
+            // out is rarely predictable): the light is written to both lists' next slots and
+            // only the chosen list's count moves on; a later light or the vertex list's copy
+            // overwrites the other slot. The conditions are ints joined by & and |, which the
+            // compiler keeps as arithmetic.
+            const int32_t automatic = static_cast<int32_t>(culled.renderMode == Light::kRenderAutomatic);
+            const int32_t important = static_cast<int32_t>(culled.renderMode == Light::kRenderImportant);
+            const int32_t underBudget = static_cast<int32_t>(choice.pixelCount < budget);
+            const int32_t toPixel = additive & (important | (automatic & underBudget));
+            pixel[choice.pixelCount] = index;
+            choice.pixelCount += toPixel;
+            const int32_t fillsBudget =
+                toPixel & automatic & static_cast<int32_t>(choice.pixelCount == budget);
+            choice.cutOff += (rank - choice.cutOff) & -fillsBudget;
+            const int32_t unlitByVertex = toPixel | lightmappedInt;
+            const int32_t underVertexSlots =
+                static_cast<int32_t>(choice.vertexCount < kForwardVertexLightCount);
+            const int32_t toVertex = (unlitByVertex ^ 1) &
+                                     static_cast<int32_t>(culled.type != Light::kDirectional) &
+                                     underVertexSlots;
+            vertex[choice.vertexCount] = index;
+            choice.vertexCount += toVertex;
+            // Lights past the vertex slots.
+            folds |= static_cast<uint64_t>((unlitByVertex | toVertex) ^ 1) << (rank - base);
         }
-        // A pixel or a vertex light is chosen without branching (where the budget runs out
-        // is rarely predictable): the light is written to both lists' next slots and only
-        // the chosen list's count moves on; a later light or the vertex list's copy
-        // overwrites the other slot. The conditions are ints joined by & and |, which the
-        // compiler keeps as arithmetic.
-        const int32_t automatic = static_cast<int32_t>(culled.renderMode == Light::kRenderAutomatic);
-        const int32_t important = static_cast<int32_t>(culled.renderMode == Light::kRenderImportant);
-        const int32_t underBudget = static_cast<int32_t>(choice.pixelCount < budget);
-        const int32_t toPixel = additive & (important | (automatic & underBudget));
-        pixel[choice.pixelCount] = index;
-        choice.pixelCount += toPixel;
-        const int32_t fillsBudget = toPixel & automatic & static_cast<int32_t>(choice.pixelCount == budget);
-        choice.cutOff += (rank - choice.cutOff) & -fillsBudget;
-        const int32_t unlitByVertex = toPixel | lightmappedInt;
-        const int32_t underVertexSlots = static_cast<int32_t>(choice.vertexCount < kForwardVertexLightCount);
-        const int32_t toVertex =
-            (unlitByVertex ^ 1) & static_cast<int32_t>(culled.type != Light::kDirectional) & underVertexSlots;
-        vertex[choice.vertexCount] = index;
-        choice.vertexCount += toVertex;
-        // Rare (only lights past the vertex slots), so the call's register saving stays off
-        // the common path.
-        if ((unlitByVertex | toVertex) == 0) [[unlikely]]
-            AccumulateLightIntoSH(node, light, head.sh, 1.0f);
+        for (; folds != 0; folds &= folds - 1)
+            AccumulateLightIntoSH(node, *CulledAt(lights, ranked[base + std::countr_zero(folds)].index).light,
+                                  sh, 1.0f);
     }
 
     int32_t vertexFadeRank = choice.pixelCount + choice.vertexCount - 1;
     const float pixelFade = CutOffFade(ranked.Data(), choice.cutOff, rankedCount);
     if (pixelFade != 1.0f)
     {
-        head.lastPixelLightFade = pixelFade;
         const CulledLight& cutOff = CulledAt(lights, ranked[choice.cutOff].index);
         if (!options.lightmapped && cutOff.type == Light::kDirectional)
-            AccumulateLightIntoSH(node, *cutOff.light, head.sh, 1.0f - pixelFade);
+            AccumulateLightIntoSH(node, *cutOff.light, sh, 1.0f - pixelFade);
         else if (!options.lightmapped)
         {
             std::memmove(vertex + 1, vertex, sizeof(int32_t) * kForwardVertexLightCount);
             vertex[0] = pixel[choice.pixelCount - 1];
-            if (choice.vertexCount == kForwardVertexLightCount)
-                --vertexFadeRank;
-            else
-                ++choice.vertexCount;
+            // With the vertex slots full the last one drops out (no branch: how full they
+            // are is rarely predictable).
+            const int32_t full = static_cast<int32_t>(choice.vertexCount == kForwardVertexLightCount);
+            vertexFadeRank -= full;
+            choice.vertexCount += full ^ 1;
         }
     }
-    if (choice.vertexCount > 0)
-        head.lastVertexLightFade = CutOffFade(ranked.Data(), vertexFadeRank, rankedCount);
+    const float vertexFade =
+        choice.vertexCount > 0 ? CutOffFade(ranked.Data(), vertexFadeRank, rankedCount) : 1.0f;
 
     if (probes != nullptr)
     {
@@ -626,13 +579,11 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         float t = 0.0f;
         probes->GetInterpolatedLightProbe(centre, node.renderer, probeSH, cell, weights, t);
         for (int32_t k = 0; k < kSHCoefficientCount; ++k)
-            head.sh[k] += probeSH[k];
+            sh[k] += probeSH[k];
     }
-    head.mainLight = choice.mainLight;
-    head.pixelLightCount = choice.pixelCount;
-    head.vertexLightCount = choice.vertexCount;
     std::memcpy(list + choice.pixelCount, vertex, sizeof(vertex));
-    head.WriteTo(records, offset);
+    FinishRecord(records, offset, choice.mainLight, choice.pixelCount, choice.vertexCount, pixelFade,
+                 vertexFade);
 }
 
 void AccumulateLightIntoSH(const VisibleNode& node, const Light& light, float* sh, float weight)
