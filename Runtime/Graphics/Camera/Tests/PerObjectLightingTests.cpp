@@ -178,6 +178,33 @@ TEST_F(PerObjectLightingTest, LightsPastFourVertexLightsFoldIntoTheSH)
     EXPECT_EQ(lighting.sh[3], 0.0f);
 }
 
+// Seventy lights around the object, each from its own direction: those past the four
+// vertex slots add into the SH one after the other in rank order, past the 64th as before
+// it, bit for bit as adding them one by one does.
+TEST_F(PerObjectLightingTest, ManyLightsPastTheVertexSlotsFoldIntoTheSHInRankOrder)
+{
+    options.pixelLightBudget = 0;
+    options.ambient = ColorRGBAf{0.1f, 0.2f, 0.3f, 1.0f};
+    std::vector<const Light*> points;
+    for (int i = 0; i < 70; ++i)
+    {
+        const float angle = static_cast<float>(i) * 0.7f;
+        const Vector3f offset(std::cos(angle), std::sin(angle), static_cast<float>(i % 7) * 0.1f - 0.3f);
+        Light& light = AddLight(scene, Light::kPoint, kCentre + offset / Magnitude(offset));
+        const float grey = 8.0f - static_cast<float>(i) * 0.1f;
+        light.SetColor(ColorRGBAf{grey, grey, grey, 1.0f});
+        points.push_back(&light);
+    }
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(VertexLights(lighting),
+              (std::vector<const Light*>{points[0], points[1], points[2], points[3]}));
+    float sh[kSHCoefficientCount] = {0.1f * 3.5449077f, 0.2f * 3.5449077f, 0.3f * 3.5449077f};
+    for (size_t i = 4; i < points.size(); ++i)
+        AccumulateLightIntoSH(node, *points[i], sh, 1.0f);
+    for (int32_t k = 0; k < kSHCoefficientCount; ++k)
+        EXPECT_EQ(std::bit_cast<uint32_t>(lighting.sh[k]), std::bit_cast<uint32_t>(sh[k])) << k;
+}
+
 TEST_F(PerObjectLightingTest, TheForwardRecordStopsAtTheOffScreenBandAndTheVertexLitListDoesNot)
 {
     // The second light lies 15 beyond the far plane at 1000 with range 10: in the band.
