@@ -334,10 +334,10 @@ int32_t RankWithSort(const LightImportance* listed, int32_t count, int32_t leadi
 }
 
 // RankLeadingLights for 1 to 8 lights in fixed-size steps: the list is padded to eight with
-// its last light, the importances are computed four lanes side by side from the gathered
-// terms, each lane doing the one-light ranking's operations in their order (so the values
-// are the same bit for bit), and ranked by counting; only a NaN leaves the steps for
-// std::sort.
+// its last light, the importances are computed four lanes side by side (from the ranking
+// quads, or from the gathered terms for a large set or one whose quads are not made), each
+// lane doing the one-light ranking's operations in their order (so the values are the same
+// bit for bit), and ranked by counting; only a NaN leaves the steps for std::sort.
 int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                       const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
 {
