@@ -563,8 +563,8 @@ const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
 }
 
 CulledLightSet::CulledLightSet()
-    : lights(kMemCulling), terms(kMemCulling), localQuads(kMemCulling), spheres(kMemCulling),
-      localLights(kMemCulling), directionalLights(kMemCulling), visible(kMemCulling),
+    : lights(kMemCulling), terms(kMemCulling), localQuads(kMemCulling), rankingQuads(kMemCulling),
+      spheres(kMemCulling), localLights(kMemCulling), directionalLights(kMemCulling), visible(kMemCulling),
       offScreenSpots(kMemCulling), offScreenPoints(kMemCulling), bandFades(kMemCulling)
 {
 }
@@ -575,6 +575,9 @@ void CulledLightSet::Clear()
     lights.resize_uninitialized(0);
     terms.resize_uninitialized(0);
     localQuads.resize_uninitialized(0);
+    rankingQuads.resize_uninitialized(0);
+    rankingQuadTerms = 0;
+    anyOffScreen = false;
     hasMainLight = false;
     directionalCount = visibleSpotCount = visiblePointCount = 0;
     offScreenSpotCount = offScreenPointCount = 0;
@@ -603,7 +606,35 @@ void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
     set.offScreenSpotCount = static_cast<int32_t>(set.offScreenSpots.size());
     set.offScreenPointCount = static_cast<int32_t>(set.offScreenPoints.size());
     FillTerms(set);
+    FillRankingQuads(set);
     FillLocalLightQuads(set);
+}
+
+void FillRankingQuads(CulledLightSet& set)
+{
+    // A padding lane: a directional light of importance 0.
+    CulledLightTerms padding;
+    padding.squaredRange = 1.0f;
+    padding.type = Light::kDirectional;
+    set.rankingQuads.resize_uninitialized((set.terms.size() + 3) / 4);
+    set.anyOffScreen = false;
+    for (size_t q = 0; q < set.rankingQuads.size(); ++q)
+    {
+        RankingQuad& quad = set.rankingQuads[q];
+        for (size_t lane = 0; lane < 4; ++lane)
+        {
+            const size_t i = q * 4 + lane;
+            const CulledLightTerms& terms = i < set.terms.size() ? set.terms[i] : padding;
+            for (int axis = 0; axis < 3; ++axis)
+                quad.position[axis][lane] = terms.position[axis];
+            quad.squaredRange[lane] = terms.squaredRange;
+            quad.importance[lane] = terms.importance;
+            quad.bias[lane] = terms.bias;
+            quad.directional[lane] = terms.type == Light::kDirectional ? ~0u : 0u;
+            set.anyOffScreen |= terms.offScreen != 0;
+        }
+    }
+    set.rankingQuadTerms = set.terms.size();
 }
 
 namespace

@@ -63,6 +63,20 @@ struct CulledLightTerms
     int32_t offScreen = 0;
 };
 
+// Four of the set's lights side by side, in set order, as the per-object ranking reads the
+// terms of a small set: every light's importance for an object is computed four lanes at a
+// time, without gathering the listed lights' terms. The lanes past the last light hold an
+// unlit directional light.
+struct alignas(16) RankingQuad
+{
+    float position[3][4] = {};
+    float squaredRange[4] = {};
+    float importance[4] = {};
+    float bias[4] = {};
+    // All bits set in the lane of a directional light.
+    uint32_t directional[4] = {};
+};
+
 // Four of the set's spot and point lights side by side, as FindLightsForObject tests one
 // object against four lights at once: each light's box, position and range, culling mask,
 // whether it is an automatic baked light and whether it is a spot light. The lanes past
@@ -96,6 +110,12 @@ struct CulledLightSet
     // The spot and point lights (those after the directional ones) four by four, in the
     // same order.
     dynamic_array<LocalLightQuad> localQuads;
+    // The terms four by four (FillRankingQuads), and how many terms they were made from: a
+    // ranking reads them only while that is the number of terms.
+    dynamic_array<RankingQuad> rankingQuads;
+    size_t rankingQuadTerms = 0;
+    // Some light's terms mark it off-screen.
+    bool anyOffScreen = false;
     bool hasMainLight = false;
     int32_t directionalCount = 0;
     int32_t visibleSpotCount = 0;
@@ -116,6 +136,9 @@ struct CulledLightSet
 
 // Culls the light manager's lights for the camera of `parameters` into `lights`.
 void CullLights(const SceneCullingParameters& parameters, CulledLightSet& lights);
+// Derives the ranking quads and the off-screen flag from the terms; the cull calls it, and
+// so may whoever fills the terms by other means.
+void FillRankingQuads(CulledLightSet& lights);
 
 // What FindLightsForObject reads of one visible renderer.
 struct LitObject

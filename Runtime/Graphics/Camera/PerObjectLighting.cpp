@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #include <new>
 #include <optional>
+#include <utility>
 #include <xmmintrin.h>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
@@ -90,68 +91,112 @@ const CulledLight& CulledAt(const CulledLightSet& lights, int32_t index)
     return lights.lights[static_cast<size_t>(index)];
 }
 
-// Lists of up to this many lights are ranked by a fixed sorting network on packed keys.
-constexpr int32_t kNetworkLights = 8;
-static_assert(kStackLights >= kNetworkLights, "the network writes all its slots");
+// Lists of up to this many lights are ranked in fixed-size steps, by counting.
+constexpr int32_t kShortListLights = 8;
+static_assert(kStackLights >= kShortListLights, "the counting writes all its slots");
+// Sets of up to this many lights are ranked from their RankingQuads: every light's
+// importance at once, four lanes at a time.
+constexpr size_t kQuadRankedLights = 16;
 
-// A light's ranking key: its importance mapped to 32 bits that fall as the importance
-// rises, above its position in the list. Distinct positions make the keys distinct, so
-// ascending keys are the ranking highest first with equal importances in list order: the
-// order the insertion sort std::sort runs on short lists gives. Not for NaN.
-uint64_t RankKey(float importance, uint32_t position)
+// 1 in the lanes after lane k of a group of four, for k = 0..3.
+alignas(16) constexpr int32_t kAfterLane[4][4] = {{0, 1, 1, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}};
+
+// Counts light J in: every lane whose light J ranks before adds 1 to its rank. J ranks
+// before a lane when its key (RankingKeys) is higher, or equal and J is earlier in the
+// list: key + 1 > the lane's key for the lanes after J (no key is the largest int, so the
+// sum does not overflow).
+template <int J>
+[[gnu::always_inline]] inline void CountRankedBefore(const int32_t* keyLanes, const __m128i (&keys)[2],
+                                                     __m128i (&rank)[2])
 {
-    uint32_t bits = std::bit_cast<uint32_t>(importance);
-    // -0 and +0 are equal importances: -0 becomes +0 (arithmetic, so no branch on it).
-    bits ^= static_cast<uint32_t>(bits == 0x80000000u) << 31;
-    // Flipping the sign bit of a positive value and every bit of a negative one makes the
-    // bits ascend with the value; the complement descends.
-    const uint32_t sign = static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31);
-    const uint32_t descending = ~(bits ^ (sign | 0x80000000u));
-    return (static_cast<uint64_t>(descending) << 32) | position;
+    constexpr int group = J / 4;
+    const __m128i light = _mm_set1_epi32(keyLanes[J]);
+    for (int g = 0; g < 2; ++g)
+    {
+        __m128i threshold = light;
+        if (g == group)
+            threshold =
+                _mm_add_epi32(light, _mm_load_si128(reinterpret_cast<const __m128i*>(kAfterLane[J % 4])));
+        else if (g > group)
+            threshold = _mm_add_epi32(light, _mm_set1_epi32(1));
+        rank[g] = _mm_sub_epi32(rank[g], _mm_cmpgt_epi32(threshold, keys[g]));
+    }
 }
 
-// Orders two keys; compiles to conditional moves, not branches.
-inline void CompareExchange(uint64_t& a, uint64_t& b)
+template <int... J>
+[[gnu::always_inline]] inline void CountAllRankedBefore(const int32_t* keyLanes, const __m128i (&keys)[2],
+                                                        __m128i (&rank)[2], std::integer_sequence<int, J...>)
 {
-    const uint64_t low = a < b ? a : b;
-    b = a < b ? b : a;
-    a = low;
+    (CountRankedBefore<J>(keyLanes, keys, rank), ...);
 }
 
-// Sorts eight keys ascending: Batcher's 19-comparator network of depth 6. Inlined, so the
-// keys stay in registers.
-[[gnu::always_inline]] inline void SortEightKeys(uint64_t* k)
+// Ints that order as the importances do (none NaN): -0 as +0, and a negative value's
+// magnitude bits flipped, so that it falls as the magnitude rises. The unused lanes take
+// the smallest int, which no importance maps to: they rank before no light.
+__m128i RankingKeys(__m128 importance, __m128i unused)
 {
-    CompareExchange(k[0], k[2]);
-    CompareExchange(k[1], k[3]);
-    CompareExchange(k[4], k[6]);
-    CompareExchange(k[5], k[7]);
-    CompareExchange(k[0], k[4]);
-    CompareExchange(k[1], k[5]);
-    CompareExchange(k[2], k[6]);
-    CompareExchange(k[3], k[7]);
-    CompareExchange(k[0], k[1]);
-    CompareExchange(k[2], k[3]);
-    CompareExchange(k[4], k[5]);
-    CompareExchange(k[6], k[7]);
-    CompareExchange(k[2], k[4]);
-    CompareExchange(k[3], k[5]);
-    CompareExchange(k[1], k[4]);
-    CompareExchange(k[3], k[6]);
-    CompareExchange(k[1], k[2]);
-    CompareExchange(k[3], k[4]);
-    CompareExchange(k[5], k[6]);
+    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+    __m128i bits = _mm_castps_si128(importance);
+    bits = _mm_andnot_si128(_mm_cmpeq_epi32(bits, signBit), bits);
+    const __m128i keys =
+        _mm_xor_si128(bits, _mm_and_si128(_mm_srai_epi32(bits, 31), _mm_set1_epi32(0x7FFFFFFF)));
+    return _mm_or_si128(_mm_andnot_si128(unused, keys), _mm_and_si128(unused, signBit));
 }
 
-// RankLeadingLights one light at a time, for lists of no light or more than the network's.
+// Ranks the first `leading` of eight listed lights into `ranked` (room for eight), highest
+// first: a light's rank is the number of lights before it, those more important and those
+// as important earlier in the list. So equal importances keep their list order (the order
+// the insertion sort std::sort runs on short lists gives) and -0 equals +0. `importance`
+// holds the eight listed importances in lanes, none NaN among the first `leading`; the
+// lights from `leading` on keep their list positions. Branch-free: integer comparisons and
+// adds.
+void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2], int32_t leading,
+                    LightImportance* ranked)
+{
+    const __m128i position[2] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7)};
+    const __m128i lastUsed = _mm_set1_epi32(leading - 1);
+    __m128i unused[2];
+    __m128i keys[2];
+    alignas(16) int32_t keyLanes[kShortListLights];
+    for (int g = 0; g < 2; ++g)
+    {
+        unused[g] = _mm_cmpgt_epi32(position[g], lastUsed);
+        keys[g] = RankingKeys(importance[g], unused[g]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(keyLanes + 4 * g), keys[g]);
+    }
+    __m128i rank[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+    CountAllRankedBefore(keyLanes, keys, rank, std::make_integer_sequence<int, kShortListLights>());
+    alignas(16) int32_t slot[kShortListLights];
+    for (int g = 0; g < 2; ++g)
+    {
+        const __m128i kept =
+            _mm_or_si128(_mm_andnot_si128(unused[g], rank[g]), _mm_and_si128(unused[g], position[g]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(slot + 4 * g), kept);
+    }
+    for (int32_t i = 0; i < kShortListLights; ++i)
+        ranked[slot[i]] = listed[i];
+}
+
+// The importances of eight listed lights in lanes: of `listed`'s {index, importance} pairs.
+void ImportanceLanes(const LightImportance* listed, __m128 (&importance)[2])
+{
+    for (int g = 0; g < 2; ++g)
+    {
+        const __m128 first = _mm_load_ps(reinterpret_cast<const float*>(listed + 4 * g));
+        const __m128 second = _mm_load_ps(reinterpret_cast<const float*>(listed + 4 * g + 2));
+        importance[g] = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    }
+}
+
+// RankLeadingLights one light at a time, for lists of no light or more than eight.
 int32_t RankLongList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
 {
     int32_t leading = 0;
     int32_t onScreen = 1;
     bool unordered = false;
-    // The network's copy of the first lights; later ones all go to the last, spare slot.
-    LightImportance listed[kNetworkLights + 1] = {};
+    // A copy of the first eight lights; later ones all go to the last, spare slot.
+    alignas(16) LightImportance listed[kShortListLights + 1] = {};
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t index = lightIndices[i];
@@ -162,31 +207,23 @@ int32_t RankLongList(const int32_t* lightIndices, int32_t count, const CulledLig
         const float importance =
             light.importance * (light.type == Light::kDirectional ? 1.0f : attenuation) + light.bias;
         ranked[i] = LightImportance{index, importance};
-        listed[std::min(i, kNetworkLights)] = ranked[i];
+        listed[std::min(i, kShortListLights)] = ranked[i];
         unordered |= importance != importance;
         onScreen &= static_cast<int32_t>(!(stopAtOffScreen & (light.offScreen != 0)));
         leading += onScreen;
     }
     if (leading <= 1)
         return leading;
-    if (leading > kNetworkLights || unordered)
+    if (leading > kShortListLights || unordered)
     {
         std::sort(ranked, ranked + leading,
                   [](const LightImportance& a, const LightImportance& b)
                   { return a.importance > b.importance; });
         return leading;
     }
-    // Unused slots hold the largest key and stay behind every light. Their mask is made
-    // arithmetically: a choice on `leading` would compile to a branch per list length.
-    uint64_t keys[kNetworkLights];
-    for (int32_t i = 0; i < kNetworkLights; ++i)
-    {
-        const uint64_t unused = static_cast<uint64_t>(static_cast<int64_t>(leading - 1 - i) >> 63);
-        keys[i] = RankKey(listed[i].importance, static_cast<uint32_t>(i)) | unused;
-    }
-    SortEightKeys(keys);
-    for (int32_t r = 0; r < kNetworkLights; ++r)
-        ranked[r] = listed[keys[r] & (kNetworkLights - 1)];
+    __m128 importance[2];
+    ImportanceLanes(listed, importance);
+    RankByCounting(listed, importance, leading, ranked);
     return leading;
 }
 
@@ -206,29 +243,34 @@ static_assert(offsetof(CulledLightTerms, squaredRange) == 12 &&
                   offsetof(CulledLightTerms, bias) == offsetof(CulledLightTerms, importance) + 4,
               "the lanes are read 16 bytes at a time");
 
-// RankLeadingLights for 1 to kNetworkLights lights in fixed-size steps: the list is padded
-// to eight with its last light, the importances are computed four lights side by side,
-// each lane doing the scalar operations in their order (so the values are the same bit for
-// bit), and packed into keys in the same lanes; only a NaN leaves the steps for std::sort.
-int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
-                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+// A light's importance for an object from its terms in lanes, as the one-light ranking
+// computes it (its operations in their order, so the values are the same bit for bit): the
+// distance to the object over the squared range, for a directional light a factor of 1.
+__m128 LaneImportance(__m128 centreX, __m128 centreY, __m128 centreZ, __m128 x, __m128 y, __m128 z,
+                      __m128 squaredRange, __m128 base, __m128 bias, __m128 directional)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 dx = _mm_sub_ps(centreX, x);
+    const __m128 dy = _mm_sub_ps(centreY, y);
+    const __m128 dz = _mm_sub_ps(centreZ, z);
+    const __m128 distance2 =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128 attenuation =
+        _mm_div_ps(one, _mm_add_ps(one, _mm_div_ps(_mm_mul_ps(distance2, _mm_set1_ps(25.0f)), squaredRange)));
+    const __m128 factor = _mm_or_ps(_mm_and_ps(directional, one), _mm_andnot_ps(directional, attenuation));
+    return _mm_add_ps(_mm_mul_ps(base, factor), bias);
+}
+
+// The eight padded lights' importances from their gathered terms, and bit i set where the
+// light at list position i is off-screen.
+void ImportancesFromTerms(const int32_t* indices, const CulledLightSet& lights, const Vector3f& centre,
+                          __m128 (&importance)[2], int& offScreen)
 {
     static_assert(offsetof(CulledLightTerms, type) == offsetof(CulledLightTerms, cullingMask) + 8 &&
                       offsetof(CulledLightTerms, offScreen) == offsetof(CulledLightTerms, cullingMask) + 12,
                   "the type and the off-screen flag are the third and fourth lanes from the culling mask");
-    int32_t indices[kNetworkLights];
-    for (int32_t i = 0; i < kNetworkLights; ++i)
-        indices[i] = lightIndices[std::min(i, count - 1)];
-
-    const __m128 centreX = _mm_set1_ps(centre.x);
-    const __m128 centreY = _mm_set1_ps(centre.y);
-    const __m128 centreZ = _mm_set1_ps(centre.z);
-    const __m128 one = _mm_set1_ps(1.0f);
-    alignas(16) LightImportance listed[kNetworkLights];
-    __m128i importanceBits[kNetworkLights / 4];
-    __m128 unordered = _mm_setzero_ps();
-    int offScreen = 0;
-    for (int32_t group = 0; group < kNetworkLights; group += 4)
+    offScreen = 0;
+    for (int32_t group = 0; group < kShortListLights; group += 4)
     {
         const CulledLightTerms* t[4];
         for (int32_t lane = 0; lane < 4; ++lane)
@@ -244,116 +286,142 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
         offScreen |=
             _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_castps_si128(kind[3]), _mm_setzero_si128())))
             << group;
-        const __m128 dx = _mm_sub_ps(centreX, place[0]);
-        const __m128 dy = _mm_sub_ps(centreY, place[1]);
-        const __m128 dz = _mm_sub_ps(centreZ, place[2]);
-        const __m128 distance2 =
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-        const __m128 attenuation =
-            _mm_div_ps(one, _mm_add_ps(one, _mm_div_ps(_mm_mul_ps(distance2, _mm_set1_ps(25.0f)), place[3])));
-        const __m128 factor =
-            _mm_or_ps(_mm_and_ps(directional, one), _mm_andnot_ps(directional, attenuation));
-        const __m128 importance = _mm_add_ps(_mm_mul_ps(ranking[0], factor), ranking[1]);
-        unordered = _mm_or_ps(unordered, _mm_cmpunord_ps(importance, importance));
-        const __m128i value = _mm_castps_si128(importance);
-        importanceBits[group / 4] = value;
-        const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + group));
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group), _mm_unpacklo_epi32(index, value));
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + group + 2), _mm_unpackhi_epi32(index, value));
+        importance[group / 4] =
+            LaneImportance(_mm_set1_ps(centre.x), _mm_set1_ps(centre.y), _mm_set1_ps(centre.z), place[0],
+                           place[1], place[2], place[3], ranking[0], ranking[1], directional);
+    }
+}
+
+// The eight padded lights' importances from every light's importance in the set's ranking
+// quads (four lanes at a time, no terms gathered), and their off-screen bits as
+// ImportancesFromTerms gives them.
+void ImportancesFromQuads(const int32_t* indices, const CulledLightSet& lights, const Vector3f& centre,
+                          bool stopAtOffScreen, __m128 (&importance)[2], int& offScreen)
+{
+    const __m128 centreX = _mm_set1_ps(centre.x);
+    const __m128 centreY = _mm_set1_ps(centre.y);
+    const __m128 centreZ = _mm_set1_ps(centre.z);
+    alignas(16) float all[kQuadRankedLights];
+    const RankingQuad* quads = lights.rankingQuads.data();
+    for (size_t q = 0; q < lights.rankingQuads.size(); ++q)
+    {
+        const RankingQuad& quad = quads[q];
+        _mm_store_ps(all + 4 * q,
+                     LaneImportance(centreX, centreY, centreZ, _mm_load_ps(quad.position[0]),
+                                    _mm_load_ps(quad.position[1]), _mm_load_ps(quad.position[2]),
+                                    _mm_load_ps(quad.squaredRange), _mm_load_ps(quad.importance),
+                                    _mm_load_ps(quad.bias),
+                                    _mm_load_ps(reinterpret_cast<const float*>(quad.directional))));
+    }
+    for (int32_t g = 0; g < 2; ++g)
+        importance[g] = _mm_setr_ps(all[indices[4 * g]], all[indices[4 * g + 1]], all[indices[4 * g + 2]],
+                                    all[indices[4 * g + 3]]);
+    offScreen = 0;
+    // Most sets have no off-screen light: the flags are read only when one has.
+    if (stopAtOffScreen && lights.anyOffScreen)
+        for (int32_t i = 0; i < kShortListLights; ++i)
+            offScreen |= static_cast<int>(lights.terms[static_cast<size_t>(indices[i])].offScreen != 0) << i;
+}
+
+// The ranking of a list with a NaN importance: its leading lights by std::sort, the rest in
+// list order.
+int32_t RankWithSort(const LightImportance* listed, int32_t count, int32_t leading, LightImportance* ranked)
+{
+    std::copy(listed, listed + count, ranked);
+    std::sort(ranked, ranked + leading,
+              [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
+    return leading;
+}
+
+// RankLeadingLights for 1 to 8 lights in fixed-size steps: the list is padded to eight with
+// its last light, the importances are computed four lanes side by side (from the ranking
+// quads, or from the gathered terms for a large set or one whose quads are not made), each
+// lane doing the one-light ranking's operations in their order (so the values are the same
+// bit for bit), and ranked by counting; only a NaN leaves the steps for std::sort.
+int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+{
+    alignas(16) int32_t indices[kShortListLights];
+    for (int32_t i = 0; i < kShortListLights; ++i)
+        indices[i] = lightIndices[std::min(i, count - 1)];
+    __m128 importance[2];
+    int offScreen = 0;
+    if (lights.rankingQuadTerms == lights.terms.size() && lights.terms.size() <= kQuadRankedLights)
+        ImportancesFromQuads(indices, lights, centre, stopAtOffScreen, importance, offScreen);
+    else
+        ImportancesFromTerms(indices, lights, centre, importance, offScreen);
+
+    alignas(16) LightImportance listed[kShortListLights];
+    for (int32_t g = 0; g < 2; ++g)
+    {
+        const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(indices + 4 * g));
+        const __m128i value = _mm_castps_si128(importance[g]);
+        _mm_store_si128(reinterpret_cast<__m128i*>(listed + 4 * g), _mm_unpacklo_epi32(index, value));
+        _mm_store_si128(reinterpret_cast<__m128i*>(listed + 4 * g + 2), _mm_unpackhi_epi32(index, value));
     }
     // The padding repeats the last light, so the first off-screen bit below `count` wins.
     offScreen &= -static_cast<int>(stopAtOffScreen);
     const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
+    const __m128 unordered = _mm_or_ps(_mm_cmpunord_ps(importance[0], importance[0]),
+                                       _mm_cmpunord_ps(importance[1], importance[1]));
     if (_mm_movemask_ps(unordered) != 0)
-    {
-        std::copy(listed, listed + count, ranked);
-        std::sort(ranked, ranked + leading,
-                  [](const LightImportance& a, const LightImportance& b)
-                  { return a.importance > b.importance; });
-        return leading;
-    }
-
-    // The keys as RankKey makes them, lanes past `leading` all ones.
-    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
-    const __m128i lastUsed = _mm_set1_epi32(leading - 1);
-    alignas(16) uint64_t keys[kNetworkLights];
-    for (int32_t group = 0; group < kNetworkLights; group += 4)
-    {
-        __m128i bits = importanceBits[group / 4];
-        bits = _mm_xor_si128(bits, _mm_and_si128(_mm_cmpeq_epi32(bits, signBit), signBit));
-        const __m128i flip = _mm_or_si128(_mm_srai_epi32(bits, 31), signBit);
-        const __m128i position = _mm_setr_epi32(group, group + 1, group + 2, group + 3);
-        const __m128i unused = _mm_cmpgt_epi32(position, lastUsed);
-        const __m128i descending =
-            _mm_or_si128(_mm_andnot_si128(_mm_xor_si128(bits, flip), _mm_set1_epi32(-1)), unused);
-        const __m128i low = _mm_or_si128(position, unused);
-        _mm_store_si128(reinterpret_cast<__m128i*>(keys + group), _mm_unpacklo_epi32(low, descending));
-        _mm_store_si128(reinterpret_cast<__m128i*>(keys + group + 2), _mm_unpackhi_epi32(low, descending));
-    }
-    SortEightKeys(keys);
-    for (int32_t r = 0; r < kNetworkLights; ++r)
-        ranked[r] = listed[keys[r] & (kNetworkLights - 1)];
+        return RankWithSort(listed, count, leading, ranked);
+    RankByCounting(listed, importance, leading, ranked);
     return leading;
 }
 
 // The object's importance of each listed light into `ranked`, highest first, and how many
 // were ranked: all of them, or with `stopAtOffScreen` (the forward case) those before the
-// first light of the off-screen band. `ranked` has room for `count` and kNetworkLights.
-// Equal importances keep their list order; lists longer than the network (and any NaN)
-// go to std::sort, whose order for them is kept as it is.
+// first light of the off-screen band. `ranked` has room for `count` and kShortListLights.
+// Equal importances keep their list order; longer lists (and any NaN) go to std::sort,
+// whose order for them is kept as it is.
 int32_t RankLeadingLights(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                           const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
 {
-    if (count >= 1 && count <= kNetworkLights)
-        return RankShortList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
-    return RankLongList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
+    if (count < 1 || count > kShortListLights)
+        return RankLongList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
+    return RankShortList(lightIndices, count, lights, centre, stopAtOffScreen, ranked);
 }
 
-// A record's head while it is built: PerObjectLighting's fields, its SH cleared by explicit
-// vector stores (a default-initialised PerObjectLighting compiles to a string store, slow
-// to start for its size), copied into the record at the end.
-struct RecordHead
+// The SH of the record at `offset`, written in place and cleared (with the ambient term,
+// given one) by whole-vector stores: a default-initialised PerObjectLighting compiles to a
+// string store, slow to start for its size, and a head built aside and copied in is read
+// back across stores of other widths, which the processor cannot forward.
+float* StartRecord(dynamic_array<uint8_t>& records, size_t offset, const ColorRGBAf* ambient)
 {
-    RecordHead()
-    {
-        const __m128 zero = _mm_setzero_ps();
-        _mm_store_ps(sh + 0, zero);
-        _mm_store_ps(sh + 4, zero);
-        _mm_store_ps(sh + 8, zero);
-        _mm_store_ps(sh + 12, zero);
-        _mm_store_ps(sh + 16, zero);
-        _mm_store_ps(sh + 20, zero);
-        _mm_store_ps(sh + 24, zero);
-    }
+    static_assert(offsetof(PerObjectLighting, mainLight) == sizeof(float) * kSHCoefficientCount,
+                  "the last store of the SH clears the main light's slot, which is written after it");
+    float* const sh = reinterpret_cast<float*>(records.data() + offset + offsetof(PerObjectLighting, sh));
+    const __m128 zero = _mm_setzero_ps();
+    __m128 first = zero;
+    if (ambient != nullptr)
+        first = _mm_setr_ps(ambient->r * kAmbientToSH, ambient->g * kAmbientToSH, ambient->b * kAmbientToSH,
+                            0.0f);
+    // Written out: a loop of them compiles to a string store too.
+    _mm_storeu_ps(sh, first);
+    _mm_storeu_ps(sh + 4, zero);
+    _mm_storeu_ps(sh + 8, zero);
+    _mm_storeu_ps(sh + 12, zero);
+    _mm_storeu_ps(sh + 16, zero);
+    _mm_storeu_ps(sh + 20, zero);
+    _mm_storeu_ps(sh + 24, zero);
+    return sh;
+}
 
-    // Writes the head at `offset` and trims the records to the end of its light list.
-    void WriteTo(dynamic_array<uint8_t>& records, size_t offset) const
-    {
-        static_assert(
-            offsetof(PerObjectLighting, pixelLightCount) == offsetof(PerObjectLighting, mainLight) + 4 &&
-                offsetof(PerObjectLighting, vertexLightCount) == offsetof(PerObjectLighting, mainLight) + 8 &&
-                offsetof(PerObjectLighting, lastVertexLightFade) ==
-                    offsetof(PerObjectLighting, lastPixelLightFade) + 4,
-            "the head's counts and fades are copied three and two at a time");
-        uint8_t* const at = records.data() + offset;
-        std::memcpy(at + offsetof(PerObjectLighting, sh), sh, sizeof(float) * kSHCoefficientCount);
-        const int32_t counts[3] = {mainLight, pixelLightCount, vertexLightCount};
-        std::memcpy(at + offsetof(PerObjectLighting, mainLight), counts, sizeof(counts));
-        const float fades[2] = {lastPixelLightFade, lastVertexLightFade};
-        std::memcpy(at + offsetof(PerObjectLighting, lastPixelLightFade), fades, sizeof(fades));
-        records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
-                                     sizeof(int32_t) *
-                                         static_cast<size_t>(pixelLightCount + vertexLightCount));
-    }
-
-    // One float more than the SH, so that it clears in whole vectors.
-    alignas(16) float sh[kSHCoefficientCount + 1];
-    int32_t mainLight = -1;
-    int32_t pixelLightCount = 0;
-    int32_t vertexLightCount = 0;
-    float lastPixelLightFade = 1.0f;
-    float lastVertexLightFade = 1.0f;
-};
+// Writes the record's counts and fades, one field at a time, and trims the records to the
+// end of its light list.
+void FinishRecord(dynamic_array<uint8_t>& records, size_t offset, int32_t mainLight, int32_t pixelCount,
+                  int32_t vertexCount, float pixelFade, float vertexFade)
+{
+    uint8_t* const at = records.data() + offset;
+    std::memcpy(at + offsetof(PerObjectLighting, mainLight), &mainLight, sizeof(int32_t));
+    std::memcpy(at + offsetof(PerObjectLighting, pixelLightCount), &pixelCount, sizeof(int32_t));
+    std::memcpy(at + offsetof(PerObjectLighting, vertexLightCount), &vertexCount, sizeof(int32_t));
+    std::memcpy(at + offsetof(PerObjectLighting, lastPixelLightFade), &pixelFade, sizeof(float));
+    std::memcpy(at + offsetof(PerObjectLighting, lastVertexLightFade), &vertexFade, sizeof(float));
+    records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
+                                 sizeof(int32_t) * static_cast<size_t>(pixelCount + vertexCount));
+}
 
 // The choice of one object's lights, before it is written.
 struct LightChoice
@@ -401,99 +469,107 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         RankLeadingLights(lightIndices, count, lights, centre, !options.vertexLitOnly, ranked.Data());
 
     // The light list is written in place, with room for the pixel lights and all the vertex
-    // slots after them (they are copied whole), and trimmed to its size at the end. The
-    // head's fields are built on the stack and copied in last (see RecordHead).
+    // slots after them (they are copied whole), and trimmed to its size at the end.
     const size_t offset = records.size();
     records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
                                  sizeof(int32_t) * static_cast<size_t>(rankedCount + kVertexSlots));
     int32_t* const list = reinterpret_cast<int32_t*>(records.data() + offset + sizeof(PerObjectLighting));
-    RecordHead head;
     if (options.vertexLitOnly)
     {
-        head.vertexLightCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, rankedCount});
-        for (int32_t i = 0; i < head.vertexLightCount; ++i)
+        StartRecord(records, offset, nullptr);
+        const int32_t vertexCount = std::min({GetGraphicsCaps().maxLights, kMaxVertexLights, rankedCount});
+        for (int32_t i = 0; i < vertexCount; ++i)
             list[i] = ranked[i].index;
-        head.WriteTo(records, offset);
+        FinishRecord(records, offset, -1, 0, vertexCount, 1.0f, 1.0f);
         return;
     }
 
     LightChoice choice;
     if (IsMainLightCandidate(lights, node, options, probes != nullptr))
         choice.mainLight = 0;
-    head.sh[0] = options.ambient.r * kAmbientToSH;
-    head.sh[1] = options.ambient.g * kAmbientToSH;
-    head.sh[2] = options.ambient.b * kAmbientToSH;
+    float* const sh = StartRecord(records, offset, &options.ambient);
     int32_t vertex[kVertexSlots] = {};
     // The options the loop reads, held apart from the list it writes.
     const bool lightmapped = options.lightmapped;
-    const bool noAdditivePass = options.noAdditivePass;
     const int32_t budget = options.pixelLightBudget;
-    const int32_t additive = static_cast<int32_t>(!noAdditivePass);
+    const int32_t additive = static_cast<int32_t>(!options.noAdditivePass);
     const int32_t lightmappedInt = static_cast<int32_t>(lightmapped);
     // The pixel lights go straight into the list.
     int32_t* const pixel = list;
-    for (int32_t rank = 0; rank < rankedCount; ++rank)
+    // The lights folded into the SH, a bit per rank, 64 ranks at a time: they are added after
+    // each run of ranks, in rank order, so that the loop holds no call and no branch on
+    // whether a light folds (which is rarely predictable).
+    for (int32_t base = 0; base < rankedCount; base += 64)
     {
-        const int32_t index = ranked[rank].index;
-        const CulledLight& culled = CulledAt(lights, index);
-        const Light& light = *culled.light;
-        const bool realtimeOnLightmapped =
-            lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
-        // The main light is drawn by the base pass already. & keeps the index, which is
-        // rarely predictable, from deciding a branch of its own.
-        if ((index == 0) & (choice.mainLight != -1) & !realtimeOnLightmapped)
-            continue;
-        if (choice.mainLight == -1 && culled.type == Light::kDirectional &&
-            culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie && !realtimeOnLightmapped)
+        uint64_t folds = 0;
+        const int32_t end = std::min(rankedCount, base + 64);
+        for (int32_t rank = base; rank < end; ++rank)
         {
-            choice.mainLight = index;
-            continue;
+            const int32_t index = ranked[rank].index;
+            const CulledLight& culled = CulledAt(lights, index);
+            const bool realtimeOnLightmapped =
+                lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
+            // The main light is drawn by the base pass already. & keeps the index, which is
+            // rarely predictable, from deciding a branch of its own.
+            if ((index == 0) & (choice.mainLight != -1) & !realtimeOnLightmapped)
+                continue;
+            if (choice.mainLight == -1 && culled.type == Light::kDirectional &&
+                culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie &&
+                !realtimeOnLightmapped)
+            {
+                choice.mainLight = index;
+                continue;
+            }
+            // A pixel or a vertex light is chosen without branching (where the budget runs
+            // out is rarely predictable): the light is written to both lists' next slots and
+            // only the chosen list's count moves on; a later light or the vertex list's copy
+            // overwrites the other slot. The conditions are ints joined by & and |, which the
+            // compiler keeps as arithmetic.
+            const int32_t automatic = static_cast<int32_t>(culled.renderMode == Light::kRenderAutomatic);
+            const int32_t important = static_cast<int32_t>(culled.renderMode == Light::kRenderImportant);
+            const int32_t underBudget = static_cast<int32_t>(choice.pixelCount < budget);
+            const int32_t toPixel = additive & (important | (automatic & underBudget));
+            pixel[choice.pixelCount] = index;
+            choice.pixelCount += toPixel;
+            const int32_t fillsBudget =
+                toPixel & automatic & static_cast<int32_t>(choice.pixelCount == budget);
+            choice.cutOff += (rank - choice.cutOff) & -fillsBudget;
+            const int32_t unlitByVertex = toPixel | lightmappedInt;
+            const int32_t underVertexSlots =
+                static_cast<int32_t>(choice.vertexCount < kForwardVertexLightCount);
+            const int32_t toVertex = (unlitByVertex ^ 1) &
+                                     static_cast<int32_t>(culled.type != Light::kDirectional) &
+                                     underVertexSlots;
+            vertex[choice.vertexCount] = index;
+            choice.vertexCount += toVertex;
+            // Lights past the vertex slots.
+            folds |= static_cast<uint64_t>((unlitByVertex | toVertex) ^ 1) << (rank - base);
         }
-        // A pixel or a vertex light is chosen without branching (where the budget runs out
-        // is rarely predictable): the light is written to both lists' next slots and only
-        // the chosen list's count moves on; a later light or the vertex list's copy
-        // overwrites the other slot. The conditions are ints joined by & and |, which the
-        // compiler keeps as arithmetic.
-        const int32_t automatic = static_cast<int32_t>(culled.renderMode == Light::kRenderAutomatic);
-        const int32_t important = static_cast<int32_t>(culled.renderMode == Light::kRenderImportant);
-        const int32_t underBudget = static_cast<int32_t>(choice.pixelCount < budget);
-        const int32_t toPixel = additive & (important | (automatic & underBudget));
-        pixel[choice.pixelCount] = index;
-        choice.pixelCount += toPixel;
-        const int32_t fillsBudget = toPixel & automatic & static_cast<int32_t>(choice.pixelCount == budget);
-        choice.cutOff += (rank - choice.cutOff) & -fillsBudget;
-        const int32_t unlitByVertex = toPixel | lightmappedInt;
-        const int32_t underVertexSlots = static_cast<int32_t>(choice.vertexCount < kForwardVertexLightCount);
-        const int32_t toVertex =
-            (unlitByVertex ^ 1) & static_cast<int32_t>(culled.type != Light::kDirectional) & underVertexSlots;
-        vertex[choice.vertexCount] = index;
-        choice.vertexCount += toVertex;
-        // Rare (only lights past the vertex slots), so the call's register saving stays off
-        // the common path.
-        if ((unlitByVertex | toVertex) == 0) [[unlikely]]
-            AccumulateLightIntoSH(node, light, head.sh, 1.0f);
+        for (; folds != 0; folds &= folds - 1)
+            AccumulateLightIntoSH(node, *CulledAt(lights, ranked[base + std::countr_zero(folds)].index).light,
+                                  sh, 1.0f);
     }
 
     int32_t vertexFadeRank = choice.pixelCount + choice.vertexCount - 1;
     const float pixelFade = CutOffFade(ranked.Data(), choice.cutOff, rankedCount);
     if (pixelFade != 1.0f)
     {
-        head.lastPixelLightFade = pixelFade;
         const CulledLight& cutOff = CulledAt(lights, ranked[choice.cutOff].index);
         if (!options.lightmapped && cutOff.type == Light::kDirectional)
-            AccumulateLightIntoSH(node, *cutOff.light, head.sh, 1.0f - pixelFade);
+            AccumulateLightIntoSH(node, *cutOff.light, sh, 1.0f - pixelFade);
         else if (!options.lightmapped)
         {
             std::memmove(vertex + 1, vertex, sizeof(int32_t) * kForwardVertexLightCount);
             vertex[0] = pixel[choice.pixelCount - 1];
-            if (choice.vertexCount == kForwardVertexLightCount)
-                --vertexFadeRank;
-            else
-                ++choice.vertexCount;
+            // With the vertex slots full the last one drops out (no branch: how full they
+            // are is rarely predictable).
+            const int32_t full = static_cast<int32_t>(choice.vertexCount == kForwardVertexLightCount);
+            vertexFadeRank -= full;
+            choice.vertexCount += full ^ 1;
         }
     }
-    if (choice.vertexCount > 0)
-        head.lastVertexLightFade = CutOffFade(ranked.Data(), vertexFadeRank, rankedCount);
+    const float vertexFade =
+        choice.vertexCount > 0 ? CutOffFade(ranked.Data(), vertexFadeRank, rankedCount) : 1.0f;
 
     if (probes != nullptr)
     {
@@ -503,13 +579,11 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         float t = 0.0f;
         probes->GetInterpolatedLightProbe(centre, node.renderer, probeSH, cell, weights, t);
         for (int32_t k = 0; k < kSHCoefficientCount; ++k)
-            head.sh[k] += probeSH[k];
+            sh[k] += probeSH[k];
     }
-    head.mainLight = choice.mainLight;
-    head.pixelLightCount = choice.pixelCount;
-    head.vertexLightCount = choice.vertexCount;
     std::memcpy(list + choice.pixelCount, vertex, sizeof(vertex));
-    head.WriteTo(records, offset);
+    FinishRecord(records, offset, choice.mainLight, choice.pixelCount, choice.vertexCount, pixelFade,
+                 vertexFade);
 }
 
 void AccumulateLightIntoSH(const VisibleNode& node, const Light& light, float* sh, float weight)

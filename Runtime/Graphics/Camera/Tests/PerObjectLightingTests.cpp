@@ -16,6 +16,7 @@
 
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
+#include "Runtime/Graphics/Camera/LightCulling.h"
 #include "Runtime/Graphics/Camera/LightShaderProperties.h"
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
@@ -177,6 +178,33 @@ TEST_F(PerObjectLightingTest, LightsPastFourVertexLightsFoldIntoTheSH)
     EXPECT_EQ(lighting.sh[3], 0.0f);
 }
 
+// Seventy lights around the object, each from its own direction: those past the four
+// vertex slots add into the SH one after the other in rank order, past the 64th as before
+// it, bit for bit as adding them one by one does.
+TEST_F(PerObjectLightingTest, ManyLightsPastTheVertexSlotsFoldIntoTheSHInRankOrder)
+{
+    options.pixelLightBudget = 0;
+    options.ambient = ColorRGBAf{0.1f, 0.2f, 0.3f, 1.0f};
+    std::vector<const Light*> points;
+    for (int i = 0; i < 70; ++i)
+    {
+        const float angle = static_cast<float>(i) * 0.7f;
+        const Vector3f offset(std::cos(angle), std::sin(angle), static_cast<float>(i % 7) * 0.1f - 0.3f);
+        Light& light = AddLight(scene, Light::kPoint, kCentre + offset / Magnitude(offset));
+        const float grey = 8.0f - static_cast<float>(i) * 0.1f;
+        light.SetColor(ColorRGBAf{grey, grey, grey, 1.0f});
+        points.push_back(&light);
+    }
+    const PerObjectLighting& lighting = Build();
+    EXPECT_EQ(VertexLights(lighting),
+              (std::vector<const Light*>{points[0], points[1], points[2], points[3]}));
+    float sh[kSHCoefficientCount] = {0.1f * 3.5449077f, 0.2f * 3.5449077f, 0.3f * 3.5449077f};
+    for (size_t i = 4; i < points.size(); ++i)
+        AccumulateLightIntoSH(node, *points[i], sh, 1.0f);
+    for (int32_t k = 0; k < kSHCoefficientCount; ++k)
+        EXPECT_EQ(std::bit_cast<uint32_t>(lighting.sh[k]), std::bit_cast<uint32_t>(sh[k])) << k;
+}
+
 TEST_F(PerObjectLightingTest, TheForwardRecordStopsAtTheOffScreenBandAndTheVertexLitListDoesNot)
 {
     // The second light lies 15 beyond the far plane at 1000 with range 10: in the band.
@@ -328,6 +356,8 @@ std::vector<LightImportance> RankedOneByOne(const std::vector<int32_t>& list, co
 // lengths past eight included, whose importances often tie (lights at the object, a few
 // intensities, -0 and +0, the +-1000 biases) and are sometimes NaN: entries equal bit for
 // bit, ties in list order as the insertion sort std::sort runs on short lists leaves them.
+// Sets of 1 to 24 lights; every other one has its ranking quads made, so that small sets
+// are ranked from them and the rest from their terms alone.
 TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
 {
     const Vector3f centre(1.0f, 2.0f, 3.0f);
@@ -339,7 +369,7 @@ TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
     for (int trial = 0; trial < 3000; ++trial)
     {
         CulledLightSet set;
-        const int lightCount = 1 + pick(12);
+        const int lightCount = 1 + pick(24);
         for (int i = 0; i < lightCount; ++i)
         {
             set.lights.emplace_back();
@@ -352,6 +382,8 @@ TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
             terms.importance = intensities[pick(trial % 7 == 0 ? 6 : 5)];
             terms.bias = biases[pick(4)];
         }
+        if (trial % 2 == 0)
+            FillRankingQuads(set);
         std::vector<int32_t> list(static_cast<size_t>(pick(21)));
         for (int32_t& index : list)
             index = pick(lightCount);
