@@ -4,6 +4,7 @@
 #include <chrono>
 #include <immintrin.h>
 #include <new>
+#include <thread>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
@@ -18,29 +19,54 @@ constexpr int32_t kFreeGroup = -1;
 constexpr int32_t kNoGroup = -1;
 constexpr int32_t kMaxWorkers = 128;
 constexpr int32_t kDefaultGroupCount = 16;
-constexpr std::chrono::microseconds kWorkerSpinTime(50);
+// How long a worker out of jobs, or an owner whose last jobs run on workers, keeps looking
+// before it sleeps: waking a sleeping thread costs a system call on one side and a
+// scheduler round trip on the other, far more than a short job, and the jobs of one batch
+// (and the batches of one frame) usually follow each other within microseconds.
+constexpr std::chrono::microseconds kSpinTime(50);
 // Job arrays grow in steps of this many records, so a group reused for batches of similar
 // size keeps its storage.
 constexpr uint32_t kJobArrayGranularity = 256;
-// A cache line, so that the counters of neighbouring groups do not share one.
-constexpr size_t kGroupAlignment = 64;
+constexpr size_t kCacheLine = 64;
 
 JobScheduler* g_JobScheduler = nullptr;
+
+// Polls `found` until it answers true (then true) or the spin time is over (then false).
+// Between rounds of polling the thread yields its processor: with more threads than
+// processors, the thread running the job everyone waits for may be queued behind it.
+template <typename Condition> bool SpinBriefly(Condition found)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kSpinTime;
+    do
+    {
+        for (int i = 0; i < 64; ++i)
+        {
+            if (found())
+                return true;
+            _mm_pause();
+        }
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < deadline);
+    return found();
+}
 } // namespace
 
-// One batch of jobs. The owner (the thread that claimed the group) is the only writer of
-// the job records and of jobCount; workers and the owner take jobs by advancing nextJob
-// with compare-and-swap.
-struct alignas(kGroupAlignment) JobScheduler::JobGroup
+// One batch of jobs. Job numbers count up over the group's whole life and never repeat, so
+// a worker still holding the counters of an earlier batch cannot take a job of the current
+// one by mistake (its compare-and-swap on nextJob fails); workers therefore take jobs
+// without a lock. The counters share one cache line on purpose: every job touches all of
+// them, so one transfer of the line brings the taker everything it reads.
+struct alignas(kCacheLine) JobScheduler::JobGroup
 {
+    // The number of the next job to take; everyone advances it by compare-and-swap.
+    std::atomic<int64_t> nextJob{0};
+    // Written only by the owner (the thread that claimed the group): one past the number of
+    // the last job submitted, and the number of the batch's first job.
+    std::atomic<int64_t> endJob{0};
+    int64_t firstJob = 0;
     // kFreeGroup when free; otherwise 1 for the owner plus one per submitted job that has
     // not finished.
     std::atomic<int32_t> pending{kFreeGroup};
-    // Workers whose last job came from this group. Guarded by the scheduler lock; a group
-    // is not reset while a worker may still read it without the lock.
-    int32_t attachedWorkers = 0;
-    std::atomic<int32_t> nextJob{0};
-    std::atomic<int32_t> jobCount{0};
     // Sized when the group is claimed and never reallocated while it is in use: workers
     // read it without a lock.
     dynamic_array<Job> jobs{kMemDynamicArray};
@@ -90,43 +116,23 @@ JobScheduler::~JobScheduler()
 
 int32_t JobScheduler::BeginGroup(int32_t expectedJobCount)
 {
-    // Prefer a group no worker is attached to: claiming an attached one waits until its
-    // workers have moved on.
-    int32_t group = ClaimGroup(expectedJobCount, false);
-    if (group == -1)
-        group = ClaimGroup(expectedJobCount, true);
-    if (group == -1)
-        ErrorString("JobScheduler: too many job groups");
-    return group;
-}
-
-int32_t JobScheduler::ClaimGroup(int32_t expectedJobCount, bool acceptAttachedGroups)
-{
     const uint32_t jobCount = static_cast<uint32_t>(std::max(expectedJobCount, 0));
-    CountingLock::AutoLock lock(m_Lock);
     for (int32_t i = 0; i < m_GroupCount; ++i)
     {
         JobGroup& group = m_Groups[i];
-        if (group.pending.load(std::memory_order_acquire) != kFreeGroup)
+        int32_t free = kFreeGroup;
+        // Acquire: the previous owner's last writes to the group come with it.
+        if (!group.pending.compare_exchange_strong(free, 1, std::memory_order_acquire))
             continue;
-        if (!acceptAttachedGroups && group.attachedWorkers != 0)
-            continue;
-
-        group.pending.store(1, std::memory_order_relaxed);
-        // An attached worker may be reading the old job records without the lock; it
-        // detaches under the lock once it finds the group empty.
-        while (group.attachedWorkers != 0)
-        {
-            m_Lock.Unlock();
-            m_Lock.Lock();
-        }
-        group.nextJob.store(0, std::memory_order_relaxed);
-        group.jobCount.store(0, std::memory_order_relaxed);
+        // Every job of the previous batch was taken, so nextJob is endJob already.
+        group.firstJob = group.endJob.load(std::memory_order_relaxed);
         group.jobs.reserve((jobCount + kJobArrayGranularity - 1) / kJobArrayGranularity *
                            kJobArrayGranularity);
         group.jobs.resize_uninitialized(jobCount);
+        m_PreferredGroup.store(i, std::memory_order_relaxed);
         return i;
     }
+    ErrorString("JobScheduler: too many job groups");
     return -1;
 }
 
@@ -152,8 +158,9 @@ bool JobScheduler::SubmitJob(int32_t groupIndex, JobFunction function, void* use
     }
 
     JobGroup& group = m_Groups[groupIndex];
-    const int32_t index = group.jobCount.load(std::memory_order_relaxed);
-    if (static_cast<uint32_t>(index) >= group.jobs.size())
+    const int64_t end = group.endJob.load(std::memory_order_relaxed);
+    const uint64_t index = static_cast<uint64_t>(end - group.firstJob);
+    if (index >= group.jobs.size())
     {
         ErrorString(Format("JobScheduler: job group %d was begun for %u jobs; the job was refused",
                            groupIndex, group.jobs.size()));
@@ -163,8 +170,11 @@ bool JobScheduler::SubmitJob(int32_t groupIndex, JobFunction function, void* use
     // finished while it runs.
     group.pending.fetch_add(1, std::memory_order_relaxed);
     group.jobs[index] = Job{function, userData, result};
-    group.jobCount.store(index + 1, std::memory_order_release);
-    WakeWorkers(index + 1 - group.nextJob.load(std::memory_order_relaxed));
+    // Sequentially consistent with the read of the sleeping count in WakeWorkers: a worker
+    // announces its sleep before it looks for jobs a last time, so either it finds this job
+    // or this thread finds it asleep.
+    group.endJob.store(end + 1, std::memory_order_seq_cst);
+    WakeWorkers(end + 1 - group.nextJob.load(std::memory_order_relaxed));
     return true;
 }
 
@@ -178,11 +188,12 @@ void JobScheduler::WaitForGroup(int32_t groupIndex)
     JobGroup& group = m_Groups[groupIndex];
     if (group.pending.fetch_sub(1, std::memory_order_acq_rel) - 1 > 0)
     {
-        m_PreferredGroup.store(groupIndex, std::memory_order_relaxed);
         Job job{};
         while (FetchJob(group, job))
             RunJob(group, job);
-        // Jobs taken by workers may still be running; the last one to finish signals.
+        // Jobs taken by workers may still be running; the last one to finish signals. When
+        // they end soon, the signal is taken without sleeping.
+        SpinBriefly([&group] { return group.pending.load(std::memory_order_relaxed) == 0; });
         group.done.WaitForSignal();
     }
     // 0 -> free. Everything the jobs wrote is visible to the owner: it either read the
@@ -192,12 +203,15 @@ void JobScheduler::WaitForGroup(int32_t groupIndex)
 
 bool JobScheduler::FetchJob(JobGroup& group, Job& job)
 {
-    int32_t next = group.nextJob.load(std::memory_order_relaxed);
-    while (next < group.jobCount.load(std::memory_order_acquire))
+    int64_t next = group.nextJob.load(std::memory_order_relaxed);
+    // The acquire makes the records up to the end read visible. A successful swap of a job
+    // below it proves the job is of the current batch: a batch ends only once all its jobs
+    // were taken, so the group cannot be claimed again before this one finishes.
+    while (next < group.endJob.load(std::memory_order_acquire))
     {
         if (group.nextJob.compare_exchange_weak(next, next + 1, std::memory_order_relaxed))
         {
-            job = group.jobs[next];
+            job = group.jobs[static_cast<size_t>(next - group.firstJob)];
             return true;
         }
     }
@@ -216,36 +230,24 @@ void JobScheduler::RunJob(JobGroup& group, const Job& job)
 
 bool JobScheduler::FindJobForWorker(int32_t& workerGroup, Job& job)
 {
-    // A worker that keeps finding jobs in the preferred group never takes the lock: being
-    // attached keeps the group from being reset under it.
-    if (workerGroup != kNoGroup && workerGroup == m_PreferredGroup.load(std::memory_order_relaxed) &&
-        FetchJob(m_Groups[workerGroup], job))
+    if (workerGroup != kNoGroup && FetchJob(m_Groups[workerGroup], job))
         return true;
-
-    CountingLock::AutoLock lock(m_Lock);
-    if (workerGroup != kNoGroup)
-    {
-        --m_Groups[workerGroup].attachedWorkers;
-        workerGroup = kNoGroup;
-    }
     const int32_t first = m_PreferredGroup.load(std::memory_order_relaxed);
     for (int32_t k = 0; k < m_GroupCount; ++k)
     {
         const int32_t i = (first + k) % m_GroupCount;
         if (FetchJob(m_Groups[i], job))
         {
-            ++m_Groups[i].attachedWorkers;
             workerGroup = i;
-            m_PreferredGroup.store(i, std::memory_order_relaxed);
             return true;
         }
     }
     return false;
 }
 
-void JobScheduler::WakeWorkers(int32_t count)
+void JobScheduler::WakeWorkers(int64_t count)
 {
-    for (int32_t i = 0; i < count && m_SleepingWorkers.load(std::memory_order_relaxed) > 0; ++i)
+    for (int64_t i = 0; i < count && m_SleepingWorkers.load(std::memory_order_seq_cst) > 0; ++i)
     {
         if (m_SleepingWorkers.fetch_sub(1, std::memory_order_relaxed) - 1 < 0)
         {
@@ -270,38 +272,29 @@ int32_t JobScheduler::WorkerLoop(void* userData)
         }
         if (scheduler.WaitBrieflyForJobs())
             continue;
-        scheduler.m_SleepingWorkers.fetch_add(1, std::memory_order_relaxed);
+        scheduler.m_SleepingWorkers.fetch_add(1, std::memory_order_seq_cst);
+        // A job submitted before the submitter could see this worker asleep: the worker
+        // takes back its own sleep (or a wake already meant for it) and goes on.
+        if (scheduler.HasUntakenJobs())
+            scheduler.WakeWorkers(1);
         scheduler.m_WakeSemaphore.WaitForSignal();
     }
     return 0;
 }
 
-// Read without the lock: only the counters, never the job records.
+// Reads only the counters, never the job records.
 bool JobScheduler::HasUntakenJobs() const
 {
     for (int32_t i = 0; i < m_GroupCount; ++i)
-        if (m_Groups[i].nextJob.load(std::memory_order_relaxed) <
-            m_Groups[i].jobCount.load(std::memory_order_relaxed))
+        if (m_Groups[i].nextJob.load(std::memory_order_seq_cst) <
+            m_Groups[i].endJob.load(std::memory_order_seq_cst))
             return true;
     return false;
 }
 
-// A worker that runs out of jobs keeps looking for a short while before it sleeps: waking
-// a sleeping worker costs the submitting thread a system call, far more than a short job,
-// and the jobs of one batch usually arrive within microseconds of each other.
 bool JobScheduler::WaitBrieflyForJobs() const
 {
-    const auto deadline = std::chrono::steady_clock::now() + kWorkerSpinTime;
-    do
-    {
-        for (int i = 0; i < 64; ++i)
-        {
-            if (HasUntakenJobs())
-                return true;
-            _mm_pause();
-        }
-    } while (!m_Quit.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < deadline);
-    return false;
+    return SpinBriefly([this] { return HasUntakenJobs() || m_Quit.load(std::memory_order_relaxed); });
 }
 
 int32_t JobWorkerCountForProcessors(int32_t processorCount)

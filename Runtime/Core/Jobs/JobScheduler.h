@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Runtime/Core/Threads/CountingLock.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 
 class Thread;
@@ -53,8 +52,7 @@ private:
     bool HasUntakenJobs() const;
     bool WaitBrieflyForJobs() const;
     bool IsClaimedGroup(int32_t group) const;
-    int32_t ClaimGroup(int32_t expectedJobCount, bool acceptAttachedGroups);
-    void WakeWorkers(int32_t count);
+    void WakeWorkers(int64_t count);
     static bool FetchJob(JobGroup& group, Job& job);
     static void RunJob(JobGroup& group, const Job& job);
 
@@ -63,12 +61,10 @@ private:
     int32_t m_WorkerCount = 0;
     Thread* m_Workers = nullptr;
     std::atomic<bool> m_Quit{false};
-    // Guards group claims and the attached-worker counts.
-    CountingLock m_Lock;
     // Workers without a job sleep on it.
     Semaphore m_WakeSemaphore;
     std::atomic<int32_t> m_SleepingWorkers{0};
-    // The group workers try first: the last one served or waited on.
+    // Where workers look for jobs first: the group most recently begun.
     std::atomic<int32_t> m_PreferredGroup{0};
 };
 
