@@ -1,5 +1,8 @@
 #include "Runtime/GfxDevice/CpuSkinning.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -8,10 +11,34 @@
 
 namespace
 {
+// Ranges start on multiples of this many vertices: the packed kernels keep the alignment of
+// the record's pointers, and neighbouring ranges of packed vertices do not write into the
+// same cache line.
+constexpr int32_t kRangeAlignment = 64;
+// A range of 4-bone skinning takes a few microseconds: shorter ones would cost more in
+// taking jobs than they gain in balance.
+constexpr int32_t kMinRangeVertices = 1024;
+
 void Release(SkinRecord& info)
 {
     if (auto release = HookSlot<CpuSkinningHooks>::Get().releaseSkinRecord)
         release(info);
+}
+
+bool HasBlendShapes(const SkinRecord& info)
+{
+    return info.blendShapeCount > 0 && info.blendShapeWeights != nullptr && info.blendShapeData != nullptr;
+}
+
+// The length of each but the last range of a record split into at most maxRanges; the
+// vertex count itself when the record stays whole.
+int32_t RangeVertices(const SkinRecord& info, int32_t maxRanges)
+{
+    if (maxRanges <= 1 || info.boneCount <= 0 || HasBlendShapes(info) ||
+        HookSlot<CpuSkinningHooks>::Get().skinVertexRange == nullptr)
+        return info.vertexCount;
+    const int32_t even = (info.vertexCount + maxRanges - 1) / maxRanges;
+    return std::max((even + kRangeAlignment - 1) / kRangeAlignment * kRangeAlignment, kMinRangeVertices);
 }
 } // namespace
 
@@ -45,14 +72,20 @@ float* SkinRecord::ScratchWeights() const
     return reinterpret_cast<float*>(static_cast<uint8_t*>(scratch) + matrixBytes);
 }
 
-CpuSkinningJobs::CpuSkinningJobs() : m_Records(kMemDynamicArray) {}
+CpuSkinningJobs::CpuSkinningJobs() : m_Records(kMemDynamicArray), m_Ranges(kMemDynamicArray) {}
 
 void CpuSkinningJobs::Begin(JobScheduler* scheduler, int32_t expectedCount)
 {
-    m_Records.resize_uninitialized(0);
-    m_Records.reserve(expectedCount > 0 ? static_cast<size_t>(expectedCount) : 0);
+    const size_t records = expectedCount > 0 ? static_cast<size_t>(expectedCount) : 0;
     m_Scheduler = scheduler;
-    m_Group = scheduler != nullptr && expectedCount > 0 ? scheduler->BeginGroup(expectedCount) : -1;
+    // One range for the submitting thread and one for each worker.
+    m_RangesPerRecord = scheduler != nullptr ? scheduler->GetWorkerCount() + 1 : 1;
+    m_Records.resize_uninitialized(0);
+    m_Records.reserve(records);
+    m_Ranges.resize_uninitialized(0);
+    m_Ranges.reserve(m_RangesPerRecord > 1 ? records * m_RangesPerRecord : 0);
+    const size_t jobs = std::min<size_t>(records * m_RangesPerRecord, INT32_MAX);
+    m_Group = scheduler != nullptr && jobs > 0 ? scheduler->BeginGroup(static_cast<int32_t>(jobs)) : -1;
 }
 
 int32_t CpuSkinningJobs::RunJob(void* record)
@@ -60,6 +93,20 @@ int32_t CpuSkinningJobs::RunJob(void* record)
     if (auto skin = HookSlot<CpuSkinningHooks>::Get().skinMeshJob)
         skin(static_cast<Record*>(record)->info);
     return 0;
+}
+
+int32_t CpuSkinningJobs::RunRangeJob(void* userData)
+{
+    const Range& range = *static_cast<const Range*>(userData);
+    if (auto skin = HookSlot<CpuSkinningHooks>::Get().skinVertexRange)
+        skin(range.record->info, range.firstVertex, range.vertexCount);
+    return 0;
+}
+
+void CpuSkinningJobs::Submit(int32_t (*job)(void*), void* userData)
+{
+    if (m_Group < 0 || !m_Scheduler->SubmitJob(m_Group, job, userData, nullptr))
+        job(userData);
 }
 
 bool CpuSkinningJobs::Add(const SkinRecord& info, VBO* vbo)
@@ -84,8 +131,19 @@ bool CpuSkinningJobs::Add(const SkinRecord& info, VBO* vbo)
     }
     m_Records.push_back(Record{copy, vbo});
     Record& record = m_Records.back();
-    if (m_Group < 0 || !m_Scheduler->SubmitJob(m_Group, RunJob, &record, nullptr))
-        RunJob(&record);
+    const int32_t vertexCount = record.info.vertexCount;
+    const int32_t length = RangeVertices(record.info, m_RangesPerRecord);
+    if (length >= vertexCount)
+    {
+        Submit(RunJob, &record);
+        return true;
+    }
+    // At most m_RangesPerRecord ranges: the reservation of Begin holds them.
+    for (int32_t first = 0; first < vertexCount; first += length)
+    {
+        m_Ranges.push_back(Range{&record, first, std::min(length, vertexCount - first)});
+        Submit(RunRangeJob, &m_Ranges.back());
+    }
     return true;
 }
 
@@ -102,4 +160,5 @@ void CpuSkinningJobs::End()
     }
     // Keeps the storage for the next pass.
     m_Records.resize_uninitialized(0);
+    m_Ranges.resize_uninitialized(0);
 }

@@ -57,15 +57,24 @@ struct SkinRecord
 static_assert(std::is_trivially_copyable_v<SkinRecord>);
 
 // Owner: the meshes (Runtime/Graphics/Meshes/MeshSkinning.cpp). Any thread for
-// skinMeshJob (it runs on the workers), main thread for releaseSkinRecord. An empty
-// skinMeshJob skins nothing; an empty releaseSkinRecord releases nothing.
+// skinMeshJob and skinVertexRange (they run on the workers), main thread for
+// releaseSkinRecord. An empty skinMeshJob skins nothing; an empty releaseSkinRecord releases
+// nothing; an empty skinVertexRange keeps every record one job.
 struct CpuSkinningHooks
 {
     // Writes the skinned vertices of `info` to info.outVertices.
     void (*skinMeshJob)(SkinRecord& info) = nullptr;
     void (*releaseSkinRecord)(SkinRecord& info) = nullptr;
+    // Writes vertices [firstVertex, firstVertex + vertexCount) of `info` exactly as
+    // skinMeshJob writes them for the whole record, and nothing else. Called only for
+    // records with bones and without blend shapes.
+    void (*skinVertexRange)(const SkinRecord& info, int32_t firstVertex, int32_t vertexCount) = nullptr;
 };
 
+// A pass on a scheduler with workers splits each large record with bones and without blend
+// shapes into vertex ranges, one job each (through skinVertexRange), so that the submitting
+// thread and every worker share the pass's vertices evenly, even when it holds fewer meshes
+// than threads or meshes of unequal size.
 class CpuSkinningJobs
 {
 public:
@@ -74,9 +83,9 @@ public:
     // Opens a pass for up to expectedCount meshes on `scheduler` (null: each job runs at
     // once on the caller).
     void Begin(JobScheduler* scheduler, int32_t expectedCount);
-    // Maps the first stream of `vbo` (when given) for the output and submits the job. False,
-    // with the record released and nothing submitted, when the stream cannot be mapped or the
-    // pass already holds its expected count.
+    // Maps the first stream of `vbo` (when given) for the output and submits the mesh's jobs.
+    // False, with the record released and nothing submitted, when the stream cannot be mapped
+    // or the pass already holds its expected count.
     bool Add(const SkinRecord& info, VBO* vbo);
     // Waits for the jobs, then unmaps each buffer and releases each record, in order.
     void End();
@@ -91,10 +100,24 @@ private:
     };
     static_assert(std::is_trivially_copyable_v<Record>);
 
+    // Vertices [firstVertex, firstVertex + vertexCount) of one record.
+    struct Range
+    {
+        const Record* record;
+        int32_t firstVertex;
+        int32_t vertexCount;
+    };
+    static_assert(std::is_trivially_copyable_v<Range>);
+
     static int32_t RunJob(void* record);
+    static int32_t RunRangeJob(void* range);
+    void Submit(int32_t (*job)(void*), void* userData);
 
     JobScheduler* m_Scheduler = nullptr;
     int32_t m_Group = -1;
-    // Reserved at Begin and never grown while jobs hold pointers into it.
+    // The most jobs one record is split into in this pass: 1 without workers.
+    int32_t m_RangesPerRecord = 1;
+    // Both reserved at Begin and never grown while jobs hold pointers into them.
     dynamic_array<Record> m_Records;
+    dynamic_array<Range> m_Ranges;
 };

@@ -1,6 +1,7 @@
 // Skinning passes on the job scheduler, with no workers and with three: every mesh is skinned
 // into its own mapped stream, a buffer that cannot be mapped releases its record without a
-// job, and the end unmaps in order after the wait.
+// job, the end unmaps in order after the wait, and large records are split into vertex
+// ranges that cover each vertex once.
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,19 @@ void FakeSkin(SkinRecord& info)
 void FakeRelease(SkinRecord& info)
 {
     g_Events.push_back("release " + std::to_string(info.boneCount));
+}
+
+std::atomic<int> g_RangesRun{0};
+
+// FakeSkin on vertices [first, first + count), added to the destination: a vertex skinned
+// twice, or never, ends with the wrong value.
+void FakeSkinRange(const SkinRecord& info, int32_t first, int32_t count)
+{
+    const float* in = static_cast<const float*>(info.inVertices);
+    float* out = static_cast<float*>(info.outVertices);
+    for (int i = first; i < first + count; ++i)
+        out[i] += in[i] + static_cast<float>(info.boneCount);
+    g_RangesRun.fetch_add(1);
 }
 
 // A buffer of one float per vertex in a kept stream; logs its unmaps.
@@ -165,4 +179,77 @@ TEST(DeviceSkinning, RunsOnTheCallerWithoutAScheduler)
     device.EndSkinning();
     EXPECT_EQ(target.Output()[10], 3.0f);
     EXPECT_EQ(g_Events, (std::vector<std::string>{"unmap 7", "release 2"}));
+}
+
+// A large record with bones becomes ranges, at most one per thread, that together cover each
+// vertex once; a small one, one without bones or with blend shapes, and any record on a
+// scheduler without workers stays one job.
+TEST(SkinningRanges, CoverEveryVertexOnce)
+{
+    ScopedHookOverride<CpuSkinningHooks> hooks;
+    hooks.Entries() = {FakeSkin, FakeRelease, FakeSkinRange};
+    const float weight = 1.0f;
+    // Only compared with null: the fakes never read blend shapes.
+    const auto* blendShapes = static_cast<const BlendShapeData*>(static_cast<const void*>(&weight));
+    const struct
+    {
+        int32_t workers;
+        int32_t vertices;
+        int32_t bones;
+        bool withBlendShapes;
+        bool split;
+    } cases[] = {{3, 10000, 4, false, true}, {8, 10007, 2, false, true}, {1, 2049, 1, false, true},
+                 {8, 1500, 4, false, true},  {3, 1000, 4, false, false}, {3, 10000, 0, false, false},
+                 {3, 10000, 4, true, false}, {0, 10000, 4, false, false}};
+    constexpr int kMeshes = 3;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, " << c.vertices << " vertices, " << c.bones
+                                        << " bones" << (c.withBlendShapes ? ", blend shapes" : ""));
+        JobScheduler scheduler(c.workers, 4, -1);
+        std::vector<float> source(c.vertices);
+        for (int i = 0; i < c.vertices; ++i)
+            source[i] = static_cast<float>(i % 1000);
+        std::vector<std::vector<float>> outputs(kMeshes, std::vector<float>(c.vertices, 0.0f));
+        g_JobsRun = 0;
+        g_RangesRun = 0;
+        g_Events.clear();
+        LogCapture capture;
+
+        CpuSkinningJobs pass;
+        pass.Begin(&scheduler, kMeshes);
+        for (int m = 0; m < kMeshes; ++m)
+        {
+            SkinRecord info;
+            info.inVertices = source.data();
+            info.outVertices = outputs[m].data();
+            info.vertexCount = c.vertices;
+            info.boneCount = c.bones * (m + 1);
+            if (c.withBlendShapes)
+            {
+                info.blendShapeData = blendShapes;
+                info.blendShapeWeights = &weight;
+                info.blendShapeCount = 1;
+            }
+            ASSERT_TRUE(pass.Add(info, nullptr));
+        }
+        pass.End();
+
+        EXPECT_TRUE(capture.Empty());
+        if (c.split)
+        {
+            EXPECT_EQ(g_JobsRun.load(), 0);
+            EXPECT_GE(g_RangesRun.load(), 2 * kMeshes);
+            EXPECT_LE(g_RangesRun.load(), (c.workers + 1) * kMeshes);
+        }
+        else
+        {
+            EXPECT_EQ(g_JobsRun.load(), kMeshes);
+            EXPECT_EQ(g_RangesRun.load(), 0);
+        }
+        for (int m = 0; m < kMeshes; ++m)
+            for (int i = 0; i < c.vertices; ++i)
+                ASSERT_EQ(outputs[m][i], source[i] + static_cast<float>(c.bones * (m + 1))) << m << " " << i;
+        EXPECT_EQ(g_Events.size(), static_cast<size_t>(kMeshes));
+    }
 }

@@ -184,8 +184,25 @@ void RunPacked(void (*kernel)(const Matrix4x4f*, const float*, const float*, con
 
 void NoSkinning(const SkinRecord&) {}
 
+// The size of one vertex's influences; 0 for a bones-per-vertex count no routine skins.
+size_t InfluenceBytes(int32_t bonesPerVertex)
+{
+    switch (bonesPerVertex)
+    {
+    case 1:
+        return sizeof(BoneInfluence1);
+    case 2:
+        return sizeof(BoneInfluence2);
+    case 4:
+        return sizeof(BoneInfluence4);
+    default:
+        return 0;
+    }
+}
+
 constexpr CpuSkinningHooks kSkinningHooks{.skinMeshJob = &SkinMeshJob,
-                                          .releaseSkinRecord = &ReleaseSkinRecord};
+                                          .releaseSkinRecord = &ReleaseSkinRecord,
+                                          .skinVertexRange = &SkinMeshVertexRange};
 } // namespace
 
 bool SkinVerticesVectorised(const SkinRecord& record)
@@ -327,6 +344,18 @@ void SkinMeshCPU(const SkinRecord& record)
 void SkinMeshJob(SkinRecord& record)
 {
     SkinMeshCPU(record);
+}
+
+void SkinMeshVertexRange(const SkinRecord& record, int32_t firstVertex, int32_t vertexCount)
+{
+    const size_t first = static_cast<size_t>(firstVertex);
+    SkinRecord range = record;
+    range.inVertices = static_cast<const uint8_t*>(record.inVertices) + first * record.inStride;
+    range.outVertices = static_cast<uint8_t*>(record.outVertices) + first * record.outStride;
+    range.influences =
+        static_cast<const uint8_t*>(record.influences) + first * InfluenceBytes(record.bonesPerVertex);
+    range.vertexCount = vertexCount;
+    SkinMeshCPU(range);
 }
 
 void ReleaseSkinRecord(SkinRecord& record)

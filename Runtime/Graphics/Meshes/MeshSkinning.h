@@ -21,6 +21,10 @@
 void SkinMeshCPU(const SkinRecord& record);
 // The device's job entry (CpuSkinningHooks::skinMeshJob).
 void SkinMeshJob(SkinRecord& record);
+// The device's job entry for a vertex range (CpuSkinningHooks::skinVertexRange): vertices
+// [firstVertex, firstVertex + vertexCount) of the record as SkinMeshCPU skins them, for a
+// record without blend shapes (they are applied to the whole record at once).
+void SkinMeshVertexRange(const SkinRecord& record, int32_t firstVertex, int32_t vertexCount);
 // The scratch block's release at the end of a pass (CpuSkinningHooks::releaseSkinRecord).
 void ReleaseSkinRecord(SkinRecord& record);
 

@@ -1,10 +1,12 @@
 // CPU skinning of records: the strided routines against the packed kernels bit for bit, the
 // record's offsets on a wide stride, the blend-shape and copy paths of SkinMeshCPU, the
-// scratch block, the installed hooks through the device's pass, and vertex normals.
+// scratch block, the installed hooks through the device's pass, skinning in vertex ranges,
+// and vertex normals.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -32,7 +34,8 @@ constexpr int kBonesPerVertex[] = {1, 2, 4};
 // Random bones, influences (weights not summing to one) and vertex floats, fixed seed.
 struct SkinFixture
 {
-    explicit SkinFixture(int bonesPerVertex, uint32_t seed) : rng(seed), bonesPerVertex(bonesPerVertex)
+    explicit SkinFixture(int bonesPerVertex, uint32_t seed, int vertexCount = kVertices)
+        : rng(seed), bonesPerVertex(bonesPerVertex), vertexCount(vertexCount)
     {
         std::uniform_real_distribution<float> value(-3.0f, 3.0f);
         for (Matrix4x4f& m : bones)
@@ -40,8 +43,8 @@ struct SkinFixture
                 e = value(rng);
         std::uniform_int_distribution<int32_t> bone(0, kBones - 1);
         // Eight words per vertex hold any of the three influence layouts.
-        influences.resize(kVertices * 8);
-        for (int v = 0; v < kVertices; ++v)
+        influences.resize(vertexCount * 8);
+        for (int v = 0; v < vertexCount; ++v)
         {
             int32_t* words = reinterpret_cast<int32_t*>(influences.data() +
                                                         v * (bonesPerVertex == 1 ? 1 : 2 * bonesPerVertex));
@@ -69,7 +72,7 @@ struct SkinFixture
         // The packed layout's offsets.
         record.normalOffset = 12;
         record.tangentOffset = 24;
-        record.vertexCount = kVertices;
+        record.vertexCount = vertexCount;
         record.bones = bones;
         record.boneCount = kBones;
         record.influences = influences.data();
@@ -89,6 +92,7 @@ struct SkinFixture
 
     std::mt19937 rng;
     int bonesPerVertex;
+    int vertexCount;
     alignas(16) Matrix4x4f bones[kBones];
     std::vector<float> influences;
 };
@@ -327,6 +331,36 @@ TEST(MeshSkinning, TheDevicesPassRunsTheInstalledKernels)
     EXPECT_EQ(out[0], 11.0f);
     EXPECT_EQ(out[1], 22.0f);
     EXPECT_EQ(out[2], 33.0f);
+}
+
+// The device's pass skins large records in vertex ranges on several threads: for every
+// influence layout and channel set, packed and on a wide stride, ranges that together cover
+// the record give its whole output bit for bit, also where a range starts on an odd vertex
+// (the packed kernels then decline its unaligned pointers and the strided routine runs).
+TEST(MeshSkinning, VertexRangesEqualTheWholeRecordBitForBit)
+{
+    ASSERT_EQ(HookSlot<CpuSkinningHooks>::Get().skinVertexRange, &SkinMeshVertexRange);
+    constexpr int kManyVertices = 3003;
+    constexpr int32_t kWideStride = 48;
+    const int32_t starts[] = {0, 64, 1024, 1025, 2048, 3002, kManyVertices};
+    for (int bonesPerVertex : kBonesPerVertex)
+    {
+        for (const Channels& channels : kChannels)
+        {
+            for (int32_t stride : {channels.packedStride, kWideStride})
+            {
+                SCOPED_TRACE(testing::Message() << bonesPerVertex << " bones, stride " << stride);
+                SkinFixture fixture(bonesPerVertex, 53u + bonesPerVertex, kManyVertices);
+                const std::vector<float> source = fixture.RandomFloats(kManyVertices * stride / 4);
+                std::vector<float> whole(source.size()), ranges(source.size());
+                SkinMeshCPU(fixture.Record(source.data(), whole.data(), stride, channels));
+                const SkinRecord record = fixture.Record(source.data(), ranges.data(), stride, channels);
+                for (size_t r = 0; r + 1 < std::size(starts); ++r)
+                    SkinMeshVertexRange(record, starts[r], starts[r + 1] - starts[r]);
+                EXPECT_EQ(0, std::memcmp(whole.data(), ranges.data(), whole.size() * sizeof(float)));
+            }
+        }
+    }
 }
 
 TEST(MeshSkinning, VertexNormalsSkipDegenerateTrianglesAndUnusedVertices)
