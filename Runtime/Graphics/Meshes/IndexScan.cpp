@@ -146,18 +146,23 @@ bool NoneAbove(__m128i above, __m128i all)
 }
 
 // Where the checked pass puts the narrowed indices (vectors of them and single ones, at the
-// index of the first): written out, compared with indices held before, or nowhere.
+// index of the first): written out, compared with indices held before, or nowhere. Put
+// answers the bits in which a vector differs from the indices held (none for the sinks that
+// hold none): the pass gathers them in a register of its own, since a vector member of the
+// sink would go through memory each round and chain the rounds on that store.
 struct WriteNarrowed
 {
     uint16_t* destination;
-    void Finish() {}
-    void Put(uint32_t i, __m128i value)
+    void AddDifferences(__m128i) {}
+    __m128i Put(uint32_t i, __m128i value)
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), value);
+        return _mm_setzero_si128();
     }
-    __attribute__((target("avx2"))) void Put(uint32_t i, __m256i value)
+    __attribute__((target("avx2"))) __m256i Put(uint32_t i, __m256i value)
     {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), value);
+        return _mm256_setzero_si256();
     }
     void Put(uint32_t i, uint16_t value) { destination[i] = value; }
 };
@@ -166,24 +171,15 @@ struct CompareNarrowed
 {
     const uint16_t* previous;
     __m128i differ = _mm_setzero_si128();
-    // The 256-bit rounds' differences, folded into differ by Finish.
-    __m256i wideDiffer = {};
     bool same = true;
-    void Put(uint32_t i, __m128i value)
+    void AddDifferences(__m128i bits) { differ = _mm_or_si128(differ, bits); }
+    __m128i Put(uint32_t i, __m128i value) const
     {
-        differ = _mm_or_si128(
-            differ, _mm_xor_si128(value, _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i))));
+        return _mm_xor_si128(value, _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i)));
     }
-    __attribute__((target("avx2"))) void Put(uint32_t i, __m256i value)
+    __attribute__((target("avx2"))) __m256i Put(uint32_t i, __m256i value) const
     {
-        wideDiffer = _mm256_or_si256(
-            wideDiffer,
-            _mm256_xor_si256(value, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previous + i))));
-    }
-    __attribute__((target("avx2"))) void Finish()
-    {
-        differ = _mm_or_si128(differ, _mm_or_si128(_mm256_castsi256_si128(wideDiffer),
-                                                   _mm256_extracti128_si256(wideDiffer, 1)));
+        return _mm256_xor_si256(value, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previous + i)));
     }
     void Put(uint32_t i, uint16_t value) { same = same && previous[i] == value; }
     bool Same() const
@@ -194,9 +190,9 @@ struct CompareNarrowed
 
 struct DropNarrowed
 {
-    void Finish() {}
-    void Put(uint32_t, __m128i) {}
-    __attribute__((target("avx2"))) void Put(uint32_t, __m256i) {}
+    void AddDifferences(__m128i) {}
+    __m128i Put(uint32_t, __m128i) const { return _mm_setzero_si128(); }
+    __attribute__((target("avx2"))) __m256i Put(uint32_t, __m256i) const { return _mm256_setzero_si256(); }
     void Put(uint32_t, uint16_t) {}
 };
 
@@ -207,10 +203,11 @@ template <class Sink>
 __attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices, uint32_t count,
                                                          Sink& outerSink, uint32_t& lowest, uint32_t& highest)
 {
-    // A local copy, so that what the sink gathers stays in registers.
+    // A local copy, so that the sink's pointer stays in a register across the stores.
     Sink sink = outerSink;
     __m256i low = _mm256_set1_epi32(-1);
     __m256i high = _mm256_setzero_si256();
+    __m256i differ = _mm256_setzero_si256();
     uint32_t i = 0;
     for (; i + 16 <= count; i += 16)
     {
@@ -219,9 +216,10 @@ __attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices
         low = _mm256_min_epu32(low, _mm256_min_epu32(a, b));
         high = _mm256_max_epu32(high, _mm256_max_epu32(a, b));
         // The pack works within 128-bit halves: put the four quarters back in order.
-        sink.Put(i, _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xd8));
+        differ =
+            _mm256_or_si256(differ, sink.Put(i, _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xd8)));
     }
-    sink.Finish();
+    sink.AddDifferences(_mm_or_si128(_mm256_castsi256_si128(differ), _mm256_extracti128_si256(differ, 1)));
     alignas(32) uint32_t lows[8];
     alignas(32) uint32_t highs[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lows), low);
@@ -250,6 +248,7 @@ bool CheckedNarrowing(const uint32_t* indices, uint32_t count, uint32_t limit, S
     __m128i high = _mm_set1_epi16(int16_t(0x8000));
     __m128i above = _mm_setzero_si128();
     __m128i all = _mm_setzero_si128();
+    __m128i differ = _mm_setzero_si128();
     uint32_t i = 0;
     if (ProcessorHasAVX2())
     {
@@ -273,10 +272,11 @@ bool CheckedNarrowing(const uint32_t* indices, uint32_t count, uint32_t limit, S
         const __m128i packed = _mm_packs_epi32(biasedA, biasedB);
         low = _mm_min_epi16(low, packed);
         high = _mm_max_epi16(high, packed);
-        sink.Put(i, _mm_xor_si128(packed, flip));
+        differ = _mm_or_si128(differ, sink.Put(i, _mm_xor_si128(packed, flip)));
     }
     if (!NoneAbove(above, all))
         return false;
+    sink.AddDifferences(differ);
     FoldFlippedBounds(low, high, lowest, highest);
     for (; i < count; ++i)
     {

@@ -2,10 +2,12 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Graphics/Meshes/IndexScan.h"
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
+#include "Runtime/Graphics/Meshes/VertexChannelBlocks.h"
 
 namespace
 {
@@ -182,6 +184,115 @@ __attribute__((target("avx"))) uint32_t StridedRunsAVX(Reader& outerReader, uint
     return v;
 }
 
+// The run of eight packed positions at run into three 8-lane accumulators.
+__attribute__((target("avx"))) inline void AccumulateRun(const float* run, __m256* lows, __m256* highs)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        const __m256 value = _mm256_loadu_ps(run + 8 * i);
+        lows[i] = _mm256_min_ps(value, lows[i]);
+        highs[i] = _mm256_max_ps(value, highs[i]);
+    }
+}
+
+// Packed positions stored into vertices by whole 32-byte blocks (VertexChannelBlocks.h), and
+// boxed from the packed values: the three 8-lane vectors of a run's 24 floats give each lane
+// one coordinate of one place in the run, in run order, as the lanes of the strided runs'
+// accumulators have; folded in the order those are, the box is theirs bit for bit. A run
+// whose block loads would leave the positions is stored one position at a time. Answers the
+// number of positions done.
+template <uint32_t Stride>
+__attribute__((target("avx2"))) uint32_t BlockRunsAVX2(PositionsStored& reader, uint32_t count, __m128* low,
+                                                       __m128* high)
+{
+    using Stores = BlockStores<Stride, 0, sizeof(Vector3f)>;
+    const uint32_t runs = count / 8;
+    // Runs first to end (not included) go by blocks, those around them one position at a
+    // time; a loop for each keeps the accumulators in registers.
+    const uint32_t first = std::min(runs, Stores::kFirstRunInside);
+    const uint32_t end = std::max(first, std::min(runs, Stores::EndOfRunsInside(count)));
+    __m256 lows[3], highs[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        lows[i] = _mm256_set1_ps(INFINITY);
+        highs[i] = _mm256_set1_ps(-INFINITY);
+    }
+    const float* from = reader.from;
+    uint8_t* to = reader.to;
+    const auto storeEach = [](const float* run, uint8_t* vertices)
+    {
+        for (int k = 0; k < 8; ++k)
+            std::memcpy(vertices + size_t(k) * Stride, run + 3 * k, sizeof(Vector3f));
+    };
+    uint32_t r = 0;
+    for (; r < first; ++r, from += 24, to += 8 * Stride)
+    {
+        AccumulateRun(from, lows, highs);
+        storeEach(from, to);
+    }
+    for (; r < end; ++r, from += 24, to += 8 * Stride)
+    {
+        AccumulateRun(from, lows, highs);
+        Stores::StoreRun(from, to);
+    }
+    for (; r < runs; ++r, from += 24, to += 8 * Stride)
+    {
+        AccumulateRun(from, lows, highs);
+        storeEach(from, to);
+    }
+    // Place p of the run is floats 3p .. 3p + 2; the float after them is read and not used.
+    alignas(32) float lowPlaces[32] = {};
+    alignas(32) float highPlaces[32] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        _mm256_store_ps(lowPlaces + 8 * i, lows[i]);
+        _mm256_store_ps(highPlaces + 8 * i, highs[i]);
+    }
+    for (int place = 0; place < 8; ++place)
+    {
+        // Places 2k and 2k + 1 are the halves of the strided runs' accumulator k.
+        const int set = (place / 2) & 1;
+        low[set] = _mm_min_ps(_mm_loadu_ps(lowPlaces + 3 * place), low[set]);
+        high[set] = _mm_max_ps(_mm_loadu_ps(highPlaces + 3 * place), high[set]);
+    }
+    reader.from = from;
+    reader.to = to;
+    return runs * 8;
+}
+
+// The runs of eight of a strided box: by blocks for stored positions whose vertex layout has
+// them, else two to an AVX vector.
+template <class Reader> uint32_t StridedRuns(Reader& reader, uint32_t count, __m128* low, __m128* high)
+{
+    return ProcessorHasAVX() ? StridedRunsAVX(reader, count, low, high) : 0;
+}
+
+uint32_t StridedRuns(PositionsStored& reader, uint32_t count, __m128* low, __m128* high)
+{
+    // The vertex sizes of position-led layouts with a short period.
+    if (ProcessorHasAVX2())
+    {
+        switch (reader.stride)
+        {
+        case 16:
+            return BlockRunsAVX2<16>(reader, count, low, high);
+        case 20:
+            return BlockRunsAVX2<20>(reader, count, low, high);
+        case 24:
+            return BlockRunsAVX2<24>(reader, count, low, high);
+        case 32:
+            return BlockRunsAVX2<32>(reader, count, low, high);
+        case 40:
+            return BlockRunsAVX2<40>(reader, count, low, high);
+        case 48:
+            return BlockRunsAVX2<48>(reader, count, low, high);
+        default:
+            break;
+        }
+    }
+    return ProcessorHasAVX() ? StridedRunsAVX(reader, count, low, high) : 0;
+}
+
 template <class Reader> MinMaxAABB StridedBounds(Reader reader, uint32_t count)
 {
     __m128 low[2], high[2];
@@ -190,7 +301,7 @@ template <class Reader> MinMaxAABB StridedBounds(Reader reader, uint32_t count)
         low[i] = _mm_set1_ps(INFINITY);
         high[i] = _mm_set1_ps(-INFINITY);
     }
-    uint32_t v = ProcessorHasAVX() ? StridedRunsAVX(reader, count, low, high) : 0;
+    uint32_t v = StridedRuns(reader, count, low, high);
     for (; v + 2 <= count; v += 2)
     {
         Accumulate(reader.Next(false), low[0], high[0]);

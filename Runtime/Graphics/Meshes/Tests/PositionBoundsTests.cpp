@@ -30,11 +30,12 @@ bool SameBits(const MinMaxAABB& a, const MinMaxAABB& b)
 // Stored into a buffer of canary bytes, the positions land where they belong, every other
 // byte stays as it was, and the box answered is the one the buffer then has, bit for bit.
 // The counts end in each part of the box's schedule (runs of eight, pairs, a single one);
-// the source is an array of exactly count positions, so that reading past it is caught by
-// the address sanitizer.
+// the strides are those stored by 32-byte blocks (whose runs near either end of the source
+// go one position at a time) and one that is not. The source is an array of exactly count
+// positions, so that reading past it is caught by the address sanitizer.
 TEST(PositionBoundsTest, StoredPositionsAndTheirBoxMatchTheBoxOfTheBuffer)
 {
-    for (uint32_t stride : {16u, 24u, 44u})
+    for (uint32_t stride : {16u, 20u, 24u, 32u, 40u, 44u, 48u})
     {
         for (uint32_t count : {1u, 2u, 3u, 7u, 8u, 9u, 16u, 17u, 26u, 1000u})
         {
