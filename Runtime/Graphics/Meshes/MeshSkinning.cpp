@@ -61,7 +61,7 @@ inline Blended Blend(const Matrix4x4f* bones, const BoneInfluence4& influence)
 }
 
 // (v0·M0 + v1·M1) + v2·M2, plus M3 for a point.
-template <bool Point> inline void Transform(const Blended& m, const float* v, float* out)
+template <bool Point> inline void TransformByBlend(const Blended& m, const float* v, float* out)
 {
     float in[3];
     std::memcpy(in, v, sizeof(in));
@@ -86,13 +86,13 @@ template <bool Normal, bool Tangent, typename Influence> void SkinStrided(const 
         uint8_t* out = destination + static_cast<size_t>(i) * record.outStride;
         __builtin_prefetch(in + 256);
         const Blended m = Blend(record.bones, influences[i]);
-        Transform<true>(m, reinterpret_cast<const float*>(in), reinterpret_cast<float*>(out));
+        TransformByBlend<true>(m, reinterpret_cast<const float*>(in), reinterpret_cast<float*>(out));
         if constexpr (Normal)
-            Transform<false>(m, reinterpret_cast<const float*>(in + record.normalOffset),
+            TransformByBlend<false>(m, reinterpret_cast<const float*>(in + record.normalOffset),
                              reinterpret_cast<float*>(out + record.normalOffset));
         if constexpr (Tangent)
         {
-            Transform<false>(m, reinterpret_cast<const float*>(in + record.tangentOffset),
+            TransformByBlend<false>(m, reinterpret_cast<const float*>(in + record.tangentOffset),
                              reinterpret_cast<float*>(out + record.tangentOffset));
             std::memcpy(out + record.tangentOffset + 3 * sizeof(float),
                         in + record.tangentOffset + 3 * sizeof(float), sizeof(float));
