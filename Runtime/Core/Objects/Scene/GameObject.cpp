@@ -240,11 +240,12 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
     const int32_t messageID = message.messageID;
     if (!handler.IsMessageNumbered(messageID))
         return;
+    const MessageHandler::SupportRow supported = handler.GetSupportRow(messageID);
     // A handler may add or remove components: the length is read again every time.
     for (int32_t i = 0; i < GetComponentCount(); ++i)
     {
         const ComponentPair& entry = m_Component[i];
-        if (!handler.SupportsNumberedMessage(entry.classID, messageID))
+        if (!supported.Supports(entry.classID))
             continue;
         // A resolved entry's class was settled when it resolved.
         if (entry.component.IsResolved())
@@ -256,7 +257,7 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
         // Resolving may correct the stored class.
         Component* component = ResolveComponentAtIndex(i);
         const int32_t classID = m_Component[i].classID;
-        if (component != nullptr && handler.SupportsNumberedMessage(classID, messageID))
+        if (component != nullptr && supported.Supports(classID))
             handler.InvokeSupportedMessage(component, classID, messageID, data);
     }
 }
