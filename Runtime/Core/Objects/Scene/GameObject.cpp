@@ -141,17 +141,6 @@ int32_t GameObject::GetComponentIndex(const Component* component) const
     return -1;
 }
 
-Transform* GameObject::GetTransform() const
-{
-    // The transform is the first component of nearly every game object: a resolved first
-    // entry of its class answers without the search, which would return that entry too.
-    if (!m_Component.empty() && m_Component[0].classID == ClassID::Transform &&
-        m_Component[0].component.IsResolved())
-        if (Component* first = m_Component[0].component.Get())
-            return static_cast<Transform*>(first);
-    return static_cast<Transform*>(QueryComponentExactClassID(ClassID::Transform));
-}
-
 void GameObject::AddComponentInternal(Component& component)
 {
     m_Component.push_back(ComponentPair{component.GetClassIDFromFlags(), CachedPtr<Component>(&component)});
