@@ -153,12 +153,14 @@ void TransformAABBByMatrix(const AABB& box, const Matrix4x4f& matrix, AABB& out)
     StoreBox(newCenter, newExtent, out);
 }
 
-void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out)
+namespace
 {
-    // Each corner is ((m0 · x + m1 · y) + m2 · z) + m3 over the columns, the sum the scalar
-    // point transform forms, so the box matches the eight MultiplyPoint3 calls bit for bit.
-    // The six column products are formed once and shared by the corners.
-    const sse::Columns c = sse::LoadColumns(matrix);
+// The min and max of the eight corners, each ((m0 · x + m1 · y) + m2 · z), plus m3 when
+// Translate: the sum the scalar point transform forms. The six column products are formed
+// once and shared by the corners.
+template <bool Translate>
+void BoundCorners(const sse::Columns& c, const AABB& box, __m128& minimum, __m128& maximum)
+{
     const float* center = &box.m_Center.x;
     const float* extent = &box.m_Extent.x;
     const __m128 x[2] = {_mm_mul_ps(c.c0, _mm_set1_ps(center[0] - extent[0])),
@@ -182,16 +184,91 @@ void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out
         for (int k = 0; k < 2; ++k)
         {
             const int i = pair * 2 + k;
-            corner[k] = _mm_add_ps(_mm_add_ps(_mm_add_ps(x[i & 1], y[(i >> 1) & 1]), z[(i >> 2) & 1]), c.c3);
+            corner[k] = _mm_add_ps(_mm_add_ps(x[i & 1], y[(i >> 1) & 1]), z[(i >> 2) & 1]);
+            if constexpr (Translate)
+                corner[k] = _mm_add_ps(corner[k], c.c3);
         }
         pairMinimum[pair] = _mm_min_ps(corner[1], _mm_min_ps(corner[0], infinity));
         pairMaximum[pair] = _mm_max_ps(corner[1], _mm_max_ps(corner[0], negativeInfinity));
     }
-    const __m128 minimum =
+    minimum =
         _mm_min_ps(_mm_min_ps(pairMinimum[3], pairMinimum[2]), _mm_min_ps(pairMinimum[1], pairMinimum[0]));
-    const __m128 maximum =
+    maximum =
         _mm_max_ps(_mm_max_ps(pairMaximum[3], pairMaximum[2]), _mm_max_ps(pairMaximum[1], pairMaximum[0]));
+}
+
+void StoreMinMax(__m128 minimum, __m128 maximum, AABB& out)
+{
     const __m128 half = _mm_set1_ps(0.5f);
     StoreBox(_mm_mul_ps(_mm_add_ps(minimum, maximum), half), _mm_mul_ps(_mm_sub_ps(maximum, minimum), half),
              out);
+}
+
+__m128i LoadBits(const float* p)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// Whether the cache holds the bound formed from exactly these bits.
+bool CacheHolds(const CornerBoundsCache& cache, const sse::Columns& c, const AABB& box)
+{
+    if (!cache.filled)
+        return false;
+    const auto sameBits = [](__m128 a, __m128i b) { return _mm_cmpeq_epi32(_mm_castps_si128(a), b); };
+    const __m128i basis = _mm_and_si128(
+        _mm_and_si128(sameBits(c.c0, LoadBits(cache.basis)), sameBits(c.c1, LoadBits(cache.basis + 4))),
+        sameBits(c.c2, LoadBits(cache.basis + 8)));
+    // Centre and extent x, then extents y and z (the upper half of both loads is zero).
+    const auto* boxBytes = reinterpret_cast<const __m128i*>(&box);
+    const auto* cachedBytes = reinterpret_cast<const __m128i*>(&cache.box);
+    const __m128i head = _mm_cmpeq_epi32(_mm_loadu_si128(boxBytes), _mm_loadu_si128(cachedBytes));
+    const __m128i tail = _mm_cmpeq_epi32(_mm_loadl_epi64(boxBytes + 1), _mm_loadl_epi64(cachedBytes + 1));
+    return _mm_movemask_epi8(_mm_and_si128(basis, _mm_and_si128(head, tail))) == 0xFFFF;
+}
+
+void FillCache(CornerBoundsCache& cache, const sse::Columns& c, const AABB& box, __m128 minimum,
+               __m128 maximum)
+{
+    _mm_store_ps(cache.basis, c.c0);
+    _mm_store_ps(cache.basis + 4, c.c1);
+    _mm_store_ps(cache.basis + 8, c.c2);
+    cache.box = box;
+    _mm_store_ps(cache.minimum, minimum);
+    _mm_store_ps(cache.maximum, maximum);
+    cache.filled = true;
+}
+} // namespace
+
+void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out)
+{
+    // The box matches the eight MultiplyPoint3 calls bit for bit.
+    const sse::Columns c = sse::LoadColumns(matrix);
+    __m128 minimum, maximum;
+    BoundCorners<true>(c, box, minimum, maximum);
+    StoreMinMax(minimum, maximum, out);
+}
+
+void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out, CornerBoundsCache& cache)
+{
+    const sse::Columns c = sse::LoadColumns(matrix);
+    if (!CacheHolds(cache, c, box))
+    {
+        __m128 minimum, maximum;
+        BoundCorners<false>(c, box, minimum, maximum);
+        FillCache(cache, c, box, minimum, maximum);
+    }
+    // Rounding is monotonic, so the bound of the corners moved by a translation is the moved
+    // bound of the corners, as long as the translation is finite: then only a NaN corner is
+    // NaN after the move (skipped either way), and every sum that is zero is +0, so it does not
+    // matter which zero corner a bound keeps; a -0 translation leaves every corner's bits.
+    // Other translations take the full transform.
+    const __m128 translation = c.c3;
+    const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(translation, translation), _mm_setzero_ps());
+    if ((_mm_movemask_ps(finite) & 7) != 7)
+    {
+        TransformAABBByCorners(box, matrix, out);
+        return;
+    }
+    StoreMinMax(_mm_add_ps(_mm_load_ps(cache.minimum), translation),
+                _mm_add_ps(_mm_load_ps(cache.maximum), translation), out);
 }

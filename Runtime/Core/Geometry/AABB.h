@@ -93,3 +93,17 @@ void InverseTransformAABBByPositionRotation(const AABB& box, const Vector3f& pos
 void TransformAABBByMatrix(const AABB& box, const Matrix4x4f& matrix, AABB& out);
 // Min and max of the eight corners transformed as points by the upper 3 x 4.
 void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out);
+
+// What TransformAABBByCorners keeps between calls for a box that moves: the bound of the
+// corners through the matrix's upper 3 x 3 (its first three columns, all four rows), with the
+// bits it was formed from. While those bits repeat, a call adds the translation column to the
+// kept bound and gives the same bits as the transform without the cache.
+struct CornerBoundsCache
+{
+    alignas(16) float basis[12] = {};
+    AABB box;
+    alignas(16) float minimum[4] = {};
+    alignas(16) float maximum[4] = {};
+    bool filled = false;
+};
+void TransformAABBByCorners(const AABB& box, const Matrix4x4f& matrix, AABB& out, CornerBoundsCache& cache);

@@ -347,6 +347,57 @@ TEST(Bounds, BoxTransformsGiveTheBitsOfTheirScalarDefinitions)
     }
 }
 
+TEST(Bounds, CachedCornerBoundsGiveTheBitsOfTheUncachedTransform)
+{
+    // A box moved by one matrix after another through one cache, the way a renderer's world box
+    // follows its transform: mostly a new translation under the same basis (the kept bound is
+    // reused), now and then another basis (one differing bit too) or another box. Small
+    // integers and halves make sums that are exactly zero; signed zeros, infinities, NaNs and
+    // overflowing values exercise the cases the kept bound must refuse.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f,  -0.0f, 1.0f,   -1.0f, 0.5f, -2.0f, 3.0f,
+                            -1.5f, 3e38f, -3e38f, inf,   -inf, nan};
+    std::mt19937 random(23);
+    // Mostly the first eight values; one in eight from the whole table.
+    auto member = [&]()
+    {
+        const size_t range = random() % 8 == 0 ? std::size(values) : 8;
+        return values[random() % range];
+    };
+    Matrix4x4f m = Matrix4x4f::identity;
+    AABB box(Vector3f(0.5f, -1.0f, 0.0f), Vector3f(0.5f, 1.0f, -0.0f));
+    CornerBoundsCache cache;
+    for (int step = 0; step < 3000; ++step)
+    {
+        const uint32_t change = random() % 16;
+        if (change == 0)
+            for (int k = 0; k < 12; ++k)
+                m[k] = member();
+        else if (change == 1)
+        {
+            // On a zero, one differing bit.
+            const int k = int(random() % 12);
+            m[k] = -m[k];
+        }
+        else if (change == 2)
+            box = AABB(Vector3f(member(), member(), member()), Vector3f(member(), member(), member()));
+        for (int k = 12; k < 16; ++k)
+            m[k] = member();
+        SCOPED_TRACE(step);
+        AABB expected, actual;
+        TransformAABBByCorners(box, m, expected);
+        TransformAABBByCorners(box, m, actual, cache);
+        ExpectSameFloats(actual.m_Center, expected.m_Center);
+        ExpectSameFloats(actual.m_Extent, expected.m_Extent);
+        // The output may be the input.
+        AABB inPlace = box;
+        TransformAABBByCorners(inPlace, m, inPlace, cache);
+        ExpectSameFloats(inPlace.m_Center, expected.m_Center);
+        ExpectSameFloats(inPlace.m_Extent, expected.m_Extent);
+    }
+}
+
 TEST(Bounds, RotatingAUnitBoxByFortyFiveDegrees)
 {
     const AABB box(Vector3f(1.0f, 0.0f, 0.0f), Vector3f::one);

@@ -280,12 +280,9 @@ void Renderer::ClearSubsetIndices()
     MarkSceneNodeDirty();
 }
 
-Transform* Renderer::GetTransformForRendering() const
+Transform* Renderer::ResolveStaticBatchRoot() const
 {
-    if (IsStaticBatched())
-        return ResolveTransform(m_StaticBatchRoot);
-    const GameObject* gameObject = GetGameObjectOrNull();
-    return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    return ResolveTransform(m_StaticBatchRoot);
 }
 
 void Renderer::SetEnabled(bool enabled)

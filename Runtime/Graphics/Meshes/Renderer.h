@@ -11,6 +11,7 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
@@ -71,8 +72,15 @@ public:
     // The static batch root (a Transform's instance ID), 0 for none.
     void SetStaticBatchRoot(int32_t transform) { m_StaticBatchRoot = PPtr<Transform>(transform); }
     // The root when statically batched and it resolves; null (draw at the identity) for a
-    // batched renderer whose root is gone; otherwise the game object's own transform.
-    Transform* GetTransformForRendering() const;
+    // batched renderer whose root is gone; otherwise the game object's own transform. Inline:
+    // every world-box refresh asks.
+    Transform* GetTransformForRendering() const
+    {
+        if (IsStaticBatched())
+            return ResolveStaticBatchRoot();
+        const GameObject* gameObject = GetGameObjectOrNull();
+        return gameObject != nullptr ? gameObject->GetTransform() : nullptr;
+    }
 
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
@@ -163,6 +171,7 @@ protected:
     void ForgetLocalBox() { m_MoveKeepsLocalBox = false; }
 
 private:
+    Transform* ResolveStaticBatchRoot() const;
     void ListNodeAsDirty()
     {
         if (GetSceneHandle() != -1)

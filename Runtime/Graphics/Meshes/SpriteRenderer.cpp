@@ -388,7 +388,7 @@ void SpriteRenderer::UpdateTransformInfo()
     // even when nothing marked the bounds.
     if (IsBoundsDirty() || GetDrawableSprite() != m_LocalBoxSprite)
         UpdateLocalAABB();
-    TransformAABBByCorners(info.localAABB, info.worldMatrix, info.worldAABB);
+    TransformAABBByCorners(info.localAABB, info.worldMatrix, info.worldAABB, m_WorldCornerBounds);
 }
 
 void SpriteRenderer::Render(int32_t, const VertexChannelMap& channels)

@@ -109,6 +109,9 @@ private:
     // The sprite the local box was taken from: a move keeps the box while the drawable
     // sprite is still this one.
     const Sprite* m_LocalBoxSprite = nullptr;
+    // The local box's corners through the world matrix's rotation and scale: a move that
+    // keeps them adds only the new position.
+    CornerBoundsCache m_WorldCornerBounds;
 };
 
 template <class TransferFunction> void SpriteRenderer::Transfer(TransferFunction& transfer)

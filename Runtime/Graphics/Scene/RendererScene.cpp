@@ -11,11 +11,10 @@
 #include "Runtime/Graphics/Scene/OcclusionKit.h"
 #include "Runtime/Graphics/Scene/SceneSettings.h"
 
-namespace
-{
-// Main thread.
 RendererScene* g_RendererScene = nullptr;
 
+namespace
+{
 void TellHandle(BaseRenderer* renderer, int32_t handle)
 {
     if (renderer != nullptr)
@@ -320,11 +319,6 @@ void DestroyRendererScene()
 {
     VEXEL_DELETE(g_RendererScene, kMemRenderer);
     g_RendererScene = nullptr;
-}
-
-RendererScene* GetRendererScene()
-{
-    return g_RendererScene;
 }
 
 void RendererSceneNotifyInvisible()

@@ -158,8 +158,14 @@ struct OcclusionBindingHooks
 
 void CreateRendererScene();
 void DestroyRendererScene();
-// Null outside the scene settings class's lifetime.
-RendererScene* GetRendererScene();
+// Main thread; written by CreateRendererScene and DestroyRendererScene only.
+extern RendererScene* g_RendererScene;
+// Null outside the scene settings class's lifetime. Inline: every move of a renderer in the
+// scene asks.
+inline RendererScene* GetRendererScene()
+{
+    return g_RendererScene;
+}
 
 // The frame's calls (the player loop's slots).
 // RendererScene::EndFrameVisibility.

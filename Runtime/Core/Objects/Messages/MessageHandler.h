@@ -97,16 +97,40 @@ public:
     }
 
     // For loops that send one message to many classes: the message is tested once, each
-    // class then costs one compare and the bit.
+    // class then costs one compare and the bit of the message's row.
     bool IsMessageNumbered(int32_t messageID) const { return IsNumbered(messageID); }
+    class SupportRow
+    {
+    public:
+        // SupportsMessage of the row's message.
+        bool Supports(int32_t classID) const
+        {
+            if (static_cast<uint32_t>(classID) >= m_ClassCount)
+                return false;
+            const uint32_t bit = m_FirstBit + static_cast<uint32_t>(classID);
+            return (m_Words[bit >> 5] >> (bit & 31)) & 1u;
+        }
+
+    private:
+        friend class MessageHandler;
+        const uint32_t* m_Words = nullptr;
+        uint32_t m_ClassCount = 0;
+        uint32_t m_FirstBit = 0;
+    };
+    // The row of a numbered message. The matrix is read-only once built, so the row holds
+    // across the handlers a loop invokes.
+    SupportRow GetSupportRow(int32_t messageID) const
+    {
+        SupportRow row;
+        row.m_Words = m_SupportMatrix.data();
+        row.m_ClassCount = static_cast<uint32_t>(m_Tables.size());
+        row.m_FirstBit = static_cast<uint32_t>(messageID) * row.m_ClassCount;
+        return row;
+    }
     // SupportsMessage for a numbered message.
     bool SupportsNumberedMessage(int32_t classID, int32_t messageID) const
     {
-        if (static_cast<uint32_t>(classID) >= m_Tables.size())
-            return false;
-        const uint32_t bit =
-            static_cast<uint32_t>(classID) + static_cast<uint32_t>(messageID) * m_Tables.size();
-        return (m_SupportMatrix[bit >> 5] >> (bit & 31)) & 1u;
+        return GetSupportRow(messageID).Supports(classID);
     }
     // InvokeMessage for a class that supports the message.
     void InvokeSupportedMessage(Object* receiver, int32_t classID, int32_t messageID, MessageData& data) const

@@ -7,10 +7,11 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 
-namespace
-{
 // Main thread, start-up and shutdown.
 MessageHandler* g_MessageHandler = nullptr;
+
+namespace
+{
 dynamic_array<MessageHandlerTable>* g_RegistrationTables = nullptr;
 int32_t g_HighestComponentClassID = -1;
 
@@ -54,12 +55,8 @@ void DestroyMessageHandler()
     g_MessageHandler = nullptr;
 }
 
-const MessageHandler& GetMessageHandler()
+const MessageHandler& GetEmptyMessageHandler()
 {
-    // The started handler first: every message send asks, and only the empty fallback needs
-    // the guard of a function-local static.
-    if (g_MessageHandler != nullptr)
-        return *g_MessageHandler;
     static const MessageHandler s_EmptyHandler;
     return s_EmptyHandler;
 }

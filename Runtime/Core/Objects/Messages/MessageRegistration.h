@@ -13,8 +13,17 @@
 void CreateMessageHandler();
 // Frees both; run by the game-object class's cleanup callback.
 void DestroyMessageHandler();
-// The message handler; before CreateMessageHandler an empty one that supports nothing.
-const MessageHandler& GetMessageHandler();
+// The started handler; null before CreateMessageHandler and after DestroyMessageHandler, which
+// alone write it (main thread, start-up and shutdown).
+extern MessageHandler* g_MessageHandler;
+// The handler that supports nothing.
+const MessageHandler& GetEmptyMessageHandler();
+// The message handler; before CreateMessageHandler an empty one that supports nothing. Inline:
+// every message send asks.
+inline const MessageHandler& GetMessageHandler()
+{
+    return g_MessageHandler != nullptr ? *g_MessageHandler : GetEmptyMessageHandler();
+}
 
 // Stores the class's handler for the message and the parameter type it expects (0: not
 // checked). The message must be numbered.

@@ -43,11 +43,6 @@ GameObject& Component::GetGameObject() const
     return *gameObject;
 }
 
-GameObject* Component::GetGameObjectOrNull() const
-{
-    return m_GameObject.Get();
-}
-
 bool Component::IsGameObjectActive() const
 {
     const GameObject* gameObject = m_GameObject.Get();

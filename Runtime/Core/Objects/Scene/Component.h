@@ -61,7 +61,8 @@ public:
 
     // The game object; the component must be attached.
     GameObject& GetGameObject() const;
-    GameObject* GetGameObjectOrNull() const;
+    // Inline, defined in GameObject.h: every transform change and renderer refresh asks.
+    inline GameObject* GetGameObjectOrNull() const;
     // Whether the component has a game object that is active in the hierarchy.
     bool IsGameObjectActive() const;
 

@@ -141,17 +141,6 @@ int32_t GameObject::GetComponentIndex(const Component* component) const
     return -1;
 }
 
-Transform* GameObject::GetTransform() const
-{
-    // The transform is the first component of nearly every game object: a resolved first
-    // entry of its class answers without the search, which would return that entry too.
-    if (!m_Component.empty() && m_Component[0].classID == ClassID::Transform &&
-        m_Component[0].component.IsResolved())
-        if (Component* first = m_Component[0].component.Get())
-            return static_cast<Transform*>(first);
-    return static_cast<Transform*>(QueryComponentExactClassID(ClassID::Transform));
-}
-
 void GameObject::AddComponentInternal(Component& component)
 {
     m_Component.push_back(ComponentPair{component.GetClassIDFromFlags(), CachedPtr<Component>(&component)});
@@ -240,11 +229,12 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
     const int32_t messageID = message.messageID;
     if (!handler.IsMessageNumbered(messageID))
         return;
+    const MessageHandler::SupportRow supported = handler.GetSupportRow(messageID);
     // A handler may add or remove components: the length is read again every time.
     for (int32_t i = 0; i < GetComponentCount(); ++i)
     {
         const ComponentPair& entry = m_Component[i];
-        if (!handler.SupportsNumberedMessage(entry.classID, messageID))
+        if (!supported.Supports(entry.classID))
             continue;
         // A resolved entry's class was settled when it resolved.
         if (entry.component.IsResolved())
@@ -256,7 +246,7 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
         // Resolving may correct the stored class.
         Component* component = ResolveComponentAtIndex(i);
         const int32_t classID = m_Component[i].classID;
-        if (component != nullptr && handler.SupportsNumberedMessage(classID, messageID))
+        if (component != nullptr && supported.Supports(classID))
             handler.InvokeSupportedMessage(component, classID, messageID, data);
     }
 }

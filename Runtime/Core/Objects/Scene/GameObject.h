@@ -12,10 +12,10 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Objects/SharedNameString.h"
 
 class AwakeFromLoadQueue;
-class Transform;
 
 class GameObject : public EditorExtension
 {
@@ -72,8 +72,17 @@ public:
     Component* FindConflictingComponent(int32_t classID) const;
     // Position in the list, or -1.
     int32_t GetComponentIndex(const Component* component) const;
-    // The exact Transform component, or null.
-    Transform* GetTransform() const;
+    // The exact Transform component, or null. The transform is the first component of nearly
+    // every game object: a resolved first entry of its class answers inline, without the
+    // search, which would return that entry too.
+    Transform* GetTransform() const
+    {
+        if (!m_Component.empty() && m_Component[0].classID == ClassID::Transform &&
+            m_Component[0].component.IsResolved())
+            if (Component* first = m_Component[0].component.Get())
+                return static_cast<Transform*>(first);
+        return static_cast<Transform*>(QueryComponentExactClassID(ClassID::Transform));
+    }
 
     // Appends, sets hide flags and the back reference, post-loads (8 when active in the
     // hierarchy, else 0), sends "OnDidAddComponent" and updates the message interest.
@@ -146,6 +155,11 @@ private:
     SharedNameString m_Name;
     ListNode<GameObject> m_ActiveListNode;
 };
+
+inline GameObject* Component::GetGameObjectOrNull() const
+{
+    return m_GameObject.Get();
+}
 
 // The two lists of game objects active in the hierarchy, in activation order: tagged (tag
 // not 0) and untagged. Created by the game-object class's init callback; null before.

@@ -340,6 +340,42 @@ TEST_F(SpriteRendererTest, TheWorldBoxFollowsEachMoveAndTheSpritesGoing)
     }
 }
 
+TEST_F(SpriteRendererTest, TheWorldBoxIsTheSpriteBoxThroughEachNewPlacement)
+{
+    // Moves keep the rotation and scale, which the box's kept corner bound depends on; a
+    // rotation, a scale and a return to an earlier placement each change it. Every box is the
+    // corners' bound through the transform's matrix.
+    Sprite& sprite = MakeSprite(6, 4);
+    SpriteRenderer& renderer = MakeRenderer(&sprite);
+    Transform& transform = *renderer.GetGameObject().GetTransform();
+    struct Step
+    {
+        Vector3f position;
+        Vector3f degrees;
+        Vector3f scale;
+    };
+    const Step steps[] = {
+        {{5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {{0.3f, -7.1f, 2.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+        {{0.3f, -7.1f, 2.0f}, {0.0f, 0.0f, 30.0f}, {1.0f, 1.0f, 1.0f}},
+        {{1e6f, 0.1f, -3.0f}, {0.0f, 0.0f, 30.0f}, {1.0f, 1.0f, 1.0f}},
+        {{1e6f, 0.1f, -3.0f}, {10.0f, 20.0f, 30.0f}, {2.0f, -0.5f, 1.0f}},
+        {{-4.0f, 0.1f, -3.0f}, {10.0f, 20.0f, 30.0f}, {2.0f, -0.5f, 1.0f}},
+        {{-4.0f, 0.1f, -3.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+    };
+    for (const Step& step : steps)
+    {
+        transform.SetLocalPosition(step.position);
+        transform.SetLocalEulerAngles(step.degrees);
+        transform.SetLocalScale(step.scale);
+        AABB expected;
+        TransformAABBByCorners(sprite.GetBounds(), transform.GetLocalToWorldMatrix(), expected);
+        const AABB& world = renderer.GetWorldAABB();
+        EXPECT_EQ(world.m_Center, expected.m_Center);
+        EXPECT_EQ(world.m_Extent, expected.m_Extent);
+    }
+}
+
 TEST_F(SpriteRendererTest, ALoneSpriteRendererGivesTheWorldSpriteBoxOnly)
 {
     SpriteRenderer& renderer = MakeRenderer(&MakeSprite(6, 4));
