@@ -91,6 +91,7 @@ float RenderModeBias(int32_t renderMode)
 void FillTerms(CulledLightSet& set)
 {
     set.terms.resize_uninitialized(set.lights.size());
+    set.choiceFlags.resize_uninitialized(set.lights.size());
     for (size_t i = 0; i < set.lights.size(); ++i)
     {
         const CulledLight& culled = set.lights[i];
@@ -104,7 +105,11 @@ void FillTerms(CulledLightSet& set)
         terms.lightmappingKind = culled.lightmappingKind;
         terms.type = culled.type;
         terms.offScreen = culled.offScreen ? 1 : 0;
+        set.choiceFlags[i] = LightChoiceFlags(culled);
     }
+    set.automaticLocalLights = set.directionalCount <= 1;
+    for (size_t i = static_cast<size_t>(set.directionalCount); i < set.lights.size(); ++i)
+        set.automaticLocalLights &= (set.choiceFlags[i] & kChoiceAutomatic) != 0;
 }
 
 void FillLocalLightQuads(CulledLightSet& set)
@@ -576,9 +581,10 @@ const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
 }
 
 CulledLightSet::CulledLightSet()
-    : lights(kMemCulling), terms(kMemCulling), localQuads(kMemCulling), rankingQuads(kMemCulling),
-      spheres(kMemCulling), localLights(kMemCulling), directionalLights(kMemCulling), visible(kMemCulling),
-      offScreenSpots(kMemCulling), offScreenPoints(kMemCulling), bandFades(kMemCulling)
+    : lights(kMemCulling), terms(kMemCulling), choiceFlags(kMemCulling), localQuads(kMemCulling),
+      rankingQuads(kMemCulling), spheres(kMemCulling), localLights(kMemCulling),
+      directionalLights(kMemCulling), visible(kMemCulling), offScreenSpots(kMemCulling),
+      offScreenPoints(kMemCulling), bandFades(kMemCulling)
 {
 }
 
@@ -587,6 +593,8 @@ void CulledLightSet::Clear()
     // Sizes to 0, keeping the storage for the next cull.
     lights.resize_uninitialized(0);
     terms.resize_uninitialized(0);
+    choiceFlags.resize_uninitialized(0);
+    automaticLocalLights = false;
     localQuads.resize_uninitialized(0);
     rankingQuads.resize_uninitialized(0);
     rankingQuadTerms = 0;
@@ -621,6 +629,20 @@ void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
     FillTerms(set);
     FillRankingQuads(set);
     FillLocalLightQuads(set);
+}
+
+uint8_t LightChoiceFlags(const CulledLight& culled)
+{
+    const bool directional = culled.type == Light::kDirectional;
+    uint32_t flags = 0;
+    flags |= culled.renderMode == Light::kRenderAutomatic ? kChoiceAutomatic : 0u;
+    flags |= culled.renderMode == Light::kRenderImportant ? kChoiceImportant : 0u;
+    flags |= directional ? kChoiceDirectional : 0u;
+    flags |= directional && culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie
+                 ? kChoiceMainCandidate
+                 : 0u;
+    flags |= culled.lightmappingKind == Light::kLightmappingRealtimeOnly ? kChoiceRealtimeOnly : 0u;
+    return static_cast<uint8_t>(flags);
 }
 
 void FillRankingQuads(CulledLightSet& set)
