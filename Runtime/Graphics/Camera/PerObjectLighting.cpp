@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -528,6 +529,24 @@ struct RankChoiceRules
 uint64_t ChooseByRank(const LightImportance* ranked, int32_t first, int32_t end, const RankChoiceRules& rules,
                       int32_t* list, LightChoice& choice)
 {
+    if (rules.mainLight < 0)
+    {
+        // No light is skipped: rank r takes slot r, so the folds and the cut-off follow from
+        // the ranks alone. The fence keeps the copy to one index at a time: vectorised, it
+        // would load the ranked pairs 16 bytes at a time just after they were stored 8 bytes
+        // at a time, and wait for the stores to complete rather than take their values.
+        const auto lowBits = [](int32_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; };
+        for (int32_t rank = first; rank < end; ++rank)
+        {
+            list[rank] = ranked[rank].index;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        }
+        if (rules.lastPixelSlot >= first && rules.lastPixelSlot < end)
+            choice.cutOff = rules.lastPixelSlot;
+        choice.pixelCount = end;
+        const int32_t unfolded = std::clamp(rules.firstFoldSlot - first, 0, 64);
+        return lowBits(end - first) & ~lowBits(unfolded);
+    }
     int32_t listed = choice.pixelCount;
     int32_t cutOff = choice.cutOff;
     uint64_t folds = 0;
@@ -624,7 +643,10 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         rules.mainLight = lights.directionalCount == 0 ? -1 : 0;
         rules.lastPixelSlot = budget - 1;
         rules.firstFoldSlot =
-            options.lightmapped ? std::numeric_limits<int32_t>::max() : budget + kForwardVertexLightCount;
+            options.lightmapped
+                ? std::numeric_limits<int32_t>::max()
+                : std::min(budget, std::numeric_limits<int32_t>::max() - kForwardVertexLightCount) +
+                      kForwardVertexLightCount;
         for (int32_t base = 0; base < rankedCount; base += 64)
         {
             uint64_t folds =
