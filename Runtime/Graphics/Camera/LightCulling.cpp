@@ -91,6 +91,7 @@ float RenderModeBias(int32_t renderMode)
 void FillTerms(CulledLightSet& set)
 {
     set.terms.resize_uninitialized(set.lights.size());
+    set.choiceFlags.resize_uninitialized(set.lights.size());
     for (size_t i = 0; i < set.lights.size(); ++i)
     {
         const CulledLight& culled = set.lights[i];
@@ -104,7 +105,11 @@ void FillTerms(CulledLightSet& set)
         terms.lightmappingKind = culled.lightmappingKind;
         terms.type = culled.type;
         terms.offScreen = culled.offScreen ? 1 : 0;
+        set.choiceFlags[i] = LightChoiceFlags(culled);
     }
+    set.automaticLocalLights = set.directionalCount <= 1;
+    for (size_t i = static_cast<size_t>(set.directionalCount); i < set.lights.size(); ++i)
+        set.automaticLocalLights &= (set.choiceFlags[i] & kChoiceAutomatic) != 0;
 }
 
 void FillLocalLightQuads(CulledLightSet& set)
@@ -457,71 +462,92 @@ bool TouchesSpotCone(const CulledLight& culled, const TransformInfo& transform)
     return IntersectAABBFrustum(transform.localAABB, planes);
 }
 
-// One object against the four lights of a LocalLightQuad at once. Each lane does the
-// operations of the one-light tests in their order, so the outcomes are those of
-// IntersectAABBAABB for the boxes and of IntersectAABBSphere in the object's unscaled local
-// space (the light's centre brought in through the transposed rotation part and the squared
-// inverse scale, the range through the inverse scale) bit for bit.
+// One object against the four lights of a LocalLightQuad at once, up to two quads per call.
+// Each lane does the operations of the one-light tests in their order, so the outcomes are
+// those of IntersectAABBAABB for the boxes and of IntersectAABBSphere in the object's
+// unscaled local space (the light's centre brought in through the transposed rotation part
+// and the squared inverse scale, the range through the inverse scale) bit for bit. The
+// object's values are spread across lanes where they are used, for both quads at once:
+// held for the whole loop over the quads they would not fit the registers.
 class QuadReach
 {
 public:
     QuadReach(const LitObject& object, bool skipAutomaticBaked)
+        : m_Transform(*object.transform), m_LayerMask(static_cast<int32_t>(object.layerMask)),
+          m_SkipAutomaticBaked(skipAutomaticBaked ? -1 : 0), m_Sprite(object.rendererType == kRendererSprite)
     {
-        const TransformInfo& transform = *object.transform;
-        const Matrix4x4f& matrix = transform.worldMatrix;
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            m_Centre[axis] = _mm_set1_ps(transform.worldAABB.m_Center[axis]);
-            m_Extent[axis] = _mm_set1_ps(transform.worldAABB.m_Extent[axis]);
-            m_Origin[axis] = _mm_set1_ps(matrix.GetPosition()[axis]);
-            m_LocalCentre[axis] = _mm_set1_ps(transform.localAABB.m_Center[axis]);
-            m_LocalExtent[axis] = _mm_set1_ps(transform.localAABB.m_Extent[axis]);
-            for (int row = 0; row < 3; ++row)
-                m_Axes[row][axis] = _mm_set1_ps(matrix.m_Data[row * 4 + axis]);
-        }
-        m_InverseScale = _mm_set1_ps(transform.invScale);
-        m_SquaredInverseScale = _mm_set1_ps(transform.invScale * transform.invScale);
-        m_LayerMask = _mm_set1_epi32(static_cast<int32_t>(object.layerMask));
-        m_SkipAutomaticBaked = _mm_set1_epi32(skipAutomaticBaked ? -1 : 0);
-        m_Sprite = object.rendererType == kRendererSprite;
     }
 
-    // Bit i set: the light in lane i reaches the object. The spot lights whose box meets
-    // the object's are left to the cone test, their bits in `spotCandidates`.
-    int Test(const LocalLightQuad& quad, int& spotCandidates) const
+    // Bit i of reaches[k] set: the light in lane i of quads[k] reaches the object. The spot
+    // lights whose box meets the object's are left to the cone test, their bits in
+    // `spotCandidates[k]`.
+    template <int N> void Test(const LocalLightQuad* quads, int (&reaches)[N], int (&spotCandidates)[N]) const
     {
-        const __m128i masked = _mm_and_si128(LoadInts(quad.cullingMask), m_LayerMask);
-        const __m128i unlit =
-            _mm_or_si128(_mm_cmpeq_epi32(masked, _mm_setzero_si128()),
-                         _mm_and_si128(LoadInts(quad.automaticBaked), m_SkipAutomaticBaked));
-        __m128 overlap = _mm_castsi128_ps(_mm_cmpeq_epi32(unlit, _mm_setzero_si128()));
-        __m128 offset[3];
+        const AABB& box = m_Transform.worldAABB;
+        const Matrix4x4f& matrix = m_Transform.worldMatrix;
+        const __m128i layerMask = _mm_set1_epi32(m_LayerMask);
+        const __m128i skipAutomaticBaked = _mm_set1_epi32(m_SkipAutomaticBaked);
+        __m128 overlap[N];
+        __m128 offset[N][3];
+        for (int k = 0; k < N; ++k)
+        {
+            const __m128i masked = _mm_and_si128(LoadInts(quads[k].cullingMask), layerMask);
+            const __m128i unlit =
+                _mm_or_si128(_mm_cmpeq_epi32(masked, _mm_setzero_si128()),
+                             _mm_and_si128(LoadInts(quads[k].automaticBaked), skipAutomaticBaked));
+            overlap[k] = _mm_castsi128_ps(_mm_cmpeq_epi32(unlit, _mm_setzero_si128()));
+        }
         for (int axis = 0; axis < 3; ++axis)
         {
-            const __m128 distance = Abs(_mm_sub_ps(m_Centre[axis], _mm_load_ps(quad.boundsCentre[axis])));
-            overlap = _mm_and_ps(
-                overlap,
-                _mm_cmplt_ps(distance, _mm_add_ps(m_Extent[axis], _mm_load_ps(quad.boundsExtent[axis]))));
-            offset[axis] = _mm_sub_ps(_mm_load_ps(quad.position[axis]), m_Origin[axis]);
+            const __m128 centre = _mm_set1_ps(box.m_Center[axis]);
+            const __m128 extent = _mm_set1_ps(box.m_Extent[axis]);
+            const __m128 origin = _mm_set1_ps(matrix.m_Data[12 + axis]);
+            for (int k = 0; k < N; ++k)
+            {
+                const __m128 distance = Abs(_mm_sub_ps(centre, _mm_load_ps(quads[k].boundsCentre[axis])));
+                overlap[k] = _mm_and_ps(
+                    overlap[k],
+                    _mm_cmplt_ps(distance, _mm_add_ps(extent, _mm_load_ps(quads[k].boundsExtent[axis]))));
+                offset[k][axis] = _mm_sub_ps(_mm_load_ps(quads[k].position[axis]), origin);
+            }
         }
-        const int boxes = _mm_movemask_ps(overlap);
-        spotCandidates = boxes & quad.spotLanes;
+        int boxes[N];
+        for (int k = 0; k < N; ++k)
+        {
+            boxes[k] = _mm_movemask_ps(overlap[k]);
+            spotCandidates[k] = boxes[k] & quads[k].spotLanes;
+            reaches[k] = boxes[k] & ~quads[k].spotLanes;
+        }
         if (m_Sprite)
-            return boxes & ~quad.spotLanes;
-        __m128 squaredDistance = _mm_setzero_ps();
+            return;
+        const __m128 squaredInverseScale = _mm_set1_ps(m_Transform.invScale * m_Transform.invScale);
+        // The first row's squared distance is the sum's first term: 0 + d * d is d * d.
+        __m128 squaredDistance[N];
         for (int row = 0; row < 3; ++row)
         {
-            const __m128 dot = _mm_add_ps(
-                _mm_add_ps(_mm_mul_ps(m_Axes[row][0], offset[0]), _mm_mul_ps(m_Axes[row][1], offset[1])),
-                _mm_mul_ps(m_Axes[row][2], offset[2]));
-            const __m128 local = _mm_mul_ps(dot, m_SquaredInverseScale);
-            const __m128 outside = _mm_max_ps(
-                _mm_sub_ps(Abs(_mm_sub_ps(local, m_LocalCentre[row])), m_LocalExtent[row]), _mm_setzero_ps());
-            squaredDistance = _mm_add_ps(squaredDistance, _mm_mul_ps(outside, outside));
+            const __m128 axisX = _mm_set1_ps(matrix.m_Data[row * 4 + 0]);
+            const __m128 axisY = _mm_set1_ps(matrix.m_Data[row * 4 + 1]);
+            const __m128 axisZ = _mm_set1_ps(matrix.m_Data[row * 4 + 2]);
+            const __m128 localCentre = _mm_set1_ps(m_Transform.localAABB.m_Center[row]);
+            const __m128 localExtent = _mm_set1_ps(m_Transform.localAABB.m_Extent[row]);
+            for (int k = 0; k < N; ++k)
+            {
+                const __m128 dot =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(axisX, offset[k][0]), _mm_mul_ps(axisY, offset[k][1])),
+                               _mm_mul_ps(axisZ, offset[k][2]));
+                const __m128 local = _mm_mul_ps(dot, squaredInverseScale);
+                const __m128 outside = _mm_max_ps(
+                    _mm_sub_ps(Abs(_mm_sub_ps(local, localCentre)), localExtent), _mm_setzero_ps());
+                const __m128 square = _mm_mul_ps(outside, outside);
+                squaredDistance[k] = row == 0 ? square : _mm_add_ps(squaredDistance[k], square);
+            }
         }
-        const __m128 radius = _mm_mul_ps(_mm_load_ps(quad.range), m_InverseScale);
-        const int spheres = _mm_movemask_ps(_mm_cmplt_ps(squaredDistance, _mm_mul_ps(radius, radius)));
-        return boxes & ~quad.spotLanes & spheres;
+        const __m128 inverseScale = _mm_set1_ps(m_Transform.invScale);
+        for (int k = 0; k < N; ++k)
+        {
+            const __m128 radius = _mm_mul_ps(_mm_load_ps(quads[k].range), inverseScale);
+            reaches[k] &= _mm_movemask_ps(_mm_cmplt_ps(squaredDistance[k], _mm_mul_ps(radius, radius)));
+        }
     }
 
 private:
@@ -531,17 +557,9 @@ private:
     }
     static __m128 Abs(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))); }
 
-    __m128 m_Centre[3];
-    __m128 m_Extent[3];
-    __m128 m_Origin[3];
-    // m_Axes[i][k]: component k of the world matrix's axis i.
-    __m128 m_Axes[3][3];
-    __m128 m_LocalCentre[3];
-    __m128 m_LocalExtent[3];
-    __m128 m_InverseScale;
-    __m128 m_SquaredInverseScale;
-    __m128i m_LayerMask;
-    __m128i m_SkipAutomaticBaked;
+    const TransformInfo& m_Transform;
+    int32_t m_LayerMask = 0;
+    int32_t m_SkipAutomaticBaked = 0;
     bool m_Sprite = false;
 };
 } // namespace
@@ -563,9 +581,10 @@ const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
 }
 
 CulledLightSet::CulledLightSet()
-    : lights(kMemCulling), terms(kMemCulling), localQuads(kMemCulling), rankingQuads(kMemCulling),
-      spheres(kMemCulling), localLights(kMemCulling), directionalLights(kMemCulling), visible(kMemCulling),
-      offScreenSpots(kMemCulling), offScreenPoints(kMemCulling), bandFades(kMemCulling)
+    : lights(kMemCulling), terms(kMemCulling), choiceFlags(kMemCulling), localQuads(kMemCulling),
+      rankingQuads(kMemCulling), spheres(kMemCulling), localLights(kMemCulling),
+      directionalLights(kMemCulling), visible(kMemCulling), offScreenSpots(kMemCulling),
+      offScreenPoints(kMemCulling), bandFades(kMemCulling)
 {
 }
 
@@ -574,6 +593,8 @@ void CulledLightSet::Clear()
     // Sizes to 0, keeping the storage for the next cull.
     lights.resize_uninitialized(0);
     terms.resize_uninitialized(0);
+    choiceFlags.resize_uninitialized(0);
+    automaticLocalLights = false;
     localQuads.resize_uninitialized(0);
     rankingQuads.resize_uninitialized(0);
     rankingQuadTerms = 0;
@@ -608,6 +629,20 @@ void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
     FillTerms(set);
     FillRankingQuads(set);
     FillLocalLightQuads(set);
+}
+
+uint8_t LightChoiceFlags(const CulledLight& culled)
+{
+    const bool directional = culled.type == Light::kDirectional;
+    uint32_t flags = 0;
+    flags |= culled.renderMode == Light::kRenderAutomatic ? kChoiceAutomatic : 0u;
+    flags |= culled.renderMode == Light::kRenderImportant ? kChoiceImportant : 0u;
+    flags |= directional ? kChoiceDirectional : 0u;
+    flags |= directional && culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie
+                 ? kChoiceMainCandidate
+                 : 0u;
+    flags |= culled.lightmappingKind == Light::kLightmappingRealtimeOnly ? kChoiceRealtimeOnly : 0u;
+    return static_cast<uint8_t>(flags);
 }
 
 void FillRankingQuads(CulledLightSet& set)
@@ -673,10 +708,11 @@ void FindLightsForObject(const CulledLightSet& set, const LitObject& object, boo
     }
     const TransformInfo& transform = *object.transform;
     const QuadReach reach(object, skipAutomaticBaked);
-    for (size_t q = 0; q < set.localQuads.size(); ++q)
+    // The reached lanes' indices in lane order, four written at once (the room holds the
+    // quad's four), the count moved on by how many there are; the spot lights whose boxes
+    // meet the object's are decided by their cones first.
+    const auto append = [&](size_t q, int reaches, int spotCandidates)
     {
-        int spotCandidates = 0;
-        int reaches = reach.Test(set.localQuads[q], spotCandidates);
         const int32_t first = set.directionalCount + static_cast<int32_t>(q) * 4;
         for (; spotCandidates != 0; spotCandidates &= spotCandidates - 1)
         {
@@ -684,12 +720,27 @@ void FindLightsForObject(const CulledLightSet& set, const LitObject& object, boo
             if (TouchesSpotCone(set.lights[static_cast<size_t>(first + lane)], transform))
                 reaches |= 1 << lane;
         }
-        // The reached lanes' indices in lane order, four written at once (the room holds the
-        // quad's four), the count moved on by how many there are.
         const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kReachedLanes[reaches]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(indices + found),
                          _mm_add_epi32(order, _mm_set1_epi32(first)));
         found += static_cast<size_t>(kReachedLaneCount[reaches]);
+    };
+    const size_t quadCount = set.localQuads.size();
+    size_t q = 0;
+    for (; q + 2 <= quadCount; q += 2)
+    {
+        int reaches[2];
+        int spotCandidates[2];
+        reach.Test(set.localQuads.data() + q, reaches, spotCandidates);
+        append(q, reaches[0], spotCandidates[0]);
+        append(q + 1, reaches[1], spotCandidates[1]);
+    }
+    if (q < quadCount)
+    {
+        int reaches[1];
+        int spotCandidates[1];
+        reach.Test(set.localQuads.data() + q, reaches, spotCandidates);
+        append(q, reaches[0], spotCandidates[0]);
     }
     lightIndices.resize_uninitialized(found);
 }

@@ -63,6 +63,17 @@ struct CulledLightTerms
     int32_t offScreen = 0;
 };
 
+// What the per-object choice of pixel, vertex and SH lights reads of a culled light: one
+// byte of these bits per light (CulledLightSet::choiceFlags).
+constexpr uint32_t kChoiceAutomatic = 1u << 0;
+constexpr uint32_t kChoiceImportant = 1u << 1;
+constexpr uint32_t kChoiceDirectional = 1u << 2;
+// A directional light that may become the main light: not "not important", no cookie.
+constexpr uint32_t kChoiceMainCandidate = 1u << 3;
+// The light's lightmapping mode is realtime only, which keeps it from being the main light
+// of a lightmapped object.
+constexpr uint32_t kChoiceRealtimeOnly = 1u << 4;
+
 // Four of the set's lights side by side, in set order, as the per-object ranking reads the
 // terms of a small set: every light's importance for an object is computed four lanes at a
 // time, without gathering the listed lights' terms. The lanes past the last light hold an
@@ -107,6 +118,13 @@ struct CulledLightSet
     dynamic_array<CulledLight> lights;
     // One per light, in the same order.
     dynamic_array<CulledLightTerms> terms;
+    // One mask of kChoice bits per light, in the same order; a set filled by other means than
+    // CullLights may leave it empty.
+    dynamic_array<uint8_t> choiceFlags;
+    // At most one light is directional and every spot and point light is automatic: an
+    // object whose directional light (if any) is its main light takes its other lights by
+    // rank alone.
+    bool automaticLocalLights = false;
     // The spot and point lights (those after the directional ones) four by four, in the
     // same order.
     dynamic_array<LocalLightQuad> localQuads;
@@ -133,6 +151,9 @@ struct CulledLightSet
     dynamic_array<int32_t> offScreenPoints;
     dynamic_array<float> bandFades;
 };
+
+// The kChoice bits of a culled light, as CullLights keeps them in the set's choiceFlags.
+uint8_t LightChoiceFlags(const CulledLight& light);
 
 // Culls the light manager's lights for the camera of `parameters` into `lights`.
 void CullLights(const SceneCullingParameters& parameters, CulledLightSet& lights);

@@ -1,11 +1,13 @@
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
+#include <limits>
 #include <new>
 #include <optional>
 #include <utility>
@@ -33,7 +35,8 @@ constexpr float kLightToSH = 2.956793f;
 // Per-object lists of up to this many lights stay on the stack; longer ones use the
 // temporary allocator.
 constexpr int32_t kStackLights = 32;
-// The forward vertex lights and one more for the pixel light repeated at the cut-off.
+// The forward vertex lights and one more: the choice writes each light to the next vertex
+// slot, whether it is counted or not.
 constexpr int32_t kVertexSlots = kForwardVertexLightCount + 1;
 
 // Room for one object's lights; the heap array exists only for a long list.
@@ -433,6 +436,139 @@ struct LightChoice
     int32_t cutOff = -1;
 };
 
+// What the choice of an object's lights takes from its options: the render-mode bits that can
+// make a pixel light (none without an additive pass), the bits that keep a directional light
+// from being the main light, the pixel budget and whether the object is lightmapped (its
+// lights are then no vertex lights).
+struct ChoiceRules
+{
+    uint32_t pixelModes = 0;
+    uint32_t offMain = 0;
+    int32_t budget = 0;
+    int32_t lightmapped = 0;
+};
+
+// The choice of ranks [first, end) on top of `choice`: the main light, the pixel lights
+// (written to `pixel` at the pixel count) and the vertex lights (written to `vertex`, which
+// has room for one past kForwardVertexLightCount); answers bit r - first set for rank r when
+// its light folds into the SH. A function of its own, which keeps its state in registers:
+// in the caller it would live across the SH calls.
+[[gnu::noinline]] uint64_t ChooseAmongRanks(const LightImportance* ranked, int32_t first, int32_t end,
+                                            const uint8_t* flagsOf, const ChoiceRules& rules, int32_t* pixel,
+                                            int32_t* vertex, LightChoice& choice)
+{
+    int32_t mainLight = choice.mainLight;
+    int32_t pixelCount = choice.pixelCount;
+    int32_t vertexCount = choice.vertexCount;
+    int32_t cutOff = choice.cutOff;
+    const int32_t budget = rules.budget;
+    const uint32_t pixelModes = rules.pixelModes;
+    const uint32_t directionalOnMain = kChoiceDirectional | rules.offMain;
+    const int32_t lightmapped = rules.lightmapped;
+    uint64_t folds = 0;
+    for (int32_t rank = first; rank < end; ++rank)
+    {
+        const int32_t index = ranked[rank].index;
+        const uint32_t flags = flagsOf[index];
+        // Only a directional light is or becomes the main light: with a main light, index 0
+        // is a directional one, as the set's directional lights come first.
+        if ((flags & directionalOnMain) == kChoiceDirectional)
+        {
+            // The main light is drawn by the base pass already.
+            if (index == 0 && mainLight != -1)
+                continue;
+            if (mainLight == -1 && (flags & kChoiceMainCandidate) != 0)
+            {
+                mainLight = index;
+                continue;
+            }
+        }
+        // A pixel or a vertex light is chosen without branching (where the budget runs out is
+        // rarely predictable): the light is written to both lists' next slots and only the
+        // chosen list's count moves on; a later light or the vertex list's copy overwrites the
+        // other slot. The conditions are ints joined by & and |, which the compiler keeps as
+        // arithmetic.
+        const uint32_t modes = flags & pixelModes;
+        const int32_t automatic = static_cast<int32_t>(modes & kChoiceAutomatic);
+        const int32_t important = static_cast<int32_t>(modes >> 1);
+        const int32_t toPixel = important | (automatic & static_cast<int32_t>(pixelCount < budget));
+        pixel[pixelCount] = index;
+        pixelCount += toPixel;
+        const int32_t fillsBudget = toPixel & automatic & static_cast<int32_t>(pixelCount == budget);
+        cutOff += (rank - cutOff) & -fillsBudget;
+        const int32_t unlitByVertex = toPixel | lightmapped;
+        const int32_t local = static_cast<int32_t>(((flags >> 2) & 1) ^ 1);
+        const int32_t toVertex =
+            (unlitByVertex ^ 1) & local & static_cast<int32_t>(vertexCount < kForwardVertexLightCount);
+        vertex[vertexCount] = index;
+        vertexCount += toVertex;
+        // Lights past the vertex slots.
+        folds |= static_cast<uint64_t>((unlitByVertex | toVertex) ^ 1) << (rank - first);
+    }
+    choice.mainLight = mainLight;
+    choice.pixelCount = pixelCount;
+    choice.vertexCount = vertexCount;
+    choice.cutOff = cutOff;
+    return folds;
+}
+
+// What the choice by rank alone takes from the object's options: the light it skips (its
+// main light, -1 for none), the slot of the last pixel light (-1 for none) and the first slot
+// that folds into the SH (none when lightmapped).
+struct RankChoiceRules
+{
+    int32_t mainLight = -1;
+    int32_t lastPixelSlot = -1;
+    int32_t firstFoldSlot = 0;
+};
+
+// ChooseAmongRanks for an object whose lights are all automatic spot and point lights but for
+// its main light, skipped wherever it ranks: every other light is listed in rank order, the
+// first `budget` as pixel lights, the next four as vertex lights, the rest folded into the SH.
+// `choice.pixelCount` counts all the lights listed so far; the caller divides them.
+uint64_t ChooseByRank(const LightImportance* ranked, int32_t first, int32_t end, const RankChoiceRules& rules,
+                      int32_t* list, LightChoice& choice)
+{
+    if (rules.mainLight < 0)
+    {
+        // No light is skipped: rank r takes slot r, so the folds and the cut-off follow from
+        // the ranks alone. The fence keeps the copy to one index at a time: vectorised, it
+        // would load the ranked pairs 16 bytes at a time just after they were stored 8 bytes
+        // at a time, and wait for the stores to complete rather than take their values.
+        const auto lowBits = [](int32_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; };
+        for (int32_t rank = first; rank < end; ++rank)
+        {
+            list[rank] = ranked[rank].index;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        }
+        if (rules.lastPixelSlot >= first && rules.lastPixelSlot < end)
+            choice.cutOff = rules.lastPixelSlot;
+        choice.pixelCount = end;
+        const int32_t unfolded = std::clamp(rules.firstFoldSlot - first, 0, 64);
+        return lowBits(end - first) & ~lowBits(unfolded);
+    }
+    int32_t listed = choice.pixelCount;
+    int32_t cutOff = choice.cutOff;
+    uint64_t folds = 0;
+    for (int32_t rank = first; rank < end; ++rank)
+    {
+        const int32_t index = ranked[rank].index;
+        // The base pass draws the main light.
+        if (index == rules.mainLight)
+        {
+            choice.mainLight = index;
+            continue;
+        }
+        list[listed] = index;
+        cutOff = listed == rules.lastPixelSlot ? rank : cutOff;
+        folds |= static_cast<uint64_t>(listed >= rules.firstFoldSlot) << (rank - first);
+        ++listed;
+    }
+    choice.pixelCount = listed;
+    choice.cutOff = cutOff;
+    return folds;
+}
+
 bool IsMainLightCandidate(const CulledLightSet& lights, const VisibleNode& node,
                           const PerObjectLightingOptions& options, bool usesProbes)
 {
@@ -472,7 +608,8 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     // slots after them (they are copied whole), and trimmed to its size at the end.
     const size_t offset = records.size();
     records.resize_uninitialized(offset + sizeof(PerObjectLighting) +
-                                 sizeof(int32_t) * static_cast<size_t>(rankedCount + kVertexSlots));
+                                 sizeof(int32_t) *
+                                     static_cast<size_t>(rankedCount + kForwardVertexLightCount));
     int32_t* const list = reinterpret_cast<int32_t*>(records.data() + offset + sizeof(PerObjectLighting));
     if (options.vertexLitOnly)
     {
@@ -488,66 +625,72 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     if (IsMainLightCandidate(lights, node, options, probes != nullptr))
         choice.mainLight = 0;
     float* const sh = StartRecord(records, offset, &options.ambient);
-    int32_t vertex[kVertexSlots] = {};
-    // The options the loop reads, held apart from the list it writes.
-    const bool lightmapped = options.lightmapped;
-    const int32_t budget = options.pixelLightBudget;
-    const int32_t additive = static_cast<int32_t>(!options.noAdditivePass);
-    const int32_t lightmappedInt = static_cast<int32_t>(lightmapped);
+    int32_t vertexList[kForwardVertexLightCount] = {};
+    const uint32_t offMain = options.lightmapped ? kChoiceRealtimeOnly : 0u;
+    const int32_t budget = options.noAdditivePass ? 0 : std::max(options.pixelLightBudget, 0);
     // The pixel lights go straight into the list.
     int32_t* const pixel = list;
-    // The lights folded into the SH, a bit per rank, 64 ranks at a time: they are added after
-    // each run of ranks, in rank order, so that the loop holds no call and no branch on
-    // whether a light folds (which is rarely predictable).
-    for (int32_t base = 0; base < rankedCount; base += 64)
+    // Choosing by rank alone needs the set's one directional light, if any, to be the main
+    // light wherever it ranks: the object's main light already, or one that becomes it.
+    const bool flagsMade = lights.choiceFlags.size() == lights.lights.size();
+    const uint32_t firstFlags = lights.choiceFlags.empty() ? 0u : lights.choiceFlags[0];
+    if (flagsMade && lights.automaticLocalLights &&
+        (lights.directionalCount == 0 ||
+         ((choice.mainLight == 0 || (firstFlags & kChoiceMainCandidate) != 0) &&
+          (firstFlags & offMain) == 0)))
     {
-        uint64_t folds = 0;
-        const int32_t end = std::min(rankedCount, base + 64);
-        for (int32_t rank = base; rank < end; ++rank)
+        RankChoiceRules rules;
+        rules.mainLight = lights.directionalCount == 0 ? -1 : 0;
+        rules.lastPixelSlot = budget - 1;
+        rules.firstFoldSlot =
+            options.lightmapped
+                ? std::numeric_limits<int32_t>::max()
+                : std::min(budget, std::numeric_limits<int32_t>::max() - kForwardVertexLightCount) +
+                      kForwardVertexLightCount;
+        for (int32_t base = 0; base < rankedCount; base += 64)
         {
-            const int32_t index = ranked[rank].index;
-            const CulledLight& culled = CulledAt(lights, index);
-            const bool realtimeOnLightmapped =
-                lightmapped && culled.lightmappingKind == Light::kLightmappingRealtimeOnly;
-            // The main light is drawn by the base pass already. & keeps the index, which is
-            // rarely predictable, from deciding a branch of its own.
-            if ((index == 0) & (choice.mainLight != -1) & !realtimeOnLightmapped)
-                continue;
-            if (choice.mainLight == -1 && culled.type == Light::kDirectional &&
-                culled.renderMode != Light::kRenderNotImportant && !culled.hasCookie &&
-                !realtimeOnLightmapped)
-            {
-                choice.mainLight = index;
-                continue;
-            }
-            // A pixel or a vertex light is chosen without branching (where the budget runs
-            // out is rarely predictable): the light is written to both lists' next slots and
-            // only the chosen list's count moves on; a later light or the vertex list's copy
-            // overwrites the other slot. The conditions are ints joined by & and |, which the
-            // compiler keeps as arithmetic.
-            const int32_t automatic = static_cast<int32_t>(culled.renderMode == Light::kRenderAutomatic);
-            const int32_t important = static_cast<int32_t>(culled.renderMode == Light::kRenderImportant);
-            const int32_t underBudget = static_cast<int32_t>(choice.pixelCount < budget);
-            const int32_t toPixel = additive & (important | (automatic & underBudget));
-            pixel[choice.pixelCount] = index;
-            choice.pixelCount += toPixel;
-            const int32_t fillsBudget =
-                toPixel & automatic & static_cast<int32_t>(choice.pixelCount == budget);
-            choice.cutOff += (rank - choice.cutOff) & -fillsBudget;
-            const int32_t unlitByVertex = toPixel | lightmappedInt;
-            const int32_t underVertexSlots =
-                static_cast<int32_t>(choice.vertexCount < kForwardVertexLightCount);
-            const int32_t toVertex = (unlitByVertex ^ 1) &
-                                     static_cast<int32_t>(culled.type != Light::kDirectional) &
-                                     underVertexSlots;
-            vertex[choice.vertexCount] = index;
-            choice.vertexCount += toVertex;
-            // Lights past the vertex slots.
-            folds |= static_cast<uint64_t>((unlitByVertex | toVertex) ^ 1) << (rank - base);
+            uint64_t folds =
+                ChooseByRank(ranked.Data(), base, std::min(rankedCount, base + 64), rules, list, choice);
+            for (; folds != 0; folds &= folds - 1)
+                AccumulateLightIntoSH(
+                    node, *CulledAt(lights, ranked[base + std::countr_zero(folds)].index).light, sh, 1.0f);
         }
-        for (; folds != 0; folds &= folds - 1)
-            AccumulateLightIntoSH(node, *CulledAt(lights, ranked[base + std::countr_zero(folds)].index).light,
-                                  sh, 1.0f);
+        const int32_t listed = choice.pixelCount;
+        choice.pixelCount = std::min(listed, budget);
+        choice.vertexCount =
+            options.lightmapped ? 0 : std::min(listed - choice.pixelCount, kForwardVertexLightCount);
+        for (int32_t i = 0; i < kForwardVertexLightCount; ++i)
+            vertexList[i] = i < choice.vertexCount ? list[choice.pixelCount + i] : 0;
+    }
+    else
+    {
+        int32_t vertex[kVertexSlots] = {};
+        ChoiceRules rules;
+        rules.pixelModes = options.noAdditivePass ? 0u : (kChoiceAutomatic | kChoiceImportant);
+        rules.offMain = offMain;
+        rules.budget = options.pixelLightBudget;
+        rules.lightmapped = static_cast<int32_t>(options.lightmapped);
+        // A set filled by other means than CullLights has its flags made here.
+        const uint8_t* flagsOf = lights.choiceFlags.data();
+        ObjectLightScratch<uint8_t> madeFlags(flagsMade ? 0 : static_cast<int32_t>(lights.lights.size()));
+        if (!flagsMade)
+        {
+            for (size_t i = 0; i < lights.lights.size(); ++i)
+                madeFlags[static_cast<int32_t>(i)] = LightChoiceFlags(lights.lights[i]);
+            flagsOf = madeFlags.Data();
+        }
+        // The lights folded into the SH are added after each run of 64 ranks, in rank order, so
+        // that the choice holds no call and no branch on whether a light folds (which is rarely
+        // predictable).
+        for (int32_t base = 0; base < rankedCount; base += 64)
+        {
+            uint64_t folds = ChooseAmongRanks(ranked.Data(), base, std::min(rankedCount, base + 64), flagsOf,
+                                              rules, pixel, vertex, choice);
+            for (; folds != 0; folds &= folds - 1)
+                AccumulateLightIntoSH(
+                    node, *CulledAt(lights, ranked[base + std::countr_zero(folds)].index).light, sh, 1.0f);
+        }
+        std::memcpy(vertexList, vertex, sizeof(vertexList));
     }
 
     int32_t vertexFadeRank = choice.pixelCount + choice.vertexCount - 1;
@@ -559,10 +702,12 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
             AccumulateLightIntoSH(node, *cutOff.light, sh, 1.0f - pixelFade);
         else if (!options.lightmapped)
         {
-            std::memmove(vertex + 1, vertex, sizeof(int32_t) * kForwardVertexLightCount);
-            vertex[0] = pixel[choice.pixelCount - 1];
-            // With the vertex slots full the last one drops out (no branch: how full they
-            // are is rarely predictable).
+            // The last pixel light also leads the vertex lights; with the vertex slots full the
+            // last one drops out (no branch: how full they are is rarely predictable).
+            vertexList[3] = vertexList[2];
+            vertexList[2] = vertexList[1];
+            vertexList[1] = vertexList[0];
+            vertexList[0] = pixel[choice.pixelCount - 1];
             const int32_t full = static_cast<int32_t>(choice.vertexCount == kForwardVertexLightCount);
             vertexFadeRank -= full;
             choice.vertexCount += full ^ 1;
@@ -581,7 +726,7 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         for (int32_t k = 0; k < kSHCoefficientCount; ++k)
             sh[k] += probeSH[k];
     }
-    std::memcpy(list + choice.pixelCount, vertex, sizeof(vertex));
+    std::memcpy(list + choice.pixelCount, vertexList, sizeof(vertexList));
     FinishRecord(records, offset, choice.mainLight, choice.pixelCount, choice.vertexCount, pixelFade,
                  vertexFade);
 }

@@ -205,6 +205,85 @@ TEST_F(PerObjectLightingTest, ManyLightsPastTheVertexSlotsFoldIntoTheSHInRankOrd
         EXPECT_EQ(std::bit_cast<uint32_t>(lighting.sh[k]), std::bit_cast<uint32_t>(sh[k])) << k;
 }
 
+// Automatic point lights, with or without a main directional light, are chosen by their
+// ranks alone; one light of another render mode in the set sends every object through the
+// rules light by light. Both give the same record, bit for bit, for every list length,
+// budget and option: the lights of the list are the same, only the set around them differs.
+TEST_F(PerObjectLightingTest, AutomaticLightsTakeTheSameRecordWhateverElseTheSetHolds)
+{
+    std::vector<const Light*> points;
+    for (int i = 0; i < 9; ++i)
+    {
+        const float angle = static_cast<float>(i) * 1.3f;
+        Light& light =
+            AddLight(scene, Light::kPoint, kCentre + Vector3f(std::cos(angle), std::sin(angle), 0.5f));
+        // Greys repeat, so some importances tie and keep their list order.
+        const float grey = 4.0f - static_cast<float>(i % 7) * 0.45f;
+        light.SetColor(ColorRGBAf{grey, grey * 0.5f, grey * 0.25f, 1.0f});
+        points.push_back(&light);
+    }
+    Light& directional = AddLight(scene, Light::kDirectional);
+    Light& other = Point(2.0f, Light::kRenderNotImportant);
+    // Every record as the bits of its head with its lights named by pointer, which does not
+    // depend on where the set puts them.
+    const auto everyRecord = [&](bool withDirectional, bool withOther)
+    {
+        directional.SetCullingMask(withDirectional ? ~0u : 0u);
+        other.SetCullingMask(withOther ? ~0u : 0u);
+        results = std::make_unique<CullResults>();
+        camera.Cull(*results);
+        const CulledLightSet& set = results->lights;
+        const auto indexOf = [&set](const Light* light)
+        {
+            for (size_t i = 0; i < set.lights.size(); ++i)
+                if (set.lights[i].light == light)
+                    return static_cast<int32_t>(i);
+            ADD_FAILURE() << "a light is not in the set";
+            return int32_t{0};
+        };
+        const auto lightAt = [&set](int32_t index) -> uintptr_t
+        { return index < 0 ? 0 : reinterpret_cast<uintptr_t>(set.lights[static_cast<size_t>(index)].light); };
+        std::vector<std::vector<uintptr_t>> all;
+        for (const bool lightmapped : {false, true})
+            for (const bool noAdditivePass : {false, true})
+                for (int32_t budget = 0; budget <= 3; ++budget)
+                    for (size_t count = 0; count <= points.size(); ++count)
+                    {
+                        std::vector<int32_t> list;
+                        if (withDirectional)
+                            list.push_back(indexOf(&directional));
+                        for (size_t i = 0; i < count; ++i)
+                            list.push_back(indexOf(points[i]));
+                        options.lightmapped = lightmapped;
+                        options.noAdditivePass = noAdditivePass;
+                        options.pixelLightBudget = budget;
+                        records.resize_uninitialized(0);
+                        BuildPerObjectLighting(records, list.data(), static_cast<int32_t>(list.size()), set,
+                                               node, options);
+                        const auto& lighting = *reinterpret_cast<const PerObjectLighting*>(records.data());
+                        std::vector<uintptr_t> record;
+                        for (const float value : lighting.sh)
+                            record.push_back(std::bit_cast<uint32_t>(value));
+                        record.push_back(lightAt(lighting.mainLight));
+                        record.push_back(static_cast<uintptr_t>(lighting.pixelLightCount));
+                        record.push_back(static_cast<uintptr_t>(lighting.vertexLightCount));
+                        record.push_back(std::bit_cast<uint32_t>(lighting.lastPixelLightFade));
+                        record.push_back(std::bit_cast<uint32_t>(lighting.lastVertexLightFade));
+                        for (int32_t i = 0; i < lighting.pixelLightCount + lighting.vertexLightCount; ++i)
+                            record.push_back(lightAt(lighting.GetLights()[i]));
+                        all.push_back(record);
+                    }
+        return all;
+    };
+    for (const bool withDirectional : {false, true})
+    {
+        const auto byRank = everyRecord(withDirectional, false);
+        ASSERT_EQ(results->lights.lights.size(), points.size() + (withDirectional ? 1 : 0));
+        EXPECT_EQ(byRank, everyRecord(withDirectional, true))
+            << "with the directional light: " << withDirectional;
+    }
+}
+
 TEST_F(PerObjectLightingTest, TheForwardRecordStopsAtTheOffScreenBandAndTheVertexLitListDoesNot)
 {
     // The second light lies 15 beyond the far plane at 1000 with range 10: in the band.
