@@ -13,10 +13,12 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
 {
@@ -95,6 +97,9 @@ void BM_DirtyUpload_RawGL(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
+    // The capabilities' fill makes the driver's GL table current: without it this case would
+    // read a null table whenever it runs before the device's (alone, or interleaved).
+    InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     std::vector<uint8_t> bytes(kVertexBytes, 1);
     GLuint buffer = 0;
