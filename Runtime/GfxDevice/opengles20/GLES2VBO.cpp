@@ -115,7 +115,9 @@ void GLES2VBO::UploadVertexData(bool respecify, const uint8_t* bytes)
     }
     if (!HasStreamWithMode(kStreamModeDynamic) && !HasStreamWithMode(kStreamModeKeepCopy))
         UnloadSourceVertices();
-    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The buffer stays bound. Every path that writes a buffer or points attributes binds its
+    // own first, and the driver makes nothing of binding the name already bound, whereas an
+    // unbind here would have the next upload's bind look the name up and take it again.
     m_CurrentVertexBuffer = 0;
 }
 
