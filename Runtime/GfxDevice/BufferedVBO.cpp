@@ -16,7 +16,10 @@ BufferedVBO::~BufferedVBO()
 
 void BufferedVBO::FreeVertexData()
 {
-    VEXEL_FREE(kMemVertexData, m_VertexData);
+    // Uploads of static data from the caller's record free a copy that was never made: the
+    // allocator's way with null is not free.
+    if (m_VertexData != nullptr)
+        VEXEL_FREE(kMemVertexData, m_VertexData);
     m_VertexData = nullptr;
     m_AllocatedSize = 0;
 }
