@@ -17,16 +17,6 @@ void VBOListNode::Unlink()
     next = this;
 }
 
-bool VBO::HasStreamWithMode(uint8_t mode) const
-{
-    for (int stream = 0; stream < kVertexStreamCount; ++stream)
-    {
-        if (m_Streams[stream].channelMask != 0 && m_StreamModes[stream] == mode)
-            return true;
-    }
-    return false;
-}
-
 bool VBO::IsVertexStreamMapped(int stream) const
 {
     return IsStreamIndex(stream) && m_StreamMapped[stream];

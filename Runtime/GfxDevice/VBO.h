@@ -99,7 +99,18 @@ public:
     virtual void MarkBuffersLost() {}
 
     // True when a stream with channels has this mode; streams are tested in order.
-    bool HasStreamWithMode(uint8_t mode) const;
+    bool HasStreamWithMode(uint8_t mode) const { return (GetUsedStreamModes() & (1u << mode)) != 0; }
+    // Bit m set when a stream with channels has mode m, for testing several modes at once.
+    uint32_t GetUsedStreamModes() const
+    {
+        uint32_t modes = 0;
+        for (int stream = 0; stream < kVertexStreamCount; ++stream)
+        {
+            if (m_Streams[stream].channelMask != 0)
+                modes |= 1u << m_StreamModes[stream];
+        }
+        return modes;
+    }
     uint8_t GetVertexStreamMode(int stream) const { return m_StreamModes[stream]; }
     bool AreIndicesDynamic() const { return m_IndicesDynamic; }
 

@@ -42,7 +42,7 @@ void GLES2VBO::UpdateVertexData(const VertexUploadRecord& data)
         m_Streams[stream] = data.streams[stream];
     // Static streams alone give their copy up right after the upload (below): when the
     // record's data already lies as the copy would, the upload reads it instead of a copy.
-    const bool keepsCopy = HasStreamWithMode(kStreamModeDynamic) || HasStreamWithMode(kStreamModeKeepCopy);
+    const bool keepsCopy = (GetUsedStreamModes() & (kCopyKeptStreams | kCopyDynamicStreams)) != 0;
     const bool fromRecord = !keepsCopy && LayOutCopy(data);
     if (!fromRecord)
         CopyVertexDataToBuffer(data);
@@ -66,7 +66,8 @@ void GLES2VBO::UploadVertexData(bool respecify, const uint8_t* bytes)
 {
     const GraphicsCapsGLES& gles = GetGraphicsCaps().gles;
     const GLFunctions& gl = GL();
-    const bool dynamic = HasStreamWithMode(kStreamModeDynamic);
+    const uint32_t modes = GetUsedStreamModes();
+    const bool dynamic = (modes & kCopyDynamicStreams) != 0;
     const int count = dynamic ? kVertexBufferCount : 1;
     m_VertexUsage = dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW;
     m_UseVertexBufferObject = !dynamic || !gles.useClientArraysForSmallDynamicData ||
@@ -113,7 +114,7 @@ void GLES2VBO::UploadVertexData(bool respecify, const uint8_t* bytes)
             frame->vertexBytesUploaded += static_cast<int32_t>(m_VertexDataSize);
         }
     }
-    if (!HasStreamWithMode(kStreamModeDynamic) && !HasStreamWithMode(kStreamModeKeepCopy))
+    if ((modes & (kCopyKeptStreams | kCopyDynamicStreams)) == 0)
         UnloadSourceVertices();
     // The buffer stays bound. Every path that writes a buffer or points attributes binds its
     // own first, and the driver makes nothing of binding the name already bound, whereas an
