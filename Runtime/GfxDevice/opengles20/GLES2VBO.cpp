@@ -35,8 +35,27 @@ GLES2VBO::~GLES2VBO()
     DestroyBuffers();
 }
 
+bool GLES2VBO::RefreshesInPlace(const VertexUploadRecord& data) const
+{
+    // The same streams and vertex count lay the copy out as before, so the record's data
+    // still stands in for it; static modes keep one buffer object, which must not be lost.
+    return m_StaticFromRecord && m_VertexBuffers[0] != 0 && data.data != nullptr &&
+           data.vertexCount == m_VertexCount && data.dataSize >= m_VertexDataSize &&
+           std::memcmp(data.streams, m_Streams, sizeof(m_Streams)) == 0 &&
+           std::memcmp(data.channels, m_DrawChannels, sizeof(m_DrawChannels)) == 0 &&
+           (GetUsedStreamModes() & (kCopyKeptStreams | kCopyDynamicStreams)) == 0;
+}
+
 void GLES2VBO::UpdateVertexData(const VertexUploadRecord& data)
 {
+    // A static mesh edited in place (its colours, say) uploads the same layout again: only
+    // its bytes go to the buffer, read from the record as the last upload did.
+    if (RefreshesInPlace(data))
+    {
+        WriteVertexBuffer(0, false, data.data);
+        m_CurrentVertexBuffer = 0;
+        return;
+    }
     const uint32_t oldSize = m_VertexDataSize;
     for (int stream = 0; stream < kVertexStreamCount; ++stream)
         m_Streams[stream] = data.streams[stream];
@@ -48,6 +67,7 @@ void GLES2VBO::UpdateVertexData(const VertexUploadRecord& data)
         CopyVertexDataToBuffer(data);
     std::memcpy(m_DrawChannels, data.channels, sizeof(m_DrawChannels));
     UploadVertexData(m_VertexDataSize > oldSize, fromRecord ? data.data : m_VertexData);
+    m_StaticFromRecord = fromRecord;
 }
 
 void GLES2VBO::DeleteVertexBuffers(int first)
@@ -96,30 +116,33 @@ void GLES2VBO::UploadVertexData(bool respecify, const uint8_t* bytes)
         respecify = true;
     }
 
-    GfxDeviceStats::FrameCounters* frame =
-        GetRealGfxDevice() != nullptr ? &GetRealGfxDevice()->GetFrameStats().frame : nullptr;
-    const auto size = static_cast<GLsizeiptr>(m_VertexDataSize);
     for (int i = 0; i < count; ++i)
-    {
-        gl.glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[i]);
-        if (respecify || gles.avoidBufferSubData)
-            gl.glBufferData(GL_ARRAY_BUFFER, size, bytes, m_VertexUsage);
-        else
-            gl.glBufferSubData(GL_ARRAY_BUFFER, 0, size, bytes);
-        if (respecify)
-            RegisterGLBufferMemory(m_VertexBuffers[i], m_VertexDataSize, this);
-        if (frame != nullptr)
-        {
-            ++frame->vertexBufferUploads;
-            frame->vertexBytesUploaded += static_cast<int32_t>(m_VertexDataSize);
-        }
-    }
+        WriteVertexBuffer(i, respecify, bytes);
     if ((modes & (kCopyKeptStreams | kCopyDynamicStreams)) == 0)
         UnloadSourceVertices();
     // The buffer stays bound. Every path that writes a buffer or points attributes binds its
     // own first, and the driver makes nothing of binding the name already bound, whereas an
     // unbind here would have the next upload's bind look the name up and take it again.
     m_CurrentVertexBuffer = 0;
+}
+
+void GLES2VBO::WriteVertexBuffer(int index, bool respecify, const uint8_t* bytes)
+{
+    const GLFunctions& gl = GL();
+    const auto size = static_cast<GLsizeiptr>(m_VertexDataSize);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[index]);
+    if (respecify || GetGraphicsCaps().gles.avoidBufferSubData)
+        gl.glBufferData(GL_ARRAY_BUFFER, size, bytes, m_VertexUsage);
+    else
+        gl.glBufferSubData(GL_ARRAY_BUFFER, 0, size, bytes);
+    if (respecify)
+        RegisterGLBufferMemory(m_VertexBuffers[index], m_VertexDataSize, this);
+    if (GfxDevice* device = GetRealGfxDevice())
+    {
+        GfxDeviceStats::FrameCounters& frame = device->GetFrameStats().frame;
+        ++frame.vertexBufferUploads;
+        frame.vertexBytesUploaded += static_cast<int32_t>(m_VertexDataSize);
+    }
 }
 
 void GLES2VBO::UpdateIndexData(const IndexBufferData& data)

@@ -49,6 +49,13 @@ public:
 private:
     // Uploads m_VertexDataSize bytes laid out as the copy's streams, from bytes.
     void UploadVertexData(bool respecify, const uint8_t* bytes);
+    // Binds buffer object `index` and writes m_VertexDataSize bytes to it: re-specified when
+    // asked (or the driver avoids sub-data updates), else replaced in place; counted in the
+    // frame statistics.
+    void WriteVertexBuffer(int index, bool respecify, const uint8_t* bytes);
+    // Whether the record only refreshes the bytes of the last upload's layout (see
+    // m_StaticFromRecord), so that they can go straight to the buffer.
+    bool RefreshesInPlace(const VertexUploadRecord& data) const;
     void DestroyBuffers();
     void DeleteVertexBuffers(int first);
     GLuint DrawVertexBuffer() const
@@ -68,4 +75,6 @@ private:
     bool m_UseVertexBufferObject = false;
     bool m_UseIndexBufferObject = false;
     bool m_MappedWholeBuffer = false;
+    // The last update had static streams alone and uploaded the record's data in place.
+    bool m_StaticFromRecord = false;
 };
