@@ -231,6 +231,62 @@ TEST_F(VertexBuffersGLES20, TransientWritesPickTheLargeRingAboveTwiceTheSmallBuf
     }
 }
 
+TEST_F(VertexBuffersGLES20, AStaticBufferUploadedAgainKeepsItsBufferOnlyWhileItsLayoutAndModesStay)
+{
+    if (GL().ext.mapBufferRange == nullptr)
+        GTEST_SKIP() << "no buffer range mapping";
+    UseRings();
+    enum class Change
+    {
+        kNone,
+        kMoreVertices,
+        kStreamKeepsCopy,
+        kBuffersLost,
+    };
+    const struct
+    {
+        Change change;
+        int bufferData;
+        int bufferSubData;
+        bool keepsCopy;
+    } cases[] = {
+        {Change::kNone, 0, 1, false},
+        {Change::kMoreVertices, 1, 0, false},
+        {Change::kStreamKeepsCopy, 0, 1, true},
+        {Change::kBuffersLost, 1, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        GLES2VBO* vbo = NewVBO();
+        TwoStreamData first(4);
+        vbo->UpdateVertexData(first.record);
+        TwoStreamData second(c.change == Change::kMoreVertices ? 8 : 4);
+        for (uint8_t& byte : second.bytes)
+            byte ^= 0xA5;
+        if (c.change == Change::kStreamKeepsCopy)
+            vbo->SetVertexStreamMode(1, kStreamModeKeepCopy);
+        if (c.change == Change::kBuffersLost)
+            vbo->MarkBuffersLost();
+        Calls().ResetCounts();
+        vbo->UpdateVertexData(second.record);
+        const int change = static_cast<int>(c.change);
+        EXPECT_EQ(Calls().Count(kGLFunction_glBufferData), c.bufferData) << change;
+        EXPECT_EQ(Calls().Count(kGLFunction_glBufferSubData), c.bufferSubData) << change;
+        EXPECT_EQ(vbo->GetVertexData() != nullptr, c.keepsCopy) << change;
+        ASSERT_FALSE(vbo->IsVertexBufferLost()) << change;
+
+        const auto size = static_cast<GLsizeiptr>(second.bytes.size());
+        GL().glBindBuffer(GL_ARRAY_BUFFER, vbo->GetVertexBuffer(0));
+        const auto* read =
+            static_cast<const uint8_t*>(GL().ext.mapBufferRange(GL_ARRAY_BUFFER, 0, size, GL_MAP_READ_BIT));
+        ASSERT_NE(read, nullptr) << change;
+        EXPECT_EQ(std::memcmp(read, second.bytes.data(), second.bytes.size()), 0) << change;
+        GL().ext.unmapBuffer(GL_ARRAY_BUFFER);
+        GL().glBindBuffer(GL_ARRAY_BUFFER, 0);
+        Device().DeleteVBO(vbo);
+    }
+}
+
 TEST_F(VertexBuffersGLES20, RecreatingAStaticBufferWhoseCopyIsFreedOnlyMarksItLost)
 {
     UseRings();
