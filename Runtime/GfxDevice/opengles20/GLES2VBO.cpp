@@ -128,6 +128,13 @@ void GLES2VBO::UploadVertexData(bool respecify, const uint8_t* bytes)
 
 void GLES2VBO::WriteVertexBuffer(int index, bool respecify, const uint8_t* bytes)
 {
+    // Counted first: the driver's copy of the bytes pushes the counters out of the cache.
+    if (GfxDevice* device = GetRealGfxDevice())
+    {
+        GfxDeviceStats::FrameCounters& frame = device->GetFrameStats().frame;
+        ++frame.vertexBufferUploads;
+        frame.vertexBytesUploaded += static_cast<int32_t>(m_VertexDataSize);
+    }
     const GLFunctions& gl = GL();
     const auto size = static_cast<GLsizeiptr>(m_VertexDataSize);
     gl.glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[index]);
@@ -137,12 +144,6 @@ void GLES2VBO::WriteVertexBuffer(int index, bool respecify, const uint8_t* bytes
         gl.glBufferSubData(GL_ARRAY_BUFFER, 0, size, bytes);
     if (respecify)
         RegisterGLBufferMemory(m_VertexBuffers[index], m_VertexDataSize, this);
-    if (GfxDevice* device = GetRealGfxDevice())
-    {
-        GfxDeviceStats::FrameCounters& frame = device->GetFrameStats().frame;
-        ++frame.vertexBufferUploads;
-        frame.vertexBytesUploaded += static_cast<int32_t>(m_VertexDataSize);
-    }
 }
 
 void GLES2VBO::UpdateIndexData(const IndexBufferData& data)

@@ -11,6 +11,24 @@ namespace
 {
 constexpr uint32_t kVertexBufferPositionBit = 1u << kShaderChannelVertex;
 constexpr uint32_t kVertexBufferColorBit = 1u << kShaderChannelColor;
+
+// Writes every field of the record from the vertex data, so that a record just made needs
+// no reset: the compiler drops its zeroing when nothing runs between the two.
+void DescribeVertexData(const VertexData& vertices, VertexUploadRecord& record)
+{
+    std::memcpy(record.channels, vertices.GetChannels(), sizeof(record.channels));
+    std::memcpy(record.streams, vertices.GetStreams(), sizeof(record.streams));
+    // A shader reading uv2 of a mesh without one reads uv; never the other way round.
+    const ChannelInfo& uv = record.channels[kShaderChannelTexCoord0];
+    if (record.channels[kShaderChannelTexCoord1].dimension == 0 && uv.dimension != 0)
+    {
+        record.channels[kShaderChannelTexCoord1] = uv;
+        record.streams[uv.stream].channelMask |= 1u << kShaderChannelTexCoord1;
+    }
+    record.data = vertices.GetDataPtr();
+    record.dataSize = vertices.GetDataSize();
+    record.vertexCount = vertices.GetVertexCount();
+}
 } // namespace
 
 VBO* Mesh::GetVertexBuffer(uint32_t wantedChannels)
@@ -53,8 +71,9 @@ void Mesh::UpdateVertexBuffer(uint32_t wantedChannels)
     {
         if (m_IsDynamic)
             m_VBO->SetVertexStreamMode(0, kStreamModeDynamic);
+        EnsureColorChannel(newChannels);
         VertexUploadRecord record;
-        FillVertexBufferData(record, newChannels);
+        DescribeVertexData(m_VertexData, record);
         m_VBO->UpdateVertexData(record);
     }
     if (m_IndicesDirty)
@@ -72,20 +91,8 @@ void Mesh::UpdateVertexBuffer(uint32_t wantedChannels)
 
 void Mesh::FillVertexBufferData(VertexUploadRecord& record, uint32_t channels)
 {
-    record = VertexUploadRecord();
     EnsureColorChannel(channels);
-    std::memcpy(record.channels, m_VertexData.GetChannels(), sizeof(record.channels));
-    std::memcpy(record.streams, m_VertexData.GetStreams(), sizeof(record.streams));
-    // A shader reading uv2 of a mesh without one reads uv; never the other way round.
-    const ChannelInfo& uv = record.channels[kShaderChannelTexCoord0];
-    if (record.channels[kShaderChannelTexCoord1].dimension == 0 && uv.dimension != 0)
-    {
-        record.channels[kShaderChannelTexCoord1] = uv;
-        record.streams[uv.stream].channelMask |= 1u << kShaderChannelTexCoord1;
-    }
-    record.data = m_VertexData.GetDataPtr();
-    record.dataSize = m_VertexData.GetDataSize();
-    record.vertexCount = m_VertexData.GetVertexCount();
+    DescribeVertexData(m_VertexData, record);
 }
 
 void Mesh::FillIndexBufferData(IndexBufferData& record) const
