@@ -41,6 +41,7 @@
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Image/ImageReference.h"
 
+#include "BenchmarkGLContext.h"
 #include "RawQuadFill.h"
 
 namespace
@@ -109,21 +110,6 @@ private:
     GLTestContext m_Context;
     GfxDeviceGLES20* m_Device = nullptr;
 };
-
-// A context of the given size for a raw GL benchmark, with the driver's GL table in use (the
-// capabilities' fill makes it current, so a raw benchmark also runs alone); false (the
-// benchmark skipped) when none can be made.
-bool CreateRawContext(benchmark::State& state, GLTestContext& context, int width, int height)
-{
-    std::string error;
-    if (!context.Create(2, width, height, error))
-    {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    InitGraphicsCapsGLES20(GetGraphicsCaps());
-    return true;
-}
 
 struct TexturedVertex
 {
@@ -217,7 +203,7 @@ BENCHMARK(BM_VBODraws_Device)->Apply(SteadyDrawReading);
 void BM_VBODraws_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    if (!CreateRawContext(state, context, 1, 1))
+    if (!CreateBenchmarkContext(state, context, 1, 1))
         return;
     const GLFunctions& gl = GL();
     const GLuint program =
@@ -434,7 +420,7 @@ BENCHMARK(BM_Fill_Device)->Unit(benchmark::kMillisecond);
 void BM_Fill_RawGL(benchmark::State& state)
 {
     GLTestContext context;
-    if (!CreateRawContext(state, context, kFillWidth, kFillHeight))
+    if (!CreateBenchmarkContext(state, context, kFillWidth, kFillHeight))
         return;
     const GLFunctions& gl = GL();
     const GLuint program =
@@ -500,7 +486,7 @@ BENCHMARK_CAPTURE(BM_UploadChain_Device, ARGB32, kTexFormatARGB32)->Unit(benchma
 void BM_UploadChain_RawGL(benchmark::State& state, TextureFormat format)
 {
     GLTestContext context;
-    if (!CreateRawContext(state, context, 1, 1))
+    if (!CreateBenchmarkContext(state, context, 1, 1))
         return;
     const GLFunctions& gl = GL();
     const std::vector<uint8_t> chain = MakeChain();

@@ -13,23 +13,18 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
-#include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLTestContext.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+
+#include "BenchmarkGLContext.h"
 
 namespace
 {
 constexpr uint32_t kVertices = 1000;
 // Position, colour and uv: 12 + 4 + 8 bytes a vertex.
 constexpr size_t kVertexBytes = kVertices * 24;
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_DirtyUpload_Device(benchmark::State& state)
 {
@@ -91,15 +86,8 @@ void BM_DirtyUpload_RawGL(benchmark::State& state)
 {
     const bool subData = state.range(0) != 0;
     GLTestContext context;
-    std::string error;
-    if (!context.Create(2, 1, 1, error))
-    {
-        state.SkipWithError(error.c_str());
+    if (!CreateBenchmarkContext(state, context, 1, 1))
         return;
-    }
-    // The capabilities' fill makes the driver's GL table current: without it this case would
-    // read a null table whenever it runs before the device's (alone, or interleaved).
-    InitGraphicsCapsGLES20(GetGraphicsCaps());
     const GLFunctions& gl = GL();
     std::vector<uint8_t> bytes(kVertexBytes, 1);
     GLuint buffer = 0;
