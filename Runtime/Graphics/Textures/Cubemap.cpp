@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Textures/Cubemap.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/PowerOfTwo.h"
@@ -109,6 +110,17 @@ void Cubemap::SmoothEdges(int width)
     // A stored face of width 0 still has a level of one texel.
     const auto side = static_cast<size_t>(std::max(1, m_Width));
     const size_t faceFloats = side * side * kSmoothingChannels;
+    // The scratch grows with the square of the stored width: every face's level 0 must be in
+    // the data, and the scratch within an array's count, before it is made.
+    for (int face = 0; face < kFaceCount; ++face)
+    {
+        ImageReference image;
+        if (!GetWriteImageReference(&image, face, 0) || faceFloats * kFaceCount > UINT32_MAX)
+        {
+            ErrorStringObject("Can't draw into cubemap", GetInstanceID());
+            return;
+        }
+    }
     dynamic_array<float> texels(static_cast<uint32_t>(faceFloats * kFaceCount), kMemTempAlloc);
     const int32_t levels = CountMipmaps();
     for (int32_t level = 0; level < levels; ++level)

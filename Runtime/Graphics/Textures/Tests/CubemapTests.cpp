@@ -163,6 +163,28 @@ TEST_F(CubemapTest, StoredFacesThatAreNotSquareAreDropped)
     DestroyTexture(cubemap);
 }
 
+TEST_F(CubemapTest, SmoothingAStoredCubeWithoutItsFacesMakesNoScratchForThem)
+{
+    // A stored width of 10,000 with no image: the reader keeps the bytes (none of them
+    // described), and the scratch for six such faces would be 9.6 GB.
+    Cubemap* source = NewCubemap(4);
+    Bytes bytes = WriteStored(*source);
+    DestroyTexture(source);
+    constexpr size_t kWidthOffset = 4, kHeightOffset = 8, kImageSizeOffset = 12, kImageCountOffset = 24;
+    PatchStored32(bytes, kWidthOffset, 10000);
+    PatchStored32(bytes, kHeightOffset, 10000);
+    PatchStored32(bytes, kImageSizeOffset, 600000000);
+    PatchStored32(bytes, kImageCountOffset, 0);
+    Cubemap* cubemap = NewCubemap();
+    ReadStored(*cubemap, bytes);
+    ASSERT_NE(cubemap->GetRawImageData(), nullptr);
+    ASSERT_EQ(cubemap->GetDataWidth(), 10000);
+    LogCapture log;
+    cubemap->SmoothEdges(2);
+    EXPECT_EQ(log.Texts(), Strings{"Can't draw into cubemap"});
+    DestroyTexture(cubemap);
+}
+
 TEST_F(CubemapTest, EachFaceGetsItsOwnMipChain)
 {
     Cubemap* cubemap = NewCubemap(4);
