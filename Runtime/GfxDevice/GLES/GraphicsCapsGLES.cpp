@@ -344,6 +344,12 @@ void FillGraphicsCapsGLES20(GraphicsCaps& caps, GLFunctions& table, GLProcLookup
     gles.hasBinaryShaderCache = Has("GL_OES_get_program_binary") && InitShaderBinaryCache();
     gles.useUniformBlocksForFixedFunction = false;
     gles.useHighpFragmentPrecision = gles.isTegra || gles.isAdreno;
+    // Mesa's GL front end formats a performance message for each glBufferSubData into a
+    // GL_STATIC_DRAW buffer after its first few, whether or not debug output is on, which
+    // makes the call about 1.5 x a glBufferData of the same bytes; a buffer re-specified at
+    // its size and usage is written in place there. So this device's buffers are
+    // re-specified on Mesa.
+    gles.avoidBufferSubData = Contains(caps.versionString, "Mesa");
 
     FillLimits(caps);
     caps.hasMipLevelBias = Has("GL_EXT_texture_lod_bias");

@@ -259,6 +259,7 @@ TEST_F(FakeDriverCapsTest, NullStringsAreUnknown)
     EXPECT_EQ(caps.vendorName, "<unknown>");
     EXPECT_EQ(caps.fullVersionString, "<unknown>");
     EXPECT_EQ(caps.driverVersion, "n/a");
+    EXPECT_FALSE(caps.gles.avoidBufferSubData);
 }
 
 class MesaCapsTest : public GLESContextTest
@@ -289,5 +290,7 @@ TEST_F(MesaCapsTest, TheOpenGLES2FillPinsThisMachinesAnswers)
     // Codes 0 to 20, as first recorded on llvmpipe.
     EXPECT_EQ(renderFormats, "110011110100111110000");
     EXPECT_EQ(caps.driverVersion.rfind("Mesa ", 0), 0u);
+    // Mesa's glBufferSubData into a static buffer costs more than re-specifying it.
+    EXPECT_TRUE(caps.gles.avoidBufferSubData);
 }
 } // namespace

@@ -246,17 +246,18 @@ TEST_F(VertexBuffersGLES20, AStaticBufferUploadedAgainKeepsItsBufferOnlyWhileIts
     const struct
     {
         Change change;
+        bool avoidBufferSubData;
         int bufferData;
         int bufferSubData;
         bool keepsCopy;
     } cases[] = {
-        {Change::kNone, 0, 1, false},
-        {Change::kMoreVertices, 1, 0, false},
-        {Change::kStreamKeepsCopy, 0, 1, true},
-        {Change::kBuffersLost, 1, 0, false},
+        {Change::kNone, false, 0, 1, false},          {Change::kNone, true, 1, 0, false},
+        {Change::kMoreVertices, false, 1, 0, false},  {Change::kStreamKeepsCopy, false, 0, 1, true},
+        {Change::kStreamKeepsCopy, true, 1, 0, true}, {Change::kBuffersLost, false, 1, 0, false},
     };
     for (const auto& c : cases)
     {
+        GetGraphicsCaps().gles.avoidBufferSubData = c.avoidBufferSubData;
         GLES2VBO* vbo = NewVBO();
         TwoStreamData first(4);
         vbo->UpdateVertexData(first.record);
