@@ -79,9 +79,10 @@ void BM_DirtyUpload_Device(benchmark::State& state)
 }
 BENCHMARK(BM_DirtyUpload_Device)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// range(0): 0 re-specifies the buffer with glBufferData (the goal's peer), 1 replaces its
-// bytes with glBufferSubData, the call the device makes for a buffer whose size stays (quoted
-// to show what that call costs on this driver).
+// range(0): 0 re-specifies the buffer with glBufferData (the goal's peer, and on Mesa the
+// call the device makes for a buffer whose size stays), 1 replaces its bytes with
+// glBufferSubData, the device's call on other drivers (quoted to show what it costs on this
+// one).
 void BM_DirtyUpload_RawGL(benchmark::State& state)
 {
     const bool subData = state.range(0) != 0;
