@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/IndexScan.h"
@@ -463,13 +464,23 @@ void Mesh::MarkChannelsChanged(uint32_t channels, bool indicesChanged)
 
 void Mesh::NotifyObjectUsers(const MessageIdentifier& message)
 {
+    // What SendMessageToObject does for each user, with the message looked up once: a mesh
+    // edited each frame tells its users several times a frame.
+    const MessageHandler& handler = GetMessageHandler();
+    const int32_t messageID = message.messageID;
+    if (m_ObjectUsers.empty() || !handler.IsMessageNumbered(messageID))
+        return;
+    const MessageHandler::SupportRow supported = handler.GetSupportRow(messageID);
     MessageData data;
     data.type = ClassID::Mesh;
     data.value.pointer = this;
     for (UserNode* node = m_ObjectUsers.begin(); node != m_ObjectUsers.end();)
     {
         UserNode* next = node->GetNext();
-        SendMessageToObject(*node->GetOwner(), message, data);
+        Object& user = *node->GetOwner();
+        const int32_t classID = user.GetClassID();
+        if (supported.Supports(classID))
+            handler.InvokeSupportedMessage(&user, classID, messageID, data);
         node = next;
     }
 }
