@@ -12,21 +12,19 @@
 
 namespace
 {
-// The smallest and largest of the flipped 16-bit lanes of low and high, unflipped.
+// The smallest and largest of the flipped 16-bit lanes of low and high, unflipped: each
+// folded in registers, halves, then quarters, then neighbours (signed order on flipped
+// values is unsigned order on the values).
 void FoldFlippedBounds(__m128i low, __m128i high, uint16_t& lowest, uint16_t& highest)
 {
-    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
-    alignas(16) uint16_t lows[8];
-    alignas(16) uint16_t highs[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lows), _mm_xor_si128(low, flip));
-    _mm_store_si128(reinterpret_cast<__m128i*>(highs), _mm_xor_si128(high, flip));
-    lowest = 0xffff;
-    highest = 0;
-    for (int k = 0; k < 8; ++k)
-    {
-        lowest = std::min(lowest, lows[k]);
-        highest = std::max(highest, highs[k]);
-    }
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    low = _mm_min_epi16(low, _mm_srli_epi32(low, 16));
+    high = _mm_max_epi16(high, _mm_srli_epi32(high, 16));
+    lowest = static_cast<uint16_t>(_mm_cvtsi128_si32(low) ^ 0x8000);
+    highest = static_cast<uint16_t>(_mm_cvtsi128_si32(high) ^ 0x8000);
 }
 } // namespace
 
