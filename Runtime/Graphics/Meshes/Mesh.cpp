@@ -457,7 +457,9 @@ void Mesh::MarkChannelsChanged(uint32_t channels, bool indicesChanged)
     if ((channels & (1u << kShaderChannelVertex)) != 0 || indicesChanged)
     {
         m_CollisionMeshes.MarkChanged();
-        m_CachedBonesBounds.clear();
+        // Most meshes never had bone bounds: no free of an empty block on each edit.
+        if (m_CachedBonesBounds.data() != nullptr)
+            m_CachedBonesBounds.clear();
     }
     NotifyObjectUsers(kOnDidModifyMesh);
 }
