@@ -207,8 +207,9 @@ NarrowSixteen(const uint32_t* indices, uint32_t i, Sink sink, __m256i& low, __m2
 // Sixteen indices a step, unsigned throughout: their smallest and largest as 32-bit values
 // (every one is below the limit when the largest is), the indices narrowed with unsigned
 // saturation, exact for indices that pass, and the bits in which they differ from the
-// sink's. Two steps a round: a round of one step spends a good part of its time on the loop
-// itself and on the accumulators' moves between rounds. Answers the number of indices done.
+// sink's. Four steps a round: a round of one step spends a good part of its time on the loop
+// itself and on the accumulators' moves between rounds, and more loads are under way at
+// once. Answers the number of indices done.
 template <class Sink>
 __attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices, uint32_t count, Sink sink,
                                                          uint32_t& lowest, uint32_t& highest,
@@ -218,16 +219,15 @@ __attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices
     __m256i high = _mm256_setzero_si256();
     __m256i differ = _mm256_setzero_si256();
     uint32_t i = 0;
-    for (; i + 32 <= count; i += 32)
+    for (; i + 64 <= count; i += 64)
     {
         NarrowSixteen(indices, i, sink, low, high, differ);
         NarrowSixteen(indices, i + 16, sink, low, high, differ);
+        NarrowSixteen(indices, i + 32, sink, low, high, differ);
+        NarrowSixteen(indices, i + 48, sink, low, high, differ);
     }
-    if (i + 16 <= count)
-    {
+    for (; i + 16 <= count; i += 16)
         NarrowSixteen(indices, i, sink, low, high, differ);
-        i += 16;
-    }
     differences = _mm_or_si128(_mm256_castsi256_si128(differ), _mm256_extracti128_si256(differ, 1));
     // The eight lanes folded in registers: halves, then pairs, then neighbours.
     __m128i low4 = _mm_min_epu32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));

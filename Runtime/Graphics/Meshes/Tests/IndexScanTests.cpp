@@ -172,17 +172,18 @@ TEST(IndexScanTest, BoundsAndNarrowingAcrossVectorsAndTail)
     EXPECT_EQ(highest, 0);
 }
 
-// The checked passes at every count around their rounds (two steps of sixteen, one step,
-// eight, single indices), from sources that start off a vector's alignment: they answer as
-// the truncating narrowing and a plain scan do, find each differing held index and refuse
-// each bad one, wherever it lies.
+// The checked passes at every count around their rounds (four steps of sixteen, single
+// steps, eight, single indices), from sources that start off a vector's alignment: they
+// answer as the truncating narrowing and a plain scan do, write every narrowed index, find
+// each differing held index and refuse each bad one, wherever it lies.
 TEST(IndexScanTest, CheckedPassesAgreeWithThePlainScansAtEveryCount)
 {
     constexpr uint32_t kLimit = 200;
-    std::vector<uint32_t> source(96);
+    std::vector<uint32_t> source(160);
     for (uint32_t i = 0; i < source.size(); ++i)
         source[i] = (i * 37 + 11) % kLimit;
-    constexpr uint32_t kCounts[] = {1, 8, 15, 16, 17, 31, 32, 33, 47, 48, 49, 56, 59, 63, 64, 65, 79, 88};
+    constexpr uint32_t kCounts[] = {1,  8,  15, 16, 17, 31, 32, 33,  47,  48,  49,
+                                    56, 59, 63, 64, 65, 79, 88, 112, 127, 128, 151};
     for (uint32_t first : {0u, 1u, 3u})
     {
         for (uint32_t count : kCounts)
@@ -199,6 +200,7 @@ TEST(IndexScanTest, CheckedPassesAgreeWithThePlainScansAtEveryCount)
             uint16_t lowest, highest;
             NarrowIndices(indices, count, narrowed.data(), lowest, highest);
             ASSERT_EQ(narrowed, expected) << first << " " << count;
+            std::fill(narrowed.begin(), narrowed.end(), uint16_t(0xdead));
             ASSERT_TRUE(NarrowIndicesBelow(indices, count, kLimit, narrowed.data(), lowest, highest));
             EXPECT_EQ(narrowed, expected) << first << " " << count;
             EXPECT_EQ(lowest, expectedLowest) << first << " " << count;
@@ -208,7 +210,11 @@ TEST(IndexScanTest, CheckedPassesAgreeWithThePlainScansAtEveryCount)
             EXPECT_TRUE(same) << first << " " << count;
             EXPECT_EQ(lowest, expectedLowest) << first << " " << count;
             EXPECT_EQ(highest, expectedHighest) << first << " " << count;
-            for (uint32_t at : {0u, count / 2, count - 1})
+            std::vector<uint32_t> places;
+            for (uint32_t at = 0; at < count; at += 5)
+                places.push_back(at);
+            places.push_back(count - 1);
+            for (uint32_t at : places)
             {
                 std::vector<uint16_t> other = expected;
                 other[at] ^= 0x100;
