@@ -12,21 +12,19 @@
 
 namespace
 {
-// The smallest and largest of the flipped 16-bit lanes of low and high, unflipped.
+// The smallest and largest of the flipped 16-bit lanes of low and high, unflipped: each
+// folded in registers, halves, then quarters, then neighbours (signed order on flipped
+// values is unsigned order on the values).
 void FoldFlippedBounds(__m128i low, __m128i high, uint16_t& lowest, uint16_t& highest)
 {
-    const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
-    alignas(16) uint16_t lows[8];
-    alignas(16) uint16_t highs[8];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lows), _mm_xor_si128(low, flip));
-    _mm_store_si128(reinterpret_cast<__m128i*>(highs), _mm_xor_si128(high, flip));
-    lowest = 0xffff;
-    highest = 0;
-    for (int k = 0; k < 8; ++k)
-    {
-        lowest = std::min(lowest, lows[k]);
-        highest = std::max(highest, highs[k]);
-    }
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = _mm_min_epi16(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = _mm_max_epi16(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    low = _mm_min_epi16(low, _mm_srli_epi32(low, 16));
+    high = _mm_max_epi16(high, _mm_srli_epi32(high, 16));
+    lowest = static_cast<uint16_t>(_mm_cvtsi128_si32(low) ^ 0x8000);
+    highest = static_cast<uint16_t>(_mm_cvtsi128_si32(high) ^ 0x8000);
 }
 } // namespace
 
@@ -147,32 +145,34 @@ bool NoneAbove(__m128i above, __m128i all)
 
 // Where the checked pass puts the narrowed indices (vectors of them and single ones, at the
 // index of the first): written out, compared with indices held before, or nowhere. Put
-// answers the bits in which a vector differs from the indices held (none for the sinks that
-// hold none): the pass gathers them in a register of its own, since a vector member of the
-// sink would go through memory each round and chain the rounds on that store.
+// answers the bits in which a vector differs from the indices held, or whether a single one
+// does (none for the sinks that hold none). The sinks are a pointer at most and the pass keeps
+// the differences in registers of its own: a sink with vector or flag members is copied
+// through the stack, and those copies' loads wait on the stores just made (at best a
+// forwarding, at worst the stores' cache lines coming back first).
 struct WriteNarrowed
 {
     uint16_t* destination;
-    void AddDifferences(__m128i) {}
-    __m128i Put(uint32_t i, __m128i value)
+    __m128i Put(uint32_t i, __m128i value) const
     {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), value);
         return _mm_setzero_si128();
     }
-    __attribute__((target("avx2"))) __m256i Put(uint32_t i, __m256i value)
+    __attribute__((target("avx2"))) __m256i Put(uint32_t i, __m256i value) const
     {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i), value);
         return _mm256_setzero_si256();
     }
-    void Put(uint32_t i, uint16_t value) { destination[i] = value; }
+    bool Put(uint32_t i, uint16_t value) const
+    {
+        destination[i] = value;
+        return false;
+    }
 };
 
 struct CompareNarrowed
 {
     const uint16_t* previous;
-    __m128i differ = _mm_setzero_si128();
-    bool same = true;
-    void AddDifferences(__m128i bits) { differ = _mm_or_si128(differ, bits); }
     __m128i Put(uint32_t i, __m128i value) const
     {
         return _mm_xor_si128(value, _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i)));
@@ -181,66 +181,72 @@ struct CompareNarrowed
     {
         return _mm256_xor_si256(value, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(previous + i)));
     }
-    void Put(uint32_t i, uint16_t value) { same = same && previous[i] == value; }
-    bool Same() const
-    {
-        return same && _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xffff;
-    }
+    bool Put(uint32_t i, uint16_t value) const { return previous[i] != value; }
 };
 
 struct DropNarrowed
 {
-    void AddDifferences(__m128i) {}
     __m128i Put(uint32_t, __m128i) const { return _mm_setzero_si128(); }
     __attribute__((target("avx2"))) __m256i Put(uint32_t, __m256i) const { return _mm256_setzero_si256(); }
-    void Put(uint32_t, uint16_t) {}
+    bool Put(uint32_t, uint16_t) const { return false; }
 };
 
-// Sixteen indices a round, unsigned throughout: their smallest and largest as 32-bit values
-// (every one is below the limit when the largest is), and the indices narrowed with unsigned
-// saturation, exact for indices that pass. Answers the number of indices done.
+// The sixteen indices at i into the running bounds and differences (see NarrowBelowAVX2).
 template <class Sink>
-__attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices, uint32_t count,
-                                                         Sink& outerSink, uint32_t& lowest, uint32_t& highest)
+__attribute__((target("avx2"), always_inline)) inline void
+NarrowSixteen(const uint32_t* indices, uint32_t i, Sink sink, __m256i& low, __m256i& high, __m256i& differ)
 {
-    // A local copy, so that the sink's pointer stays in a register across the stores.
-    Sink sink = outerSink;
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i + 8));
+    low = _mm256_min_epu32(low, _mm256_min_epu32(a, b));
+    high = _mm256_max_epu32(high, _mm256_max_epu32(a, b));
+    // The pack works within 128-bit halves: put the four quarters back in order.
+    differ = _mm256_or_si256(differ, sink.Put(i, _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xd8)));
+}
+
+// Sixteen indices a step, unsigned throughout: their smallest and largest as 32-bit values
+// (every one is below the limit when the largest is), the indices narrowed with unsigned
+// saturation, exact for indices that pass, and the bits in which they differ from the
+// sink's. Four steps a round: a round of one step spends a good part of its time on the loop
+// itself and on the accumulators' moves between rounds, and more loads are under way at
+// once. Answers the number of indices done.
+template <class Sink>
+__attribute__((target("avx2"))) uint32_t NarrowBelowAVX2(const uint32_t* indices, uint32_t count, Sink sink,
+                                                         uint32_t& lowest, uint32_t& highest,
+                                                         __m128i& differences)
+{
     __m256i low = _mm256_set1_epi32(-1);
     __m256i high = _mm256_setzero_si256();
     __m256i differ = _mm256_setzero_si256();
     uint32_t i = 0;
+    for (; i + 64 <= count; i += 64)
+    {
+        NarrowSixteen(indices, i, sink, low, high, differ);
+        NarrowSixteen(indices, i + 16, sink, low, high, differ);
+        NarrowSixteen(indices, i + 32, sink, low, high, differ);
+        NarrowSixteen(indices, i + 48, sink, low, high, differ);
+    }
     for (; i + 16 <= count; i += 16)
-    {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i + 8));
-        low = _mm256_min_epu32(low, _mm256_min_epu32(a, b));
-        high = _mm256_max_epu32(high, _mm256_max_epu32(a, b));
-        // The pack works within 128-bit halves: put the four quarters back in order.
-        differ =
-            _mm256_or_si256(differ, sink.Put(i, _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xd8)));
-    }
-    sink.AddDifferences(_mm_or_si128(_mm256_castsi256_si128(differ), _mm256_extracti128_si256(differ, 1)));
-    alignas(32) uint32_t lows[8];
-    alignas(32) uint32_t highs[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lows), low);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(highs), high);
-    lowest = 0xffffffffu;
-    highest = 0;
-    for (int k = 0; k < 8; ++k)
-    {
-        lowest = std::min(lowest, lows[k]);
-        highest = std::max(highest, highs[k]);
-    }
-    outerSink = sink;
+        NarrowSixteen(indices, i, sink, low, high, differ);
+    differences = _mm_or_si128(_mm256_castsi256_si128(differ), _mm256_extracti128_si256(differ, 1));
+    // The eight lanes folded in registers: halves, then pairs, then neighbours.
+    __m128i low4 = _mm_min_epu32(_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1));
+    __m128i high4 = _mm_max_epu32(_mm256_castsi256_si128(high), _mm256_extracti128_si256(high, 1));
+    low4 = _mm_min_epu32(low4, _mm_shuffle_epi32(low4, _MM_SHUFFLE(1, 0, 3, 2)));
+    high4 = _mm_max_epu32(high4, _mm_shuffle_epi32(high4, _MM_SHUFFLE(1, 0, 3, 2)));
+    low4 = _mm_min_epu32(low4, _mm_shuffle_epi32(low4, _MM_SHUFFLE(2, 3, 0, 1)));
+    high4 = _mm_max_epu32(high4, _mm_shuffle_epi32(high4, _MM_SHUFFLE(2, 3, 0, 1)));
+    lowest = uint32_t(_mm_cvtsi128_si32(low4));
+    highest = uint32_t(_mm_cvtsi128_si32(high4));
     return i;
 }
 
-// The checked pass for a limit of at most 0x10000 (above 0, which the callers answer).
+// The checked pass for a limit of at most 0x10000 (above 0, which the callers answer); same
+// tells whether no index differs from the sink's.
 template <class Sink>
-bool CheckedNarrowing(const uint32_t* indices, uint32_t count, uint32_t limit, Sink& outerSink,
-                      uint16_t& lowest, uint16_t& highest)
+bool CheckedNarrowing(const uint32_t* indices, uint32_t count, uint32_t limit, Sink sink, uint16_t& lowest,
+                      uint16_t& highest, bool& same)
 {
-    Sink sink = outerSink;
     const __m128i bias = _mm_set1_epi32(0x8000);
     const __m128i flip = _mm_set1_epi16(int16_t(0x8000));
     const __m128i largest = _mm_set1_epi32(int32_t(limit - 1) - 0x8000);
@@ -253,7 +259,7 @@ bool CheckedNarrowing(const uint32_t* indices, uint32_t count, uint32_t limit, S
     if (ProcessorHasAVX2())
     {
         uint32_t lowest32, highest32;
-        i = NarrowBelowAVX2(indices, count, sink, lowest32, highest32);
+        i = NarrowBelowAVX2(indices, count, sink, lowest32, highest32, differ);
         if (highest32 >= limit)
             return false;
         // Into the flipped 16-bit form the rest of the pass keeps (all values below 0x10000).
@@ -276,18 +282,18 @@ bool CheckedNarrowing(const uint32_t* indices, uint32_t count, uint32_t limit, S
     }
     if (!NoneAbove(above, all))
         return false;
-    sink.AddDifferences(differ);
     FoldFlippedBounds(low, high, lowest, highest);
+    bool differs = _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) != 0xffff;
     for (; i < count; ++i)
     {
         if (indices[i] >= limit)
             return false;
         const uint16_t value = static_cast<uint16_t>(indices[i]);
-        sink.Put(i, value);
+        differs = sink.Put(i, value) || differs;
         lowest = std::min(lowest, value);
         highest = std::max(highest, value);
     }
-    outerSink = sink;
+    same = !differs;
     return true;
 }
 } // namespace
@@ -305,8 +311,8 @@ bool NarrowIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit,
         NarrowIndices(indices, count, destination, lowest, highest);
         return AllIndicesBelow(indices, count, limit);
     }
-    WriteNarrowed sink{destination};
-    return CheckedNarrowing(indices, count, limit, sink, lowest, highest);
+    bool same;
+    return CheckedNarrowing(indices, count, limit, WriteNarrowed{destination}, lowest, highest, same);
 }
 
 bool CheckIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, const uint16_t* previous,
@@ -330,15 +336,12 @@ bool CheckIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, 
         }
         return AllIndicesBelow(indices, count, limit);
     }
+    bool unchanged;
     if (previous == nullptr)
-    {
-        DropNarrowed sink;
-        return CheckedNarrowing(indices, count, limit, sink, lowest, highest);
-    }
-    CompareNarrowed sink{previous};
-    if (!CheckedNarrowing(indices, count, limit, sink, lowest, highest))
+        return CheckedNarrowing(indices, count, limit, DropNarrowed{}, lowest, highest, unchanged);
+    if (!CheckedNarrowing(indices, count, limit, CompareNarrowed{previous}, lowest, highest, unchanged))
         return false;
-    same = sink.Same();
+    same = unchanged;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
+#include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Meshes/IndexScan.h"
@@ -456,20 +457,32 @@ void Mesh::MarkChannelsChanged(uint32_t channels, bool indicesChanged)
     if ((channels & (1u << kShaderChannelVertex)) != 0 || indicesChanged)
     {
         m_CollisionMeshes.MarkChanged();
-        m_CachedBonesBounds.clear();
+        // Most meshes never had bone bounds: no free of an empty block on each edit.
+        if (m_CachedBonesBounds.data() != nullptr)
+            m_CachedBonesBounds.clear();
     }
     NotifyObjectUsers(kOnDidModifyMesh);
 }
 
 void Mesh::NotifyObjectUsers(const MessageIdentifier& message)
 {
+    // What SendMessageToObject does for each user, with the message looked up once: a mesh
+    // edited each frame tells its users several times a frame.
+    const MessageHandler& handler = GetMessageHandler();
+    const int32_t messageID = message.messageID;
+    if (m_ObjectUsers.empty() || !handler.IsMessageNumbered(messageID))
+        return;
+    const MessageHandler::SupportRow supported = handler.GetSupportRow(messageID);
     MessageData data;
     data.type = ClassID::Mesh;
     data.value.pointer = this;
     for (UserNode* node = m_ObjectUsers.begin(); node != m_ObjectUsers.end();)
     {
         UserNode* next = node->GetNext();
-        SendMessageToObject(*node->GetOwner(), message, data);
+        Object& user = *node->GetOwner();
+        const int32_t classID = user.GetClassID();
+        if (supported.Supports(classID))
+            handler.InvokeSupportedMessage(&user, classID, messageID, data);
         node = next;
     }
 }

@@ -195,6 +195,38 @@ __attribute__((target("avx"))) inline void AccumulateRun(const float* run, __m25
     }
 }
 
+// The three 8-lane accumulators of a run's places (place p is floats 3p .. 3p + 2 of the 24)
+// folded into the pairs' two sets, places 2k and 2k + 1 being the halves of the strided runs'
+// accumulator k, in place order. Each place is put in lanes 0 to 2 of a half by permutes in
+// registers (lane 3 repeats lane 2; the sets' fourth lane is never read): a round trip
+// through the stack would load places across the stores of two vectors, which waits for the
+// stores to finish.
+__attribute__((target("avx2"))) inline void FoldPlaces(const __m256* places, __m128* low, __m128* high,
+                                                       bool minima)
+{
+    const __m256i first = _mm256_setr_epi32(0, 1, 2, 2, 3, 4, 5, 5);
+    const __m256i secondLow = _mm256_setr_epi32(6, 7, 7, 7, 7, 7, 7, 7);
+    const __m256i secondHigh = _mm256_setr_epi32(0, 0, 0, 0, 1, 2, 3, 3);
+    const __m256i thirdLow = _mm256_setr_epi32(4, 5, 6, 6, 7, 7, 7, 7);
+    const __m256i thirdHigh = _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 1, 1);
+    const __m256i fourth = _mm256_setr_epi32(2, 3, 4, 4, 5, 6, 7, 7);
+    const __m256 pairs[4] = {
+        _mm256_permutevar8x32_ps(places[0], first),
+        _mm256_blend_ps(_mm256_permutevar8x32_ps(places[0], secondLow),
+                        _mm256_permutevar8x32_ps(places[1], secondHigh), 0xfc),
+        _mm256_blend_ps(_mm256_permutevar8x32_ps(places[1], thirdLow),
+                        _mm256_permutevar8x32_ps(places[2], thirdHigh), 0xe0),
+        _mm256_permutevar8x32_ps(places[2], fourth),
+    };
+    for (int k = 0; k < 4; ++k)
+    {
+        __m128* sets = minima ? low : high;
+        const __m128 halves[2] = {_mm256_castps256_ps128(pairs[k]), _mm256_extractf128_ps(pairs[k], 1)};
+        for (const __m128 place : halves)
+            sets[k & 1] = minima ? _mm_min_ps(place, sets[k & 1]) : _mm_max_ps(place, sets[k & 1]);
+    }
+}
+
 // Packed positions stored into vertices by whole 32-byte blocks (VertexChannelBlocks.h), and
 // boxed from the packed values: the three 8-lane vectors of a run's 24 floats give each lane
 // one coordinate of one place in the run, in run order, as the lanes of the strided runs'
@@ -240,21 +272,8 @@ __attribute__((target("avx2"))) uint32_t BlockRunsAVX2(PositionsStored& reader, 
         AccumulateRun(from, lows, highs);
         storeEach(from, to);
     }
-    // Place p of the run is floats 3p .. 3p + 2; the float after them is read and not used.
-    alignas(32) float lowPlaces[32] = {};
-    alignas(32) float highPlaces[32] = {};
-    for (int i = 0; i < 3; ++i)
-    {
-        _mm256_store_ps(lowPlaces + 8 * i, lows[i]);
-        _mm256_store_ps(highPlaces + 8 * i, highs[i]);
-    }
-    for (int place = 0; place < 8; ++place)
-    {
-        // Places 2k and 2k + 1 are the halves of the strided runs' accumulator k.
-        const int set = (place / 2) & 1;
-        low[set] = _mm_min_ps(_mm_loadu_ps(lowPlaces + 3 * place), low[set]);
-        high[set] = _mm_max_ps(_mm_loadu_ps(highPlaces + 3 * place), high[set]);
-    }
+    FoldPlaces(lows, low, high, true);
+    FoldPlaces(highs, low, high, false);
     reader.from = from;
     reader.to = to;
     return runs * 8;

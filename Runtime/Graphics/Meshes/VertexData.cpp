@@ -1,7 +1,5 @@
 #include "Runtime/Graphics/Meshes/VertexData.h"
 
-#include <immintrin.h>
-
 #include <cstring>
 #include <utility>
 
@@ -200,20 +198,15 @@ void VertexData::Swap(VertexData& other)
 
 namespace
 {
-// The stores of a channel only partly fill each line, so the processor brings the lines in
-// first; asked this far ahead (a line per two elements, enough for strides up to 32 bytes),
-// they arrive before the stores wait on them.
-constexpr size_t kPrefetchDistance = 512;
-
 // Four elements a round through registers, so that the loads and stores of neighbouring
-// elements overlap.
+// elements overlap. The lines the stores only partly fill are left to the processor's own
+// stream prefetch: asking for them as well (two requests a round, more than one a line)
+// costs load slots and line requests of its own and made the pass slower, not faster.
 template <size_t Size> void CopyToStride(const uint8_t* values, uint32_t count, uint8_t* out, uint32_t stride)
 {
     uint32_t v = 0;
     for (; v + 4 <= count; v += 4, values += 4 * Size, out += 4 * size_t(stride))
     {
-        _mm_prefetch(reinterpret_cast<const char*>(out) + kPrefetchDistance, _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(out) + kPrefetchDistance + 2 * stride, _MM_HINT_T0);
         uint8_t four[4][Size];
         std::memcpy(four, values, sizeof(four));
         for (size_t k = 0; k < 4; ++k)

@@ -171,6 +171,72 @@ TEST(IndexScanTest, BoundsAndNarrowingAcrossVectorsAndTail)
     EXPECT_EQ(lowest, 0xffff);
     EXPECT_EQ(highest, 0);
 }
+
+// The checked passes at every count around their rounds (four steps of sixteen, single
+// steps, eight, single indices), from sources that start off a vector's alignment: they
+// answer as the truncating narrowing and a plain scan do, write every narrowed index, find
+// each differing held index and refuse each bad one, wherever it lies.
+TEST(IndexScanTest, CheckedPassesAgreeWithThePlainScansAtEveryCount)
+{
+    constexpr uint32_t kLimit = 200;
+    std::vector<uint32_t> source(160);
+    for (uint32_t i = 0; i < source.size(); ++i)
+        source[i] = (i * 37 + 11) % kLimit;
+    constexpr uint32_t kCounts[] = {1,  8,  15, 16, 17, 31, 32, 33,  47,  48,  49,
+                                    56, 59, 63, 64, 65, 79, 88, 112, 127, 128, 151};
+    for (uint32_t first : {0u, 1u, 3u})
+    {
+        for (uint32_t count : kCounts)
+        {
+            const uint32_t* indices = source.data() + first;
+            std::vector<uint16_t> expected(count), narrowed(count);
+            uint16_t expectedLowest = 0xffff, expectedHighest = 0;
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                expected[i] = uint16_t(indices[i]);
+                expectedLowest = std::min(expectedLowest, expected[i]);
+                expectedHighest = std::max(expectedHighest, expected[i]);
+            }
+            uint16_t lowest, highest;
+            NarrowIndices(indices, count, narrowed.data(), lowest, highest);
+            ASSERT_EQ(narrowed, expected) << first << " " << count;
+            std::fill(narrowed.begin(), narrowed.end(), uint16_t(0xdead));
+            ASSERT_TRUE(NarrowIndicesBelow(indices, count, kLimit, narrowed.data(), lowest, highest));
+            EXPECT_EQ(narrowed, expected) << first << " " << count;
+            EXPECT_EQ(lowest, expectedLowest) << first << " " << count;
+            EXPECT_EQ(highest, expectedHighest) << first << " " << count;
+            bool same = false;
+            ASSERT_TRUE(CheckIndicesBelow(indices, count, kLimit, expected.data(), lowest, highest, same));
+            EXPECT_TRUE(same) << first << " " << count;
+            EXPECT_EQ(lowest, expectedLowest) << first << " " << count;
+            EXPECT_EQ(highest, expectedHighest) << first << " " << count;
+            std::vector<uint32_t> places;
+            for (uint32_t at = 0; at < count; at += 5)
+                places.push_back(at);
+            places.push_back(count - 1);
+            for (uint32_t at : places)
+            {
+                std::vector<uint16_t> other = expected;
+                other[at] ^= 0x100;
+                ASSERT_TRUE(CheckIndicesBelow(indices, count, kLimit, other.data(), lowest, highest, same));
+                EXPECT_FALSE(same) << first << " " << count << " " << at;
+                for (uint32_t bad : {kLimit, 0x80008000u})
+                {
+                    std::vector<uint32_t> wide(indices, indices + count);
+                    wide[at] = bad;
+                    same = true;
+                    EXPECT_FALSE(
+                        NarrowIndicesBelow(wide.data(), count, kLimit, narrowed.data(), lowest, highest))
+                        << first << " " << count << " " << at << " " << bad;
+                    EXPECT_FALSE(
+                        CheckIndicesBelow(wide.data(), count, kLimit, expected.data(), lowest, highest, same))
+                        << first << " " << count << " " << at << " " << bad;
+                    EXPECT_FALSE(same) << first << " " << count << " " << at << " " << bad;
+                }
+            }
+        }
+    }
+}
 } // namespace
 
 TEST(IndexScanTest, CoverageTellsWhetherEveryVertexOfTheRangeIsNamed)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -158,5 +159,26 @@ TEST_F(MeshSkinTest, BonesBoundsInBindPoseSpaceSkipBonesOutsideThePoses)
     EXPECT_EQ(box.m_Max, Vector3f(1, 5, 4));
     EXPECT_STREQ(mesh->GetBlendShapeChannelName(-1), "");
     EXPECT_STREQ(mesh->GetBlendShapeChannelName(0), "");
+}
+
+// The bones' bounds are found again from positions set after them, however often they are set.
+TEST_F(MeshSkinTest, BonesBoundsFollowPositionsSetAfterThem)
+{
+    const BoneInfluence skin[2] = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 0}}};
+    mesh->SetBoneWeights(skin, 2);
+    Matrix4x4f pose;
+    pose.SetIdentity();
+    mesh->SetBindposes(&pose, 1);
+    ASSERT_EQ(mesh->GetCachedBonesBounds().size(), 1u);
+    EXPECT_EQ(mesh->GetCachedBonesBounds()[0].m_Max, Vector3f(1, 2, 0));
+    for (float z : {3.0f, -5.0f})
+    {
+        const Vector3f positions[2] = {{1, 0, z}, {0, 2, 0}};
+        mesh->SetVertices(positions, 2);
+        const dynamic_array<MinMaxAABB>& bounds = mesh->GetCachedBonesBounds();
+        ASSERT_EQ(bounds.size(), 1u);
+        EXPECT_EQ(bounds[0].m_Min, Vector3f(0, 0, std::min(z, 0.0f))) << z;
+        EXPECT_EQ(bounds[0].m_Max, Vector3f(1, 2, std::max(z, 0.0f))) << z;
+    }
 }
 } // namespace
