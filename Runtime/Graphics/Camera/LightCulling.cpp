@@ -811,9 +811,9 @@ size_t AppendQuad(int32_t* out, int32_t first, int reaches)
     return static_cast<size_t>(kReachedLaneCount[reaches]);
 }
 
-// The spot and point lights that reach the object, appended at `found` four lanes at a
-// time; answers the new count. The last octet's second half is skipped when it holds no
-// light.
+// The spot and point lights that reach the object, written four lanes at a time from
+// `found` on; answers the new count. The last octet's second half is skipped when it holds
+// no light.
 size_t AppendLocalLightsSSE2(const CulledLightSet& set, const LitObject& object, bool skipAutomaticBaked,
                              int32_t* indices, size_t found)
 {
@@ -846,29 +846,42 @@ size_t AppendLocalLightsSSE2(const CulledLightSet& set, const LitObject& object,
     return found;
 }
 
-// The same eight lanes at a time: the reached lanes' indices are written eight at once (the
-// room holds the octet's eight).
+// One octet's reached lanes, their indices written eight at once (the room holds the
+// octet's eight); answers the new count.
+__attribute__((target("avx2,popcnt"))) inline size_t AppendOctet(const CulledLightSet& set,
+                                                                 const OctetReach& reach,
+                                                                 const TransformInfo& transform, size_t o,
+                                                                 int32_t* indices, size_t found)
+{
+    const int32_t first = set.directionalCount + static_cast<int32_t>(o) * 8;
+    int reaches = 0;
+    int spotCandidates = 0;
+    reach.Test(set.localOctets[o], reaches, spotCandidates);
+    if (spotCandidates != 0)
+        reaches = AddSpotCones(set, first, reaches, spotCandidates, transform);
+    const __m256i order = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kReachedLaneBytes.lanes[reaches])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(indices + found),
+                        _mm256_add_epi32(order, _mm256_set1_epi32(first)));
+    return found + static_cast<size_t>(std::popcount(static_cast<unsigned>(reaches)));
+}
+
+// AppendLocalLightsSSE2 eight lanes at a time. The first octet comes before the loop over
+// the others, so that what the loop keeps ready for its turns is made only for a second
+// octet.
 __attribute__((target("avx2,popcnt"))) size_t AppendLocalLightsAVX2(const CulledLightSet& set,
                                                                     const LitObject& object,
                                                                     bool skipAutomaticBaked, int32_t* indices,
                                                                     size_t found)
 {
+    const size_t octets = set.localOctets.size();
+    if (octets == 0)
+        return found;
     const TransformInfo& transform = *object.transform;
     const OctetReach reach(object, skipAutomaticBaked);
-    for (size_t o = 0; o < set.localOctets.size(); ++o)
-    {
-        const int32_t first = set.directionalCount + static_cast<int32_t>(o) * 8;
-        int reaches = 0;
-        int spotCandidates = 0;
-        reach.Test(set.localOctets[o], reaches, spotCandidates);
-        if (spotCandidates != 0)
-            reaches = AddSpotCones(set, first, reaches, spotCandidates, transform);
-        const __m256i order = _mm256_cvtepu8_epi32(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kReachedLaneBytes.lanes[reaches])));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(indices + found),
-                            _mm256_add_epi32(order, _mm256_set1_epi32(first)));
-        found += static_cast<size_t>(std::popcount(static_cast<unsigned>(reaches)));
-    }
+    found = AppendOctet(set, reach, transform, 0, indices, found);
+    for (size_t o = 1; o < octets; ++o)
+        found = AppendOctet(set, reach, transform, o, indices, found);
     return found;
 }
 } // namespace
