@@ -26,6 +26,9 @@ namespace
 constexpr float kMinimumIntensity = 0.01f;
 constexpr float kMinimumRectSize = 1e-5f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Below this size the sums of products of a coordinate and a matrix entry stay far from
+// overflowing, and so do their quotients by a w beyond the projection's threshold.
+constexpr float kProjectableCoordinate = 1e15f;
 
 // What every local light's fields are computed from.
 struct LocalLightContext
@@ -38,6 +41,8 @@ struct LocalLightContext
     float shadowDistance = 0.0f;
     bool shadowsPossible = false;
     const Matrix4x4f* worldToClip = nullptr;
+    // Every entry of worldToClip is below kProjectableCoordinate in size.
+    bool projectable = false;
 };
 
 int32_t LightmappingKindOf(const Light& light)
@@ -160,35 +165,30 @@ void SpotPyramid(const Light& light, Vector3f points[5])
     points[4] = base - right * side + up * side;
 }
 
-// The viewport-relative rectangle of the light's volume clipped to the front of the clip
-// plane; false when nothing of it remains.
-bool ComputeScreenRect(const Light& light, const LocalLightContext& context, Rectf& rect)
+// Widens `bounds` by the faces of the light's volume (its corners as ComputeScreenRect
+// takes them) clipped to the front of the clip plane and projected.
+void ProjectClippedFaces(const Vector3f* corners, bool spot, const LocalLightContext& context,
+                         MinMaxAABB& bounds)
 {
     Vector3f points[24];
     uint8_t counts[6];
     int polygons = 0;
-    if (light.GetType() == Light::kSpot)
+    if (spot)
     {
-        Vector3f pyramid[5];
-        SpotPyramid(light, pyramid);
         Vector3f* out = points;
         for (int i = 1; i <= 4; ++i)
-            *out++ = pyramid[i];
+            *out++ = corners[i];
         counts[polygons++] = 4;
         for (int i = 1; i <= 4; ++i)
         {
-            *out++ = pyramid[0];
-            *out++ = pyramid[i];
-            *out++ = pyramid[i % 4 + 1];
+            *out++ = corners[0];
+            *out++ = corners[i];
+            *out++ = corners[i % 4 + 1];
             counts[polygons++] = 3;
         }
     }
     else
     {
-        Vector3f corners[8];
-        const float range = light.GetRange();
-        AABB(light.GetCachedPosition(), Vector3f(range, range, range)).GetVertices(corners);
-        // Corner i has +x for bit 0, +y for bit 1, +z for bit 2.
         static constexpr uint8_t kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                                  {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
         for (int face = 0; face < 6; ++face)
@@ -198,8 +198,54 @@ bool ComputeScreenRect(const Light& light, const LocalLightContext& context, Rec
             counts[polygons++] = 4;
         }
     }
-    MinMaxAABB bounds;
     ProjectClippedPolygonsToRect(points, counts, polygons, context.clipPlane, *context.worldToClip, bounds);
+}
+
+// Whether no point lies behind the plane, and every coordinate is below
+// kProjectableCoordinate in size.
+bool InFrontAndProjectable(const Vector3f* points, int count, const Plane& plane)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3f& p = points[i];
+        if (!(plane.GetDistanceToPoint(p) >= 0.0f) || !(std::fabs(p.x) < kProjectableCoordinate) ||
+            !(std::fabs(p.y) < kProjectableCoordinate) || !(std::fabs(p.z) < kProjectableCoordinate))
+            return false;
+    }
+    return true;
+}
+
+// The viewport-relative rectangle of the light's volume clipped to the front of the clip
+// plane; false when nothing of it remains.
+bool ComputeScreenRect(const Light& light, const LocalLightContext& context, Rectf& rect)
+{
+    // The volume's corners: the spot light's pyramid, or the point light's box (corner i has
+    // +x for bit 0, +y for bit 1, +z for bit 2).
+    Vector3f corners[8];
+    const bool spot = light.GetType() == Light::kSpot;
+    MinMaxAABB bounds;
+    if (spot)
+    {
+        SpotPyramid(light, corners);
+        ProjectClippedFaces(corners, true, context, bounds);
+    }
+    else
+    {
+        const float range = light.GetRange();
+        AABB(light.GetCachedPosition(), Vector3f(range, range, range)).GetVertices(corners);
+        // With every corner in front of the plane the clip keeps the faces as they are, and
+        // the rectangle is that of the corners: each is projected once, the eight as one
+        // polygon, in place of once per face it belongs to. Coordinates and matrix entries
+        // below kProjectableCoordinate keep every projection finite, and the minimum and
+        // maximum of finite values do not depend on their order but for the sign of a zero,
+        // which leaves a kept rectangle the same.
+        static constexpr uint8_t kCornerCount = 8;
+        if (context.projectable && InFrontAndProjectable(corners, kCornerCount, context.clipPlane))
+            ProjectClippedPolygonsToRect(corners, &kCornerCount, 1, context.clipPlane, *context.worldToClip,
+                                         bounds);
+        else
+            ProjectClippedFaces(corners, false, context, bounds);
+    }
     if (!(bounds.m_Max.x > bounds.m_Min.x || bounds.m_Max.y > bounds.m_Min.y))
         return false;
     rect = Rectf{(bounds.m_Min.x + 1.0f) * 0.5f, (bounds.m_Min.y + 1.0f) * 0.5f,
@@ -396,6 +442,9 @@ LocalLightContext MakeContext(const SceneCullingParameters& parameters)
     context.shadowDistance = std::min(qualityDistance, parameters.farClip);
     context.shadowsPossible = context.shadowDistance > parameters.nearClip;
     context.worldToClip = &parameters.worldToClip;
+    context.projectable = true;
+    for (const float entry : parameters.worldToClip.m_Data)
+        context.projectable &= std::fabs(entry) < kProjectableCoordinate;
     return context;
 }
 
@@ -866,9 +915,20 @@ __attribute__((target("avx2,popcnt"))) inline size_t AppendOctet(const CulledLig
     return found + static_cast<size_t>(std::popcount(static_cast<unsigned>(reaches)));
 }
 
-// AppendLocalLightsSSE2 eight lanes at a time. The first octet comes before the loop over
-// the others, so that what the loop keeps ready for its turns is made only for a second
-// octet.
+// The octets after the first (AppendLocalLightsAVX2).
+__attribute__((target("avx2,popcnt"), noinline)) size_t AppendLaterOctetsAVX2(const CulledLightSet& set,
+                                                                              const OctetReach& reach,
+                                                                              const TransformInfo& transform,
+                                                                              int32_t* indices, size_t found)
+{
+    for (size_t o = 1; o < set.localOctets.size(); ++o)
+        found = AppendOctet(set, reach, transform, o, indices, found);
+    return found;
+}
+
+// AppendLocalLightsSSE2 eight lanes at a time. The octets after the first are left to a
+// function of their own, so that what their loop keeps ready for its turns is made only
+// for a second octet.
 __attribute__((target("avx2,popcnt"))) size_t AppendLocalLightsAVX2(const CulledLightSet& set,
                                                                     const LitObject& object,
                                                                     bool skipAutomaticBaked, int32_t* indices,
@@ -880,9 +940,7 @@ __attribute__((target("avx2,popcnt"))) size_t AppendLocalLightsAVX2(const Culled
     const TransformInfo& transform = *object.transform;
     const OctetReach reach(object, skipAutomaticBaked);
     found = AppendOctet(set, reach, transform, 0, indices, found);
-    for (size_t o = 1; o < octets; ++o)
-        found = AppendOctet(set, reach, transform, o, indices, found);
-    return found;
+    return octets == 1 ? found : AppendLaterOctetsAVX2(set, reach, transform, indices, found);
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Geometry/Clipping.h"
 #include "Runtime/Core/Geometry/Intersection.h"
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Quaternion.h"
@@ -195,6 +196,55 @@ TEST_F(LightCullingTest, ACameraInsideAPointLightIsNearClippedAndFarClippedOnlyW
         EXPECT_TRUE(set.lights[0].nearClipped);
         EXPECT_EQ(set.lights[0].farClipped, c.farClipped) << c.far;
     }
+}
+
+// A point light wholly in front of the camera has, to the bit, the rectangle of its box's
+// six faces projected: small and large boxes, near and far, in the middle of the view and
+// reaching past its edges, seen by a turned camera (so that no two corners project alike).
+TEST_F(LightCullingTest, APointLightInFrontHasTheRectangleOfItsProjectedFaces)
+{
+    const Quaternionf turn = AxisAngleToQuaternion(Normalize(Vector3f(1.0f, 2.0f, 0.5f)), 0.4f);
+    camera.GetGameObject().GetTransform()->SetRotation(turn);
+    std::mt19937 random(17);
+    const auto uniform = [&random](float low, float high)
+    { return std::uniform_real_distribution<float>(low, high)(random); };
+    for (int i = 0; i < 60; ++i)
+    {
+        // The box reaches at most range x the square root of 3 towards the camera.
+        const float range = uniform(0.05f, 20.0f);
+        const float depth = uniform(range * 1.8f + 0.5f, range * 1.8f + 200.0f);
+        const float side = depth * 0.7f;
+        const Vector3f inView(uniform(-side, side), uniform(-side, side), depth);
+        Add(Light::kPoint, RotateVectorByQuat(turn, inView)).SetRange(range);
+    }
+    const CulledLightSet& set = Cull();
+    // Nothing of these boxes lies behind the camera's own plane: every face is kept whole.
+    const Plane keepAll(RotateVectorByQuat(turn, Vector3f(0.0f, 0.0f, 1.0f)), 0.0f);
+    static constexpr uint8_t kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    static constexpr uint8_t kCounts[6] = {4, 4, 4, 4, 4, 4};
+    int checked = 0;
+    for (const CulledLight& culled : set.lights)
+    {
+        if (!culled.onScreen)
+            continue;
+        Vector3f corners[8];
+        culled.bounds.GetVertices(corners);
+        Vector3f faces[24];
+        for (int face = 0; face < 6; ++face)
+            for (int i = 0; i < 4; ++i)
+                faces[face * 4 + i] = corners[kFaces[face][i]];
+        MinMaxAABB bounds;
+        ProjectClippedPolygonsToRect(faces, kCounts, 6, keepAll, results->sceneCullParameters.worldToClip,
+                                     bounds);
+        const Rectf& rect = culled.screenRect;
+        EXPECT_EQ(rect.x, (bounds.m_Min.x + 1.0f) * 0.5f);
+        EXPECT_EQ(rect.y, (bounds.m_Min.y + 1.0f) * 0.5f);
+        EXPECT_EQ(rect.width, (bounds.m_Max.x - bounds.m_Min.x) * 0.5f);
+        EXPECT_EQ(rect.height, (bounds.m_Max.y - bounds.m_Min.y) * 0.5f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
 }
 
 class LightsForObjectTest : public LightCullingTest
