@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <limits>
 
 #include "Runtime/Core/Geometry/Clipping.h"
@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Player/QualitySettings.h"
 
@@ -25,6 +26,9 @@ namespace
 constexpr float kMinimumIntensity = 0.01f;
 constexpr float kMinimumRectSize = 1e-5f;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Below this size the sums of products of a coordinate and a matrix entry stay far from
+// overflowing, and so do their quotients by a w beyond the projection's threshold.
+constexpr float kProjectableCoordinate = 1e15f;
 
 // What every local light's fields are computed from.
 struct LocalLightContext
@@ -37,6 +41,8 @@ struct LocalLightContext
     float shadowDistance = 0.0f;
     bool shadowsPossible = false;
     const Matrix4x4f* worldToClip = nullptr;
+    // Every entry of worldToClip is below kProjectableCoordinate in size.
+    bool projectable = false;
 };
 
 int32_t LightmappingKindOf(const Light& light)
@@ -112,30 +118,30 @@ void FillTerms(CulledLightSet& set)
         set.automaticLocalLights &= (set.choiceFlags[i] & kChoiceAutomatic) != 0;
 }
 
-void FillLocalLightQuads(CulledLightSet& set)
+void FillLocalLightOctets(CulledLightSet& set)
 {
     const size_t first = static_cast<size_t>(set.directionalCount);
     const size_t local = set.lights.size() - first;
-    set.localQuads.resize_uninitialized((local + 3) / 4);
-    for (LocalLightQuad& quad : set.localQuads)
-        quad = LocalLightQuad();
+    set.localOctets.resize_uninitialized((local + 7) / 8);
+    for (LocalLightOctet& octet : set.localOctets)
+        octet = LocalLightOctet();
     for (size_t i = 0; i < local; ++i)
     {
         const CulledLight& culled = set.lights[first + i];
-        LocalLightQuad& quad = set.localQuads[i / 4];
-        const size_t lane = i % 4;
+        LocalLightOctet& octet = set.localOctets[i / 8];
+        const size_t lane = i % 8;
         const Vector3f& position = culled.light->GetCachedPosition();
         for (int axis = 0; axis < 3; ++axis)
         {
-            quad.boundsCentre[axis][lane] = culled.bounds.m_Center[axis];
-            quad.boundsExtent[axis][lane] = culled.bounds.m_Extent[axis];
-            quad.position[axis][lane] = position[axis];
+            octet.boundsCentre[axis][lane] = culled.bounds.m_Center[axis];
+            octet.boundsExtent[axis][lane] = culled.bounds.m_Extent[axis];
+            octet.position[axis][lane] = position[axis];
         }
-        quad.range[lane] = culled.light->GetRange();
-        quad.cullingMask[lane] = culled.cullingMask;
-        quad.automaticBaked[lane] = culled.lightmappingKind == Light::kLightmappingAuto ? ~0u : 0u;
+        octet.range[lane] = culled.light->GetRange();
+        octet.cullingMask[lane] = culled.cullingMask;
+        octet.automaticBaked[lane] = culled.lightmappingKind == Light::kLightmappingAuto ? ~0u : 0u;
         if (culled.type == Light::kSpot)
-            quad.spotLanes |= 1 << lane;
+            octet.spotLanes |= 1 << lane;
     }
 }
 
@@ -159,35 +165,30 @@ void SpotPyramid(const Light& light, Vector3f points[5])
     points[4] = base - right * side + up * side;
 }
 
-// The viewport-relative rectangle of the light's volume clipped to the front of the clip
-// plane; false when nothing of it remains.
-bool ComputeScreenRect(const Light& light, const LocalLightContext& context, Rectf& rect)
+// Widens `bounds` by the faces of the light's volume (its corners as ComputeScreenRect
+// takes them) clipped to the front of the clip plane and projected.
+void ProjectClippedFaces(const Vector3f* corners, bool spot, const LocalLightContext& context,
+                         MinMaxAABB& bounds)
 {
     Vector3f points[24];
     uint8_t counts[6];
     int polygons = 0;
-    if (light.GetType() == Light::kSpot)
+    if (spot)
     {
-        Vector3f pyramid[5];
-        SpotPyramid(light, pyramid);
         Vector3f* out = points;
         for (int i = 1; i <= 4; ++i)
-            *out++ = pyramid[i];
+            *out++ = corners[i];
         counts[polygons++] = 4;
         for (int i = 1; i <= 4; ++i)
         {
-            *out++ = pyramid[0];
-            *out++ = pyramid[i];
-            *out++ = pyramid[i % 4 + 1];
+            *out++ = corners[0];
+            *out++ = corners[i];
+            *out++ = corners[i % 4 + 1];
             counts[polygons++] = 3;
         }
     }
     else
     {
-        Vector3f corners[8];
-        const float range = light.GetRange();
-        AABB(light.GetCachedPosition(), Vector3f(range, range, range)).GetVertices(corners);
-        // Corner i has +x for bit 0, +y for bit 1, +z for bit 2.
         static constexpr uint8_t kFaces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                                  {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
         for (int face = 0; face < 6; ++face)
@@ -197,8 +198,54 @@ bool ComputeScreenRect(const Light& light, const LocalLightContext& context, Rec
             counts[polygons++] = 4;
         }
     }
-    MinMaxAABB bounds;
     ProjectClippedPolygonsToRect(points, counts, polygons, context.clipPlane, *context.worldToClip, bounds);
+}
+
+// Whether no point lies behind the plane, and every coordinate is below
+// kProjectableCoordinate in size.
+bool InFrontAndProjectable(const Vector3f* points, int count, const Plane& plane)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3f& p = points[i];
+        if (!(plane.GetDistanceToPoint(p) >= 0.0f) || !(std::fabs(p.x) < kProjectableCoordinate) ||
+            !(std::fabs(p.y) < kProjectableCoordinate) || !(std::fabs(p.z) < kProjectableCoordinate))
+            return false;
+    }
+    return true;
+}
+
+// The viewport-relative rectangle of the light's volume clipped to the front of the clip
+// plane; false when nothing of it remains.
+bool ComputeScreenRect(const Light& light, const LocalLightContext& context, Rectf& rect)
+{
+    // The volume's corners: the spot light's pyramid, or the point light's box (corner i has
+    // +x for bit 0, +y for bit 1, +z for bit 2).
+    Vector3f corners[8];
+    const bool spot = light.GetType() == Light::kSpot;
+    MinMaxAABB bounds;
+    if (spot)
+    {
+        SpotPyramid(light, corners);
+        ProjectClippedFaces(corners, true, context, bounds);
+    }
+    else
+    {
+        const float range = light.GetRange();
+        AABB(light.GetCachedPosition(), Vector3f(range, range, range)).GetVertices(corners);
+        // With every corner in front of the plane the clip keeps the faces as they are, and
+        // the rectangle is that of the corners: each is projected once, the eight as one
+        // polygon, in place of once per face it belongs to. Coordinates and matrix entries
+        // below kProjectableCoordinate keep every projection finite, and the minimum and
+        // maximum of finite values do not depend on their order but for the sign of a zero,
+        // which leaves a kept rectangle the same.
+        static constexpr uint8_t kCornerCount = 8;
+        if (context.projectable && InFrontAndProjectable(corners, kCornerCount, context.clipPlane))
+            ProjectClippedPolygonsToRect(corners, &kCornerCount, 1, context.clipPlane, *context.worldToClip,
+                                         bounds);
+        else
+            ProjectClippedFaces(corners, false, context, bounds);
+    }
     if (!(bounds.m_Max.x > bounds.m_Min.x || bounds.m_Max.y > bounds.m_Min.y))
         return false;
     rect = Rectf{(bounds.m_Min.x + 1.0f) * 0.5f, (bounds.m_Min.y + 1.0f) * 0.5f,
@@ -395,6 +442,9 @@ LocalLightContext MakeContext(const SceneCullingParameters& parameters)
     context.shadowDistance = std::min(qualityDistance, parameters.farClip);
     context.shadowsPossible = context.shadowDistance > parameters.nearClip;
     context.worldToClip = &parameters.worldToClip;
+    context.projectable = true;
+    for (const float entry : parameters.worldToClip.m_Data)
+        context.projectable &= std::fabs(entry) < kProjectableCoordinate;
     return context;
 }
 
@@ -430,7 +480,7 @@ void FindLightsForVisibleNode(const CullResults& results, const VisibleNode& nod
                               dynamic_array<int32_t>& lightIndices)
 {
     // No light reaches anything: the renderer's lightmap and probe state need not be asked.
-    if (results.lights.directionalCount == 0 && results.lights.localQuads.empty())
+    if (results.lights.directionalCount == 0 && results.lights.localOctets.empty())
         return;
     const SceneCullingParameters& parameters = results.sceneCullParameters;
     BaseRenderer& renderer = *node.renderer;
@@ -462,13 +512,13 @@ bool TouchesSpotCone(const CulledLight& culled, const TransformInfo& transform)
     return IntersectAABBFrustum(transform.localAABB, planes);
 }
 
-// One object against the four lights of a LocalLightQuad at once, up to two quads per call.
-// Each lane does the operations of the one-light tests in their order, so the outcomes are
-// those of IntersectAABBAABB for the boxes and of IntersectAABBSphere in the object's
-// unscaled local space (the light's centre brought in through the transposed rotation part
-// and the squared inverse scale, the range through the inverse scale) bit for bit. The
-// object's values are spread across lanes where they are used, for both quads at once:
-// held for the whole loop over the quads they would not fit the registers.
+// One object against the lights of a LocalLightOctet four at a time, both halves in one call
+// or the first alone. Each lane does the operations of the one-light tests in their order,
+// so the outcomes are those of IntersectAABBAABB for the boxes and of IntersectAABBSphere in
+// the object's unscaled local space (the light's centre brought in through the transposed
+// rotation part and the squared inverse scale, the range through the inverse scale) bit for
+// bit. The object's values are spread across lanes where they are used, for both halves at
+// once: held for the whole loop over the octets they would not fit the registers.
 class QuadReach
 {
 public:
@@ -478,10 +528,11 @@ public:
     {
     }
 
-    // Bit i of reaches[k] set: the light in lane i of quads[k] reaches the object. The spot
-    // lights whose box meets the object's are left to the cone test, their bits in
+    // Bit i of reaches[k] set: the light in lane 4k + i of the octet reaches the object. The
+    // spot lights whose box meets the object's are left to the cone test, their bits in
     // `spotCandidates[k]`.
-    template <int N> void Test(const LocalLightQuad* quads, int (&reaches)[N], int (&spotCandidates)[N]) const
+    template <int N>
+    void Test(const LocalLightOctet& octet, int (&reaches)[N], int (&spotCandidates)[N]) const
     {
         const AABB& box = m_Transform.worldAABB;
         const Matrix4x4f& matrix = m_Transform.worldMatrix;
@@ -491,10 +542,10 @@ public:
         __m128 offset[N][3];
         for (int k = 0; k < N; ++k)
         {
-            const __m128i masked = _mm_and_si128(LoadInts(quads[k].cullingMask), layerMask);
+            const __m128i masked = _mm_and_si128(LoadInts(octet.cullingMask + 4 * k), layerMask);
             const __m128i unlit =
                 _mm_or_si128(_mm_cmpeq_epi32(masked, _mm_setzero_si128()),
-                             _mm_and_si128(LoadInts(quads[k].automaticBaked), skipAutomaticBaked));
+                             _mm_and_si128(LoadInts(octet.automaticBaked + 4 * k), skipAutomaticBaked));
             overlap[k] = _mm_castsi128_ps(_mm_cmpeq_epi32(unlit, _mm_setzero_si128()));
         }
         for (int axis = 0; axis < 3; ++axis)
@@ -504,19 +555,22 @@ public:
             const __m128 origin = _mm_set1_ps(matrix.m_Data[12 + axis]);
             for (int k = 0; k < N; ++k)
             {
-                const __m128 distance = Abs(_mm_sub_ps(centre, _mm_load_ps(quads[k].boundsCentre[axis])));
+                const __m128 distance =
+                    Abs(_mm_sub_ps(centre, _mm_load_ps(octet.boundsCentre[axis] + 4 * k)));
                 overlap[k] = _mm_and_ps(
                     overlap[k],
-                    _mm_cmplt_ps(distance, _mm_add_ps(extent, _mm_load_ps(quads[k].boundsExtent[axis]))));
-                offset[k][axis] = _mm_sub_ps(_mm_load_ps(quads[k].position[axis]), origin);
+                    _mm_cmplt_ps(distance,
+                                 _mm_add_ps(extent, _mm_load_ps(octet.boundsExtent[axis] + 4 * k))));
+                offset[k][axis] = _mm_sub_ps(_mm_load_ps(octet.position[axis] + 4 * k), origin);
             }
         }
         int boxes[N];
         for (int k = 0; k < N; ++k)
         {
+            const int spotLanes = (octet.spotLanes >> (4 * k)) & 15;
             boxes[k] = _mm_movemask_ps(overlap[k]);
-            spotCandidates[k] = boxes[k] & quads[k].spotLanes;
-            reaches[k] = boxes[k] & ~quads[k].spotLanes;
+            spotCandidates[k] = boxes[k] & spotLanes;
+            reaches[k] = boxes[k] & ~spotLanes;
         }
         if (m_Sprite)
             return;
@@ -545,7 +599,7 @@ public:
         const __m128 inverseScale = _mm_set1_ps(m_Transform.invScale);
         for (int k = 0; k < N; ++k)
         {
-            const __m128 radius = _mm_mul_ps(_mm_load_ps(quads[k].range), inverseScale);
+            const __m128 radius = _mm_mul_ps(_mm_load_ps(octet.range + 4 * k), inverseScale);
             reaches[k] &= _mm_movemask_ps(_mm_cmplt_ps(squaredDistance[k], _mm_mul_ps(radius, radius)));
         }
     }
@@ -556,6 +610,88 @@ private:
         return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
     }
     static __m128 Abs(__m128 v) { return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF))); }
+
+    const TransformInfo& m_Transform;
+    int32_t m_LayerMask = 0;
+    int32_t m_SkipAutomaticBaked = 0;
+    bool m_Sprite = false;
+};
+
+// QuadReach's tests on all eight lanes of an octet in one register, each lane doing the
+// same operations in the same order (no fused multiply-add), so the outcomes are the same
+// bit for bit. The object's values are spread from memory where they are used, one
+// instruction each.
+class OctetReach
+{
+public:
+    OctetReach(const LitObject& object, bool skipAutomaticBaked)
+        : m_Transform(*object.transform), m_LayerMask(static_cast<int32_t>(object.layerMask)),
+          m_SkipAutomaticBaked(skipAutomaticBaked ? -1 : 0), m_Sprite(object.rendererType == kRendererSprite)
+    {
+    }
+
+    // Bit i of `reaches` set: the light in lane i reaches the object. The spot lights whose
+    // box meets the object's are left to the cone test, their bits in `spotCandidates`.
+    __attribute__((target("avx2"))) void Test(const LocalLightOctet& octet, int& reaches,
+                                              int& spotCandidates) const
+    {
+        const AABB& box = m_Transform.worldAABB;
+        const Matrix4x4f& matrix = m_Transform.worldMatrix;
+        const __m256i masked = _mm256_and_si256(LoadInts(octet.cullingMask), _mm256_set1_epi32(m_LayerMask));
+        const __m256i unlit = _mm256_or_si256(
+            _mm256_cmpeq_epi32(masked, _mm256_setzero_si256()),
+            _mm256_and_si256(LoadInts(octet.automaticBaked), _mm256_set1_epi32(m_SkipAutomaticBaked)));
+        __m256 overlap = _mm256_castsi256_ps(_mm256_cmpeq_epi32(unlit, _mm256_setzero_si256()));
+        __m256 offset[3];
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const __m256 distance = Abs(_mm256_sub_ps(_mm256_broadcast_ss(&box.m_Center[axis]),
+                                                      _mm256_load_ps(octet.boundsCentre[axis])));
+            const __m256 reach = _mm256_add_ps(_mm256_broadcast_ss(&box.m_Extent[axis]),
+                                               _mm256_load_ps(octet.boundsExtent[axis]));
+            overlap = _mm256_and_ps(overlap, _mm256_cmp_ps(distance, reach, _CMP_LT_OS));
+            offset[axis] = _mm256_sub_ps(_mm256_load_ps(octet.position[axis]),
+                                         _mm256_broadcast_ss(&matrix.m_Data[12 + axis]));
+        }
+        const int boxes = _mm256_movemask_ps(overlap);
+        spotCandidates = boxes & octet.spotLanes;
+        reaches = boxes & ~octet.spotLanes;
+        if (m_Sprite)
+            return;
+        const float squaredInverseScaleValue = m_Transform.invScale * m_Transform.invScale;
+        const __m256 squaredInverseScale = _mm256_set1_ps(squaredInverseScaleValue);
+        // The first row's squared distance is the sum's first term: 0 + d * d is d * d.
+        __m256 squaredDistance = _mm256_setzero_ps();
+        for (int row = 0; row < 3; ++row)
+        {
+            const __m256 dot = _mm256_add_ps(
+                _mm256_add_ps(_mm256_mul_ps(_mm256_broadcast_ss(&matrix.m_Data[row * 4 + 0]), offset[0]),
+                              _mm256_mul_ps(_mm256_broadcast_ss(&matrix.m_Data[row * 4 + 1]), offset[1])),
+                _mm256_mul_ps(_mm256_broadcast_ss(&matrix.m_Data[row * 4 + 2]), offset[2]));
+            const __m256 local = _mm256_mul_ps(dot, squaredInverseScale);
+            const __m256 outside = _mm256_max_ps(
+                _mm256_sub_ps(
+                    Abs(_mm256_sub_ps(local, _mm256_broadcast_ss(&m_Transform.localAABB.m_Center[row]))),
+                    _mm256_broadcast_ss(&m_Transform.localAABB.m_Extent[row])),
+                _mm256_setzero_ps());
+            const __m256 square = _mm256_mul_ps(outside, outside);
+            squaredDistance = row == 0 ? square : _mm256_add_ps(squaredDistance, square);
+        }
+        const __m256 radius =
+            _mm256_mul_ps(_mm256_load_ps(octet.range), _mm256_broadcast_ss(&m_Transform.invScale));
+        reaches &=
+            _mm256_movemask_ps(_mm256_cmp_ps(squaredDistance, _mm256_mul_ps(radius, radius), _CMP_LT_OS));
+    }
+
+private:
+    __attribute__((target("avx2"))) static __m256i LoadInts(const uint32_t* lanes)
+    {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+    }
+    __attribute__((target("avx2"))) static __m256 Abs(__m256 v)
+    {
+        return _mm256_and_ps(v, _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)));
+    }
 
     const TransformInfo& m_Transform;
     int32_t m_LayerMask = 0;
@@ -581,7 +717,7 @@ const LightProbes* LightProbesForRenderer(BaseRenderer& renderer)
 }
 
 CulledLightSet::CulledLightSet()
-    : lights(kMemCulling), terms(kMemCulling), choiceFlags(kMemCulling), localQuads(kMemCulling),
+    : lights(kMemCulling), terms(kMemCulling), choiceFlags(kMemCulling), localOctets(kMemCulling),
       rankingQuads(kMemCulling), spheres(kMemCulling), localLights(kMemCulling),
       directionalLights(kMemCulling), visible(kMemCulling), offScreenSpots(kMemCulling),
       offScreenPoints(kMemCulling), bandFades(kMemCulling)
@@ -595,7 +731,7 @@ void CulledLightSet::Clear()
     terms.resize_uninitialized(0);
     choiceFlags.resize_uninitialized(0);
     automaticLocalLights = false;
-    localQuads.resize_uninitialized(0);
+    localOctets.resize_uninitialized(0);
     rankingQuads.resize_uninitialized(0);
     rankingQuadTerms = 0;
     anyOffScreen = false;
@@ -628,7 +764,7 @@ void CullLights(const SceneCullingParameters& parameters, CulledLightSet& set)
     set.offScreenPointCount = static_cast<int32_t>(set.offScreenPoints.size());
     FillTerms(set);
     FillRankingQuads(set);
-    FillLocalLightQuads(set);
+    FillLocalLightOctets(set);
 }
 
 uint8_t LightChoiceFlags(const CulledLight& culled)
@@ -681,17 +817,149 @@ alignas(16) constexpr int32_t kReachedLanes[16][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}
                                                       {3, 0, 0, 0}, {0, 3, 0, 0}, {1, 3, 0, 0}, {0, 1, 3, 0},
                                                       {2, 3, 0, 0}, {0, 2, 3, 0}, {1, 2, 3, 0}, {0, 1, 2, 3}};
 constexpr int32_t kReachedLaneCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// The same for the eight lanes of an octet, as bytes.
+struct ReachedLaneBytes
+{
+    uint8_t lanes[256][8];
+};
+constexpr ReachedLaneBytes MakeReachedLaneBytes()
+{
+    ReachedLaneBytes table{};
+    for (int reached = 0; reached < 256; ++reached)
+    {
+        int count = 0;
+        for (int lane = 0; lane < 8; ++lane)
+            if ((reached >> lane) & 1)
+                table.lanes[reached][count++] = static_cast<uint8_t>(lane);
+    }
+    return table;
+}
+alignas(64) constexpr ReachedLaneBytes kReachedLaneBytes = MakeReachedLaneBytes();
+
+// `reaches` with the bits added of the spot lights among `candidates` (bit i: the light at
+// index first + i) whose cones meet the object.
+int AddSpotCones(const CulledLightSet& set, int32_t first, int reaches, int candidates,
+                 const TransformInfo& transform)
+{
+    for (; candidates != 0; candidates &= candidates - 1)
+    {
+        const int lane = std::countr_zero(static_cast<unsigned>(candidates));
+        if (TouchesSpotCone(set.lights[static_cast<size_t>(first + lane)], transform))
+            reaches |= 1 << lane;
+    }
+    return reaches;
+}
+
+// The reached lanes' indices in lane order, four written at once (the room holds the
+// quad's four); answers how many there are.
+size_t AppendQuad(int32_t* out, int32_t first, int reaches)
+{
+    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kReachedLanes[reaches]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi32(order, _mm_set1_epi32(first)));
+    return static_cast<size_t>(kReachedLaneCount[reaches]);
+}
+
+// The spot and point lights that reach the object, written four lanes at a time from
+// `found` on; answers the new count. The last octet's second half is skipped when it holds
+// no light.
+size_t AppendLocalLightsSSE2(const CulledLightSet& set, const LitObject& object, bool skipAutomaticBaked,
+                             int32_t* indices, size_t found)
+{
+    const TransformInfo& transform = *object.transform;
+    const QuadReach reach(object, skipAutomaticBaked);
+    const size_t localCount = set.lights.size() - static_cast<size_t>(set.directionalCount);
+    for (size_t o = 0; o < set.localOctets.size(); ++o)
+    {
+        const LocalLightOctet& octet = set.localOctets[o];
+        const int32_t first = set.directionalCount + static_cast<int32_t>(o) * 8;
+        if (localCount - o * 8 > 4)
+        {
+            int reaches[2];
+            int spotCandidates[2];
+            reach.Test(octet, reaches, spotCandidates);
+            found += AppendQuad(indices + found, first,
+                                AddSpotCones(set, first, reaches[0], spotCandidates[0], transform));
+            found += AppendQuad(indices + found, first + 4,
+                                AddSpotCones(set, first + 4, reaches[1], spotCandidates[1], transform));
+        }
+        else
+        {
+            int reaches[1];
+            int spotCandidates[1];
+            reach.Test(octet, reaches, spotCandidates);
+            found += AppendQuad(indices + found, first,
+                                AddSpotCones(set, first, reaches[0], spotCandidates[0], transform));
+        }
+    }
+    return found;
+}
+
+// One octet's reached lanes, their indices written eight at once (the room holds the
+// octet's eight); answers the new count.
+__attribute__((target("avx2,popcnt"))) inline size_t AppendOctet(const CulledLightSet& set,
+                                                                 const OctetReach& reach,
+                                                                 const TransformInfo& transform, size_t o,
+                                                                 int32_t* indices, size_t found)
+{
+    const int32_t first = set.directionalCount + static_cast<int32_t>(o) * 8;
+    int reaches = 0;
+    int spotCandidates = 0;
+    reach.Test(set.localOctets[o], reaches, spotCandidates);
+    if (spotCandidates != 0)
+        reaches = AddSpotCones(set, first, reaches, spotCandidates, transform);
+    const __m256i order = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kReachedLaneBytes.lanes[reaches])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(indices + found),
+                        _mm256_add_epi32(order, _mm256_set1_epi32(first)));
+    return found + static_cast<size_t>(std::popcount(static_cast<unsigned>(reaches)));
+}
+
+// The octets after the first (AppendLocalLightsAVX2).
+__attribute__((target("avx2,popcnt"), noinline)) size_t AppendLaterOctetsAVX2(const CulledLightSet& set,
+                                                                              const OctetReach& reach,
+                                                                              const TransformInfo& transform,
+                                                                              int32_t* indices, size_t found)
+{
+    for (size_t o = 1; o < set.localOctets.size(); ++o)
+        found = AppendOctet(set, reach, transform, o, indices, found);
+    return found;
+}
+
+// AppendLocalLightsSSE2 eight lanes at a time. The octets after the first are left to a
+// function of their own, so that what their loop keeps ready for its turns is made only
+// for a second octet.
+__attribute__((target("avx2,popcnt"))) size_t AppendLocalLightsAVX2(const CulledLightSet& set,
+                                                                    const LitObject& object,
+                                                                    bool skipAutomaticBaked, int32_t* indices,
+                                                                    size_t found)
+{
+    const size_t octets = set.localOctets.size();
+    if (octets == 0)
+        return found;
+    const TransformInfo& transform = *object.transform;
+    const OctetReach reach(object, skipAutomaticBaked);
+    found = AppendOctet(set, reach, transform, 0, indices, found);
+    return octets == 1 ? found : AppendLaterOctetsAVX2(set, reach, transform, indices, found);
+}
 } // namespace
 
 void FindLightsForObject(const CulledLightSet& set, const LitObject& object, bool dualLightmaps,
                          dynamic_array<int32_t>& lightIndices)
 {
+    FindLightsForObject(set, object, dualLightmaps, lightIndices, LightReachInstructions::kAVX2);
+}
+
+void FindLightsForObject(const CulledLightSet& set, const LitObject& object, bool dualLightmaps,
+                         dynamic_array<int32_t>& lightIndices, LightReachInstructions instructions)
+{
+    static const bool s_HasAVX2 = ProcessorHasAVX2();
     // Every light is written and kept only when it reaches the object: the tests' outcomes
     // are rarely predictable, so the common ones decide without branching. The room
-    // includes the empty lanes of the last quad.
+    // includes the empty lanes of the last octet.
     size_t found = lightIndices.size();
     lightIndices.resize_uninitialized(found + static_cast<size_t>(set.directionalCount) +
-                                      4 * set.localQuads.size());
+                                      8 * set.localOctets.size());
     int32_t* indices = lightIndices.data();
     const bool skipAutomaticBaked = object.lightmapped && !dualLightmaps;
     // The outcomes are combined as ints: & on them does not branch.
@@ -706,42 +974,9 @@ void FindLightsForObject(const CulledLightSet& set, const LitObject& object, boo
         indices[found] = i;
         found += static_cast<size_t>(lit(set.terms[static_cast<size_t>(i)]));
     }
-    const TransformInfo& transform = *object.transform;
-    const QuadReach reach(object, skipAutomaticBaked);
-    // The reached lanes' indices in lane order, four written at once (the room holds the
-    // quad's four), the count moved on by how many there are; the spot lights whose boxes
-    // meet the object's are decided by their cones first.
-    const auto append = [&](size_t q, int reaches, int spotCandidates)
-    {
-        const int32_t first = set.directionalCount + static_cast<int32_t>(q) * 4;
-        for (; spotCandidates != 0; spotCandidates &= spotCandidates - 1)
-        {
-            const int lane = std::countr_zero(static_cast<unsigned>(spotCandidates));
-            if (TouchesSpotCone(set.lights[static_cast<size_t>(first + lane)], transform))
-                reaches |= 1 << lane;
-        }
-        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kReachedLanes[reaches]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(indices + found),
-                         _mm_add_epi32(order, _mm_set1_epi32(first)));
-        found += static_cast<size_t>(kReachedLaneCount[reaches]);
-    };
-    const size_t quadCount = set.localQuads.size();
-    size_t q = 0;
-    for (; q + 2 <= quadCount; q += 2)
-    {
-        int reaches[2];
-        int spotCandidates[2];
-        reach.Test(set.localQuads.data() + q, reaches, spotCandidates);
-        append(q, reaches[0], spotCandidates[0]);
-        append(q + 1, reaches[1], spotCandidates[1]);
-    }
-    if (q < quadCount)
-    {
-        int reaches[1];
-        int spotCandidates[1];
-        reach.Test(set.localQuads.data() + q, reaches, spotCandidates);
-        append(q, reaches[0], spotCandidates[0]);
-    }
+    found = instructions == LightReachInstructions::kAVX2 && s_HasAVX2
+                ? AppendLocalLightsAVX2(set, object, skipAutomaticBaked, indices, found)
+                : AppendLocalLightsSSE2(set, object, skipAutomaticBaked, indices, found);
     lightIndices.resize_uninitialized(found);
 }
 

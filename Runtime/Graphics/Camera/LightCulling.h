@@ -88,19 +88,20 @@ struct alignas(16) RankingQuad
     uint32_t directional[4] = {};
 };
 
-// Four of the set's spot and point lights side by side, as FindLightsForObject tests one
-// object against four lights at once: each light's box, position and range, culling mask,
-// whether it is an automatic baked light and whether it is a spot light. The lanes past
-// the last light have culling mask 0: they reach nothing.
-struct alignas(16) LocalLightQuad
+// Eight of the set's spot and point lights side by side, as FindLightsForObject tests one
+// object against them at once (in one eight-lane register, or as two halves of four): each
+// light's box, position and range, culling mask, whether it is an automatic baked light and
+// whether it is a spot light. The lanes past the last light have culling mask 0: they reach
+// nothing.
+struct alignas(32) LocalLightOctet
 {
-    float boundsCentre[3][4] = {};
-    float boundsExtent[3][4] = {};
-    float position[3][4] = {};
-    float range[4] = {};
-    uint32_t cullingMask[4] = {};
+    float boundsCentre[3][8] = {};
+    float boundsExtent[3][8] = {};
+    float position[3][8] = {};
+    float range[8] = {};
+    uint32_t cullingMask[8] = {};
     // All bits set in the lane of an automatic baked light.
-    uint32_t automaticBaked[4] = {};
+    uint32_t automaticBaked[8] = {};
     // Bit i set: lane i holds a spot light.
     int32_t spotLanes = 0;
 };
@@ -125,9 +126,9 @@ struct CulledLightSet
     // object whose directional light (if any) is its main light takes its other lights by
     // rank alone.
     bool automaticLocalLights = false;
-    // The spot and point lights (those after the directional ones) four by four, in the
+    // The spot and point lights (those after the directional ones) eight by eight, in the
     // same order.
-    dynamic_array<LocalLightQuad> localQuads;
+    dynamic_array<LocalLightOctet> localOctets;
     // The terms four by four (FillRankingQuads), and how many terms they were made from: a
     // ranking reads them only while that is the number of terms.
     dynamic_array<RankingQuad> rankingQuads;
@@ -177,6 +178,16 @@ struct LitObject
 // time on lightmapped objects.
 void FindLightsForObject(const CulledLightSet& lights, const LitObject& object, bool dualLightmaps,
                          dynamic_array<int32_t>& lightIndices);
+// The instructions the spot and point lights are tested with; both give the same indices.
+// AVX2 is taken only where the processor has it, SSE2 otherwise: the overload above asks
+// for it.
+enum class LightReachInstructions
+{
+    kSSE2,
+    kAVX2,
+};
+void FindLightsForObject(const CulledLightSet& lights, const LitObject& object, bool dualLightmaps,
+                         dynamic_array<int32_t>& lightIndices, LightReachInstructions instructions);
 
 // The level's light probes when they light the renderer: it is no intermediate renderer,
 // asks for probes, and the level has at least one; else null.

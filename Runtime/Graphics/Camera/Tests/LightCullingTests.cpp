@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Geometry/Clipping.h"
+#include "Runtime/Core/Geometry/Intersection.h"
 #include "Runtime/Core/Math/MathConstants.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
@@ -194,6 +198,55 @@ TEST_F(LightCullingTest, ACameraInsideAPointLightIsNearClippedAndFarClippedOnlyW
     }
 }
 
+// A point light wholly in front of the camera has, to the bit, the rectangle of its box's
+// six faces projected: small and large boxes, near and far, in the middle of the view and
+// reaching past its edges, seen by a turned camera (so that no two corners project alike).
+TEST_F(LightCullingTest, APointLightInFrontHasTheRectangleOfItsProjectedFaces)
+{
+    const Quaternionf turn = AxisAngleToQuaternion(Normalize(Vector3f(1.0f, 2.0f, 0.5f)), 0.4f);
+    camera.GetGameObject().GetTransform()->SetRotation(turn);
+    std::mt19937 random(17);
+    const auto uniform = [&random](float low, float high)
+    { return std::uniform_real_distribution<float>(low, high)(random); };
+    for (int i = 0; i < 60; ++i)
+    {
+        // The box reaches at most range x the square root of 3 towards the camera.
+        const float range = uniform(0.05f, 20.0f);
+        const float depth = uniform(range * 1.8f + 0.5f, range * 1.8f + 200.0f);
+        const float side = depth * 0.7f;
+        const Vector3f inView(uniform(-side, side), uniform(-side, side), depth);
+        Add(Light::kPoint, RotateVectorByQuat(turn, inView)).SetRange(range);
+    }
+    const CulledLightSet& set = Cull();
+    // Nothing of these boxes lies behind the camera's own plane: every face is kept whole.
+    const Plane keepAll(RotateVectorByQuat(turn, Vector3f(0.0f, 0.0f, 1.0f)), 0.0f);
+    static constexpr uint8_t kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    static constexpr uint8_t kCounts[6] = {4, 4, 4, 4, 4, 4};
+    int checked = 0;
+    for (const CulledLight& culled : set.lights)
+    {
+        if (!culled.onScreen)
+            continue;
+        Vector3f corners[8];
+        culled.bounds.GetVertices(corners);
+        Vector3f faces[24];
+        for (int face = 0; face < 6; ++face)
+            for (int i = 0; i < 4; ++i)
+                faces[face * 4 + i] = corners[kFaces[face][i]];
+        MinMaxAABB bounds;
+        ProjectClippedPolygonsToRect(faces, kCounts, 6, keepAll, results->sceneCullParameters.worldToClip,
+                                     bounds);
+        const Rectf& rect = culled.screenRect;
+        EXPECT_EQ(rect.x, (bounds.m_Min.x + 1.0f) * 0.5f);
+        EXPECT_EQ(rect.y, (bounds.m_Min.y + 1.0f) * 0.5f);
+        EXPECT_EQ(rect.width, (bounds.m_Max.x - bounds.m_Min.x) * 0.5f);
+        EXPECT_EQ(rect.height, (bounds.m_Max.y - bounds.m_Min.y) * 0.5f);
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+}
+
 class LightsForObjectTest : public LightCullingTest
 {
 protected:
@@ -254,6 +307,122 @@ TEST_F(LightsForObjectTest, AutomaticBakedLightsSkipLightmappedObjectsOutsideDua
     EXPECT_EQ(LightsFor(centre, 0.5f), std::vector<int32_t>{0});
     EXPECT_EQ(LightsFor(centre, 0.5f, kRendererMesh, true), std::vector<int32_t>{});
     EXPECT_EQ(LightsFor(centre, 0.5f, kRendererMesh, true, true), std::vector<int32_t>{0});
+}
+
+// Both instruction sets list the same lights for random objects (moved, turned, scaled,
+// sprites, lightmapped, on several layers) against growing random sets of spot and point
+// lights (turned, masked, some automatic baked), 1 to 9 of them and more, so that the last
+// octet holds from one to eight lights; and their point and directional lights are those
+// of the one-light tests.
+TEST_F(LightCullingTest, BothInstructionSetsListTheLightsOfTheOneLightTests)
+{
+    std::mt19937 random(61);
+    const auto uniform = [&random](float low, float high)
+    { return std::uniform_real_distribution<float>(low, high)(random); };
+    const auto pick = [&random](std::initializer_list<uint32_t> values)
+    { return values.begin()[std::uniform_int_distribution<size_t>(0, values.size() - 1)(random)]; };
+    const auto turn = [&]
+    {
+        const Vector3f axis =
+            Normalize(Vector3f(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), uniform(0.1f, 1.0f)));
+        return AxisAngleToQuaternion(axis, uniform(-kPI, kPI));
+    };
+    const auto place = [&]
+    { return Vector3f(uniform(-6.0f, 6.0f), uniform(-6.0f, 6.0f), uniform(4.0f, 20.0f)); };
+    Add(Light::kDirectional).SetCullingMask(2);
+    int checkedLights = 0;
+    for (const int added : {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4, 1, 1, 2})
+    {
+        for (int i = 0; i < added; ++i)
+        {
+            GameObject& gameObject = scene.CreateGameObject("Light");
+            gameObject.GetTransform()->SetPosition(place());
+            gameObject.GetTransform()->SetRotation(turn());
+            Light& light = scene.AddComponent<Light>(gameObject, ClassID::Light);
+            light.SetEnabled(true);
+            light.SetType(random() % 3 == 0 ? Light::kSpot : Light::kPoint);
+            light.SetRange(uniform(1.0f, 8.0f));
+            light.SetSpotAngle(uniform(10.0f, 120.0f));
+            light.SetCullingMask(pick({~0u, 1u, 2u, 5u, 0x10u}));
+            if (random() % 4 == 0)
+            {
+                light.SetActuallyLightmapped(true);
+                light.SetLightmapping(Light::kLightmappingAuto);
+            }
+        }
+        const CulledLightSet& set = Cull();
+        const int32_t first = set.directionalCount;
+        const int32_t local = static_cast<int32_t>(set.lights.size()) - first;
+        ASSERT_GT(local, 0);
+        for (int round = 0; round < 250; ++round)
+        {
+            TransformInfo transform;
+            const float scale = uniform(0.3f, 3.0f);
+            const Vector3f extent(uniform(0.05f, 2.0f), uniform(0.05f, 2.0f), uniform(0.05f, 2.0f));
+            transform.localAABB = AABB(Vector3f(uniform(-1.0f, 1.0f), uniform(-1.0f, 1.0f), 0.0f), extent);
+            transform.worldMatrix.SetTRS(place(), turn(), Vector3f(scale, scale, scale));
+            TransformAABBByMatrix(transform.localAABB, transform.worldMatrix, transform.worldAABB);
+            transform.invScale = 1.0f / scale;
+            LitObject object;
+            object.transform = &transform;
+            object.rendererType = random() % 4 == 0 ? kRendererSprite : kRendererMesh;
+            object.layerMask = pick({1u, 2u, 4u, 0x10u});
+            object.lightmapped = random() % 3 == 0;
+            const bool dual = random() % 2 == 0;
+
+            // Indices already in the list stay; the new ones follow them.
+            const size_t before = random() % 4;
+            dynamic_array<int32_t> four(kMemTempAlloc);
+            dynamic_array<int32_t> eight(kMemTempAlloc);
+            for (size_t i = 0; i < before; ++i)
+            {
+                four.push_back(-7);
+                eight.push_back(-7);
+            }
+            FindLightsForObject(set, object, dual, four, LightReachInstructions::kSSE2);
+            FindLightsForObject(set, object, dual, eight, LightReachInstructions::kAVX2);
+            const std::vector<int32_t> listed(four.begin() + before, four.end());
+            ASSERT_EQ(std::vector<int32_t>(eight.begin(), eight.end()),
+                      std::vector<int32_t>(four.begin(), four.end()))
+                << local << " local lights, object " << round;
+            ASSERT_EQ(std::vector<int32_t>(four.begin(), four.begin() + before),
+                      std::vector<int32_t>(before, -7));
+
+            std::vector<int32_t> expected;
+            std::vector<int32_t> listedWithoutSpots;
+            for (const int32_t index : listed)
+                if (set.lights[static_cast<size_t>(index)].type != Light::kSpot)
+                    listedWithoutSpots.push_back(index);
+            const bool skipAutomaticBaked = object.lightmapped && !dual;
+            for (size_t i = 0; i < set.lights.size(); ++i)
+            {
+                const CulledLight& culled = set.lights[i];
+                if (culled.type == Light::kSpot || (culled.cullingMask & object.layerMask) == 0 ||
+                    (skipAutomaticBaked && culled.lightmappingKind == Light::kLightmappingAuto))
+                    continue;
+                bool reaches = culled.type == Light::kDirectional;
+                if (culled.type == Light::kPoint && IntersectAABBAABB(transform.worldAABB, culled.bounds))
+                {
+                    const Matrix4x4f& matrix = transform.worldMatrix;
+                    const Vector3f offset = culled.light->GetCachedPosition() - matrix.GetPosition();
+                    const Vector3f centre =
+                        Vector3f(Dot(matrix.GetAxisX(), offset), Dot(matrix.GetAxisY(), offset),
+                                 Dot(matrix.GetAxisZ(), offset)) *
+                        (transform.invScale * transform.invScale);
+                    reaches =
+                        object.rendererType == kRendererSprite ||
+                        IntersectAABBSphere(transform.localAABB,
+                                            Sphere{centre, culled.light->GetRange() * transform.invScale});
+                }
+                if (reaches)
+                    expected.push_back(static_cast<int32_t>(i));
+            }
+            ASSERT_EQ(listedWithoutSpots, expected) << local << " local lights, object " << round;
+            checkedLights += static_cast<int32_t>(listed.size());
+        }
+    }
+    // The objects meet lights often enough for the lists to say something.
+    EXPECT_GT(checkedLights, 3000);
 }
 
 // The per-object reserve is 3 lights a node: one lit by ten takes all ten.
