@@ -138,12 +138,16 @@ bool CpuSkinningJobs::Add(const SkinRecord& info, VBO* vbo)
         Submit(RunJob, &record);
         return true;
     }
-    // At most m_RangesPerRecord ranges: the reservation of Begin holds them.
+    // At most m_RangesPerRecord ranges: the reservation of Begin holds them. They are
+    // submitted together, so that workers see them all at once.
+    const size_t firstRange = m_Ranges.size();
     for (int32_t first = 0; first < vertexCount; first += length)
-    {
         m_Ranges.push_back(Range{&record, first, std::min(length, vertexCount - first)});
-        Submit(RunRangeJob, &m_Ranges.back());
-    }
+    Range* const ranges = m_Ranges.data() + firstRange;
+    const int32_t count = static_cast<int32_t>(m_Ranges.size() - firstRange);
+    if (m_Group < 0 || !m_Scheduler->SubmitJobs(m_Group, RunRangeJob, ranges, sizeof(Range), count))
+        for (int32_t i = 0; i < count; ++i)
+            RunRangeJob(&ranges[i]);
     return true;
 }
 

@@ -166,16 +166,56 @@ bool JobScheduler::SubmitJob(int32_t groupIndex, JobFunction function, void* use
                            groupIndex, group.jobs.size()));
         return false;
     }
-    // The job counts as pending before anyone can take it, so the group cannot look
-    // finished while it runs.
-    group.pending.fetch_add(1, std::memory_order_relaxed);
     group.jobs[index] = Job{function, userData, result};
-    // Sequentially consistent with the read of the sleeping count in WakeWorkers: a worker
-    // announces its sleep before it looks for jobs a last time, so either it finds this job
-    // or this thread finds it asleep.
-    group.endJob.store(end + 1, std::memory_order_seq_cst);
-    WakeWorkers(end + 1 - group.nextJob.load(std::memory_order_relaxed));
+    Publish(group, end, 1);
     return true;
+}
+
+bool JobScheduler::SubmitJobs(int32_t groupIndex, JobFunction function, void* userData, size_t userDataStride,
+                              int32_t count)
+{
+    uint8_t* const first = static_cast<uint8_t*>(userData);
+    if (m_WorkerCount == 0)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            function(first + static_cast<size_t>(i) * userDataStride);
+        return true;
+    }
+    if (!IsClaimedGroup(groupIndex))
+    {
+        ErrorString("Invalid job group ID");
+        return false;
+    }
+    if (count <= 0)
+        return true;
+
+    JobGroup& group = m_Groups[groupIndex];
+    const int64_t end = group.endJob.load(std::memory_order_relaxed);
+    const uint64_t index = static_cast<uint64_t>(end - group.firstJob);
+    if (index > group.jobs.size() || static_cast<uint64_t>(count) > group.jobs.size() - index)
+    {
+        ErrorString(Format("JobScheduler: job group %d was begun for %u jobs; a batch of %d jobs was refused",
+                           groupIndex, group.jobs.size(), count));
+        return false;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        group.jobs[index + i] = Job{function, first + static_cast<size_t>(i) * userDataStride, nullptr};
+    Publish(group, end, count);
+    return true;
+}
+
+// The records of jobs [end, end + count) are written: makes them takeable.
+void JobScheduler::Publish(JobGroup& group, int64_t end, int32_t count)
+{
+    // The jobs count as pending before anyone can take them, so the group cannot look
+    // finished while they run. No worker reads the records before the store of endJob
+    // below, which releases them.
+    group.pending.fetch_add(count, std::memory_order_relaxed);
+    // Sequentially consistent with the read of the sleeping count in WakeWorkers: a worker
+    // announces its sleep before it looks for jobs a last time, so either it finds these
+    // jobs or this thread finds it asleep.
+    group.endJob.store(end + count, std::memory_order_seq_cst);
+    WakeWorkers(end + count - group.nextJob.load(std::memory_order_relaxed));
 }
 
 void JobScheduler::WaitForGroup(int32_t groupIndex)

@@ -7,6 +7,7 @@
 // job runs at once on the submitting thread.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "Runtime/Core/Threads/Semaphore.h"
@@ -31,6 +32,13 @@ public:
     // True when the job was accepted (or, without workers, already run). result, when not
     // null, holds the job's return value once WaitForGroup has returned.
     bool SubmitJob(int32_t group, JobFunction function, void* userData, int32_t* result);
+    // Submits count jobs of one function without results, job i with the user data at
+    // userData + i * userDataStride bytes: as count calls of SubmitJob in that order, but
+    // the jobs become takeable together and sleeping workers are woken once for all of
+    // them. True when all were accepted (or, without workers, already run); false, with
+    // none submitted, when the group has no room for all of them.
+    bool SubmitJobs(int32_t group, JobFunction function, void* userData, size_t userDataStride,
+                    int32_t count);
     // Runs the group's jobs that no worker has taken yet, then returns once every job of
     // the group has finished. The group is free again afterwards.
     void WaitForGroup(int32_t group);
@@ -53,6 +61,7 @@ private:
     bool WaitBrieflyForJobs() const;
     bool IsClaimedGroup(int32_t group) const;
     void WakeWorkers(int64_t count);
+    void Publish(JobGroup& group, int64_t end, int32_t count);
     static bool FetchJob(JobGroup& group, Job& job);
     static void RunJob(JobGroup& group, const Job& job);
 

@@ -205,6 +205,77 @@ TEST(JobScheduler, MoreJobsThanAnnouncedAreRefused)
     EXPECT_EQ(jobs[2].runs.load(), 0);
 }
 
+// Batches of jobs of one function, each job at its stride in one array, beside single
+// submissions: an accepted batch runs each of its jobs once; a batch without room in its
+// group is refused whole (none of its jobs runs) and leaves the group's room to later jobs.
+// Without workers every job runs at once on the caller, whatever the group's size.
+TEST(JobScheduler, BatchesRunEachJobOnceOrAreRefusedWhole)
+{
+    // A count of 0 submits one job through SubmitJob.
+    const struct
+    {
+        int32_t workers;
+        int32_t begunFor;
+        size_t stride;
+        std::vector<int32_t> counts;
+        std::vector<bool> accepted;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {3, 10, 1, {0, 4, 5}, {true, true, true}, {}},
+        {3,
+         6,
+         2,
+         {4, 3, 2},
+         {true, false, true},
+         {"JobScheduler: job group 0 was begun for 6 jobs; a batch of 3 jobs was refused"}},
+        {3,
+         2,
+         1,
+         {3, 0, 0},
+         {false, true, true},
+         {"JobScheduler: job group 0 was begun for 2 jobs; a batch of 3 jobs was refused"}},
+        {3,
+         3,
+         1,
+         {0, 2, 0},
+         {true, true, false},
+         {"JobScheduler: job group 0 was begun for 3 jobs; the job was refused"}},
+        {0, 2, 3, {3, 0, 2}, {true, true, true}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.workers << " workers, begun for " << c.begunFor);
+        JobScheduler scheduler(c.workers, kGroups, -1);
+        LogCapture capture;
+        // Every batch strides over its own part of one array; the jobs between are never run.
+        constexpr size_t kPerBatch = 16;
+        std::vector<CountingJob> jobs(c.counts.size() * kPerBatch * c.stride);
+        const int32_t group = scheduler.BeginGroup(c.begunFor);
+        ASSERT_EQ(group, 0);
+        for (size_t b = 0; b < c.counts.size(); ++b)
+        {
+            CountingJob* first = &jobs[b * kPerBatch * c.stride];
+            const bool accepted = c.counts[b] == 0
+                                      ? scheduler.SubmitJob(group, &RunCountingJob, first, nullptr)
+                                      : scheduler.SubmitJobs(group, &RunCountingJob, first,
+                                                             c.stride * sizeof(CountingJob), c.counts[b]);
+            EXPECT_EQ(accepted, c.accepted[b]) << "batch " << b;
+        }
+        scheduler.WaitForGroup(group);
+        for (size_t b = 0; b < c.counts.size(); ++b)
+        {
+            const size_t ran = c.accepted[b] ? static_cast<size_t>(std::max(c.counts[b], 1)) : 0;
+            for (size_t k = 0; k < kPerBatch * c.stride; ++k)
+            {
+                const bool expected = k % c.stride == 0 && k / c.stride < ran;
+                ASSERT_EQ(jobs[b * kPerBatch * c.stride + k].runs.load(), expected ? 1 : 0)
+                    << "batch " << b << ", job " << k;
+            }
+        }
+        EXPECT_EQ(capture.Texts(), c.messages);
+    }
+}
+
 TEST(JobScheduler, ThousandJobsRunOnceWithEveryResultStored)
 {
     JobScheduler scheduler(3, kGroups, -1);
