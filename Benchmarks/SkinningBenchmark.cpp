@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -131,7 +132,8 @@ double SkinRenderersSeconds(JobScheduler* scheduler, std::vector<PntMesh>& meshe
 }
 
 // range(0): worker count (0: every job on the calling thread). Prints the 8-worker
-// speed-up over one thread once.
+// speed-up over one thread once: the median of alternating blocks of rounds on each side, so
+// that one preemption or a change of the machine's speed moves one block, not the figure.
 void BM_SkinRenderersAsJobs(benchmark::State& state)
 {
     static const bool installed = (InstallMeshSkinning(), true);
@@ -151,9 +153,21 @@ void BM_SkinRenderersAsJobs(benchmark::State& state)
     {
         printed = true;
         JobScheduler single(0, 4, -1);
-        const double one = SkinRenderersSeconds(&single, meshes, 200);
-        const double eight = SkinRenderersSeconds(&scheduler, meshes, 200);
-        std::fprintf(stderr, "speed-up of %d workers over one thread: %.2fx\n", workers, one / eight);
+        constexpr int kBlocks = 11;
+        constexpr int kRoundsPerBlock = 20;
+        std::vector<double> one, eight;
+        for (int block = 0; block < kBlocks; ++block)
+        {
+            one.push_back(SkinRenderersSeconds(&single, meshes, kRoundsPerBlock));
+            eight.push_back(SkinRenderersSeconds(&scheduler, meshes, kRoundsPerBlock));
+        }
+        const auto median = [](std::vector<double>& times)
+        {
+            std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+            return times[times.size() / 2];
+        };
+        std::fprintf(stderr, "speed-up of %d workers over one thread: %.2fx\n", workers,
+                     median(one) / median(eight));
     }
 }
 BENCHMARK(BM_SkinRenderersAsJobs)->Arg(0)->Arg(8)->UseRealTime();
