@@ -60,19 +60,34 @@ private:
     T* m_Data = m_Stack;
 };
 
-// Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,
-// when the neighbours lie within 1000 of each other (neither side crosses an important or
-// not-important bias); 1 (no fade) otherwise. Ranked importances never rise, so a fade
-// that applies is below 1: 1 always means "no cut-off".
+// Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k, from
+// the importances at ranks k - 1, k and k + 1, when they lie within 1000 of each other
+// (neither side crosses an important or not-important bias); 1 (no fade) otherwise.
+float CutOffFadeOf(float before, float at, float after)
+{
+    const float span = before - after;
+    // Neither side crosses the +-1000 bias of an important or not-important light.
+    if (!(span < 1000.0f))
+        return 1.0f;
+    return std::clamp((at - after) / (span + 0.001f), 0.0f, 1.0f);
+}
+
+// CutOffFadeOf across a cut-off at rank k of the ranked lights; 1 without a light on both
+// sides. Ranked importances never rise, so a fade that applies is below 1: 1 always means
+// "no cut-off".
 float CutOffFade(LightImportance* ranked, int32_t k, int32_t rankedCount)
 {
     if (k < 1 || k >= rankedCount - 1)
         return 1.0f;
-    const float span = ranked[k - 1].importance - ranked[k + 1].importance;
-    // Neither side crosses the +-1000 bias of an important or not-important light.
-    if (!(span < 1000.0f))
+    return CutOffFadeOf(ranked[k - 1].importance, ranked[k].importance, ranked[k + 1].importance);
+}
+
+// CutOffFade from the importances alone, in rank order.
+float SortedCutOffFade(const float* importance, int32_t k, int32_t rankedCount)
+{
+    if (k < 1 || k >= rankedCount - 1)
         return 1.0f;
-    return std::clamp((ranked[k].importance - ranked[k + 1].importance) / (span + 0.001f), 0.0f, 1.0f);
+    return CutOffFadeOf(importance[k - 1], importance[k], importance[k + 1]);
 }
 
 // Real SH basis of order 3 at the direction.
@@ -146,15 +161,13 @@ __m128i RankingKeys(__m128 importance, __m128i unused)
     return _mm_or_si128(_mm_andnot_si128(unused, keys), _mm_and_si128(unused, signBit));
 }
 
-// Ranks the first `leading` of eight listed lights into `ranked` (room for eight), highest
-// first: a light's rank is the number of lights before it, those more important and those
-// as important earlier in the list. So equal importances keep their list order (the order
-// the insertion sort std::sort runs on short lists gives) and -0 equals +0. `importance`
-// holds the eight listed importances in lanes, none NaN among the first `leading`; the
-// lights from `leading` on keep their list positions. Branch-free: integer comparisons and
-// adds.
-void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2], int32_t leading,
-                    LightImportance* ranked)
+// The ranks of the first `leading` of eight listed lights into `slot`, highest first: a
+// light's rank is the number of lights before it, those more important and those as
+// important earlier in the list. So equal importances keep their list order (the order the
+// insertion sort std::sort runs on short lists gives) and -0 equals +0. `importance` holds
+// the eight listed importances in lanes, none NaN among the first `leading`; the lights from
+// `leading` on keep their list positions. Branch-free: integer comparisons and adds.
+void CountRanks(const __m128 (&importance)[2], int32_t leading, int32_t* slot)
 {
     const __m128i position[2] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7)};
     const __m128i lastUsed = _mm_set1_epi32(leading - 1);
@@ -169,13 +182,21 @@ void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2]
     }
     __m128i rank[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
     CountAllRankedBefore(keyLanes, keys, rank, std::make_integer_sequence<int, kShortListLights>());
-    alignas(16) int32_t slot[kShortListLights];
     for (int g = 0; g < 2; ++g)
     {
         const __m128i kept =
             _mm_or_si128(_mm_andnot_si128(unused[g], rank[g]), _mm_and_si128(unused[g], position[g]));
         _mm_store_si128(reinterpret_cast<__m128i*>(slot + 4 * g), kept);
     }
+}
+
+// Ranks the first `leading` of eight listed lights into `ranked` (room for eight) as
+// CountRanks orders them; `importance` holds `listed`'s importances in lanes.
+void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2], int32_t leading,
+                    LightImportance* ranked)
+{
+    alignas(16) int32_t slot[kShortListLights];
+    CountRanks(importance, leading, slot);
     for (int32_t i = 0; i < kShortListLights; ++i)
         ranked[slot[i]] = listed[i];
 }
@@ -336,13 +357,25 @@ int32_t RankWithSort(const LightImportance* listed, int32_t count, int32_t leadi
     return leading;
 }
 
-// RankLeadingLights for 1 to 8 lights in fixed-size steps: the list is padded to eight with
-// its last light, the importances are computed four lanes side by side (from the ranking
-// quads, or from the gathered terms for a large set or one whose quads are not made), each
-// lane doing the one-light ranking's operations in their order (so the values are the same
-// bit for bit), and ranked by counting; only a NaN leaves the steps for std::sort.
-int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
-                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+// One short list's lights in lanes, as the ranking leaves them: the list padded to eight
+// with its last light, as {index, importance} pairs in list order; each one's rank (the
+// lights from `leading` on keep their list positions); and how many lights lead before the
+// off-screen band.
+struct alignas(16) ShortListLanes
+{
+    LightImportance listed[kShortListLights];
+    int32_t rank[kShortListLights];
+    int32_t leading;
+};
+
+// RankLeadingLights for 1 to 8 lights in fixed-size steps, into lanes: the list is padded to
+// eight with its last light, the importances are computed four lanes side by side (from the
+// ranking quads, or from the gathered terms for a large set or one whose quads are not
+// made), each lane doing the one-light ranking's operations in their order (so the values
+// are the same bit for bit), and ranked by counting. False, with the pairs and the leading
+// count made but no ranks, when an importance is NaN: std::sort ranks those.
+bool RankShortListLanes(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                        const Vector3f& centre, bool stopAtOffScreen, ShortListLanes& lanes)
 {
     alignas(16) int32_t indices[kShortListLights];
     for (int32_t i = 0; i < kShortListLights; ++i)
@@ -354,23 +387,36 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
     else
         ImportancesFromTerms(indices, lights, centre, importance, offScreen);
 
-    alignas(16) LightImportance listed[kShortListLights];
     for (int32_t g = 0; g < 2; ++g)
     {
         const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(indices + 4 * g));
         const __m128i value = _mm_castps_si128(importance[g]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + 4 * g), _mm_unpacklo_epi32(index, value));
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + 4 * g + 2), _mm_unpackhi_epi32(index, value));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes.listed + 4 * g), _mm_unpacklo_epi32(index, value));
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes.listed + 4 * g + 2),
+                        _mm_unpackhi_epi32(index, value));
     }
     // The padding repeats the last light, so the first off-screen bit below `count` wins.
     offScreen &= -static_cast<int>(stopAtOffScreen);
     const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
+    lanes.leading = leading;
     const __m128 unordered = _mm_or_ps(_mm_cmpunord_ps(importance[0], importance[0]),
                                        _mm_cmpunord_ps(importance[1], importance[1]));
     if (_mm_movemask_ps(unordered) != 0)
-        return RankWithSort(listed, count, leading, ranked);
-    RankByCounting(listed, importance, leading, ranked);
-    return leading;
+        return false;
+    CountRanks(importance, leading, lanes.rank);
+    return true;
+}
+
+// RankLeadingLights for 1 to 8 lights: ranked in lanes, then written out in rank order.
+int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+{
+    ShortListLanes lanes;
+    if (!RankShortListLanes(lightIndices, count, lights, centre, stopAtOffScreen, lanes))
+        return RankWithSort(lanes.listed, count, lanes.leading, ranked);
+    for (int32_t i = 0; i < kShortListLights; ++i)
+        ranked[lanes.rank[i]] = lanes.listed[i];
+    return lanes.leading;
 }
 
 // The object's importance of each listed light into `ranked`, highest first, and how many
@@ -584,6 +630,68 @@ Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
 {
     return device.GetBuiltinParamValues().vectors[index];
 }
+
+// A short list's record has a slot for each of its eight ranks and one for each vertex light
+// moving on behind a faded last pixel light.
+constexpr int32_t kShortRecordSlots = kShortListLights + kForwardVertexLightCount;
+
+// The record of an object drawn by the forward passes without light probes whose 1 to 8
+// lights are all automatic spot and point lights (the caller checks), its main light (-1 for
+// none) already known: each light's rank is its slot, the first `budget` are the pixel
+// lights, the next four the vertex lights and the rest fold into the SH, as the choice by
+// rank makes them. The lights go from the ranking's lanes straight to their slots, and the
+// fades read the importances in rank order. False, with nothing written, when an importance
+// is NaN.
+[[gnu::noinline]] bool BuildShortAutomaticRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices,
+                                                 int32_t count, const CulledLightSet& lights,
+                                                 const VisibleNode& node,
+                                                 const PerObjectLightingOptions& options, int32_t mainLight)
+{
+    ShortListLanes lanes;
+    if (!RankShortListLanes(lightIndices, count, lights, node.worldAABB.m_Center, true, lanes))
+        return false;
+    const int32_t rankedCount = lanes.leading;
+    const size_t offset = records.size();
+    records.resize_uninitialized(offset + sizeof(PerObjectLighting) + sizeof(int32_t) * kShortRecordSlots);
+    float* const sh = StartRecord(records, offset, &options.ambient);
+    int32_t* const list = reinterpret_cast<int32_t*>(records.data() + offset + sizeof(PerObjectLighting));
+    // The lights past the leading ones keep their list positions, inside the slots.
+    float importance[kShortListLights];
+    for (int32_t i = 0; i < kShortListLights; ++i)
+    {
+        const int32_t slot = lanes.rank[i];
+        list[slot] = lanes.listed[i].index;
+        importance[slot] = lanes.listed[i].importance;
+    }
+
+    // A budget past the eight lights acts as eight.
+    const int32_t budget =
+        options.noAdditivePass ? 0 : std::clamp(options.pixelLightBudget, 0, kShortListLights);
+    const int32_t pixelCount = std::min(rankedCount, budget);
+    int32_t vertexCount =
+        options.lightmapped ? 0 : std::min(rankedCount - pixelCount, kForwardVertexLightCount);
+    if (!options.lightmapped)
+        for (int32_t rank = budget + kForwardVertexLightCount; rank < rankedCount; ++rank)
+            AccumulateLightIntoSH(node, *CulledAt(lights, list[rank]).light, sh, 1.0f);
+    int32_t vertexFadeRank = pixelCount + vertexCount - 1;
+    const float pixelFade = SortedCutOffFade(importance, budget - 1, rankedCount);
+    if (pixelFade != 1.0f && !options.lightmapped)
+    {
+        // The last pixel light also leads the vertex lights; with the vertex slots full the
+        // last one drops out (no branch: how full they are is rarely predictable).
+        list[pixelCount + 3] = list[pixelCount + 2];
+        list[pixelCount + 2] = list[pixelCount + 1];
+        list[pixelCount + 1] = list[pixelCount];
+        list[pixelCount] = list[pixelCount - 1];
+        const int32_t full = static_cast<int32_t>(vertexCount == kForwardVertexLightCount);
+        vertexFadeRank -= full;
+        vertexCount += full ^ 1;
+    }
+    const float vertexFade =
+        vertexCount > 0 ? SortedCutOffFade(importance, vertexFadeRank, rankedCount) : 1.0f;
+    FinishRecord(records, offset, mainLight, pixelCount, vertexCount, pixelFade, vertexFade);
+    return true;
+}
 } // namespace
 
 void RankLightsForObject(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
@@ -594,11 +702,14 @@ void RankLightsForObject(const int32_t* lightIndices, int32_t count, const Culle
     std::copy(scratch.Data(), scratch.Data() + count, ranked);
 }
 
-void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
-                            const CulledLightSet& lights, const VisibleNode& node,
-                            const PerObjectLightingOptions& options)
+namespace
 {
-    const LightProbes* probes = LightProbesForRenderer(*node.renderer);
+// BuildPerObjectLighting in general: the lights ranked into a list, then chosen by rank alone
+// or light by light by their render modes.
+[[gnu::noinline]] void BuildRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices,
+                                   int32_t count, const CulledLightSet& lights, const VisibleNode& node,
+                                   const PerObjectLightingOptions& options, const LightProbes* probes)
+{
     ObjectLightScratch<LightImportance> ranked(count);
     const Vector3f& centre = node.worldAABB.m_Center;
     const int32_t rankedCount =
@@ -729,6 +840,28 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     std::memcpy(list + choice.pixelCount, vertexList, sizeof(vertexList));
     FinishRecord(records, offset, choice.mainLight, choice.pixelCount, choice.vertexCount, pixelFade,
                  vertexFade);
+}
+
+} // namespace
+
+void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
+                            const CulledLightSet& lights, const VisibleNode& node,
+                            const PerObjectLightingOptions& options)
+{
+    const LightProbes* probes = LightProbesForRenderer(*node.renderer);
+    // The common case: a short list of automatic spot and point lights, chosen by rank alone.
+    if (probes == nullptr && !options.vertexLitOnly && count >= 1 && count <= kShortListLights &&
+        lights.automaticLocalLights && lights.choiceFlags.size() == lights.lights.size())
+    {
+        bool anyDirectional = false;
+        for (int32_t i = 0; i < count && lights.directionalCount != 0; ++i)
+            anyDirectional |= lightIndices[i] < lights.directionalCount;
+        const int32_t mainLight = IsMainLightCandidate(lights, node, options, false) ? 0 : -1;
+        if (!anyDirectional &&
+            BuildShortAutomaticRecord(records, lightIndices, count, lights, node, options, mainLight))
+            return;
+    }
+    BuildRecord(records, lightIndices, count, lights, node, options, probes);
 }
 
 void AccumulateLightIntoSH(const VisibleNode& node, const Light& light, float* sh, float weight)
