@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <limits>
 #include <new>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -358,10 +360,10 @@ int32_t RankWithSort(const LightImportance* listed, int32_t count, int32_t leadi
 }
 
 // One short list's lights in lanes, as the ranking leaves them: the list padded to eight
-// with its last light, as {index, importance} pairs in list order; each one's rank (the
-// lights from `leading` on keep their list positions); and how many lights lead before the
-// off-screen band.
-struct alignas(16) ShortListLanes
+// with lights of the set (its last light, or light 0), as {index, importance} pairs in list
+// order; each one's rank (the lights from `leading` on, the padding among them, keep their
+// list positions); and how many lights lead before the off-screen band.
+struct alignas(32) ShortListLanes
 {
     LightImportance listed[kShortListLights];
     int32_t rank[kShortListLights];
@@ -374,8 +376,9 @@ struct alignas(16) ShortListLanes
 // made), each lane doing the one-light ranking's operations in their order (so the values
 // are the same bit for bit), and ranked by counting. False, with the pairs and the leading
 // count made but no ranks, when an importance is NaN: std::sort ranks those.
-bool RankShortListLanes(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
-                        const Vector3f& centre, bool stopAtOffScreen, ShortListLanes& lanes)
+[[gnu::noinline]] bool RankShortListNarrow(const int32_t* lightIndices, int32_t count,
+                                           const CulledLightSet& lights, const Vector3f& centre,
+                                           bool stopAtOffScreen, ShortListLanes& lanes)
 {
     alignas(16) int32_t indices[kShortListLights];
     for (int32_t i = 0; i < kShortListLights; ++i)
@@ -405,6 +408,139 @@ bool RankShortListLanes(const int32_t* lightIndices, int32_t count, const Culled
         return false;
     CountRanks(importance, leading, lanes.rank);
     return true;
+}
+
+// 1 in the lanes after lane k of eight, for k = 0..7.
+alignas(32) constexpr int32_t kAfterLaneOfEight[8][8] = {
+    {0, 1, 1, 1, 1, 1, 1, 1}, {0, 0, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1},
+    {0, 0, 0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}};
+
+// Eight lanes of one field of two ranking quads: `low`'s four, then `high`'s.
+template <size_t Offset>
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256 QuadPairLanes(const RankingQuad* low,
+                                                                                   const RankingQuad* high)
+{
+    const auto field = [](const RankingQuad* quad)
+    { return reinterpret_cast<const float*>(reinterpret_cast<const char*>(quad) + Offset); };
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(field(low))), _mm_load_ps(field(high)), 1);
+}
+
+// LaneImportance for the eight lights of two ranking quads at once, its operations in the
+// same order (no fused multiply-add), so the values are the same bit for bit.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256
+QuadPairImportance(const RankingQuad* low, const RankingQuad* high, __m256 centreX, __m256 centreY,
+                   __m256 centreZ)
+{
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 dx = _mm256_sub_ps(centreX, QuadPairLanes<offsetof(RankingQuad, position)>(low, high));
+    const __m256 dy = _mm256_sub_ps(centreY, QuadPairLanes<offsetof(RankingQuad, position) + 16>(low, high));
+    const __m256 dz = _mm256_sub_ps(centreZ, QuadPairLanes<offsetof(RankingQuad, position) + 32>(low, high));
+    const __m256 distance2 =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
+    const __m256 attenuation = _mm256_div_ps(
+        one,
+        _mm256_add_ps(one, _mm256_div_ps(_mm256_mul_ps(distance2, _mm256_set1_ps(25.0f)),
+                                         QuadPairLanes<offsetof(RankingQuad, squaredRange)>(low, high))));
+    const __m256 directional = QuadPairLanes<offsetof(RankingQuad, directional)>(low, high);
+    const __m256 factor =
+        _mm256_or_ps(_mm256_and_ps(directional, one), _mm256_andnot_ps(directional, attenuation));
+    return _mm256_add_ps(_mm256_mul_ps(QuadPairLanes<offsetof(RankingQuad, importance)>(low, high), factor),
+                         QuadPairLanes<offsetof(RankingQuad, bias)>(low, high));
+}
+
+// RankShortListNarrow eight lanes at a time, for a set of 1 to 16 lights whose ranking quads
+// are made: the listed lights' importances are picked from every light's by a permute, and
+// each light is counted into all eight ranks in one step. The same lanes bit for bit, but for
+// the padding, which is light 0 (a NaN there sends the list to std::sort, which ranks it
+// alike).
+__attribute__((target("avx2"))) bool RankShortListWide(const int32_t* lightIndices, int32_t count,
+                                                       const CulledLightSet& lights, const Vector3f& centre,
+                                                       bool stopAtOffScreen, ShortListLanes& lanes)
+{
+    const __m256i position = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // The listed indices (no read past the list); the lanes past it take light 0.
+    const __m256i indices =
+        _mm256_maskload_epi32(lightIndices, _mm256_cmpgt_epi32(_mm256_set1_epi32(count), position));
+
+    const RankingQuad* quads = lights.rankingQuads.data();
+    const size_t lastQuad = lights.rankingQuads.size() - 1;
+    const __m256 centreX = _mm256_set1_ps(centre.x);
+    const __m256 centreY = _mm256_set1_ps(centre.y);
+    const __m256 centreZ = _mm256_set1_ps(centre.z);
+    __m256 importance = _mm256_permutevar8x32_ps(
+        QuadPairImportance(quads, quads + std::min<size_t>(1, lastQuad), centreX, centreY, centreZ), indices);
+    if (lastQuad >= 2)
+    {
+        const __m256 high = _mm256_permutevar8x32_ps(
+            QuadPairImportance(quads + 2, quads + std::min<size_t>(3, lastQuad), centreX, centreY, centreZ),
+            indices);
+        importance = _mm256_blendv_ps(importance, high,
+                                      _mm256_castsi256_ps(_mm256_cmpgt_epi32(indices, _mm256_set1_epi32(7))));
+    }
+
+    const __m256i value = _mm256_castps_si256(importance);
+    // Pairs 0, 1 | 4, 5 and 2, 3 | 6, 7.
+    const __m256i low = _mm256_unpacklo_epi32(indices, value);
+    const __m256i high = _mm256_unpackhi_epi32(indices, value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.listed), _mm256_permute2x128_si256(low, high, 0x20));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.listed + 4),
+                       _mm256_permute2x128_si256(low, high, 0x31));
+
+    int offScreen = 0;
+    // Most sets have no off-screen light: the flags are read only when one has.
+    if (stopAtOffScreen && lights.anyOffScreen)
+        for (int32_t i = 0; i < kShortListLights; ++i)
+            offScreen |=
+                static_cast<int>(lights.terms[static_cast<size_t>(lanes.listed[i].index)].offScreen != 0)
+                << i;
+    const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
+    lanes.leading = leading;
+    if (_mm256_movemask_ps(_mm256_cmp_ps(importance, importance, _CMP_UNORD_Q)) != 0)
+        return false;
+
+    // RankingKeys and CountRanks, eight lanes wide.
+    const __m256i unused = _mm256_cmpgt_epi32(position, _mm256_set1_epi32(leading - 1));
+    const __m256i signBit = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    __m256i bits = _mm256_andnot_si256(_mm256_cmpeq_epi32(value, signBit), value);
+    bits =
+        _mm256_xor_si256(bits, _mm256_and_si256(_mm256_srai_epi32(bits, 31), _mm256_set1_epi32(0x7FFFFFFF)));
+    const __m256i keys =
+        _mm256_or_si256(_mm256_andnot_si256(unused, bits), _mm256_and_si256(unused, signBit));
+    alignas(32) int32_t keyLanes[kShortListLights];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(keyLanes), keys);
+    __m256i rank = _mm256_setzero_si256();
+#pragma GCC unroll 8
+    for (int32_t j = 0; j < kShortListLights; ++j)
+    {
+        const __m256i threshold =
+            _mm256_add_epi32(_mm256_set1_epi32(keyLanes[j]),
+                             _mm256_load_si256(reinterpret_cast<const __m256i*>(kAfterLaneOfEight[j])));
+        rank = _mm256_sub_epi32(rank, _mm256_cmpgt_epi32(threshold, keys));
+    }
+    _mm256_store_si256(
+        reinterpret_cast<__m256i*>(lanes.rank),
+        _mm256_or_si256(_mm256_andnot_si256(unused, rank), _mm256_and_si256(unused, position)));
+    return true;
+}
+
+// The short-list ranking's kernels: eight lanes at a time where the processor has AVX2 (and
+// a test has not turned them off), else four. -1 until first asked.
+int32_t g_WideLightRanking = -1;
+
+bool UseWideLightRanking()
+{
+    if (g_WideLightRanking < 0)
+        g_WideLightRanking = static_cast<int32_t>(ProcessorHasAVX2());
+    return g_WideLightRanking != 0;
+}
+
+inline bool RankShortListLanes(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                               const Vector3f& centre, bool stopAtOffScreen, ShortListLanes& lanes)
+{
+    if (UseWideLightRanking() && lights.rankingQuadTerms == lights.terms.size() && !lights.terms.empty() &&
+        lights.terms.size() <= kQuadRankedLights)
+        return RankShortListWide(lightIndices, count, lights, centre, stopAtOffScreen, lanes);
+    return RankShortListNarrow(lightIndices, count, lights, centre, stopAtOffScreen, lanes);
 }
 
 // RankLeadingLights for 1 to 8 lights: ranked in lanes, then written out in rank order.
@@ -693,6 +829,13 @@ constexpr int32_t kShortRecordSlots = kShortListLights + kForwardVertexLightCoun
     return true;
 }
 } // namespace
+
+bool SetWideLightRanking(bool enabled)
+{
+    const bool was = UseWideLightRanking();
+    g_WideLightRanking = static_cast<int32_t>(enabled && ProcessorHasAVX2());
+    return was;
+}
 
 void RankLightsForObject(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                          const Vector3f& centre, LightImportance* ranked)
