@@ -351,21 +351,24 @@ void ImportancesFromQuads(const int32_t* indices, const CulledLightSet& lights, 
 
 // The ranking of a list with a NaN importance: its leading lights by std::sort, the rest in
 // list order.
-int32_t RankWithSort(const LightImportance* listed, int32_t count, int32_t leading, LightImportance* ranked)
+int32_t RankWithSort(const int32_t* indices, const float* importance, int32_t count, int32_t leading,
+                     LightImportance* ranked)
 {
-    std::copy(listed, listed + count, ranked);
+    for (int32_t i = 0; i < count; ++i)
+        ranked[i] = LightImportance{indices[i], importance[i]};
     std::sort(ranked, ranked + leading,
               [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
     return leading;
 }
 
 // One short list's lights in lanes, as the ranking leaves them: the list padded to eight
-// with lights of the set (its last light, or light 0), as {index, importance} pairs in list
-// order; each one's rank (the lights from `leading` on, the padding among them, keep their
-// list positions); and how many lights lead before the off-screen band.
+// with its last light, each one's index and importance in list order and its rank (the
+// lights from `leading` on keep their list positions); and how many lights lead before the
+// off-screen band. Written by whole-vector stores and read one value at a time.
 struct alignas(32) ShortListLanes
 {
-    LightImportance listed[kShortListLights];
+    int32_t index[kShortListLights];
+    float importance[kShortListLights];
     int32_t rank[kShortListLights];
     int32_t leading;
 };
@@ -380,7 +383,7 @@ struct alignas(32) ShortListLanes
                                            const CulledLightSet& lights, const Vector3f& centre,
                                            bool stopAtOffScreen, ShortListLanes& lanes)
 {
-    alignas(16) int32_t indices[kShortListLights];
+    int32_t* const indices = lanes.index;
     for (int32_t i = 0; i < kShortListLights; ++i)
         indices[i] = lightIndices[std::min(i, count - 1)];
     __m128 importance[2];
@@ -389,15 +392,8 @@ struct alignas(32) ShortListLanes
         ImportancesFromQuads(indices, lights, centre, stopAtOffScreen, importance, offScreen);
     else
         ImportancesFromTerms(indices, lights, centre, importance, offScreen);
-
-    for (int32_t g = 0; g < 2; ++g)
-    {
-        const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(indices + 4 * g));
-        const __m128i value = _mm_castps_si128(importance[g]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes.listed + 4 * g), _mm_unpacklo_epi32(index, value));
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes.listed + 4 * g + 2),
-                        _mm_unpackhi_epi32(index, value));
-    }
+    _mm_store_ps(lanes.importance, importance[0]);
+    _mm_store_ps(lanes.importance + 4, importance[1]);
     // The padding repeats the last light, so the first off-screen bit below `count` wins.
     offScreen &= -static_cast<int>(stopAtOffScreen);
     const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
@@ -450,17 +446,30 @@ QuadPairImportance(const RankingQuad* low, const RankingQuad* high, __m256 centr
 
 // RankShortListNarrow eight lanes at a time, for a set of 1 to 16 lights whose ranking quads
 // are made: the listed lights' importances are picked from every light's by a permute, and
-// each light is counted into all eight ranks in one step. The same lanes bit for bit, but for
-// the padding, which is light 0 (a NaN there sends the list to std::sort, which ranks it
-// alike).
+// each light is counted into all eight ranks in one step. The same lanes, bit for bit.
 __attribute__((target("avx2"))) bool RankShortListWide(const int32_t* lightIndices, int32_t count,
                                                        const CulledLightSet& lights, const Vector3f& centre,
                                                        bool stopAtOffScreen, ShortListLanes& lanes)
 {
     const __m256i position = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // The listed indices (no read past the list); the lanes past it take light 0.
-    const __m256i indices =
-        _mm256_maskload_epi32(lightIndices, _mm256_cmpgt_epi32(_mm256_set1_epi32(count), position));
+    // The listed indices padded with the last, one at a time: the list was just written by
+    // stores of other widths, which a whole-vector load would wait out. The positions are
+    // clamped by arithmetic: a branch on the count is rarely predictable.
+    const int32_t last = count - 1;
+    const auto listed = [lightIndices, last](int32_t i)
+    {
+        const int32_t over = last - i;
+        return lightIndices[i + (over & (over >> 31))];
+    };
+    __m128i firstFour = _mm_cvtsi32_si128(lightIndices[0]);
+    firstFour = _mm_insert_epi32(firstFour, listed(1), 1);
+    firstFour = _mm_insert_epi32(firstFour, listed(2), 2);
+    firstFour = _mm_insert_epi32(firstFour, listed(3), 3);
+    __m128i lastFour = _mm_cvtsi32_si128(listed(4));
+    lastFour = _mm_insert_epi32(lastFour, listed(5), 1);
+    lastFour = _mm_insert_epi32(lastFour, listed(6), 2);
+    lastFour = _mm_insert_epi32(lastFour, listed(7), 3);
+    const __m256i indices = _mm256_inserti128_si256(_mm256_castsi128_si256(firstFour), lastFour, 1);
 
     const RankingQuad* quads = lights.rankingQuads.data();
     const size_t lastQuad = lights.rankingQuads.size() - 1;
@@ -479,20 +488,15 @@ __attribute__((target("avx2"))) bool RankShortListWide(const int32_t* lightIndic
     }
 
     const __m256i value = _mm256_castps_si256(importance);
-    // Pairs 0, 1 | 4, 5 and 2, 3 | 6, 7.
-    const __m256i low = _mm256_unpacklo_epi32(indices, value);
-    const __m256i high = _mm256_unpackhi_epi32(indices, value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.listed), _mm256_permute2x128_si256(low, high, 0x20));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.listed + 4),
-                       _mm256_permute2x128_si256(low, high, 0x31));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.index), indices);
+    _mm256_store_ps(lanes.importance, importance);
 
     int offScreen = 0;
     // Most sets have no off-screen light: the flags are read only when one has.
     if (stopAtOffScreen && lights.anyOffScreen)
         for (int32_t i = 0; i < kShortListLights; ++i)
-            offScreen |=
-                static_cast<int>(lights.terms[static_cast<size_t>(lanes.listed[i].index)].offScreen != 0)
-                << i;
+            offScreen |= static_cast<int>(lights.terms[static_cast<size_t>(lanes.index[i])].offScreen != 0)
+                         << i;
     const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
     lanes.leading = leading;
     if (_mm256_movemask_ps(_mm256_cmp_ps(importance, importance, _CMP_UNORD_Q)) != 0)
@@ -549,9 +553,9 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
 {
     ShortListLanes lanes;
     if (!RankShortListLanes(lightIndices, count, lights, centre, stopAtOffScreen, lanes))
-        return RankWithSort(lanes.listed, count, lanes.leading, ranked);
+        return RankWithSort(lanes.index, lanes.importance, count, lanes.leading, ranked);
     for (int32_t i = 0; i < kShortListLights; ++i)
-        ranked[lanes.rank[i]] = lanes.listed[i];
+        ranked[lanes.rank[i]] = LightImportance{lanes.index[i], lanes.importance[i]};
     return lanes.leading;
 }
 
@@ -796,8 +800,8 @@ constexpr int32_t kShortRecordSlots = kShortListLights + kForwardVertexLightCoun
     for (int32_t i = 0; i < kShortListLights; ++i)
     {
         const int32_t slot = lanes.rank[i];
-        list[slot] = lanes.listed[i].index;
-        importance[slot] = lanes.listed[i].importance;
+        list[slot] = lanes.index[i];
+        importance[slot] = lanes.importance[i];
     }
 
     // A budget past the eight lights acts as eight.
