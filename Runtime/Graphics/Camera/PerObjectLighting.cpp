@@ -365,7 +365,7 @@ int32_t RankWithSort(const int32_t* indices, const float* importance, int32_t co
 // with its last light, each one's index and importance in list order and its rank (the
 // lights from `leading` on keep their list positions); and how many lights lead before the
 // off-screen band. Written by whole-vector stores and read one value at a time.
-struct alignas(32) ShortListLanes
+struct alignas(16) ShortListLanes
 {
     int32_t index[kShortListLights];
     float importance[kShortListLights];
@@ -488,8 +488,9 @@ __attribute__((target("avx2"))) bool RankShortListWide(const int32_t* lightIndic
     }
 
     const __m256i value = _mm256_castps_si256(importance);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.index), indices);
-    _mm256_store_ps(lanes.importance, importance);
+    // Unaligned stores: an aligned frame costs each call more than they do.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.index), indices);
+    _mm256_storeu_ps(lanes.importance, importance);
 
     int offScreen = 0;
     // Most sets have no off-screen light: the flags are read only when one has.
@@ -510,8 +511,8 @@ __attribute__((target("avx2"))) bool RankShortListWide(const int32_t* lightIndic
         _mm256_xor_si256(bits, _mm256_and_si256(_mm256_srai_epi32(bits, 31), _mm256_set1_epi32(0x7FFFFFFF)));
     const __m256i keys =
         _mm256_or_si256(_mm256_andnot_si256(unused, bits), _mm256_and_si256(unused, signBit));
-    alignas(32) int32_t keyLanes[kShortListLights];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(keyLanes), keys);
+    int32_t keyLanes[kShortListLights];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keyLanes), keys);
     __m256i rank = _mm256_setzero_si256();
 #pragma GCC unroll 8
     for (int32_t j = 0; j < kShortListLights; ++j)
@@ -521,7 +522,7 @@ __attribute__((target("avx2"))) bool RankShortListWide(const int32_t* lightIndic
                              _mm256_load_si256(reinterpret_cast<const __m256i*>(kAfterLaneOfEight[j])));
         rank = _mm256_sub_epi32(rank, _mm256_cmpgt_epi32(threshold, keys));
     }
-    _mm256_store_si256(
+    _mm256_storeu_si256(
         reinterpret_cast<__m256i*>(lanes.rank),
         _mm256_or_si256(_mm256_andnot_si256(unused, rank), _mm256_and_si256(unused, position)));
     return true;
@@ -771,6 +772,10 @@ Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
     return device.GetBuiltinParamValues().vectors[index];
 }
 
+void BuildRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
+                 const CulledLightSet& lights, const VisibleNode& node,
+                 const PerObjectLightingOptions& options, const LightProbes* probes);
+
 // A short list's record has a slot for each of its eight ranks and one for each vertex light
 // moving on behind a faded last pixel light.
 constexpr int32_t kShortRecordSlots = kShortListLights + kForwardVertexLightCount;
@@ -780,16 +785,19 @@ constexpr int32_t kShortRecordSlots = kShortListLights + kForwardVertexLightCoun
 // none) already known: each light's rank is its slot, the first `budget` are the pixel
 // lights, the next four the vertex lights and the rest fold into the SH, as the choice by
 // rank makes them. The lights go from the ranking's lanes straight to their slots, and the
-// fades read the importances in rank order. False, with nothing written, when an importance
-// is NaN.
-[[gnu::noinline]] bool BuildShortAutomaticRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices,
+// fades read the importances in rank order. An importance that is NaN leaves it for the
+// general build.
+[[gnu::noinline]] void BuildShortAutomaticRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices,
                                                  int32_t count, const CulledLightSet& lights,
                                                  const VisibleNode& node,
                                                  const PerObjectLightingOptions& options, int32_t mainLight)
 {
     ShortListLanes lanes;
     if (!RankShortListLanes(lightIndices, count, lights, node.worldAABB.m_Center, true, lanes))
-        return false;
+    {
+        BuildRecord(records, lightIndices, count, lights, node, options, nullptr);
+        return;
+    }
     const int32_t rankedCount = lanes.leading;
     const size_t offset = records.size();
     records.resize_uninitialized(offset + sizeof(PerObjectLighting) + sizeof(int32_t) * kShortRecordSlots);
@@ -830,7 +838,6 @@ constexpr int32_t kShortRecordSlots = kShortListLights + kForwardVertexLightCoun
     const float vertexFade =
         vertexCount > 0 ? SortedCutOffFade(importance, vertexFadeRank, rankedCount) : 1.0f;
     FinishRecord(records, offset, mainLight, pixelCount, vertexCount, pixelFade, vertexFade);
-    return true;
 }
 } // namespace
 
@@ -1004,11 +1011,10 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         for (int32_t i = 0; i < count && lights.directionalCount != 0; ++i)
             anyDirectional |= lightIndices[i] < lights.directionalCount;
         const int32_t mainLight = IsMainLightCandidate(lights, node, options, false) ? 0 : -1;
-        if (!anyDirectional &&
-            BuildShortAutomaticRecord(records, lightIndices, count, lights, node, options, mainLight))
-            return;
+        if (!anyDirectional)
+            return BuildShortAutomaticRecord(records, lightIndices, count, lights, node, options, mainLight);
     }
-    BuildRecord(records, lightIndices, count, lights, node, options, probes);
+    return BuildRecord(records, lightIndices, count, lights, node, options, probes);
 }
 
 void AccumulateLightIntoSH(const VisibleNode& node, const Light& light, float* sh, float weight)
