@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <limits>
 #include <new>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/VisibleNode.h"
+#include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -60,19 +62,34 @@ private:
     T* m_Data = m_Stack;
 };
 
-// Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k,
-// when the neighbours lie within 1000 of each other (neither side crosses an important or
-// not-important bias); 1 (no fade) otherwise. Ranked importances never rise, so a fade
-// that applies is below 1: 1 always means "no cut-off".
+// Clamped (I(k) - I(k + 1)) / (I(k - 1) - I(k + 1) + 0.001) across a cut-off at rank k, from
+// the importances at ranks k - 1, k and k + 1, when they lie within 1000 of each other
+// (neither side crosses an important or not-important bias); 1 (no fade) otherwise.
+float CutOffFadeOf(float before, float at, float after)
+{
+    const float span = before - after;
+    // Neither side crosses the +-1000 bias of an important or not-important light.
+    if (!(span < 1000.0f))
+        return 1.0f;
+    return std::clamp((at - after) / (span + 0.001f), 0.0f, 1.0f);
+}
+
+// CutOffFadeOf across a cut-off at rank k of the ranked lights; 1 without a light on both
+// sides. Ranked importances never rise, so a fade that applies is below 1: 1 always means
+// "no cut-off".
 float CutOffFade(LightImportance* ranked, int32_t k, int32_t rankedCount)
 {
     if (k < 1 || k >= rankedCount - 1)
         return 1.0f;
-    const float span = ranked[k - 1].importance - ranked[k + 1].importance;
-    // Neither side crosses the +-1000 bias of an important or not-important light.
-    if (!(span < 1000.0f))
+    return CutOffFadeOf(ranked[k - 1].importance, ranked[k].importance, ranked[k + 1].importance);
+}
+
+// CutOffFade from the importances alone, in rank order.
+float SortedCutOffFade(const float* importance, int32_t k, int32_t rankedCount)
+{
+    if (k < 1 || k >= rankedCount - 1)
         return 1.0f;
-    return std::clamp((ranked[k].importance - ranked[k + 1].importance) / (span + 0.001f), 0.0f, 1.0f);
+    return CutOffFadeOf(importance[k - 1], importance[k], importance[k + 1]);
 }
 
 // Real SH basis of order 3 at the direction.
@@ -146,15 +163,13 @@ __m128i RankingKeys(__m128 importance, __m128i unused)
     return _mm_or_si128(_mm_andnot_si128(unused, keys), _mm_and_si128(unused, signBit));
 }
 
-// Ranks the first `leading` of eight listed lights into `ranked` (room for eight), highest
-// first: a light's rank is the number of lights before it, those more important and those
-// as important earlier in the list. So equal importances keep their list order (the order
-// the insertion sort std::sort runs on short lists gives) and -0 equals +0. `importance`
-// holds the eight listed importances in lanes, none NaN among the first `leading`; the
-// lights from `leading` on keep their list positions. Branch-free: integer comparisons and
-// adds.
-void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2], int32_t leading,
-                    LightImportance* ranked)
+// The ranks of the first `leading` of eight listed lights into `slot`, highest first: a
+// light's rank is the number of lights before it, those more important and those as
+// important earlier in the list. So equal importances keep their list order (the order the
+// insertion sort std::sort runs on short lists gives) and -0 equals +0. `importance` holds
+// the eight listed importances in lanes, none NaN among the first `leading`; the lights from
+// `leading` on keep their list positions. Branch-free: integer comparisons and adds.
+void CountRanks(const __m128 (&importance)[2], int32_t leading, int32_t* slot)
 {
     const __m128i position[2] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7)};
     const __m128i lastUsed = _mm_set1_epi32(leading - 1);
@@ -169,13 +184,21 @@ void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2]
     }
     __m128i rank[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
     CountAllRankedBefore(keyLanes, keys, rank, std::make_integer_sequence<int, kShortListLights>());
-    alignas(16) int32_t slot[kShortListLights];
     for (int g = 0; g < 2; ++g)
     {
         const __m128i kept =
             _mm_or_si128(_mm_andnot_si128(unused[g], rank[g]), _mm_and_si128(unused[g], position[g]));
         _mm_store_si128(reinterpret_cast<__m128i*>(slot + 4 * g), kept);
     }
+}
+
+// Ranks the first `leading` of eight listed lights into `ranked` (room for eight) as
+// CountRanks orders them; `importance` holds `listed`'s importances in lanes.
+void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2], int32_t leading,
+                    LightImportance* ranked)
+{
+    alignas(16) int32_t slot[kShortListLights];
+    CountRanks(importance, leading, slot);
     for (int32_t i = 0; i < kShortListLights; ++i)
         ranked[slot[i]] = listed[i];
 }
@@ -328,23 +351,39 @@ void ImportancesFromQuads(const int32_t* indices, const CulledLightSet& lights, 
 
 // The ranking of a list with a NaN importance: its leading lights by std::sort, the rest in
 // list order.
-int32_t RankWithSort(const LightImportance* listed, int32_t count, int32_t leading, LightImportance* ranked)
+int32_t RankWithSort(const int32_t* indices, const float* importance, int32_t count, int32_t leading,
+                     LightImportance* ranked)
 {
-    std::copy(listed, listed + count, ranked);
+    for (int32_t i = 0; i < count; ++i)
+        ranked[i] = LightImportance{indices[i], importance[i]};
     std::sort(ranked, ranked + leading,
               [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
     return leading;
 }
 
-// RankLeadingLights for 1 to 8 lights in fixed-size steps: the list is padded to eight with
-// its last light, the importances are computed four lanes side by side (from the ranking
-// quads, or from the gathered terms for a large set or one whose quads are not made), each
-// lane doing the one-light ranking's operations in their order (so the values are the same
-// bit for bit), and ranked by counting; only a NaN leaves the steps for std::sort.
-int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
-                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+// One short list's lights in lanes, as the ranking leaves them: the list padded to eight
+// with its last light, each one's index and importance in list order and its rank (the
+// lights from `leading` on keep their list positions); and how many lights lead before the
+// off-screen band. Written by whole-vector stores and read one value at a time.
+struct alignas(16) ShortListLanes
 {
-    alignas(16) int32_t indices[kShortListLights];
+    int32_t index[kShortListLights];
+    float importance[kShortListLights];
+    int32_t rank[kShortListLights];
+    int32_t leading;
+};
+
+// RankLeadingLights for 1 to 8 lights in fixed-size steps, into lanes: the list is padded to
+// eight with its last light, the importances are computed four lanes side by side (from the
+// ranking quads, or from the gathered terms for a large set or one whose quads are not
+// made), each lane doing the one-light ranking's operations in their order (so the values
+// are the same bit for bit), and ranked by counting. False, with the pairs and the leading
+// count made but no ranks, when an importance is NaN: std::sort ranks those.
+[[gnu::noinline]] bool RankShortListNarrow(const int32_t* lightIndices, int32_t count,
+                                           const CulledLightSet& lights, const Vector3f& centre,
+                                           bool stopAtOffScreen, ShortListLanes& lanes)
+{
+    int32_t* const indices = lanes.index;
     for (int32_t i = 0; i < kShortListLights; ++i)
         indices[i] = lightIndices[std::min(i, count - 1)];
     __m128 importance[2];
@@ -353,24 +392,172 @@ int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLi
         ImportancesFromQuads(indices, lights, centre, stopAtOffScreen, importance, offScreen);
     else
         ImportancesFromTerms(indices, lights, centre, importance, offScreen);
-
-    alignas(16) LightImportance listed[kShortListLights];
-    for (int32_t g = 0; g < 2; ++g)
-    {
-        const __m128i index = _mm_load_si128(reinterpret_cast<const __m128i*>(indices + 4 * g));
-        const __m128i value = _mm_castps_si128(importance[g]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + 4 * g), _mm_unpacklo_epi32(index, value));
-        _mm_store_si128(reinterpret_cast<__m128i*>(listed + 4 * g + 2), _mm_unpackhi_epi32(index, value));
-    }
+    _mm_store_ps(lanes.importance, importance[0]);
+    _mm_store_ps(lanes.importance + 4, importance[1]);
     // The padding repeats the last light, so the first off-screen bit below `count` wins.
     offScreen &= -static_cast<int>(stopAtOffScreen);
     const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
+    lanes.leading = leading;
     const __m128 unordered = _mm_or_ps(_mm_cmpunord_ps(importance[0], importance[0]),
                                        _mm_cmpunord_ps(importance[1], importance[1]));
     if (_mm_movemask_ps(unordered) != 0)
-        return RankWithSort(listed, count, leading, ranked);
-    RankByCounting(listed, importance, leading, ranked);
-    return leading;
+        return false;
+    CountRanks(importance, leading, lanes.rank);
+    return true;
+}
+
+// 1 in the lanes after lane k of eight, for k = 0..7.
+alignas(32) constexpr int32_t kAfterLaneOfEight[8][8] = {
+    {0, 1, 1, 1, 1, 1, 1, 1}, {0, 0, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1},
+    {0, 0, 0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}};
+
+// Eight lanes of one field of two ranking quads: `low`'s four, then `high`'s.
+template <size_t Offset>
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256 QuadPairLanes(const RankingQuad* low,
+                                                                                   const RankingQuad* high)
+{
+    const auto field = [](const RankingQuad* quad)
+    { return reinterpret_cast<const float*>(reinterpret_cast<const char*>(quad) + Offset); };
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(field(low))), _mm_load_ps(field(high)), 1);
+}
+
+// LaneImportance for the eight lights of two ranking quads at once, its operations in the
+// same order (no fused multiply-add), so the values are the same bit for bit.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256
+QuadPairImportance(const RankingQuad* low, const RankingQuad* high, __m256 centreX, __m256 centreY,
+                   __m256 centreZ)
+{
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 dx = _mm256_sub_ps(centreX, QuadPairLanes<offsetof(RankingQuad, position)>(low, high));
+    const __m256 dy = _mm256_sub_ps(centreY, QuadPairLanes<offsetof(RankingQuad, position) + 16>(low, high));
+    const __m256 dz = _mm256_sub_ps(centreZ, QuadPairLanes<offsetof(RankingQuad, position) + 32>(low, high));
+    const __m256 distance2 =
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
+    const __m256 attenuation = _mm256_div_ps(
+        one,
+        _mm256_add_ps(one, _mm256_div_ps(_mm256_mul_ps(distance2, _mm256_set1_ps(25.0f)),
+                                         QuadPairLanes<offsetof(RankingQuad, squaredRange)>(low, high))));
+    const __m256 directional = QuadPairLanes<offsetof(RankingQuad, directional)>(low, high);
+    const __m256 factor =
+        _mm256_or_ps(_mm256_and_ps(directional, one), _mm256_andnot_ps(directional, attenuation));
+    return _mm256_add_ps(_mm256_mul_ps(QuadPairLanes<offsetof(RankingQuad, importance)>(low, high), factor),
+                         QuadPairLanes<offsetof(RankingQuad, bias)>(low, high));
+}
+
+// RankShortListNarrow eight lanes at a time, for a set of 1 to 16 lights whose ranking quads
+// are made: the listed lights' importances are picked from every light's by a permute, and
+// each light is counted into all eight ranks in one step. The same lanes, bit for bit.
+__attribute__((target("avx2"))) bool RankShortListWide(const int32_t* lightIndices, int32_t count,
+                                                       const CulledLightSet& lights, const Vector3f& centre,
+                                                       bool stopAtOffScreen, ShortListLanes& lanes)
+{
+    const __m256i position = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // The listed indices padded with the last, one at a time: the list was just written by
+    // stores of other widths, which a whole-vector load would wait out. The positions are
+    // clamped by arithmetic: a branch on the count is rarely predictable.
+    const int32_t last = count - 1;
+    const auto listed = [lightIndices, last](int32_t i)
+    {
+        const int32_t over = last - i;
+        return lightIndices[i + (over & (over >> 31))];
+    };
+    __m128i firstFour = _mm_cvtsi32_si128(lightIndices[0]);
+    firstFour = _mm_insert_epi32(firstFour, listed(1), 1);
+    firstFour = _mm_insert_epi32(firstFour, listed(2), 2);
+    firstFour = _mm_insert_epi32(firstFour, listed(3), 3);
+    __m128i lastFour = _mm_cvtsi32_si128(listed(4));
+    lastFour = _mm_insert_epi32(lastFour, listed(5), 1);
+    lastFour = _mm_insert_epi32(lastFour, listed(6), 2);
+    lastFour = _mm_insert_epi32(lastFour, listed(7), 3);
+    const __m256i indices = _mm256_inserti128_si256(_mm256_castsi128_si256(firstFour), lastFour, 1);
+
+    const RankingQuad* quads = lights.rankingQuads.data();
+    const size_t lastQuad = lights.rankingQuads.size() - 1;
+    const __m256 centreX = _mm256_set1_ps(centre.x);
+    const __m256 centreY = _mm256_set1_ps(centre.y);
+    const __m256 centreZ = _mm256_set1_ps(centre.z);
+    __m256 importance = _mm256_permutevar8x32_ps(
+        QuadPairImportance(quads, quads + std::min<size_t>(1, lastQuad), centreX, centreY, centreZ), indices);
+    if (lastQuad >= 2)
+    {
+        const __m256 high = _mm256_permutevar8x32_ps(
+            QuadPairImportance(quads + 2, quads + std::min<size_t>(3, lastQuad), centreX, centreY, centreZ),
+            indices);
+        importance = _mm256_blendv_ps(importance, high,
+                                      _mm256_castsi256_ps(_mm256_cmpgt_epi32(indices, _mm256_set1_epi32(7))));
+    }
+
+    const __m256i value = _mm256_castps_si256(importance);
+    // Unaligned stores: an aligned frame costs each call more than they do.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.index), indices);
+    _mm256_storeu_ps(lanes.importance, importance);
+
+    int offScreen = 0;
+    // Most sets have no off-screen light: the flags are read only when one has.
+    if (stopAtOffScreen && lights.anyOffScreen)
+        for (int32_t i = 0; i < kShortListLights; ++i)
+            offScreen |= static_cast<int>(lights.terms[static_cast<size_t>(lanes.index[i])].offScreen != 0)
+                         << i;
+    const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
+    lanes.leading = leading;
+    if (_mm256_movemask_ps(_mm256_cmp_ps(importance, importance, _CMP_UNORD_Q)) != 0)
+        return false;
+
+    // RankingKeys and CountRanks, eight lanes wide.
+    const __m256i unused = _mm256_cmpgt_epi32(position, _mm256_set1_epi32(leading - 1));
+    const __m256i signBit = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
+    __m256i bits = _mm256_andnot_si256(_mm256_cmpeq_epi32(value, signBit), value);
+    bits =
+        _mm256_xor_si256(bits, _mm256_and_si256(_mm256_srai_epi32(bits, 31), _mm256_set1_epi32(0x7FFFFFFF)));
+    const __m256i keys =
+        _mm256_or_si256(_mm256_andnot_si256(unused, bits), _mm256_and_si256(unused, signBit));
+    int32_t keyLanes[kShortListLights];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keyLanes), keys);
+    __m256i rank = _mm256_setzero_si256();
+#pragma GCC unroll 8
+    for (int32_t j = 0; j < kShortListLights; ++j)
+    {
+        const __m256i threshold =
+            _mm256_add_epi32(_mm256_set1_epi32(keyLanes[j]),
+                             _mm256_load_si256(reinterpret_cast<const __m256i*>(kAfterLaneOfEight[j])));
+        rank = _mm256_sub_epi32(rank, _mm256_cmpgt_epi32(threshold, keys));
+    }
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(lanes.rank),
+        _mm256_or_si256(_mm256_andnot_si256(unused, rank), _mm256_and_si256(unused, position)));
+    return true;
+}
+
+// The short-list ranking's kernels: eight lanes at a time where the processor has AVX2 (and
+// a test has not turned them off), else four. -1 until first asked.
+int32_t g_WideLightRanking = -1;
+
+bool UseWideLightRanking()
+{
+    if (g_WideLightRanking < 0)
+        g_WideLightRanking = static_cast<int32_t>(ProcessorHasAVX2());
+    return g_WideLightRanking != 0;
+}
+
+inline bool RankShortListLanes(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                               const Vector3f& centre, bool stopAtOffScreen, ShortListLanes& lanes)
+{
+    if (UseWideLightRanking() && lights.rankingQuadTerms == lights.terms.size() && !lights.terms.empty() &&
+        lights.terms.size() <= kQuadRankedLights)
+        return RankShortListWide(lightIndices, count, lights, centre, stopAtOffScreen, lanes);
+    return RankShortListNarrow(lightIndices, count, lights, centre, stopAtOffScreen, lanes);
+}
+
+// RankLeadingLights for 1 to 8 lights: ranked in lanes, then written out in rank order.
+int32_t RankShortList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
+                      const Vector3f& centre, bool stopAtOffScreen, LightImportance* ranked)
+{
+    ShortListLanes lanes;
+    if (!RankShortListLanes(lightIndices, count, lights, centre, stopAtOffScreen, lanes))
+        return RankWithSort(lanes.index, lanes.importance, count, lanes.leading, ranked);
+    for (int32_t i = 0; i < kShortListLights; ++i)
+        ranked[lanes.rank[i]] = LightImportance{lanes.index[i], lanes.importance[i]};
+    return lanes.leading;
 }
 
 // The object's importance of each listed light into `ranked`, highest first, and how many
@@ -584,7 +771,82 @@ Vector4f& BuiltinVector(GfxDevice& device, int32_t index)
 {
     return device.GetBuiltinParamValues().vectors[index];
 }
+
+void BuildRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
+                 const CulledLightSet& lights, const VisibleNode& node,
+                 const PerObjectLightingOptions& options, const LightProbes* probes);
+
+// A short list's record has a slot for each of its eight ranks and one for each vertex light
+// moving on behind a faded last pixel light.
+constexpr int32_t kShortRecordSlots = kShortListLights + kForwardVertexLightCount;
+
+// The record of an object drawn by the forward passes without light probes whose 1 to 8
+// lights are all automatic spot and point lights (the caller checks), its main light (-1 for
+// none) already known: each light's rank is its slot, the first `budget` are the pixel
+// lights, the next four the vertex lights and the rest fold into the SH, as the choice by
+// rank makes them. The lights go from the ranking's lanes straight to their slots, and the
+// fades read the importances in rank order. An importance that is NaN leaves it for the
+// general build.
+[[gnu::noinline]] void BuildShortAutomaticRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices,
+                                                 int32_t count, const CulledLightSet& lights,
+                                                 const VisibleNode& node,
+                                                 const PerObjectLightingOptions& options, int32_t mainLight)
+{
+    ShortListLanes lanes;
+    if (!RankShortListLanes(lightIndices, count, lights, node.worldAABB.m_Center, true, lanes))
+    {
+        BuildRecord(records, lightIndices, count, lights, node, options, nullptr);
+        return;
+    }
+    const int32_t rankedCount = lanes.leading;
+    const size_t offset = records.size();
+    records.resize_uninitialized(offset + sizeof(PerObjectLighting) + sizeof(int32_t) * kShortRecordSlots);
+    float* const sh = StartRecord(records, offset, &options.ambient);
+    int32_t* const list = reinterpret_cast<int32_t*>(records.data() + offset + sizeof(PerObjectLighting));
+    // The lights past the leading ones keep their list positions, inside the slots.
+    float importance[kShortListLights];
+    for (int32_t i = 0; i < kShortListLights; ++i)
+    {
+        const int32_t slot = lanes.rank[i];
+        list[slot] = lanes.index[i];
+        importance[slot] = lanes.importance[i];
+    }
+
+    // A budget past the eight lights acts as eight.
+    const int32_t budget =
+        options.noAdditivePass ? 0 : std::clamp(options.pixelLightBudget, 0, kShortListLights);
+    const int32_t pixelCount = std::min(rankedCount, budget);
+    int32_t vertexCount =
+        options.lightmapped ? 0 : std::min(rankedCount - pixelCount, kForwardVertexLightCount);
+    if (!options.lightmapped)
+        for (int32_t rank = budget + kForwardVertexLightCount; rank < rankedCount; ++rank)
+            AccumulateLightIntoSH(node, *CulledAt(lights, list[rank]).light, sh, 1.0f);
+    int32_t vertexFadeRank = pixelCount + vertexCount - 1;
+    const float pixelFade = SortedCutOffFade(importance, budget - 1, rankedCount);
+    if (pixelFade != 1.0f && !options.lightmapped)
+    {
+        // The last pixel light also leads the vertex lights; with the vertex slots full the
+        // last one drops out (no branch: how full they are is rarely predictable).
+        list[pixelCount + 3] = list[pixelCount + 2];
+        list[pixelCount + 2] = list[pixelCount + 1];
+        list[pixelCount + 1] = list[pixelCount];
+        list[pixelCount] = list[pixelCount - 1];
+        const int32_t full = static_cast<int32_t>(vertexCount == kForwardVertexLightCount);
+        vertexFadeRank -= full;
+        vertexCount += full ^ 1;
+    }
+    const float vertexFade =
+        vertexCount > 0 ? SortedCutOffFade(importance, vertexFadeRank, rankedCount) : 1.0f;
+    FinishRecord(records, offset, mainLight, pixelCount, vertexCount, pixelFade, vertexFade);
+}
 } // namespace
+
+bool SetWideLightRanking(bool enabled)
+{
+    const bool was = UseWideLightRanking();
+    g_WideLightRanking = static_cast<int32_t>(enabled && ProcessorHasAVX2());
+    return was;
+}
 
 void RankLightsForObject(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                          const Vector3f& centre, LightImportance* ranked)
@@ -594,11 +856,14 @@ void RankLightsForObject(const int32_t* lightIndices, int32_t count, const Culle
     std::copy(scratch.Data(), scratch.Data() + count, ranked);
 }
 
-void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
-                            const CulledLightSet& lights, const VisibleNode& node,
-                            const PerObjectLightingOptions& options)
+namespace
 {
-    const LightProbes* probes = LightProbesForRenderer(*node.renderer);
+// BuildPerObjectLighting in general: the lights ranked into a list, then chosen by rank alone
+// or light by light by their render modes.
+[[gnu::noinline]] void BuildRecord(dynamic_array<uint8_t>& records, const int32_t* lightIndices,
+                                   int32_t count, const CulledLightSet& lights, const VisibleNode& node,
+                                   const PerObjectLightingOptions& options, const LightProbes* probes)
+{
     ObjectLightScratch<LightImportance> ranked(count);
     const Vector3f& centre = node.worldAABB.m_Center;
     const int32_t rankedCount =
@@ -729,6 +994,27 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
     std::memcpy(list + choice.pixelCount, vertexList, sizeof(vertexList));
     FinishRecord(records, offset, choice.mainLight, choice.pixelCount, choice.vertexCount, pixelFade,
                  vertexFade);
+}
+
+} // namespace
+
+void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
+                            const CulledLightSet& lights, const VisibleNode& node,
+                            const PerObjectLightingOptions& options)
+{
+    const LightProbes* probes = LightProbesForRenderer(*node.renderer);
+    // The common case: a short list of automatic spot and point lights, chosen by rank alone.
+    if (probes == nullptr && !options.vertexLitOnly && count >= 1 && count <= kShortListLights &&
+        lights.automaticLocalLights && lights.choiceFlags.size() == lights.lights.size())
+    {
+        bool anyDirectional = false;
+        for (int32_t i = 0; i < count && lights.directionalCount != 0; ++i)
+            anyDirectional |= lightIndices[i] < lights.directionalCount;
+        const int32_t mainLight = IsMainLightCandidate(lights, node, options, false) ? 0 : -1;
+        if (!anyDirectional)
+            return BuildShortAutomaticRecord(records, lightIndices, count, lights, node, options, mainLight);
+    }
+    return BuildRecord(records, lightIndices, count, lights, node, options, probes);
 }
 
 void AccumulateLightIntoSH(const VisibleNode& node, const Light& light, float* sh, float weight)

@@ -74,6 +74,11 @@ struct PerObjectLightingOptions
 void RankLightsForObject(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
                          const Vector3f& centre, LightImportance* ranked);
 
+// The ranking runs eight lanes at a time where the processor has AVX2, else four; both give
+// the same rankings and records bit for bit. A test may turn the wide kernels off (they stay
+// off without AVX2) to compare the two; answers whether they were in use.
+bool SetWideLightRanking(bool enabled);
+
 // Appends the object's record to `records`.
 void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* lightIndices, int32_t count,
                             const CulledLightSet& lights, const VisibleNode& node,

@@ -284,6 +284,108 @@ TEST_F(PerObjectLightingTest, AutomaticLightsTakeTheSameRecordWhateverElseTheSet
     }
 }
 
+// Short lists of automatic spot and point lights take their records straight from the ranking;
+// a set that claims no such thing (automaticLocalLights false) sends the same lists through
+// the choice light by light. Over random sets and lists both give the same bytes, with the
+// ranking eight lanes wide and four: sets of 1 to 20 lights (past the sixteen the ranking
+// quads hold, and some with their quads not made), with and without a main directional light,
+// importances that tie, -0 and +0, the +-1000 biases, now and then a NaN, off-screen lights,
+// lists of none to twelve lights in set order or shuffled with repeats, every budget from -1
+// to 9, lightmapped or not, with or without an additive pass.
+TEST_F(PerObjectLightingTest, ShortAutomaticListsTakeTheRecordOfTheChoiceLightByLight)
+{
+    Light& directional = AddLight(scene, Light::kDirectional);
+    for (int i = 0; i < 20; ++i)
+    {
+        const float angle = static_cast<float>(i) * 0.7f;
+        Light& light =
+            AddLight(scene, Light::kPoint,
+                     kCentre + Vector3f(std::cos(angle), std::sin(angle), 0.1f * static_cast<float>(i)));
+        light.SetColor(ColorRGBAf{1.0f, 0.5f + 0.02f * static_cast<float>(i), 0.25f, 1.0f});
+    }
+    CulledLightSet culled[2];
+    for (const bool withDirectional : {false, true})
+    {
+        directional.SetCullingMask(withDirectional ? ~0u : 0u);
+        results = std::make_unique<CullResults>();
+        camera.Cull(*results);
+        culled[withDirectional] = results->lights;
+        ASSERT_TRUE(culled[withDirectional].automaticLocalLights);
+        ASSERT_EQ(culled[withDirectional].lights.size(), withDirectional ? 21u : 20u);
+    }
+
+    const float importances[] = {
+        0.0f, -0.0f, 1.0f, 2.5f, 0.3f, 0.3f, std::numeric_limits<float>::quiet_NaN()};
+    const float biases[] = {0.0f, 0.0f, -0.0f, 1000.0f, -1000.0f};
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::uniform_real_distribution<float> offset(-2.0f, 2.0f);
+    const auto recordOf = [&](const CulledLightSet& set, const std::vector<int32_t>& list)
+    {
+        records.resize_uninitialized(0);
+        BuildPerObjectLighting(records, list.data(), static_cast<int32_t>(list.size()), set, node, options);
+        const auto& lighting = *reinterpret_cast<const PerObjectLighting*>(records.data());
+        EXPECT_EQ(lighting.GetSize(), records.size());
+        return std::vector<uint8_t>(records.begin(), records.end());
+    };
+    const bool wasWide = SetWideLightRanking(true);
+    int32_t shortLists = 0;
+    for (int trial = 0; trial < 4000; ++trial)
+    {
+        const bool withDirectional = pick(3) == 0;
+        CulledLightSet set = culled[withDirectional];
+        const int32_t first = withDirectional ? 1 : 0;
+        const size_t lightCount = static_cast<size_t>(first + 1 + pick(20));
+        set.lights.resize_uninitialized(static_cast<uint32_t>(lightCount));
+        set.terms.resize_uninitialized(static_cast<uint32_t>(lightCount));
+        set.choiceFlags.resize_uninitialized(static_cast<uint32_t>(lightCount));
+        for (size_t i = static_cast<size_t>(first); i < lightCount; ++i)
+        {
+            CulledLightTerms& terms = set.terms[i];
+            // Many lights sit at the object, where importances tie.
+            terms.position =
+                pick(2) == 0 ? kCentre : kCentre + Vector3f(offset(random), offset(random), offset(random));
+            terms.squaredRange = 1.0f + 4.0f * std::abs(offset(random));
+            terms.importance = importances[pick(trial % 9 == 0 ? 7 : 6)];
+            terms.bias = biases[pick(5)];
+            terms.offScreen = pick(12) == 0 ? 1 : 0;
+        }
+        FillRankingQuads(set);
+        if (pick(5) == 0)
+            set.rankingQuadTerms = 0;
+
+        std::vector<int32_t> list;
+        const int32_t wanted = pick(13);
+        for (int32_t i = 0;
+             i < static_cast<int32_t>(lightCount) && static_cast<int32_t>(list.size()) < wanted; ++i)
+            if (pick(3) != 0)
+                list.push_back(i);
+        if (pick(8) == 0)
+        {
+            for (int32_t& index : list)
+                index = pick(static_cast<int>(lightCount));
+        }
+        shortLists += !list.empty() && list.size() <= 8;
+        options.pixelLightBudget = pick(11) - 1;
+        options.lightmapped = pick(4) == 0;
+        options.noAdditivePass = pick(6) == 0;
+        options.ambient = ColorRGBAf{0.1f * static_cast<float>(pick(4)), 0.2f, 0.3f, 1.0f};
+
+        CulledLightSet byRules = set;
+        byRules.automaticLocalLights = false;
+        std::vector<uint8_t> kernels[2];
+        for (const bool wide : {true, false})
+        {
+            SetWideLightRanking(wide);
+            kernels[wide] = recordOf(set, list);
+            ASSERT_EQ(kernels[wide], recordOf(byRules, list)) << "trial " << trial << " wide " << wide;
+        }
+        ASSERT_EQ(kernels[0], kernels[1]) << "trial " << trial;
+    }
+    SetWideLightRanking(wasWide);
+    EXPECT_GT(shortLists, 2000);
+}
+
 TEST_F(PerObjectLightingTest, TheForwardRecordStopsAtTheOffScreenBandAndTheVertexLitListDoesNot)
 {
     // The second light lies 15 beyond the far plane at 1000 with range 10: in the band.
@@ -436,7 +538,7 @@ std::vector<LightImportance> RankedOneByOne(const std::vector<int32_t>& list, co
 // intensities, -0 and +0, the +-1000 biases) and are sometimes NaN: entries equal bit for
 // bit, ties in list order as the insertion sort std::sort runs on short lists leaves them.
 // Sets of 1 to 24 lights; every other one has its ranking quads made, so that small sets
-// are ranked from them and the rest from their terms alone.
+// are ranked from them and the rest from their terms alone. Eight lanes wide and four.
 TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
 {
     const Vector3f centre(1.0f, 2.0f, 3.0f);
@@ -445,40 +547,49 @@ TEST(PerObjectLightRankingTest, RanksAsTheComparisonSortForEveryList)
     std::mt19937 random(61);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     std::uniform_real_distribution<float> offset(-3.0f, 3.0f);
-    for (int trial = 0; trial < 3000; ++trial)
+    const bool wasWide = SetWideLightRanking(true);
+    for (const bool wide : {true, false})
     {
-        CulledLightSet set;
-        const int lightCount = 1 + pick(24);
-        for (int i = 0; i < lightCount; ++i)
+        SetWideLightRanking(wide);
+        // The same trials for both.
+        random.seed(61);
+        offset.reset();
+        for (int trial = 0; trial < 3000; ++trial)
         {
-            set.lights.emplace_back();
-            CulledLightTerms& terms = set.terms.emplace_back();
-            terms.type = pick(3) == 0 ? Light::kDirectional : Light::kPoint;
-            // Most lights sit at the object, where importances tie.
-            terms.position =
-                pick(2) == 0 ? centre : centre + Vector3f(offset(random), offset(random), offset(random));
-            terms.squaredRange = 1.0f + offset(random) * offset(random);
-            terms.importance = intensities[pick(trial % 7 == 0 ? 6 : 5)];
-            terms.bias = biases[pick(4)];
-        }
-        if (trial % 2 == 0)
-            FillRankingQuads(set);
-        std::vector<int32_t> list(static_cast<size_t>(pick(21)));
-        for (int32_t& index : list)
-            index = pick(lightCount);
-        const int32_t count = static_cast<int32_t>(list.size());
+            CulledLightSet set;
+            const int lightCount = 1 + pick(24);
+            for (int i = 0; i < lightCount; ++i)
+            {
+                set.lights.emplace_back();
+                CulledLightTerms& terms = set.terms.emplace_back();
+                terms.type = pick(3) == 0 ? Light::kDirectional : Light::kPoint;
+                // Most lights sit at the object, where importances tie.
+                terms.position =
+                    pick(2) == 0 ? centre : centre + Vector3f(offset(random), offset(random), offset(random));
+                terms.squaredRange = 1.0f + offset(random) * offset(random);
+                terms.importance = intensities[pick(trial % 7 == 0 ? 6 : 5)];
+                terms.bias = biases[pick(4)];
+            }
+            if (trial % 2 == 0)
+                FillRankingQuads(set);
+            std::vector<int32_t> list(static_cast<size_t>(pick(21)));
+            for (int32_t& index : list)
+                index = pick(lightCount);
+            const int32_t count = static_cast<int32_t>(list.size());
 
-        const std::vector<LightImportance> expected = RankedOneByOne(list, set, centre);
-        std::vector<LightImportance> ranked(list.size());
-        RankLightsForObject(list.data(), count, set, centre, ranked.data());
-        for (int32_t i = 0; i < count; ++i)
-        {
-            const LightImportance& a = ranked[static_cast<size_t>(i)];
-            const LightImportance& b = expected[static_cast<size_t>(i)];
-            ASSERT_EQ(a.index, b.index) << "trial " << trial << " rank " << i;
-            ASSERT_EQ(std::bit_cast<uint32_t>(a.importance), std::bit_cast<uint32_t>(b.importance))
-                << "trial " << trial << " rank " << i;
+            const std::vector<LightImportance> expected = RankedOneByOne(list, set, centre);
+            std::vector<LightImportance> ranked(list.size());
+            RankLightsForObject(list.data(), count, set, centre, ranked.data());
+            for (int32_t i = 0; i < count; ++i)
+            {
+                const LightImportance& a = ranked[static_cast<size_t>(i)];
+                const LightImportance& b = expected[static_cast<size_t>(i)];
+                ASSERT_EQ(a.index, b.index) << "trial " << trial << " rank " << i << " wide " << wide;
+                ASSERT_EQ(std::bit_cast<uint32_t>(a.importance), std::bit_cast<uint32_t>(b.importance))
+                    << "trial " << trial << " rank " << i << " wide " << wide;
+            }
         }
     }
+    SetWideLightRanking(wasWide);
 }
 } // namespace
