@@ -134,6 +134,8 @@ double SkinRenderersSeconds(JobScheduler* scheduler, std::vector<PntMesh>& meshe
 // range(0): worker count (0: every job on the calling thread). Prints the 8-worker
 // speed-up over one thread once: the median of alternating blocks of rounds on each side, so
 // that one preemption or a change of the machine's speed moves one block, not the figure.
+// Each block starts with an untimed round: it wakes the workers that slept through the other
+// side's block, as the benchmark's own rounds find them awake.
 void BM_SkinRenderersAsJobs(benchmark::State& state)
 {
     static const bool installed = (InstallMeshSkinning(), true);
@@ -158,7 +160,9 @@ void BM_SkinRenderersAsJobs(benchmark::State& state)
         std::vector<double> one, eight;
         for (int block = 0; block < kBlocks; ++block)
         {
+            SkinRenderersSeconds(&single, meshes, 1);
             one.push_back(SkinRenderersSeconds(&single, meshes, kRoundsPerBlock));
+            SkinRenderersSeconds(&scheduler, meshes, 1);
             eight.push_back(SkinRenderersSeconds(&scheduler, meshes, kRoundsPerBlock));
         }
         const auto median = [](std::vector<double>& times)
