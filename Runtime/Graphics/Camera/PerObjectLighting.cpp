@@ -6,13 +6,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <emmintrin.h>
 #include <immintrin.h>
 #include <limits>
 #include <new>
 #include <optional>
 #include <utility>
-#include <xmmintrin.h>
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -1010,9 +1008,9 @@ void BuildPerObjectLighting(dynamic_array<uint8_t>& records, const int32_t* ligh
         bool anyDirectional = false;
         for (int32_t i = 0; i < count && lights.directionalCount != 0; ++i)
             anyDirectional |= lightIndices[i] < lights.directionalCount;
-        const int32_t mainLight = IsMainLightCandidate(lights, node, options, false) ? 0 : -1;
         if (!anyDirectional)
-            return BuildShortAutomaticRecord(records, lightIndices, count, lights, node, options, mainLight);
+            return BuildShortAutomaticRecord(records, lightIndices, count, lights, node, options,
+                                             IsMainLightCandidate(lights, node, options, false) ? 0 : -1);
     }
     return BuildRecord(records, lightIndices, count, lights, node, options, probes);
 }

@@ -336,13 +336,14 @@ bool CheckIndicesBelow(const uint32_t* indices, uint32_t count, uint32_t limit, 
         }
         return AllIndicesBelow(indices, count, limit);
     }
-    bool unchanged;
     if (previous == nullptr)
-        return CheckedNarrowing(indices, count, limit, DropNarrowed{}, lowest, highest, unchanged);
-    if (!CheckedNarrowing(indices, count, limit, CompareNarrowed{previous}, lowest, highest, unchanged))
-        return false;
-    same = unchanged;
-    return true;
+    {
+        // Nothing held to compare with: `same` stays false.
+        bool nothingDiffers;
+        return CheckedNarrowing(indices, count, limit, DropNarrowed{}, lowest, highest, nothingDiffers);
+    }
+    // A failed pass leaves `same` false.
+    return CheckedNarrowing(indices, count, limit, CompareNarrowed{previous}, lowest, highest, same);
 }
 
 bool IndicesCoverRange(const uint16_t* indices, uint32_t count, uint16_t lowest, uint16_t highest)
