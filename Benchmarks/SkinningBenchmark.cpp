@@ -131,11 +131,26 @@ double SkinRenderersSeconds(JobScheduler* scheduler, std::vector<PntMesh>& meshe
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Seconds per round over rounds run for at least the given time, after rounds run untimed
+// for the warm-up time.
+double SecondsPerRound(JobScheduler* scheduler, std::vector<PntMesh>& meshes, double warmUp, double timed)
+{
+    for (double spent = 0; spent < warmUp;)
+        spent += SkinRenderersSeconds(scheduler, meshes, 1);
+    int rounds = 0;
+    double spent = 0;
+    for (; spent < timed; ++rounds)
+        spent += SkinRenderersSeconds(scheduler, meshes, 1);
+    return spent / rounds;
+}
+
 // range(0): worker count (0: every job on the calling thread). Prints the 8-worker
-// speed-up over one thread once: the median of alternating blocks of rounds on each side, so
-// that one preemption or a change of the machine's speed moves one block, not the figure.
-// Each block starts with an untimed round: it wakes the workers that slept through the other
-// side's block, as the benchmark's own rounds find them awake.
+// speed-up over one thread once: the median of alternating blocks on each side, so that one
+// preemption or a change of the machine's speed moves one block, not the figure. Both sides'
+// blocks last the same time and start with the same untimed warm-up: workers woken after the
+// other side's block (their processors idle for it) take some milliseconds to reach the speed
+// they keep under load, and blocks of one number of rounds left the 8-worker side a sixth of
+// the other's time, much of it spent in that ramp.
 void BM_SkinRenderersAsJobs(benchmark::State& state)
 {
     static const bool installed = (InstallMeshSkinning(), true);
@@ -156,22 +171,22 @@ void BM_SkinRenderersAsJobs(benchmark::State& state)
         printed = true;
         JobScheduler single(0, 4, -1);
         constexpr int kBlocks = 11;
-        constexpr int kRoundsPerBlock = 20;
+        constexpr double kWarmUpSeconds = 0.005;
+        constexpr double kBlockSeconds = 0.02;
         std::vector<double> one, eight;
         for (int block = 0; block < kBlocks; ++block)
         {
-            SkinRenderersSeconds(&single, meshes, 1);
-            one.push_back(SkinRenderersSeconds(&single, meshes, kRoundsPerBlock));
-            SkinRenderersSeconds(&scheduler, meshes, 1);
-            eight.push_back(SkinRenderersSeconds(&scheduler, meshes, kRoundsPerBlock));
+            one.push_back(SecondsPerRound(&single, meshes, kWarmUpSeconds, kBlockSeconds));
+            eight.push_back(SecondsPerRound(&scheduler, meshes, kWarmUpSeconds, kBlockSeconds));
         }
         const auto median = [](std::vector<double>& times)
         {
             std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
             return times[times.size() / 2];
         };
-        std::fprintf(stderr, "speed-up of %d workers over one thread: %.2fx\n", workers,
-                     median(one) / median(eight));
+        const double oneRound = median(one), eightRounds = median(eight);
+        std::fprintf(stderr, "speed-up of %d workers over one thread: %.2fx (%.0f against %.0f us a round)\n",
+                     workers, oneRound / eightRounds, oneRound * 1e6, eightRounds * 1e6);
     }
 }
 BENCHMARK(BM_SkinRenderersAsJobs)->Arg(0)->Arg(8)->UseRealTime();
