@@ -106,7 +106,11 @@ bool CreateDirectory(core::string_view path)
     case EntryKind::kDirectory:
         return true;
     default:
-        return mkdir(MakeAbsolutePath(path).c_str(), 0755) == 0;
+        // Another process or thread may make the folder between the look and the mkdir (two
+        // builds writing into one tree): a folder that exists then is made all the same.
+        if (mkdir(MakeAbsolutePath(path).c_str(), 0755) == 0)
+            return true;
+        return errno == EEXIST && KindOfPath(path, true) == EntryKind::kDirectory;
     }
 }
 

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Runtime/Core/Files/FileSystem.h"
 #include "Runtime/Core/Files/PathNames.h"
@@ -83,6 +86,39 @@ TEST_F(FileSystemTest, CreateDirectoryRecursiveMakesEveryMissingLevel)
     EXPECT_FALSE(CreateDirectoryRecursive(m_Folder.Child("a/file")));
     EXPECT_FALSE(CreateDirectoryRecursive(m_Folder.Child("a/file/x/y")));
     EXPECT_FALSE(fs::exists(m_Folder.Child("a/file/x")));
+}
+
+TEST_F(FileSystemTest, ConcurrentCreatorsOfOneTreeAllSucceed)
+{
+    // Two builds writing into one folder and a folder inside it both make the missing
+    // levels; whichever creates a level first, the other finds it made and goes on.
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const std::string base = m_Folder.Child("round" + std::to_string(round));
+        std::atomic<int> waiting{kThreads};
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+        {
+            threads.emplace_back(
+                [&, t]
+                {
+                    const std::string path = base + (t % 2 == 0 ? "/a/b" : "/a/b/c");
+                    waiting.fetch_sub(1);
+                    while (waiting.load() > 0)
+                    {
+                    }
+                    if (!CreateDirectoryRecursive(path))
+                        failures.fetch_add(1);
+                });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        ASSERT_EQ(0, failures.load()) << "round " << round;
+        ASSERT_TRUE(fs::is_directory(base + "/a/b/c"));
+    }
 }
 
 TEST_F(FileSystemTest, CreateDirectoryRecursiveTakesRelativeAbsoluteAndNestedNames)
