@@ -32,6 +32,7 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Serialize/PoolNodeAllocator.h"
 #include "Runtime/Serialize/Remapper.h"
@@ -135,8 +136,9 @@ public:
     // could not be inserted or its file did not open.
     bool LoadFileCompletelyThreaded(core::string_view path, const int32_t* localIDs, int32_t* instanceIDs,
                                     int32_t count, bool preallocate, LoadProgress* progress);
-    // Loading thread: lets the main thread integrate and waits until it has taken every
-    // record.
+    // Loading thread: lets the main thread integrate, wakes its loading wait
+    // (WakeMainThreadLoadingWait) and waits until it has taken every record, woken by the
+    // main thread's taking of the last one.
     void AllowIntegrationAndWait();
     // Main thread: makes room in the instance-ID map for the objects the loading thread has
     // announced (even before integration is allowed), then integrates records within the
@@ -226,6 +228,8 @@ private:
     // Main thread: makes room in the instance-ID map for the announced objects.
     void ReserveAnnouncedObjectsLocked();
     void RemoveThreadLoadedRecordLocked(ThreadLoadedList::iterator record);
+    // Wakes AllowIntegrationAndWait when integration is allowed and no record is left.
+    void SignalIfDrainedLocked();
     // Stores the read's result and marks the record finished.
     void FinishThreadLoadedRecord(int32_t instanceID, Object* object);
     // Reads one object into a new record on the loading thread.
@@ -253,6 +257,10 @@ private:
     Mutex m_Mutex;
     Mutex m_IntegrationMutex;
     Mutex m_ExternalStreamMutex;
+
+    // Signalled, under the integration mutex, when a record is taken and none is left while
+    // integration is allowed: AllowIntegrationAndWait waits on it.
+    Semaphore m_IntegrationDrained;
 
     // Guarded by the integration mutex.
     bool m_IntegrationAllowed = false;
