@@ -143,9 +143,10 @@ SerializedFile* PersistentManager::GetSerializedFile(int32_t pathIndex)
     if (!entry.file->Open(location, entry.resourceImages->GetGroup(), kSerializedFileBlockSize,
                           static_cast<size_t>(m_CacheBlockCount), options, 0))
     {
-        CloseStream(pathIndex);
+        CloseFailedStream(pathIndex);
         return nullptr;
     }
+    ForgetOpenFailure(pathIndex);
     RegisterNameSpaces(pathIndex);
     return m_Streams[pathIndex].file.get();
 }
@@ -173,10 +174,11 @@ bool PersistentManager::OpenStream(int32_t pathIndex, core::string_view location
     if (!entry.file->Open(location, ResourceImageGroup(), kSerializedFileBlockSize,
                           static_cast<size_t>(m_CacheBlockCount), options, baseOffset))
     {
-        CloseStream(pathIndex);
+        CloseFailedStream(pathIndex);
         return false;
     }
     entry.file->SetExplicitLocation(explicitLocation);
+    ForgetOpenFailure(pathIndex);
     RegisterNameSpaces(pathIndex);
     return true;
 }
@@ -232,12 +234,30 @@ bool PersistentManager::LoadMemoryBlockStream(core::string_view path, const uint
     entry.location = ResolveLocation(path);
     if (!entry.file->OpenFromMemory(blocks, fileEnd, fileStart, options))
     {
-        CloseStream(pathIndex);
+        CloseFailedStream(pathIndex);
         return false;
     }
+    ForgetOpenFailure(pathIndex);
     RegisterNameSpaces(pathIndex);
     AddExternalStream(path);
     return true;
+}
+
+void PersistentManager::CloseFailedStream(int32_t pathIndex)
+{
+    StreamEntry& entry = m_Streams[pathIndex];
+    if (entry.file != nullptr && !entry.file->GetOpenFailure().empty())
+    {
+        const core::string message = Format("Failed to read file '%s' because %s.", entry.location.c_str(),
+                                            entry.file->GetOpenFailure().c_str());
+        core::string& reported = m_ReportedOpenFailures[entry.location];
+        if (message != reported)
+        {
+            ErrorString(message);
+            reported = message;
+        }
+    }
+    CloseStream(pathIndex);
 }
 
 void PersistentManager::CloseStream(int32_t pathIndex)

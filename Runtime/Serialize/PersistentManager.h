@@ -208,6 +208,11 @@ private:
     // resource file, or a file inside the folder of the file that names it.
     bool IsAcceptedExternalName(int32_t pathIndex, core::string_view name);
     void CloseStream(int32_t pathIndex);
+    // After a failed open: logs the file's location and why it could not be read (unless
+    // the file logged that itself) and closes the stream.
+    void CloseFailedStream(int32_t pathIndex);
+    // After a successful open.
+    void ForgetOpenFailure(int32_t pathIndex) { m_ReportedOpenFailures.erase(m_Streams[pathIndex].location); }
     core::string ResolveLocation(core::string_view path) const;
     void AddExternalStream(core::string_view path);
     void RemoveExternalStream(core::string_view path);
@@ -248,6 +253,10 @@ private:
     core::vector<NameSpace, kMemSerialization> m_LocalToGlobalNameSpace;
     std::unique_ptr<Remapper, LabelledDeleter<Remapper>> m_Remapper;
     core::vector<PathRemap, kMemSerialization> m_PathRemaps;
+    // The open failure last logged per location, until the location opens: a file that
+    // keeps failing the same way is reported once, however often and under whichever of
+    // its path names it is asked for.
+    core::map<core::string, core::string, kMemSerialization> m_ReportedOpenFailures;
     int32_t m_CacheBlockCount;
     std::deque<int32_t, stl_allocator<int32_t, kMemSerialization>> m_ActiveFiles;
 

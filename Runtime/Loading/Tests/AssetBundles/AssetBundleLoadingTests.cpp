@@ -149,7 +149,9 @@ TEST_F(BundleTest, AFileThatFailsToRegisterUnregistersTheOnesBeforeIt)
     writer.AddFile("CAB-junk", junk, sizeof(junk));
     LogCapture capture;
     EXPECT_EQ(FromMemory(writer.Write()), nullptr);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{kWrongBuild});
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{"Failed to read file 'CAB-junk' because its header is damaged.",
+                                        kWrongBuild}));
     EXPECT_FALSE(GetPersistentManager().IsFileLoaded("CAB-good"));
     // Without the junk the same files load.
     EXPECT_NE(FromMemory(Archive("CAB-good")), nullptr);
