@@ -165,14 +165,14 @@ bool PersistentManager::IsFileLoaded(core::string_view path)
 }
 
 bool PersistentManager::OpenStream(int32_t pathIndex, core::string_view location,
-                                   TransferInstructionFlags options, uint32_t baseOffset,
+                                   TransferInstructionFlags options, uint32_t baseOffset, size_t byteLength,
                                    bool explicitLocation)
 {
     StreamEntry& entry = m_Streams[pathIndex];
     entry.file.reset(VEXEL_NEW(SerializedFile, kMemSerialization));
     entry.location = location;
     if (!entry.file->Open(location, ResourceImageGroup(), kSerializedFileBlockSize,
-                          static_cast<size_t>(m_CacheBlockCount), options, baseOffset))
+                          static_cast<size_t>(m_CacheBlockCount), options, baseOffset, byteLength))
     {
         CloseFailedStream(pathIndex);
         return false;
@@ -184,13 +184,14 @@ bool PersistentManager::OpenStream(int32_t pathIndex, core::string_view location
 }
 
 bool PersistentManager::LoadExternalFile(core::string_view path, core::string_view location,
-                                         TransferInstructionFlags options, uint32_t byteOffset)
+                                         TransferInstructionFlags options, uint32_t byteOffset,
+                                         size_t byteLength)
 {
     Mutex::AutoLock lock(m_Mutex);
     const int32_t pathIndex = InsertPathNameString(path, true);
     if (pathIndex == -1 || m_Streams[pathIndex].file != nullptr || !IsFileCreated(location))
         return false;
-    if (!OpenStream(pathIndex, location, options, byteOffset, true))
+    if (!OpenStream(pathIndex, location, options, byteOffset, byteLength, true))
         return false;
     AddExternalStream(path);
     return true;
@@ -208,7 +209,8 @@ bool PersistentManager::LoadCachedFile(core::string_view path, core::string_view
         // The old file is closed, so that its name spaces do not outlive it.
         CloseStream(pathIndex);
     }
-    if (!IsFileCreated(location) || !OpenStream(pathIndex, location, kTransferPlayerData, 0, true))
+    if (!IsFileCreated(location) ||
+        !OpenStream(pathIndex, location, kTransferPlayerData, 0, kSerializedFileToTheEnd, true))
     {
         RemoveExternalStream(path);
         return false;

@@ -90,10 +90,12 @@ public:
     // The path's open file (inserting the path), or null. The caller holds the mutex.
     SerializedFile* GetSerializedFileAtPath(core::string_view path);
     bool IsFileLoaded(core::string_view path);
-    // Opens the path's file at an explicit location (a bundle's file, for example). False
-    // when the stream is already open, the location does not exist or the file fails.
+    // Opens the path's file at an explicit location (a bundle's file, for example), the
+    // file taking at most byteLength bytes from byteOffset on. False when the stream is
+    // already open, the location does not exist or the file fails.
     bool LoadExternalFile(core::string_view path, core::string_view location,
-                          TransferInstructionFlags options, uint32_t byteOffset);
+                          TransferInstructionFlags options, uint32_t byteOffset,
+                          size_t byteLength = kSerializedFileToTheEnd);
     // The same for a file of the download cache; an open stream is closed and reopened.
     bool LoadCachedFile(core::string_view path, core::string_view location);
     // A file held in memory blocks (a decoded archive), the file between the two offsets.
@@ -202,7 +204,7 @@ private:
     };
 
     bool OpenStream(int32_t pathIndex, core::string_view location, TransferInstructionFlags options,
-                    uint32_t baseOffset, bool explicitLocation);
+                    uint32_t baseOffset, size_t byteLength, bool explicitLocation);
     void RegisterNameSpaces(int32_t pathIndex);
     // Whether an external name of the file may become a path the player opens: a built-in
     // resource file, or a file inside the folder of the file that names it.

@@ -93,9 +93,11 @@ SerializedFile::~SerializedFile()
 }
 
 bool SerializedFile::Open(core::string_view path, const ResourceImageGroup& resourceImages, size_t blockSize,
-                          size_t maximumCachedBlocks, TransferInstructionFlags options, uint32_t baseOffset)
+                          size_t maximumCachedBlocks, TransferInstructionFlags options, uint32_t baseOffset,
+                          size_t byteLength)
 {
     m_ResourceImages = resourceImages;
+    m_ByteLength = byteLength;
     return OpenSource(
         SourcePointer(VEXEL_NEW(FileCacherRead, kMemFile, path, blockSize, maximumCachedBlocks)), baseOffset,
         options);
@@ -122,7 +124,8 @@ bool SerializedFile::ReadHeader()
 {
     m_OpenFailure.clear();
     const size_t sourceLength = m_Source->GetSourceLength();
-    const size_t available = m_BaseOffset > sourceLength ? 0 : sourceLength - m_BaseOffset;
+    const size_t available =
+        m_BaseOffset > sourceLength ? 0 : std::min(sourceLength - m_BaseOffset, m_ByteLength);
     if (available < kSerializedFileHeaderSize)
         return FailHeader("it holds %zu bytes, fewer than the %zu of a serialized file's header", available,
                           kSerializedFileHeaderSize);
