@@ -2,6 +2,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Testing/LogCapture.h"
@@ -40,10 +41,14 @@ TEST(LogSink, ModeFlagsChooseLogTypeAndWriter)
         int printType;
     };
     const Case cases[] = {
-        {0x1, LogType_Error, kPrintError},         {0x2, LogType_Assert, kPrintAssert},
-        {0x4, LogType_Log, kPrintInfo},            {0x200, LogType_Warning, kPrintWarning},
-        {0x1000, LogType_Warning, kPrintError},    {0x804, LogType_Error, kPrintInfo},
-        {0x20001, LogType_Exception, kPrintError}, {0x8011, LogType_Error, kPrintError},
+        {0x1, LogType_Error, kPrintError},
+        {0x2, LogType_Assert, kPrintAssert},
+        {0x4, LogType_Log, kPrintInfo},
+        {0x200, LogType_Warning, kPrintWarning},
+        {0x1000, LogType_Warning, kPrintError},
+        {0x804, LogType_Error, kPrintInfo},
+        {0x20001, LogType_Exception, kPrintError},
+        {0x8011, LogType_Error, kPrintError},
         {0x0, LogType_Log, kPrintError},
     };
     for (const Case& c : cases)
@@ -202,5 +207,11 @@ TEST(LogSink, ConsoleTextGoesToTheChosenStreamThenBackToStandardOutput)
 TEST(LogSink, ConsoleLogPathIsEmpty)
 {
     EXPECT_TRUE(GetConsoleLogPath().empty());
+    // The sink's start, run again, changes nothing of it and leaves messages flowing.
+    InitLogSystem();
+    EXPECT_TRUE(GetConsoleLogPath().empty());
+    LogCapture log;
+    ErrorString("after the start");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"after the start"});
 }
 } // namespace
