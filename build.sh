@@ -26,6 +26,7 @@ PACKAGES=(
   lzma-dev zlib1g-dev liblzma-dev libpng-dev libjpeg62-turbo-dev libssl-dev
   bison
   mono-runtime libmono-2.0-dev mono-mcs
+  libbullet-dev
 )
 
 # VEXEL_JOBS caps the parallel compiles and tests where several builds share the machine.

@@ -23,6 +23,7 @@ bool StartEngineOnce()
     {
         RuntimeInitialize();
         const core::string managed = core::string(VEXEL_LEVEL_LOAD_DATA) + "/Managed";
+        InstallEngineModuleStartups();
         if (!InitializeScriptingRuntime({managed}, managed))
             return false;
         static NullGfxDevice device;

@@ -25,6 +25,7 @@ bool StartEngineOnce()
         RuntimeInitialize();
         // The engine starts as the player starts it: the managed runtime first.
         const core::string managed = core::string(VEXEL_EMPTY_SCENE_DATA) + "/Managed";
+        InstallEngineModuleStartups();
         if (!InitializeScriptingRuntime({managed}, managed))
             return false;
         static NullGfxDevice device;

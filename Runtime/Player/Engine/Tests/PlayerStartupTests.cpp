@@ -131,6 +131,7 @@ void StartScriptingRuntime(const std::string& dataFolder)
 {
     AddScriptingInternalCalls(kFixtureCalls);
     const core::string managed = AppendPathName(dataFolder.c_str(), kManagedFolderName);
+    InstallEngineModuleStartups();
     CHILD_CHECK(InitializeScriptingRuntime({managed}, managed));
 }
 
