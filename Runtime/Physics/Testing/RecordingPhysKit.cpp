@@ -193,6 +193,7 @@ RecordingSDK::RecordingSDK()
 PhysKit::Scene* RecordingSDK::createScene(const PhysKit::SceneDesc& desc)
 {
     scenes.push_back(std::make_unique<RecordingScene>(desc));
+    scenes.back()->refuseMaterials = refuseMaterials;
     Record("createScene");
     return scenes.back().get();
 }

@@ -141,6 +141,8 @@ public:
     float parameters[PhysKit::kParameterCount] = {};
     std::vector<std::unique_ptr<RecordingScene>> scenes;
     bool cookingFails = false;
+    // New scenes refuse every material.
+    bool refuseMaterials = false;
 };
 
 struct Options

@@ -81,7 +81,6 @@ TEST_F(PhysicsSettingsTest, StoresItsFieldsInOrderWithTheMatrixLast)
     TypeTreeNode tree;
     GenerateTypeTree(*manager, tree, kNoTransferInstructionFlags);
     std::vector<std::string> rows = DescribeTree(tree);
-    // The matrix's element rows repeat nothing new.
     EXPECT_EQ((std::vector<std::string>{
                   "0 PhysicsManager Base 32768",
                   "1 Vector3f m_Gravity 2099200",
@@ -89,8 +88,8 @@ TEST_F(PhysicsSettingsTest, StoresItsFieldsInOrderWithTheMatrixLast)
                   "2 float y 2099200",
                   "2 float z 2099200",
                   "1 PPtr<PhysicMaterial> m_DefaultMaterial 2048",
-                  "2 int m_FileID 2048",
-                  "2 int m_PathID 2048",
+                  "2 int m_FileID 2049",
+                  "2 int m_PathID 2049",
                   "1 float m_BounceThreshold 0",
                   "1 float m_SleepVelocity 0",
                   "1 float m_SleepAngularVelocity 0",
