@@ -192,6 +192,7 @@ TEST_F(PhysicsStepTest, AMaterialTheNewSceneRefusesFallsBackToTheDefault)
     LogCapture capture;
     RecreatePhysicsScenesIfEmpty();
     RecordingKit::GetSDK()->refuseMaterials = false;
+    RecordingKit::GetMainScene()->refuseMaterials = false;
     EXPECT_EQ((std::vector<std::string>{"Invalid physics material Glass"}), capture.Texts());
     EXPECT_EQ(0, material->GetMaterialIndex());
     EXPECT_EQ(nullptr, material->GetKitMaterial());
