@@ -71,11 +71,15 @@ float Combine(CombineMode mode, float a, float b)
 {
     switch (mode)
     {
-    case kCombineMin: return std::min(a, b);
-    case kCombineMultiply: return a * b;
-    case kCombineMax: return std::max(a, b);
+    case kCombineMin:
+        return std::min(a, b);
+    case kCombineMultiply:
+        return a * b;
+    case kCombineMax:
+        return std::max(a, b);
     case kCombineAverage:
-    default: return (a + b) * 0.5f;
+    default:
+        return (a + b) * 0.5f;
     }
 }
 
@@ -126,7 +130,10 @@ public:
         // A body falls asleep once it has rested for the deactivation time.
         m_Body->setDeactivationTime(std::max(0.0f, gDeactivationTime - wakeCounter));
     }
-    Vector3f getGlobalPosition() const override { return FromBullet(m_Body->getWorldTransform().getOrigin()); }
+    Vector3f getGlobalPosition() const override
+    {
+        return FromBullet(m_Body->getWorldTransform().getOrigin());
+    }
     Quaternionf getGlobalOrientation() const override
     {
         const btQuaternion q = m_Body->getWorldTransform().getRotation();
@@ -134,13 +141,19 @@ public:
     }
     void setGlobalPose(const Vector3f& position, const Quaternionf& orientation) override
     {
-        m_Body->setWorldTransform(
-            btTransform(btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w), ToBullet(position)));
+        m_Body->setWorldTransform(btTransform(
+            btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w), ToBullet(position)));
     }
     Vector3f getLinearVelocity() const override { return FromBullet(m_Body->getLinearVelocity()); }
-    void setLinearVelocity(const Vector3f& velocity) override { m_Body->setLinearVelocity(ToBullet(velocity)); }
+    void setLinearVelocity(const Vector3f& velocity) override
+    {
+        m_Body->setLinearVelocity(ToBullet(velocity));
+    }
     Vector3f getAngularVelocity() const override { return FromBullet(m_Body->getAngularVelocity()); }
-    void setAngularVelocity(const Vector3f& velocity) override { m_Body->setAngularVelocity(ToBullet(velocity)); }
+    void setAngularVelocity(const Vector3f& velocity) override
+    {
+        m_Body->setAngularVelocity(ToBullet(velocity));
+    }
     int32_t getSolverIterationCount() const override { return m_SolverIterations; }
     void setSolverIterationCount(int32_t count) override { m_SolverIterations = std::clamp(count, 1, 255); }
 
@@ -211,7 +224,8 @@ public:
     void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide) override;
     bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override
     {
-        return group1 < kGroupCount && group2 < kGroupCount && ((m_GroupCollision[group1] >> group2) & 1u) != 0;
+        return group1 < kGroupCount && group2 < kGroupCount &&
+               ((m_GroupCollision[group1] >> group2) & 1u) != 0;
     }
 
     Material* createMaterial(const MaterialDesc& desc) override;
@@ -337,10 +351,13 @@ btCollisionShape* CreateShape(const ShapeDesc& desc)
 {
     switch (desc.type)
     {
-    case kShapePlane: return KitNew<btStaticPlaneShape>(ToBullet(desc.dimensions), desc.planeDistance);
-    case kShapeBox: return KitNew<btBoxShape>(ToBullet(desc.dimensions));
+    case kShapePlane:
+        return KitNew<btStaticPlaneShape>(ToBullet(desc.dimensions), desc.planeDistance);
+    case kShapeBox:
+        return KitNew<btBoxShape>(ToBullet(desc.dimensions));
     case kShapeSphere:
-    default: return KitNew<btSphereShape>(desc.dimensions.x);
+    default:
+        return KitNew<btSphereShape>(desc.dimensions.x);
     }
 }
 
@@ -356,9 +373,9 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     if (dynamic)
         m_Shape->calculateLocalInertia(desc.mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(dynamic ? desc.mass : 0.0f, nullptr, m_Shape, inertia);
-    info.m_startWorldTransform =
-        btTransform(btQuaternion(desc.orientation.x, desc.orientation.y, desc.orientation.z, desc.orientation.w),
-                    ToBullet(desc.position));
+    info.m_startWorldTransform = btTransform(
+        btQuaternion(desc.orientation.x, desc.orientation.y, desc.orientation.z, desc.orientation.w),
+        ToBullet(desc.position));
     m_Body = KitNew<btRigidBody>(info);
     m_Body->setUserPointer(this);
     m_Body->setUserIndex(desc.shape.group);
@@ -395,7 +412,8 @@ void BulletActor::ApplyAnisotropy(const MaterialDesc& material)
 {
     if ((material.flags & kMaterialAnisotropic) == 0 || material.dynamicFriction <= 0.0f)
     {
-        m_Body->setAnisotropicFriction(btVector3(1.0f, 1.0f, 1.0f), btCollisionObject::CF_ANISOTROPIC_FRICTION_DISABLED);
+        m_Body->setAnisotropicFriction(btVector3(1.0f, 1.0f, 1.0f),
+                                       btCollisionObject::CF_ANISOTROPIC_FRICTION_DISABLED);
         return;
     }
     const float ratio = material.dynamicFrictionV / material.dynamicFriction;
@@ -513,7 +531,8 @@ void BulletScene::setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool c
         m_GroupCollision[group1] &= ~(1u << group2);
         m_GroupCollision[group2] &= ~(1u << group1);
     }
-    m_GroupsChanged = m_GroupsChanged || before1 != m_GroupCollision[group1] || before2 != m_GroupCollision[group2];
+    m_GroupsChanged =
+        m_GroupsChanged || before1 != m_GroupCollision[group1] || before2 != m_GroupCollision[group2];
 }
 
 Material* BulletScene::createMaterial(const MaterialDesc& desc)
@@ -619,8 +638,10 @@ bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrap
 
     const btRigidBody& body0 = actor0->GetBody();
     const btRigidBody& body1 = actor1->GetBody();
-    const btVector3 velocity0 = body0.getVelocityInLocalPoint(point.getPositionWorldOnA() - body0.getCenterOfMassPosition());
-    const btVector3 velocity1 = body1.getVelocityInLocalPoint(point.getPositionWorldOnB() - body1.getCenterOfMassPosition());
+    const btVector3 velocity0 =
+        body0.getVelocityInLocalPoint(point.getPositionWorldOnA() - body0.getCenterOfMassPosition());
+    const btVector3 velocity1 =
+        body1.getVelocityInLocalPoint(point.getPositionWorldOnB() - body1.getCenterOfMassPosition());
     const float closingSpeed = -(velocity0 - velocity1).dot(point.m_normalWorldOnB);
     const float bounceThreshold = -scene.GetSDK().getParameter(kBounceThreshold);
     if (closingSpeed < bounceThreshold)

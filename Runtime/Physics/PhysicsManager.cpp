@@ -100,7 +100,8 @@ template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction
 
     transfer.Transfer(m_SolverIterationCount, "m_SolverIterationCount");
     if constexpr (kReading)
-        m_SolverIterationCount = std::clamp(m_SolverIterationCount, kMinimumSolverIterations, kMaximumSolverIterations);
+        m_SolverIterationCount =
+            std::clamp(m_SolverIterationCount, kMinimumSolverIterations, kMaximumSolverIterations);
     transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
     transfer.Align();
     transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", kMetaReferencePart);
@@ -113,7 +114,8 @@ template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction
 }
 
 PhysicsManager::PhysicsManager(MemoryLabel label)
-    : GlobalGameManager(label), m_Gravity(kDefaultGravity), m_ColliderClassIDs(label), m_LayerCollisionMatrix(label)
+    : GlobalGameManager(label), m_Gravity(kDefaultGravity), m_ColliderClassIDs(label),
+      m_LayerCollisionMatrix(label)
 {
     m_LayerCollisionMatrix.resize_initialized(kLayerCount, kAllLayersCollide);
     for (const PhysKit::InitialParameter& initial : PhysKit::kInitialParameterValues)
@@ -171,7 +173,8 @@ void PhysicsManager::ApplyLayerCollisionMatrix()
 
 void PhysicsManager::SetupDefaultMaterial()
 {
-    m_ResolvedDefaultMaterial = dynamic_cast<PhysicMaterial*>(InstanceIDToObject(m_DefaultMaterial.GetInstanceID()));
+    m_ResolvedDefaultMaterial =
+        dynamic_cast<PhysicMaterial*>(InstanceIDToObject(m_DefaultMaterial.GetInstanceID()));
     PhysKit::Scene* scene = GetMainScene();
     PhysKit::Material* defaultMaterial = scene != nullptr ? scene->getMaterialFromIndex(0) : nullptr;
     if (defaultMaterial == nullptr)
@@ -314,7 +317,8 @@ void PhysicsManager::AddRigidbodyToDepthList(int32_t depth, ListNode<PhysicsBody
 {
     if (depth >= kDepthListCount - 1)
     {
-        ErrorString("Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
+        ErrorString(
+            "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
         depth = kDepthListCount - 1;
     }
     m_DepthLists[std::max(depth, 0)].push_back(node);
@@ -397,7 +401,8 @@ void PhysicsManager::RestoreInterpolatedPoses()
     for (auto* node = m_InterpolationList.begin(); node != m_InterpolationList.end(); node = node->GetNext())
     {
         const PhysicsBody* body = node->GetOwner()->body;
-        if (body == nullptr || body->actor == nullptr || body->transform == nullptr || body->actor->isSleeping())
+        if (body == nullptr || body->actor == nullptr || body->transform == nullptr ||
+            body->actor->isSleeping())
             continue;
         body->transform->SetPositionAndRotationWithoutNotification(body->actor->getGlobalPosition(),
                                                                    body->actor->getGlobalOrientation());
@@ -432,7 +437,8 @@ void PhysicsManager::UpdateInterpolation()
         else if (body->interpolation == 1)
         {
             const Vector3f position = record.previousPosition * (1.0f - t) + actor.getGlobalPosition() * t;
-            const Quaternionf rotation = QuaternionSlerp(record.previousRotation, actor.getGlobalOrientation(), t);
+            const Quaternionf rotation =
+                QuaternionSlerp(record.previousRotation, actor.getGlobalOrientation(), t);
             body->transform->SetPositionAndRotation(position, rotation);
         }
     }
@@ -463,7 +469,8 @@ void PhysicsManager::StepCloth()
     if (sdk == nullptr)
         return;
     const float delta = GetTimeManager().GetDeltaTime();
-    m_SmoothedClothDelta = m_SmoothedClothDelta == 0.0f ? delta : 0.01f * delta + 0.99f * m_SmoothedClothDelta;
+    m_SmoothedClothDelta =
+        m_SmoothedClothDelta == 0.0f ? delta : 0.01f * delta + 0.99f * m_SmoothedClothDelta;
     // A scene that holds no cloths is released; none holds any until the cloth components
     // exist.
     for (PhysKit::Scene*& slot : GetClothScenePool())

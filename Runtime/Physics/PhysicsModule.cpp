@@ -56,7 +56,10 @@ public:
         DebugStringToFile(message, 0, file, line, kLogAssert, 0, 0);
         return 0;
     }
-    void print(const char* message) override { DebugStringToFile(message, 0, __FILE__, __LINE__, kLogLog, 0, 0); }
+    void print(const char* message) override
+    {
+        DebugStringToFile(message, 0, __FILE__, __LINE__, kLogLog, 0, 0);
+    }
 };
 
 // Nothing is hit until the colliders exist.
@@ -252,7 +255,8 @@ void InitializePhysics()
 
 void CleanupPhysics()
 {
-    GetGlobalCallbacks().events[kGlobalCallbackLevelObjectsDestroyed].Unregister(&RecreatePhysicsScenesIfEmpty);
+    GetGlobalCallbacks().events[kGlobalCallbackLevelObjectsDestroyed].Unregister(
+        &RecreatePhysicsScenesIfEmpty);
     SetIRaycast(nullptr);
     SetIPhysics(nullptr);
     if (g_Physics.sdk == nullptr)

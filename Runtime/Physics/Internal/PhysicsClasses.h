@@ -12,14 +12,29 @@ struct PhysicsClass
 };
 
 inline constexpr PhysicsClass kPhysicsClasses[] = {
-    {ClassID::Rigidbody},         {ClassID::PhysicsManager},    {ClassID::Collider},
-    {ClassID::Joint},             {ClassID::HingeJoint},        {ClassID::MeshCollider},
-    {ClassID::BoxCollider},       {ClassID::ConstantForce},     {ClassID::PhysicMaterial},
-    {ClassID::SphereCollider},    {ClassID::CapsuleCollider},   {ClassID::FixedJoint},
-    {ClassID::RaycastCollider},   {ClassID::CharacterController}, {ClassID::CharacterJoint},
-    {ClassID::SpringJoint},       {ClassID::WheelCollider},     {ClassID::ConfigurableJoint},
+    {ClassID::Rigidbody},
+    {ClassID::PhysicsManager},
+    {ClassID::Collider},
+    {ClassID::Joint},
+    {ClassID::HingeJoint},
+    {ClassID::MeshCollider},
+    {ClassID::BoxCollider},
+    {ClassID::ConstantForce},
+    {ClassID::PhysicMaterial},
+    {ClassID::SphereCollider},
+    {ClassID::CapsuleCollider},
+    {ClassID::FixedJoint},
+    {ClassID::RaycastCollider},
+    {ClassID::CharacterController},
+    {ClassID::CharacterJoint},
+    {ClassID::SpringJoint},
+    {ClassID::WheelCollider},
+    {ClassID::ConfigurableJoint},
     // The cloth base before the cloths; the terrain's collider last (the terrain subsystem
     // owns the class, this module registers it).
-    {ClassID::Cloth},             {ClassID::InteractiveCloth},  {ClassID::ClothRenderer},
-    {ClassID::SkinnedCloth},      {ClassID::TerrainCollider},
+    {ClassID::Cloth},
+    {ClassID::InteractiveCloth},
+    {ClassID::ClothRenderer},
+    {ClassID::SkinnedCloth},
+    {ClassID::TerrainCollider},
 };

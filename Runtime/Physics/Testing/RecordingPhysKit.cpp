@@ -24,7 +24,8 @@ void Record(const std::string& call)
     Calls().push_back(call);
 }
 
-PhysKit::SDK* CreateRecordingSDK(uint32_t, PhysKit::Allocator&, PhysKit::OutputStream&, const PhysKit::SDKDesc&)
+PhysKit::SDK* CreateRecordingSDK(uint32_t, PhysKit::Allocator&, PhysKit::OutputStream&,
+                                 const PhysKit::SDKDesc&)
 {
     if (g_Options.sdkFails)
         return nullptr;
@@ -173,8 +174,9 @@ PhysKit::Actor* RecordingScene::createActor(const PhysKit::ActorDesc& desc)
 void RecordingScene::releaseActor(PhysKit::Actor& actor)
 {
     actorPointers.erase(std::remove(actorPointers.begin(), actorPointers.end(), &actor), actorPointers.end());
-    actors.erase(std::remove_if(actors.begin(), actors.end(), [&](const auto& a) { return a.get() == &actor; }),
-                 actors.end());
+    actors.erase(
+        std::remove_if(actors.begin(), actors.end(), [&](const auto& a) { return a.get() == &actor; }),
+        actors.end());
 }
 
 RecordingActor& RecordingScene::AddActor(const std::string& name, bool dynamic)
@@ -200,8 +202,9 @@ PhysKit::Scene* RecordingSDK::createScene(const PhysKit::SceneDesc& desc)
 
 void RecordingSDK::releaseScene(PhysKit::Scene& scene)
 {
-    scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; }),
-                 scenes.end());
+    scenes.erase(
+        std::remove_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; }),
+        scenes.end());
     Record("releaseScene");
 }
 

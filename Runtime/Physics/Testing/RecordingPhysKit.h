@@ -21,7 +21,10 @@ std::vector<std::string>& Calls();
 class RecordingActor final : public PhysKit::Actor
 {
 public:
-    explicit RecordingActor(std::string actorName, bool isDynamicBody) : name(std::move(actorName)), dynamic(isDynamicBody) {}
+    explicit RecordingActor(std::string actorName, bool isDynamicBody)
+        : name(std::move(actorName)), dynamic(isDynamicBody)
+    {
+    }
 
     bool isDynamic() const override { return dynamic; }
     bool isSleeping() const override { return sleeping; }

@@ -34,7 +34,8 @@ TestOutput g_Output;
 class BulletKitTest : public testing::Test
 {
 protected:
-    BulletKitTest() : sdk(PhysKit::CreateBulletSDK(PhysKit::kSDKVersion, g_Allocator, g_Output, PhysKit::SDKDesc()))
+    BulletKitTest()
+        : sdk(PhysKit::CreateBulletSDK(PhysKit::kSDKVersion, g_Allocator, g_Output, PhysKit::SDKDesc()))
     {
         PhysKit::SceneDesc desc;
         desc.gravity = Vector3f(0.0f, -9.81f, 0.0f);

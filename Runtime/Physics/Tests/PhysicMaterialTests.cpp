@@ -42,18 +42,21 @@ TEST_F(PhysicMaterialTest, OutOfRangeValuesAreLoggedAndReplaced)
         float stored;
         const char* log;
     } kCases[] = {
-        {&PhysicMaterial::SetBounciness, &PhysicMaterial::GetBounciness, &PhysKit::MaterialDesc::restitution, 1.5f,
-         1.0f, "Physics material Ice cannot have bounciness = 1.500000"},
-        {&PhysicMaterial::SetBounciness, &PhysicMaterial::GetBounciness, &PhysKit::MaterialDesc::restitution, -0.2f,
-         0.0f, "Physics material Ice cannot have bounciness = -0.200000"},
-        {&PhysicMaterial::SetBounciness, &PhysicMaterial::GetBounciness, &PhysKit::MaterialDesc::restitution, 0.5f,
-         0.5f, nullptr},
+        {&PhysicMaterial::SetBounciness, &PhysicMaterial::GetBounciness, &PhysKit::MaterialDesc::restitution,
+         1.5f, 1.0f, "Physics material Ice cannot have bounciness = 1.500000"},
+        {&PhysicMaterial::SetBounciness, &PhysicMaterial::GetBounciness, &PhysKit::MaterialDesc::restitution,
+         -0.2f, 0.0f, "Physics material Ice cannot have bounciness = -0.200000"},
+        {&PhysicMaterial::SetBounciness, &PhysicMaterial::GetBounciness, &PhysKit::MaterialDesc::restitution,
+         0.5f, 0.5f, nullptr},
         {&PhysicMaterial::SetDynamicFriction, &PhysicMaterial::GetDynamicFriction,
-         &PhysKit::MaterialDesc::dynamicFriction, -1.0f, 0.0f, "Physics material Ice cannot have dynamicFriction = -1.000000"},
+         &PhysKit::MaterialDesc::dynamicFriction, -1.0f, 0.0f,
+         "Physics material Ice cannot have dynamicFriction = -1.000000"},
         {&PhysicMaterial::SetStaticFriction, &PhysicMaterial::GetStaticFriction,
-         &PhysKit::MaterialDesc::staticFriction, -2.0f, 0.0f, "Physics material Ice cannot have staticFriction = -2.000000"},
+         &PhysKit::MaterialDesc::staticFriction, -2.0f, 0.0f,
+         "Physics material Ice cannot have staticFriction = -2.000000"},
         {&PhysicMaterial::SetDynamicFriction2, &PhysicMaterial::GetDynamicFriction2,
-         &PhysKit::MaterialDesc::dynamicFrictionV, -1.0f, 0.0f, "Physics material Ice cannot have dynamicFriction2 = -1.000000"},
+         &PhysKit::MaterialDesc::dynamicFrictionV, -1.0f, 0.0f,
+         "Physics material Ice cannot have dynamicFriction2 = -1.000000"},
         {&PhysicMaterial::SetStaticFriction2, &PhysicMaterial::GetStaticFriction2,
          &PhysKit::MaterialDesc::staticFrictionV, 0.3f, 0.3f, nullptr},
     };
@@ -63,7 +66,8 @@ TEST_F(PhysicMaterialTest, OutOfRangeValuesAreLoggedAndReplaced)
         (material->*c.set)(c.given);
         EXPECT_EQ(c.stored, (material->*c.get)()) << c.given;
         EXPECT_EQ(c.stored, Kit().desc.*c.kit) << c.given;
-        EXPECT_EQ(c.log != nullptr ? std::vector<std::string>{c.log} : std::vector<std::string>{}, capture.Texts());
+        EXPECT_EQ(c.log != nullptr ? std::vector<std::string>{c.log} : std::vector<std::string>{},
+                  capture.Texts());
     }
 }
 
@@ -114,7 +118,8 @@ TEST_F(PhysicMaterialTest, StoredValuesAreKeptButReachTheKitInRange)
     EXPECT_EQ(-1.0f, material->GetDynamicFriction());
     EXPECT_EQ(1.0f, Kit().desc.restitution);
     EXPECT_EQ(0.0f, Kit().desc.dynamicFriction);
-    EXPECT_EQ((core::vector<core::string>{"bouncyness"}), GetRenamedFieldOldNames("PhysicMaterial", "bounciness"));
+    EXPECT_EQ((core::vector<core::string>{"bouncyness"}),
+              GetRenamedFieldOldNames("PhysicMaterial", "bounciness"));
 }
 
 TEST_F(PhysicMaterialTest, TheDefaultMaterialFollowsBouncinessAtOnceAndFrictionAtPostLoad)

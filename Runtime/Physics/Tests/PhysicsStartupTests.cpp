@@ -21,17 +21,18 @@ TEST(PhysicsStartup, RegistersTheModulesClassesInItsOrder)
         const ClassRecord* record = FindClassRecord(physicsClass.classID);
         ASSERT_NE(nullptr, record) << physicsClass.classID;
         dump.push_back(std::to_string(record->classID) + " " + record->name + " " +
-                       std::to_string(GetSuperClassID(record->classID)) + (record->isAbstract ? " abstract" : ""));
+                       std::to_string(GetSuperClassID(record->classID)) +
+                       (record->isAbstract ? " abstract" : ""));
     }
     EXPECT_EQ((std::vector<std::string>{
-                  "54 Rigidbody 2",          "55 PhysicsManager 6",        "56 Collider 2 abstract",
-                  "57 Joint 2 abstract",     "59 HingeJoint 57",           "64 MeshCollider 56",
-                  "65 BoxCollider 56",       "75 ConstantForce 8",         "134 PhysicMaterial 130",
-                  "135 SphereCollider 56",   "136 CapsuleCollider 56",     "138 FixedJoint 57",
-                  "140 RaycastCollider 56",  "143 CharacterController 56", "144 CharacterJoint 57",
-                  "145 SpringJoint 57",      "146 WheelCollider 56",       "153 ConfigurableJoint 57",
-                  "183 Cloth 8 abstract",    "160 InteractiveCloth 183",   "161 ClothRenderer 25",
-                  "163 SkinnedCloth 183",    "154 TerrainCollider 56",
+                  "54 Rigidbody 2",         "55 PhysicsManager 6",        "56 Collider 2 abstract",
+                  "57 Joint 2 abstract",    "59 HingeJoint 57",           "64 MeshCollider 56",
+                  "65 BoxCollider 56",      "75 ConstantForce 8",         "134 PhysicMaterial 130",
+                  "135 SphereCollider 56",  "136 CapsuleCollider 56",     "138 FixedJoint 57",
+                  "140 RaycastCollider 56", "143 CharacterController 56", "144 CharacterJoint 57",
+                  "145 SpringJoint 57",     "146 WheelCollider 56",       "153 ConfigurableJoint 57",
+                  "183 Cloth 8 abstract",   "160 InteractiveCloth 183",   "161 ClothRenderer 25",
+                  "163 SkinnedCloth 183",   "154 TerrainCollider 56",
               }),
               dump);
     // Only the manager and the material are built; the later classes make no objects yet.

@@ -97,7 +97,8 @@ TEST_F(PhysicsStepTest, CollidersAreDeafToTransformChangesOnlyWhileTheManagerWri
     body.body.interpolation = 1;
     manager->AddToInterpolationList(body.record);
     std::vector<bool> heard;
-    body.actor->onRead = [&](const RecordingKit::RecordingActor&) { heard.push_back(CollidersHearTransformChanges()); };
+    body.actor->onRead = [&](const RecordingKit::RecordingActor&)
+    { heard.push_back(CollidersHearTransformChanges()); };
     EXPECT_TRUE(CollidersHearTransformChanges());
     manager->FixedUpdate();
     manager->UpdateInterpolation();
@@ -129,7 +130,8 @@ TEST_F(PhysicsStepTest, InterpolationBlendsThePreviousAndTheCurrentPose)
     {
         time->SetTime(c.sinceFixedStep);
         manager->UpdateInterpolation();
-        EXPECT_TRUE(CompareApproximately(c.shown, body.body.transform->GetPosition(), 1e-4f)) << c.sinceFixedStep;
+        EXPECT_TRUE(CompareApproximately(c.shown, body.body.transform->GetPosition(), 1e-4f))
+            << c.sinceFixedStep;
     }
     body.record.skip = 1;
     body.actor->position = Vector3f(9, 9, 9);
@@ -163,7 +165,8 @@ TEST_F(PhysicsStepTest, AnEmptiedSceneGetsAFreshMainSceneAndKeepsItsMaterials)
     material->SetBounciness(0.8f);
     PhysKit::Scene* inactive = GetInactiveBodyScene();
 
-    const auto releasedScenes = [] {
+    const auto releasedScenes = []
+    {
         const std::vector<std::string>& calls = RecordingKit::Calls();
         return std::count(calls.begin(), calls.end(), "releaseScene");
     };

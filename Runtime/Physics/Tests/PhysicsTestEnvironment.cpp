@@ -51,7 +51,8 @@ public:
     void TearDown() override { ShutdownObjectModel(); }
 };
 
-const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
 } // namespace
 
 std::vector<std::string>& PhysicsStartupLog()

@@ -160,7 +160,8 @@ bool MessageHandler::TableSupports(int32_t classID, int32_t messageID, bool logM
     if (!table.Supports(message))
         return false;
     const int32_t handlerType = table.GetParameterType(message.messageID);
-    if (table.GetHandler(message.messageID) != nullptr && handlerType != 0 && handlerType != message.parameterType)
+    if (table.GetHandler(message.messageID) != nullptr && handlerType != 0 &&
+        handlerType != message.parameterType)
     {
         if (logMismatch)
             ErrorString(Format("The message: %s in the class with classID: %d uses a parameter type that is "
