@@ -321,7 +321,9 @@ void PhysicsManager::AddRigidbodyToDepthList(int32_t depth, ListNode<PhysicsBody
             "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange");
         depth = kDepthListCount - 1;
     }
-    m_DepthLists[std::max(depth, 0)].push_back(node);
+    depth = std::max(depth, 0);
+    m_DepthLists[depth].push_back(node);
+    m_FiledDepths |= uint64_t{1} << depth;
 }
 
 void PhysicsManager::SetColliderTransformMessages(bool enabled)
@@ -353,6 +355,10 @@ void PhysicsManager::FixedUpdate()
     scene->flushStream();
     scene->fetchResults(true);
 
+    // With no body filed nothing is written, and the colliders need not be told to stop
+    // listening.
+    if (m_FiledDepths == 0)
+        return;
     SetColliderTransformMessages(false);
     WriteBackPoses();
     SetColliderTransformMessages(true);
@@ -360,8 +366,15 @@ void PhysicsManager::FixedUpdate()
 
 void PhysicsManager::WriteBackPoses()
 {
-    for (const IntrusiveList<PhysicsBody>& list : m_DepthLists)
+    for (int32_t depth = 0; depth < kDepthListCount; ++depth)
     {
+        const uint64_t bit = uint64_t{1} << depth;
+        if ((m_FiledDepths & bit) == 0)
+            continue;
+        const IntrusiveList<PhysicsBody>& list = m_DepthLists[depth];
+        // Bodies leave their lists by themselves; a list found empty is forgotten.
+        if (list.empty())
+            m_FiledDepths &= ~bit;
         for (auto* node = list.begin(); node != list.end(); node = node->GetNext())
         {
             const PhysicsBody& body = *node->GetOwner();

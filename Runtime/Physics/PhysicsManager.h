@@ -132,6 +132,9 @@ private:
     IntrusiveList<InterpolationRecord> m_InterpolationList;
     float m_SmoothedClothDelta = 0.0f;
     IntrusiveList<PhysicsBody> m_DepthLists[kDepthListCount];
+    // Bit d set: list d may hold bodies (set when one is filed, cleared when the write-back
+    // finds the list empty), so that the step walks only lists in use.
+    uint64_t m_FiledDepths = 0;
     // Bit j of word i set: layers i and j collide.
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
     // The kit parameters the getters answer while there is no SDK object.
