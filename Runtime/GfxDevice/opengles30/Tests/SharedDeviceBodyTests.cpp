@@ -82,12 +82,13 @@ TEST_P(SharedDeviceBody, EqualDescriptorsOverGarbageGiveTheSameObjectAndAnyDiffe
     ExpectSameObjectOverGarbage<GfxRasterStateDesc>(Device(), [](GfxRasterStateDesc& d) { d.cullMode = 1; });
 }
 
-DeviceBlendState* Blend(GfxDevice& device, int32_t src, int32_t dst, int32_t op, int32_t mask = 15)
+// Source one, destination zero, writing the channels of `mask`.
+DeviceBlendState* OpaqueBlendWithMask(GfxDevice& device, int32_t mask)
 {
     GfxBlendStateDesc desc;
-    desc.srcBlend = desc.srcBlendAlpha = src;
-    desc.dstBlend = desc.dstBlendAlpha = dst;
-    desc.blendOp = desc.blendOpAlpha = op;
+    desc.srcBlend = desc.srcBlendAlpha = 1;
+    desc.dstBlend = desc.dstBlendAlpha = 0;
+    desc.blendOp = desc.blendOpAlpha = 0;
     desc.renderTargetWriteMask = mask;
     return device.CreateBlendState(desc);
 }
@@ -124,7 +125,7 @@ TEST_P(SharedDeviceBody, TextureStagesAreRefusedWhenTheirAttributesWouldNotFit)
 
 TEST_P(SharedDeviceBody, ClearingColourResetsTheMaskAndTheSameBlendStateReappliesItsOwn)
 {
-    DeviceBlendState* partial = Blend(Device(), 1, 0, 0, 14);
+    DeviceBlendState* partial = OpaqueBlendWithMask(Device(), 14);
     Device().SetBlendState(partial, 0.0f);
     Calls().ResetCounts();
     Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
