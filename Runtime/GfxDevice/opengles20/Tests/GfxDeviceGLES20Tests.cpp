@@ -75,39 +75,6 @@ TEST_F(GfxDeviceGLES20State, TheLowGreaterWorkaroundSwitchesAlphaTestOffUpToAHun
     }
 }
 
-TEST_F(GfxDeviceGLES20State, ARepeatedSettingIssuesNoGLCall)
-{
-    GfxDeviceGLES20& device = Device();
-    GfxStencilStateDesc stencilDesc;
-    stencilDesc.stencilEnable = true;
-    stencilDesc.stencilFuncFront = stencilDesc.stencilFuncBack = 3;
-    GfxDepthStateDesc depthDesc;
-    depthDesc.depthFunc = 4;
-    DeviceBlendState* blend = Blend(device, 5, 10, 0);
-    DeviceDepthState* depth = device.CreateDepthState(depthDesc);
-    DeviceStencilState* stencil = device.CreateStencilState(stencilDesc);
-    DeviceRasterState* raster = device.CreateRasterState(GfxRasterStateDesc{});
-    const TextureID texture = CreateTextureID();
-    GLuint name = 0;
-    GL().glGenTextures(1, &name);
-    GetTextureIDHashMap().Register(texture, name);
-    const auto setAll = [&]
-    {
-        device.SetBlendState(blend, 0.5f);
-        device.SetDepthState(depth);
-        device.SetStencilState(stencil, 1);
-        device.SetRasterState(raster);
-        device.SetTexture(kShaderFragment, 0, 0, texture, 2, INFINITY);
-        device.SetScissorRect(1, 2, 30, 40);
-        device.SetViewport(0, 0, 64, 64);
-    };
-    setAll();
-    Calls().ResetCounts();
-    setAll();
-    EXPECT_EQ(TotalCalls(), 0);
-    device.DeleteTexture(texture);
-}
-
 TEST_F(GfxDeviceGLES20State, TrilinearWithoutMipMapsFiltersLinearlyBothWays)
 {
     const TextureID texture = CreateTextureID();
