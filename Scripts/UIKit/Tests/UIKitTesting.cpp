@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Core/Objects/Testing/TestObject.h"
@@ -134,6 +135,26 @@ const ScriptingInternalCall kStandInCalls[] = {
                  [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::AudioClip)); }),
 };
 
+// A listener or source added from a script starts switched on, as the audio classes do.
+class SwitchedOnBehaviour : public EmptyBehaviour
+{
+public:
+    using EmptyBehaviour::EmptyBehaviour;
+    void Reset() override
+    {
+        EmptyBehaviour::Reset();
+        SetEnabled(true);
+    }
+};
+
+template <int32_t ClassIDValue> void InstallSwitchedOnBehaviourClass()
+{
+    ClassImplementation implementation;
+    implementation.factory = &scene_test_detail::CreateTestObject<SwitchedOnBehaviour, ClassIDValue>;
+    implementation.size = static_cast<int32_t>(sizeof(SwitchedOnBehaviour));
+    InstallClassImplementation(ClassIDValue, implementation);
+}
+
 void InstallKitTestClasses()
 {
     InstallNamedClasses();
@@ -145,19 +166,23 @@ void InstallKitTestClasses()
     InstallTestComponentClass<ClassID::BoxCollider>(false);
     InstallTestComponentClass<ClassID::SphereCollider>(false);
     InstallEmptyBehaviourClass<ClassID::BoxCollider2D>();
-    InstallEmptyBehaviourClass<ClassID::AudioListener>();
-    InstallEmptyBehaviourClass<ClassID::AudioSource>();
+    InstallSwitchedOnBehaviourClass<ClassID::AudioListener>();
+    InstallSwitchedOnBehaviourClass<ClassID::AudioSource>();
 }
 
-void CreatePlayerManagers()
+// The built-in tags and layers (MainCamera among them) with a tag manager for the sorting
+// layers; time and delayed calls drive the frames.
+void CreateGameManagers()
 {
-    for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
+    for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
+                                         std::pair{ClassID::TimeManager, kTimeManagerIndex},
                                          std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
     {
         Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
         ASSERT_NE(manager, nullptr);
         SetManagerPtrInContext(index, manager);
     }
+    RegisterDefaultTagsAndLayers();
 }
 } // namespace
 
@@ -174,7 +199,7 @@ void StartUIKitRuntime()
     static NullGfxDevice device;
     SetGfxDevice(&device);
     StartSceneRuntime(&InstallKitTestClasses);
-    CreatePlayerManagers();
+    CreateGameManagers();
     AddCoreScriptBindings();
     AddGraphicsScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);

@@ -120,7 +120,7 @@ TEST(UIToolsObjects, NamedCallsReachPrivateMethodsAndMessagesSkipDestroyedReceiv
         {"InvokeByName of a missing method", 2},
         {"InvokeByNameInTree", 3},
         {"SendToAllObjects: the receiver destroyed by the first is skipped", 1},
-        {"it is gone", 1},
+        {"one of the pair is gone", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("UIToolsObjectCases", "Messages"));
 }

@@ -13,21 +13,18 @@ namespace UIKitTests
         }
     }
 
-    // Receives the broadcast "Ping"; the first to hear it destroys the victim at once.
+    // Receives the broadcast "Ping"; the first of a pair to hear it destroys the other at
+    // once, whichever order the broadcast takes, so only one of them hears it.
     public class PingReceiver : MonoBehaviour
     {
         public static int pings;
-        public static GameObject victim;
+        public GameObject partner;
 
         void Ping()
         {
             ++pings;
-            if (victim != null)
-            {
-                GameObject doomed = victim;
-                victim = null;
-                Object.DestroyImmediate(doomed);
-            }
+            if (partner != null)
+                Object.DestroyImmediate(partner);
         }
     }
 }

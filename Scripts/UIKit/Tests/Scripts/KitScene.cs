@@ -28,10 +28,12 @@ namespace UIKitTests
             return Object(name, parent, x, y).AddComponent<UIPanel>();
         }
 
-        // An orthographic camera at the origin looking down +z, rendering the layers of the mask.
+        // An enabled orthographic camera at the origin looking down +z, rendering the layers
+        // of the mask. A camera added from a script starts disabled, so it is switched on.
         public static Camera Camera(string name, int cullingMask)
         {
             Camera cam = Object(name, null, 0, 0).AddComponent<Camera>();
+            cam.enabled = true;
             cam.orthographic = true;
             cam.orthographicSize = 1;
             cam.cullingMask = cullingMask;

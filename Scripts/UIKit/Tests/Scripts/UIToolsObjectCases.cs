@@ -193,10 +193,9 @@ namespace UIKitTests
             target.AddComponent<UIWidget>();
             target.AddComponent<PokeTarget>();
             GameObject first = KitScene.Object("First", null, 0, 0);
-            first.AddComponent<PingReceiver>();
             GameObject second = KitScene.Object("Second", null, 0, 0);
-            second.AddComponent<PingReceiver>();
-            PingReceiver.victim = second;
+            first.AddComponent<PingReceiver>().partner = second;
+            second.AddComponent<PingReceiver>().partner = first;
             Begin();
             UITools.InvokeByName<PokeTarget>(target, "Poke");
             Add(PokeTarget.pokes);
@@ -208,7 +207,7 @@ namespace UIKitTests
             Add(PokeTarget.pokes);
             UITools.SendToAllObjects("Ping");
             Add(PingReceiver.pings);
-            Add(second == null);
+            Add((first == null) != (second == null));
             return End();
         }
     }
