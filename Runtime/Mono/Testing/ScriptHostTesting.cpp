@@ -21,7 +21,8 @@ bool StartRuntimeWithScriptHost(const char* dataFolder, const char* scriptsAssem
     if (object == nullptr)
         return false;
     MonoManager& manager = static_cast<MonoManager&>(*object);
-    manager.SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, kGamePluginsAssemblyName, scriptsAssembly});
+    manager.SetAssemblyNames(
+        {kEngineAssemblyName, kEditorAssemblyName, kGamePluginsAssemblyName, scriptsAssembly});
     manager.PostLoad(0);
     return true;
 }

@@ -12,7 +12,8 @@
 // engine assembly, the game's plug-ins (the UI kit; skipped silently where the folder has
 // none) and the scripts assembly of that name. The MonoManager class must be installed and the object
 // model started. False when the runtime does not start.
-bool StartRuntimeWithScriptHost(const char* dataFolder, const char* scriptsAssembly = kGameScriptsAssemblyName);
+bool StartRuntimeWithScriptHost(const char* dataFolder,
+                                const char* scriptsAssembly = kGameScriptsAssemblyName);
 
 // Calls the static method of the class without a result check: the test fails when the
 // method is missing or throws. className only names the call in the failure.

@@ -92,11 +92,13 @@ const ScriptingInternalCall kStandInCalls[] = {
     kScreen.Call("get_height", [] { return GetKitStandIns().screenHeight; }),
     kScreen.Call("get_dpi", [] { return GetKitStandIns().dpi; }),
     kCollider.Call("get_isTrigger",
-                   [](ScriptingObjectPtr self) -> MonoBoolean { return GetKitStandIns().triggers[IDOf(self)]; }),
+                   [](ScriptingObjectPtr self) -> MonoBoolean
+                   { return GetKitStandIns().triggers[IDOf(self)]; }),
     kCollider.Call("set_isTrigger", [](ScriptingObjectPtr self, MonoBoolean value)
                    { GetKitStandIns().triggers[IDOf(self)] = value != 0; }),
     kCollider2D.Call("get_isTrigger",
-                     [](ScriptingObjectPtr self) -> MonoBoolean { return GetKitStandIns().triggers[IDOf(self)]; }),
+                     [](ScriptingObjectPtr self) -> MonoBoolean
+                     { return GetKitStandIns().triggers[IDOf(self)]; }),
     kCollider2D.Call("set_isTrigger", [](ScriptingObjectPtr self, MonoBoolean value)
                      { GetKitStandIns().triggers[IDOf(self)] = value != 0; }),
     kBoxCollider.Call("INTERNAL_get_center", [](ScriptingObjectPtr self, Vector3f* value)
@@ -115,18 +117,23 @@ const ScriptingInternalCall kStandInCalls[] = {
                         { Read(GetKitStandIns().box2DSizes, self, value); }),
     kBoxCollider2D.Call("INTERNAL_set_size", [](ScriptingObjectPtr self, const Vector2f* value)
                         { GetKitStandIns().box2DSizes[IDOf(self)] = *value; }),
-    kAudioSource.Call("get_pitch", [](ScriptingObjectPtr self) { return GetKitStandIns().pitches[IDOf(self)]; }),
-    kAudioSource.Call("set_pitch",
-                      [](ScriptingObjectPtr self, float value) { GetKitStandIns().pitches[IDOf(self)] = value; }),
-    kAudioSource.Call("PlayOneShot", [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale)
-                      { GetKitStandIns().oneShots.push_back({IDOf(self), clip != nullptr ? IDOf(clip) : 0, volumeScale}); }),
+    kAudioSource.Call("get_pitch",
+                      [](ScriptingObjectPtr self) { return GetKitStandIns().pitches[IDOf(self)]; }),
+    kAudioSource.Call("set_pitch", [](ScriptingObjectPtr self, float value)
+                      { GetKitStandIns().pitches[IDOf(self)] = value; }),
+    kAudioSource.Call(
+        "PlayOneShot",
+        [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
+            GetKitStandIns().oneShots.push_back({IDOf(self), clip != nullptr ? IDOf(clip) : 0, volumeScale});
+        }),
     kGUIUtility.Call("get_systemCopyBuffer", [] { return NewScriptingStringFromStd(GetSystemCopyBuffer()); }),
     kGUIUtility.Call("set_systemCopyBuffer",
                      [](ScriptingStringPtr text) { SetSystemCopyBuffer(ScriptingStringToStd(text)); }),
     kFrames.Call("Step", [](float seconds) { StepFrame(seconds); }),
     kNative.Call("SetPlatform", [](int32_t platform) { GetKitStandIns().platform = platform; }),
     kNative.Call("SetScreenDpi", [](float dpi) { GetKitStandIns().dpi = dpi; }),
-    kNative.Call("SetScreenSize", [](int32_t width, int32_t height)
+    kNative.Call("SetScreenSize",
+                 [](int32_t width, int32_t height)
                  {
                      GetKitStandIns().screenWidth = width;
                      GetKitStandIns().screenHeight = height;

@@ -65,4 +65,5 @@ void StepFrame(double seconds);
 // The static method of the fixture class UIKitTests.`className`; its result.
 ScriptingObjectPtr CallKitFixture(const char* className, const char* methodName, void** arguments = nullptr);
 // The same for a fixture that answers an array (of doubles from CaseResults, or of strings).
-ScriptingArrayPtr CallKitFixtureArray(const char* className, const char* methodName, void** arguments = nullptr);
+ScriptingArrayPtr CallKitFixtureArray(const char* className, const char* methodName,
+                                      void** arguments = nullptr);

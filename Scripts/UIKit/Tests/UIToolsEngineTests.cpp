@@ -14,21 +14,45 @@ TEST(UIToolsEngine, CameraSidesAndCornersShareOneArrayAndStayFinite)
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
-        {"side left x", -1.5}, {"y", 0}, {"z", 0},
-        {"side top x", 0}, {"y", 1}, {"z", 0},
-        {"side right x", 1.5}, {"y", 0}, {"z", 0},
-        {"side bottom x", 0}, {"y", -1}, {"z", 0},
-        {"corner lower-left x", -1.5}, {"y", -1}, {"z", 0},
-        {"corner upper-left x", -1.5}, {"y", 1}, {"z", 0},
-        {"corner upper-right x", 1.5}, {"y", 1}, {"z", 0},
-        {"corner lower-right x", 1.5}, {"y", -1}, {"z", 0},
+        {"side left x", -1.5},
+        {"y", 0},
+        {"z", 0},
+        {"side top x", 0},
+        {"y", 1},
+        {"z", 0},
+        {"side right x", 1.5},
+        {"y", 0},
+        {"z", 0},
+        {"side bottom x", 0},
+        {"y", -1},
+        {"z", 0},
+        {"corner lower-left x", -1.5},
+        {"y", -1},
+        {"z", 0},
+        {"corner upper-left x", -1.5},
+        {"y", 1},
+        {"z", 0},
+        {"corner upper-right x", 1.5},
+        {"y", 1},
+        {"z", 0},
+        {"corner lower-right x", 1.5},
+        {"y", -1},
+        {"z", 0},
         {"the corners overwrote the sides' array", 1},
-        {"left side relative to a transform at (1, 0, 0), at the middle depth: x", -2.5}, {"y", 0},
+        {"left side relative to a transform at (1, 0, 0), at the middle depth: x", -2.5},
+        {"y", 0},
         {"z", 500.15f},
-        {"GetScreenSize x", 960}, {"y", 640},
-        {"screen height 0: aspect 1, right side x", 1}, {"y", 0}, {"z", 0},
-        {"viewport height 0: aspect 1, upper-right x", 1}, {"y", 1}, {"z", 0},
-        {"half-width viewport: right side x", 0.75}, {"y", 0}, {"z", 0},
+        {"GetScreenSize x", 960},
+        {"y", 640},
+        {"screen height 0: aspect 1, right side x", 1},
+        {"y", 0},
+        {"z", 0},
+        {"viewport height 0: aspect 1, upper-right x", 1},
+        {"y", 1},
+        {"z", 0},
+        {"half-width viewport: right side x", 0.75},
+        {"y", 0},
+        {"z", 0},
         {"perspective left side: the viewport point at the middle depth", 1},
         {"perspective top side", 1},
     };
@@ -66,18 +90,30 @@ TEST(UIToolsEngine, WidgetCollidersAreTriggersFittedToTheWidgetsOfTheEventCamera
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
-        {"100 x 50 drawing its left half: centre x", -25}, {"y", 0}, {"z", 0},
-        {"size x", 50}, {"y", 50}, {"z", 0},
+        {"100 x 50 drawing its left half: centre x", -25},
+        {"y", 0},
+        {"z", 0},
+        {"size x", 50},
+        {"y", 50},
+        {"z", 0},
         {"a trigger", 1},
         {"the widget keeps it fitted", 1},
-        {"refitted to the corners of a 40 x 50 widget: size x", 40}, {"y", 50}, {"z", 0},
+        {"refitted to the corners of a 40 x 50 widget: size x", 40},
+        {"y", 50},
+        {"z", 0},
         {"event camera of type 2: a 2D box and no 3D one", 1},
-        {"2D centre x", 15}, {"y", 10},
-        {"2D size x", 30}, {"y", 20},
+        {"2D centre x", 15},
+        {"y", 10},
+        {"2D size x", 30},
+        {"y", 20},
         {"a 2D trigger", 1},
         {"a sphere collider is left alone", 1},
-        {"without a widget of its own: the bounds of the widgets below, centre x", 0}, {"y", 2.5}, {"z", 0},
-        {"size x", 50}, {"y", 15}, {"z", 0},
+        {"without a widget of its own: the bounds of the widgets below, centre x", 0},
+        {"y", 2.5},
+        {"z", 0},
+        {"size x", 50},
+        {"y", 15},
+        {"z", 0},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("UIToolsEngineCases", "Colliders"));
 }
@@ -106,18 +142,24 @@ TEST(UIToolsEngine, DataFilesStayInThePersistentFolderAndValuesAndClipboardWork)
         {"the clipboard gives back what was copied", 1},
         {"RandomRangeInclusive(3, 3)", 3},
         {"RandomRangeInclusive(1, 2): both ends and nothing else", 1},
-        {"PremultiplyColor: r", 0.5}, {"g", 0.25}, {"b", 0.1f}, {"a kept", 0.5},
-        {"PremultiplyColor of an opaque colour: r", 1}, {"g", 0.5}, {"b", 0.2f}, {"a", 1},
+        {"PremultiplyColor: r", 0.5},
+        {"g", 0.25},
+        {"b", 0.1f},
+        {"a kept", 0.5},
+        {"PremultiplyColor of an opaque colour: r", 1},
+        {"g", 0.5},
+        {"b", 0.2f},
+        {"a", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("UIToolsEngineCases", "FilesAndValues"));
     const std::string refused =
         "A data file name must be a relative path inside the persistent data folder, without \"..\": ";
-    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{refused + "\"/tmp/outside.bin\"",
-                                                         refused + "\"../outside.bin\"",
-                                                         refused + "\"inner/../../outside.bin\""}));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{refused + "\"/tmp/outside.bin\"", refused + "\"../outside.bin\"",
+                                        refused + "\"inner/../../outside.bin\""}));
     EXPECT_EQ(GetSystemCopyBuffer(), "copied text");
     SetSystemCopyBuffer("pasted text");
-    EXPECT_EQ(ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(
-                  CallKitFixture("UIToolsEngineCases", "Clipboard"))),
+    EXPECT_EQ(ScriptingStringToStd(
+                  reinterpret_cast<ScriptingStringPtr>(CallKitFixture("UIToolsEngineCases", "Clipboard"))),
               "pasted text");
 }

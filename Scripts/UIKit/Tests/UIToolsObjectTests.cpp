@@ -32,8 +32,12 @@ TEST(UIToolsObjects, ChildrenNamesLayersAndDestructionWhilePlaying)
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
-        {"AddEmptyChild: local position x", 0}, {"y", 0}, {"z", 0},
-        {"local scale x", 1}, {"y", 1}, {"z", 1},
+        {"AddEmptyChild: local position x", 0},
+        {"y", 0},
+        {"z", 0},
+        {"local scale x", 1},
+        {"y", 1},
+        {"z", 1},
         {"the parent's layer", 3},
         {"under the parent", 1},
         {"without a parent: parentless", 1},
