@@ -288,24 +288,19 @@ public static class UIMath
 
     public static Vector2 ScreenToLocalPixels(Vector2 pos, Transform relativeTo)
     {
-        int layer = relativeTo.gameObject.layer;
-        Camera cam = UITools.FindCameraForLayer(layer);
-        if (cam == null)
-        {
-            Debug.LogWarning(UIKitTexts.NoCameraForLayer + layer);
-            return pos;
-        }
-        Vector3 world = cam.ScreenToWorldPoint(new Vector3(pos.x, pos.y, 0f));
-        Vector3 local = relativeTo.InverseTransformPoint(world);
-        return new Vector2(local.x, local.y);
+        return ScreenToPixelsIn(pos, relativeTo.gameObject.layer, relativeTo);
     }
 
     public static Vector2 ScreenToParentLocalPixels(Vector2 pos, Transform relativeTo)
     {
-        int layer = relativeTo.gameObject.layer;
         Transform parent = relativeTo.parent;
-        if (parent != null)
-            relativeTo = parent;
+        return ScreenToPixelsIn(pos, relativeTo.gameObject.layer, parent != null ? parent : relativeTo);
+    }
+
+    // The screen point through the camera that renders the layer, in the space's local
+    // coordinates; without such a camera, the point unchanged and a warning.
+    static Vector2 ScreenToPixelsIn(Vector2 pos, int layer, Transform space)
+    {
         Camera cam = UITools.FindCameraForLayer(layer);
         if (cam == null)
         {
@@ -313,7 +308,7 @@ public static class UIMath
             return pos;
         }
         Vector3 world = cam.ScreenToWorldPoint(new Vector3(pos.x, pos.y, 0f));
-        Vector3 local = relativeTo.InverseTransformPoint(world);
+        Vector3 local = space.InverseTransformPoint(world);
         return new Vector2(local.x, local.y);
     }
 
