@@ -1,9 +1,10 @@
 #pragma once
 
-// Fonts for the tests and benchmarks, made from their stored form: StoredFont holds every stored field,
-// EncodeStoredFont lays it out byte by byte as the stored form is specified (the fixture the
-// writer is checked against), and LoadStoredFont reads such bytes into a new font. Also the
-// DejaVu files of Debian's font packages, read whole, and the classes fonts need.
+// Fonts for the tests and benchmarks, made from their stored form: StoredFont holds every
+// stored field, EncodeStoredFont lays it out byte by byte in the documented order of
+// FontTransfer.cpp (the fixture the writer is checked against), and LoadStoredFont reads such
+// bytes into a new font. Also the DejaVu files of Debian's font packages, read whole, and the
+// classes fonts need.
 
 #include <cstdint>
 #include <string>
