@@ -65,6 +65,8 @@ TEST_F(BuiltinFontTest, ArialIsADynamicFontOfLiberationSansWithItsMaterialAndTex
     EXPECT_TRUE(arial->IsDynamic());
     EXPECT_STREQ(arial->GetName(), "Arial");
     EXPECT_EQ(arial->GetFontSize(), 16);
+    EXPECT_EQ(arial->GetAscent(), 14.484375f);
+    EXPECT_EQ(arial->GetLineSpacing(32), 2 * 18.3984375f);
     // Stored as "Arial"; the embedded file's family joined in front when it loaded.
     EXPECT_EQ(arial->GetFontNames(), (FontNameList{"Liberation Sans", "Arial"}));
     EXPECT_EQ(arial->GetFaceCache().GetFaces().size(), 1u);
