@@ -43,7 +43,7 @@ struct Setup
         // A static font with records in the table and the list, kerning pairs and names.
         Font* font = NewFont();
         font->Reset();
-        for (int32_t code : {'A', 'b', 300})
+        for (int32_t code : {int32_t{'A'}, int32_t{'b'}, 300})
             font->AppendCharacterRect(Rectf{0, 0, 0.1f, -0.1f}, Rectf{0, 0, 8, -10}, 7.0f, code, false, 0, 0);
         font->AppendCharacterRect(Rectf{}, Rectf{}, 5.0f, 'c', true, 24, 1);
         WriteObjectToMemory(*font, seeds[0], 0);
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Rectf vert;
     Rectf uv;
     bool flipped = false;
-    for (int32_t code : {0, 'A', 'b', 233, 300, 0x4E00})
+    for (int32_t code : {0, int32_t{'A'}, int32_t{'b'}, 233, 300, 0x4E00})
     {
         for (int32_t style : {0, 1, 3})
         {
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         uint32_t height = 0;
         int32_t pitch = 0;
         float advance = 0.0f;
-        for (int32_t code : {'A', ' ', 0x4E00})
+        for (int32_t code : {int32_t{'A'}, int32_t{' '}, 0x4E00})
             DynamicFont::AddCharacter(*font, width, height, pitch, vert, advance, code, 0, 3);
     }
     DeleteObject(font);
