@@ -166,7 +166,7 @@ const ScriptingInternalCall kStandInCalls[] = {
                      [](ScriptingStringPtr text) { SetSystemCopyBuffer(ScriptingStringToStd(text)); }),
     kFont.Call("RequestCharactersInTexture",
                [](ScriptingObjectPtr, ScriptingStringPtr text, int32_t size, int32_t style) {
-                   GetKitStandIns().glyphRequests.push_back({ScriptingStringToStd(text), size, style});
+                   GetKitStandIns().glyphRequests.push_back({ScriptingStringToStd(text).c_str(), size, style});
                }),
     kFont.Call("GetCharacterInfo", [](ScriptingObjectPtr, uint16_t ch, ScriptCharacterInfo* info, int32_t size,
                                       int32_t style) { return StandInCharacterInfo(ch, info, size, style); }),

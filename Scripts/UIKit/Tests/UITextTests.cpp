@@ -16,7 +16,7 @@ const FixtureCase kFontCases[] = {
     {"a glyph appended after the first lookup is not found", 1},
     {"after Clear it is found", 1},
     {"GetKerning(0) with a pair stored for 0", 0},
-    {"SetKerning(65) twice: entries * 100 + amount", 197},
+    {"after (0, 4), SetKerning(65) twice: entries * 100 + amount", 397},
     {"Trim x 0 w 10 to 2..8: x * 100 + width * 10 + offsetX", 262},
     {"Trim x 20 w 10 to xMax 8: width * 100 + advance", 9},
     {"null sequence: length", 0},
