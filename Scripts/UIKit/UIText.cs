@@ -566,15 +566,8 @@ public static class UIText
                 prev = 0;
                 continue;
             }
-            if (parseMarkup)
-            {
-                int after = offset;
-                if (ParseMarkupSimple(text, ref after))
-                {
-                    offset = after - 1;
-                    continue;
-                }
-            }
+            if (SkipTag(text, ref offset))
+                continue;
             BitmapFontSymbol symbol = symbolsEnabled ? MatchInlineSymbol(text, offset, n) : null;
             float glyphWidth;
             if (symbol == null)
@@ -1215,6 +1208,18 @@ public static class UIText
         return MeasureGlyph(text[i], prev);
     }
 
+    // With markup on, a tag at i is skipped: i moves to its last character.
+    static bool SkipTag(string text, ref int i)
+    {
+        if (!parseMarkup)
+            return false;
+        int after = i;
+        if (!ParseMarkupSimple(text, ref after))
+            return false;
+        i = after - 1;
+        return true;
+    }
+
     public static void EmitCharBoundaries(string text, BetterList<Vector3> verts, BetterList<int> indices)
     {
         if (string.IsNullOrEmpty(text))
@@ -1242,15 +1247,8 @@ public static class UIText
                 prev = 0;
                 continue;
             }
-            if (parseMarkup)
-            {
-                int after = i;
-                if (ParseMarkupSimple(text, ref after))
-                {
-                    i = after - 1;
-                    continue;
-                }
-            }
+            if (SkipTag(text, ref i))
+                continue;
             int span;
             float w = PositionWidth(text, i, n, prev, out span);
             if (w == 0f)
@@ -1310,15 +1308,8 @@ public static class UIText
                 prev = 0;
                 continue;
             }
-            if (parseMarkup)
-            {
-                int after = i;
-                if (ParseMarkupSimple(text, ref after))
-                {
-                    i = after - 1;
-                    continue;
-                }
-            }
+            if (SkipTag(text, ref i))
+                continue;
             int span;
             float w = PositionWidth(text, i, n, prev, out span);
             if (w == 0f)
@@ -1399,15 +1390,8 @@ public static class UIText
                 prev = 0;
                 continue;
             }
-            if (parseMarkup)
-            {
-                int after = i;
-                if (ParseMarkupSimple(text, ref after))
-                {
-                    i = after - 1;
-                    continue;
-                }
-            }
+            if (SkipTag(text, ref i))
+                continue;
             int span;
             float w = PositionWidth(text, i, n, prev, out span);
             if (w == 0f)
