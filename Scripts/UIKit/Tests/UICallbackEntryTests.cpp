@@ -52,15 +52,16 @@ TEST(UICallbackEntry, ResolvesByNameCallsWithArgumentsAndComparesAsTheTableSays)
         {"count after", 0},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("CallbackCases", "Entries"));
-    EXPECT_EQ(capture.Texts(),
-              (std::vector<std::string>{
-                  "Could not find method 'Missing' on UIKitTests.Probe",
-                  "UIKitTests.Probe.Bad returns a value; a callback method must return void",
-                  "Could not call UIKitTests.Probe/Two (Object of type 'System.String' cannot be converted to type "
-                  "'System.Int32'.): expects (System.Int32, System.String), was given (System.String, "
-                  "UIKitTests.Probe)",
-                  "A callback cannot be added: the callback list is missing",
-              }));
+    EXPECT_EQ(
+        capture.Texts(),
+        (std::vector<std::string>{
+            "Could not find method 'Missing' on UIKitTests.Probe",
+            "UIKitTests.Probe.Bad returns a value; a callback method must return void",
+            "Could not call UIKitTests.Probe/Two (Object of type 'System.String' cannot be converted to type "
+            "'System.Int32'.): expects (System.Int32, System.String), was given (System.String, "
+            "UIKitTests.Probe)",
+            "A callback cannot be added: the callback list is missing",
+        }));
 }
 
 TEST(UICallbackEntry, RunListRunsEveryEntryOnceWhileCallbacksChangeTheList)
