@@ -171,7 +171,7 @@ public class UIWidget : UIRectBase
     // is dropped.
     void MoveBothEdges(int grow, bool horizontal)
     {
-        int even = grow - (grow & 1);
+        int even = grow - grow % 2;
         if (even == 0)
             return;
         float half = even / 2;
