@@ -92,19 +92,17 @@ TEST(UIWidgetGeometry, ScaleUpgradeMovesVisibilityMismatchedFillsAndEditModeDept
         {"base SetMaterial: the type's name first", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("WidgetCases", "InPanel"));
-    EXPECT_EQ(capture.Texts(),
-              std::vector<std::string>{"Widget geometry dropped: the uv or colour count differs from the vertex "
-                                       "count in Panel/Quad"});
+    EXPECT_EQ(capture.Texts(), std::vector<std::string>{
+                                   "Widget geometry dropped: the uv or colour count differs from the vertex "
+                                   "count in Panel/Quad"});
 }
 
 TEST(UIWidgetGeometry, EqualDepthsOrderByMaterial)
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
-        {"the same material", 0},
-        {"none against a material", 1},
-        {"a material against none", -1},
-        {"two materials: swapping negates", 1},
+        {"the same material", 0},        {"none against a material", 1},
+        {"a material against none", -1}, {"two materials: swapping negates", 1},
         {"by instance identifier", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("WidgetCases", "Ordering"));

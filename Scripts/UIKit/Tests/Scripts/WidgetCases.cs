@@ -27,16 +27,25 @@ namespace UIKitTests
         }
     }
 
-    // A widget of quads with a material; a test sets how many uvs each fill leaves out.
+    // A widget of quads with a material and a shader; a test sets how many uvs each fill
+    // leaves out.
     public class QuadWidget : UIWidget
     {
         public Material material;
         public int quads = 1;
         public int missingUvs;
+        static Shader s_Shader;
 
         public override Material GetMaterial()
         {
             return material;
+        }
+
+        public override Shader GetShader()
+        {
+            if (s_Shader == null)
+                s_Shader = Native.NewShader();
+            return s_Shader;
         }
 
         public override void FillGeometry(BetterList<Vector3> vertices, BetterList<Vector2> uvs,
@@ -221,7 +230,7 @@ namespace UIKitTests
             UIWidget scaled = KitScene.Widget("Scaled", panel.gameObject, 0, 0, 100, 100);
             scaled.transform.localScale = new Vector3(200, 50, 1);
             QuadWidget quad = KitScene.Object("Quad", panel.gameObject, 0, 0).AddComponent<QuadWidget>();
-            quad.material = new Material("Shader \"Kit/Plain\" { SubShader { Pass { } } }");
+            quad.material = Native.NewMaterial();
             Frames.Step(0.1f);
             Begin();
             Add(scaled.width);
@@ -276,8 +285,8 @@ namespace UIKitTests
         {
             QuadWidget a = KitScene.Object("A", null, 0, 0).AddComponent<QuadWidget>();
             QuadWidget b = KitScene.Object("B", null, 0, 0).AddComponent<QuadWidget>();
-            Material first = new Material("Shader \"Kit/Plain\" { SubShader { Pass { } } }");
-            Material second = new Material(first);
+            Material first = Native.NewMaterial();
+            Material second = Native.NewMaterial();
             Begin();
             a.material = b.material = first;
             Add(UIWidget.CompareByDepth(a, b));
@@ -289,6 +298,17 @@ namespace UIKitTests
             Add(ab != 0 && ab == -ba);
             Add(ab == (second.GetInstanceID() < first.GetInstanceID() ? -1 : 1));
             return End();
+        }
+
+        // Rotations leave float noise near zero.
+        static float Rounded(float v)
+        {
+            return Mathf.Round(v * 1000f) / 1000f;
+        }
+
+        static Vector3 Rounded(Vector3 v)
+        {
+            return new Vector3(Rounded(v.x), Rounded(v.y), Rounded(v.z));
         }
 
         public static double[] Buffers()
@@ -313,12 +333,12 @@ namespace UIKitTests
             }
             Matrix4x4 turn = Matrix4x4.TRS(Vector3.zero, Quaternion.Euler(0, 0, 90), Vector3.one);
             buffers.ApplyTransform(turn);
-            Add(buffers.normal);
-            Add(buffers.tangent.x);
-            Add(buffers.tangent.y);
-            Add(buffers.tangent.z);
-            Add(buffers.tangent.w);
-            Add(buffers.transformed.items[0]);
+            Add(Rounded(buffers.normal));
+            Add(Rounded(buffers.tangent.x));
+            Add(Rounded(buffers.tangent.y));
+            Add(Rounded(buffers.tangent.z));
+            Add(Rounded(buffers.tangent.w));
+            Add(Rounded(buffers.transformed.items[0]));
             buffers.Clear();
             for (int i = 0; i < 4; ++i)
             {
