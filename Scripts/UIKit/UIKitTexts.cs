@@ -82,4 +82,14 @@ public static class UIKitTexts
     // "Cannot convert System.String to System.Int32".
     public const string PropertyConvertFailed = "Cannot convert ";
     public const string PropertyConvertFailedTo = " to ";
+
+    // The tag the snapshot marker re-assigns to its object.
+    public const string SnapshotMarkerTag = "EditorOnly";
+    // After a widget's type name: the base widget draws nothing, so it has no material,
+    // texture or shader to set.
+    public const string WidgetSetterNotImplemented = " does not support this setter";
+    // The warning when a widget's layer differs from its panel's, before it takes the panel's.
+    public const string WidgetLayerMismatch = "A widget must be on the layer of the panel that draws it; it takes the panel's layer";
+    // Followed by the widget's object path: its geometry lists do not match in count.
+    public const string WidgetGeometryMismatch = "Widget geometry dropped: the uv or colour count differs from the vertex count in ";
 }

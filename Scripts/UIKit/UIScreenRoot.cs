@@ -1,8 +1,9 @@
 using System.Collections.Generic;
 using VexelEngine;
 
-// The top of a tree of UI objects. Enabled roots are registered, so that a message can reach
-// every UI tree at once.
+// The top of a UI hierarchy: it scales the tree below it to the screen, and the rects below
+// find it through UIRectBase.GetScreenRoot. Enabled roots are registered, so that a message
+// can reach every UI tree at once.
 public class UIScreenRoot : MonoBehaviour
 {
     public static readonly List<UIScreenRoot> list = new List<UIScreenRoot>();
