@@ -184,5 +184,10 @@ private:
     uint32_t m_StateHash = 0;
 };
 
+template <> struct PPtrClassName<Material>
+{
+    static const char* Get() { return "Material"; }
+};
+
 // Installs the material hooks of the shaders and of the cameras (engine start).
 void InstallMaterialHooks();
