@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderAssetTestSupport.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/ParseErrors.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
