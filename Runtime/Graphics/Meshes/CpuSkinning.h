@@ -3,10 +3,10 @@
 // CPU skinning as jobs: a pass opens a job group, hands each skinned mesh's record to a job
 // that writes its vertices straight into the first stream of the mesh's vertex buffer
 // (mapped before the job is submitted), and at its end waits for the group, then unmaps the
-// buffers and releases the records in order. The skinning itself and the records' resources
-// belong to the meshes above, reached through CpuSkinningHooks. The pass runs on the main
-// thread; each job writes only its own output, and the main thread touches the records again
-// only after the wait.
+// buffers and releases the records in order, so the device receives finished streams. The
+// skinning itself is the meshes' (MeshSkinning.h). The pass runs on the main thread; each job
+// writes only its own output, and the main thread touches the records again only after the
+// wait.
 
 #include <cstdint>
 #include <type_traits>
@@ -56,11 +56,12 @@ struct SkinRecord
 };
 static_assert(std::is_trivially_copyable_v<SkinRecord>);
 
-// Owner: the meshes (Runtime/Graphics/Meshes/MeshSkinning.cpp). Any thread for
-// skinMeshJob and skinVertexRange (they run on the workers), main thread for
-// releaseSkinRecord. An empty skinMeshJob skins nothing; an empty releaseSkinRecord releases
-// nothing; an empty skinVertexRange keeps every record one job.
-struct CpuSkinningHooks
+// What a pass runs for its records: the meshes' skinning (kMeshSkinningJobs, MeshSkinning.h)
+// unless a test hands it stand-ins. Any thread for skinMeshJob and skinVertexRange (they run
+// on the workers), main thread for releaseSkinRecord. An empty skinMeshJob skins nothing; an
+// empty releaseSkinRecord releases nothing; an empty skinVertexRange keeps every record one
+// job.
+struct SkinningJobFunctions
 {
     // Writes the skinned vertices of `info` to info.outVertices.
     void (*skinMeshJob)(SkinRecord& info) = nullptr;
@@ -78,6 +79,8 @@ struct CpuSkinningHooks
 class CpuSkinningJobs
 {
 public:
+    // `functions` is read in place for the pass's whole life.
+    explicit CpuSkinningJobs(const SkinningJobFunctions& functions);
     CpuSkinningJobs();
 
     // Opens a pass for up to expectedCount meshes on `scheduler` (null: each job runs at
@@ -97,6 +100,7 @@ private:
     {
         SkinRecord info;
         VBO* vbo;
+        const SkinningJobFunctions* functions;
     };
     static_assert(std::is_trivially_copyable_v<Record>);
 
@@ -109,10 +113,14 @@ private:
     };
     static_assert(std::is_trivially_copyable_v<Range>);
 
+    // The length of each but the last range of the record; its vertex count when it stays whole.
+    int32_t RangeVertices(const SkinRecord& info) const;
+    void Release(SkinRecord& info) const;
     static int32_t RunJob(void* record);
     static int32_t RunRangeJob(void* range);
     void Submit(int32_t (*job)(void*), void* userData);
 
+    const SkinningJobFunctions& m_Functions;
     JobScheduler* m_Scheduler = nullptr;
     int32_t m_Group = -1;
     // The most jobs one record is split into in this pass: 1 without workers.

@@ -12,9 +12,8 @@
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/BufferedVBO.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Meshes/CpuSkinning.h"
 
 namespace
 {
@@ -84,13 +83,15 @@ private:
     int m_ID;
 };
 
+// Whole records only: without a range entry no record is split.
+constexpr SkinningJobFunctions kFakeSkinning{FakeSkin, FakeRelease};
+constexpr SkinningJobFunctions kFakeRangeSkinning{FakeSkin, FakeRelease, FakeSkinRange};
+
 struct SkinningPass : testing::TestWithParam<int>
 {
-    ScopedHookOverride<CpuSkinningHooks> hooks;
     std::vector<float> source = std::vector<float>(kVertices);
     SkinningPass()
     {
-        hooks.Entries() = {FakeSkin, FakeRelease};
         g_JobsRun = 0;
         g_Events.clear();
         for (int i = 0; i < kVertices; ++i)
@@ -115,7 +116,7 @@ TEST_P(SkinningPass, SkinsEveryMeshAndUnmapsInOrder)
     for (int i = 0; i < kMeshes; ++i)
         targets.push_back(std::make_unique<SkinTarget>(i, i != 5));
 
-    CpuSkinningJobs pass;
+    CpuSkinningJobs pass(kFakeSkinning);
     pass.Begin(&scheduler, kMeshes);
     for (int i = 0; i < kMeshes; ++i)
         EXPECT_EQ(pass.Add(Info(i), targets[i].get()), i != 5) << i;
@@ -143,7 +144,7 @@ TEST_P(SkinningPass, RefusesMoreMeshesThanExpected)
 {
     JobScheduler scheduler(GetParam(), 4, -1);
     std::vector<float> out(kVertices);
-    CpuSkinningJobs pass;
+    CpuSkinningJobs pass(kFakeSkinning);
     pass.Begin(&scheduler, 1);
     SkinRecord first = Info(1);
     first.outVertices = out.data();
@@ -159,13 +160,10 @@ TEST_P(SkinningPass, RefusesMoreMeshesThanExpected)
 
 INSTANTIATE_TEST_SUITE_P(Workers, SkinningPass, testing::Values(0, 3));
 
-TEST(DeviceSkinning, RunsOnTheCallerWithoutAScheduler)
+TEST(EngineSchedulerSkinning, RunsOnTheCallerWithoutAScheduler)
 {
-    ScopedHookOverride<CpuSkinningHooks> hooks;
-    hooks.Entries() = {FakeSkin, FakeRelease};
     g_JobsRun = 0;
     g_Events.clear();
-    NullGfxDevice device;
     ASSERT_EQ(GetJobScheduler(), nullptr);
     std::vector<float> source(kVertices, 1.0f);
     SkinTarget target(7, true);
@@ -173,10 +171,11 @@ TEST(DeviceSkinning, RunsOnTheCallerWithoutAScheduler)
     info.inVertices = source.data();
     info.vertexCount = kVertices;
     info.boneCount = 2;
-    device.BeginSkinning(1);
-    EXPECT_TRUE(device.SkinMesh(info, &target));
+    CpuSkinningJobs pass(kFakeSkinning);
+    pass.Begin(GetJobScheduler(), 1);
+    EXPECT_TRUE(pass.Add(info, &target));
     EXPECT_EQ(g_JobsRun.load(), 1);
-    device.EndSkinning();
+    pass.End();
     EXPECT_EQ(target.Output()[10], 3.0f);
     EXPECT_EQ(g_Events, (std::vector<std::string>{"unmap 7", "release 2"}));
 }
@@ -186,8 +185,6 @@ TEST(DeviceSkinning, RunsOnTheCallerWithoutAScheduler)
 // scheduler without workers stays one job.
 TEST(SkinningRanges, CoverEveryVertexOnce)
 {
-    ScopedHookOverride<CpuSkinningHooks> hooks;
-    hooks.Entries() = {FakeSkin, FakeRelease, FakeSkinRange};
     const float weight = 1.0f;
     // Only compared with null: the fakes never read blend shapes.
     const auto* blendShapes = static_cast<const BlendShapeData*>(static_cast<const void*>(&weight));
@@ -216,7 +213,7 @@ TEST(SkinningRanges, CoverEveryVertexOnce)
         g_Events.clear();
         LogCapture capture;
 
-        CpuSkinningJobs pass;
+        CpuSkinningJobs pass(kFakeRangeSkinning);
         pass.Begin(&scheduler, kMeshes);
         for (int m = 0; m < kMeshes; ++m)
         {

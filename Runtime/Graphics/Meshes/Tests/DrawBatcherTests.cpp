@@ -1,34 +1,19 @@
 // Collecting draws: what flushes a collection, what is drawn at once, and the dispatch to
-// the families' batch renderers, through recording renderer hooks.
+// the families' batch renderers, through recording renderers.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
-#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
 
 namespace
 {
-// The renderer is opaque to the batcher: tests pass stand-in objects and keep their kind here.
-struct FakeRenderer
-{
-    int32_t type;
-    int32_t renderMode;
-};
-
-Renderer& AsRenderer(FakeRenderer& fake)
-{
-    return reinterpret_cast<Renderer&>(fake);
-}
-
-const FakeRenderer& Fake(const Renderer& renderer)
-{
-    return reinterpret_cast<const FakeRenderer&>(renderer);
-}
+// The particle renderers' render mode that draws renderer by renderer.
+constexpr int32_t kParticleRenderModeUnbatched = 4;
 
 // Main thread.
 std::vector<std::string> g_Calls;
@@ -44,21 +29,50 @@ void Batch(const char* family, const DrawBatchEntry* entries, int32_t count, con
     g_Calls.push_back(call);
 }
 
-DrawBatcherHooks RecordingHooks()
+void BatchMeshes(const DrawBatchEntry* e, int32_t n, const VertexChannelMap& c)
 {
-    DrawBatcherHooks hooks;
-    hooks.getRendererType = [](const Renderer& r) { return Fake(r).type; };
-    hooks.getParticleRenderMode = [](const Renderer& r) { return Fake(r).renderMode; };
-    hooks.renderSubset = [](Renderer&, int32_t subset, const VertexChannelMap&)
-    { g_Calls.push_back("draw " + std::to_string(subset)); };
-    hooks.batchRenderMeshRenderers = [](const DrawBatchEntry* e, int32_t n, const VertexChannelMap& c)
-    { Batch("meshes", e, n, c); };
-    hooks.batchRenderSpriteRenderers = [](const DrawBatchEntry* e, int32_t n, const VertexChannelMap& c)
-    { Batch("sprites", e, n, c); };
-    hooks.batchRenderParticleRenderers = [](const DrawBatchEntry* e, int32_t n, const VertexChannelMap& c)
-    { Batch("particles", e, n, c); };
-    return hooks;
+    Batch("meshes", e, n, c);
 }
+void BatchSprites(const DrawBatchEntry* e, int32_t n, const VertexChannelMap& c)
+{
+    Batch("sprites", e, n, c);
+}
+void BatchParticles(const DrawBatchEntry* e, int32_t n, const VertexChannelMap& c)
+{
+    Batch("particles", e, n, c);
+}
+
+// A renderer of a family that records its draws: drawn alone, or as a run by its family's
+// batch renderer (none for other types, and for particles of the unbatched render mode).
+class FakeRenderer : public Renderer
+{
+public:
+    FakeRenderer(RendererType type, int32_t renderMode)
+        : Renderer(type, kMemTempAlloc), m_RenderMode(renderMode)
+    {
+    }
+    void Render(int32_t subset, const VertexChannelMap&) override
+    {
+        g_Calls.push_back("draw " + std::to_string(subset));
+    }
+    BatchRender GetBatchRender() const override
+    {
+        switch (GetRendererType())
+        {
+        case kRendererMesh:
+            return &BatchMeshes;
+        case kRendererSprite:
+            return &BatchSprites;
+        case kRendererParticleSystem:
+            return m_RenderMode != kParticleRenderModeUnbatched ? &BatchParticles : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
+private:
+    int32_t m_RenderMode;
+};
 
 class TexGenDevice : public NullGfxDevice
 {
@@ -69,15 +83,14 @@ public:
 
 struct Batcher : testing::Test
 {
-    ScopedHookOverride<DrawBatcherHooks> hooks{RecordingHooks()};
     TexGenDevice device;
     VertexChannelMap channels;
     VertexChannelMap equalChannels;
     Matrix4x4f matrix;
-    FakeRenderer mesh{kBatchRendererMesh, 0};
-    FakeRenderer sprite{kBatchRendererSprite, 0};
-    FakeRenderer particles{kBatchRendererParticle, 0};
-    FakeRenderer unbatchedParticles{kBatchRendererParticle, kParticleRenderModeUnbatched};
+    FakeRenderer mesh{kRendererMesh, 0};
+    FakeRenderer sprite{kRendererSprite, 0};
+    FakeRenderer particles{kRendererParticleSystem, 0};
+    FakeRenderer unbatchedParticles{kRendererParticleSystem, kParticleRenderModeUnbatched};
     DrawBatcher batcher;
 
     Batcher()
@@ -96,9 +109,9 @@ TEST_F(Batcher, AnotherMapObjectFlushesEvenWithEqualContents)
 {
     ASSERT_TRUE(channels == equalChannels);
     for (int subset = 0; subset < 3; ++subset)
-        batcher.Add(AsRenderer(mesh), subset, &channels, matrix, 0);
+        batcher.Add(mesh, subset, &channels, matrix, 0);
     EXPECT_TRUE(g_Calls.empty());
-    batcher.Add(AsRenderer(mesh), 3, &equalChannels, matrix, 0);
+    batcher.Add(mesh, 3, &equalChannels, matrix, 0);
     EXPECT_EQ(g_Calls, std::vector<std::string>{"meshes 3 map 0 1 2"});
     EXPECT_EQ(batcher.GetCount(), 1);
     batcher.Flush();
@@ -108,10 +121,10 @@ TEST_F(Batcher, AnotherMapObjectFlushesEvenWithEqualContents)
 
 TEST_F(Batcher, FamiliesDispatchAndMixedFamiliesFlush)
 {
-    batcher.Add(AsRenderer(sprite), 0, &channels, matrix, 0);
-    batcher.Add(AsRenderer(sprite), 1, &channels, matrix, 0);
-    batcher.Add(AsRenderer(particles), 2, &channels, matrix, 0);
-    batcher.Add(AsRenderer(particles), 3, &channels, matrix, 0);
+    batcher.Add(sprite, 0, &channels, matrix, 0);
+    batcher.Add(sprite, 1, &channels, matrix, 0);
+    batcher.Add(particles, 2, &channels, matrix, 0);
+    batcher.Add(particles, 3, &channels, matrix, 0);
     batcher.Flush();
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"sprites 2 map 0 1", "particles 2 map 2 3"}));
 }
@@ -120,19 +133,19 @@ TEST_F(Batcher, UnbatchableDrawsAreDrawnAtOnce)
 {
     Matrix4x4f moved = matrix;
     moved[12] = 5.0f;
-    batcher.Add(AsRenderer(unbatchedParticles), 7, &channels, moved, 0);
+    batcher.Add(unbatchedParticles, 7, &channels, moved, 0);
     EXPECT_EQ(g_Calls, std::vector<std::string>{"draw 7"});
     EXPECT_EQ(device.GetWorldMatrix()[12], 5.0f);
     EXPECT_EQ(batcher.GetCount(), 0);
 
     device.needsPositions = true;
-    batcher.Add(AsRenderer(mesh), 8, &channels, matrix, 0);
+    batcher.Add(mesh, 8, &channels, matrix, 0);
     device.needsPositions = false;
     VertexChannelMap noPosition;
     noPosition.Bind(3, 5);
-    batcher.Add(AsRenderer(mesh), 9, &noPosition, matrix, 0);
-    FakeRenderer other{2, 0};
-    batcher.Add(AsRenderer(other), 10, &channels, matrix, 0);
+    batcher.Add(mesh, 9, &noPosition, matrix, 0);
+    FakeRenderer other{kRendererSkinnedMesh, 0};
+    batcher.Add(other, 10, &channels, matrix, 0);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"draw 7", "draw 8", "draw 9", "draw 10"}));
     EXPECT_EQ(batcher.GetCount(), 0);
 }
@@ -140,7 +153,7 @@ TEST_F(Batcher, UnbatchableDrawsAreDrawnAtOnce)
 TEST_F(Batcher, GrowsPastItsReservation)
 {
     for (int subset = 0; subset < 300; ++subset)
-        batcher.Add(AsRenderer(mesh), subset, &channels, matrix, 0);
+        batcher.Add(mesh, subset, &channels, matrix, 0);
     EXPECT_EQ(batcher.GetCount(), 300);
     batcher.Flush();
     ASSERT_EQ(g_Calls.size(), 1u);

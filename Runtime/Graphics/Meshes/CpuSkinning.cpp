@@ -1,13 +1,13 @@
-#include "Runtime/GfxDevice/CpuSkinning.h"
+#include "Runtime/Graphics/Meshes/CpuSkinning.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Graphics/Meshes/MeshSkinning.h"
 
 namespace
 {
@@ -19,28 +19,30 @@ constexpr int32_t kRangeAlignment = 64;
 // taking jobs than they gain in balance.
 constexpr int32_t kMinRangeVertices = 1024;
 
-void Release(SkinRecord& info)
-{
-    if (auto release = HookSlot<CpuSkinningHooks>::Get().releaseSkinRecord)
-        release(info);
-}
-
 bool HasBlendShapes(const SkinRecord& info)
 {
     return info.blendShapeCount > 0 && info.blendShapeWeights != nullptr && info.blendShapeData != nullptr;
 }
 
-// The length of each but the last range of a record split into at most maxRanges; the
+} // namespace
+
+// The length of each but the last range of a record split into at most m_RangesPerRecord; the
 // vertex count itself when the record stays whole.
-int32_t RangeVertices(const SkinRecord& info, int32_t maxRanges)
+int32_t CpuSkinningJobs::RangeVertices(const SkinRecord& info) const
 {
+    const int32_t maxRanges = m_RangesPerRecord;
     if (maxRanges <= 1 || info.boneCount <= 0 || HasBlendShapes(info) ||
-        HookSlot<CpuSkinningHooks>::Get().skinVertexRange == nullptr)
+        m_Functions.skinVertexRange == nullptr)
         return info.vertexCount;
     const int32_t even = (info.vertexCount + maxRanges - 1) / maxRanges;
     return std::max((even + kRangeAlignment - 1) / kRangeAlignment * kRangeAlignment, kMinRangeVertices);
 }
-} // namespace
+
+void CpuSkinningJobs::Release(SkinRecord& info) const
+{
+    if (m_Functions.releaseSkinRecord != nullptr)
+        m_Functions.releaseSkinRecord(info);
+}
 
 void SkinRecord::AllocateScratch()
 {
@@ -72,7 +74,12 @@ float* SkinRecord::ScratchWeights() const
     return reinterpret_cast<float*>(static_cast<uint8_t*>(scratch) + matrixBytes);
 }
 
-CpuSkinningJobs::CpuSkinningJobs() : m_Records(kMemDynamicArray), m_Ranges(kMemDynamicArray) {}
+CpuSkinningJobs::CpuSkinningJobs(const SkinningJobFunctions& functions)
+    : m_Functions(functions), m_Records(kMemDynamicArray), m_Ranges(kMemDynamicArray)
+{
+}
+
+CpuSkinningJobs::CpuSkinningJobs() : CpuSkinningJobs(kMeshSkinningJobs) {}
 
 void CpuSkinningJobs::Begin(JobScheduler* scheduler, int32_t expectedCount)
 {
@@ -88,17 +95,18 @@ void CpuSkinningJobs::Begin(JobScheduler* scheduler, int32_t expectedCount)
     m_Group = scheduler != nullptr && jobs > 0 ? scheduler->BeginGroup(static_cast<int32_t>(jobs)) : -1;
 }
 
-int32_t CpuSkinningJobs::RunJob(void* record)
+int32_t CpuSkinningJobs::RunJob(void* userData)
 {
-    if (auto skin = HookSlot<CpuSkinningHooks>::Get().skinMeshJob)
-        skin(static_cast<Record*>(record)->info);
+    Record& record = *static_cast<Record*>(userData);
+    if (auto skin = record.functions->skinMeshJob)
+        skin(record.info);
     return 0;
 }
 
 int32_t CpuSkinningJobs::RunRangeJob(void* userData)
 {
     const Range& range = *static_cast<const Range*>(userData);
-    if (auto skin = HookSlot<CpuSkinningHooks>::Get().skinVertexRange)
+    if (auto skin = range.record->functions->skinVertexRange)
         skin(range.record->info, range.firstVertex, range.vertexCount);
     return 0;
 }
@@ -129,10 +137,10 @@ bool CpuSkinningJobs::Add(const SkinRecord& info, VBO* vbo)
         }
         copy.outVertices = mapping.data;
     }
-    m_Records.push_back(Record{copy, vbo});
+    m_Records.push_back(Record{copy, vbo, &m_Functions});
     Record& record = m_Records.back();
     const int32_t vertexCount = record.info.vertexCount;
-    const int32_t length = RangeVertices(record.info, m_RangesPerRecord);
+    const int32_t length = RangeVertices(record.info);
     if (length >= vertexCount)
     {
         Submit(RunJob, &record);
