@@ -60,12 +60,15 @@ function(vexel_csharp_assembly)
   set_target_properties(${ARG_NAME} PROPERTIES VEXEL_ASSEMBLY_PATH "${ARG_OUTPUT}")
 endfunction()
 
-# vexel_managed_folder(NAME <target> FOLDER <data folder> [SCRIPTS <dir>...])
+# vexel_managed_folder(NAME <target> FOLDER <data folder> [SCRIPTS <dir>...]
+#                      [ASSEMBLIES <assembly target>...])
 # Fills <data folder>/Managed the way a player's data folder holds its scripts: a copy of the
 # engine assembly with its debug information and, when SCRIPTS are given, the game's scripts
-# compiled from them as GameScripts.dll against the engine assembly. <target> builds both.
+# compiled from them as GameScripts.dll against the engine assembly. ASSEMBLIES are copied
+# beside them with their debug information and referenced by the scripts (the runtime finds
+# a reference in the Managed folder). <target> builds all.
 function(vexel_managed_folder)
-  cmake_parse_arguments(ARG "" "NAME;FOLDER" "SCRIPTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;FOLDER" "SCRIPTS;ASSEMBLIES" ${ARGN})
   set(managed "${ARG_FOLDER}/Managed")
   add_custom_command(
     OUTPUT "${managed}/VexelEngine.dll"
@@ -74,10 +77,22 @@ function(vexel_managed_folder)
             "${managed}/"
     DEPENDS "${VEXEL_MANAGED_DIR}/VexelEngine.dll" VexelEngineAssembly
     COMMENT "Copying the engine assembly into ${managed}")
-  add_custom_target(${ARG_NAME} ALL DEPENDS "${managed}/VexelEngine.dll")
+  set(copies "${managed}/VexelEngine.dll")
+  foreach(assembly IN LISTS ARG_ASSEMBLIES)
+    get_target_property(path ${assembly} VEXEL_ASSEMBLY_PATH)
+    get_filename_component(file "${path}" NAME)
+    add_custom_command(
+      OUTPUT "${managed}/${file}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${managed}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${path}" "${path}.mdb" "${managed}/"
+      DEPENDS "${path}" ${assembly}
+      COMMENT "Copying ${file} into ${managed}")
+    list(APPEND copies "${managed}/${file}")
+  endforeach()
+  add_custom_target(${ARG_NAME} ALL DEPENDS ${copies})
   if(ARG_SCRIPTS)
     vexel_csharp_assembly(NAME ${ARG_NAME}Scripts OUTPUT "${managed}/GameScripts.dll"
-                          SOURCE_DIRS ${ARG_SCRIPTS} REFERENCES VexelEngineAssembly)
+                          SOURCE_DIRS ${ARG_SCRIPTS} REFERENCES VexelEngineAssembly ${ARG_ASSEMBLIES})
     add_dependencies(${ARG_NAME} ${ARG_NAME}Scripts)
   endif()
 endfunction()
