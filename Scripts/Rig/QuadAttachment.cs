@@ -1,5 +1,3 @@
-using System;
-
 namespace Rig
 {
     // A textured quad placed in its bone's space. Both corner arrays hold four corners as
@@ -84,8 +82,10 @@ namespace Rig
             float right = left + pieceWidth * pixelX;
             float top = bottom + pieceHeight * pixelY;
             float radians = angle * RigMath.Pi / 180;
-            float cos = (float)Math.Cos(radians);
-            float sin = (float)Math.Sin(radians);
+            double sinValue, cosValue;
+            RigMath.SinCos(radians, out sinValue, out cosValue);
+            float cos = (float)cosValue;
+            float sin = (float)sinValue;
             float leftCos = left * cos + localX;
             float leftSin = left * sin;
             float bottomCos = bottom * cos + localY;

@@ -135,7 +135,9 @@ namespace Rig
                 cosine = 1;
             float childAngle = (float)(Math.Acos(cosine) * bendSign);
             float adjacent = length1 + length2 * cosine;
-            float opposite = (float)(length2 * Math.Sin(childAngle));
+            double sin, cos;
+            RigMath.SinCos(childAngle, out sin, out cos);
+            float opposite = (float)(length2 * sin);
             float parentAngle = (float)Math.Atan2(ty * adjacent - tx * opposite, tx * adjacent + ty * opposite);
 
             float rotation = WrapOnce((parentAngle - offset) * RigMath.RadiansToDegrees - parentAnimated);

@@ -12,12 +12,14 @@ namespace Rig
         readonly SkelInstance m_Skeleton;
         readonly SkelBone m_Parent;
         readonly List<SkelBone> m_Children = new List<SkelBone>();
-        float m_WorldA;
-        float m_WorldB;
-        float m_WorldC;
-        float m_WorldD;
-        float m_WorldX;
-        float m_WorldY;
+        // Read directly by the weighted mesh's vertex loop: through the properties the runtime
+        // rounds each value once more and passes it through the stack.
+        internal float m_WorldA;
+        internal float m_WorldB;
+        internal float m_WorldC;
+        internal float m_WorldD;
+        internal float m_WorldX;
+        internal float m_WorldY;
         float m_WorldAngle;
         float m_WorldScaleX;
         float m_WorldScaleY;
@@ -113,28 +115,32 @@ namespace Rig
                 worldMirrorX = skeleton.mirrorX != mirrorX;
                 worldMirrorY = skeleton.mirrorY != mirrorY;
             }
-            float radians = m_WorldAngle * RigMath.Pi / 180;
-            float cos = (float)Math.Cos(radians);
-            float sin = (float)Math.Sin(radians);
+            // Rounded values held in doubles: the runtime keeps a float local in memory, a double
+            // one in a register.
+            double radians = (float)(m_WorldAngle * RigMath.Pi / 180);
+            double sin, cos;
+            RigMath.SinCos(radians, out sin, out cos);
+            sin = (float)sin;
+            cos = (float)cos;
             if (worldMirrorX)
             {
-                m_WorldA = -cos * m_WorldScaleX;
-                m_WorldB = sin * m_WorldScaleY;
+                m_WorldA = (float)(-cos * m_WorldScaleX);
+                m_WorldB = (float)(sin * m_WorldScaleY);
             }
             else
             {
-                m_WorldA = cos * m_WorldScaleX;
-                m_WorldB = -sin * m_WorldScaleY;
+                m_WorldA = (float)(cos * m_WorldScaleX);
+                m_WorldB = (float)(-sin * m_WorldScaleY);
             }
             if (worldMirrorY)
             {
-                m_WorldC = -sin * m_WorldScaleX;
-                m_WorldD = -cos * m_WorldScaleY;
+                m_WorldC = (float)(-sin * m_WorldScaleX);
+                m_WorldD = (float)(-cos * m_WorldScaleY);
             }
             else
             {
-                m_WorldC = sin * m_WorldScaleX;
-                m_WorldD = cos * m_WorldScaleY;
+                m_WorldC = (float)(sin * m_WorldScaleX);
+                m_WorldD = (float)(cos * m_WorldScaleY);
             }
         }
 
@@ -159,15 +165,16 @@ namespace Rig
         // with the skeleton position added. Only whole pairs are written.
         internal void FillWorldPairs(float[] local, int count, float[] output)
         {
-            float a = m_WorldA, b = m_WorldB, c = m_WorldC, d = m_WorldD;
-            float originX = m_Skeleton.originX + m_WorldX;
-            float originY = m_Skeleton.originY + m_WorldY;
+            // Rounded values held in doubles, as in RefreshWorldTransform.
+            double a = m_WorldA, b = m_WorldB, c = m_WorldC, d = m_WorldD;
+            double originX = (float)(m_Skeleton.originX + m_WorldX);
+            double originY = (float)(m_Skeleton.originY + m_WorldY);
             for (int i = 0; i + 1 < count; i += 2)
             {
-                float x = local[i];
-                float y = local[i + 1];
-                output[i] = x * a + y * b + originX;
-                output[i + 1] = x * c + y * d + originY;
+                double x = local[i];
+                double y = local[i + 1];
+                output[i] = (float)(x * a + y * b + originX);
+                output[i + 1] = (float)(x * c + y * d + originY);
             }
         }
 

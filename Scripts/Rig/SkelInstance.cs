@@ -12,10 +12,14 @@ namespace Rig
     {
         readonly SkelSetup m_Setup;
         readonly List<SkelBone> m_Bones;
+        // The bones as an array, fixed at construction like the list: the per-frame loops
+        // index it inline, where a List indexer is a call.
+        internal readonly SkelBone[] m_BoneArray;
         readonly List<SkelSlot> m_Slots;
         readonly List<SkelSlot> m_SlotDrawOrder;
-        // The update plan: group i is refreshed before constraint i is solved.
-        readonly List<List<SkelBone>> m_UpdateGroups = new List<List<SkelBone>>();
+        // The update plan: group i is refreshed before constraint i is solved. Arrays, for the
+        // same reason as m_BoneArray.
+        SkelBone[][] m_UpdateGroups;
 
         public SkelSetup setup { get { return m_Setup; } }
         public List<SkelBone> bones { get { return m_Bones; } }
@@ -58,6 +62,7 @@ namespace Rig
                     parent.children.Add(bone);
                 m_Bones.Add(bone);
             }
+            m_BoneArray = m_Bones.ToArray();
 
             List<SkelSlotSetup> slotSetups = setup.slotSetups;
             m_Slots = new List<SkelSlot>(slotSetups.Count);
@@ -89,27 +94,25 @@ namespace Rig
         // keep the bones order, so a parent is refreshed before its children.
         public void RebuildUpdateGroups()
         {
-            int groupCount = reachConstraints.Count + 1;
-            if (m_UpdateGroups.Count > groupCount)
-                m_UpdateGroups.RemoveRange(groupCount, m_UpdateGroups.Count - groupCount);
-            foreach (List<SkelBone> group in m_UpdateGroups)
-                group.Clear();
-            while (m_UpdateGroups.Count < groupCount)
-                m_UpdateGroups.Add(new List<SkelBone>());
-
+            List<SkelBone>[] groups = new List<SkelBone>[reachConstraints.Count + 1];
+            for (int i = 0; i < groups.Length; ++i)
+                groups[i] = new List<SkelBone>();
             foreach (SkelBone bone in m_Bones)
             {
                 int constraint = FirstConstraintAffecting(bone);
                 if (constraint < 0)
                 {
-                    m_UpdateGroups[0].Add(bone);
+                    groups[0].Add(bone);
                 }
                 else
                 {
-                    m_UpdateGroups[constraint].Add(bone);
-                    m_UpdateGroups[constraint + 1].Add(bone);
+                    groups[constraint].Add(bone);
+                    groups[constraint + 1].Add(bone);
                 }
             }
+            m_UpdateGroups = new SkelBone[groups.Length][];
+            for (int i = 0; i < groups.Length; ++i)
+                m_UpdateGroups[i] = groups[i].ToArray();
         }
 
         // The constraint that places the bone, or -1.
@@ -146,15 +149,15 @@ namespace Rig
         // before the bones that depend on it.
         public void RefreshWorldTransforms()
         {
-            List<SkelBone> bones = m_Bones;
-            for (int i = 0; i < bones.Count; ++i)
+            SkelBone[] bones = m_BoneArray;
+            for (int i = 0; i < bones.Length; ++i)
                 bones[i].solvedAngle = bones[i].angle;
-            List<List<SkelBone>> groups = m_UpdateGroups;
-            int last = groups.Count - 1;
+            SkelBone[][] groups = m_UpdateGroups;
+            int last = groups.Length - 1;
             for (int i = 0;; ++i)
             {
-                List<SkelBone> group = groups[i];
-                for (int j = 0; j < group.Count; ++j)
+                SkelBone[] group = groups[i];
+                for (int j = 0; j < group.Length; ++j)
                     group[j].RefreshWorldTransform();
                 if (i == last)
                     return;

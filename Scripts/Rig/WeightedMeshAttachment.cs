@@ -1,5 +1,3 @@
-using System.Collections.Generic;
-
 namespace Rig
 {
     // A textured mesh whose vertices are weighted over several bones of the instance. The
@@ -51,9 +49,11 @@ namespace Rig
         public void FillWorldVertices(SkelSlot slot, float[] output)
         {
             SkelInstance skeleton = slot.bone.skeleton;
-            List<SkelBone> bones = skeleton.bones;
-            float originX = skeleton.originX;
-            float originY = skeleton.originY;
+            SkelBone[] bones = skeleton.m_BoneArray;
+            // Rounded values held in doubles: the runtime keeps a float local in memory, a double
+            // one in a register.
+            double originX = skeleton.originX;
+            double originY = skeleton.originY;
             int[] refs = boneRefs;
             float[] weights = boneWeights;
             float[] deform = slot.deformCount != 0 ? slot.deformVertices : null;
@@ -63,24 +63,24 @@ namespace Rig
             for (int v = 0; v < refs.Length;)
             {
                 int end = v + 1 + refs[v];
-                float worldX = 0;
-                float worldY = 0;
+                double worldX = 0;
+                double worldY = 0;
                 for (++v; v < end; ++v, weight += 3, offset += 2)
                 {
                     SkelBone bone = bones[refs[v]];
-                    float x = weights[weight];
-                    float y = weights[weight + 1];
-                    float w = weights[weight + 2];
+                    double x = weights[weight];
+                    double y = weights[weight + 1];
+                    double w = weights[weight + 2];
                     if (deform != null)
                     {
-                        x = x + deform[offset];
-                        y = y + deform[offset + 1];
+                        x = (float)(x + deform[offset]);
+                        y = (float)(y + deform[offset + 1]);
                     }
-                    worldX = worldX + (x * bone.worldA + y * bone.worldB + bone.worldX) * w;
-                    worldY = worldY + (x * bone.worldC + y * bone.worldD + bone.worldY) * w;
+                    worldX = (float)(worldX + (x * bone.m_WorldA + y * bone.m_WorldB + bone.m_WorldX) * w);
+                    worldY = (float)(worldY + (x * bone.m_WorldC + y * bone.m_WorldD + bone.m_WorldY) * w);
                 }
-                output[written] = worldX + originX;
-                output[written + 1] = worldY + originY;
+                output[written] = (float)(worldX + originX);
+                output[written + 1] = (float)(worldY + originY);
                 written += 2;
             }
         }

@@ -145,11 +145,11 @@ namespace RigTests
         // The plan as the group count, then per group its size and its bones' indices.
         static void AddGroups(SkelInstance skeleton)
         {
-            List<List<SkelBone>> groups = (List<List<SkelBone>>)s_UpdateGroups.GetValue(skeleton);
-            Add(groups.Count);
-            foreach (List<SkelBone> group in groups)
+            SkelBone[][] groups = (SkelBone[][])s_UpdateGroups.GetValue(skeleton);
+            Add(groups.Length);
+            foreach (SkelBone[] group in groups)
             {
-                Add(group.Count);
+                Add(group.Length);
                 foreach (SkelBone bone in group)
                     Add(skeleton.bones.IndexOf(bone));
             }
@@ -217,7 +217,7 @@ namespace RigTests
             return true;
         }
 
-        static void RefreshGroup(SkelInstance skeleton, List<SkelBone> group)
+        static void RefreshGroup(SkelInstance skeleton, SkelBone[] group)
         {
             foreach (SkelBone bone in group)
                 bone.RefreshWorldTransform();
@@ -232,8 +232,8 @@ namespace RigTests
             refreshed.RefreshWorldTransforms();
 
             SkelInstance byHand = TwoReaches();
-            List<List<SkelBone>> groups = (List<List<SkelBone>>)s_UpdateGroups.GetValue(byHand);
-            Add(groups.Count);
+            SkelBone[][] groups = (SkelBone[][])s_UpdateGroups.GetValue(byHand);
+            Add(groups.Length);
             RefreshGroup(byHand, groups[0]);
             byHand.reachConstraints[0].Solve();
             RefreshGroup(byHand, groups[1]);
@@ -242,7 +242,7 @@ namespace RigTests
             Add(SamePose(refreshed, byHand));
 
             SkelInstance early = TwoReaches();
-            groups = (List<List<SkelBone>>)s_UpdateGroups.GetValue(early);
+            groups = (SkelBone[][])s_UpdateGroups.GetValue(early);
             RefreshGroup(early, groups[0]);
             early.reachConstraints[0].Solve();
             early.reachConstraints[1].Solve();

@@ -20,6 +20,32 @@ namespace RigTests
             return a * b + c;
         }
 
+        // Float roundings of SinCos at every whole degree from -720 to 720 and at 2000 angles
+        // spread over +-100000 degrees, each converted as the runtime converts degrees; then
+        // the answers beyond the reduced range and for NaN.
+        public static double[] SineAndCosine()
+        {
+            Begin();
+            for (int degrees = -720; degrees <= 720; ++degrees)
+                AddSinCos(degrees);
+            for (int i = 0; i < 2000; ++i)
+                AddSinCos((i * 7919 % 2000 - 1000) * 100.37f);
+            double sin, cos;
+            RigMath.SinCos(3e7, out sin, out cos);
+            Add(sin, cos);
+            RigMath.SinCos(double.NaN, out sin, out cos);
+            Add(double.IsNaN(sin) && double.IsNaN(cos));
+            return End();
+        }
+
+        static void AddSinCos(float degrees)
+        {
+            float radians = degrees * RigMath.Pi / 180;
+            double sin, cos;
+            RigMath.SinCos(radians, out sin, out cos);
+            Add((float)sin, (float)cos);
+        }
+
         public static double[] Truncations()
         {
             Begin();
