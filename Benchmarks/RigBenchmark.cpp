@@ -49,8 +49,8 @@ MonoClass* RigLoops()
 double ScriptChecksum()
 {
     MonoObject* exception = nullptr;
-    MonoObject* result =
-        mono_runtime_invoke(ScriptLoopMethod(RigLoops(), "FirstFrameChecksum", 0), nullptr, nullptr, &exception);
+    MonoObject* result = mono_runtime_invoke(ScriptLoopMethod(RigLoops(), "FirstFrameChecksum", 0), nullptr,
+                                             nullptr, &exception);
     if (exception != nullptr)
         abort();
     return *static_cast<double*>(mono_object_unbox(result));

@@ -33,7 +33,8 @@ void RefreshWorldTransform(std::vector<Bone>& bones, Bone& bone, bool skeletonMi
             bone.worldScaleX = bone.scaleX;
             bone.worldScaleY = bone.scaleY;
         }
-        bone.worldAngle = bone.takesParentAngle ? Stored(double(parent.worldAngle) + bone.solvedAngle) : bone.solvedAngle;
+        bone.worldAngle =
+            bone.takesParentAngle ? Stored(double(parent.worldAngle) + bone.solvedAngle) : bone.solvedAngle;
         bone.worldMirrorX = parent.worldMirrorX != bone.mirrorX;
         bone.worldMirrorY = parent.worldMirrorY != bone.mirrorY;
     }
@@ -91,8 +92,8 @@ void SolveOne(std::vector<Bone>& bones, Bone& bone, float targetX, float targetY
 {
     const float parentAngle = bone.takesParentAngle && bone.parent >= 0 ? bones[bone.parent].worldAngle : 0;
     const float animated = bone.angle;
-    const float goal =
-        Stored(std::atan2(double(targetY) - bone.y, double(targetX) - bone.x) * kRadiansToDegrees - parentAngle);
+    const float goal = Stored(
+        std::atan2(double(targetY) - bone.y, double(targetX) - bone.x) * kRadiansToDegrees - parentAngle);
     bone.solvedAngle = Stored(animated + (double(goal) - animated) * alpha);
 }
 
@@ -177,7 +178,8 @@ void SolveTwo(std::vector<Bone>& bones, Bone& parent, Bone& child, float targetX
 }
 
 // The bone-local pairs of local in world space with the skeleton position.
-void FillWorldPairs(const Bone& bone, float originX, float originY, const float* local, int count, float* output)
+void FillWorldPairs(const Bone& bone, float originX, float originY, const float* local, int count,
+                    float* output)
 {
     const float a = bone.a, b = bone.b, c = bone.c, d = bone.d;
     const float ox = Stored(double(originX) + bone.x);
@@ -338,7 +340,8 @@ void RigFrameNative::Frame()
     }
 
     for (int j = 0; j < kQuadCount; ++j)
-        FillWorldPairs(bones[slots[j].bone], originX, originY, quadCorners[j].data(), 8, quadVertices[j].data());
+        FillWorldPairs(bones[slots[j].bone], originX, originY, quadCorners[j].data(), 8,
+                       quadVertices[j].data());
 
     const Slot& weightedSlot = slots[kQuadCount];
     const float* deform = weightedSlot.deformCount != 0 ? weightedSlot.deform.data() : nullptr;

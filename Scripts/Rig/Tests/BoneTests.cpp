@@ -53,8 +53,17 @@ World Child(const World& parent, float x, float y, float angle, float scaleX, fl
 
 void AddWorld(std::vector<FixtureCase>& cases, const char* bone, const World& world)
 {
-    const double values[] = {world.x,     world.y,      world.a,      world.b,       world.c,       world.d,
-                             world.angle, world.scaleX, world.scaleY, world.mirrorX ? 1.0 : 0.0, world.mirrorY ? 1.0 : 0.0};
+    const double values[] = {world.x,
+                             world.y,
+                             world.a,
+                             world.b,
+                             world.c,
+                             world.d,
+                             world.angle,
+                             world.scaleX,
+                             world.scaleY,
+                             world.mirrorX ? 1.0 : 0.0,
+                             world.mirrorY ? 1.0 : 0.0};
     for (double value : values)
         cases.push_back({bone, value});
 }

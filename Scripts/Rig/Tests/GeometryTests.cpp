@@ -76,7 +76,8 @@ TEST(RigGeometry, MeshWorldVerticesWithDeformsAndWeights)
         {"y", 40},
         {"deform off for vertex 0: x", Stored(vertexX + 10.0)},
         {"y", Stored(vertexY + 20.0)},
-        {"deform (1, 0) in the turned bone's space: x", Stored(Stored(0.0 + (1.0 * kCos90 + 10.0) * 1) + 10.0)},
+        {"deform (1, 0) in the turned bone's space: x",
+         Stored(Stored(0.0 + (1.0 * kCos90 + 10.0) * 1) + 10.0)},
         {"y", 41},
     };
     ExpectRigFixtureCases("GeometryFixtures", "Meshes", cases);

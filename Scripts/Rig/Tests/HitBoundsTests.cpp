@@ -69,16 +69,9 @@ TEST(RigHitBounds, RefreshGathersShownPolygonsAndReusesThem)
 TEST(RigHitBounds, WithoutPolygonsTheBoxIsInverted)
 {
     const FixtureCase cases[] = {
-        {"hit attachments", 0},
-        {"polygons", 0},
-        {"nothing is hit", 1},
-        {"minX", 2147483648.0},
-        {"minY", 2147483648.0},
-        {"maxX", -2147483648.0},
-        {"maxY", -2147483648.0},
-        {"Width", -4294967296.0},
-        {"Height", -4294967296.0},
-        {"BoxContains", 0},
+        {"hit attachments", 0},    {"polygons", 0},         {"nothing is hit", 1},   {"minX", 2147483648.0},
+        {"minY", 2147483648.0},    {"maxX", -2147483648.0}, {"maxY", -2147483648.0}, {"Width", -4294967296.0},
+        {"Height", -4294967296.0}, {"BoxContains", 0},
     };
     ExpectRigFixtureCases("HitBoundsFixtures", "NoPolygons", cases);
 }
