@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "Runtime/Mono/ScriptingTypes.h"
-#include "Runtime/Mono/Testing/ScriptFixtureCases.h"
+#include "Runtime/Mono/Testing/FixtureCases.h"
 
 // Starts the object model and the runtime with the fixtures' assembly; once per process.
 void StartRigRuntime();

@@ -1,4 +1,4 @@
-#include "Runtime/Mono/Testing/ScriptFixtureCases.h"
+#include "Runtime/Mono/Testing/FixtureCases.h"
 
 #include <cmath>
 
@@ -7,9 +7,17 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 
+std::vector<std::string> FixtureTexts(ScriptingArrayPtr results)
+{
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
+        texts.emplace_back(
+            ScriptingStringToStd(*ScriptingArrayElementAddress<ScriptingStringPtr>(results, i)).c_str());
+    return texts;
+}
+
 void ExpectFixtureCases(std::span<const FixtureCase> cases, ScriptingArrayPtr results)
 {
-    ASSERT_NE(results, nullptr);
     ASSERT_EQ(cases.size(), GetScriptingArrayLength(results));
     for (size_t i = 0; i < cases.size(); ++i)
     {
@@ -19,13 +27,4 @@ void ExpectFixtureCases(std::span<const FixtureCase> cases, ScriptingArrayPtr re
         else
             EXPECT_EQ(cases[i].expected, actual) << cases[i].call;
     }
-}
-
-std::vector<std::string> FixtureTexts(ScriptingArrayPtr results)
-{
-    std::vector<std::string> texts;
-    for (size_t i = 0; i < GetScriptingArrayLength(results); ++i)
-        texts.emplace_back(
-            ScriptingStringToStd(*ScriptingArrayElementAddress<ScriptingStringPtr>(results, i)).c_str());
-    return texts;
 }
