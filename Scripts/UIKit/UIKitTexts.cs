@@ -22,4 +22,15 @@ public static class UIKitTexts
     // Followed by the refused name, in quotes.
     public const string DataFileNameRefused =
         "A data file name must be a relative path inside the persistent data folder, without \"..\": ";
+
+    // Markup: style flags on and off, in the order bold, italic, underline, strike-through,
+    // colour ignored.
+    public static readonly string[] StyleOnTags = { "[b]", "[i]", "[u]", "[s]", "[c]" };
+    public static readonly string[] StyleOffTags = { "[/b]", "[/i]", "[/u]", "[/s]", "[/c]" };
+    // Subscript, superscript.
+    public static readonly string[] ScriptOnTags = { "[sub]", "[sup]" };
+    // End of subscript, of superscript, of a link.
+    public static readonly string[] ScriptOffTags = { "[/sub]", "[/sup]", "[/url]" };
+    // After the "[" of a link tag, followed by its target up to the next "]".
+    public const string LinkTagStart = "url=";
 }

@@ -195,7 +195,18 @@ public static class UIMath
     {
         if (t == null)
             return;
-        if (!considerInactive && !UITools.IsObjectActive(t.gameObject))
+        CollectLiveWidgetCorners(t, considerInactive, firstTime, ref toLocal, ref vMin, ref vMax, ref isSet);
+    }
+
+    // The walk below a live transform. Every engine call here crosses into native code and
+    // the walk runs over whole screens, so it makes no call it can do without: the children
+    // come from GetChild, which answers live transforms (the walk runs no code that could
+    // destroy one), so they need no null test, and a live transform always has its game
+    // object.
+    static void CollectLiveWidgetCorners(Transform t, bool considerInactive, bool firstTime, ref Matrix4x4 toLocal,
+                                         ref Vector3 vMin, ref Vector3 vMax, ref bool isSet)
+    {
+        if (!considerInactive && !t.gameObject.activeInHierarchy)
             return;
         UIPanel panel = firstTime ? null : t.GetComponent<UIPanel>();
         if (panel != null)
@@ -212,12 +223,15 @@ public static class UIMath
         UIWidget widget = t.GetComponent<UIWidget>();
         if (widget != null && widget.enabled)
         {
-            FoldCorners(widget.GetWorldCorners(), ref toLocal, ref vMin, ref vMax);
+            // Through t, the widget's own transform, rather than the widget's cached one,
+            // whose presence test would cost another call.
+            FoldCorners(widget.GetWorldCornersThrough(t), ref toLocal, ref vMin, ref vMax);
             isSet = true;
         }
         int children = t.childCount;
         for (int i = 0; i < children; ++i)
-            CollectWidgetCorners(t.GetChild(i), considerInactive, false, ref toLocal, ref vMin, ref vMax, ref isSet);
+            CollectLiveWidgetCorners(t.GetChild(i), considerInactive, false, ref toLocal, ref vMin, ref vMax,
+                                     ref isSet);
     }
 
     static void FoldCorners(Vector3[] corners, ref Matrix4x4 toLocal, ref Vector3 vMin, ref Vector3 vMax)

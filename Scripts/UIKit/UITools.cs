@@ -850,6 +850,24 @@ public static class UITools
         return min == max ? min : Random.Range(min, max + 1);
     }
 
+    // Six upper-case digits RRGGBB.
+    public static string ColorToHex(Color colour)
+    {
+        return UIText.EncodeColorHex24(colour);
+    }
+
+    // The six digits RRGGBB at offset; alpha 1.
+    public static Color HexToColor(string text, int offset)
+    {
+        return UIText.ParseColorHex24(text, offset);
+    }
+
+    // The text without its markup tags; null for null.
+    public static string RemoveMarkup(string text)
+    {
+        return UIText.StripMarkup(text);
+    }
+
     public static Color PremultiplyColor(Color colour)
     {
         if (colour.a == 1f)

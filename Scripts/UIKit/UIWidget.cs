@@ -38,8 +38,15 @@ public class UIWidget : UIRectBase
     // The local corners in world space, in the same reused array.
     public Vector3[] GetWorldCorners()
     {
+        return GetWorldCornersThrough(GetCachedTransform());
+    }
+
+    // GetWorldCorners for a caller that already holds the widget's transform (own, which
+    // must be it).
+    internal Vector3[] GetWorldCornersThrough(Transform own)
+    {
         Vector3[] corners = GetLocalCorners();
-        Matrix4x4 toWorld = GetCachedTransform().localToWorldMatrix;
+        Matrix4x4 toWorld = own.localToWorldMatrix;
         for (int i = 0; i < 4; ++i)
             corners[i] = toWorld.MultiplyPoint3x4(corners[i]);
         return corners;

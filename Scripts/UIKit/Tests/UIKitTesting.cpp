@@ -82,8 +82,43 @@ const ScriptingClassCalls kBoxCollider("VexelEngine.BoxCollider");
 const ScriptingClassCalls kBoxCollider2D("VexelEngine.BoxCollider2D");
 const ScriptingClassCalls kAudioSource("VexelEngine.AudioSource");
 const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
+const ScriptingClassCalls kFont("VexelEngine.Font");
+const ScriptingClassCalls kTexture("VexelEngine.Texture");
 const ScriptingClassCalls kFrames("UIKitTests.Frames");
 const ScriptingClassCalls kNative("UIKitTests.Native");
+
+// VexelEngine.CharacterInfo as the script runtime lays it out; the stand-in writes it member
+// by member.
+struct ScriptCharacterInfo
+{
+    int32_t index;
+    float uv[4];
+    float vert[4];
+    float width;
+    int32_t size;
+    int32_t style;
+    bool flipped;
+};
+
+bool StandInCharacterInfo(uint16_t ch, ScriptCharacterInfo* info, int32_t size, int32_t style)
+{
+    const auto& characters = GetKitStandIns().characters;
+    auto found = characters.find(ch);
+    *info = ScriptCharacterInfo();
+    if (found == characters.end())
+        return false;
+    info->index = ch;
+    for (int i = 0; i < 4; ++i)
+    {
+        info->uv[i] = found->second.uv[i];
+        info->vert[i] = found->second.vert[i];
+    }
+    info->width = found->second.width;
+    info->size = size;
+    info->style = style;
+    info->flipped = found->second.flipped;
+    return true;
+}
 
 // Added after the core bindings, so that its platform body is the one registered.
 const ScriptingInternalCall kStandInCalls[] = {
@@ -129,6 +164,20 @@ const ScriptingInternalCall kStandInCalls[] = {
     kGUIUtility.Call("get_systemCopyBuffer", [] { return NewScriptingStringFromStd(GetSystemCopyBuffer()); }),
     kGUIUtility.Call("set_systemCopyBuffer",
                      [](ScriptingStringPtr text) { SetSystemCopyBuffer(ScriptingStringToStd(text)); }),
+    kFont.Call("RequestCharactersInTexture",
+               [](ScriptingObjectPtr, ScriptingStringPtr text, int32_t size, int32_t style) {
+                   GetKitStandIns().glyphRequests.push_back({ScriptingStringToStd(text).c_str(), size, style});
+               }),
+    kFont.Call("GetCharacterInfo", [](ScriptingObjectPtr, uint16_t ch, ScriptCharacterInfo* info, int32_t size,
+                                      int32_t style) { return StandInCharacterInfo(ch, info, size, style); }),
+    kTexture.Call("get_width", [](ScriptingObjectPtr) { return GetKitStandIns().textureWidth; }),
+    kTexture.Call("get_height", [](ScriptingObjectPtr) { return GetKitStandIns().textureHeight; }),
+    kNative.Call("NewFont", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Font)); }),
+    kNative.Call("GlyphRequestCount",
+                 [] { return static_cast<int32_t>(GetKitStandIns().glyphRequests.size()); }),
+    kNative.Call("SetCharacter",
+                 [](uint16_t ch, float vertY, float vertHeight, float width)
+                 { GetKitStandIns().characters[ch] = {{0, 0, 0, 0}, {0, vertY, width, vertHeight}, width, false}; }),
     kFrames.Call("Step", [](float seconds) { StepFrame(seconds); }),
     kNative.Call("SetPlatform", [](int32_t platform) { GetKitStandIns().platform = platform; }),
     kNative.Call("SetScreenDpi", [](float dpi) { GetKitStandIns().dpi = dpi; }),

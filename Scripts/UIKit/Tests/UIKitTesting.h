@@ -45,6 +45,27 @@ struct KitStandIns
     std::map<int32_t, bool> triggers;
     std::map<int32_t, float> pitches;
     std::vector<OneShot> oneShots;
+
+    // VexelEngine.Font: the requests made, and the records GetCharacterInfo answers by
+    // character (a character without one answers false).
+    struct GlyphRequest
+    {
+        std::string text;
+        int32_t size;
+        int32_t style;
+    };
+    struct CharacterRecord
+    {
+        float uv[4];
+        float vert[4];
+        float width;
+        bool flipped;
+    };
+    std::vector<GlyphRequest> glyphRequests;
+    std::map<uint16_t, CharacterRecord> characters;
+    // VexelEngine.Texture: the size every texture reports.
+    int32_t textureWidth = 64;
+    int32_t textureHeight = 64;
 };
 
 KitStandIns& GetKitStandIns();

@@ -40,6 +40,7 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.BoxCollider2D", "the 2D physics bindings"},
     {"VexelEngine.Collider", "the physics bindings"},
     {"VexelEngine.Collider2D", "the 2D physics bindings"},
+    {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUIUtility", "the GUI bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
@@ -51,6 +52,7 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Sprite", "the sprite bindings"},
     {"VexelEngine.SpriteRenderer", "the sprite bindings"},
     {"VexelEngine.Sprites.DataUtility", "the sprite bindings"},
+    {"VexelEngine.Texture", "the texture bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"

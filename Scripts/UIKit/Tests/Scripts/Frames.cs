@@ -26,6 +26,18 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetScreenSize(int width, int height);
 
+        // A font whose glyph calls are the driver's recording bodies.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Font NewFont();
+
+        // How many RequestCharactersInTexture calls fonts received.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int GlyphRequestCount();
+
+        // The record GetCharacterInfo answers for the character.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetCharacter(char ch, float vertY, float vertHeight, float width);
+
         // An audio clip the stand-in audio source records by its instance ID.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern AudioClip NewAudioClip();
