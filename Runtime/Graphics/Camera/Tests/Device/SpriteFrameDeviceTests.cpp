@@ -30,7 +30,7 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
-#include "Tools/SerializedFileWriter/WriterReferenceHooks.h"
+#include "Runtime/Serialize/Testing/WriterReferenceHooks.h"
 
 namespace
 {
