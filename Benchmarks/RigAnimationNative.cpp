@@ -143,7 +143,9 @@ void PoseTrack(const RigAnimationNative::Track& track, RigAnimationNative::Bone&
     float& valueY = scale ? bone.scaleY : bone.offsetY;
     const double setupX = scale ? bone.setupScaleX : bone.setupOffsetX;
     const double setupY = scale ? bone.setupScaleY : bone.setupOffsetY;
-    float keyX, keyY;
+    // The managed track keeps the key (or the interpolated key) inside one expression; a
+    // double carries it the same way here.
+    double keyX, keyY;
     if (time >= keys[length - 3])
     {
         keyX = keys[length - 2];
@@ -155,32 +157,13 @@ void PoseTrack(const RigAnimationNative::Track& track, RigAnimationNative::Bone&
         const float previousX = keys[next - 2];
         const float previousY = keys[next - 1];
         const float percent = IntervalPercent(track, next, time);
-        // The managed track keeps the interpolated key inside one expression; a double
-        // carries it the same way here.
-        const double x = double(previousX) + (double(keys[next + 1]) - previousX) * percent;
-        const double y = double(previousY) + (double(keys[next + 2]) - previousY) * percent;
-        if (scale)
-        {
-            valueX = Stored(valueX + (setupX * x - valueX) * 1);
-            valueY = Stored(valueY + (setupY * y - valueY) * 1);
-        }
-        else
-        {
-            valueX = Stored(valueX + (setupX + x - valueX) * 1);
-            valueY = Stored(valueY + (setupY + y - valueY) * 1);
-        }
-        return;
+        keyX = double(previousX) + (double(keys[next + 1]) - previousX) * percent;
+        keyY = double(previousY) + (double(keys[next + 2]) - previousY) * percent;
     }
-    if (scale)
-    {
-        valueX = Stored(valueX + (setupX * keyX - valueX) * 1);
-        valueY = Stored(valueY + (setupY * keyY - valueY) * 1);
-    }
-    else
-    {
-        valueX = Stored(valueX + (setupX + keyX - valueX) * 1);
-        valueY = Stored(valueY + (setupY + keyY - valueY) * 1);
-    }
+    const double targetX = scale ? setupX * keyX : setupX + keyX;
+    const double targetY = scale ? setupY * keyY : setupY + keyY;
+    valueX = Stored(valueX + (targetX - valueX) * 1);
+    valueY = Stored(valueY + (targetY - valueY) * 1);
 }
 
 float PoseTime(int frame)

@@ -94,12 +94,18 @@ double ScriptChecksum()
     return *static_cast<double*>(mono_object_unbox(result));
 }
 
-void ScriptRigFrames(benchmark::State& state)
+// One warm-up pass, then the timed passes.
+void TimeScriptPasses(benchmark::State& state, MonoClass* loops, const char* name)
 {
-    MonoMethod* pass = ScriptLoopMethod(RigLoops(), "Frames", 0);
+    MonoMethod* pass = ScriptLoopMethod(loops, name, 0);
     InvokeScriptLoop(pass, nullptr);
     for (auto _ : state)
         InvokeScriptLoop(pass, nullptr);
+}
+
+void ScriptRigFrames(benchmark::State& state)
+{
+    TimeScriptPasses(state, RigLoops(), "Frames");
     FrameCounters(state);
     RigFrameNative native;
     native.Frame();
@@ -123,10 +129,7 @@ BENCHMARK(NativeRigFrames)->Unit(benchmark::kMicrosecond);
 
 void ScriptAnimationPoses(benchmark::State& state)
 {
-    MonoMethod* pass = ScriptLoopMethod(AnimationLoops(), "Poses", 0);
-    InvokeScriptLoop(pass, nullptr);
-    for (auto _ : state)
-        InvokeScriptLoop(pass, nullptr);
+    TimeScriptPasses(state, AnimationLoops(), "Poses");
     PoseCounters(state);
     int poses = kChecksumPoses;
     void* arguments[] = {&poses};
@@ -157,10 +160,7 @@ void RunStateFrames(benchmark::State& state, int trackCount, bool crossfade)
 {
     void* arguments[] = {&trackCount, &crossfade};
     InvokeScriptLoop(ScriptLoopMethod(AnimationLoops(), "StartState", 2), arguments);
-    MonoMethod* pass = ScriptLoopMethod(AnimationLoops(), "StateFrames", 0);
-    InvokeScriptLoop(pass, nullptr);
-    for (auto _ : state)
-        InvokeScriptLoop(pass, nullptr);
+    TimeScriptPasses(state, AnimationLoops(), "StateFrames");
     state.counters["frames_per_second"] =
         benchmark::Counter(kFramesPerPass, benchmark::Counter::kIsIterationInvariantRate);
 }
