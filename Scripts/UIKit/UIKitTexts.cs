@@ -104,4 +104,18 @@ public static class UIKitTexts
     public const string ShaderSingleClipSuffix = " (Clip)";
     public const string ClipRangeProperty = "_ClipRange";
     public const string ClipArgumentsProperty = "_ClipArgs";
+    public const string ClipSharpnessProperty = "_ClipSharpness";
+    public const string DefaultShader = "UIKit/Colored";
+    // Clipped variants are looked up as prefix + name + separator + clip count, then as
+    // name + separator + clip count.
+    public const string ShaderVariantSeparator = " ";
+    public const string BatchMaterialPrefix = "[UIKit] ";
+    // Followed by the vertex count.
+    public const string BatchTooManyVertices = "Too many vertices for one draw batch (at most 64999): ";
+    public const string BatchBadGeometry = "Draw batch geometry dropped: counts differ or are not whole quads: ";
+    // Then the shader name, " for clip count " and the count.
+    public const string BatchNoClipShader = "No clipped shader variant of ";
+    public const string BatchNoClipShaderCount = " for clip count ";
+    // Then the panel's object path.
+    public const string BatchClipTilted = "A clipping panel turned about x or y clips by its z turn only: ";
 }

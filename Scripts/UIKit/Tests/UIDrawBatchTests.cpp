@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Scripts/UIKit/Tests/UIKitTesting.h"
 
 TEST(UIDrawBatchIndices, QuadsAsTwoTrianglesSharedByLengthElevenKept)
@@ -60,4 +61,55 @@ TEST(UIDrawBatchClipping, SharpnessRotationRangeAndEmptyClips)
         {"no infinite sharpness", 0},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("DrawBatchCases", "ClipProperties"));
+}
+
+TEST(UIDrawBatchUpload, WholeQuadsUpToTheLimitListsAlwaysEmptied)
+{
+    StartUIKitRuntime();
+    LogCapture capture;
+    const FixtureCase kCases[] = {
+        {"64,996 vertices: triangles", 32498},
+        {"indices", 97494},
+        {"lists emptied", 0},
+        {"65,000 vertices: nothing drawn", 0},
+        {"6 vertices: lists emptied", 0},
+        {"uvs 4 short: lists emptied", 0},
+        {"nothing drawn", 0},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("DrawBatchCases", "Uploads"));
+    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
+                                   "Too many vertices for one draw batch (at most 64999): 65000",
+                                   "Draw batch geometry dropped: counts differ or are not whole quads: 6",
+                                   "Draw batch geometry dropped: counts differ or are not whole quads: 8",
+                               }));
+}
+
+TEST(UIDrawBatchPool, ParkedWhilePlayingReusedByCreateClearedByClearAll)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"render queue from the panel", 3100},
+        {"counted for its panel", 1},
+        {"destroyed while playing: active", 0},
+        {"parked", 1},
+        {"deactivated", 0},
+        {"Create takes the parked object back", 1},
+        {"active again", 1},
+        {"renamed", 1},
+        {"ClearAll: active", 0},
+        {"none parked", 0},
+        {"all deactivated", 0},
+        {"disabled: panels and material forgotten", 1},
+        {"depths reset", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("DrawBatchCases", "Pool"));
+}
+
+TEST(UIDrawBatchClipping, NoLivePanelSkipsTheClipStepsWithoutThrowing)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"threw", 0},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("DrawBatchCases", "NoPanel"));
 }
