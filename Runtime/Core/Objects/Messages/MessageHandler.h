@@ -138,6 +138,20 @@ public:
         m_Tables[classID].Invoke(receiver, messageID, data);
     }
 
+    // Sets or clears one bit of the built matrix: a module that moves transforms itself
+    // mutes its classes' "OnTransformChanged" for the duration. Main thread, between sends.
+    void SetMessageSupported(int32_t classID, int32_t messageID, bool supported)
+    {
+        if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
+            return;
+        const uint32_t bit = static_cast<uint32_t>(messageID) * static_cast<uint32_t>(GetClassCount()) +
+                             static_cast<uint32_t>(classID);
+        if (supported)
+            m_SupportMatrix[bit >> 5] |= 1u << (bit & 31);
+        else
+            m_SupportMatrix[bit >> 5] &= ~(1u << (bit & 31));
+    }
+
     int32_t GetMessageCount() const { return static_cast<int32_t>(m_Messages.size()); }
     int32_t GetClassCount() const { return static_cast<int32_t>(m_Tables.size()); }
     // "" and 0 for IDs that are not numbered.

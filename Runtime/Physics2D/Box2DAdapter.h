@@ -1,0 +1,29 @@
+#pragma once
+
+// The one place the module meets Box2D 2.4's names. Box2D keeps its asserts in the library
+// build the engine links, and a failed one ends the process, so the module reaches Box2D
+// through these calls only where an argument could trip one.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+
+class Rigidbody2D;
+
+inline void SetBodyActive(b2Body* body, bool active)
+{
+    body->SetEnabled(active);
+}
+inline bool IsBodyEnabled(const b2Body* body)
+{
+    return body->IsEnabled();
+}
+// A body's user data is the Rigidbody2D that owns it, or nothing (the ground body).
+inline void SetBodyOwner(b2BodyDef& def, Rigidbody2D* owner)
+{
+    def.userData.pointer = reinterpret_cast<uintptr_t>(owner);
+}
+inline Rigidbody2D* GetBodyOwner(b2Body* body)
+{
+    return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
+}

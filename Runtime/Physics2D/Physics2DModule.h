@@ -1,0 +1,6 @@
+#pragma once
+
+// The 2D physics module's start-up: installs the module's class implementations and adds
+// its module record. Install with InstallEngineModuleStartup(kEngineModulePhysics2D, ...)
+// before the class registration runs.
+void RegisterPhysics2DModule();

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/TimeManager.h"
+
+namespace
+{
+void InstallPhysics2DTestClasses()
+{
+    InstallPlayerManagerClasses();
+    InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
+}
+
+template <class T> T& CreateManager(int32_t classID, int32_t index)
+{
+    Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+    object->Reset();
+    SetManagerPtrInContext(index, object);
+    return *static_cast<T*>(object);
+}
+
+class Physics2DEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        StartSceneRuntime(&InstallPhysics2DTestClasses);
+        CreateManager<TimeManager>(ClassID::TimeManager, kTimeManagerIndex);
+        CreateManager<Physics2DSettings>(ClassID::Physics2DSettings, kPhysics2DSettingsIndex);
+    }
+    void TearDown() override { StopSceneRuntime(); }
+};
+
+const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new Physics2DEnvironment);
+
+// Each case starts from the default settings and gravity.
+class Physics2DTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings().Reset();
+        Settings().ApplyGravity();
+    }
+    static Physics2DSettings& Settings() { return *GetPhysics2DSettings(); }
+    static Physics2DManager& Manager() { return *GetPhysics2DManager(); }
+
+    Rigidbody2D& AddBody(GameObject& gameObject)
+    {
+        return m_Scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+    }
+    static void Step(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            Physics2DFixedUpdateHook();
+    }
+
+    SceneBuilder m_Scene;
+};
+
+TEST_F(Physics2DTest, StartUpBuildsTheWorldAndPublishesTheManager)
+{
+    ASSERT_NE(GetPhysics2DWorld(), nullptr);
+    EXPECT_EQ(static_cast<IPhysics2D*>(GetPhysics2DManager()), GetIPhysics2D());
+    const b2Vec2 gravity = GetPhysics2DWorld()->GetGravity();
+    EXPECT_FLOAT_EQ(gravity.x, 0.0f);
+    EXPECT_FLOAT_EQ(gravity.y, -9.81f);
+    b2Body* ground = GetPhysics2DGroundBody();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->GetType(), b2_staticBody);
+    EXPECT_EQ(ground->GetPosition(), b2Vec2(0.0f, 0.0f));
+
+    const dynamic_array<int32_t>& colliders = Manager().GetColliderClassIDs();
+    EXPECT_EQ(std::vector<int32_t>(colliders.begin(), colliders.end()),
+              (std::vector<int32_t>{58, 60, 61, 68}));
+    EXPECT_NE(CreateObjectOfClass(ClassID::PhysicsMaterial2D, 0, kMemBaseObject, kCreateObjectDefault),
+              nullptr);
+}
+
+TEST_F(Physics2DTest, FreshSettingsHoldTheDefaults)
+{
+    const Physics2DSettings& settings = Settings();
+    EXPECT_EQ(settings.GetGravity(), Vector2f(0.0f, -9.81f));
+    EXPECT_EQ(settings.GetVelocityIterations(), 8);
+    EXPECT_EQ(settings.GetPositionIterations(), 3);
+    EXPECT_TRUE(settings.m_RaycastsHitTriggers);
+    EXPECT_TRUE(settings.m_DeleteStopsCallbacks);
+    for (int32_t layer = 0; layer < Physics2DSettings::kLayerCount; ++layer)
+        EXPECT_EQ(settings.GetLayerCollisionMask(layer), 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(GetBox2DTuning().maxRotation, 360.0f * 0.017453292f);
+}
+
+TEST_F(Physics2DTest, SettersClampIterationsAndTuning)
+{
+    struct Case
+    {
+        float value;
+        float stored;
+    };
+    for (const Case& c : {Case{0.0f, 0.0001f}, Case{5e6f, 1000000.0f}, Case{90.0f, 90.0f}})
+    {
+        Settings().SetMaxRotationSpeed(c.value);
+        EXPECT_FLOAT_EQ(Settings().GetMaxRotationSpeed(), c.stored) << c.value;
+        EXPECT_FLOAT_EQ(GetBox2DTuning().maxRotation, c.stored * 0.017453292f) << c.value;
+    }
+    for (int32_t iterations : {0, -5})
+    {
+        Settings().SetVelocityIterations(iterations);
+        Settings().SetPositionIterations(iterations);
+        EXPECT_EQ(Settings().GetVelocityIterations(), 1);
+        EXPECT_EQ(Settings().GetPositionIterations(), 1);
+    }
+}
+
+TEST_F(Physics2DTest, LayerCollisionMatrixStaysSymmetric)
+{
+    Settings().IgnoreLayerCollision(3, 8, true);
+    EXPECT_EQ(Settings().GetLayerCollisionMask(3), ~(1u << 8));
+    EXPECT_EQ(Settings().GetLayerCollisionMask(8), ~(1u << 3));
+    EXPECT_TRUE(Settings().GetIgnoreLayerCollision(3, 8));
+    EXPECT_TRUE(Settings().GetIgnoreLayerCollision(8, 3));
+    Settings().IgnoreLayerCollision(31, 31, true);
+    EXPECT_TRUE(Settings().GetIgnoreLayerCollision(31, 31));
+    Settings().IgnoreLayerCollision(3, 8, false);
+    EXPECT_FALSE(Settings().GetIgnoreLayerCollision(3, 8));
+}
+
+TEST_F(Physics2DTest, LayersOutsideTheMatrixAreRefused)
+{
+    for (int32_t layer : {32, -1})
+    {
+        LogCapture log;
+        Settings().IgnoreLayerCollision(layer, 2, true);
+        EXPECT_FALSE(Settings().GetIgnoreLayerCollision(2, layer));
+        EXPECT_EQ(log.Count("Failed IgnoreLayerCollision : layer numbers must be between 0 and 31"), 1);
+        EXPECT_EQ(log.Count("Failed GetIgnoreLayerCollision : layer numbers must be between 0 and 31"), 1);
+        EXPECT_EQ(Settings().GetLayerCollisionMask(2), 0xFFFFFFFFu);
+    }
+}
+
+TEST_F(Physics2DTest, MaterialClampsItsValues)
+{
+    PhysicsMaterial2D material(kMemBaseObject);
+    material.Reset();
+    EXPECT_FLOAT_EQ(material.GetFriction(), 0.4f);
+    EXPECT_FLOAT_EQ(material.GetBounciness(), 0.0f);
+    material.SetBounciness(1.5f);
+    EXPECT_FLOAT_EQ(material.GetBounciness(), 1.0f);
+    material.SetFriction(-2.0f);
+    EXPECT_FLOAT_EQ(material.GetFriction(), 0.0f);
+    material.SetFriction(250000.0f);
+    EXPECT_FLOAT_EQ(material.GetFriction(), 100000.0f);
+}
+
+TEST_F(Physics2DTest, FixedStepWritesTheBodyPoseKeepingZAndTilt)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Transform& transform = *gameObject.GetTransform();
+    transform.SetPositionAndRotation(Vector3f(1.0f, 2.0f, 4.0f),
+                                     EulerToQuaternion(Vector3f(10.0f * 0.017453292f, 0.0f, 0.0f)));
+    Rigidbody2D& body = AddBody(gameObject);
+    ASSERT_NE(body.GetBody(), nullptr);
+    body.GetBody()->SetAngularVelocity(1.0f);
+    Step();
+    const Vector3f position = transform.GetPosition();
+    EXPECT_FLOAT_EQ(position.x, body.GetBody()->GetPosition().x);
+    EXPECT_FLOAT_EQ(position.y, body.GetBody()->GetPosition().y);
+    EXPECT_LT(position.y, 2.0f);
+    EXPECT_FLOAT_EQ(position.z, 4.0f);
+    const Vector3f euler = QuaternionToEuler(transform.GetRotation());
+    EXPECT_NEAR(euler.x, 10.0f * 0.017453292f, 1e-5f);
+    EXPECT_NEAR(euler.z, body.GetBody()->GetAngle(), 1e-5f);
+}
+
+TEST_F(Physics2DTest, InvalidPoseGoesBackToTheOrigin)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.GetBody()->SetLinearVelocity(b2Vec2(std::numeric_limits<float>::quiet_NaN(), 0.0f));
+    Step();
+    EXPECT_EQ(body.GetBody()->GetPosition(), b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(body.GetBody()->GetAngle(), 0.0f);
+    EXPECT_EQ(body.GetBody()->GetLinearVelocity(), b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(gameObject.GetTransform()->GetPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(Physics2DTest, SleepingBodyLeavesItsTransform)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.GetBody()->SetAwake(false);
+    Step();
+    EXPECT_EQ(gameObject.GetTransform()->GetPosition(), Vector3f(0.0f, 0.0f, 0.0f));
+}
+
+TEST_F(Physics2DTest, BodyMassIsTheStoredMassWhateverTheShapes)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetMass(3.0f);
+    b2PolygonShape small;
+    small.SetAsBox(0.5f, 0.5f);
+    b2PolygonShape wide;
+    wide.SetAsBox(1.0f, 0.5f, b2Vec2(3.0f, 0.0f), 0.0f);
+    b2FixtureDef def;
+    def.density = 1.0f;
+    def.shape = &small;
+    body.GetBody()->CreateFixture(&def);
+    def.shape = &wide;
+    body.GetBody()->CreateFixture(&def);
+    b2PolygonShape trigger;
+    trigger.SetAsBox(5.0f, 5.0f, b2Vec2(-10.0f, 0.0f), 0.0f);
+    def.shape = &trigger;
+    def.isSensor = true;
+    body.GetBody()->CreateFixture(&def);
+    body.ComputeMassData();
+    EXPECT_FLOAT_EQ(body.GetBody()->GetMass(), 3.0f);
+    // Areas 1 at x 0 and 2 at x 3: centroid at x 2; the sensor adds nothing.
+    EXPECT_NEAR(body.GetCenterOfMass().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(body.GetCenterOfMass().y, 0.0f, 1e-5f);
+    body.SetInertia(7.0f);
+    body.ComputeMassData();
+    EXPECT_FLOAT_EQ(body.GetInertia(), 7.0f);
+    body.SetFixedAngle(true);
+    // Box2D reports the inertia about the origin: a fixed angle leaves only the centre's term.
+    const b2Vec2 center = body.GetBody()->GetLocalCenter();
+    EXPECT_FLOAT_EQ(body.GetBody()->GetInertia(), 3.0f * b2Dot(center, center));
+}
+
+TEST_F(Physics2DTest, LoadRepairsOutOfRangeFields)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    EXPECT_EQ(body.GetInterpolation(), kBodyInterpolationNone);
+    body.SetMass(0.0f);
+    EXPECT_FLOAT_EQ(body.GetMass(), 0.0001f);
+}
+
+TEST_F(Physics2DTest, MoveRotationTakesTheShortWay)
+{
+    Settings().SetGravity(Vector2f(0.0f, 0.0f));
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetAngularDrag(0.0f);
+    body.SetRotation(350.0f);
+    body.MoveRotation(10.0f);
+    Step();
+    EXPECT_NEAR(body.GetRotation(), 370.0f, 1e-2f);
+    EXPECT_NEAR(body.GetAngularVelocity(), 0.0f, 1e-4f);
+}
+
+TEST_F(Physics2DTest, MovePositionKeepsTheOldVelocity)
+{
+    Settings().SetGravity(Vector2f(0.0f, 0.0f));
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetVelocity(Vector2f(0.5f, 0.0f));
+    body.MovePosition(Vector2f(1.5f, 0.0f));
+    EXPECT_EQ(body.GetVelocity(), Vector2f(0.5f, 0.0f));
+    Step();
+    EXPECT_NEAR(body.GetPosition().x, 1.5f, 1e-4f);
+    EXPECT_EQ(body.GetVelocity(), Vector2f(0.5f, 0.0f));
+}
+
+TEST_F(Physics2DTest, KinematicStopsTheBody)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetVelocity(Vector2f(3.0f, 1.0f));
+    body.SetIsKinematic(true);
+    EXPECT_EQ(body.GetVelocity(), Vector2f(0.0f, 0.0f));
+    body.SetIsKinematic(false);
+    EXPECT_EQ(body.GetVelocity(), Vector2f(0.0f, 0.0f));
+}
+} // namespace
