@@ -22,7 +22,10 @@ bool StartEngineOnce()
     static const bool started = []
     {
         RuntimeInitialize();
-        const core::string managed = core::string(VEXEL_LEVEL_LOAD_DATA) + "/Managed";
+        InstallEngineModuleStartups();
+        // Appended in place: GCC 12 misreads the inlined copies of a string temporary here.
+        core::string managed(VEXEL_LEVEL_LOAD_DATA);
+        managed += "/Managed";
         if (!InitializeScriptingRuntime({managed}, managed))
             return false;
         static NullGfxDevice device;

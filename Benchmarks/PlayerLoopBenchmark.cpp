@@ -24,7 +24,10 @@ bool StartEngineOnce()
     {
         RuntimeInitialize();
         // The engine starts as the player starts it: the managed runtime first.
-        const core::string managed = core::string(VEXEL_EMPTY_SCENE_DATA) + "/Managed";
+        InstallEngineModuleStartups();
+        // Appended in place: GCC 12 misreads the inlined copies of a string temporary here.
+        core::string managed(VEXEL_EMPTY_SCENE_DATA);
+        managed += "/Managed";
         if (!InitializeScriptingRuntime({managed}, managed))
             return false;
         static NullGfxDevice device;

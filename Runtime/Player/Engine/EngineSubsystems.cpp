@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
@@ -15,6 +16,7 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/ApplicationPlayerServices.h"
@@ -22,6 +24,7 @@
 #include "Runtime/Player/Engine/GraphicsStateSetup.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
+#include "Runtime/Player/Engine/PlayerLoopHookSetup.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -59,6 +62,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
     {.name = "Script classes", .install = &InstallScriptClasses, .cleanupEngine = &RemoveScriptClassHooks},
     {.name = "Shader assets", .install = &InstallShaderAssetClasses},
+    {.name = "Fonts", .install = &InstallFontClasses},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Graphics script bindings", .addScriptBindings = &AddGraphicsScriptBindings},
@@ -66,6 +70,8 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Application script services", .install = &InstallApplicationPlayerHooks},
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},
     {.name = "Graphics state", .install = &InstallGraphicsStateHooks},
+    {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup},
+    {.name = "Player loop hooks", .install = &InstallPlayerLoopHooks},
 };
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Fonts/FontContext.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopHooks.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
@@ -201,6 +202,25 @@ TEST_F(PlayerLoopTest, ZeroTimeScaleRunsTheZeroTimeStepOnce)
     EXPECT_EQ(g_FixedStepCount, 0);
 }
 
+TEST_F(PlayerLoopTest, TheZeroTimeStepRunsOnlyBelowATimeScaleOfOneMillionth)
+{
+    const struct
+    {
+        float timeScale;
+        bool zeroStep;
+    } kCases[] = {{0.0f, true}, {1e-7f, true}, {-1e-7f, true}, {1e-5f, false}, {1.0f, false}};
+    for (const auto& c : kCases)
+    {
+        g_Calls.clear();
+        g_TimeScale = c.timeScale;
+        g_FixedStepsLeft = 0;
+        EXPECT_TRUE(PlayerLoop());
+        EXPECT_EQ(c.zeroStep,
+                  std::find(g_Calls.begin(), g_Calls.end(), "PhysicsZeroTimeStep") != g_Calls.end())
+            << c.timeScale;
+    }
+}
+
 TEST_F(PlayerLoopTest, NestedCallIsRefusedAndTheOuterFrameGoesOn)
 {
     GetPlayerLoopServices().behaviourUpdate = []
@@ -303,11 +323,11 @@ TEST_F(PlayerLoopTest, DeviceThatPresentsLaterShowsThePreviousFrameAtTheNextStar
     EXPECT_TRUE(IsFramePendingPresent());
 }
 
-TEST_F(PlayerLoopTest, DynamicFontFrameCountsFrames)
+TEST_F(PlayerLoopTest, FontFrameCounterCountsFrames)
 {
-    const int32_t before = GetDynamicFontFrame();
+    const int32_t before = GetFontFrameCounter();
     EXPECT_TRUE(PlayerLoop());
     EXPECT_TRUE(PlayerLoop());
-    EXPECT_EQ(GetDynamicFontFrame(), before + 2);
+    EXPECT_EQ(GetFontFrameCounter(), before + 2);
 }
 } // namespace
