@@ -27,3 +27,17 @@ inline Rigidbody2D* GetBodyOwner(b2Body* body)
 {
     return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
 }
+
+class Collider2D;
+class Joint2D;
+
+// A fixture's user data is the Collider2D that made it, or nothing (a fixture made directly).
+inline Collider2D* GetFixtureOwner(b2Fixture* fixture)
+{
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+// A joint's user data is the Joint2D that made it, or nothing.
+inline Joint2D* GetJointOwner(b2Joint* joint)
+{
+    return reinterpret_cast<Joint2D*>(joint->GetUserData().pointer);
+}

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Physics2D/Physics2DPendingCalls.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/TimeManager.h"
@@ -88,7 +89,8 @@ int32_t Physics2DManager::GetRayIntersection(const Ray&, float, int32_t, Raycast
 
 void Physics2DManager::AddRigidbody(Rigidbody2D& body)
 {
-    const Transform* transform = body.GetGameObject().GetTransform();
+    const GameObject* gameObject = body.GetGameObjectOrNull();
+    const Transform* transform = gameObject != nullptr ? gameObject->GetTransform() : nullptr;
     const int32_t depth = transform != nullptr ? TransformDepth(*transform) : 0;
     m_DepthLists[depth].PushBack(body.m_DepthNode);
     m_ListsDirty = 1;
@@ -99,6 +101,12 @@ void Physics2DManager::RemoveRigidbody(Rigidbody2D& body)
     BodyList2D::Unlink(body.m_DepthNode);
     BodyList2D::Unlink(body.m_InterpolationNode);
     m_ListsDirty = 1;
+}
+
+void Physics2DManager::RemoveRigidbodyContacts(Rigidbody2D& body)
+{
+    // The contact records come with the contact listener; until then the call is recorded.
+    RecordRemoveRigidbodyContacts(body);
 }
 
 void Physics2DManager::SetColliderTransformMessages(bool on)

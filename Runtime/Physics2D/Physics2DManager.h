@@ -82,6 +82,8 @@ public:
     // first; called at body creation and when the body's parent changes.
     void AddRigidbody(Rigidbody2D& body);
     void RemoveRigidbody(Rigidbody2D& body);
+    // Drops the contact records that name the body (its contacts end without reports).
+    void RemoveRigidbodyContacts(Rigidbody2D& body);
     // Switches "OnTransformChanged" of every concrete collider class on or off.
     void SetColliderTransformMessages(bool on);
     bool GetColliderTransformMessages() const { return m_ColliderTransformMessages != 0; }

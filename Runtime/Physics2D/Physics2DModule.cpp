@@ -29,3 +29,8 @@ void RegisterPhysics2DModule()
 {
     AddModuleRecord(ModuleRecord{&RegisterPhysics2DClasses, &NoScriptBindings});
 }
+
+void InstallPhysics2DModuleStartup()
+{
+    InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
+}

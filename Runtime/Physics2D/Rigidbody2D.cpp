@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Physics2D/Physics2DPendingCalls.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/TimeManager.h"
 
@@ -29,6 +30,24 @@ void WakeWhenNonZero(b2Body* body, bool nonZero)
 {
     if (nonZero)
         body->SetAwake(true);
+}
+
+// Collected before any call: the calls change the body's joint list.
+void CollectJoints(b2Body* body, dynamic_array<Joint2D*>& joints)
+{
+    for (b2JointEdge* edge = body->GetJointList(); edge != nullptr; edge = edge->next)
+    {
+        if (Joint2D* joint = GetJointOwner(edge->joint))
+            joints.push_back(joint);
+    }
+}
+
+void RecreateAttachedJoints(b2Body* body)
+{
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    CollectJoints(body, joints);
+    for (Joint2D* joint : joints)
+        RecreateJoint(*joint);
 }
 } // namespace
 
@@ -161,11 +180,41 @@ void Rigidbody2D::DestroyBody()
 {
     if (m_Body == nullptr)
         return;
-    if (b2World* world = GetPhysics2DWorld())
-        world->DestroyBody(m_Body);
+    b2World* world = GetPhysics2DWorld();
+    Physics2DManager* manager = GetPhysics2DManager();
+    if (world == nullptr || manager == nullptr)
+    {
+        // The world took its bodies with it: only the pointer and the list links are left.
+        m_Body = nullptr;
+        BodyList2D::Unlink(m_DepthNode);
+        BodyList2D::Unlink(m_InterpolationNode);
+        return;
+    }
+    // A collider with several fixtures is rebuilt once: each rebuild replaces all of them.
+    dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+    for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+    {
+        Collider2D* collider = GetFixtureOwner(fixture);
+        if (collider != nullptr && std::find(colliders.begin(), colliders.end(), collider) == colliders.end())
+            colliders.push_back(collider);
+    }
+    const GameObject* gameObject = GetGameObjectOrNull();
+    const bool active = gameObject != nullptr && gameObject->IsActive();
+    for (Collider2D* collider : colliders)
+    {
+        if (active)
+            RecreateShapes(*collider, false, this);
+        else
+            DestroyShapes(*collider, false);
+    }
+    manager->RemoveRigidbodyContacts(*this);
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    CollectJoints(m_Body, joints);
+    for (Joint2D* joint : joints)
+        DestroyJoint(*joint, false);
+    world->DestroyBody(m_Body);
     m_Body = nullptr;
-    if (Physics2DManager* manager = GetPhysics2DManager())
-        manager->RemoveRigidbody(*this);
+    manager->RemoveRigidbody(*this);
 }
 
 bool Rigidbody2D::IsBodyActive() const
@@ -527,6 +576,7 @@ void Rigidbody2D::ResetBodyAfterInvalidPose()
         m_Body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         m_Body->SetAngularVelocity(0.0f);
     }
+    RecreateAttachedJoints(m_Body);
 }
 
 void Rigidbody2D::OnTransformChanged(int32_t flags)
@@ -547,6 +597,13 @@ void Rigidbody2D::OnTransformChanged(int32_t flags)
         std::fabs(position.y - m_LastWrittenPosition.y) < 0.0001f)
         moved = false;
     const bool rotated = (flags & kRotationChanged) != 0;
+    if ((flags & kPositionAndRotationChanged) == 0)
+    {
+        // A scale change moves the anchors of the joints on the body.
+        if ((flags & kScaleChanged) != 0)
+            RecreateAttachedJoints(m_Body);
+        return;
+    }
     if (moved || rotated)
     {
         b2Vec2 target = m_Body->GetPosition();
@@ -567,6 +624,7 @@ void Rigidbody2D::OnTransformChanged(int32_t flags)
         if (rotated)
             FinishMoveRotation();
     }
+    RecreateAttachedJoints(m_Body);
 }
 
 void Rigidbody2D::OnAnimatorMoveBuiltin(AnimatorMoveRecord& record)

@@ -5,11 +5,13 @@
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DPendingCalls.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -66,6 +68,37 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             Physics2DFixedUpdateHook();
+    }
+    // Brings the fixed clock to the last whole step at or before `fixedTime`, then sets the
+    // frame clock `offset` after it.
+    static void SetTimes(double fixedTime, double offset)
+    {
+        TimeManager& time = GetTimeManager();
+        time.SetFixedTimestep(0.02f);
+        time.ResetTime();
+        time.SetTime(fixedTime);
+        while (time.StepFixedTime())
+        {
+        }
+        time.SetTime(time.GetFixedTime() + offset);
+    }
+    static int32_t DepthListOf(Rigidbody2D& body)
+    {
+        for (int32_t depth = 0; depth < Physics2DManager::kDepthListCount; ++depth)
+        {
+            BodyList2D& list = Manager().GetDepthList(depth);
+            for (BodyListNode2D* node = list.First(); node != list.End(); node = node->next)
+                if (node->owner == &body)
+                    return depth;
+        }
+        return -1;
+    }
+    static int32_t CountCalls(PendingCall2D::Kind kind, const void* target)
+    {
+        int32_t count = 0;
+        for (const PendingCall2D& call : GetPendingCalls2D())
+            count += call.kind == kind && call.target == target ? 1 : 0;
+        return count;
     }
 
     SceneBuilder m_Scene;
@@ -284,5 +317,286 @@ TEST_F(Physics2DTest, KinematicStopsTheBody)
     EXPECT_EQ(body.GetVelocity(), Vector2f(0.0f, 0.0f));
     body.SetIsKinematic(false);
     EXPECT_EQ(body.GetVelocity(), Vector2f(0.0f, 0.0f));
+}
+
+TEST_F(Physics2DTest, CleanupForgetsTheWorldTheGroundBodyAndTheManager)
+{
+    CleanupPhysics2D();
+    EXPECT_EQ(GetPhysics2DWorld(), nullptr);
+    EXPECT_EQ(GetPhysics2DGroundBody(), nullptr);
+    EXPECT_EQ(GetPhysics2DManager(), nullptr);
+    EXPECT_EQ(GetIPhysics2D(), nullptr);
+    // The player loop's entries do nothing without the module.
+    Physics2DFixedUpdateHook();
+    Physics2DUpdateHook();
+    InitializePhysics2D();
+    Settings().ApplyGravity();
+    EXPECT_NE(GetPhysics2DGroundBody(), nullptr);
+}
+
+TEST_F(Physics2DTest, EmptySceneStepsWithoutTouchingTransforms)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Plain");
+    gameObject.GetTransform()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    Step(10);
+    EXPECT_EQ(gameObject.GetTransform()->GetPosition(), Vector3f(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(Manager().GetInterpolationList().IsEmpty());
+    Physics2DUpdateHook();
+    EXPECT_EQ(gameObject.GetTransform()->GetPosition(), Vector3f(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(Physics2DTest, KinematicChildIsCarriedByItsParentAndKeepsThatPose)
+{
+    Settings().SetGravity(Vector2f(0.0f, 0.0f));
+    GameObject& parent = m_Scene.CreateGameObject("Parent");
+    GameObject& child = m_Scene.CreateGameObject("Child", parent);
+    child.GetTransform()->SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    Rigidbody2D& parentBody = AddBody(parent);
+    Rigidbody2D& childBody = AddBody(child);
+    childBody.SetIsKinematic(true);
+    EXPECT_EQ(DepthListOf(parentBody), 0);
+    EXPECT_EQ(DepthListOf(childBody), 1);
+    parentBody.SetVelocity(Vector2f(5.0f, 0.0f));
+    Step();
+    // 5 x 0.02 along x; the child follows its parent's write and its body is moved there.
+    EXPECT_NEAR(parent.GetTransform()->GetPosition().x, 0.1f, 1e-5f);
+    EXPECT_NEAR(child.GetTransform()->GetPosition().x, 1.1f, 1e-5f);
+    EXPECT_NEAR(childBody.GetPosition().x, 1.1f, 1e-5f);
+}
+
+TEST_F(Physics2DTest, DeepBodiesShareTheLastDepthListAndReparentingMovesThem)
+{
+    GameObject* parent = &m_Scene.CreateGameObject("Level0");
+    for (int32_t depth = 1; depth <= 70; ++depth)
+        parent = &m_Scene.CreateGameObject("Level", *parent);
+    Rigidbody2D& deep = AddBody(*parent);
+    EXPECT_EQ(DepthListOf(deep), 63);
+    parent->GetTransform()->SetParent(nullptr);
+    EXPECT_EQ(DepthListOf(deep), 0);
+}
+
+TEST_F(Physics2DTest, InterpolationBlendsThePreviousAndCurrentPoses)
+{
+    struct Case
+    {
+        double fixedTime;
+        double offset;
+        float blend;
+    };
+    const Case kCases[] = {
+        {0.2, 0.005, 0.25f}, {0.2, -0.003, 0.0f}, {0.2, 0.03, 1.0f}, {10000.0, 0.005, 0.25f}};
+    for (const Case& c : kCases)
+    {
+        SceneBuilder scene;
+        Settings().SetGravity(Vector2f(0.0f, 0.0f));
+        GameObject& gameObject = scene.CreateGameObject("Body");
+        Rigidbody2D& body = scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+        body.SetInterpolation(kBodyInterpolate);
+        body.SetAngularDrag(0.0f);
+        Step();
+        body.SetVelocity(Vector2f(10.0f, 0.0f));
+        body.SetAngularVelocity(90.0f / 0.02f);
+        Step();
+        SetTimes(c.fixedTime, c.offset);
+        Physics2DUpdateHook();
+        const Vector3f position = gameObject.GetTransform()->GetPosition();
+        // The step moved the body from x 0 to 0.2 and turned it 90 degrees.
+        EXPECT_NEAR(position.x, c.blend * 0.2f, 1e-4f) << c.fixedTime << " " << c.offset;
+        const Quaternionf expected = QuaternionSlerp(
+            Quaternionf::identity, EulerToQuaternion(Vector3f(0.0f, 0.0f, 1.5707964f)), c.blend);
+        const Quaternionf rotation = gameObject.GetTransform()->GetRotation();
+        EXPECT_NEAR(std::fabs(Dot(rotation, expected)), 1.0f, 1e-5f) << c.fixedTime << " " << c.offset;
+    }
+}
+
+TEST_F(Physics2DTest, ExtrapolationRunsAheadOfTheBody)
+{
+    struct Case
+    {
+        float angularVelocity;
+        float turnDegrees;
+    };
+    for (const Case& c : {Case{90.0f, 0.45f}, Case{5e-7f, 0.0f}})
+    {
+        SceneBuilder scene;
+        Settings().SetGravity(Vector2f(0.0f, 0.0f));
+        GameObject& gameObject = scene.CreateGameObject("Body");
+        gameObject.GetTransform()->SetRotation(EulerToQuaternion(Vector3f(0.3f, 0.0f, 0.0f)));
+        Rigidbody2D& body = scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+        body.SetInterpolation(kBodyExtrapolate);
+        body.SetDrag(0.0f);
+        body.SetAngularDrag(0.0f);
+        Step();
+        body.SetVelocity(Vector2f(2.0f, 0.0f));
+        body.SetAngularVelocity(c.angularVelocity);
+        Step();
+        const float x = body.GetPosition().x;
+        const float angle = body.GetRotation();
+        SetTimes(0.2, 0.005);
+        Physics2DUpdateHook();
+        const Transform& transform = *gameObject.GetTransform();
+        EXPECT_NEAR(transform.GetPosition().x, x + 0.01f, 1e-5f) << c.angularVelocity;
+        const Vector3f euler = QuaternionToEuler(transform.GetRotation());
+        EXPECT_NEAR(euler.z * 57.29578f, angle + c.turnDegrees, 1e-3f) << c.angularVelocity;
+        // The written rotation is the body's own: the tilt about x is gone.
+        EXPECT_NEAR(euler.x, 0.0f, 1e-5f) << c.angularVelocity;
+    }
+}
+
+TEST_F(Physics2DTest, SwitchingInterpolationOnJoinsTheListAtTheNextStep)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    Step();
+    EXPECT_FALSE(Manager().AreListsDirty());
+    body.SetInterpolation(kBodyInterpolate);
+    EXPECT_TRUE(Manager().AreListsDirty());
+    Step();
+    EXPECT_FALSE(Manager().GetInterpolationList().IsEmpty());
+    body.SetInterpolation(kBodyExtrapolate);
+    EXPECT_FALSE(Manager().AreListsDirty());
+    body.SetInterpolation(kBodyInterpolationNone);
+    EXPECT_TRUE(Manager().AreListsDirty());
+}
+
+TEST_F(Physics2DTest, WritingTheInterpolatedPoseBackDoesNotTeleport)
+{
+    Settings().SetGravity(Vector2f(0.0f, 0.0f));
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetInterpolation(kBodyInterpolate);
+    Step();
+    body.SetVelocity(Vector2f(10.0f, 0.0f));
+    Step();
+    SetTimes(0.2, 0.005);
+    Physics2DUpdateHook();
+    const Vector3f shown = gameObject.GetTransform()->GetPosition();
+    gameObject.GetTransform()->SetPosition(shown);
+    EXPECT_NEAR(body.GetPosition().x, 0.2f, 1e-5f);
+}
+
+TEST_F(Physics2DTest, GravityWakesOnlyDynamicBodiesThatFeelIt)
+{
+    struct Case
+    {
+        Vector2f gravity;
+        bool kinematic;
+        float gravityScale;
+        bool wakes;
+    };
+    const Case kCases[] = {{Vector2f(0.0f, 0.0f), false, 1.0f, false},
+                           {Vector2f(0.0f, -20.0f), false, 1.0f, true},
+                           {Vector2f(0.0f, -20.0f), false, 0.0f, false},
+                           {Vector2f(0.0f, -20.0f), true, 1.0f, false}};
+    for (const Case& c : kCases)
+    {
+        SceneBuilder scene;
+        GameObject& gameObject = scene.CreateGameObject("Body");
+        Rigidbody2D& body = scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+        body.SetIsKinematic(c.kinematic);
+        body.SetGravityScale(c.gravityScale);
+        body.GetBody()->SetAwake(false);
+        Settings().SetGravity(c.gravity);
+        EXPECT_EQ(body.GetBody()->IsAwake(), c.wakes)
+            << c.gravity.y << " " << c.kinematic << " " << c.gravityScale;
+    }
+}
+
+TEST_F(Physics2DTest, RootMotionMovesAKinematicBodyByTheDeltas)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    body.SetIsKinematic(true);
+    AnimatorMoveRecord record;
+    record.deltaPosition = Vector3f(0.5f, -0.25f, 3.0f);
+    record.rotation = EulerToQuaternion(Vector3f(0.0f, 0.0f, 0.5f));
+    body.OnAnimatorMoveBuiltin(record);
+    EXPECT_EQ(record.handled, 1);
+    EXPECT_EQ(body.GetPosition(), Vector2f(0.5f, -0.25f));
+    EXPECT_NEAR(body.GetBody()->GetAngle(), 0.5f, 1e-6f);
+    // A record another component handled moves nothing.
+    body.OnAnimatorMoveBuiltin(record);
+    EXPECT_EQ(body.GetPosition(), Vector2f(0.5f, -0.25f));
+}
+
+TEST_F(Physics2DTest, WithoutABodyTheGettersAnswerZeroValues)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Inactive", nullptr, false);
+    gameObject.GetTransform()->SetPosition(Vector3f(4.0f, 5.0f, 0.0f));
+    Rigidbody2D& body = AddBody(gameObject);
+    ASSERT_EQ(body.GetBody(), nullptr);
+    body.SetVelocity(Vector2f(1.0f, 1.0f));
+    body.SetInertia(3.0f);
+    EXPECT_EQ(body.GetVelocity(), Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(body.GetAngularVelocity(), 0.0f);
+    EXPECT_EQ(body.GetCenterOfMass(), Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(body.GetInertia(), 0.0f);
+    EXPECT_EQ(body.GetPosition(), Vector2f(4.0f, 5.0f));
+    EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(Physics2DTest, AnInvalidPoseRecreatesTheJointsOnTheBody)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    // A joint made directly, owned by a stand-in address the recording entries only compare.
+    alignas(8) static char owner[8];
+    b2DistanceJointDef def;
+    def.Initialize(body.GetBody(), GetPhysics2DGroundBody(), b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 1.0f));
+    def.userData.pointer = reinterpret_cast<uintptr_t>(owner);
+    GetPhysics2DWorld()->CreateJoint(&def);
+    GetPendingCalls2D().clear();
+    body.GetBody()->SetLinearVelocity(b2Vec2(std::numeric_limits<float>::quiet_NaN(), 0.0f));
+    Step();
+    EXPECT_EQ(CountCalls(PendingCall2D::kRecreateJoint, owner), 1);
+}
+
+TEST_F(Physics2DTest, DestroyingTheBodyDropsItsContactsAndJointsFirst)
+{
+    // Not on a game object, so that deleting it reaches the destructor with the body alive.
+    Rigidbody2D& body = *static_cast<Rigidbody2D*>(
+        CreateObjectOfClass(ClassID::Rigidbody2D, 0, kMemBaseObject, kCreateObjectDefault));
+    body.Reset();
+    body.CreateBody();
+    ASSERT_NE(body.GetBody(), nullptr);
+    alignas(8) static char owners[2][8];
+    for (char* owner : {owners[0], owners[1]})
+    {
+        b2DistanceJointDef def;
+        def.Initialize(body.GetBody(), GetPhysics2DGroundBody(), b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 1.0f));
+        def.userData.pointer = reinterpret_cast<uintptr_t>(owner);
+        GetPhysics2DWorld()->CreateJoint(&def);
+    }
+    const int32_t bodies = GetPhysics2DWorld()->GetBodyCount();
+    GetPendingCalls2D().clear();
+    // The destructor of a component whose body is alive takes the whole way out.
+    DeleteObject(&body);
+    EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), bodies - 1);
+    EXPECT_EQ(GetPhysics2DWorld()->GetJointCount(), 0);
+    ASSERT_EQ(GetPendingCalls2D().size(), 3u);
+    EXPECT_EQ(GetPendingCalls2D()[0].kind, PendingCall2D::kRemoveRigidbodyContacts);
+    EXPECT_EQ(CountCalls(PendingCall2D::kDestroyJoint, owners[0]), 1);
+    EXPECT_EQ(CountCalls(PendingCall2D::kDestroyJoint, owners[1]), 1);
+    EXPECT_FALSE(GetPendingCalls2D()[1].flag);
+}
+
+TEST_F(Physics2DTest, MassDataRepairsAnInertiaThatIsNotPositive)
+{
+    GameObject& gameObject = m_Scene.CreateGameObject("Body");
+    Rigidbody2D& body = AddBody(gameObject);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    b2FixtureDef def;
+    def.shape = &box;
+    def.density = 1.0f;
+    body.GetBody()->CreateFixture(&def);
+    // A huge mass over a tiny shape mass overflows the scaled inertia.
+    body.SetMass(1000000.0f);
+    def.density = 1e-38f;
+    body.GetBody()->DestroyFixture(body.GetBody()->GetFixtureList());
+    body.GetBody()->CreateFixture(&def);
+    body.ComputeMassData();
+    EXPECT_TRUE(std::isfinite(body.GetInertia()));
+    EXPECT_GT(body.GetInertia(), 0.0f);
 }
 } // namespace
