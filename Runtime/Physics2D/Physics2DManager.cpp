@@ -172,10 +172,23 @@ void Physics2DManager::WriteBodyPose(Rigidbody2D& body)
     Vector3f worldPosition = transform.GetPosition();
     worldPosition.x = b->GetPosition().x;
     worldPosition.y = b->GetPosition().y;
-    Vector3f euler = QuaternionToEuler(transform.GetRotation());
-    euler.z = b->GetAngle();
+    // A rotation about z alone (the usual 2D case) is rebuilt from the angle directly: the
+    // same quaternion the Euler round trip gives, without its arc tangents and six sines.
+    const Quaternionf current = transform.GetRotation();
+    Quaternionf rotation;
+    if (current.x == 0.0f && current.y == 0.0f)
+    {
+        const float half = b->GetAngle() * 0.5f;
+        rotation = Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
+    }
+    else
+    {
+        Vector3f euler = QuaternionToEuler(current);
+        euler.z = b->GetAngle();
+        rotation = EulerToQuaternion(euler);
+    }
     body.m_WritingTransform = 1;
-    transform.SetPositionAndRotation(worldPosition, EulerToQuaternion(euler));
+    transform.SetPositionAndRotation(worldPosition, rotation);
     body.m_LastWrittenPosition = worldPosition;
     body.m_WritingTransform = 0;
 }
