@@ -91,6 +91,7 @@ public:
     void IgnoreCollision(Collider2D* collider1, Collider2D* collider2, bool ignore);
     bool GetIgnoreCollision(Collider2D* collider1, Collider2D* collider2) const;
     void RemoveIgnoredPairs(Collider2D* collider);
+    size_t GetIgnoredPairCount() const { return m_IgnoredPairs.size(); }
 
     const dynamic_array<int32_t>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
     BodyList2D& GetDepthList(int32_t depth) { return m_DepthLists[depth]; }

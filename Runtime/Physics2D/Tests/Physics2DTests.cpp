@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -17,6 +21,9 @@
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
 
 namespace
 {
@@ -119,8 +126,10 @@ TEST_F(Physics2DTest, StartUpBuildsTheWorldAndPublishesTheManager)
     const dynamic_array<int32_t>& colliders = Manager().GetColliderClassIDs();
     EXPECT_EQ(std::vector<int32_t>(colliders.begin(), colliders.end()),
               (std::vector<int32_t>{58, 60, 61, 68}));
-    EXPECT_NE(CreateObjectOfClass(ClassID::PhysicsMaterial2D, 0, kMemBaseObject, kCreateObjectDefault),
-              nullptr);
+    Object* material =
+        CreateObjectOfClass(ClassID::PhysicsMaterial2D, 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(material, nullptr);
+    DeleteObject(material);
 }
 
 TEST_F(Physics2DTest, FreshSettingsHoldTheDefaults)
@@ -338,7 +347,15 @@ TEST_F(Physics2DTest, EmptySceneStepsWithoutTouchingTransforms)
 {
     GameObject& gameObject = m_Scene.CreateGameObject("Plain");
     gameObject.GetTransform()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    // A kinematic probe of the world alone, no component's: it moves one unit a step, so its
+    // position counts the world's steps.
+    b2BodyDef probeDef;
+    probeDef.type = b2_kinematicBody;
+    probeDef.linearVelocity.Set(1.0f / GetTimeManager().GetFixedDeltaTime(), 0.0f);
+    b2Body* probe = GetPhysics2DWorld()->CreateBody(&probeDef);
     Step(10);
+    EXPECT_NEAR(probe->GetPosition().x, 10.0f, 1e-4f);
+    GetPhysics2DWorld()->DestroyBody(probe);
     EXPECT_EQ(gameObject.GetTransform()->GetPosition(), Vector3f(1.0f, 2.0f, 3.0f));
     EXPECT_TRUE(Manager().GetInterpolationList().IsEmpty());
     Physics2DUpdateHook();
@@ -598,5 +615,148 @@ TEST_F(Physics2DTest, MassDataRepairsAnInertiaThatIsNotPositive)
     body.ComputeMassData();
     EXPECT_TRUE(std::isfinite(body.GetInertia()));
     EXPECT_GT(body.GetInertia(), 0.0f);
+}
+
+// The pairs key on the colliders' instance IDs only; until the collider classes have
+// factories, objects of another class stand in for them.
+TEST_F(Physics2DTest, IgnoredPairsAreKeptOncePerPairInEitherOrder)
+{
+    auto create = []
+    {
+        return reinterpret_cast<Collider2D*>(
+            CreateObjectOfClass(ClassID::PhysicsMaterial2D, 0, kMemBaseObject, kCreateObjectDefault));
+    };
+    Collider2D* a = create();
+    Collider2D* b = create();
+    Collider2D* c = create();
+    Physics2DManager& manager = Manager();
+    manager.IgnoreCollision(a, b, true);
+    manager.IgnoreCollision(b, a, true);
+    EXPECT_EQ(manager.GetIgnoredPairCount(), 1u);
+    EXPECT_TRUE(manager.GetIgnoreCollision(b, a));
+    manager.IgnoreCollision(a, b, false);
+    EXPECT_EQ(manager.GetIgnoredPairCount(), 0u);
+    EXPECT_FALSE(manager.GetIgnoreCollision(a, b));
+    // Off for a pair never ignored, a collider with itself, or null: nothing is filed.
+    manager.IgnoreCollision(a, c, false);
+    manager.IgnoreCollision(a, a, true);
+    manager.IgnoreCollision(a, nullptr, true);
+    manager.IgnoreCollision(nullptr, a, true);
+    EXPECT_EQ(manager.GetIgnoredPairCount(), 0u);
+    EXPECT_FALSE(manager.GetIgnoreCollision(a, a));
+    // Forgetting a collider drops every pair it is in, and only those.
+    manager.IgnoreCollision(a, b, true);
+    manager.IgnoreCollision(c, a, true);
+    manager.IgnoreCollision(b, c, true);
+    manager.RemoveIgnoredPairs(a);
+    EXPECT_EQ(manager.GetIgnoredPairCount(), 1u);
+    EXPECT_TRUE(manager.GetIgnoreCollision(c, b));
+    manager.RemoveIgnoredPairs(b);
+    for (Collider2D* collider : {a, b, c})
+        DeleteObject(reinterpret_cast<Object*>(collider));
+}
+
+TEST_F(Physics2DTest, SettingsStoreSeventeenFieldsAndReadThemBack)
+{
+    TypeTreeNode tree;
+    GenerateTypeTree(Settings(), tree, kNoTransferInstructionFlags);
+    std::vector<std::string> fields;
+    for (const TypeTreeNode& child : tree.children)
+        fields.push_back(std::string(child.typeName.c_str()) + " " + child.fieldName.c_str());
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "Vector2f m_Gravity", "PPtr<PhysicsMaterial2D> m_DefaultMaterial", "int m_VelocityIterations",
+            "int m_PositionIterations", "float m_VelocityThreshold", "float m_MaxLinearCorrection",
+            "float m_MaxAngularCorrection", "float m_MaxTranslationSpeed", "float m_MaxRotationSpeed",
+            "float m_BaumgarteScale", "float m_BaumgarteTimeOfImpactScale", "float m_TimeToSleep",
+            "float m_LinearSleepTolerance", "float m_AngularSleepTolerance", "bool m_RaycastsHitTriggers",
+            "bool m_DeleteStopsCallbacks", "vector m_LayerCollisionMatrix"}),
+        fields);
+    ASSERT_FALSE(tree.children.empty());
+    EXPECT_EQ(tree.children.front().metaFlags & 0x200000, 0x200000);
+
+    Settings().SetGravity(Vector2f(1.5f, -3.0f));
+    Settings().SetVelocityIterations(12);
+    Settings().SetPositionIterations(5);
+    Settings().SetMaxRotationSpeed(45.0f);
+    Settings().m_RaycastsHitTriggers = false;
+    Settings().IgnoreLayerCollision(4, 30, true);
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToMemory(Settings(), bytes, kNoTransferInstructionFlags);
+    Settings().Reset();
+    ReadObjectFromMemory(Settings(), bytes, kNoTransferInstructionFlags);
+    EXPECT_EQ(Settings().GetGravity(), Vector2f(1.5f, -3.0f));
+    EXPECT_EQ(Settings().GetVelocityIterations(), 12);
+    EXPECT_EQ(Settings().GetPositionIterations(), 5);
+    EXPECT_EQ(Settings().GetMaxRotationSpeed(), 45.0f);
+    EXPECT_FALSE(Settings().m_RaycastsHitTriggers);
+    EXPECT_TRUE(Settings().GetIgnoreLayerCollision(30, 4));
+    EXPECT_EQ(Settings().GetLayerCollisionMask(5), 0xFFFFFFFFu);
+    dynamic_array<uint8_t> again;
+    WriteObjectToMemory(Settings(), again, kNoTransferInstructionFlags);
+    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.end()),
+              std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// The stored body with out-of-range values in it, as a file of an older or damaged build
+// may hold them; the load's repair brings each into range.
+TEST_F(Physics2DTest, LoadRepairsOutOfRangeStoredFields)
+{
+    Rigidbody2D& body = *static_cast<Rigidbody2D*>(
+        CreateObjectOfClass(ClassID::Rigidbody2D, 0, kMemBaseObject, kCreateObjectDefault));
+    body.Reset();
+    body.SetMass(2.5f);
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToMemory(body, bytes, kNoTransferInstructionFlags);
+    // m_Mass, the two drags and the gravity scale (16 bytes), the two flags, then the three
+    // modes.
+    const float storedMass = 2.5f;
+    uint8_t* mass = static_cast<uint8_t*>(memmem(bytes.data(), bytes.size(), &storedMass, sizeof storedMass));
+    ASSERT_NE(mass, nullptr);
+    ASSERT_LE(mass + 21, bytes.data() + bytes.size());
+    const float zero = 0.0f;
+    std::memcpy(mass, &zero, sizeof zero);
+    mass[18] = 7;
+    mass[19] = 5;
+    mass[20] = 3;
+    ReadObjectFromMemory(body, bytes, kNoTransferInstructionFlags);
+    EXPECT_EQ(body.GetInterpolation(), 7);
+    body.CheckConsistency();
+    EXPECT_FLOAT_EQ(body.GetMass(), 0.0001f);
+    EXPECT_EQ(body.GetInterpolation(), kBodyInterpolationNone);
+    EXPECT_EQ(body.GetSleepMode(), kBodyStartAwake);
+    EXPECT_EQ(body.GetCollisionDetectionMode(), kBodyDiscrete);
+    DeleteObject(&body);
+}
+
+TEST_F(Physics2DTest, SteadyFixedStepAllocatesNothing)
+{
+    Settings().SetGravity(Vector2f(0.0f, 0.0f));
+    for (int32_t i = 0; i < 8; ++i)
+    {
+        GameObject& gameObject = m_Scene.CreateGameObject("Body");
+        gameObject.GetTransform()->SetPosition(Vector3f(static_cast<float>(i) * 10.0f, 0.0f, 0.0f));
+        Rigidbody2D& body = AddBody(gameObject);
+        body.SetSleepMode(kBodyNeverSleep);
+        body.SetInterpolation(i % 2 == 0 ? kBodyInterpolate : kBodyInterpolationNone);
+        b2PolygonShape box;
+        box.SetAsBox(0.5f, 0.5f);
+        b2FixtureDef def;
+        def.shape = &box;
+        def.density = 1.0f;
+        body.GetBody()->CreateFixture(&def);
+        body.ComputeMassData();
+        body.SetVelocity(Vector2f(1.0f, 0.5f));
+    }
+    Step(2);
+    const uint64_t labelledBefore = GetLabelledAllocationCount();
+    const uint64_t before = GetAllocationCount();
+    Step(10);
+    Physics2DUpdateHook();
+    EXPECT_EQ(GetLabelledAllocationCount(), labelledBefore);
+    if (AllocationCountingAvailable())
+    {
+        EXPECT_EQ(GetAllocationCount(), before);
+    }
 }
 } // namespace
