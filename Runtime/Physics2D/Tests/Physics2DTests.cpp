@@ -597,24 +597,23 @@ TEST_F(Physics2DTest, DestroyingTheBodyDropsItsContactsAndJointsFirst)
     EXPECT_FALSE(GetPendingCalls2D()[1].flag);
 }
 
+// The body's inertia is the shapes' inertia scaled by m_Mass over their mass: a dense
+// fixture on a heavy body overflows it, which would reach the solver as an infinite inertia
+// and a body that never turns.
 TEST_F(Physics2DTest, MassDataRepairsAnInertiaThatIsNotPositive)
 {
     GameObject& gameObject = m_Scene.CreateGameObject("Body");
     Rigidbody2D& body = AddBody(gameObject);
+    body.SetMass(1000000.0f);
     b2PolygonShape box;
     box.SetAsBox(0.5f, 0.5f);
     b2FixtureDef def;
     def.shape = &box;
-    def.density = 1.0f;
-    body.GetBody()->CreateFixture(&def);
-    // A huge mass over a tiny shape mass overflows the scaled inertia.
-    body.SetMass(1000000.0f);
-    def.density = 1e-38f;
-    body.GetBody()->DestroyFixture(body.GetBody()->GetFixtureList());
+    def.density = 1e35f;
     body.GetBody()->CreateFixture(&def);
     body.ComputeMassData();
-    EXPECT_TRUE(std::isfinite(body.GetInertia()));
-    EXPECT_GT(body.GetInertia(), 0.0f);
+    EXPECT_EQ(body.GetInertia(), 1.0f);
+    EXPECT_TRUE(std::isfinite(body.GetBody()->GetInertia()));
 }
 
 // The pairs key on the colliders' instance IDs only; until the collider classes have
