@@ -22,7 +22,9 @@ bool StartEngineOnce()
     static const bool started = []
     {
         RuntimeInitialize();
-        const core::string managed = core::string(VEXEL_LEVEL_LOAD_DATA) + "/Managed";
+        // Appended rather than added: GCC 12 misreads the moved temporary of a sum as an overrun.
+        core::string managed(VEXEL_LEVEL_LOAD_DATA);
+        managed += "/Managed";
         if (!InitializeScriptingRuntime({managed}, managed))
             return false;
         static NullGfxDevice device;

@@ -24,7 +24,9 @@ bool StartEngineOnce()
     {
         RuntimeInitialize();
         // The engine starts as the player starts it: the managed runtime first.
-        const core::string managed = core::string(VEXEL_EMPTY_SCENE_DATA) + "/Managed";
+        // Appended rather than added: GCC 12 misreads the moved temporary of a sum as an overrun.
+        core::string managed(VEXEL_EMPTY_SCENE_DATA);
+        managed += "/Managed";
         if (!InitializeScriptingRuntime({managed}, managed))
             return false;
         static NullGfxDevice device;

@@ -34,19 +34,26 @@ public:
     // the window system's connection.
     void Destroy();
 
+    // The window was destroyed or its connection lost: presents do nothing from now on.
+    void ForgetWindow() { m_IsWindow = false; }
+
     bool IsCreated() const { return m_Context != EGL_NO_CONTEXT; }
     // 3 or 2; 0 before a context exists.
     int GetClientVersion() const { return m_ClientVersion; }
     bool IsCurrent() const;
     void MakeCurrent();
     // A window's present: copies the framebuffer's (0, 0, width, height) scaled onto the
-    // window's (0, 0, windowWidth, windowHeight), then swaps. Nothing headless (no one to show
-    // it to) or without a context.
+    // window's (0, 0, windowWidth, windowHeight), then swaps. Headless there is no one to show
+    // it to, but the present still paces the frames as a swap would: a fence ends each frame,
+    // and a third frame waits for the first's to pass (the driver would otherwise queue
+    // frames without bound). Nothing without a context.
     void PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, int32_t windowWidth,
                             int32_t windowHeight);
 
 private:
     bool Initialize(EGLDisplay display, EGLint surfaceType);
+    void EndHeadlessFrame();
+    void DestroyFences();
     bool CreateContext(int clientVersion, EGLContext shareContext);
 
     EGLDisplay m_Display = EGL_NO_DISPLAY;
@@ -58,4 +65,8 @@ private:
     bool m_IsWindow = false;
     // False for a shared context: the display and surface are the other's.
     bool m_OwnsDisplay = true;
+    // The fences of the headless frames in flight, oldest first.
+    static constexpr int kMaxFramesInFlight = 2;
+    EGLSync m_Fences[kMaxFramesInFlight] = {};
+    int m_FenceCount = 0;
 };

@@ -29,6 +29,8 @@ constexpr TransferInstructionFlags kFileFlags = kTransferFileReferences;
 // A folder with more files or objects than this reports each file as it is written.
 constexpr size_t kProgressFileCount = 16;
 constexpr size_t kProgressObjectCount = 2000;
+// A description is hand-written or generated text; far below this.
+constexpr int64_t kMaxDescriptionFileSize = 256 * 1024 * 1024;
 
 core::string Located(const DataDescription& description, int line, const core::string& message)
 {
@@ -133,7 +135,7 @@ bool DataBuilder::AddDescription(core::string_view text, core::string_view sourc
 bool DataBuilder::AddDescriptionFile(core::string_view path, core::string& error)
 {
     core::string text;
-    if (!IsFileCreated(path) || !ReadFileToString(&text, path))
+    if (!IsFileCreated(path) || !ReadFileToString(&text, path, kMaxDescriptionFileSize))
     {
         error = Format("%s: the description cannot be read", core::string(path).c_str());
         return false;

@@ -545,7 +545,7 @@ void GfxDeviceGLES20::EndFrame()
 void GfxDeviceGLES20::PresentToScreen()
 {
     ++m_PresentStats.frames;
-    ReportFramePresented(m_PresentStats);
+    PresentScreenFrame(m_PresentStats, GetFrameStats());
 }
 
 void GfxDeviceGLES20::ResetFrameStats()

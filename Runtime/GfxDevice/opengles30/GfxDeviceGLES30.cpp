@@ -609,7 +609,7 @@ void GfxDeviceGLES30::EndFrame()
 void GfxDeviceGLES30::PresentToScreen()
 {
     ++m_PresentStats.frames;
-    ReportFramePresented(m_PresentStats);
+    PresentScreenFrame(m_PresentStats, GetFrameStats());
 }
 
 void GfxDeviceGLES30::ResetFrameStats()

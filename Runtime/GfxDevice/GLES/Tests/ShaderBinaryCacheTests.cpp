@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Files/File.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
@@ -76,7 +78,7 @@ TEST_F(ShaderBinaryCacheTest, ShortOrBrokenFilesFallBackToCompiling)
     const std::vector<std::string> files = CacheFiles();
     ASSERT_EQ(files.size(), 1u);
     core::string original;
-    ASSERT_TRUE(ReadFileToString(&original, files[0].c_str()));
+    ASSERT_TRUE(ReadFileToString(&original, files[0].c_str(), INT64_MAX));
     for (const size_t length : {size_t{0}, size_t{3}, size_t{4}, size_t{10}})
     {
         ASSERT_TRUE(WriteBytesToFile(original.data(), length, files[0].c_str()));
@@ -85,5 +87,24 @@ TEST_F(ShaderBinaryCacheTest, ShortOrBrokenFilesFallBackToCompiling)
         EXPECT_EQ(Calls().Count(kGLFunction_glCompileShader), 2) << length;
         EXPECT_EQ(Calls().Count(kGLFunction_programBinary), length > 4 ? 1 : 0) << length;
     }
+}
+TEST_F(ShaderBinaryCacheTest, ABinaryOfAFormatTheDriverRefusesIsCompiledFromSource)
+{
+    ASSERT_TRUE(Build());
+    const std::vector<std::string> files = CacheFiles();
+    ASSERT_EQ(files.size(), 1u);
+    core::string bytes;
+    ASSERT_TRUE(ReadFileToString(&bytes, files[0].c_str(), INT64_MAX));
+    const uint32_t badFormat = 0xdeadbeef;
+    std::memcpy(bytes.data(), &badFormat, sizeof(badFormat));
+    ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), files[0].c_str()));
+    Calls().ResetCounts();
+    // The checking wrapper takes the driver's refusal itself; unchecked, the error would stay
+    // behind for whatever GL call is checked next.
+    Calls().ExpectGLError(GL_INVALID_ENUM);
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(Calls().Count(kGLFunction_programBinary), 1);
+    EXPECT_EQ(Calls().Count(kGLFunction_glCompileShader), 2);
+    EXPECT_EQ(GL().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 } // namespace
