@@ -12,6 +12,7 @@
 class GpuProgramParameters;
 class ParseErrors;
 class VertexChannelMap;
+struct PropertyNamesSet;
 
 class GpuProgram
 {
@@ -57,6 +58,9 @@ public:
 
     // Set to 1 by the program that fills the record.
     int32_t filled = 0;
+    // The caller's record of the properties its pass reads (not owned; may be null): the
+    // program adds the ordinary property names of the parameters it registers.
+    PropertyNamesSet* usedProperties = nullptr;
 
 private:
     GpuProgramParameters* m_Parameters = nullptr;

@@ -13,6 +13,9 @@ constexpr int32_t kDimension2D = 2;
 constexpr int32_t kMaxVertexLights = 4;
 constexpr float kMaxShininess = 128.0f;
 
+// Main thread.
+DeviceCacheGLES* g_CurrentCache = nullptr;
+
 template <typename Flag> uint32_t UnitMask(const FFStateGLES& state, Flag flag)
 {
     uint32_t mask = 0;
@@ -165,4 +168,15 @@ void StoreColorGLES(float (&out)[4], const ColorRGBAf& color, bool opaque)
     out[1] = color.g;
     out[2] = color.b;
     out[3] = opaque ? 1.0f : color.a;
+}
+
+DeviceCacheGLES* GetCurrentDeviceCacheGLES()
+{
+    return g_CurrentCache;
+}
+
+void SetCurrentDeviceCacheGLES(DeviceCacheGLES* cache)
+{
+    g_CurrentCache = cache;
+    SetCurrentDeviceStateGLES(cache != nullptr ? &cache->shared : nullptr);
 }

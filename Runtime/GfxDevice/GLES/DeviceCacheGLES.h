@@ -122,3 +122,9 @@ struct DeviceCacheGLES
 
 // Stores the colour; alpha 1 when `opaque`.
 void StoreColorGLES(float (&out)[4], const ColorRGBAf& color, bool opaque);
+
+// The record of the OpenGL ES device made last (null before, and after it went), which the
+// devices' buffers and vertex input read and write; setting it also makes its shared part
+// the program code's (SetCurrentDeviceStateGLES).
+DeviceCacheGLES* GetCurrentDeviceCacheGLES();
+void SetCurrentDeviceCacheGLES(DeviceCacheGLES* cache);

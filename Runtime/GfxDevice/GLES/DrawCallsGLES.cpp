@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "Runtime/GfxDevice/GLES/DeviceCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
 
 GLenum TopologyModeGLES(int32_t topology)
 {
@@ -78,4 +81,40 @@ void CountDrawGLES(GfxDeviceStats& stats, int32_t primitives, int32_t vertices, 
     frame.primitives += primitives;
     frame.vertices += vertices;
     frame.drawTime += ticks;
+}
+
+bool ChannelsFeedVertexColorsGLES(const VertexChannelMap& channels)
+{
+    constexpr int kColorTarget = 2;
+    return (channels.targetMask & (1u << kColorTarget)) != 0 &&
+           channels.channelOfTarget[kColorTarget] == kShaderChannelColor;
+}
+
+void SetDrawInputsGLES(int32_t topology, bool vertexColors)
+{
+    if (DeviceCacheGLES* state = GetCurrentDeviceCacheGLES())
+    {
+        state->shared.fixedFunction.topology = topology;
+        state->shared.fixedFunction.vertexColorPresent = vertexColors;
+    }
+}
+
+void DrawElementsCountedGLES(GfxDevice& device, int32_t topology, uint32_t indexCount, const void* indices,
+                             uint32_t vertexCount)
+{
+    const int64_t start = GetStatsTicks();
+    GL().glDrawElements(TopologyModeGLES(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
+                        indices);
+    const int64_t end = GetStatsTicks();
+    CountDrawGLES(device.GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
+                  static_cast<int32_t>(vertexCount), end - start);
+}
+
+void DrawDynamicChunkCountedGLES(GfxDevice& device, DynamicVBORenderMode mode, GLsizei vertices,
+                                 GLsizei indices, const void* indexData)
+{
+    const int64_t start = GetStatsTicks();
+    const int32_t primitives = DrawDynamicChunkGLES(mode, vertices, indices, indexData);
+    const int64_t end = GetStatsTicks();
+    CountDrawGLES(device.GetFrameStats(), primitives, vertices, end - start);
 }

@@ -29,7 +29,7 @@ FFProgramGLES* CreateFFProgram(GLuint vertexShader, GLuint fragmentShader)
         return program;
     }
     program->m_Program = name;
-    BindUniformsAndBlocks(name, program->m_Params, false);
+    BindUniformsAndBlocks(name, program->m_Params, false, nullptr);
     for (int unit = 0; unit < kMaxFFTextureUnits; ++unit)
     {
         char sampler[16];

@@ -106,7 +106,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(core::string_view text, GpuProgramCreatio
     m_SourceText = texts.fragment;
 
     GpuProgramParameters* params = record.CreateParameters();
-    BindUniformsAndBlocks(m_Programs[0], *params, true);
+    BindUniformsAndBlocks(m_Programs[0], *params, true, record.usedProperties);
     // The parameters' order is fixed from here on, so the fog variants can map them.
     params->MakeReady();
     AllocateUniformCache(m_UniformCaches[0], *params, -1, -1);

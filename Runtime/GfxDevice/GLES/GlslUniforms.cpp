@@ -153,6 +153,7 @@ struct DiscoveryContext
 {
     GpuProgramParameters& params;
     bool registerSamplers;
+    PropertyNamesSet* usedProperties;
 };
 
 void AddUniform(const GlslUniformInfo& uniform, void* context)
@@ -165,18 +166,18 @@ void AddUniform(const GlslUniformInfo& uniform, void* context)
     {
     case GlslUniformInfo::kVector:
         params.AddVectorParam(uniform.name, uniform.location, uniform.valueType, uniform.size,
-                              uniform.constantBuffer, nullptr);
+                              uniform.constantBuffer, discovery.usedProperties);
         break;
     case GlslUniformInfo::kMatrix:
         params.AddMatrixParam(uniform.name, uniform.location, uniform.size, uniform.size,
-                              uniform.constantBuffer, nullptr);
+                              uniform.constantBuffer, discovery.usedProperties);
         break;
     case GlslUniformInfo::kSampler:
     {
         if (!discovery.registerSamplers)
             break;
         const auto unit = static_cast<GLint>(params.GetTextureParams().size());
-        params.AddTextureParam(uniform.name, unit, -1, uniform.size, nullptr);
+        params.AddTextureParam(uniform.name, unit, -1, uniform.size, discovery.usedProperties);
         GL().glUniform1i(uniform.location, unit);
         break;
     }
@@ -267,12 +268,13 @@ void ForEachGlslUniform(GLuint program, bool inBlocks, void (*visit)(const GlslU
     }
 }
 
-void BindUniformsAndBlocks(GLuint program, GpuProgramParameters& params, bool registerSamplers)
+void BindUniformsAndBlocks(GLuint program, GpuProgramParameters& params, bool registerSamplers,
+                           PropertyNamesSet* usedProperties)
 {
     UseProgram(program);
     const bool blocks = GetGraphicsCaps().gles.useUniformBlocksForFixedFunction;
     if (blocks)
         AddUniformBlocks(program, params);
-    DiscoveryContext context{params, registerSamplers};
+    DiscoveryContext context{params, registerSamplers, usedProperties};
     ForEachGlslUniform(program, blocks, &AddUniform, &context);
 }

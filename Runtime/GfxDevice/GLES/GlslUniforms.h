@@ -14,6 +14,7 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 
 class GpuProgramParameters;
+struct PropertyNamesSet;
 
 // The value types the parameter list keeps for GLSL vectors.
 enum GlslValueType : int32_t
@@ -62,4 +63,6 @@ const char* MapGlslBuiltinName(const char* name);
 // fixed function (useUniformBlocksForFixedFunction) its blocks first, each bound to the
 // binding point of its index. Samplers are registered (and their units set) only with
 // `registerSamplers`. "_vexel_FogParams", "_vexel_FogColor" and "gl_" names are left out.
-void BindUniformsAndBlocks(GLuint program, GpuProgramParameters& params, bool registerSamplers);
+// The ordinary property names of the parameters added go into `usedProperties` when given.
+void BindUniformsAndBlocks(GLuint program, GpuProgramParameters& params, bool registerSamplers,
+                           PropertyNamesSet* usedProperties);

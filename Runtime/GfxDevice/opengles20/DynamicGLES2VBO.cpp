@@ -10,7 +10,6 @@
 #include "Runtime/GfxDevice/GLES/QuadIndexList.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
-#include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/GfxDevice/opengles20/StreamBufferRing.h"
 #include "Runtime/GfxDevice/opengles20/VertexInputGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -175,21 +174,12 @@ bool DynamicGLES2VBO::AcquireChunk(uint32_t channelMask, uint32_t vertexCapacity
 
 void DynamicGLES2VBO::CommitChunk(uint32_t vertexCount, uint32_t indexCount)
 {
-    m_ChunkLent = false;
-    if (vertexCount > m_VertexCapacity || indexCount > m_IndexCapacity)
-    {
-        ErrorString(
-            "Dynamic vertex buffer chunk committed with more vertices or indices than it was acquired for");
-        vertexCount = std::min(vertexCount, m_VertexCapacity);
-        indexCount = std::min(indexCount, m_IndexCapacity);
-    }
-    m_CommittedVertices = vertexCount;
-    m_CommittedIndices = indexCount;
+    CommitCounts(vertexCount, indexCount);
     if (m_ChunkVertexRing != nullptr)
-        m_ChunkVertexRing->EndWrite(size_t(vertexCount) * m_ChunkStride);
+        m_ChunkVertexRing->EndWrite(size_t(m_CommittedVertices) * m_ChunkStride);
     if (m_ChunkIndexRing != nullptr)
-        m_ChunkIndexRing->EndWrite(size_t(indexCount) * sizeof(uint16_t));
-    if (vertexCount == 0 || (DynamicModeTakesIndicesGLES(m_RenderMode) && indexCount == 0))
+        m_ChunkIndexRing->EndWrite(size_t(m_CommittedIndices) * sizeof(uint16_t));
+    if (IsCommittedChunkEmpty())
     {
         m_ChunkChannels = 0;
         return;
@@ -240,13 +230,7 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
     gl.glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer);
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
 
-    if (DeviceStateGLES20* state = GetCurrentDeviceStateGLES20())
-    {
-        state->shared.fixedFunction.topology = DynamicModeTopologyGLES(m_RenderMode);
-        state->shared.fixedFunction.vertexColorPresent = (m_ChunkChannels & (1u << kShaderChannelColor)) != 0;
-    }
-    GfxDevice* device = GetRealGfxDevice();
-    device->BeforeDrawCall(false);
+    GfxDevice& device = PrepareChunkDraw();
 
     VertexChannelPointersGLES20 input;
     for (int channel = 0; channel < kVertexChannelCount; ++channel)
@@ -257,13 +241,7 @@ void DynamicGLES2VBO::DrawLastChunk(const VertexChannelMap& channels)
         input.types[channel] = kChannelTypes[channel];
     }
     SetupVertexAttributesGLES20(channels, input, channels.channelMask & ~m_ChunkChannels);
-
-    const auto v = static_cast<GLsizei>(m_CommittedVertices);
-    const auto i = static_cast<GLsizei>(m_CommittedIndices);
-    const int64_t start = GetStatsTicks();
-    const int32_t primitives = DrawDynamicChunkGLES(m_RenderMode, v, i, indices);
-    const int64_t end = GetStatsTicks();
-    CountDrawGLES(device->GetFrameStats(), primitives, v, end - start);
+    DrawCommittedChunk(device, indices);
 }
 
 void DynamicGLES2VBO::RecreateDeviceBuffers()

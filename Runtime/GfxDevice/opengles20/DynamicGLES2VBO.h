@@ -14,11 +14,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GLES/DynamicVBOGLES.h"
 
 class StreamBufferRing;
 
-class DynamicGLES2VBO final : public DynamicVBO
+class DynamicGLES2VBO final : public DynamicVBOGLES
 {
 public:
     static constexpr uint32_t kMaxQuadVertices = 65520;
@@ -73,9 +73,6 @@ private:
     size_t m_ClientIndexCapacity = 0;
     GLuint m_QuadIndexBuffer = 0;
 
-    DynamicVBORenderMode m_RenderMode = kDrawIndexedTriangles;
-    uint32_t m_VertexCapacity = 0;
-    uint32_t m_IndexCapacity = 0;
     size_t m_VertexChunkBytes = 0;
     size_t m_IndexChunkBytes = 0;
     void* m_ChunkVertices = nullptr;

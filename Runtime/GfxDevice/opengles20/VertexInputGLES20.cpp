@@ -2,12 +2,12 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/BufferedVBO.h"
+#include "Runtime/GfxDevice/GLES/DeviceCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslAttributes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
-#include "Runtime/GfxDevice/opengles20/DeviceStateGLES20.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
 namespace
@@ -89,7 +89,7 @@ void SetupVertexAttributesGLES20(const VertexChannelMap& channels, const VertexC
     g_EnabledAttributes = enabled;
 
     const GfxDevice* device = GetRealGfxDevice();
-    const DeviceStateGLES20* state = GetCurrentDeviceStateGLES20();
+    const DeviceCacheGLES* state = GetCurrentDeviceCacheGLES();
     if (device == nullptr || state == nullptr)
         return;
     if (device->IsPositionRequiredForTexGen() && (channels.channelMask & (1u << kShaderChannelVertex)) != 0)
@@ -149,10 +149,6 @@ void DrawIndexedGLES20(const BufferedVBO& vbo, GLuint vertexBuffer, GLuint index
     for (int stream = 0; stream < kVertexStreamCount; ++stream)
         present |= vbo.GetSourceStreams()[stream].channelMask;
     const uint32_t missing = channels.channelMask & ~present;
-    DeviceStateGLES20* state = GetCurrentDeviceStateGLES20();
-    if (state != nullptr)
-        state->shared.fixedFunction.vertexColorPresent =
-            (channels.targetMask & (1u << 2)) != 0 && channels.channelOfTarget[2] == kShaderChannelColor;
 
     const GLFunctions& gl = GL();
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
@@ -184,18 +180,11 @@ void DrawIndexedGLES20(const BufferedVBO& vbo, GLuint vertexBuffer, GLuint index
             ErrorString("Vertex channel has invalid type for GLES");
     }
     SetupVertexAttributesGLES20(channels, input, missing);
-    if (state != nullptr)
-        state->shared.fixedFunction.topology = topology;
+    SetDrawInputsGLES(topology, ChannelsFeedVertexColorsGLES(channels));
 
-    GfxDevice* device = GetRealGfxDevice();
-    device->BeforeDrawCall(false);
-    const int64_t start = GetStatsTicks();
-    gl.glDrawElements(TopologyModeGLES(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
-                      indices);
-    const int64_t end = GetStatsTicks();
-
-    CountDrawGLES(device->GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
-                  static_cast<int32_t>(vertexCount), end - start);
+    GfxDevice& device = *GetRealGfxDevice();
+    device.BeforeDrawCall(false);
+    DrawElementsCountedGLES(device, topology, indexCount, indices, vertexCount);
 }
 
 int32_t DrawWholeQuadsGLES20(GLsizei vertices)

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/opengles30/DeviceStateGLES30.h"
 
+#include "Runtime/GfxDevice/GLES/DeviceCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 
@@ -21,18 +22,12 @@ void SetCurrentDeviceStateGLES30(DeviceStateGLES30* state)
 
 void SetActiveTextureUnitGLES30(int32_t unit)
 {
-    DeviceStateGLES30* state = g_CurrentState;
+    DeviceCacheGLES* state = GetCurrentDeviceCacheGLES();
     if (state != nullptr && state->cache.activeTextureUnit == unit)
         return;
     GL().glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     if (state != nullptr)
         state->cache.activeTextureUnit = unit;
-}
-
-void SetVertexColorsPresentGLES30(bool present)
-{
-    if (g_CurrentState != nullptr)
-        g_CurrentState->shared.fixedFunction.vertexColorPresent = present;
 }
 
 GLuint GetOrCreateGLTextureNameGLES30(TextureID texture)

@@ -1,24 +1,23 @@
 #pragma once
 
-// The GL state the OpenGL ES 3.0 device last set and the values it records between draws:
-// the record both OpenGL ES devices keep (GLES/DeviceCacheGLES.h) with the uniform blocks of
-// this device's programs, and the operations other parts of the device reach it through. The
-// device made last is current. Main thread, with the context current.
+// What the OpenGL ES 3.0 device keeps beside the record both OpenGL ES devices keep
+// (GLES/DeviceCacheGLES.h): the uniform blocks of its programs and its framebuffers, and the
+// operations other parts of the device reach the records through. The device made last is
+// current. Main thread, with the context current.
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
 
-#include "Runtime/GfxDevice/GLES/DeviceCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/UniformBufferSet.h"
 #include "Runtime/GfxDevice/TextureID.h"
 
 struct FramebufferCacheGLES30;
 struct FramebufferGLES30;
 
-struct DeviceStateGLES30 : DeviceCacheGLES
+struct DeviceStateGLES30
 {
-    DeviceStateGLES30() { shared.uniformBuffers = &uniformBuffers; }
+    DeviceStateGLES30() = default;
     DeviceStateGLES30(const DeviceStateGLES30&) = delete;
     DeviceStateGLES30& operator=(const DeviceStateGLES30&) = delete;
 
@@ -36,9 +35,8 @@ struct DeviceStateGLES30 : DeviceCacheGLES
 DeviceStateGLES30* GetCurrentDeviceStateGLES30();
 void SetCurrentDeviceStateGLES30(DeviceStateGLES30* state);
 
-// glActiveTexture only when the unit is not the active one already.
+// glActiveTexture only when the unit is not the active one already (in the current device's
+// record, GLES/DeviceCacheGLES.h).
 void SetActiveTextureUnitGLES30(int32_t unit);
-// The vertex-colours flag of the fixed-function key (the vertex-buffer draws set it).
-void SetVertexColorsPresentGLES30(bool present);
 // The GL name registered for the texture ID; a new one is made and registered when none is.
 GLuint GetOrCreateGLTextureNameGLES30(TextureID texture);

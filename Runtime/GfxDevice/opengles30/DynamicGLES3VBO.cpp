@@ -9,7 +9,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
-#include "Runtime/GfxDevice/opengles30/DeviceStateGLES30.h"
 #include "Runtime/GfxDevice/opengles30/VertexArrayGLES30.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 
@@ -117,26 +116,17 @@ bool DynamicGLES3VBO::AcquireChunk(uint32_t channelMask, uint32_t vertexCapacity
 
 void DynamicGLES3VBO::CommitChunk(uint32_t vertexCount, uint32_t indexCount)
 {
-    m_ChunkLent = false;
-    if (vertexCount > m_VertexCapacity || indexCount > m_IndexCapacity)
-    {
-        ErrorString(
-            "Dynamic vertex buffer chunk committed with more vertices or indices than it was acquired for");
-        vertexCount = std::min(vertexCount, m_VertexCapacity);
-        indexCount = std::min(indexCount, m_IndexCapacity);
-    }
-    m_CommittedVertices = vertexCount;
-    m_CommittedIndices = indexCount;
+    CommitCounts(vertexCount, indexCount);
     m_VertexBuffer =
-        FinishWrites(m_VerticesMapped ? m_VertexBuffer : nullptr, size_t(vertexCount) * m_ChunkStride,
+        FinishWrites(m_VerticesMapped ? m_VertexBuffer : nullptr, size_t(m_CommittedVertices) * m_ChunkStride,
                      m_VertexStaging.data(), kDataBufferDynamicVertex);
     m_VerticesMapped = false;
     if (m_IndexCapacity != 0)
-        m_IndexBuffer =
-            FinishWrites(m_IndicesMapped ? m_IndexBuffer : nullptr, size_t(indexCount) * sizeof(uint16_t),
-                         m_IndexStaging.data(), kDataBufferDynamicIndex);
+        m_IndexBuffer = FinishWrites(m_IndicesMapped ? m_IndexBuffer : nullptr,
+                                     size_t(m_CommittedIndices) * sizeof(uint16_t), m_IndexStaging.data(),
+                                     kDataBufferDynamicIndex);
     m_IndicesMapped = false;
-    if (vertexCount == 0 || (DynamicModeTakesIndicesGLES(m_RenderMode) && indexCount == 0))
+    if (IsCommittedChunkEmpty())
         EndChunk();
 }
 
@@ -185,22 +175,14 @@ void DynamicGLES3VBO::DrawLastChunk(const VertexChannelMap& channels)
     VertexAttributeLayout layout;
     DescribeVertexChannelsGLES30(channels, sources, layout);
 
-    if (DeviceStateGLES30* state = GetCurrentDeviceStateGLES30())
-        state->shared.fixedFunction.topology = DynamicModeTopologyGLES(m_RenderMode);
-    SetVertexColorsPresentGLES30((m_ChunkChannels & (1u << kShaderChannelColor)) != 0);
-    GfxDevice* device = GetRealGfxDevice();
-    device->BeforeDrawCall(false);
+    GfxDevice& device = PrepareChunkDraw();
     SetVertexAttributesGLES30(layout, vertexBase);
 
     const DataBufferGLES30* elements =
         m_RenderMode == kDrawQuads ? MakeQuadIndices(m_CommittedVertices) : m_IndexBuffer;
     const void* indices = elements == nullptr ? m_IndexStaging.data() : nullptr;
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements != nullptr ? elements->GetBuffer() : 0);
-    const auto v = static_cast<GLsizei>(m_CommittedVertices);
-    const auto i = static_cast<GLsizei>(m_CommittedIndices);
-    const int64_t start = GetStatsTicks();
-    const int32_t primitives = DrawDynamicChunkGLES(m_RenderMode, v, i, indices);
-    const int64_t end = GetStatsTicks();
+    DrawCommittedChunk(device, indices);
     for (DataBufferGLES30* buffer : {m_VertexBuffer, m_IndexBuffer, m_QuadIndexBuffer})
     {
         if (buffer != nullptr)
@@ -208,7 +190,6 @@ void DynamicGLES3VBO::DrawLastChunk(const VertexChannelMap& channels)
     }
     gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    CountDrawGLES(device->GetFrameStats(), primitives, v, end - start);
     EndChunk();
 }
 

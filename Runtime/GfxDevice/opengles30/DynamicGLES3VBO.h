@@ -12,11 +12,11 @@
 #include <cstdint>
 
 #include "Runtime/Core/Memory/dynamic_array.h"
-#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GLES/DynamicVBOGLES.h"
 
 class DataBufferGLES30;
 
-class DynamicGLES3VBO final : public DynamicVBO
+class DynamicGLES3VBO final : public DynamicVBOGLES
 {
 public:
     static constexpr uint32_t kMaxIndexedVertices = 65536;
@@ -53,7 +53,4 @@ private:
     DataBufferGLES30* m_QuadIndexBuffer = nullptr;
     bool m_VerticesMapped = false;
     bool m_IndicesMapped = false;
-    DynamicVBORenderMode m_RenderMode = kDrawIndexedTriangles;
-    uint32_t m_VertexCapacity = 0;
-    uint32_t m_IndexCapacity = 0;
 };

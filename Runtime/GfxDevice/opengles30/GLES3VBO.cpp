@@ -17,7 +17,6 @@ namespace
 constexpr size_t kCopyAlignment = 16;
 constexpr int32_t kTopologyTriangles = 0;
 constexpr int32_t kTopologyQuads = 2;
-constexpr int kColorTarget = 2;
 constexpr GLbitfield kMapForRewrite = GL_MAP_INVALIDATE_BUFFER_BIT | GL_MAP_WRITE_BIT;
 
 void CountUpload(bool vertices, uint32_t bytes)
@@ -177,10 +176,7 @@ void GLES3VBO::Draw(const VertexChannelMap& channels, DataBufferGLES30* indexBuf
     if (vertexArray == nullptr && !described)
         DescribeAttributes(channels, layout);
 
-    SetVertexColorsPresentGLES30((channels.targetMask & (1u << kColorTarget)) != 0 &&
-                                 channels.channelOfTarget[kColorTarget] == kShaderChannelColor);
-    if (DeviceStateGLES30* state = GetCurrentDeviceStateGLES30())
-        state->shared.fixedFunction.topology = topology;
+    SetDrawInputsGLES(topology, ChannelsFeedVertexColorsGLES(channels));
     device->BeforeDrawCall(false);
     const GLuint elements = indexBuffer->GetBuffer();
     if (vertexArray != nullptr)
@@ -198,12 +194,8 @@ void GLES3VBO::Draw(const VertexChannelMap& channels, DataBufferGLES30* indexBuf
         SetVertexAttributesGLES30(layout, nullptr);
         gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elements);
     }
-    const int64_t start = GetStatsTicks();
-    gl.glDrawElements(TopologyModeGLES(topology), static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
-                      reinterpret_cast<const void*>(indexOffset));
-    const int64_t end = GetStatsTicks();
-    CountDrawGLES(device->GetFrameStats(), GetPrimitiveCount(topology, static_cast<int32_t>(indexCount)),
-                  static_cast<int32_t>(vertexCount), end - start);
+    DrawElementsCountedGLES(*device, topology, indexCount, reinterpret_cast<const void*>(indexOffset),
+                            vertexCount);
     // The vertex array keeps its element buffer; outside one it is unbound.
     if (vertexArray != nullptr)
         gl.ext.bindVertexArray(0);

@@ -1,7 +1,5 @@
 #include "Runtime/GfxDevice/opengles30/ImmediateModeGLES30.h"
 
-#include <algorithm>
-
 #include "Runtime/GfxDevice/GLES/DrawCallsGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/QuadIndexList.h"
@@ -43,110 +41,55 @@ void ImmediateModeGLES30::ResetRecord()
 {
     GetDataBufferPool().Release(quadIndexBuffer);
     quadIndexBuffer = nullptr;
-    Reset();
 }
 
-void GfxDeviceGLES30::ImmediateBegin(GfxPrimitiveType type)
+// Batches from 2,048 bytes go into a pooled buffer; the quad indices are made on the first
+// quad batch.
+bool GfxDeviceGLES30::PrepareImmediateVertices()
 {
-    m_Immediate.Begin(type);
-}
-
-void GfxDeviceGLES30::ImmediateVertex(float x, float y, float z)
-{
-    if (m_Immediate.IsFullBeforeVertex())
-    {
-        const GfxPrimitiveType mode = m_Immediate.mode;
-        ImmediateEnd();
-        ImmediateBegin(mode);
-    }
-    m_Immediate.AddVertex(x, y, z);
-}
-
-void GfxDeviceGLES30::ImmediateNormal(float x, float y, float z)
-{
-    m_Immediate.SetNormal(x, y, z);
-}
-
-void GfxDeviceGLES30::ImmediateColor(float r, float g, float b, float a)
-{
-    m_Immediate.SetColor(r, g, b, a);
-}
-
-void GfxDeviceGLES30::ImmediateTexCoordAll(float x, float y, float z)
-{
-    m_Immediate.SetAllTexCoords(x, y, z);
-}
-
-void GfxDeviceGLES30::ImmediateTexCoord(int32_t unit, float x, float y, float z)
-{
-    m_Immediate.SetTexCoord(unit, x, y, z);
-}
-
-void GfxDeviceGLES30::ImmediateEnd()
-{
-    const auto count = static_cast<GLsizei>(m_Immediate.vertices.size());
-    if (count == 0)
-        return;
-    const auto bytes = static_cast<int32_t>(size_t(count) * sizeof(ImmediateVertexGLES));
+    const auto bytes = static_cast<int32_t>(m_Immediate.vertices.size() * sizeof(ImmediateVertexGLES));
     DataBufferPool& pool = GetDataBufferPool();
-    DataBufferGLES30* vertices = nullptr;
+    m_ImmediateQuads.vertices = nullptr;
     if (size_t(bytes) >= ImmediateModeGLES30::kClientBytesLimit)
     {
-        vertices = pool.Acquire(bytes, kDataBufferDynamicVertex);
-        vertices->Update(0, bytes, m_Immediate.vertices.data());
+        m_ImmediateQuads.vertices = pool.Acquire(bytes, kDataBufferDynamicVertex);
+        m_ImmediateQuads.vertices->Update(0, bytes, m_Immediate.vertices.data());
     }
-    const bool quads = m_Immediate.mode == kPrimitiveQuads;
-    if (quads && m_Immediate.quadIndexBuffer == nullptr)
+    if (m_Immediate.mode == kPrimitiveQuads && m_ImmediateQuads.quadIndexBuffer == nullptr)
     {
         dynamic_array<uint16_t> indices(size_t(ImmediateModeGLES30::kQuadCount) * 6, kMemTempAlloc);
         WriteQuadIndexList(indices.data(), ImmediateModeGLES30::kQuadCount);
         const auto indexBytes = static_cast<int32_t>(indices.size() * sizeof(uint16_t));
-        m_Immediate.quadIndexBuffer = pool.Acquire(indexBytes, kDataBufferStaticIndex);
-        m_Immediate.quadIndexBuffer->Specify(indexBytes, indices.data());
+        m_ImmediateQuads.quadIndexBuffer = pool.Acquire(indexBytes, kDataBufferStaticIndex);
+        m_ImmediateQuads.quadIndexBuffer->Specify(indexBytes, indices.data());
     }
+    return true;
+}
 
-    FFStateGLES& ff = m_State.shared.fixedFunction;
-    ff.vertexColorPresent = true;
-    ff.topology = kPrimitiveTriangles;
-    BeforeDrawCall(true);
+void GfxDeviceGLES30::SetImmediateAttributes()
+{
+    const DataBufferGLES30* vertices = m_ImmediateQuads.vertices;
     SetVertexAttributesGLES30(ImmediateLayout(vertices != nullptr ? vertices->GetBuffer() : 0),
                               m_Immediate.vertices.data());
+}
 
+int32_t GfxDeviceGLES30::DrawImmediateQuads(GLsizei vertexCount)
+{
     const GLFunctions& gl = GL();
-    int32_t primitives = 0;
-    bool drawn = true;
-    switch (m_Immediate.mode)
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ImmediateQuads.quadIndexBuffer->GetBuffer());
+    gl.glDrawElements(GL_TRIANGLES, (vertexCount / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    m_ImmediateQuads.quadIndexBuffer->MarkUsed();
+    return vertexCount / 2;
+}
+
+void GfxDeviceGLES30::FinishImmediateDraw()
+{
+    if (m_ImmediateQuads.vertices != nullptr)
     {
-    case kPrimitiveTriangles:
-        gl.glDrawArrays(GL_TRIANGLES, 0, count);
-        primitives = count / 3;
-        break;
-    case kPrimitiveTriangleStrip:
-        gl.glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
-        primitives = std::max(count - 2, 0);
-        break;
-    case kPrimitiveQuads:
-        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Immediate.quadIndexBuffer->GetBuffer());
-        gl.glDrawElements(GL_TRIANGLES, (count / 4) * 6, GL_UNSIGNED_SHORT, nullptr);
-        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        m_Immediate.quadIndexBuffer->MarkUsed();
-        primitives = count / 2;
-        break;
-    case kPrimitiveLines:
-        gl.glDrawArrays(GL_LINES, 0, count);
-        primitives = count / 2;
-        break;
-    default:
-        drawn = false;
-        break;
+        m_ImmediateQuads.vertices->MarkUsed();
+        GetDataBufferPool().Release(m_ImmediateQuads.vertices);
+        m_ImmediateQuads.vertices = nullptr;
     }
-    if (drawn)
-        CountDrawGLES(m_Stats, primitives, count, 0);
-    if (vertices != nullptr)
-    {
-        vertices->MarkUsed();
-        pool.Release(vertices);
-    }
-    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    m_Immediate.vertices.clear();
+    GL().glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -111,16 +111,11 @@ RenderBufferGLES30* GetTempRenderbuffer(FramebufferCacheGLES30& cache, GLenum fo
     return entry;
 }
 
-RenderSurfaceGLES30* AsSurface(RenderSurfaceHandle handle)
-{
-    return static_cast<RenderSurfaceGLES30*>(handle);
-}
-
 RenderSurfaceHandle CreateBackBufferSurface(RenderSurfaceHandle previous, GLuint texture, GLuint renderbuffer,
                                             int32_t width, int32_t height, GLenum format, int32_t samples,
                                             bool backBuffer)
 {
-    TextureID id = previous != nullptr ? AsSurface(previous)->textureID : 0;
+    TextureID id = previous != nullptr ? AsSurfaceGLES30(previous)->textureID : 0;
     if (id == 0)
         id = GetGfxDevice()->CreateTextureID();
     GetTextureIDHashMap().Register(id, texture);
@@ -139,7 +134,7 @@ RenderSurfaceHandle CreateBackBufferSurface(RenderSurfaceHandle previous, GLuint
 void DestroyBackBufferSurface(RenderSurfaceHandle surface)
 {
     if (surface != nullptr)
-        VEXEL_DELETE(AsSurface(surface), kMemGfxDevice);
+        VEXEL_DELETE(AsSurfaceGLES30(surface), kMemGfxDevice);
 }
 } // namespace
 
@@ -644,8 +639,8 @@ RenderTargetSetGLES30 PairSet(RenderSurfaceHandle color, RenderSurfaceHandle dep
 {
     RenderTargetSetGLES30 set;
     set.colorCount = 1;
-    set.color[0] = AsSurface(color);
-    set.depth = AsSurface(depth);
+    set.color[0] = AsSurfaceGLES30(color);
+    set.depth = AsSurfaceGLES30(depth);
     return set;
 }
 } // namespace

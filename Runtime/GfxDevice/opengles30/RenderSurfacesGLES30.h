@@ -66,6 +66,12 @@ protected:
     }
 };
 
+// The record behind a handle the device gave out.
+inline RenderSurfaceGLES30* AsSurfaceGLES30(RenderSurfaceHandle handle)
+{
+    return static_cast<RenderSurfaceGLES30*>(handle);
+}
+
 // A texture surface's storage is the GL texture registered for its texture ID.
 struct RenderTexture2DGLES30 final : RenderSurfaceGLES30
 {

@@ -17,14 +17,8 @@
 
 namespace
 {
-constexpr GLenum kColor0 = GL_COLOR_ATTACHMENT0;
 constexpr int32_t kDimension2D = 2;
 constexpr int32_t kDimensionCube = 4;
-
-RenderSurfaceGLES30* AsSurface(RenderSurfaceHandle handle)
-{
-    return static_cast<RenderSurfaceGLES30*>(handle);
-}
 
 int32_t ClampSamples(int32_t samples)
 {
@@ -85,12 +79,12 @@ GLuint SystemFramebufferName()
 // The default framebuffer (name 0) calls its one colour buffer GL_BACK.
 GLenum ColorBufferOf(GLuint framebuffer)
 {
-    return framebuffer == 0 ? GL_BACK : kColor0;
+    return framebuffer == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0;
 }
 
 void SetSingleDrawBuffer()
 {
-    const GLenum draw = kColor0;
+    const GLenum draw = GL_COLOR_ATTACHMENT0;
     GL().ext.drawBuffers(1, &draw);
 }
 
@@ -105,8 +99,8 @@ FramebufferGLES30* SingleTargetFramebuffer(FramebufferCacheGLES30& cache, Render
 {
     RenderTargetSetGLES30 set;
     set.colorCount = 1;
-    set.color[0] = AsSurface(color);
-    set.depth = AsSurface(depth);
+    set.color[0] = AsSurfaceGLES30(color);
+    set.depth = AsSurfaceGLES30(depth);
     return GetOrCreateFramebufferGLES30(cache, set, -1);
 }
 } // namespace
@@ -155,22 +149,22 @@ bool GfxDeviceGLES30::IsBackBufferSurface(RenderSurfaceHandle surface)
     if (surface == nullptr || surface == GetBackBufferColorSurface() ||
         surface == GetBackBufferDepthSurface())
         return true;
-    return AsSurface(surface)->backBuffer;
+    return AsSurfaceGLES30(surface)->backBuffer;
 }
 
 void GfxDeviceGLES30::DestroyRenderSurface(RenderSurfaceHandle& handle)
 {
-    RenderSurfaceGLES30* surface = AsSurface(handle);
+    RenderSurfaceGLES30* surface = AsSurfaceGLES30(handle);
     if (surface == nullptr || surface == m_DefaultColor || surface == m_DefaultDepth)
         return;
-    FramebufferGLES30* current = m_State.currentFramebuffer;
+    FramebufferGLES30* current = m_State30.currentFramebuffer;
     if (current != nullptr && current->set.Holds(surface))
     {
         BindSystemFramebufferGLES30();
-        m_State.currentFramebuffer = nullptr;
+        m_State30.currentFramebuffer = nullptr;
     }
-    if (m_State.framebufferCache != nullptr)
-        DropFramebuffersWithSurfaceGLES30(*m_State.framebufferCache, surface);
+    if (m_State30.framebufferCache != nullptr)
+        DropFramebuffersWithSurfaceGLES30(*m_State30.framebufferCache, surface);
     VEXEL_DELETE(surface, kMemGfxDevice);
     handle = nullptr;
 }
@@ -182,21 +176,21 @@ void GfxDeviceGLES30::SetRenderTargets(int32_t count, RenderSurfaceHandle* color
     RenderSurfaceHandle color0 = count > 0 ? colorHandles[0] : nullptr;
     if (IsBackBufferSurface(color0) && IsBackBufferSurface(depthHandle))
     {
-        if (m_State.currentFramebuffer == nullptr)
+        if (m_State30.currentFramebuffer == nullptr)
             return;
         BindSystemFramebufferGLES30();
-        m_State.currentFramebuffer = nullptr;
+        m_State30.currentFramebuffer = nullptr;
     }
     else
     {
         RenderTargetSetGLES30 set;
         set.colorCount = count;
         for (int32_t i = 0; i < count; ++i)
-            set.color[i] = AsSurface(colorHandles[i]);
-        set.depth = AsSurface(depthHandle);
+            set.color[i] = AsSurfaceGLES30(colorHandles[i]);
+        set.depth = AsSurfaceGLES30(depthHandle);
         set.face = face;
         // Binding the current targets again: their framebuffer is known without a cache search.
-        FramebufferGLES30* current = m_State.currentFramebuffer;
+        FramebufferGLES30* current = m_State30.currentFramebuffer;
         const RenderTargetSetLessGLES30 less;
         if (current != nullptr && !less(set, current->set) && !less(current->set, set))
             return;
@@ -212,10 +206,10 @@ void GfxDeviceGLES30::SetRenderTargets(int32_t count, RenderSurfaceHandle* color
                 std::any_of(cache.framebuffers.begin(), cache.framebuffers.end(),
                             [&](const auto& entry) { return entry.second->name == GLuint(bound); });
             if (!own)
-                m_State.backBufferFramebuffer = static_cast<GLuint>(bound);
+                m_State30.backBufferFramebuffer = static_cast<GLuint>(bound);
         }
         BindFramebufferGLES30(*framebuffer);
-        m_State.currentFramebuffer = framebuffer;
+        m_State30.currentFramebuffer = framebuffer;
     }
     ++m_Stats.frame.renderTargetChanges;
     m_CurrentBlend = nullptr;
@@ -223,7 +217,7 @@ void GfxDeviceGLES30::SetRenderTargets(int32_t count, RenderSurfaceHandle* color
 
 bool GfxDeviceGLES30::ActiveTargetTakesColor() const
 {
-    const FramebufferGLES30* current = m_State.currentFramebuffer;
+    const FramebufferGLES30* current = m_State30.currentFramebuffer;
     if (current == nullptr)
         return true;
     for (int32_t i = 0; i < current->set.colorCount; ++i)
@@ -234,7 +228,7 @@ bool GfxDeviceGLES30::ActiveTargetTakesColor() const
 
 RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderColorSurface(int32_t index)
 {
-    const FramebufferGLES30* current = m_State.currentFramebuffer;
+    const FramebufferGLES30* current = m_State30.currentFramebuffer;
     if (current == nullptr)
         return index == 0 ? GetBackBufferColorSurface() : nullptr;
     if (index < 0 || index >= current->set.colorCount)
@@ -244,20 +238,20 @@ RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderColorSurface(int32_t index)
 
 RenderSurfaceHandle GfxDeviceGLES30::GetActiveRenderDepthSurface()
 {
-    const FramebufferGLES30* current = m_State.currentFramebuffer;
+    const FramebufferGLES30* current = m_State30.currentFramebuffer;
     return current != nullptr ? current->set.depth : GetBackBufferDepthSurface();
 }
 
 GLuint GfxDeviceGLES30::CurrentFramebufferName() const
 {
-    const FramebufferGLES30* current = m_State.currentFramebuffer;
+    const FramebufferGLES30* current = m_State30.currentFramebuffer;
     return current != nullptr ? current->name : SystemFramebufferName();
 }
 
 void GfxDeviceGLES30::RebindCurrentTarget()
 {
-    if (m_State.currentFramebuffer != nullptr)
-        BindFramebufferGLES30(*m_State.currentFramebuffer);
+    if (m_State30.currentFramebuffer != nullptr)
+        BindFramebufferGLES30(*m_State30.currentFramebuffer);
     else
         BindSystemFramebufferGLES30();
 }
@@ -296,16 +290,16 @@ void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderS
 
 void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
 {
-    RenderSurfaceGLES30* surface = AsSurface(handle);
+    RenderSurfaceGLES30* surface = AsSurfaceGLES30(handle);
     if (surface == nullptr || IsBackBufferSurface(surface))
         return;
-    if (const FramebufferGLES30* current = m_State.currentFramebuffer)
+    if (const FramebufferGLES30* current = m_State30.currentFramebuffer)
     {
         GLenum attachments[kMaxColorTargetsGLES30 + 1];
         GLsizei count = 0;
         for (int32_t i = 0; i < current->set.colorCount; ++i)
             if (current->set.color[i] == surface)
-                attachments[count++] = kColor0 + static_cast<GLenum>(i);
+                attachments[count++] = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
         if (current->set.depth == surface)
             attachments[count++] = GL_DEPTH_STENCIL_ATTACHMENT;
         if (count > 0)
@@ -319,7 +313,7 @@ void GfxDeviceGLES30::DiscardContents(RenderSurfaceHandle& handle)
 
 bool GfxDeviceGLES30::IsSourceMultisampled() const
 {
-    if (const FramebufferGLES30* current = m_State.currentFramebuffer)
+    if (const FramebufferGLES30* current = m_State30.currentFramebuffer)
     {
         const int32_t slot = FirstColorSlot(current->set);
         return slot >= 0 && current->set.color[slot]->samples > 1;
@@ -333,7 +327,7 @@ bool GfxDeviceGLES30::CaptureScreenshot(int32_t left, int32_t bottom, int32_t wi
     const GLFunctions& gl = GL();
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     FramebufferCacheGLES30& cache = *GetFramebufferCacheGLES30();
-    const FramebufferGLES30* current = m_State.currentFramebuffer;
+    const FramebufferGLES30* current = m_State30.currentFramebuffer;
     if (current != nullptr)
     {
         const int32_t slot = FirstColorSlot(current->set);
@@ -343,7 +337,7 @@ bool GfxDeviceGLES30::CaptureScreenshot(int32_t left, int32_t bottom, int32_t wi
             ErrorString("Active FBO is not compatible with screenshots");
             return false;
         }
-        const GLenum readBuffer = kColor0 + static_cast<GLenum>(slot);
+        const GLenum readBuffer = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(slot);
         if (surface->samples <= 1)
         {
             gl.ext.readBuffer(readBuffer);
@@ -357,9 +351,9 @@ bool GfxDeviceGLES30::CaptureScreenshot(int32_t left, int32_t bottom, int32_t wi
         gl.ext.readBuffer(readBuffer);
         BlitColor(0, 0, left + width, bottom + height, 0, 0, left + width, bottom + height);
         gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, temp->name);
-        gl.ext.readBuffer(kColor0);
+        gl.ext.readBuffer(GL_COLOR_ATTACHMENT0);
         gl.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        BindFramebufferGLES30(*m_State.currentFramebuffer);
+        BindFramebufferGLES30(*m_State30.currentFramebuffer);
         return true;
     }
     if (!SystemFramebufferIsMultisampled())
@@ -374,7 +368,7 @@ bool GfxDeviceGLES30::CaptureScreenshot(int32_t left, int32_t bottom, int32_t wi
     gl.ext.readBuffer(ColorBufferOf(SystemFramebufferName()));
     BlitColor(0, 0, left + width, bottom + height, 0, 0, left + width, bottom + height);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, temp->name);
-    gl.ext.readBuffer(kColor0);
+    gl.ext.readBuffer(GL_COLOR_ATTACHMENT0);
     gl.glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     BindSystemFramebufferGLES30();
     gl.ext.readBuffer(ColorBufferOf(SystemFramebufferName()));
@@ -404,7 +398,7 @@ bool GfxDeviceGLES30::ReadbackImage(ImageReference& image, int32_t left, int32_t
 void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, RenderSurfaceHandle, int32_t x,
                                             int32_t y, int32_t width, int32_t height)
 {
-    RenderSurfaceGLES30* destination = AsSurface(colorHandle);
+    RenderSurfaceGLES30* destination = AsSurfaceGLES30(colorHandle);
     if (destination == nullptr)
         return;
     if (destination->samples >= 2)
@@ -413,7 +407,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
         return;
     }
     const GLFunctions& gl = GL();
-    const FramebufferGLES30* current = m_State.currentFramebuffer;
+    const FramebufferGLES30* current = m_State30.currentFramebuffer;
     const bool multisampled = IsSourceMultisampled();
     if (destination->kind == kSurfaceTexture2DGLES30 && current == nullptr && !multisampled)
     {
@@ -433,7 +427,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
         if (slot < 0)
             return;
         const RenderSurfaceGLES30* source = current->set.color[slot];
-        readBuffer = kColor0 + static_cast<GLenum>(slot);
+        readBuffer = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(slot);
         sourceFormat = source->internalFormat;
         sourceWidth = source->width;
         sourceHeight = source->height;
@@ -452,7 +446,7 @@ void GfxDeviceGLES30::GrabIntoRenderTexture(RenderSurfaceHandle colorHandle, Ren
         BlitColor(0, 0, sourceWidth, sourceHeight, 0, 0, sourceWidth, sourceHeight);
         gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, temp->name);
         gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target->name);
-        gl.ext.readBuffer(kColor0);
+        gl.ext.readBuffer(GL_COLOR_ATTACHMENT0);
         SetSingleDrawBuffer();
     }
     else

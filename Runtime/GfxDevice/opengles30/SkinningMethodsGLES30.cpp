@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles30/SkinningMethodsGLES30.h"
 
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/GfxDevice/GLES/DeviceCacheGLES.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/opengles30/DeviceStateGLES30.h"
@@ -34,7 +35,7 @@ bool UniformBlockHolds(int32_t boneCount)
 void ForgetUnitZero()
 {
     SetActiveTextureUnitGLES30(0);
-    if (DeviceStateGLES30* state = GetCurrentDeviceStateGLES30())
+    if (DeviceCacheGLES* state = GetCurrentDeviceCacheGLES())
         state->Unit(0).boundTexture = -1;
 }
 } // namespace

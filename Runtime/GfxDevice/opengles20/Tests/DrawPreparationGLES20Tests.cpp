@@ -92,30 +92,6 @@ TEST_F(DrawPreparationGLES20, KeysDifferingOnlyInAColourCombinerShareTheVertexSh
     EXPECT_EQ(Device().GetFFProgramCache().GetProgramCount(), 2u);
 }
 
-TEST_F(DrawPreparationGLES20, LinearFogParametersAndTheirEmptyRange)
-{
-    const struct
-    {
-        float start, end, z, w;
-    } cases[] = {{0.0f, 10.0f, -0.1f, 1.0f}, {5.0f, 5.0f, 0.0f, 0.0f}};
-    for (const auto& c : cases)
-    {
-        GfxFogParams fog;
-        fog.mode = kGfxFogLinear;
-        fog.start = c.start;
-        fog.end = c.end;
-        fog.density = 0.5f;
-        Device().EnableFog(fog);
-        Device().BeforeDrawCall(false);
-        const Vector4f& params =
-            Device().GetBuiltinParamValues().vectors[GlesBuiltinVectorSlot(kGlesFogParams)];
-        EXPECT_FLOAT_EQ(params.x, 0.5f * 1.2011224f);
-        EXPECT_FLOAT_EQ(params.y, 0.5f * 1.442695f);
-        EXPECT_FLOAT_EQ(params.z, c.z) << c.start;
-        EXPECT_FLOAT_EQ(params.w, c.w) << c.start;
-    }
-}
-
 TEST_F(DrawPreparationGLES20, UniformScaleCompensationHalvesTheBasisBeforeInverting)
 {
     BoundProgram program(Device(), {"_World2Object"});

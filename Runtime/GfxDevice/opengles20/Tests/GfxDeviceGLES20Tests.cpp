@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <new>
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
-#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 
@@ -50,66 +48,6 @@ TEST_F(GfxDeviceGLES20Creation, TheFactoryFillsTheCapsAnnouncesTheDeviceAndMakes
 
 using GfxDeviceGLES20State = GLES20DeviceTest;
 
-// Two descriptors with the same fields over differently garbage-filled memory.
-template <typename Desc, typename Fill> void ExpectSameObjectOverGarbage(GfxDeviceGLES20& device, Fill fill)
-{
-    alignas(Desc) unsigned char first[sizeof(Desc)];
-    alignas(Desc) unsigned char second[sizeof(Desc)];
-    std::memset(first, 0xAB, sizeof(first));
-    std::memset(second, 0x5C, sizeof(second));
-    Desc* a = new (first) Desc;
-    Desc* b = new (second) Desc;
-    fill(*a);
-    fill(*b);
-    const void* stateA = nullptr;
-    const void* stateB = nullptr;
-    const void* other = nullptr;
-    Desc changed = *a;
-    if constexpr (std::is_same_v<Desc, GfxBlendStateDesc>)
-    {
-        stateA = device.CreateBlendState(*a);
-        stateB = device.CreateBlendState(*b);
-        changed.dstBlend = 7;
-        other = device.CreateBlendState(changed);
-    }
-    else if constexpr (std::is_same_v<Desc, GfxDepthStateDesc>)
-    {
-        stateA = device.CreateDepthState(*a);
-        stateB = device.CreateDepthState(*b);
-        changed.depthWrite = !changed.depthWrite;
-        other = device.CreateDepthState(changed);
-    }
-    else if constexpr (std::is_same_v<Desc, GfxStencilStateDesc>)
-    {
-        stateA = device.CreateStencilState(*a);
-        stateB = device.CreateStencilState(*b);
-        changed.writeMask = 0x0F;
-        other = device.CreateStencilState(changed);
-    }
-    else
-    {
-        stateA = device.CreateRasterState(*a);
-        stateB = device.CreateRasterState(*b);
-        changed.depthBias = 3;
-        other = device.CreateRasterState(changed);
-    }
-    EXPECT_EQ(stateA, stateB);
-    EXPECT_NE(stateA, other);
-}
-
-TEST_F(GfxDeviceGLES20State, EqualDescriptorsOverGarbageGiveTheSameObjectAndAnyDifferenceAnother)
-{
-    ExpectSameObjectOverGarbage<GfxBlendStateDesc>(Device(), [](GfxBlendStateDesc& d) { d.srcBlend = 5; });
-    ExpectSameObjectOverGarbage<GfxDepthStateDesc>(Device(), [](GfxDepthStateDesc& d) { d.depthFunc = 4; });
-    ExpectSameObjectOverGarbage<GfxStencilStateDesc>(Device(),
-                                                     [](GfxStencilStateDesc& d)
-                                                     {
-                                                         d.stencilEnable = true;
-                                                         d.stencilFuncFront = 3;
-                                                     });
-    ExpectSameObjectOverGarbage<GfxRasterStateDesc>(Device(), [](GfxRasterStateDesc& d) { d.cullMode = 1; });
-}
-
 DeviceBlendState* Blend(GfxDeviceGLES20& device, int32_t src, int32_t dst, int32_t op, int32_t mask = 15,
                         int32_t alphaTest = 0)
 {
@@ -120,46 +58,6 @@ DeviceBlendState* Blend(GfxDeviceGLES20& device, int32_t src, int32_t dst, int32
     desc.renderTargetWriteMask = mask;
     desc.alphaTest = alphaTest;
     return device.CreateBlendState(desc);
-}
-
-TEST_F(GfxDeviceGLES20State, TextureStagesAreRefusedWhenTheirAttributesWouldNotFit)
-{
-    GetGraphicsCaps().gles.maxAttributes = 8;
-    GetGraphicsCaps().maxTexUnits = 8;
-    GfxTextureStage stages[5];
-    stages[3].colorCombiner = 77;
-    // Position, colour and normal plus one texture coordinate per stage, below the limit.
-    struct Case
-    {
-        int32_t stageCount;
-        bool made;
-    };
-    for (const Case c : {Case{0, true}, Case{4, true}, Case{5, false}})
-    {
-        TextureCombiners* combiners =
-            Device().CreateTextureCombiners(c.stageCount, stages, nullptr, true, false);
-        EXPECT_EQ(combiners != nullptr, c.made) << c.stageCount;
-        if (combiners == nullptr)
-            continue;
-        EXPECT_EQ(combiners->stageCount, c.stageCount);
-        EXPECT_TRUE(combiners->needsLighting);
-        if (c.stageCount == 4)
-        {
-            EXPECT_EQ(combiners->stages[3].colorCombiner, 77u);
-        }
-        Device().DeleteTextureCombiners(combiners);
-        EXPECT_EQ(combiners, nullptr);
-    }
-}
-
-TEST_F(GfxDeviceGLES20State, OneZeroOneZeroTurnsBlendingOffWhateverTheOperation)
-{
-    Device().SetBlendState(Blend(Device(), 5, 10, 0), 0.0f);
-    Calls().ResetCounts();
-    Device().SetBlendState(Blend(Device(), 1, 0, 4), 0.0f);
-    EXPECT_EQ(Calls().Count(kGLFunction_glDisable), 1);
-    EXPECT_EQ(Calls().Count(kGLFunction_glBlendEquationSeparate), 0);
-    EXPECT_FALSE(GL().glIsEnabled(GL_BLEND));
 }
 
 TEST_F(GfxDeviceGLES20State, TheLowGreaterWorkaroundSwitchesAlphaTestOffUpToAHundredth)
@@ -175,69 +73,6 @@ TEST_F(GfxDeviceGLES20State, TheLowGreaterWorkaroundSwitchesAlphaTestOffUpToAHun
         Device().SetBlendState(Blend(Device(), 1, 0, 0, 15, 5), c.alphaRef);
         EXPECT_EQ(Device().GetState().shared.fixedFunction.alphaFunc, c.function) << c.alphaRef;
     }
-}
-
-TEST_F(GfxDeviceGLES20State, ClearingColourResetsTheMaskAndTheSameBlendStateReappliesItsOwn)
-{
-    DeviceBlendState* partial = Blend(Device(), 1, 0, 0, 14);
-    Device().SetBlendState(partial, 0.0f);
-    Calls().ResetCounts();
-    Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
-    EXPECT_EQ(Calls().Count(kGLFunction_glColorMask), 1);
-    GLboolean mask[4] = {};
-    GL().glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
-    Calls().ResetCounts();
-    Device().SetBlendState(partial, 0.0f);
-    EXPECT_EQ(Calls().Count(kGLFunction_glColorMask), 1);
-    GL().glGetBooleanv(GL_COLOR_WRITEMASK, mask);
-    EXPECT_FALSE(mask[3]);
-}
-
-TEST_F(GfxDeviceGLES20State, ARepeatedSettingIssuesNoGLCall)
-{
-    GfxDeviceGLES20& device = Device();
-    GfxStencilStateDesc stencilDesc;
-    stencilDesc.stencilEnable = true;
-    stencilDesc.stencilFuncFront = stencilDesc.stencilFuncBack = 3;
-    GfxDepthStateDesc depthDesc;
-    depthDesc.depthFunc = 4;
-    DeviceBlendState* blend = Blend(device, 5, 10, 0);
-    DeviceDepthState* depth = device.CreateDepthState(depthDesc);
-    DeviceStencilState* stencil = device.CreateStencilState(stencilDesc);
-    DeviceRasterState* raster = device.CreateRasterState(GfxRasterStateDesc{});
-    const TextureID texture = CreateTextureID();
-    GLuint name = 0;
-    GL().glGenTextures(1, &name);
-    GetTextureIDHashMap().Register(texture, name);
-    const auto setAll = [&]
-    {
-        device.SetBlendState(blend, 0.5f);
-        device.SetDepthState(depth);
-        device.SetStencilState(stencil, 1);
-        device.SetRasterState(raster);
-        device.SetTexture(kShaderFragment, 0, 0, texture, 2, INFINITY);
-        device.SetScissorRect(1, 2, 30, 40);
-        device.SetViewport(0, 0, 64, 64);
-    };
-    setAll();
-    Calls().ResetCounts();
-    setAll();
-    EXPECT_EQ(TotalCalls(), 0);
-    device.DeleteTexture(texture);
-}
-
-TEST_F(GfxDeviceGLES20State, StencilCompareZeroIsAlways)
-{
-    GfxStencilStateDesc desc;
-    desc.stencilEnable = true;
-    desc.stencilFuncFront = desc.stencilFuncBack = 0;
-    auto* stencil = static_cast<DeviceStencilStateGLES*>(Device().CreateStencilState(desc));
-    EXPECT_EQ(stencil->front.function, static_cast<GLenum>(GL_ALWAYS));
-    Device().SetStencilState(stencil, 2);
-    GLint function = 0;
-    GL().glGetIntegerv(GL_STENCIL_FUNC, &function);
-    EXPECT_EQ(function, GL_ALWAYS);
 }
 
 TEST_F(GfxDeviceGLES20State, TrilinearWithoutMipMapsFiltersLinearlyBothWays)
@@ -262,60 +97,11 @@ TEST_F(GfxDeviceGLES20State, TrilinearWithoutMipMapsFiltersLinearlyBothWays)
     EXPECT_EQ(GetTextureIDHashMap().Get(texture), 0u);
 }
 
-TEST_F(GfxDeviceGLES20State, TheViewMatrixResetsTheWorldMatrix)
-{
-    Matrix4x4f world;
-    world.SetTranslate(Vector3f(1, 2, 3));
-    Device().SetWorldMatrix(world);
-    Matrix4x4f view;
-    view.SetScale(Vector3f(2, 2, 2));
-    Device().SetViewMatrix(view);
-    EXPECT_TRUE(Device().GetWorldMatrix().IsIdentity());
-    Device().SetWorldMatrix(world);
-    Matrix4x4f worldView;
-    Device().GetWorldViewMatrix(worldView);
-    EXPECT_TRUE(CompareApproximately(worldView, view * world));
-}
-
 TEST_F(GfxDeviceGLES20State, ThreeDTexturesAreRefusedWithAnError)
 {
     LogCapture log;
     Device().UploadTexture3D(CreateTextureID(), nullptr, 0, 4, 4, 4, kTexFormatRGBA32, 1, 0);
     EXPECT_EQ(log.Count("3D textures are not supported by OpenGLES!"), 1);
-}
-
-TEST_F(GfxDeviceGLES20State, ImmediateBatchesFlushAtTheirPrimitiveBoundaryPastTwoThousandFortyThree)
-{
-    SetPixelSpace();
-    const struct
-    {
-        GfxPrimitiveType mode;
-        uint32_t before;
-        bool flushes;
-    } cases[] = {
-        {kPrimitiveTriangles, 2044, false}, {kPrimitiveTriangles, 2045, false},
-        {kPrimitiveTriangles, 2046, true},  {kPrimitiveQuads, 2044, true},
-        {kPrimitiveQuads, 2043, false},
-    };
-    for (const auto& c : cases)
-    {
-        Device().ImmediateBegin(c.mode);
-        for (uint32_t i = 0; i < c.before; ++i)
-            Device().ImmediateVertex(float(i % 64), float(i % 3), -1.0f);
-        ASSERT_EQ(Device().GetImmediateVertices().size(), c.before);
-        ScopedDrawCapture capture;
-        Device().ImmediateVertex(0.0f, 0.0f, -1.0f);
-        EXPECT_EQ(ScopedDrawCapture::Captured().draws, c.flushes ? 1 : 0) << c.mode << " " << c.before;
-        EXPECT_EQ(Device().GetImmediateVertices().size(), c.flushes ? 1u : c.before + 1) << c.before;
-        Device().ImmediateEnd();
-    }
-}
-
-TEST_F(GfxDeviceGLES20State, ImmediateTexCoordOfAUnitPastSevenLogsAndChangesNothing)
-{
-    LogCapture log;
-    Device().ImmediateTexCoord(8, 1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(log.Count("Invalid unit for texcoord"), 1);
 }
 
 TEST_F(GfxDeviceGLES20State, AScreenshotReadsTheClearedColourAndFailsWithoutACompleteFramebuffer)

@@ -1,7 +1,7 @@
-// The first scenes drawn through the device onto the 64 x 64 surface, checked pixel by pixel
-// (exact bytes or within one): clears, vertex colours, alpha test, fog and stencil, a texture
-// times the vertex colour, a renderer's property overrides on a GLSL program, and a render
-// target sampled in a second pass.
+// Scenes drawn through the OpenGL ES 2.0 device onto the 64 x 64 surface, checked pixel by
+// pixel (exact bytes or within one): buffers lost and uploaded again, a texture times the vertex
+// colour, a renderer's property overrides on a GLSL program, and a render target sampled in a
+// second pass. The scenes both devices draw alike are checked on both (CrossDevicePixelsTests).
 
 #include <gtest/gtest.h>
 
@@ -64,90 +64,6 @@ protected:
                 << "pixel " << x << "," << y << " channel " << c << ": " << int(actual[c]);
     }
 };
-
-TEST_F(PixelsGLES20, AClearFillsTheSurface)
-{
-    Device().Clear(kGfxClearColor, ColorRGBAf{0.2f, 0.4f, 0.6f, 1.0f}, 1.0f, 0);
-    for (int y = 0; y < 64; y += 9)
-        for (int x = 0; x < 64; x += 9)
-            ExpectPixel(x, y, {51, 102, 153, 255});
-}
-
-TEST_F(PixelsGLES20, AFixedFunctionTriangleInterpolatesItsVertexColours)
-{
-    Opaque();
-    // Corners on pixel centres, so each corner pixel takes its vertex's colour.
-    const float corners[3][2] = {{0.5f, 0.5f}, {63.5f, 0.5f}, {0.5f, 63.5f}};
-    const ColorRGBAf colors[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
-    Device().ImmediateBegin(kPrimitiveTriangles);
-    for (int i = 0; i < 3; ++i)
-    {
-        Device().ImmediateColor(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
-        Device().ImmediateVertex(corners[i][0], corners[i][1], -1.0f);
-    }
-    Device().ImmediateEnd();
-    ExpectPixel(0, 0, {255, 0, 0, 255});
-    ExpectPixel(62, 0, {4, 251, 0, 255});
-    ExpectPixel(0, 62, {4, 0, 251, 255});
-    ExpectPixel(21, 21, {85, 85, 85, 255});
-    ExpectPixel(40, 40, {0, 0, 0, 255});
-}
-
-TEST_F(PixelsGLES20, AlphaTestGreaterThanHalfDiscardsTheLowerHalfOfAGradient)
-{
-    Opaque(5, 0.5f);
-    Quad(0, 0, 64, 64, -1.0f, {{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}});
-    for (int x : {2, 20, 30})
-        ExpectPixel(x, 32, {0, 0, 0, 255});
-    for (int x : {34, 45, 62})
-        ExpectPixel(x, 32, {255, 255, 255, 255});
-}
-
-TEST_F(PixelsGLES20, LinearFogReachesTheFogColourAtItsEnd)
-{
-    Opaque();
-    GfxFogParams fog;
-    fog.mode = kGfxFogLinear;
-    fog.color = ColorRGBAf{0.0f, 1.0f, 0.0f, 1.0f};
-    // The generated programs fog by clip-space depth: -1 at the near plane, 1 at the far one.
-    fog.start = -0.5f;
-    fog.end = 0.5f;
-    Device().EnableFog(fog);
-    const ColorRGBAf red[4] = {{1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1}};
-    Quad(0, 0, 32, 64, -99.9f, red);
-    Quad(32, 0, 64, 64, -0.2f, red);
-    ExpectPixel(16, 32, {0, 255, 0, 255});
-    ExpectPixel(48, 32, {255, 0, 0, 255});
-    Device().DisableFog();
-}
-
-TEST_F(PixelsGLES20, AStencilWriteThenAnEqualTestDrawsOnlyTheStencilledArea)
-{
-    GfxStencilStateDesc write;
-    write.stencilEnable = true;
-    write.stencilFuncFront = write.stencilFuncBack = 8;
-    write.stencilPassOpFront = write.stencilPassOpBack = 2;
-    GfxStencilStateDesc equal;
-    equal.stencilEnable = true;
-    equal.stencilFuncFront = equal.stencilFuncBack = 3;
-    GfxBlendStateDesc noColor;
-    noColor.srcBlend = noColor.srcBlendAlpha = 1;
-    noColor.renderTargetWriteMask = 0;
-    Device().SetBlendState(Device().CreateBlendState(noColor), 0.0f);
-    Device().SetStencilState(Device().CreateStencilState(write), 1);
-    const ColorRGBAf white[4] = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}};
-    Quad(0, 0, 32, 64, -1.0f, white);
-    Opaque();
-    Device().SetStencilState(Device().CreateStencilState(equal), 1);
-    const ColorRGBAf blue[4] = {{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
-    Quad(0, 0, 64, 64, -1.0f, blue);
-    ExpectPixel(10, 32, {0, 0, 255, 255});
-    ExpectPixel(31, 5, {0, 0, 255, 255});
-    ExpectPixel(32, 5, {0, 0, 0, 255});
-    ExpectPixel(50, 60, {0, 0, 0, 255});
-    GfxStencilStateDesc off;
-    Device().SetStencilState(Device().CreateStencilState(off), 0);
-}
 
 TEST_F(PixelsGLES20, AfterAReloadEveryBufferIsLostAndAReuploadDrawsTheSamePixels)
 {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
@@ -29,6 +30,8 @@ protected:
     // Deletes the device (if any) and empties the buffer pool.
     void DestroyDevice();
     GfxDevice& Device() { return *m_Device; }
+    // The body both devices share (GLES/GfxDeviceGLES.h).
+    GfxDeviceGLES& SharedDevice() { return static_cast<GfxDeviceGLES&>(*m_Device); }
     // Both OpenGL ES devices also take calls of the render thread's interface.
     GfxThreadableDevice& ThreadableDevice() { return static_cast<GfxThreadableDevice&>(*m_Device); }
     int Api() const { return m_Api; }

@@ -1,11 +1,13 @@
 // The same scenes drawn through the OpenGL ES 2.0 device
 // and through the OpenGL ES 3.0 device onto the 64 x 64 surface give the same pixels, within
-// one per channel: clears, vertex colours, alpha test, fog, stencil, a mesh buffer, a dynamic
-// chunk, a lit, non-uniformly scaled sphere, textures on fixed-function stages, a render
-// target sampled in a second pass and a renderer's property override of a GLSL program.
+// one per channel, and the pixels a scene names are those colours on both devices: clears, vertex colours,
+// alpha test, fog, stencil, a mesh buffer, a dynamic chunk, a lit, non-uniformly scaled sphere, textures on
+// fixed-function stages, a render target sampled in a second pass and a renderer's property override of a
+// GLSL program.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +78,9 @@ void AlphaTestScene(GfxDevice& device)
     Quad(device, 0, 0, 64, 64, -1.0f, {{1, 1, 1, 0}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 0}});
 }
 
-void FogScene(GfxDevice& device)
+// A red quad at the far end of linear fog on the left half, one at eye depth `rightZ` on the
+// right. The generated programs fog by clip-space depth: -1 at the near plane, 1 at the far one.
+void FogSceneWithRightAt(GfxDevice& device, float rightZ)
 {
     Opaque(device);
     GfxFogParams fog;
@@ -86,8 +90,18 @@ void FogScene(GfxDevice& device)
     fog.end = 0.5f;
     device.EnableFog(fog);
     Quad(device, 0, 0, 32, 64, -99.9f, kRed);
-    Quad(device, 32, 0, 64, 64, -40.0f, kRed);
+    Quad(device, 32, 0, 64, 64, rightZ, kRed);
     device.DisableFog();
+}
+
+void FogScene(GfxDevice& device)
+{
+    FogSceneWithRightAt(device, -40.0f);
+}
+
+void NearFogScene(GfxDevice& device)
+{
+    FogSceneWithRightAt(device, -0.2f);
 }
 
 void StencilScene(GfxDevice& device)
@@ -354,32 +368,91 @@ void PropertyOverrideScene(GfxDevice& device)
     device.DestroyGpuProgram(program);
 }
 
+using Rgba = std::array<uint8_t, 4>;
+
+// A pixel's colour as both devices must draw it, within one per colour channel.
+struct ExpectedPixel
+{
+    int x, y;
+    Rgba rgba;
+};
+
 struct Scene
 {
     const char* name;
     void (*draw)(GfxDevice& device);
+    // Pixels checked on each device; a scene with `everywhere` set has every ninth pixel of
+    // every ninth row in that colour instead.
+    std::array<ExpectedPixel, 6> pixels = {};
+    int pixelCount = 0;
+    bool everywhere = false;
+    Rgba everywhereColor = {};
 };
-constexpr Scene kScenes[] = {{"Clear", &ClearScene},
-                             {"VertexColors", &VertexColorScene},
-                             {"AlphaTest", &AlphaTestScene},
-                             {"LinearFog", &FogScene},
-                             {"Stencil", &StencilScene},
-                             {"Mesh", &MeshScene},
-                             {"DynamicChunk", &DynamicChunkScene},
-                             {"LitScaledSphere", &LitSphereScene},
-                             {"TextureStages", &TextureScene},
-                             {"RenderTarget", &RenderTargetScene},
-                             {"PropertyOverride", &PropertyOverrideScene}};
+constexpr Rgba kBlack = {0, 0, 0, 255};
+constexpr Rgba kBlue = {0, 0, 255, 255};
+constexpr Scene kScenes[] = {
+    {"Clear", &ClearScene, {}, 0, true, {51, 102, 153, 255}},
+    // The triangle's corners lie on pixel centres, so each corner pixel takes its vertex's colour.
+    {"VertexColors",
+     &VertexColorScene,
+     {{{0, 0, {255, 0, 0, 255}},
+       {62, 0, {4, 251, 0, 255}},
+       {0, 62, {4, 0, 251, 255}},
+       {21, 21, {85, 85, 85, 255}},
+       {40, 40, kBlack}}},
+     5},
+    // Alpha greater than a half discards the lower half of the gradient.
+    {"AlphaTest",
+     &AlphaTestScene,
+     {{{2, 32, kBlack},
+       {20, 32, kBlack},
+       {30, 32, kBlack},
+       {34, 32, {255, 255, 255, 255}},
+       {45, 32, {255, 255, 255, 255}},
+       {62, 32, {255, 255, 255, 255}}}},
+     6},
+    {"LinearFog", &FogScene},
+    // Fog reaches its colour at its end, and a quad near the camera keeps its own.
+    {"LinearFogNear", &NearFogScene, {{{16, 32, {0, 255, 0, 255}}, {48, 32, {255, 0, 0, 255}}}}, 2},
+    // Only the stencilled left half takes the blue quad.
+    {"Stencil", &StencilScene, {{{10, 32, kBlue}, {31, 5, kBlue}, {32, 5, kBlack}, {50, 60, kBlack}}}, 4},
+    {"Mesh", &MeshScene},
+    {"DynamicChunk", &DynamicChunkScene},
+    {"LitScaledSphere", &LitSphereScene},
+    {"TextureStages", &TextureScene},
+    {"RenderTarget", &RenderTargetScene},
+    {"PropertyOverride", &PropertyOverrideScene}};
 
 class CrossDevicePixels : public GLESDeviceTest, public ::testing::WithParamInterface<Scene>
 {
 protected:
+    void ExpectPixel(int api, int x, int y, Rgba expected)
+    {
+        const Rgba actual = Pixel(x, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_LE(std::abs(int(actual[c]) - int(expected[c])), 1)
+                << "OpenGL ES " << api << ".0 pixel " << x << "," << y << " channel " << c << ": "
+                << int(actual[c]);
+    }
+
+    void ExpectScenePixels(int api)
+    {
+        const Scene& scene = GetParam();
+        if (scene.everywhere)
+            for (int y = 0; y < 64; y += 9)
+                for (int x = 0; x < 64; x += 9)
+                    ExpectPixel(api, x, y, scene.everywhereColor);
+        for (int i = 0; i < scene.pixelCount; ++i)
+            ExpectPixel(api, scene.pixels[i].x, scene.pixels[i].y, scene.pixels[i].rgba);
+    }
+
     std::vector<uint8_t> Draw(int api)
     {
         MakeDevice(api);
         SetFlatDrawing();
         Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
         GetParam().draw(Device());
+        ExpectScenePixels(api);
         std::vector<uint8_t> pixels = Pixels();
         DestroyDevice();
         return pixels;

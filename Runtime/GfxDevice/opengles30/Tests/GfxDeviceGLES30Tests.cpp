@@ -122,19 +122,33 @@ TEST_P(BothDevices, ARepeatedStateSettingIssuesNoGLCall)
     GLuint name = 0;
     GL().glGenTextures(1, &name);
     GetTextureIDHashMap().Register(texture, name);
-    const auto setAll = [&]
+    // The rectangles last: switched off, or a scissor inside the viewport.
+    for (const bool scissor : {false, true})
     {
-        device.SetBlendState(blend, 0.5f);
-        device.SetDepthState(depth);
-        device.SetStencilState(stencil, 1);
-        device.SetRasterState(raster);
-        device.SetTexture(kShaderFragment, 0, 0, texture, 2, INFINITY);
-        device.DisableScissor();
-    };
-    setAll();
-    Calls().ResetCounts();
-    setAll();
-    EXPECT_EQ(TotalCalls(), 0);
+        const auto setAll = [&]
+        {
+            device.SetBlendState(blend, 0.5f);
+            device.SetDepthState(depth);
+            device.SetStencilState(stencil, 1);
+            device.SetRasterState(raster);
+            device.SetTexture(kShaderFragment, 0, 0, texture, 2, INFINITY);
+            if (scissor)
+            {
+                device.SetScissorRect(1, 2, 30, 40);
+                device.SetViewport(0, 0, 64, 64);
+            }
+            else
+            {
+                device.DisableScissor();
+            }
+        };
+        setAll();
+        Calls().ResetCounts();
+        setAll();
+        // The OpenGL ES 3.0 device hands every rectangle to GL again, the same or not.
+        const int rectangleCalls = scissor && Api() == 3 ? 2 : 0;
+        EXPECT_EQ(TotalCalls(), rectangleCalls) << (scissor ? "scissor" : "no scissor");
+    }
     device.DeleteTexture(texture);
 }
 

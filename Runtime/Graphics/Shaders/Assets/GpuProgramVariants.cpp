@@ -37,9 +37,10 @@ uint64_t KeywordMask(const ShaderKeywordSet& keywords)
     return uint64_t{keywords.GetWord(1)} << 32 | keywords.GetWord(0);
 }
 
-SubProgram::SubProgram(const core::string& source, ParseErrors* errors)
+SubProgram::SubProgram(const core::string& source, ParseErrors* errors, PropertyNamesSet* usedProperties)
 {
     GpuProgramCreationRecord record;
+    record.usedProperties = usedProperties;
     if (GfxDevice* device = GetGfxDevice())
         m_GpuProgram = device->CreateGpuProgram(source, record);
     AllocateParameterSets(record.filled == 1);

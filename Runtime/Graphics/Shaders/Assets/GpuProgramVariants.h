@@ -20,6 +20,7 @@ class GpuProgram;
 class GpuProgramParameters;
 class ParseErrors;
 class ShaderKeywordSet;
+struct PropertyNamesSet;
 
 namespace ShaderKit
 {
@@ -41,8 +42,10 @@ class SubProgram
 public:
     // Has the current device make its program from `source` (none without a device); the
     // program's parameter description goes into fog mode 0's set, its channel map into the
-    // variant's, and its errors, when it reports any, replace those of `errors`.
-    SubProgram(const core::string& source, ParseErrors* errors);
+    // variant's, and its errors, when it reports any, replace those of `errors`. The names of
+    // the parameters the device registers are added to `usedProperties` (the pass's record of
+    // the properties it reads) when given.
+    SubProgram(const core::string& source, ParseErrors* errors, PropertyNamesSet* usedProperties = nullptr);
     ~SubProgram();
     SubProgram(const SubProgram&) = delete;
     SubProgram& operator=(const SubProgram&) = delete;

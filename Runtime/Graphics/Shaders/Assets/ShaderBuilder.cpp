@@ -171,7 +171,9 @@ void DeclareParameters(SubProgram& variant, const ParserSubProgram& parsed, Pass
 
 SubProgram* CreateSubProgram(const ParserSubProgram& parsed, ParseErrors& errors, PassPropertySet& passSet)
 {
-    SubProgram* variant = VEXEL_NEW(SubProgram, kMemShader, parsed.text, &errors);
+    PropertyNamesSet registered;
+    SubProgram* variant = VEXEL_NEW(SubProgram, kMemShader, parsed.text, &errors, &registered);
+    passSet.insert(registered.names.begin(), registered.names.end());
     if (variant->GetChannels().targetMask == 0 && variant->GetChannels().channelMask == 0)
     {
         VertexChannelMap channels;

@@ -161,6 +161,36 @@ TEST(GpuProgramVariantDeviceTest, AVariantTheDeviceCannotRunMakesTheProgramUnsup
     SetGfxDevice(nullptr);
 }
 
+// A device whose program registers one ordinary property into the caller's record.
+class RegisteringDevice final : public NullGfxDevice
+{
+public:
+    GpuProgram* CreateGpuProgram(const core::string&, GpuProgramCreationRecord& record) override
+    {
+        seenRecord = record.usedProperties;
+        if (record.usedProperties != nullptr)
+            record.usedProperties->names.insert(kRegistered);
+        return nullptr;
+    }
+    static constexpr int32_t kRegistered = 77;
+    const PropertyNamesSet* seenRecord = nullptr;
+};
+
+TEST(GpuProgramVariantDeviceTest, TheDeviceRegistersIntoTheRecordTheVariantIsBuiltWith)
+{
+    RegisteringDevice device;
+    SetGfxDevice(&device);
+    PropertyNamesSet used;
+    SubProgram* variant = VEXEL_NEW(SubProgram, kMemShader, core::string("!!GLES"), nullptr, &used);
+    EXPECT_EQ(device.seenRecord, &used);
+    EXPECT_EQ(used.names.count(RegisteringDevice::kRegistered), 1u);
+    VEXEL_DELETE(variant, kMemShader);
+    variant = VEXEL_NEW(SubProgram, kMemShader, core::string("!!GLES"), nullptr);
+    EXPECT_EQ(device.seenRecord, nullptr);
+    VEXEL_DELETE(variant, kMemShader);
+    SetGfxDevice(nullptr);
+}
+
 TEST_F(GpuProgramVariantTest, TheNullDeviceKeepsEveryVariantWithOneSharedSet)
 {
     Program* program = MakeProgram({Keywords({})});
