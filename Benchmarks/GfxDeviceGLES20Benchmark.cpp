@@ -33,6 +33,7 @@
 #include "Runtime/GfxDevice/GLES/Testing/GLTestFunctions.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/TextureCombiners.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/opengles20/DynamicGLES2VBO.h"
