@@ -59,6 +59,9 @@ void HeadlessHost::RunScriptEvents()
         case HostInputEvent::Kind::kText:
             GetDelegate().TextTyped(m_Script.events[m_NextEvent].text);
             break;
+        case HostInputEvent::Kind::kWheel:
+            GetDelegate().WheelScrolled(m_Script.events[m_NextEvent].wheelSteps);
+            break;
         }
     }
 }

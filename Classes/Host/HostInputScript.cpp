@@ -108,6 +108,12 @@ bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent&
             problem = "a text line is \"text \"<text>\"\"";
         line = {};
     }
+    else if (name == "wheel")
+    {
+        event.kind = HostInputEvent::Kind::kWheel;
+        if (!ParseNumber(NextWord(line), event.wheelSteps) || !std::isfinite(event.wheelSteps))
+            problem = "a wheel line is \"wheel <steps>\", a number";
+    }
     else if (name == "orientation")
     {
         event.kind = HostInputEvent::Kind::kOrientation;

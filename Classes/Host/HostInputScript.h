@@ -8,7 +8,8 @@
 // and a touch: "began", "moved", "stationary", "ended" or "cancelled", then the finger's
 // identifier (a whole number) and its position in points ("12 began 1 160 284.5"); a key
 // pressed or released by its engine name (HostKeys.h: "20 key down escape", "21 key up left
-// shift"); typed text in double quotes, with \" and \\ inside ("22 text \"ab\"").
+// shift"); typed text in double quotes, with \" and \\ inside ("22 text \"ab\""); the wheel
+// turned by a number of steps, positive away from the user ("23 wheel 1", "24 wheel -2").
 
 #include <cstdint>
 
@@ -25,6 +26,7 @@ struct HostInputEvent
         kTouch,
         kKey,
         kText,
+        kWheel,
     };
 
     int64_t refresh;
@@ -36,6 +38,8 @@ struct HostInputEvent
     // For kKey: whether it went down, and its name in text; for kText, the text.
     bool keyDown = false;
     core::string text = {};
+    // For kWheel: the steps turned, positive away from the user.
+    float wheelSteps = 0.0f;
 };
 
 struct HostInputScript

@@ -30,13 +30,14 @@ TEST(HostInputScript, ReadsEventsSkippingBlankAndCommentLines)
     EXPECT_EQ(script.events[5].orientation, 3);
 }
 
-TEST(HostInputScript, ReadsKeysByTheirEngineNamesAndQuotedText)
+TEST(HostInputScript, ReadsKeysByTheirEngineNamesQuotedTextAndWheelSteps)
 {
     HostInputScript script;
-    ASSERT_TRUE(ParseHostInputScript("20 key down escape\n21 key up  left shift \r\n22 text \"ab\"\n"
-                                     "23 text \"say \\\"hi\\\" \\\\ \"\n24 text \"\"",
-                                     script));
-    ASSERT_EQ(script.events.size(), 5u);
+    ASSERT_TRUE(
+        ParseHostInputScript("20 key down escape\n21 key up  left shift \r\n22 text \"ab\"\n"
+                             "23 text \"say \\\"hi\\\" \\\\ \"\n24 text \"\"\n25 wheel 1\n26 wheel -2.5\r",
+                             script));
+    ASSERT_EQ(script.events.size(), 7u);
     EXPECT_EQ(script.events[0].kind, HostInputEvent::Kind::kKey);
     EXPECT_TRUE(script.events[0].keyDown);
     EXPECT_EQ(script.events[0].text, "escape");
@@ -47,6 +48,10 @@ TEST(HostInputScript, ReadsKeysByTheirEngineNamesAndQuotedText)
     EXPECT_EQ(script.events[2].text, "ab");
     EXPECT_EQ(script.events[3].text, "say \"hi\" \\ ");
     EXPECT_EQ(script.events[4].text, "");
+    EXPECT_EQ(script.events[5].kind, HostInputEvent::Kind::kWheel);
+    EXPECT_EQ(script.events[5].wheelSteps, 1.0f);
+    EXPECT_EQ(script.events[6].refresh, 26);
+    EXPECT_EQ(script.events[6].wheelSteps, -2.5f);
 }
 
 TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
@@ -79,6 +84,10 @@ TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
         {"3 text \"ab", "Input script line 1: a text line is \"text \"<text>\"\""},
         {"3 text \"a\"b\"", "Input script line 1: a text line is \"text \"<text>\"\""},
         {"3 text \"", "Input script line 1: a text line is \"text \"<text>\"\""},
+        {"3 wheel", "Input script line 1: a wheel line is \"wheel <steps>\", a number"},
+        {"3 wheel up", "Input script line 1: a wheel line is \"wheel <steps>\", a number"},
+        {"3 wheel inf", "Input script line 1: a wheel line is \"wheel <steps>\", a number"},
+        {"3 wheel 1 2", "Input script line 1: text after the event"},
     };
     for (const auto& c : kCases)
     {

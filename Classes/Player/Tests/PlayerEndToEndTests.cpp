@@ -270,12 +270,13 @@ TEST(PlayerEndToEnd, AnInputScriptsTouchReachesTheScriptAsTouchPhasesAndTheEmula
                       }))
         << run.output;
 }
-TEST(PlayerEndToEnd, ScriptedKeysAndTextReachTheScriptsInput)
+TEST(PlayerEndToEnd, ScriptedKeysTextAndWheelReachTheScriptsInput)
 {
     TemporaryFolder home;
     std::ofstream(home.Child("keys.txt")) << "4 key down escape\n5 key up escape\n6 key down left shift\n"
-                                             "6 key down a\n7 text \"A \\\"b\\\"\"\n8 key up a\n";
-    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "10", "--input", home.Child("keys.txt")}),
+                                             "6 key down a\n7 text \"A \\\"b\\\"\"\n8 key up a\n"
+                                             "12 wheel 1\n12 wheel 0.5\n14 wheel -2\n";
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "16", "--input", home.Child("keys.txt")}),
                                         {"VEXEL_TEST_FRAME_RATE_IN_0=60"});
     EXPECT_EQ(run.status, 0) << run.output;
     std::vector<std::string> keys;
@@ -289,6 +290,10 @@ TEST(PlayerEndToEnd, ScriptedKeysAndTextReachTheScriptsInput)
                         "Keys refresh 6 left shift down a down",
                         "Keys refresh 7 text A \"b\"",
                         "Keys refresh 8 a up",
+                        // The scroll axis at its sensitivity of 0.1: two turns in one refresh
+                        // add up, and the frames between read 0.
+                        "Keys refresh 12 wheel 0.15",
+                        "Keys refresh 14 wheel -0.20",
                     }))
         << run.output;
 }

@@ -70,7 +70,7 @@ namespace PlayerTests
 
         static readonly string[] keys = { "escape", "return", "up", "left shift", "a", "1" };
 
-        // "Keys refresh <r>[ <key> down| <key> up]...[ text <typed>]".
+        // "Keys refresh <r>[ <key> down| <key> up]...[ text <typed>][ wheel <scroll axis>]".
         static void LogKeys()
         {
             string line = "";
@@ -83,6 +83,9 @@ namespace PlayerTests
             }
             if (VexelEngine.Input.inputString.Length > 0)
                 line += " text " + VexelEngine.Input.inputString;
+            float wheel = VexelEngine.Input.GetAxisRaw("Mouse ScrollWheel");
+            if (wheel != 0)
+                line += " wheel " + wheel.ToString("F2");
             if (line.Length > 0)
                 Native.Log("Keys refresh " + Native.Refresh() + line);
         }
