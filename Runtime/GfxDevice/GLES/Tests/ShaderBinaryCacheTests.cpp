@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
@@ -99,12 +100,18 @@ TEST_F(ShaderBinaryCacheTest, ABinaryOfAFormatTheDriverRefusesIsCompiledFromSour
     std::memcpy(bytes.data(), &badFormat, sizeof(badFormat));
     ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), files[0].c_str()));
     Calls().ResetCounts();
-    // The checking wrapper takes the driver's refusal itself; unchecked, the error would stay
-    // behind for whatever GL call is checked next.
-    Calls().ExpectGLError(GL_INVALID_ENUM);
+    // The refusal is left for the loader to read, as the driver leaves it; unread, it would
+    // stay behind for whatever GL call is checked next.
+    Calls().ExpectGLErrorForCaller(GL_INVALID_ENUM);
+    LogCapture capture;
     EXPECT_TRUE(Build());
     EXPECT_EQ(Calls().Count(kGLFunction_programBinary), 1);
     EXPECT_EQ(Calls().Count(kGLFunction_glCompileShader), 2);
+    EXPECT_EQ(Calls().PendingExpectedErrors(), 0);
     EXPECT_EQ(GL().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"Shader binary '" + files[0] +
+                                       "' was not accepted (format 0xDEADBEEF, OpenGLES error "
+                                       "0x0500): compiling from source"});
 }
 } // namespace
