@@ -24,6 +24,20 @@
 
 namespace
 {
+// A framebuffer with an RGBA8 renderbuffer of the size as its colour, bound; `colour` takes the
+// renderbuffer.
+GLuint BoundColourFramebuffer(GLsizei width, GLsizei height, GLuint& colour)
+{
+    GLuint framebuffer = 0;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    return framebuffer;
+}
+
 int g_Presented = 0;
 int32_t g_PresentedFrames = 0;
 int32_t g_PresentedDrawCalls = 0;
@@ -76,14 +90,8 @@ TEST(HostContext, TheLeastDeviceClearsEachFrameAndReportsItsPresent)
         EXPECT_EQ(device->GetRenderer(), renderer);
         EXPECT_TRUE(device->PresentsOutsidePlayerLoop());
         // The shell draws into framebuffers of its own.
-        GLuint framebuffer = 0;
         GLuint renderbuffer = 0;
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 64, 32);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+        const GLuint framebuffer = BoundColourFramebuffer(64, 32, renderbuffer);
         glViewport(0, 0, 64, 32);
         device->BeginFrame();
         device->EndFrame();
@@ -136,13 +144,7 @@ TEST(HostContext, HeadlessPresentsKeepTwoFramesInFlightSoTheResidentSizeStaysFla
     HeadlessHost host(512, 512);
     ASSERT_EQ(host.CreateMainContext(3), 3);
     GLuint colour = 0;
-    GLuint framebuffer = 0;
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, 512, 512);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    const GLuint framebuffer = BoundColourFramebuffer(512, 512, colour);
     ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
     const GLuint program = glCreateProgram();
     glAttachShader(program, CompiledShader(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = "

@@ -157,15 +157,22 @@ std::string ScreenshotSize(const std::string& path)
     return size;
 }
 
-// The rotation lines of the test player, in order.
-std::vector<std::string> Rotations(const std::string& output)
+// The parts of the output's lines that match `pattern`, from the match to the line's end, in
+// order.
+std::vector<std::string> MatchedLines(const std::string& output, const std::string& pattern)
 {
     std::vector<std::string> lines;
-    const std::regex line("kVexelView(WillRotate|DidRotate)[^\n]*");
+    const std::regex line(pattern + "[^\n]*");
     for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
          ++it)
         lines.push_back(it->str());
     return lines;
+}
+
+// The rotation lines of the test player, in order.
+std::vector<std::string> Rotations(const std::string& output)
+{
+    return MatchedLines(output, "kVexelView(WillRotate|DidRotate)");
 }
 
 TEST(PlayerEndToEnd, ARequestedLandscapeTurnsTheDrawableAndRebuildsTheSurfaceOnce)
@@ -257,17 +264,13 @@ TEST(PlayerEndToEnd, AnInputScriptsTouchReachesTheScriptAsTouchPhasesAndTheEmula
     const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "12", "--input", home.Child("touch.txt")}),
                                         {"VEXEL_TEST_FRAME_RATE_IN_0=60"});
     EXPECT_EQ(run.status, 0) << run.output;
-    std::vector<std::string> inputs;
-    const std::regex line("Input refresh [^\n]*");
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
-         it != std::sregex_iterator(); ++it)
-        inputs.push_back(it->str());
-    EXPECT_EQ(inputs, (std::vector<std::string>{
-                          "Input refresh 5 touches 1 phase 0 at 200.0 736.0 mouse 200.0 736.0 down 1",
-                          "Input refresh 6 touches 1 phase 1 at 220.0 756.0 mouse 220.0 756.0 down 0",
-                          "Input refresh 7 touches 1 phase 2 at 220.0 756.0 mouse 220.0 756.0 down 0",
-                          "Input refresh 8 touches 1 phase 3 at 220.0 756.0 mouse 220.0 756.0 down 0",
-                      }))
+    EXPECT_EQ(MatchedLines(run.output, "Input refresh "),
+              (std::vector<std::string>{
+                  "Input refresh 5 touches 1 phase 0 at 200.0 736.0 mouse 200.0 736.0 down 1",
+                  "Input refresh 6 touches 1 phase 1 at 220.0 756.0 mouse 220.0 756.0 down 0",
+                  "Input refresh 7 touches 1 phase 2 at 220.0 756.0 mouse 220.0 756.0 down 0",
+                  "Input refresh 8 touches 1 phase 3 at 220.0 756.0 mouse 220.0 756.0 down 0",
+              }))
         << run.output;
 }
 TEST(PlayerEndToEnd, ScriptedKeysTextAndWheelReachTheScriptsInput)
@@ -279,22 +282,18 @@ TEST(PlayerEndToEnd, ScriptedKeysTextAndWheelReachTheScriptsInput)
     const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "16", "--input", home.Child("keys.txt")}),
                                         {"VEXEL_TEST_FRAME_RATE_IN_0=60"});
     EXPECT_EQ(run.status, 0) << run.output;
-    std::vector<std::string> keys;
-    const std::regex line("Keys refresh [^\n]*");
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
-         it != std::sregex_iterator(); ++it)
-        keys.push_back(it->str());
-    EXPECT_EQ(keys, (std::vector<std::string>{
-                        "Keys refresh 4 escape down",
-                        "Keys refresh 5 escape up",
-                        "Keys refresh 6 left shift down a down",
-                        "Keys refresh 7 text A \"b\"",
-                        "Keys refresh 8 a up",
-                        // The scroll axis at its sensitivity of 0.1: two turns in one refresh
-                        // add up, and the frames between read 0.
-                        "Keys refresh 12 wheel 0.15",
-                        "Keys refresh 14 wheel -0.20",
-                    }))
+    EXPECT_EQ(MatchedLines(run.output, "Keys refresh "),
+              (std::vector<std::string>{
+                  "Keys refresh 4 escape down",
+                  "Keys refresh 5 escape up",
+                  "Keys refresh 6 left shift down a down",
+                  "Keys refresh 7 text A \"b\"",
+                  "Keys refresh 8 a up",
+                  // The scroll axis at its sensitivity of 0.1: two turns in one refresh
+                  // add up, and the frames between read 0.
+                  "Keys refresh 12 wheel 0.15",
+                  "Keys refresh 14 wheel -0.20",
+              }))
         << run.output;
 }
 
