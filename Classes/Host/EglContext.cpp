@@ -173,7 +173,8 @@ void EglContext::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    eglSwapBuffers(m_Display, m_Surface);
+    if (!m_SwapCheck || m_SwapCheck())
+        eglSwapBuffers(m_Display, m_Surface);
 }
 
 void EglContext::EndHeadlessFrame()
@@ -206,6 +207,7 @@ void EglContext::DestroyFences()
 
 void EglContext::Destroy()
 {
+    m_SwapCheck = nullptr;
     if (m_Display == EGL_NO_DISPLAY)
         return;
     DestroyFences();

@@ -13,6 +13,7 @@
 #include <EGL/egl.h>
 
 #include <cstdint>
+#include <functional>
 
 class EglContext
 {
@@ -36,6 +37,10 @@ public:
 
     // The window was destroyed or its connection lost: presents do nothing from now on.
     void ForgetWindow() { m_IsWindow = false; }
+    // Asked before each swap; false skips it. The window system's host answers whether its
+    // connection still stands: a driver handed a swap on a connection that has failed may
+    // spin on it for many seconds before it returns.
+    void SetSwapCheck(std::function<bool()> check) { m_SwapCheck = std::move(check); }
 
     bool IsCreated() const { return m_Context != EGL_NO_CONTEXT; }
     // 3 or 2; 0 before a context exists.
@@ -63,6 +68,7 @@ private:
     int m_ClientVersion = 0;
     // A window surface (presents swap it).
     bool m_IsWindow = false;
+    std::function<bool()> m_SwapCheck;
     // False for a shared context: the display and surface are the other's.
     bool m_OwnsDisplay = true;
     // The fences of the headless frames in flight, oldest first.

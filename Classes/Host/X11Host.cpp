@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cmath>
@@ -174,9 +175,12 @@ int X11Host::CreateMainContext(int clientVersion)
 {
     m_SplashPixels = nullptr;
     EglContext& context = GetContext();
-    if (!context.IsCreated() &&
-        (m_WindowGone || !context.CreateForX11Window(m_Display, m_Window, clientVersion)))
-        return 0;
+    if (!context.IsCreated())
+    {
+        if (m_WindowGone || !context.CreateForX11Window(m_Display, m_Window, clientVersion))
+            return 0;
+        context.SetSwapCheck([this] { return ConnectionStands(); });
+    }
     return context.GetClientVersion();
 }
 
@@ -222,6 +226,17 @@ void X11Host::ConnectionLost()
     GetRunLoop().Post([this] { GetRunLoop().RemoveFdSource(ConnectionNumber(m_Display)); });
     RequestTermination(1);
     GetRunLoop().Wake();
+}
+
+bool X11Host::ConnectionStands()
+{
+    if (m_ConnectionLost)
+        return false;
+    pollfd connection{ConnectionNumber(m_Display), POLLIN, 0};
+    if (poll(&connection, 1, 0) <= 0 || (connection.revents & (POLLHUP | POLLERR)) == 0)
+        return true;
+    ConnectionLost();
+    return false;
 }
 
 void X11Host::ProcessEvents()

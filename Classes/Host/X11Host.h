@@ -66,6 +66,10 @@ private:
     void LoseWindow();
     // Called by Xlib when the connection fails; the run ends in a pass of its own.
     void ConnectionLost();
+    // False, after ConnectionLost, once the server has closed its end of the connection.
+    // Asked before each swap: Xlib learns of the loss only when it next reads, which a swap
+    // on the dead connection can put off for many seconds.
+    bool ConnectionStands();
 
     XDisplay* m_Display;
     unsigned long m_Window = 0;
