@@ -26,6 +26,7 @@ PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev libx11-dev xvfb xauth xdotool
   lzma-dev zlib1g-dev liblzma-dev libpng-dev libjpeg62-turbo-dev libssl-dev
   bison
+  libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   mono-runtime libmono-2.0-dev mono-mcs
 )
 

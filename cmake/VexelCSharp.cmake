@@ -61,23 +61,28 @@ function(vexel_csharp_assembly)
 endfunction()
 
 # vexel_managed_folder(NAME <target> FOLDER <data folder> [SCRIPTS <dir>...])
-# Fills <data folder>/Managed the way a player's data folder holds its scripts: a copy of the
-# engine assembly with its debug information and, when SCRIPTS are given, the game's scripts
-# compiled from them as GameScripts.dll against the engine assembly. <target> builds both.
+# Fills <data folder>/Managed the way a player's data folder holds its scripts: copies of the
+# engine assembly and of the game's plug-ins (the UI kit, GamePlugins.dll, target
+# VexelUIKitAssembly) with their debug information and, when SCRIPTS are given, the game's
+# scripts compiled from them as GameScripts.dll against both. <target> builds all of them.
+# The kit's folder is added after the runtime's, so it is named by its path and its target
+# is resolved when the build is generated.
 function(vexel_managed_folder)
   cmake_parse_arguments(ARG "" "NAME;FOLDER" "SCRIPTS" ${ARGN})
   set(managed "${ARG_FOLDER}/Managed")
+  set(kit "${VEXEL_MANAGED_DIR}/GamePlugins.dll")
   add_custom_command(
-    OUTPUT "${managed}/VexelEngine.dll"
+    OUTPUT "${managed}/VexelEngine.dll" "${managed}/GamePlugins.dll"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${managed}"
     COMMAND ${CMAKE_COMMAND} -E copy "${VEXEL_MANAGED_DIR}/VexelEngine.dll" "${VEXEL_MANAGED_DIR}/VexelEngine.dll.mdb"
-            "${managed}/"
-    DEPENDS "${VEXEL_MANAGED_DIR}/VexelEngine.dll" VexelEngineAssembly
-    COMMENT "Copying the engine assembly into ${managed}")
-  add_custom_target(${ARG_NAME} ALL DEPENDS "${managed}/VexelEngine.dll")
+            "${kit}" "${kit}.mdb" "${managed}/"
+    DEPENDS "${VEXEL_MANAGED_DIR}/VexelEngine.dll" VexelEngineAssembly "${kit}" VexelUIKitAssembly
+    COMMENT "Copying the engine assembly and the game's plug-ins into ${managed}")
+  add_custom_target(${ARG_NAME} ALL DEPENDS "${managed}/VexelEngine.dll" "${managed}/GamePlugins.dll")
   if(ARG_SCRIPTS)
     vexel_csharp_assembly(NAME ${ARG_NAME}Scripts OUTPUT "${managed}/GameScripts.dll"
-                          SOURCE_DIRS ${ARG_SCRIPTS} REFERENCES VexelEngineAssembly)
+                          SOURCE_DIRS ${ARG_SCRIPTS} REFERENCES VexelEngineAssembly "${kit}")
+    add_dependencies(${ARG_NAME}Scripts VexelUIKitAssembly)
     add_dependencies(${ARG_NAME} ${ARG_NAME}Scripts)
   endif()
 endfunction()

@@ -1,8 +1,20 @@
 # vexel_data_folder(NAME <target> OUTPUT <folder> DESCRIPTIONS <file>...)
 # Builds a data folder at build time: the data builder (Tools/DataBuilder) reads the
 # descriptions and writes their serialized files into the folder. The target reruns the
-# builder when a description or the builder changes; make a test depend on it with
-# add_dependencies. Other files in the folder are left alone.
+# builder when a description, a file in the data-files folder or the builder changes; make
+# a test depend on it with add_dependencies. Other files in the folder are left alone.
+#
+# The descriptions' file values name files of the data-files folder (VEXEL_DATA_FILES_DIR),
+# which configuring fills from the Debian packages that build.sh installs: the font the
+# built-in resources embed as "Arial.ttf" (Liberation Sans, metric-compatible with it), as
+# "Fonts/LiberationSans-Regular.ttf".
+set(VEXEL_DATA_FILES_DIR "${PROJECT_BINARY_DIR}/DataFiles")
+find_file(VEXEL_LIBERATION_SANS_FILE LiberationSans-Regular.ttf
+          PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
+          NO_DEFAULT_PATH REQUIRED)
+file(COPY "${VEXEL_LIBERATION_SANS_FILE}" DESTINATION "${VEXEL_DATA_FILES_DIR}/Fonts")
+set(VEXEL_DATA_FILES "${VEXEL_DATA_FILES_DIR}/Fonts/LiberationSans-Regular.ttf")
+
 function(vexel_data_folder)
   cmake_parse_arguments(ARG "" "NAME;OUTPUT" "DESCRIPTIONS" ${ARGN})
   set(descriptions "")
@@ -13,9 +25,9 @@ function(vexel_data_folder)
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.stamp")
   add_custom_command(
     OUTPUT "${stamp}"
-    COMMAND VexelDataBuilderTool --output "${ARG_OUTPUT}" ${descriptions}
+    COMMAND VexelDataBuilderTool --output "${ARG_OUTPUT}" --files "${VEXEL_DATA_FILES_DIR}" ${descriptions}
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-    DEPENDS ${descriptions} VexelDataBuilderTool
+    DEPENDS ${descriptions} ${VEXEL_DATA_FILES} VexelDataBuilderTool
     COMMENT "Building the data folder ${ARG_OUTPUT}"
     VERBATIM)
   add_custom_target(${ARG_NAME} DEPENDS "${stamp}")

@@ -11,5 +11,14 @@ namespace VexelEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             get;
         }
+
+        // A trigger is passed through: it reports entering and leaving instead of colliding.
+        public extern bool isTrigger
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 }

@@ -27,6 +27,12 @@ namespace VexelEngine
             get;
         }
 
+        public extern AudioSource audio
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
         public extern Renderer renderer
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

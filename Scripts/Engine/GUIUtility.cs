@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace VexelEngine
 {
@@ -9,5 +10,14 @@ namespace VexelEngine
         static void BeginGUI(int skinMode, int instanceID, int useGUILayout) { }
         static void EndGUI(int layoutType) { }
         static bool EndGUIFromException(Exception exception) { return false; }
+
+        // The system clipboard's text, which the text editors copy to and paste from.
+        internal static extern string systemCopyBuffer
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
     }
 }

@@ -166,6 +166,27 @@ size_t DataBuilder::GetObjectCount() const
     return count;
 }
 
+bool DataBuilder::ReadNamedFile(const core::string& name, core::string& bytes, core::string& error) const
+{
+    if (m_FilesFolder.empty())
+    {
+        error = Format("the file \"%s\" cannot be read: the builder has no files folder", name.c_str());
+        return false;
+    }
+    if (!IsConfinedRelativePath(name))
+    {
+        error = Format("\"%s\" is not a file name inside the files folder", name.c_str());
+        return false;
+    }
+    const core::string path = AppendPathName(m_FilesFolder, name);
+    if (!IsFileCreated(path) || !ReadFileToString(&bytes, path))
+    {
+        error = Format("the file \"%s\" cannot be read from %s", name.c_str(), m_FilesFolder.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool DataBuilder::BuildFile(const DataDescription& description, const DescribedFile& file, BuiltFile& built,
                             core::string& error) const
 {
@@ -219,7 +240,8 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
         }
         return true;
     };
-    TextTransfer text(resolve);
+    TextTransfer text(resolve, [this](const core::string& name, core::string& bytes, core::string& message)
+                      { return ReadNamedFile(name, bytes, message); });
 
     core::vector<const DescribedObject*> order;
     for (const DescribedObject& object : file.objects)

@@ -34,6 +34,10 @@ public:
     // The same for a description file read from disk.
     bool AddDescriptionFile(core::string_view path, core::string& error);
 
+    // The folder whose files the descriptions' file values name; without one a file value is
+    // an error. Names must stay inside it.
+    void SetFilesFolder(core::string_view folder) { m_FilesFolder = folder; }
+
     // Builds every described file in memory, in description order.
     bool Build(core::vector<BuiltFile>& files, core::string& error) const;
     // Builds and writes every file into the folder (created when missing). Prints one line
@@ -51,6 +55,9 @@ private:
     bool BuildFile(const DataDescription& description, const DescribedFile& file, BuiltFile& built,
                    core::string& error) const;
 
+    bool ReadNamedFile(const core::string& name, core::string& bytes, core::string& error) const;
+
+    core::string m_FilesFolder;
     core::vector<DataDescription> m_Descriptions;
     // Every described file by name, with its objects' path IDs by label.
     NameMap<PathIDsByLabel> m_Files;

@@ -447,6 +447,16 @@ private:
                 value.kind = DescriptionValue::kNull;
                 return Advance();
             }
+            if (m_Token.text == "file")
+            {
+                if (!Advance())
+                    return false;
+                if (m_Token.type != TokenType::kString)
+                    return Fail(m_Token.line, "expected the file's name in double quotes after 'file'");
+                value.kind = DescriptionValue::kFile;
+                value.text = m_Token.text;
+                return Advance();
+            }
             return Fail(m_Token.line,
                         Format("unknown value '%s' (references start with '&')", m_Token.text.c_str()));
         case TokenType::kPunctuation:

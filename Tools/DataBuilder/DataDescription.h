@@ -20,10 +20,12 @@
 // A field path names fields by their serialized names, separated by ".", with [n] picking
 // an element of an array. Values: integers (decimal or 0x hex), floats (also nan, inf,
 // -inf), true and false, strings in double quotes (escapes \" \\ \n \r \t \0 \xHH),
-// arrays [a, b], structures { name = value, ... } that set only the named fields, and
+// arrays [a, b], structures { name = value, ... } that set only the named fields,
 // references: null, &label or &12 (an object of the same file, by label or path ID) and
-// &"file":label or &"file":12 (an object of another file). Brackets and braces may span
-// lines. Path IDs count up from 1 in object order unless given.
+// &"file":label or &"file":12 (an object of another file), and the bytes of a file,
+// file "Fonts/Sans.ttf", read when the folder is built from the builder's files folder (a
+// name inside it) into a field of bytes or a string. Brackets and braces may span lines.
+// Path IDs count up from 1 in object order unless given.
 //
 // The description is outside data: every error names the source and line, and nothing
 // is trusted (nesting depth, number sizes, duplicate labels and path IDs are checked).
@@ -43,6 +45,7 @@ struct DescriptionValue
         kReference,
         kArray,
         kStruct,
+        kFile,
     };
 
     Kind kind = kNull;
@@ -50,7 +53,7 @@ struct DescriptionValue
     // Struct members only: the field's name.
     core::string name;
     // kNumber: the number's text; kString: the string; kReference: the target's label
-    // (empty when the reference is by path ID).
+    // (empty when the reference is by path ID); kFile: the file's name.
     core::string text;
     bool boolValue = false;
     // kReference: the other file ("" for this file) and the path ID when given as one.

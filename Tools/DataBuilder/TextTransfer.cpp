@@ -27,6 +27,8 @@ const char* DescribeKind(DescriptionValue::Kind kind)
         return "an array";
     case DescriptionValue::kStruct:
         return "a structure";
+    case DescriptionValue::kFile:
+        return "a file's bytes";
     }
     return "a value";
 }
@@ -183,6 +185,8 @@ bool TextTransfer::SetValue(StoredValue& target, const DescriptionValue& value, 
     const TypeTreeNode& node = *target.node;
     if (IsReferenceNode(node))
         return SetReference(target, value, where);
+    if (value.kind == DescriptionValue::kFile)
+        return SetFileBytes(target, value, where);
     if (IsBasicNode(node))
         return SetBasic(target, node, value, where);
     if (node.typeName == "string" && value.kind == DescriptionValue::kString)
@@ -328,5 +332,23 @@ bool TextTransfer::SetReference(StoredValue& target, const DescriptionValue& val
     StoredValue& pathField = target.children.back();
     fileField.bits = static_cast<uint32_t>(fileID);
     pathField.bits = static_cast<uint32_t>(pathID);
+    return true;
+}
+
+bool TextTransfer::SetFileBytes(StoredValue& target, const DescriptionValue& value, const core::string& where)
+{
+    StoredValue* array = ArrayOf(target);
+    if (array == nullptr || !IsPackedArrayNode(*array->node) || ArrayElementNode(*array->node).byteSize != 1)
+        return Fail(value.line, Format("'%s' (%s) cannot be set from %s", where.c_str(),
+                                       target.node->typeName.c_str(), DescribeKind(value.kind)));
+    core::string bytes;
+    core::string error;
+    if (!m_FileReader(value.text, bytes, error))
+        return Fail(value.line, error);
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        return Fail(value.line,
+                    Format("the file \"%s\" is too large for '%s'", value.text.c_str(), where.c_str()));
+    array->packed.assign(reinterpret_cast<const uint8_t*>(bytes.data()),
+                         reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
     return true;
 }

@@ -5,7 +5,8 @@
 // the class's type tree (and by the old names the class registered for renamed fields), and
 // each value is checked against its field's type: integers must fit, strings go to string
 // fields, references to object references, arrays replace a whole array (new elements
-// start at zero), structures set the fields they name.
+// start at zero), structures set the fields they name, a file's bytes go to a field of
+// bytes or a string.
 
 #include <cstdint>
 #include <functional>
@@ -17,11 +18,17 @@
 // A reference's stored (file ID, path ID); false with a message when it names nothing.
 using ReferenceResolver = std::function<bool(const DescriptionValue& reference, int32_t& fileID,
                                              int32_t& pathID, core::string& error)>;
+// The bytes of the file a file value names; false with a message when it cannot be read.
+using FileBytesReader =
+    std::function<bool(const core::string& name, core::string& bytes, core::string& error)>;
 
 class TextTransfer
 {
 public:
-    explicit TextTransfer(ReferenceResolver resolver) : m_Resolver(std::move(resolver)) {}
+    TextTransfer(ReferenceResolver resolver, FileBytesReader fileReader)
+        : m_Resolver(std::move(resolver)), m_FileReader(std::move(fileReader))
+    {
+    }
 
     // Sets the field the path names inside root. False with the message and the line of
     // the description value at fault.
@@ -36,8 +43,10 @@ private:
     bool SetArray(StoredValue& array, const DescriptionValue& value, const core::string& where);
     bool SetStruct(StoredValue& target, const DescriptionValue& value, const core::string& where);
     bool SetReference(StoredValue& target, const DescriptionValue& value, const core::string& where);
+    bool SetFileBytes(StoredValue& target, const DescriptionValue& value, const core::string& where);
 
     ReferenceResolver m_Resolver;
+    FileBytesReader m_FileReader;
     core::string m_Error;
     int m_ErrorLine = 0;
 };

@@ -7,17 +7,20 @@
 namespace
 {
 constexpr int kDefaultFramesPerSecond = 10;
-}
+// Set by SetScriptFrameRate(0): the time manager keeps no capture rate.
+bool g_FollowsPlatformClock = false;
+} // namespace
 
 void SetScriptFrameRate(int framesPerSecond)
 {
-    GetTimeManager().SetCaptureFramerate(framesPerSecond);
+    g_FollowsPlatformClock = framesPerSecond < 1;
+    GetTimeManager().SetCaptureFramerate(g_FollowsPlatformClock ? 0 : framesPerSecond);
 }
 
 void PumpScriptFrame()
 {
     TimeManager& time = GetTimeManager();
-    if (time.GetCaptureFramerate() < 1)
+    if (!g_FollowsPlatformClock && time.GetCaptureFramerate() < 1)
         time.SetCaptureFramerate(kDefaultFramesPerSecond);
     time.Update();
     DelayedCallManager& delayedCalls = GetDelayedCallManager();

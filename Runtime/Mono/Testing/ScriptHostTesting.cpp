@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 
 bool StartRuntimeWithScriptHost(const char* dataFolder, const char* scriptsAssembly)
@@ -20,7 +21,8 @@ bool StartRuntimeWithScriptHost(const char* dataFolder, const char* scriptsAssem
     if (object == nullptr)
         return false;
     MonoManager& manager = static_cast<MonoManager&>(*object);
-    manager.SetAssemblyNames({kEngineAssemblyName, kEditorAssemblyName, scriptsAssembly});
+    manager.SetAssemblyNames(
+        {kEngineAssemblyName, kEditorAssemblyName, kGamePluginsAssemblyName, scriptsAssembly});
     manager.PostLoad(0);
     return true;
 }
@@ -34,6 +36,12 @@ ScriptingObjectPtr CallStaticMethod(ScriptingClassPtr klass, const char* classNa
         return nullptr;
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
-    EXPECT_EQ(exception, nullptr) << className << "." << methodName << " threw";
+    if (exception != nullptr)
+    {
+        ScriptingExceptionText text;
+        ExtractScriptingExceptionText(reinterpret_cast<ScriptingExceptionPtr>(exception), text);
+        ADD_FAILURE() << className << "." << methodName << " threw " << text.message.c_str() << "\n"
+                      << text.stackTrace.c_str();
+    }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
+#include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
@@ -59,6 +60,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
     {.name = "Script classes", .install = &InstallScriptClasses, .cleanupEngine = &RemoveScriptClassHooks},
     {.name = "Shader assets", .install = &InstallShaderAssetClasses},
+    {.name = "Fonts", .install = &InstallFontClasses},
     {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
     {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
     {.name = "Graphics script bindings", .addScriptBindings = &AddGraphicsScriptBindings},

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Fonts/FontContext.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/Engine/PlayerLoopHooks.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
@@ -18,7 +19,6 @@ bool g_InPlayerLoop = false;
 bool g_FramePendingPresent = false;
 bool g_PresentedOnce = false;
 PlayerLoopFrameTiming g_FrameTiming = {};
-int32_t g_DynamicFontFrame = 0;
 
 // The delayed-call points of the frame.
 constexpr int32_t kDelayedCallsAfterInput = DelayedCallManager::kRunStartupFrame;
@@ -178,7 +178,7 @@ void RunFrame(GfxDevice* device, bool presentsAtFrameEnd)
     }
     Call(services.clearInputFrameState);
     Call(services.clearInputEvents);
-    ++g_DynamicFontFrame;
+    AdvanceFontFrameCounter();
     Call(services.releaseUnloadedShaders);
     const bool textFieldInputAfter = services.textFieldInput != nullptr && services.textFieldInput();
     if (!textFieldInputBefore && textFieldInputAfter)
@@ -277,11 +277,6 @@ void PresentFrameIfNeeded(bool presentsAtFrameEnd)
 const PlayerLoopFrameTiming& GetPlayerLoopFrameTiming()
 {
     return g_FrameTiming;
-}
-
-int32_t GetDynamicFontFrame()
-{
-    return g_DynamicFontFrame;
 }
 
 bool IsFramePendingPresent()

@@ -29,6 +29,4 @@ void PresentFrame();
 void PresentFrameIfNeeded(bool presentsAtFrameEnd);
 
 const PlayerLoopFrameTiming& GetPlayerLoopFrameTiming();
-// Incremented once per frame; the dynamic fonts age their glyphs by it.
-int32_t GetDynamicFontFrame();
 bool IsFramePendingPresent();

@@ -22,6 +22,7 @@ const ScriptingInternalCall kComponentCalls[] = {
     kComponent.Call("InternalGetTransform", &ComponentOfComponent<ClassID::Transform, true>),
     kComponent.Call("get_camera", &ComponentOfComponent<ClassID::Camera, true>),
     kComponent.Call("get_light", &ComponentOfComponent<ClassID::Light, true>),
+    kComponent.Call("get_audio", &ComponentOfComponent<ClassID::AudioSource, true>),
     kComponent.Call("get_renderer", &ComponentOfComponent<ClassID::Renderer, false>),
     kComponent.Call("get_rigidbody", &ComponentOfComponent<ClassID::Rigidbody, false>),
     kComponent.Call("get_rigidbody2D", &ComponentOfComponent<ClassID::Rigidbody2D, true>),

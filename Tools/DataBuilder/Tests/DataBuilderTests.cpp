@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -411,6 +412,75 @@ TEST(DataBuilder, ReportsEachFileOfALargeFolderAndTheTimeTaken)
     testing::internal::CaptureStdout();
     ASSERT_TRUE(small.BuildFolder(folder.Child("Quiet"), true, error));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// Builds the description with the folder as the files folder; the error text when it fails.
+std::string BuildWithFiles(const std::string& text, const std::string& filesFolder,
+                           std::vector<BuiltFile>* files)
+{
+    DataBuilder builder;
+    builder.SetFilesFolder(filesFolder);
+    core::string error;
+    if (!builder.AddDescription(text, "t", error))
+        return std::string(error);
+    core::vector<BuiltFile> built;
+    if (!builder.Build(built, error))
+        return std::string(error);
+    for (BuiltFile& file : built)
+        files->push_back(std::move(file));
+    return std::string();
+}
+
+TEST(DataBuilder, StoresTheBytesOfANamedFileInAFieldOfBytes)
+{
+    TemporaryFolder folder("vexel-data");
+    CreateDirectoryRecursive(folder.Child("Fonts").c_str());
+    // Bytes a text reader would stop at or change: a zero, a line end and a byte above 127.
+    const std::string content("ab\0\n\xff\x01z", 7);
+    {
+        std::ofstream(folder.Child("Fonts/face.bin"), std::ios::binary) << content;
+    }
+    std::vector<BuiltFile> files;
+    ASSERT_EQ(BuildWithFiles("file \"f\"\nobject Font font @1\n  m_FontData = file \"Fonts/face.bin\"\n"
+                             "object Font named @2\n  m_Name = file \"Fonts/face.bin\"\n",
+                             folder.Path(), &files),
+              "");
+    OpenedFile opened(files[0]);
+    ASSERT_TRUE(opened.ok);
+    const std::vector<uint8_t> stored = opened.ObjectBytes(1);
+    // The array is stored as its length and then the bytes as they are.
+    std::vector<uint8_t> expected = {7, 0, 0, 0};
+    expected.insert(expected.end(), content.begin(), content.end());
+    EXPECT_NE(std::search(stored.begin(), stored.end(), expected.begin(), expected.end()), stored.end());
+    // A string is stored the same way; the name comes first.
+    const std::vector<uint8_t> named = opened.ObjectBytes(2);
+    ASSERT_GE(named.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), named.begin()));
+
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"file \"f\"\nobject Font\n  m_FontData = file Fonts\n",
+         "t:3: expected the file's name in double quotes after 'file'"},
+        {"file \"f\"\nobject Font\n  m_FontSize = file \"Fonts/face.bin\"\n",
+         "t:3: 'm_FontSize' (float) cannot be set from a file's bytes"},
+        {"file \"f\"\nobject Font\n  m_FontNames = file \"Fonts/face.bin\"\n",
+         "t:3: 'm_FontNames' (vector) cannot be set from a file's bytes"},
+        {"file \"f\"\nobject Font\n  m_FontData = file \"../face.bin\"\n",
+         "t:3: \"../face.bin\" is not a file name inside the files folder"},
+        {"file \"f\"\nobject Font\n  m_FontData = file \"/etc/hostname\"\n",
+         "t:3: \"/etc/hostname\" is not a file name inside the files folder"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildWithFiles(c.text, folder.Path(), &files), c.error) << c.text;
+    EXPECT_EQ(BuildWithFiles("file \"f\"\nobject Font\n  m_FontData = file \"Fonts/none.bin\"\n",
+                             folder.Path(), &files),
+              "t:3: the file \"Fonts/none.bin\" cannot be read from " + folder.Path());
+    EXPECT_EQ(Build("file \"f\"\nobject Font\n  m_FontData = file \"Fonts/face.bin\"\n"),
+              "t:3: the file \"Fonts/face.bin\" cannot be read: the builder has no files folder");
 }
 
 TEST(DataBuilder, TheToolStopsWithTheMessageAndAFailingStatus)

@@ -1,9 +1,10 @@
 // The data builder's command line:
 //
-//     VexelDataBuilderTool --output <folder> [--quiet] <description>...
+//     VexelDataBuilderTool --output <folder> [--files <folder>] [--quiet] <description>...
 //
-// builds every file the descriptions describe into the folder. Errors go to standard error
-// as "<description>:<line>: <message>" and end the process with status 1.
+// builds every file the descriptions describe into the folder; their file values name files
+// of the --files folder. Errors go to standard error as "<description>:<line>: <message>"
+// and end the process with status 1.
 
 #include <cstdio>
 #include <cstring>
@@ -17,19 +18,23 @@ namespace
 {
 int Usage()
 {
-    fprintf(stderr, "usage: VexelDataBuilderTool --output <folder> [--quiet] <description>...\n");
+    fprintf(stderr,
+            "usage: VexelDataBuilderTool --output <folder> [--files <folder>] [--quiet] <description>...\n");
     return 2;
 }
 
 int Run(int argc, char** argv)
 {
     const char* output = nullptr;
+    const char* files = nullptr;
     bool quiet = false;
     core::vector<const char*> descriptions;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc)
             output = argv[++i];
+        else if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc)
+            files = argv[++i];
         else if (std::strcmp(argv[i], "--quiet") == 0)
             quiet = true;
         else if (argv[i][0] == '-')
@@ -41,6 +46,8 @@ int Run(int argc, char** argv)
         return Usage();
 
     DataBuilder builder;
+    if (files != nullptr)
+        builder.SetFilesFolder(files);
     core::string error;
     for (const char* path : descriptions)
     {

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Fonts/FontContext.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerLoopHooks.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
@@ -303,11 +304,11 @@ TEST_F(PlayerLoopTest, DeviceThatPresentsLaterShowsThePreviousFrameAtTheNextStar
     EXPECT_TRUE(IsFramePendingPresent());
 }
 
-TEST_F(PlayerLoopTest, DynamicFontFrameCountsFrames)
+TEST_F(PlayerLoopTest, FontFrameCounterCountsFrames)
 {
-    const int32_t before = GetDynamicFontFrame();
+    const int32_t before = GetFontFrameCounter();
     EXPECT_TRUE(PlayerLoop());
     EXPECT_TRUE(PlayerLoop());
-    EXPECT_EQ(GetDynamicFontFrame(), before + 2);
+    EXPECT_EQ(GetFontFrameCounter(), before + 2);
 }
 } // namespace

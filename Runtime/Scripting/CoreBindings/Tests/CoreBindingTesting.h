@@ -11,24 +11,4 @@ void StartCoreBindingRuntime(void (*installExtraClasses)() = nullptr);
 ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* methodName,
                                          void** arguments = nullptr);
 
-#include <limits>
-#include <span>
-#include <string>
-#include <vector>
-
-// The texts of a fixture's string array.
-std::vector<std::string> FixtureTexts(ScriptingArrayPtr results);
-
-// One case of a table that a fixture evaluates into an array of doubles (integers and
-// booleans as doubles, 1 for true; a vector as its components).
-struct FixtureCase
-{
-    const char* call;
-    double expected;
-};
-
-// The expected value of a case whose result is NaN.
-inline constexpr double kFixtureNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Each result equals its case's value exactly, NaN matching NaN.
-void ExpectFixtureCases(std::span<const FixtureCase> cases, ScriptingArrayPtr results);
+#include "Runtime/Mono/Testing/FixtureCases.h"

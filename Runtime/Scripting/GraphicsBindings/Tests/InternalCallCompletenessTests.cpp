@@ -35,17 +35,24 @@ namespace
 // Managed classes whose internal calls have no native bodies yet, with the work that binds
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
+    {"VexelEngine.AudioSource", "the audio bindings"},
+    {"VexelEngine.BoxCollider", "the physics bindings"},
+    {"VexelEngine.BoxCollider2D", "the 2D physics bindings"},
     {"VexelEngine.Collider", "the physics bindings"},
     {"VexelEngine.Collider2D", "the 2D physics bindings"},
+    {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
+    {"VexelEngine.GUIUtility", "the GUI bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
     {"VexelEngine.ParticleSystem", "the particle system bindings"},
     {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
     {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
+    {"VexelEngine.Screen", "the screen bindings"},
     {"VexelEngine.Sprite", "the sprite bindings"},
     {"VexelEngine.SpriteRenderer", "the sprite bindings"},
     {"VexelEngine.Sprites.DataUtility", "the sprite bindings"},
+    {"VexelEngine.Texture", "the texture bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"

@@ -1,6 +1,6 @@
 using System.Runtime.CompilerServices;
 using VexelEngine;
-using static CoreBindingTests.CaseResults;
+using static VexelTesting.CaseResults;
 
 namespace CoreBindingTests
 {

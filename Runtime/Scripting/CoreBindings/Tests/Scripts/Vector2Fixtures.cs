@@ -1,7 +1,7 @@
 using System;
 using System.Runtime.CompilerServices;
 using VexelEngine;
-using static CoreBindingTests.CaseResults;
+using static VexelTesting.CaseResults;
 
 namespace CoreBindingTests
 {

@@ -10,12 +10,12 @@ namespace EngineObjectTests
         // Exact values, as doubles.
         public static double[] Seeded()
         {
-            CoreBindingTests.CaseResults.Begin();
+            VexelTesting.CaseResults.Begin();
             Random.seed = 42;
-            CoreBindingTests.CaseResults.Add(Random.seed);
-            CoreBindingTests.CaseResults.Add(Random.value);
-            CoreBindingTests.CaseResults.Add(Random.seed);
-            return CoreBindingTests.CaseResults.End();
+            VexelTesting.CaseResults.Add(Random.seed);
+            VexelTesting.CaseResults.Add(Random.value);
+            VexelTesting.CaseResults.Add(Random.seed);
+            return VexelTesting.CaseResults.End();
         }
 
         public static string[] Ranges()

@@ -2,11 +2,12 @@ using System;
 using System.Collections.Generic;
 using VexelEngine;
 
-namespace CoreBindingTests
+namespace VexelTesting
 {
     // What the case fixtures share: the results of one table, collected in order as doubles
-    // (booleans as 1 or 0, a value type as its components in field order), and the check that
-    // a case raises. A fixture imports it with "using static".
+    // (booleans as 1 or 0, a value type as its components in field order) for the native
+    // test's table (Runtime/Mono/Testing/FixtureCases.h), and the check that a case raises.
+    // A fixture imports it with "using static VexelTesting.CaseResults".
     public static class CaseResults
     {
         static List<double> s_Results;
@@ -30,6 +31,13 @@ namespace CoreBindingTests
         public static void Add(Color c) { Add(c.r, c.g, c.b, c.a); }
         public static void Add(Color32 c) { Add(c.r, c.g, c.b, c.a); }
         public static void Add(Rect r) { Add(r.x, r.y, r.width, r.height); }
+        public static void Add(Bounds b) { Add(b.center); Add(b.size); }
+
+        public static void Add(Vector3[] points)
+        {
+            foreach (Vector3 point in points)
+                Add(point);
+        }
 
         public static bool Raises<TException>(Action action) where TException : Exception
         {

@@ -1,0 +1,45 @@
+// The UI kit's hot loops beside their plain C# peers, in the same run:
+// - BetterList<Vector3>.Add into reused storage against stores into a raw array (goal: at
+//   most 1.1 x), 1,000 vertices per pass;
+// - UIMath.GetWidgetBounds over 1,000 transforms carrying 500 widgets against a walk over the
+//   same corners gathered beforehand (goal: at most 1.2 x), one box per pass;
+// - UITools.FindCameraForLayer through an event camera, 10,000 calls per pass, with the bytes
+//   those calls take from the managed heap as "bytes_per_10000_calls" (goal: 0).
+// "time_per_op" is per vertex, per box and per lookup. The internal calls the bounds walk
+// makes per transform are counted by UIKitCallCountBenchmark, in a process of its own.
+
+#include <cstdint>
+
+#include <benchmark/benchmark.h>
+#include <mono/metadata/object.h>
+
+#include "Benchmarks/UIKitBenchmarkRuntime.h"
+
+namespace
+{
+constexpr int64_t kVertices = 1000;
+constexpr int64_t kCameraCalls = 10000;
+
+void ScriptPass(benchmark::State& state, const char* passName, int64_t opsPerPass)
+{
+    RunScriptPasses(state, ScriptLoopMethod(UIKitLoops(), passName, 0), opsPerPass);
+}
+BENCHMARK_CAPTURE(ScriptPass, ListAdd, "ListAdds", kVertices);
+BENCHMARK_CAPTURE(ScriptPass, RawArrayStore, "ArrayStores", kVertices);
+BENCHMARK_CAPTURE(ScriptPass, GetWidgetBounds, "WidgetBounds", 1);
+BENCHMARK_CAPTURE(ScriptPass, CachedCornerWalk, "CachedCornerBounds", 1);
+
+void FindCameraForLayer(benchmark::State& state)
+{
+    ScriptingClassPtr loops = UIKitLoops();
+    RunScriptPasses(state, ScriptLoopMethod(loops, "CameraLookups", 0), kCameraCalls);
+    MonoObject* exception = nullptr;
+    MonoObject* bytes = mono_runtime_invoke(ScriptLoopMethod(loops, "CameraLookupAllocations", 0), nullptr,
+                                            nullptr, &exception);
+    if (exception != nullptr || bytes == nullptr)
+        abort();
+    state.counters["bytes_per_10000_calls"] =
+        static_cast<double>(*static_cast<int64_t*>(mono_object_unbox(bytes)));
+}
+BENCHMARK(FindCameraForLayer);
+} // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+// Fills in the class-registry slot of Font (128) with its factory and the font engine's
+// init and cleanup callbacks (InitFontEngine, CleanupFontEngine). The engine's subsystem
+// table runs it (the "Fonts" row) on the main thread before RegisterCoreClasses.
+void InstallFontClasses();

@@ -1,0 +1,300 @@
+#include "Scripts/UIKit/Tests/UIKitTesting.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
+#include "Runtime/Core/Objects/Testing/TestObject.h"
+#include "Runtime/Core/Testing/ManualClock.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Platform/DeviceSettings.h"
+#include "Runtime/Platform/PreferenceStore.h"
+#include "Runtime/Platform/SystemCopyBuffer.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+
+namespace
+{
+constexpr const char* kFixtureNamespace = "UIKitTests";
+
+// The clock the time manager follows, with the documents folder behind the persistent data
+// path.
+class KitPlatform final : public ManualClock
+{
+public:
+    explicit KitPlatform(std::string documents) : m_Documents(std::move(documents)) {}
+    core::string GetDocumentsFolderPath() override { return core::string(m_Documents.c_str()); }
+
+private:
+    std::string m_Documents;
+};
+
+struct KitEnvironment
+{
+    TemporaryFolder documents{"vexel-uikit-documents"};
+    TemporaryFolder preferences{"vexel-uikit-preferences"};
+    KitPlatform platform{documents.Path()};
+    FilePreferenceStore store{preferences.Path()};
+
+    KitEnvironment() { SetPreferenceStore(&store); }
+    ~KitEnvironment() { SetPreferenceStore(nullptr); }
+};
+
+// Made at the start, kept until the process ends (one test per process), when its folders go.
+std::unique_ptr<KitEnvironment> g_Environment;
+
+int32_t IDOf(ScriptingObjectPtr self)
+{
+    return ScriptingObjectGetInstanceID(self);
+}
+
+template <class T> void Read(const std::map<int32_t, T>& values, ScriptingObjectPtr self, T* value)
+{
+    auto found = values.find(IDOf(self));
+    *value = found != values.end() ? found->second : T();
+}
+
+const ScriptingClassCalls kApplication("VexelEngine.Application");
+const ScriptingClassCalls kScreen("VexelEngine.Screen");
+const ScriptingClassCalls kCollider("VexelEngine.Collider");
+const ScriptingClassCalls kCollider2D("VexelEngine.Collider2D");
+const ScriptingClassCalls kBoxCollider("VexelEngine.BoxCollider");
+const ScriptingClassCalls kBoxCollider2D("VexelEngine.BoxCollider2D");
+const ScriptingClassCalls kAudioSource("VexelEngine.AudioSource");
+const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
+const ScriptingClassCalls kFont("VexelEngine.Font");
+const ScriptingClassCalls kTexture("VexelEngine.Texture");
+const ScriptingClassCalls kFrames("UIKitTests.Frames");
+const ScriptingClassCalls kNative("UIKitTests.Native");
+
+// VexelEngine.CharacterInfo as the script runtime lays it out; the stand-in writes it member
+// by member.
+struct ScriptCharacterInfo
+{
+    int32_t index;
+    float uv[4];
+    float vert[4];
+    float width;
+    int32_t size;
+    int32_t style;
+    bool flipped;
+};
+
+bool StandInCharacterInfo(uint16_t ch, ScriptCharacterInfo* info, int32_t size, int32_t style)
+{
+    const auto& characters = GetKitStandIns().characters;
+    auto found = characters.find(ch);
+    *info = ScriptCharacterInfo();
+    if (found == characters.end())
+        return false;
+    info->index = ch;
+    for (int i = 0; i < 4; ++i)
+    {
+        info->uv[i] = found->second.uv[i];
+        info->vert[i] = found->second.vert[i];
+    }
+    info->width = found->second.width;
+    info->size = size;
+    info->style = style;
+    info->flipped = found->second.flipped;
+    return true;
+}
+
+// Added after the core bindings, so that its platform body is the one registered.
+const ScriptingInternalCall kStandInCalls[] = {
+    kApplication.Call("get_platform", [] { return GetKitStandIns().platform; }),
+    kScreen.Call("get_width", [] { return GetKitStandIns().screenWidth; }),
+    kScreen.Call("get_height", [] { return GetKitStandIns().screenHeight; }),
+    kScreen.Call("get_dpi", [] { return GetKitStandIns().dpi; }),
+    kCollider.Call("get_isTrigger",
+                   [](ScriptingObjectPtr self) -> MonoBoolean
+                   { return GetKitStandIns().triggers[IDOf(self)]; }),
+    kCollider.Call("set_isTrigger", [](ScriptingObjectPtr self, MonoBoolean value)
+                   { GetKitStandIns().triggers[IDOf(self)] = value != 0; }),
+    kCollider2D.Call("get_isTrigger",
+                     [](ScriptingObjectPtr self) -> MonoBoolean
+                     { return GetKitStandIns().triggers[IDOf(self)]; }),
+    kCollider2D.Call("set_isTrigger", [](ScriptingObjectPtr self, MonoBoolean value)
+                     { GetKitStandIns().triggers[IDOf(self)] = value != 0; }),
+    kBoxCollider.Call("INTERNAL_get_center", [](ScriptingObjectPtr self, Vector3f* value)
+                      { Read(GetKitStandIns().boxCenters, self, value); }),
+    kBoxCollider.Call("INTERNAL_set_center", [](ScriptingObjectPtr self, const Vector3f* value)
+                      { GetKitStandIns().boxCenters[IDOf(self)] = *value; }),
+    kBoxCollider.Call("INTERNAL_get_size", [](ScriptingObjectPtr self, Vector3f* value)
+                      { Read(GetKitStandIns().boxSizes, self, value); }),
+    kBoxCollider.Call("INTERNAL_set_size", [](ScriptingObjectPtr self, const Vector3f* value)
+                      { GetKitStandIns().boxSizes[IDOf(self)] = *value; }),
+    kBoxCollider2D.Call("INTERNAL_get_center", [](ScriptingObjectPtr self, Vector2f* value)
+                        { Read(GetKitStandIns().box2DCenters, self, value); }),
+    kBoxCollider2D.Call("INTERNAL_set_center", [](ScriptingObjectPtr self, const Vector2f* value)
+                        { GetKitStandIns().box2DCenters[IDOf(self)] = *value; }),
+    kBoxCollider2D.Call("INTERNAL_get_size", [](ScriptingObjectPtr self, Vector2f* value)
+                        { Read(GetKitStandIns().box2DSizes, self, value); }),
+    kBoxCollider2D.Call("INTERNAL_set_size", [](ScriptingObjectPtr self, const Vector2f* value)
+                        { GetKitStandIns().box2DSizes[IDOf(self)] = *value; }),
+    kAudioSource.Call("get_pitch",
+                      [](ScriptingObjectPtr self) { return GetKitStandIns().pitches[IDOf(self)]; }),
+    kAudioSource.Call("set_pitch", [](ScriptingObjectPtr self, float value)
+                      { GetKitStandIns().pitches[IDOf(self)] = value; }),
+    kAudioSource.Call(
+        "PlayOneShot",
+        [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
+            GetKitStandIns().oneShots.push_back({IDOf(self), clip != nullptr ? IDOf(clip) : 0, volumeScale});
+        }),
+    kGUIUtility.Call("get_systemCopyBuffer", [] { return NewScriptingStringFromStd(GetSystemCopyBuffer()); }),
+    kGUIUtility.Call("set_systemCopyBuffer",
+                     [](ScriptingStringPtr text) { SetSystemCopyBuffer(ScriptingStringToStd(text)); }),
+    kFont.Call("RequestCharactersInTexture",
+               [](ScriptingObjectPtr, ScriptingStringPtr text, int32_t size, int32_t style) {
+                   GetKitStandIns().glyphRequests.push_back({ScriptingStringToStd(text).c_str(), size, style});
+               }),
+    kFont.Call("GetCharacterInfo", [](ScriptingObjectPtr, uint16_t ch, ScriptCharacterInfo* info, int32_t size,
+                                      int32_t style) { return StandInCharacterInfo(ch, info, size, style); }),
+    kTexture.Call("get_width", [](ScriptingObjectPtr) { return GetKitStandIns().textureWidth; }),
+    kTexture.Call("get_height", [](ScriptingObjectPtr) { return GetKitStandIns().textureHeight; }),
+    kNative.Call("NewFont", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Font)); }),
+    kNative.Call("GlyphRequestCount",
+                 [] { return static_cast<int32_t>(GetKitStandIns().glyphRequests.size()); }),
+    kNative.Call("SetCharacter",
+                 [](uint16_t ch, float vertY, float vertHeight, float width)
+                 { GetKitStandIns().characters[ch] = {{0, 0, 0, 0}, {0, vertY, width, vertHeight}, width, false}; }),
+    kFrames.Call("Step", [](float seconds) { StepFrame(seconds); }),
+    kNative.Call("SetPlatform", [](int32_t platform) { GetKitStandIns().platform = platform; }),
+    kNative.Call("SetScreenDpi", [](float dpi) { GetKitStandIns().dpi = dpi; }),
+    kNative.Call("SetScreenSize",
+                 [](int32_t width, int32_t height)
+                 {
+                     GetKitStandIns().screenWidth = width;
+                     GetKitStandIns().screenHeight = height;
+                 }),
+    kNative.Call("NewAudioClip",
+                 [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::AudioClip)); }),
+};
+
+// A listener or source added from a script starts switched on, as the audio classes do.
+class SwitchedOnBehaviour : public EmptyBehaviour
+{
+public:
+    using EmptyBehaviour::EmptyBehaviour;
+    void Reset() override
+    {
+        EmptyBehaviour::Reset();
+        SetEnabled(true);
+    }
+};
+
+template <int32_t ClassIDValue> void InstallSwitchedOnBehaviourClass()
+{
+    ClassImplementation implementation;
+    implementation.factory = &scene_test_detail::CreateTestObject<SwitchedOnBehaviour, ClassIDValue>;
+    implementation.size = static_cast<int32_t>(sizeof(SwitchedOnBehaviour));
+    InstallClassImplementation(ClassIDValue, implementation);
+}
+
+void InstallKitTestClasses()
+{
+    InstallNamedClasses();
+    InstallGraphicsSceneClasses();
+    InstallGraphicsClasses();
+    InstallPlayerManagerClasses();
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+    InstallTestComponentClass<ClassID::BoxCollider>(false);
+    InstallTestComponentClass<ClassID::SphereCollider>(false);
+    InstallEmptyBehaviourClass<ClassID::BoxCollider2D>();
+    InstallSwitchedOnBehaviourClass<ClassID::AudioListener>();
+    InstallSwitchedOnBehaviourClass<ClassID::AudioSource>();
+}
+
+// The built-in tags and layers (MainCamera among them) with a tag manager for the sorting
+// layers; time and delayed calls drive the frames.
+void CreateGameManagers()
+{
+    for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
+                                         std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+    {
+        Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
+        ASSERT_NE(manager, nullptr);
+        SetManagerPtrInContext(index, manager);
+    }
+    RegisterDefaultTagsAndLayers();
+}
+} // namespace
+
+KitStandIns& GetKitStandIns()
+{
+    static KitStandIns standIns;
+    return standIns;
+}
+
+void StartUIKitRuntime()
+{
+    g_Environment = std::make_unique<KitEnvironment>();
+    GetKitStandIns().dpi = GetScreenDPI();
+    static NullGfxDevice device;
+    SetGfxDevice(&device);
+    StartSceneRuntime(&InstallKitTestClasses);
+    CreateGameManagers();
+    AddCoreScriptBindings();
+    AddGraphicsScriptBindings();
+    AddScriptingInternalCalls(kStandInCalls);
+    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_UIKIT_TEST_DATA));
+    ASSERT_NE(GetRenderManager(), nullptr);
+    GetRenderManager()->SetWindowRect({0.0f, 0.0f, 960.0f, 640.0f});
+    // The time manager's first two frames keep real time still; after them every step moves
+    // game time and unscaled time alike.
+    SetScriptFrameRate(0);
+    PumpScriptFrame();
+    PumpScriptFrame();
+}
+
+std::string KitPersistentDataPath()
+{
+    return g_Environment->documents.Path();
+}
+
+void StepFrame(double seconds)
+{
+    g_Environment->platform.Advance(seconds);
+    PumpScriptFrame();
+}
+
+ScriptingObjectPtr CallKitFixture(const char* className, const char* methodName, void** arguments)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass(kFixtureNamespace, className);
+    EXPECT_NE(klass, nullptr) << className;
+    return CallStaticMethod(klass, className, methodName, arguments);
+}
+
+ScriptingArrayPtr CallKitFixtureArray(const char* className, const char* methodName, void** arguments)
+{
+    return reinterpret_cast<ScriptingArrayPtr>(CallKitFixture(className, methodName, arguments));
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,71 @@
+using VexelEngine;
+
+// The component that draws the widgets below it, ordered by its depth among the panels, and
+// clips them to its clip region unless its clipping mode is NoClip.
+public class UIPanel : UIRectBase
+{
+    public int depth;
+    public PanelClipMode clipping = PanelClipMode.NoClip;
+    // Centre x, centre y, width and height, in the panel's local space.
+    public Vector4 clipRegion = new Vector4(0f, 0f, 300f, 200f);
+    public Vector2 clipOffset = Vector2.zero;
+    // The widgets this panel draws.
+    public BetterList<UIWidget> widgets = new BetterList<UIWidget>();
+
+    readonly Vector3[] m_Corners = new Vector3[4];
+
+    // The world corners of the clip rectangle (clip centre plus clip offset, half the clip
+    // size either way) for a clipping panel, of the panel's object otherwise; bottom-left,
+    // top-left, top-right, bottom-right. The array is reused by every call.
+    public Vector3[] GetWorldCorners()
+    {
+        float x0 = 0f, y0 = 0f, x1 = 0f, y1 = 0f;
+        if (clipping != PanelClipMode.NoClip)
+        {
+            float cx = clipRegion.x + clipOffset.x, cy = clipRegion.y + clipOffset.y;
+            float halfWidth = clipRegion.z * 0.5f, halfHeight = clipRegion.w * 0.5f;
+            x0 = cx - halfWidth;
+            y0 = cy - halfHeight;
+            x1 = cx + halfWidth;
+            y1 = cy + halfHeight;
+        }
+        Transform t = GetCachedTransform();
+        m_Corners[0] = t.TransformPoint(x0, y0, 0f);
+        m_Corners[1] = t.TransformPoint(x0, y1, 0f);
+        m_Corners[2] = t.TransformPoint(x1, y1, 0f);
+        m_Corners[3] = t.TransformPoint(x1, y0, 0f);
+        return m_Corners;
+    }
+
+    public void SetPanelDepth(int value)
+    {
+        depth = value;
+    }
+
+    public void AddWidget(UIWidget widget)
+    {
+        widgets.Add(widget);
+    }
+
+    public void RemoveWidget(UIWidget widget)
+    {
+        widgets.Remove(widget);
+    }
+
+    // Panel depth, ties by instance identifier, the lower first.
+    public static int ComparePanels(UIPanel a, UIPanel b)
+    {
+        if (a.depth != b.depth)
+            return a.depth < b.depth ? -1 : 1;
+        int idA = a.GetInstanceID(), idB = b.GetInstanceID();
+        return idA < idB ? -1 : idA > idB ? 1 : 0;
+    }
+
+    // The panel that draws what lies at trans: the nearest panel on it or above it, or null.
+    public static UIPanel FindOrCreate(Transform trans, bool create, int layer)
+    {
+        return UITools.FindComponentUpwards<UIPanel>(trans.gameObject);
+    }
+
+    protected override void OnRectStart() { }
+}

@@ -1,0 +1,951 @@
+using System;
+using System.IO;
+using System.Reflection;
+using VexelEngine;
+using Object = VexelEngine.Object;
+using Random = VexelEngine.Random;
+
+// The kit's stateless object tools: switching object trees on so that their widgets find
+// their panels, live tests, children and components, destruction, layers and the camera of a
+// layer, messages and named calls, pixel snapping, and the depth rules that order widgets and
+// panels (a widget counts as its depth plus 1000 times its panel's depth); and what touches
+// the engine's cameras, colliders, audio and platform: camera sides and corners, widget
+// trigger colliders, the interface's sound player, the screen size, data files and the
+// clipboard. Every presence test is the engine's, for which a destroyed object is null. Main
+// thread.
+public static class UITools
+{
+    static bool uiVolumeLoaded;
+    static float uiVolume = 1f;
+    static AudioListener cachedListener;
+    // The result of every camera sides or corners call, overwritten by the next one.
+    static readonly Vector3[] cameraPoints = new Vector3[4];
+
+    // Viewport positions of the sides (left, top, right, bottom) and of the corners
+    // (lower-left, upper-left, upper-right, lower-right).
+    static readonly Vector2[] kSidePoints = {
+        new Vector2(0f, 0.5f), new Vector2(0.5f, 1f), new Vector2(1f, 0.5f), new Vector2(0.5f, 0f)};
+    static readonly Vector2[] kCornerPoints = {
+        new Vector2(0f, 0f), new Vector2(0f, 1f), new Vector2(1f, 1f), new Vector2(1f, 0f)};
+
+    // ---- Activation and live tests ----
+
+    public static void SetActiveTree(GameObject go, bool state)
+    {
+        SetActiveTreeEx(go, state, true);
+    }
+
+    // Switching on also lets every widget of the tree that lacks a panel find one.
+    public static void SetActiveTreeEx(GameObject go, bool state, bool compatibility)
+    {
+        if (go == null)
+            return;
+        Transform t = go.transform;
+        if (state)
+        {
+            ActivateBranchEx(t, compatibility);
+            EnsurePanelsInTree(t);
+        }
+        else
+        {
+            DeactivateBranch(t);
+        }
+    }
+
+    public static void ActivateBranch(Transform t)
+    {
+        ActivateBranchEx(t, false);
+    }
+
+    // Switches the object on; in compatibility mode, a branch whose children are all off is
+    // switched on level by level down to the first level where some child is already on.
+    public static void ActivateBranchEx(Transform t, bool compatibility)
+    {
+        t.gameObject.SetActive(true);
+        if (!compatibility)
+            return;
+        int children = t.childCount;
+        for (int i = 0; i < children; ++i)
+            if (t.GetChild(i).gameObject.activeSelf)
+                return;
+        for (int i = 0; i < children; ++i)
+            ActivateBranchEx(t.GetChild(i), true);
+    }
+
+    // The object alone; its children keep their own flags.
+    public static void DeactivateBranch(Transform t)
+    {
+        t.gameObject.SetActive(false);
+    }
+
+    public static void EnsurePanelsInTree(Transform t)
+    {
+        UIWidget widget = t.GetComponent<UIWidget>();
+        if (widget != null)
+            widget.EnsurePanel();
+        int children = t.childCount;
+        for (int i = 0; i < children; ++i)
+            EnsurePanelsInTree(t.GetChild(i));
+    }
+
+    public static void SetChildrenActive(GameObject go, bool state)
+    {
+        Transform t = go.transform;
+        for (int i = 0; i < t.childCount; ++i)
+        {
+            if (state)
+                ActivateBranch(t.GetChild(i));
+            else
+                DeactivateBranch(t.GetChild(i));
+        }
+    }
+
+    public static void SetObjectActive(GameObject go, bool state)
+    {
+        go.SetActive(state);
+    }
+
+    public static bool IsObjectActive(GameObject go)
+    {
+        return go != null && go.activeInHierarchy;
+    }
+
+    public static bool IsBehaviourActive(Behaviour behaviour)
+    {
+        return behaviour != null && behaviour.enabled && behaviour.gameObject.activeInHierarchy;
+    }
+
+    public static bool IsBehaviourRunning(Behaviour behaviour)
+    {
+        return IsBehaviourActive(behaviour);
+    }
+
+    // ---- Children, components and the hierarchy ----
+
+    public static GameObject AddEmptyChild(GameObject parent)
+    {
+        return AddEmptyChildEx(parent, true);
+    }
+
+    // A new unnamed object; under a parent, placed at its origin with its layer.
+    public static GameObject AddEmptyChildEx(GameObject parent, bool unused)
+    {
+        GameObject go = new GameObject();
+        if (parent != null)
+            AttachToParent(go, parent);
+        return go;
+    }
+
+    // A copy of the prefab under the parent; null when the copy is no game object. A null
+    // prefab raises the engine's argument exception.
+    public static GameObject AddChildFromPrefab(GameObject parent, GameObject prefab)
+    {
+        GameObject go = Object.Instantiate(prefab) as GameObject;
+        if (go != null && parent != null)
+            AttachToParent(go, parent);
+        return go;
+    }
+
+    static void AttachToParent(GameObject go, GameObject parent)
+    {
+        Transform t = go.transform;
+        t.parent = parent.transform;
+        t.localPosition = Vector3.zero;
+        t.localRotation = Quaternion.identity;
+        t.localScale = Vector3.one;
+        go.layer = parent.layer;
+    }
+
+    public static T AddComponentChild<T>(GameObject parent) where T : Component
+    {
+        return AddComponentChildEx<T>(parent, true);
+    }
+
+    // A new child named after the type, carrying a new component of it.
+    public static T AddComponentChildEx<T>(GameObject parent, bool unused) where T : Component
+    {
+        GameObject go = AddEmptyChildEx(parent, unused);
+        go.name = GetTypeLabel<T>();
+        return go.AddComponent<T>();
+    }
+
+    public static T GetOrAddComponent<T>(GameObject go) where T : Component
+    {
+        T component = go.GetComponent<T>();
+        if (component == null)
+            component = go.AddComponent<T>();
+        return component;
+    }
+
+    // The loaded objects of the type.
+    public static T[] FindAllOfType<T>() where T : Object
+    {
+        return Object.FindObjectsOfType(typeof(T)) as T[];
+    }
+
+    // The object's own component, else the nearest ancestor's; inactive objects included.
+    public static T FindComponentUpwards<T>(GameObject go) where T : Component
+    {
+        if (go == null)
+            return null;
+        T component = go.GetComponent<T>();
+        for (Transform t = go.transform.parent; component == null && t != null; t = t.parent)
+            component = t.gameObject.GetComponent<T>();
+        return component;
+    }
+
+    // The same through the engine's lookup, which searches only objects active in the
+    // hierarchy.
+    public static T FindComponentUpwardsFrom<T>(Transform t) where T : Component
+    {
+        if (t == null)
+            return null;
+        return t.GetComponentInParent<T>();
+    }
+
+    public static GameObject GetTopObject(GameObject go)
+    {
+        Transform t = go.transform;
+        for (Transform parent = t.parent; parent != null; parent = t.parent)
+            t = parent;
+        return t.gameObject;
+    }
+
+    // True also when both are the same transform.
+    public static bool IsDescendantOf(Transform parent, Transform child)
+    {
+        if (parent == null || child == null)
+            return false;
+        for (Transform t = child; t != null; t = t.parent)
+            if (t == parent)
+                return true;
+        return false;
+    }
+
+    // The names from the topmost ancestor down to the object.
+    public static string GetObjectPath(GameObject go)
+    {
+        if (go == null)
+            return string.Empty;
+        string path = go.name;
+        for (Transform t = go.transform.parent; t != null; t = t.parent)
+            path = t.name + UIKitTexts.ObjectPathSeparator + path;
+        return path;
+    }
+
+    // The type's full name without the kit's class prefix, or else without the engine's
+    // namespace.
+    public static string GetTypeLabel<T>()
+    {
+        return TypeLabel(typeof(T).ToString());
+    }
+
+    public static string GetObjectTypeLabel(object obj)
+    {
+        return obj == null ? UIKitTexts.NullObjectLabel : TypeLabel(obj.GetType().ToString());
+    }
+
+    static string TypeLabel(string typeName)
+    {
+        if (typeName.StartsWith(UIKitTexts.ClassPrefix, StringComparison.Ordinal))
+            return typeName.Substring(UIKitTexts.ClassPrefix.Length);
+        if (typeName.StartsWith(UIKitTexts.EngineNamespacePrefix, StringComparison.Ordinal))
+            return typeName.Substring(UIKitTexts.EngineNamespacePrefix.Length);
+        return typeName;
+    }
+
+    // "Type/Method", the type named after its last '/' (nested types).
+    public static string DescribeMethod(object obj, string methodName)
+    {
+        if (obj == null)
+            return UIKitTexts.NullMethodTarget;
+        string typeName = obj.GetType().ToString();
+        int slash = typeName.LastIndexOf('/');
+        if (slash > 0)
+            typeName = typeName.Substring(slash + 1);
+        if (string.IsNullOrEmpty(methodName))
+            return typeName;
+        return typeName + UIKitTexts.FilePathSeparator + methodName;
+    }
+
+    // ---- Destruction ----
+
+    // While playing, a game object leaves its parent's children at once and is destroyed at
+    // the end of the frame; otherwise the object is destroyed now.
+    public static void DestroyObject(Object obj)
+    {
+        if (obj == null)
+            return;
+        if (Application.isPlaying)
+        {
+            GameObject go = obj as GameObject;
+            if (go != null)
+                go.transform.parent = null;
+            Object.Destroy(obj);
+        }
+        else
+        {
+            Object.DestroyImmediate(obj);
+        }
+    }
+
+    public static void DestroyNow(Object obj)
+    {
+        if (obj == null)
+            return;
+        if (Application.isEditor)
+            Object.DestroyImmediate(obj);
+        else
+            Object.Destroy(obj);
+    }
+
+    // ---- Layers ----
+
+    // Every descendant takes the layer; the transform's own object keeps its own.
+    public static void SetLayerRecursive(Transform t, int layer)
+    {
+        for (int i = 0; i < t.childCount; ++i)
+        {
+            Transform child = t.GetChild(i);
+            child.gameObject.layer = layer;
+            SetLayerRecursive(child, layer);
+        }
+    }
+
+    public static void SetLayerTree(GameObject go, int layer)
+    {
+        go.layer = layer;
+        Transform t = go.transform;
+        for (int i = 0; i < t.childCount; ++i)
+            SetLayerTree(t.GetChild(i).gameObject, layer);
+    }
+
+    // The camera that draws the layer: the first event camera whose camera renders it,
+    // enabled or not; else the main camera when it renders it; else the first enabled camera
+    // that does. Through an event camera, it allocates nothing.
+    public static Camera FindCameraForLayer(int layer)
+    {
+        int mask = 1 << (layer & 31);
+        BetterList<UICamera> eventCameras = UICamera.list;
+        for (int i = 0; i < eventCameras.count; ++i)
+        {
+            Camera eventCamera = eventCameras.items[i].GetCachedCamera();
+            if (eventCamera != null && (eventCamera.cullingMask & mask) != 0)
+                return eventCamera;
+        }
+        Camera main = Camera.main;
+        if (main != null && (main.cullingMask & mask) != 0)
+            return main;
+        Camera[] cameras = new Camera[Camera.allCamerasCount];
+        int count = Camera.GetAllCameras(cameras);
+        for (int i = 0; i < count; ++i)
+        {
+            Camera cam = cameras[i];
+            if (cam != null && cam.enabled && (cam.cullingMask & mask) != 0)
+                return cam;
+        }
+        return null;
+    }
+
+    // ---- Messages and named calls ----
+
+    public static void SendToAllObjects(string methodName)
+    {
+        SendToAllObjectsWith(methodName, null);
+    }
+
+    // Every loaded game object, no receiver required; one that an earlier receiver destroyed
+    // is skipped.
+    public static void SendToAllObjectsWith(string methodName, object argument)
+    {
+        GameObject[] objects = FindAllOfType<GameObject>();
+        if (objects == null)
+            return;
+        for (int i = 0; i < objects.Length; ++i)
+        {
+            GameObject go = objects[i];
+            if (go != null)
+                go.SendMessage(methodName, argument, SendMessageOptions.DontRequireReceiver);
+        }
+    }
+
+    // Calls the method of that name, public or not, without arguments on each component of
+    // the type on the object; components without it are skipped. The method's exception
+    // reaches the caller inside the runtime's invocation exception.
+    public static void InvokeByName<T>(GameObject go, string methodName) where T : Component
+    {
+        const BindingFlags kInstanceMembers = BindingFlags.Instance | BindingFlags.Public | BindingFlags.NonPublic;
+        T[] components = go.GetComponents<T>();
+        for (int i = 0; i < components.Length; ++i)
+        {
+            MethodInfo method = components[i].GetType().GetMethod(methodName, kInstanceMembers);
+            if (method != null)
+                method.Invoke(components[i], null);
+        }
+    }
+
+    public static void InvokeByNameInTree<T>(GameObject go, string methodName) where T : Component
+    {
+        InvokeByName<T>(go, methodName);
+        Transform t = go.transform;
+        for (int i = 0; i < t.childCount; ++i)
+            InvokeByNameInTree<T>(t.GetChild(i).gameObject, methodName);
+    }
+
+    // ---- Pixel snapping and rect refresh ----
+
+    // Each component to the nearest whole number, halves to the even neighbour.
+    public static Vector3 RoundVector(Vector3 v)
+    {
+        return new Vector3(Mathf.Round(v.x), Mathf.Round(v.y), Mathf.Round(v.z));
+    }
+
+    // Widgets snap themselves; other objects get whole local positions and scales, but for
+    // the screen anchors and stretchers, which place and size their objects themselves.
+    public static void SnapTreeToPixels(Transform t)
+    {
+        UIWidget widget = t.GetComponent<UIWidget>();
+        if (widget != null)
+            widget.SnapToPixels();
+        if (t.GetComponent<UIScreenAnchor>() == null && t.GetComponent<UIStretchToScreen>() == null)
+        {
+            t.localPosition = RoundVector(t.localPosition);
+            t.localScale = RoundVector(t.localScale);
+        }
+        int children = t.childCount;
+        for (int i = 0; i < children; ++i)
+            SnapTreeToPixels(t.GetChild(i));
+    }
+
+    public static void RefreshParentRects(GameObject go)
+    {
+        UIRectBase[] rects = go.GetComponentsInChildren<UIRectBase>();
+        for (int i = 0; i < rects.Length; ++i)
+            rects[i].RefreshParentRect();
+    }
+
+    // ---- Depth ----
+
+    // One above the deepest widget on the object and its active descendants; 0 without any.
+    public static int GetNextFreeDepth(GameObject go)
+    {
+        return GetNextFreeDepthEx(go, false);
+    }
+
+    // With skipColliderChildren, widgets on other objects that carry a collider (3D or 2D)
+    // are left out.
+    public static int GetNextFreeDepthEx(GameObject go, bool skipColliderChildren)
+    {
+        int deepest = -1;
+        UIWidget[] widgets = go.GetComponentsInChildren<UIWidget>();
+        for (int i = 0; i < widgets.Length; ++i)
+        {
+            UIWidget widget = widgets[i];
+            if (skipColliderChildren && widget.gameObject != go &&
+                (widget.collider != null || widget.GetComponent<Collider2D>() != null))
+                continue;
+            deepest = Mathf.Max(deepest, widget.depth);
+        }
+        return deepest + 1;
+    }
+
+    // The object's own widget's hit depth; else the smallest of the enabled widgets on its
+    // active descendants (the largest int when every one is disabled, 0 without any).
+    public static int GetHitDepth(GameObject go)
+    {
+        UIWidget own = go.GetComponent<UIWidget>();
+        if (own != null)
+            return own.GetHitDepth();
+        UIWidget[] widgets = go.GetComponentsInChildren<UIWidget>();
+        if (widgets.Length == 0)
+            return 0;
+        int depth = int.MaxValue;
+        for (int i = 0; i < widgets.Length; ++i)
+            if (widgets[i].enabled)
+                depth = Mathf.Min(depth, widgets[i].GetHitDepth());
+        return depth;
+    }
+
+    // An object carrying a panel shifts every panel below it, inactive ones included (1); an
+    // object inside a panel shifts that panel's widgets below it (2); anything else nothing
+    // (0).
+    public static int ShiftDepth(GameObject go, int amount)
+    {
+        if (go == null)
+            return 0;
+        if (go.GetComponent<UIPanel>() != null)
+        {
+            UIPanel[] panels = go.GetComponentsInChildren<UIPanel>(true);
+            for (int i = 0; i < panels.Length; ++i)
+                panels[i].SetPanelDepth(panels[i].depth + amount);
+            return 1;
+        }
+        UIPanel panel = FindComponentUpwards<UIPanel>(go);
+        if (panel == null)
+            return 0;
+        UIWidget[] widgets = go.GetComponentsInChildren<UIWidget>(true);
+        for (int i = 0; i < widgets.Length; ++i)
+            if (widgets[i].panel == panel)
+                widgets[i].SetDepth(widgets[i].depth + amount);
+        return 2;
+    }
+
+    public static void RaiseToFront(GameObject go)
+    {
+        CompactAfterShift(ShiftDepth(go, 1000));
+    }
+
+    public static void LowerToBack(GameObject go)
+    {
+        CompactAfterShift(ShiftDepth(go, -1000));
+    }
+
+    static void CompactAfterShift(int shifted)
+    {
+        if (shifted == 1)
+            CompactPanelDepths();
+        else if (shifted == 2)
+            CompactWidgetDepths();
+    }
+
+    public static void CompactAllDepths()
+    {
+        CompactWidgetDepths();
+        CompactPanelDepths();
+    }
+
+    public static void CompactWidgetDepths()
+    {
+        CompactWidgetDepthList(FindAllOfType<UIWidget>());
+    }
+
+    public static void CompactWidgetDepthsUnder(GameObject go)
+    {
+        CompactWidgetDepthList(go.GetComponentsInChildren<UIWidget>());
+    }
+
+    // In the widgets' order, the distinct depths become 0, 1, 2, ...; equal ones stay equal.
+    public static void CompactWidgetDepthList(UIWidget[] widgets)
+    {
+        if (widgets == null || widgets.Length <= 0)
+            return;
+        Array.Sort(widgets, UIWidget.CompareByPanelThenDepth);
+        int current = widgets[0].depth;
+        int next = 0;
+        for (int i = 0; i < widgets.Length; ++i)
+        {
+            int depth = widgets[i].depth;
+            if (depth != current)
+            {
+                ++next;
+                current = depth;
+            }
+            widgets[i].SetDepth(next);
+        }
+    }
+
+    // In the panels' order, the distinct depths become 0, 1, 2, ...; equal ones stay equal.
+    public static void CompactPanelDepths()
+    {
+        UIPanel[] panels = FindAllOfType<UIPanel>();
+        if (panels == null || panels.Length < 1)
+            return;
+        Array.Sort(panels, UIPanel.ComparePanels);
+        int previous = panels[0].depth;
+        int next = 0;
+        for (int i = 0; i < panels.Length; ++i)
+        {
+            int depth = panels[i].depth;
+            if (depth != previous)
+                ++next;
+            panels[i].SetPanelDepth(next);
+            previous = depth;
+        }
+    }
+
+    // ---- Sound ----
+
+    // Read from the preferences at most once a run.
+    public static float GetUiVolume()
+    {
+        if (!uiVolumeLoaded)
+        {
+            uiVolumeLoaded = true;
+            uiVolume = PlayerPrefs.GetFloat(UIKitTexts.UiVolumeKey, 1f);
+        }
+        return uiVolume;
+    }
+
+    // An unchanged volume writes nothing; a refused write raises the engine's preference
+    // exception.
+    public static void SetUiVolume(float volume)
+    {
+        if (uiVolume == volume)
+            return;
+        uiVolumeLoaded = true;
+        uiVolume = volume;
+        PlayerPrefs.SetFloat(UIKitTexts.UiVolumeKey, volume);
+    }
+
+    public static AudioSource PlayClip(AudioClip clip)
+    {
+        return PlayClipEx(clip, 1f, 1f);
+    }
+
+    public static AudioSource PlayClipAtVolume(AudioClip clip, float volume)
+    {
+        return PlayClipEx(clip, volume, 1f);
+    }
+
+    // Plays the clip once at volume times the interface volume on the source of the scene's
+    // active listener, adding a listener to the main (or first) camera and a source to the
+    // listener's object where they are missing. Null, and nothing plays, at a scaled volume
+    // of 0.01 or below or without a usable listener.
+    public static AudioSource PlayClipEx(AudioClip clip, float volume, float pitch)
+    {
+        volume *= GetUiVolume();
+        if (clip == null || !(volume > 0.01f))
+            return null;
+        if (cachedListener == null || !IsBehaviourActive(cachedListener))
+            cachedListener = FindOrAddListener();
+        if (cachedListener == null || !cachedListener.enabled || !IsObjectActive(cachedListener.gameObject))
+            return null;
+        AudioSource source = cachedListener.audio;
+        if (source == null)
+            source = cachedListener.gameObject.AddComponent<AudioSource>();
+        source.pitch = pitch;
+        source.PlayOneShot(clip, volume);
+        return source;
+    }
+
+    static AudioListener FindOrAddListener()
+    {
+        AudioListener[] listeners = FindAllOfType<AudioListener>();
+        if (listeners != null)
+            for (int i = 0; i < listeners.Length; ++i)
+                if (IsBehaviourActive(listeners[i]))
+                    return listeners[i];
+        Camera cam = Camera.main;
+        if (cam == null)
+        {
+            Camera[] cameras = FindAllOfType<Camera>();
+            if (cameras != null && cameras.Length > 0)
+                cam = cameras[0];
+        }
+        return cam != null ? cam.gameObject.AddComponent<AudioListener>() : null;
+    }
+
+    // ---- Cameras and the screen ----
+
+    public static Vector3[] GetCameraSides(Camera cam, float depth)
+    {
+        return GetCameraSidesEx(cam, depth, null);
+    }
+
+    public static Vector3[] GetCameraSidesMidDepth(Camera cam)
+    {
+        return GetCameraSidesEx(cam, MidDepth(cam), null);
+    }
+
+    public static Vector3[] GetCameraSidesRelative(Camera cam, Transform relativeTo)
+    {
+        return GetCameraSidesEx(cam, MidDepth(cam), relativeTo);
+    }
+
+    // The midpoints of the view's left, top, right and bottom edges at the depth, in
+    // relativeTo's space when it is given. The shared result array.
+    public static Vector3[] GetCameraSidesEx(Camera cam, float depth, Transform relativeTo)
+    {
+        return CameraPoints(cam, depth, relativeTo, kSidePoints);
+    }
+
+    public static Vector3[] GetCameraCorners(Camera cam, float depth)
+    {
+        return GetCameraCornersEx(cam, depth, null);
+    }
+
+    public static Vector3[] GetCameraCornersMidDepth(Camera cam)
+    {
+        return GetCameraCornersEx(cam, MidDepth(cam), null);
+    }
+
+    public static Vector3[] GetCameraCornersRelative(Camera cam, Transform relativeTo)
+    {
+        return GetCameraCornersEx(cam, MidDepth(cam), relativeTo);
+    }
+
+    // The view's lower-left, upper-left, upper-right and lower-right corners, as the sides.
+    public static Vector3[] GetCameraCornersEx(Camera cam, float depth, Transform relativeTo)
+    {
+        return CameraPoints(cam, depth, relativeTo, kCornerPoints);
+    }
+
+    static float MidDepth(Camera cam)
+    {
+        return Mathf.Lerp(cam.nearClipPlane, cam.farClipPlane, 0.5f);
+    }
+
+    // An orthographic view spans its size times the aspect of the screen's part it covers
+    // across; a screen or viewport of height 0 counts as aspect 1.
+    static Vector3[] CameraPoints(Camera cam, float depth, Transform relativeTo, Vector2[] viewportPoints)
+    {
+        if (cam.orthographic)
+        {
+            float size = cam.orthographicSize;
+            Rect rect = cam.rect;
+            Vector2 screen = GetScreenSize();
+            float aspect = screen.y != 0f && rect.height != 0f ? screen.x / screen.y * (rect.width / rect.height) : 1f;
+            float x0 = -size * aspect, x1 = size * aspect;
+            Transform t = cam.transform;
+            Quaternion rotation = t.rotation;
+            Vector3 position = t.position;
+            for (int i = 0; i < 4; ++i)
+            {
+                Vector2 v = viewportPoints[i];
+                float x = v.x == 0f ? x0 : v.x == 1f ? x1 : 0f;
+                float y = v.y == 0f ? -size : v.y == 1f ? size : 0f;
+                cameraPoints[i] = rotation * new Vector3(x, y, depth) + position;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < 4; ++i)
+                cameraPoints[i] = cam.ViewportToWorldPoint(new Vector3(viewportPoints[i].x, viewportPoints[i].y, depth));
+        }
+        if (relativeTo != null)
+            for (int i = 0; i < 4; ++i)
+                cameraPoints[i] = relativeTo.InverseTransformPoint(cameraPoints[i]);
+        return cameraPoints;
+    }
+
+    public static Vector2 GetScreenSize()
+    {
+        return new Vector2(Screen.width, Screen.height);
+    }
+
+    // ---- Widget colliders ----
+
+    public static void EnsureWidgetCollider(GameObject go)
+    {
+        EnsureWidgetColliderEx(go, false);
+    }
+
+    // A box collider fitted to the object's widgets: an existing box is refitted, another 3D
+    // shape left alone; a new one is a trigger of the kind the layer's event camera casts
+    // rays for (2D for its 2D event types), and the object's widget keeps it fitted.
+    public static void EnsureWidgetColliderEx(GameObject go, bool includeInactive)
+    {
+        if (go == null)
+            return;
+        Collider collider = go.collider;
+        BoxCollider box = collider as BoxCollider;
+        if (box != null)
+        {
+            FitBoxCollider(box, includeInactive);
+            return;
+        }
+        if (collider != null)
+            return;
+        BoxCollider2D box2D = go.GetComponent<BoxCollider2D>();
+        if (box2D != null)
+        {
+            FitBoxCollider2D(box2D, includeInactive);
+            return;
+        }
+        UICamera eventCamera = UICamera.FindForLayer(go.layer);
+        if (eventCamera != null && (eventCamera.eventType == 2 || eventCamera.eventType == 3))
+        {
+            box2D = go.AddComponent<BoxCollider2D>();
+            box2D.isTrigger = true;
+        }
+        else
+        {
+            box = go.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+        }
+        UIWidget widget = go.GetComponent<UIWidget>();
+        if (widget != null)
+            widget.autoResizeCollider = true;
+        if (box2D != null)
+            FitBoxCollider2D(box2D, includeInactive);
+        else
+            FitBoxCollider(box, includeInactive);
+    }
+
+    public static void ResizeWidgetCollider(GameObject go)
+    {
+        ResizeWidgetColliderEx(go, false);
+    }
+
+    // Refits the object's box collider, 3D first; adds none.
+    public static void ResizeWidgetColliderEx(GameObject go, bool includeInactive)
+    {
+        if (go == null)
+            return;
+        BoxCollider box = go.GetComponent<BoxCollider>();
+        if (box != null)
+        {
+            FitBoxCollider(box, includeInactive);
+            return;
+        }
+        BoxCollider2D box2D = go.GetComponent<BoxCollider2D>();
+        if (box2D != null)
+            FitBoxCollider2D(box2D, includeInactive);
+    }
+
+    // To the object's widget: its drawn area when it draws part of itself (depth 0), else its
+    // corners (their depth kept); without a widget, to the widgets below it.
+    public static void FitBoxCollider(BoxCollider box, bool includeInactive)
+    {
+        if (box == null)
+            return;
+        GameObject go = box.gameObject;
+        UIWidget widget = go.GetComponent<UIWidget>();
+        if (widget != null)
+        {
+            Vector4 area = widget.drawArea;
+            if (area.x != 0f || area.y != 0f || area.z != 1f || area.w != 1f)
+            {
+                Vector4 drawn = widget.GetDrawingArea();
+                box.center = new Vector3((drawn.x + drawn.z) * 0.5f, (drawn.y + drawn.w) * 0.5f, 0f);
+                box.size = new Vector3(drawn.z - drawn.x, drawn.w - drawn.y, 0f);
+            }
+            else
+            {
+                Vector3[] corners = widget.GetLocalCorners();
+                box.center = Vector3.Lerp(corners[0], corners[2], 0.5f);
+                box.size = corners[2] - corners[0];
+            }
+            return;
+        }
+        Bounds bounds = UIMath.GetWidgetBoundsEx(go.transform, includeInactive);
+        box.center = bounds.center;
+        box.size = new Vector3(bounds.size.x, bounds.size.y, 0f);
+    }
+
+    // As the 3D fit, but a widget always gives its corners.
+    public static void FitBoxCollider2D(BoxCollider2D box, bool includeInactive)
+    {
+        if (box == null)
+            return;
+        GameObject go = box.gameObject;
+        UIWidget widget = go.GetComponent<UIWidget>();
+        if (widget != null)
+        {
+            Vector3[] corners = widget.GetLocalCorners();
+            box.center = Vector3.Lerp(corners[0], corners[2], 0.5f);
+            box.size = corners[2] - corners[0];
+            return;
+        }
+        Bounds bounds = UIMath.GetWidgetBoundsEx(go.transform, includeInactive);
+        box.center = bounds.center;
+        box.size = bounds.size;
+    }
+
+    // ---- Values ----
+
+    // Both bounds included.
+    public static int RandomRangeInclusive(int min, int max)
+    {
+        return min == max ? min : Random.Range(min, max + 1);
+    }
+
+    // Six upper-case digits RRGGBB.
+    public static string ColorToHex(Color colour)
+    {
+        return UIText.EncodeColorHex24(colour);
+    }
+
+    // The six digits RRGGBB at offset; alpha 1.
+    public static Color HexToColor(string text, int offset)
+    {
+        return UIText.ParseColorHex24(text, offset);
+    }
+
+    // The text without its markup tags; null for null.
+    public static string RemoveMarkup(string text)
+    {
+        return UIText.StripMarkup(text);
+    }
+
+    public static Color PremultiplyColor(Color colour)
+    {
+        if (colour.a == 1f)
+            return colour;
+        colour.r *= colour.a;
+        colour.g *= colour.a;
+        colour.b *= colour.a;
+        return colour;
+    }
+
+    // ---- Data files and the clipboard ----
+
+    // Not on the two web players (platforms 3 and 5).
+    public static bool CanUseFiles()
+    {
+        int platform = (int)Application.platform;
+        return platform != 3 && platform != 5;
+    }
+
+    // Writes the bytes to the named file of the persistent data folder, or deletes the file
+    // for null bytes. A name that would leave the folder is refused (false, an error logged);
+    // the file system's own failures reach the caller as I/O exceptions.
+    public static bool WriteDataFile(string fileName, byte[] bytes)
+    {
+        string path = DataFilePath(fileName);
+        if (path == null)
+            return false;
+        if (bytes == null)
+        {
+            if (File.Exists(path))
+                File.Delete(path);
+            return true;
+        }
+        using (FileStream file = new FileStream(path, FileMode.Create, FileAccess.Write, FileShare.None, 8192))
+            file.Write(bytes, 0, bytes.Length);
+        return true;
+    }
+
+    // The named file's bytes, or null where WriteDataFile would answer false or when the file
+    // does not exist.
+    public static byte[] ReadDataFile(string fileName)
+    {
+        string path = DataFilePath(fileName);
+        if (path == null || !File.Exists(path))
+            return null;
+        return File.ReadAllBytes(path);
+    }
+
+    // The file's path in the persistent data folder; null where files cannot be used, where
+    // there is no such folder, and for a name that is empty, rooted or holds a ".." segment.
+    static string DataFilePath(string fileName)
+    {
+        if (!CanUseFiles())
+            return null;
+        string folder = Application.persistentDataPath;
+        if (string.IsNullOrEmpty(folder))
+            return null;
+        if (string.IsNullOrEmpty(fileName) || Path.IsPathRooted(fileName) ||
+            Array.IndexOf(fileName.Split('/'), "..") != -1)
+        {
+            Debug.LogError(UIKitTexts.DataFileNameRefused + "\"" + fileName + "\"");
+            return null;
+        }
+        return folder + UIKitTexts.FilePathSeparator + fileName;
+    }
+
+    public static string GetClipboardText()
+    {
+        TextEditor editor = new TextEditor();
+        editor.Paste();
+        return editor.content.text;
+    }
+
+    public static void SetClipboardText(string text)
+    {
+        TextEditor editor = new TextEditor();
+        editor.content = new GUIContent(text);
+        editor.OnFocus();
+        editor.Copy();
+    }
+}
