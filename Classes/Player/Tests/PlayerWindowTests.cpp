@@ -201,11 +201,15 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof(number) - 1);
+        // The server writes its number and a newline once it answers; a read may return the
+        // line in pieces.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
         close(fds[0]);
-        if (got > 0)
-            m_Name = ":" + std::string(number, static_cast<size_t>(got - 1));
+        if (c == '\n' && !number.empty())
+            m_Name = ":" + number;
     }
     ~PrivateDisplay() { Stop(); }
     const std::string& Name() const { return m_Name; }
