@@ -53,6 +53,19 @@ Window FindPlayerWindow(Display* display)
     return found;
 }
 
+// Asks the window to close, as a window manager's close button does.
+void SendCloseRequest(Display* display, Window window)
+{
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XSync(display, False);
+}
+
 TEST(PlayerWindow, RunsItsFramesInAWindowOfTheProfilesSize)
 {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "runs under xvfb-run";
@@ -85,13 +98,7 @@ TEST(PlayerWindow, ACloseRequestResignsBackgroundsAndTerminatesWithStatusZero)
                 centre = XGetPixel(image, static_cast<int>(width / 2), static_cast<int>(height / 2));
                 XDestroyImage(image);
             }
-            XEvent close{};
-            close.xclient.type = ClientMessage;
-            close.xclient.window = window;
-            close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-            close.xclient.format = 32;
-            close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-            XSendEvent(display, window, False, NoEventMask, &close);
+            SendCloseRequest(display, window);
             XCloseDisplay(display);
         });
     EXPECT_EQ(run.status, 0) << run.output;
@@ -143,20 +150,26 @@ TEST(PlayerWindow, AWindowTooLargeForTheDisplayIsScaledDownToFitAndSaysSo)
 TEST(PlayerWindow, KeysTextAndTheWheelFromXdotoolReachTheScript)
 {
     TemporaryFolder home;
+    // The run ends by a close request once xdotool is done, however long that takes: a count
+    // of frames could run out first on a loaded machine.
     const PlayerRun run = RunTestPlayer(
-        Flags(home, {"--frames", "40"}), {"VEXEL_TEST_FRAME_RATE_IN_0=60"},
+        Flags(home, {}), {"VEXEL_TEST_FRAME_RATE_IN_0=60"},
         [&](pid_t)
         {
             Display* display = XOpenDisplay(nullptr);
             ASSERT_NE(display, nullptr);
             const Window window = FindPlayerWindow(display);
+            if (window != 0)
+            {
+                const std::string id = std::to_string(window);
+                EXPECT_EQ(std::system(("xdotool key --window " + id + " Escape && xdotool type --window " +
+                                       id + " 1 && xdotool click --window " + id + " 4")
+                                          .c_str()),
+                          0);
+                SendCloseRequest(display, window);
+            }
             XCloseDisplay(display);
             ASSERT_NE(window, 0u);
-            const std::string id = std::to_string(window);
-            EXPECT_EQ(std::system(("xdotool key --window " + id + " Escape && xdotool type --window " + id +
-                                   " 1 && xdotool click --window " + id + " 4")
-                                      .c_str()),
-                      0);
         });
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char* line : {"escape down", "escape up", "1 down", "text 1"})
