@@ -28,6 +28,7 @@ PACKAGES=(
   bison
   libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   mono-runtime libmono-2.0-dev mono-mcs
+  libbullet-dev
 )
 
 # VEXEL_JOBS caps the parallel compiles and tests where several builds share the machine.

@@ -16,14 +16,13 @@
 #include <vector>
 
 #include "Runtime/Core/Testing/AllocationCounter.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
-#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GpuProgramValueSource.h"
 #include "Runtime/GfxDevice/IndexCopy.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/GfxDevice/VertexTransform.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
 #include "Runtime/Graphics/Shaders/TexEnvData.h"
 
 namespace
@@ -172,24 +171,25 @@ void BM_DynamicBatchSpritesLoopPeer(benchmark::State& state)
 }
 BENCHMARK(BM_DynamicBatchSpritesLoopPeer)->Arg(4)->Arg(100);
 
-struct FakeRenderer
+// A mesh-family renderer whose batch renderer only reads the run.
+class FakeRenderer : public Renderer
 {
-    int32_t type;
+public:
+    FakeRenderer() : Renderer(kRendererMesh, kMemTempAlloc) {}
+    void Render(int32_t, const VertexChannelMap&) override {}
+    BatchRender GetBatchRender() const override
+    {
+        return [](const DrawBatchEntry* entries, int32_t count, const VertexChannelMap&)
+        { benchmark::DoNotOptimize(entries[count - 1].subsetIndex); };
+    }
 };
 
 void BM_DrawBatcherAdd(benchmark::State& state)
 {
     constexpr int kAdds = 10000;
-    ScopedHookOverride<DrawBatcherHooks> hooks;
-    hooks.Entries().getRendererType = [](const Renderer& r)
-    { return reinterpret_cast<const FakeRenderer&>(r).type; };
-    hooks.Entries().batchRenderMeshRenderers =
-        [](const DrawBatchEntry* entries, int32_t count, const VertexChannelMap&)
-    { benchmark::DoNotOptimize(entries[count - 1].subsetIndex); };
     NullGfxDevice device;
     SetGfxDevice(&device);
-    FakeRenderer mesh{kBatchRendererMesh};
-    Renderer& renderer = reinterpret_cast<Renderer&>(mesh);
+    FakeRenderer renderer;
     VertexChannelMap channels;
     channels.Bind(0, 1);
     Matrix4x4f matrix;

@@ -22,7 +22,8 @@ bool StartEngineOnce()
     static const bool started = []
     {
         RuntimeInitialize();
-        // Appended rather than added: GCC 12 misreads the moved temporary of a sum as an overrun.
+        InstallEngineModuleStartups();
+        // Appended in place: GCC 12 misreads the inlined copies of a string temporary here.
         core::string managed(VEXEL_LEVEL_LOAD_DATA);
         managed += "/Managed";
         if (!InitializeScriptingRuntime({managed}, managed))

@@ -24,7 +24,8 @@ bool StartEngineOnce()
     {
         RuntimeInitialize();
         // The engine starts as the player starts it: the managed runtime first.
-        // Appended rather than added: GCC 12 misreads the moved temporary of a sum as an overrun.
+        InstallEngineModuleStartups();
+        // Appended in place: GCC 12 misreads the inlined copies of a string temporary here.
         core::string managed(VEXEL_EMPTY_SCENE_DATA);
         managed += "/Managed";
         if (!InitializeScriptingRuntime({managed}, managed))

@@ -13,7 +13,6 @@
 #include <random>
 #include <vector>
 
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Math/SkinningKernels.h"
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
@@ -153,8 +152,6 @@ double SecondsPerRound(JobScheduler* scheduler, std::vector<PntMesh>& meshes, do
 // the other's time, much of it spent in that ramp.
 void BM_SkinRenderersAsJobs(benchmark::State& state)
 {
-    static const bool installed = (InstallMeshSkinning(), true);
-    (void)installed;
     const int workers = static_cast<int>(state.range(0));
     JobScheduler scheduler(workers, 4, -1);
     std::vector<PntMesh> meshes;

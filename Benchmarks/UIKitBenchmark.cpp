@@ -5,6 +5,10 @@
 //   same corners gathered beforehand (goal: at most 1.2 x), one box per pass;
 // - UITools.FindCameraForLayer through an event camera, 10,000 calls per pass, with the bytes
 //   those calls take from the managed heap as "bytes_per_10000_calls" (goal: 0).
+// - UIValueLink.Sync of an int member into an int member against a FieldInfo GetValue and
+//   SetValue cached by hand (goal: at most 1.3 x), and UILocalizationTable.Lookup against two
+//   Dictionary<string, string[]>.TryGetValue and one concatenation (goal: at most 1.5 x), 1,000
+//   a pass.
 // "time_per_op" is per vertex, per box and per lookup. The internal calls the bounds walk
 // makes per transform are counted by UIKitCallCountBenchmark, in a process of its own.
 
@@ -42,4 +46,19 @@ void FindCameraForLayer(benchmark::State& state)
         static_cast<double>(*static_cast<int64_t*>(mono_object_unbox(bytes)));
 }
 BENCHMARK(FindCameraForLayer);
+
+constexpr int64_t kCoreOps = 1000;
+
+void CorePass(benchmark::State& state, const char* passName)
+{
+    UIKitLoops();
+    ScriptingClassPtr core = GetMonoManager().FindClass("VexelBenchmarks", "UIKitCoreLoops");
+    if (core == nullptr)
+        abort();
+    RunScriptPasses(state, ScriptLoopMethod(core, passName, 0), kCoreOps);
+}
+BENCHMARK_CAPTURE(CorePass, ValueLinkSync, "LinkSyncs");
+BENCHMARK_CAPTURE(CorePass, CachedFieldCopy, "CachedFieldCopies");
+BENCHMARK_CAPTURE(CorePass, LocalizedLookup, "Lookups");
+BENCHMARK_CAPTURE(CorePass, DictionaryLookup, "DictionaryLookups");
 } // namespace

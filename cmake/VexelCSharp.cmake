@@ -60,15 +60,18 @@ function(vexel_csharp_assembly)
   set_target_properties(${ARG_NAME} PROPERTIES VEXEL_ASSEMBLY_PATH "${ARG_OUTPUT}")
 endfunction()
 
-# vexel_managed_folder(NAME <target> FOLDER <data folder> [SCRIPTS <dir>...])
+# vexel_managed_folder(NAME <target> FOLDER <data folder> [SCRIPTS <dir>...]
+#                      [ASSEMBLIES <assembly target>...])
 # Fills <data folder>/Managed the way a player's data folder holds its scripts: copies of the
 # engine assembly and of the game's plug-ins (the UI kit, GamePlugins.dll, target
 # VexelUIKitAssembly) with their debug information and, when SCRIPTS are given, the game's
-# scripts compiled from them as GameScripts.dll against both. <target> builds all of them.
-# The kit's folder is added after the runtime's, so it is named by its path and its target
-# is resolved when the build is generated.
+# scripts compiled from them as GameScripts.dll against both. ASSEMBLIES are copied beside
+# them with their debug information and referenced by the scripts too (the runtime finds a
+# reference in the Managed folder). <target> builds all of them. The kit's folder is added
+# after the runtime's, so it is named by its path and its target is resolved when the build
+# is generated; an ASSEMBLIES target must exist already.
 function(vexel_managed_folder)
-  cmake_parse_arguments(ARG "" "NAME;FOLDER" "SCRIPTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;FOLDER" "SCRIPTS;ASSEMBLIES" ${ARGN})
   set(managed "${ARG_FOLDER}/Managed")
   set(kit "${VEXEL_MANAGED_DIR}/GamePlugins.dll")
   add_custom_command(
@@ -78,10 +81,22 @@ function(vexel_managed_folder)
             "${kit}" "${kit}.mdb" "${managed}/"
     DEPENDS "${VEXEL_MANAGED_DIR}/VexelEngine.dll" VexelEngineAssembly "${kit}" VexelUIKitAssembly
     COMMENT "Copying the engine assembly and the game's plug-ins into ${managed}")
-  add_custom_target(${ARG_NAME} ALL DEPENDS "${managed}/VexelEngine.dll" "${managed}/GamePlugins.dll")
+  set(copies "${managed}/VexelEngine.dll" "${managed}/GamePlugins.dll")
+  foreach(assembly IN LISTS ARG_ASSEMBLIES)
+    get_target_property(path ${assembly} VEXEL_ASSEMBLY_PATH)
+    get_filename_component(file "${path}" NAME)
+    add_custom_command(
+      OUTPUT "${managed}/${file}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${managed}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${path}" "${path}.mdb" "${managed}/"
+      DEPENDS "${path}" ${assembly}
+      COMMENT "Copying ${file} into ${managed}")
+    list(APPEND copies "${managed}/${file}")
+  endforeach()
+  add_custom_target(${ARG_NAME} ALL DEPENDS ${copies})
   if(ARG_SCRIPTS)
     vexel_csharp_assembly(NAME ${ARG_NAME}Scripts OUTPUT "${managed}/GameScripts.dll"
-                          SOURCE_DIRS ${ARG_SCRIPTS} REFERENCES VexelEngineAssembly "${kit}")
+                          SOURCE_DIRS ${ARG_SCRIPTS} REFERENCES VexelEngineAssembly "${kit}" ${ARG_ASSEMBLIES})
     add_dependencies(${ARG_NAME}Scripts VexelUIKitAssembly)
     add_dependencies(${ARG_NAME} ${ARG_NAME}Scripts)
   endif()

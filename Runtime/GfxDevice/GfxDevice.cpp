@@ -5,7 +5,6 @@
 #include <atomic>
 #include <type_traits>
 
-#include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
@@ -242,6 +241,12 @@ void SetGfxDevice(GfxDevice* device)
     SetCurrentBuiltinParamValues(device != nullptr ? &device->GetBuiltinParamValues() : nullptr);
 }
 
+void ApplyObjectMatrix(const Matrix4x4f& matrix, int32_t transformType)
+{
+    if (GfxDevice* device = GetGfxDevice())
+        device->SetWorldMatrixAndType(matrix, transformType);
+}
+
 GfxDevice* GetRealGfxDevice()
 {
     return g_GfxDevice;
@@ -307,19 +312,4 @@ void GfxDevice::RestoreDrawStats()
     m_Stats.frame = m_SavedStats.frame;
     m_Stats.renderTime = m_SavedStats.renderTime;
     m_Stats.savedCounter = m_SavedStats.savedCounter;
-}
-
-void GfxDevice::BeginSkinning(int32_t expectedCount)
-{
-    m_Skinning.Begin(GetJobScheduler(), expectedCount);
-}
-
-bool GfxDevice::SkinMesh(const SkinRecord& skin, VBO* vbo)
-{
-    return m_Skinning.Add(skin, vbo);
-}
-
-void GfxDevice::EndSkinning()
-{
-    m_Skinning.End();
 }

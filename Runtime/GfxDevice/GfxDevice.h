@@ -16,7 +16,6 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/GfxDevice/BuiltinShaderParamIndices.h"
-#include "Runtime/GfxDevice/CpuSkinning.h"
 #include "Runtime/GfxDevice/FixedFunctionState.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
@@ -34,6 +33,7 @@ struct TexEnvData;
 struct GfxTextureStage;
 struct TextureCombiners;
 class DynamicVBO;
+class VBO;
 class GPUSkinningInfo;
 class GpuProgram;
 class GpuProgramCreationRecord;
@@ -263,13 +263,6 @@ public:
     virtual void DeleteVBO(VBO* vbo);
     // The device's one buffer for per-frame geometry, made on the first request.
     virtual DynamicVBO& GetDynamicVBO() = 0;
-
-    // CPU skinning as jobs on the job scheduler (CpuSkinning.h): open a pass for the expected
-    // count, hand over each mesh (false: its buffer could not be mapped, or the pass is
-    // full; the record is released), then end it, which waits and unmaps in order.
-    virtual void BeginSkinning(int32_t expectedCount);
-    virtual bool SkinMesh(const SkinRecord& skin, VBO* vbo);
-    virtual void EndSkinning();
 
     // Static batching: index ranges of one combined buffer drawn with one call. The indices
     // gather in one buffer of kStaticBatchIndexLimit (joins and pads of strips included);
@@ -586,7 +579,6 @@ private:
 
     // Made on the first batch, freed with the device.
     BatchingState* m_Batching = nullptr;
-    CpuSkinningJobs m_Skinning;
 };
 
 // The current device, or null before the platform created one.
@@ -595,6 +587,8 @@ bool IsGfxDevice();
 // The platform layer stores its device (null when it destroyed it); the caller owns it.
 // The device's built-in values become the ones property lookups read.
 void SetGfxDevice(GfxDevice* device);
+// Hands an object's matrix and transform type to the current device's SetWorldMatrixAndType.
+void ApplyObjectMatrix(const Matrix4x4f& matrix, int32_t transformType);
 // The device the OpenGL ES code makes its own internal calls on. No device ever stands in
 // front of the real one here, so it is the current device.
 GfxDevice* GetRealGfxDevice();

@@ -33,4 +33,63 @@ public static class UIKitTexts
     public static readonly string[] ScriptOffTags = { "[/sub]", "[/sup]", "[/url]" };
     // After the "[" of a link tag, followed by its target up to the next "]".
     public const string LinkTagStart = "url=";
+
+    // Callback entries. Their shared hash code is the hash of this text.
+    public const string CallbackHashSeed = "UICallbackEntry";
+    // "Could not find method 'Name' on Type".
+    public const string CallbackMethodMissing = "Could not find method '";
+    public const string CallbackMethodMissingOn = "' on ";
+    // "Type.Name returns a value; a callback method must return void".
+    public const string CallbackNotVoidBefore = ".";
+    public const string CallbackNotVoidAfter = " returns a value; a callback method must return void";
+    // "Could not call Type/Name (message): expects (types), was given (types)".
+    public const string CallbackArgumentsRefused = "Could not call ";
+    public const string CallbackErrorOpen = " (";
+    public const string CallbackErrorClose = "): expects (";
+    public const string CallbackGivenTypes = "), was given (";
+    public const string CallbackTypesEnd = ")";
+    public const string CallbackTypeSeparator = ", ";
+    public const string CallbackNoTypes = "nothing";
+    // After the type of an entry without a method name.
+    public const string CallbackNoMethodSuffix = "/[no method]";
+    // The text form of an entry wrapping a handler of no script component.
+    public const string CallbackRawHandlerText = "[handler]";
+    public const string CallbackListMissing = "A callback cannot be added: the callback list is missing";
+
+    // Text files: a line starting with this is a comment; this escape stands for a line break.
+    public const string CommentMarker = "//";
+    public const string LineBreakEscape = "\\n";
+
+    // Localisation.
+    public const string LanguagePreferenceKey = "Language";
+    public const string DefaultLanguage = "English";
+    public const string LocalizationAssetName = "Localization";
+    public const string LocalizationKeyColumn = "KEY";
+    public const string MobileKeySuffix = " Mobile";
+    public const string LocalizeMessage = "OnLocalize";
+    // "Localization key 'k' is defined twice: message".
+    public const string LocalizationDuplicateKey = "Localization key '";
+    public const string LocalizationDuplicateKeyAfter = "' is defined twice: ";
+    // Followed by the key.
+    public const string LocalizationBadFormat = "The localized text does not fit its format arguments: ";
+
+    // Property paths. Their shared hash code is the hash of this text.
+    public const string PropertyPathHashSeed = "UIPropertyPath";
+    public const string PropertyPathSeparator = ".";
+    public const string PropertyPathNoMember = " [no member]";
+    // A null value written to a text member.
+    public const string NullValueText = "null";
+    // "Cannot convert System.String to System.Int32".
+    public const string PropertyConvertFailed = "Cannot convert ";
+    public const string PropertyConvertFailedTo = " to ";
+
+    // The tag the snapshot marker re-assigns to its object.
+    public const string SnapshotMarkerTag = "EditorOnly";
+    // After a widget's type name: the base widget draws nothing, so it has no material,
+    // texture or shader to set.
+    public const string WidgetSetterNotImplemented = " does not support this setter";
+    // The warning when a widget's layer differs from its panel's, before it takes the panel's.
+    public const string WidgetLayerMismatch = "A widget must be on the layer of the panel that draws it; it takes the panel's layer";
+    // Followed by the widget's object path: its geometry lists do not match in count.
+    public const string WidgetGeometryMismatch = "Widget geometry dropped: the uv or colour count differs from the vertex count in ";
 }

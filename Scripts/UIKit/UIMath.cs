@@ -579,4 +579,172 @@ public static class UIMath
             ++h;
         return h;
     }
+
+    // ---- Moving widget edges ----
+
+    // Moves the rect by whole pixels (halves up), its set anchors with it.
+    public static void ShiftRect(UIRectBase rect, float x, float y)
+    {
+        int ix = Mathf.FloorToInt(x + 0.5f), iy = Mathf.FloorToInt(y + 0.5f);
+        Transform t = rect.GetCachedTransform();
+        t.localPosition = t.localPosition + new Vector3(ix, iy, 0f);
+        int shifted = ShiftAnchor(rect.leftAnchor, ix) + ShiftAnchor(rect.rightAnchor, ix) +
+                      ShiftAnchor(rect.bottomAnchor, iy) + ShiftAnchor(rect.topAnchor, iy);
+        if (shifted > 0)
+            rect.RefreshAnchors();
+    }
+
+    static int ShiftAnchor(UIRectBase.UIRectAnchor anchor, int amount)
+    {
+        if (anchor.target == null)
+            return 0;
+        anchor.absolute += amount;
+        return 1;
+    }
+
+    public static void ShiftRectByVector(UIRectBase rect, Vector2 delta)
+    {
+        ShiftRect(rect, delta.x, delta.y);
+    }
+
+    public static void MoveWidgetEdgesDefault(UIWidget w, float left, float bottom, float right, float top)
+    {
+        MoveWidgetEdges(w, left, bottom, right, top, 2, 2, kMaxWidgetSize, kMaxWidgetSize);
+    }
+
+    public static void MoveWidgetEdgesMin(UIWidget w, float left, float bottom, float right, float top, int minWidth,
+                                          int minHeight)
+    {
+        MoveWidgetEdges(w, left, bottom, right, top, minWidth, minHeight, kMaxWidgetSize, kMaxWidgetSize);
+    }
+
+    // Moves the edges by whole pixels in the widget's unrotated frame (positive right and up),
+    // keeping the pivot's place, the size limits (a minimum wins over a maximum) and the
+    // anchors, which are rewritten to reproduce the new rectangle.
+    public static void MoveWidgetEdges(UIWidget w, float left, float bottom, float right, float top, int minWidth,
+                                       int minHeight, int maxWidth, int maxHeight)
+    {
+        Vector2 pivot = w.GetPivotOffset();
+        Transform t = w.GetCachedTransform();
+        Quaternion rot = t.localRotation;
+        int l = Mathf.FloorToInt(left + 0.5f), b = Mathf.FloorToInt(bottom + 0.5f);
+        int r = Mathf.FloorToInt(right + 0.5f), tp = Mathf.FloorToInt(top + 0.5f);
+        if (pivot.x == 0.5f && (l == 0 || r == 0))
+        {
+            l = UIRounding.DropLowestBit(l);
+            r = UIRounding.DropLowestBit(r);
+        }
+        if (pivot.y == 0.5f && (b == 0 || tp == 0))
+        {
+            b = UIRounding.DropLowestBit(b);
+            tp = UIRounding.DropLowestBit(tp);
+        }
+        Vector3 tl = rot * new Vector3(l, tp, 0f), tr = rot * new Vector3(r, tp, 0f);
+        Vector3 bl = rot * new Vector3(l, b, 0f), br = rot * new Vector3(r, b, 0f);
+        Vector3 vl = rot * new Vector3(l, 0f, 0f), vr = rot * new Vector3(r, 0f, 0f);
+        Vector3 vt = rot * new Vector3(0f, tp, 0f), vb = rot * new Vector3(0f, b, 0f);
+        Vector3 offset = Vector3.zero;
+        if (pivot.x == 0f && pivot.y == 1f)
+            offset = tl;
+        else if (pivot.x == 1f && pivot.y == 0f)
+            offset = br;
+        else if (pivot.x == 0f && pivot.y == 0f)
+            offset = bl;
+        else if (pivot.x == 1f && pivot.y == 1f)
+            offset = tr;
+        else if (pivot.x == 0f && pivot.y == 0.5f)
+            offset = vl + (vt + vb) * 0.5f;
+        else if (pivot.x == 1f && pivot.y == 0.5f)
+            offset = vr + (vt + vb) * 0.5f;
+        else if (pivot.x == 0.5f && pivot.y == 1f)
+            offset = vt + (vl + vr) * 0.5f;
+        else if (pivot.x == 0.5f && pivot.y == 0f)
+            offset = vb + (vl + vr) * 0.5f;
+        else if (pivot.x == 0.5f && pivot.y == 0.5f)
+            offset = (vl + vr + vt + vb) * 0.5f;
+        offset.z = 0f;
+
+        int minX = Math.Max(minWidth, w.GetMinWidth()), minY = Math.Max(minHeight, w.GetMinHeight());
+        int nw = w.width + r - l, nh = w.height + tp - b;
+        Vector3 size = Vector3.zero;
+        int fw = nw < minX ? minX : nw > maxWidth ? maxWidth : nw;
+        if (fw != nw)
+        {
+            if (l != 0)
+                size.x -= Mathf.Lerp(fw - nw, 0f, pivot.x);
+            else
+                size.x += Mathf.Lerp(0f, fw - nw, pivot.x);
+            nw = fw;
+        }
+        int fh = nh < minY ? minY : nh > maxHeight ? maxHeight : nh;
+        if (fh != nh)
+        {
+            if (b != 0)
+                size.y -= Mathf.Lerp(fh - nh, 0f, pivot.y);
+            else
+                size.y += Mathf.Lerp(0f, fh - nh, pivot.y);
+            nh = fh;
+        }
+        if (pivot.x == 0.5f)
+            nw = UIRounding.DropLowestBit(nw);
+        if (pivot.y == 0.5f)
+            nh = UIRounding.DropLowestBit(nh);
+
+        Vector3 pos = t.localPosition + offset + rot * size;
+        t.localPosition = pos;
+        w.SetDimensions(nw, nh);
+        if (!w.IsAnchored())
+            return;
+        Transform parent = t.parent;
+        float x = pos.x - pivot.x * nw, y = pos.y - pivot.y * nh;
+        if (w.leftAnchor.target != null)
+            w.leftAnchor.SetFromHorizontal(parent, x);
+        if (w.rightAnchor.target != null)
+            w.rightAnchor.SetFromHorizontal(parent, x + nw);
+        if (w.bottomAnchor.target != null)
+            w.bottomAnchor.SetFromVertical(parent, y);
+        if (w.topAnchor.target != null)
+            w.topAnchor.SetFromVertical(parent, y + nh);
+    }
+
+    // handle: the resize handle dragged. The centre one takes the requested size (x, y) and
+    // grows both sides evenly, capped only by the default maximum; the others take a drag
+    // offset in the parent's space.
+    public static void DragResizeWidget(UIWidget w, UIPivot handle, float x, float y, int minWidth, int minHeight,
+                                        int maxWidth, int maxHeight)
+    {
+        if (handle == UIPivot.Center)
+        {
+            int dx = UIRounding.DropLowestBit(UIRounding.HalfToEven(x - w.width));
+            int dy = UIRounding.DropLowestBit(UIRounding.HalfToEven(y - w.height));
+            if (dx == 0 && dy == 0)
+                return;
+            dx >>= 1;
+            dy >>= 1;
+            MoveWidgetEdgesMin(w, -dx, -dy, dx, dy, minWidth, minHeight);
+            return;
+        }
+        Vector3 v = Quaternion.Inverse(w.GetCachedTransform().localRotation) * new Vector3(x, y, 0f);
+        float left = 0f, bottom = 0f, right = 0f, top = 0f;
+        switch (handle)
+        {
+        case UIPivot.TopLeft: left = v.x; top = v.y; break;
+        case UIPivot.Top: top = v.y; break;
+        case UIPivot.TopRight: right = v.x; top = v.y; break;
+        case UIPivot.Left: left = v.x; break;
+        case UIPivot.Right: right = v.x; break;
+        case UIPivot.BottomLeft: left = v.x; bottom = v.y; break;
+        case UIPivot.Bottom: bottom = v.y; break;
+        case UIPivot.BottomRight: bottom = v.y; right = v.x; break;
+        default: return;
+        }
+        MoveWidgetEdges(w, left, bottom, right, top, minWidth, minHeight, maxWidth, maxHeight);
+    }
+
+    public static void DragResizeWidgetMin(UIWidget w, UIPivot handle, float x, float y, int minWidth, int minHeight)
+    {
+        DragResizeWidget(w, handle, x, y, minWidth, minHeight, kMaxWidgetSize, kMaxWidgetSize);
+    }
+
+    const int kMaxWidgetSize = 100000;
 }

@@ -11,13 +11,16 @@ public class UIPanel : UIRectBase
     public Vector2 clipOffset = Vector2.zero;
     // The widgets this panel draws.
     public BetterList<UIWidget> widgets = new BetterList<UIWidget>();
+    // The widgets never move, so their transforms are not checked each frame.
+    public bool widgetsAreStatic;
+    public float alpha = 1f;
 
     readonly Vector3[] m_Corners = new Vector3[4];
 
     // The world corners of the clip rectangle (clip centre plus clip offset, half the clip
     // size either way) for a clipping panel, of the panel's object otherwise; bottom-left,
     // top-left, top-right, bottom-right. The array is reused by every call.
-    public Vector3[] GetWorldCorners()
+    public override Vector3[] GetWorldCorners()
     {
         float x0 = 0f, y0 = 0f, x1 = 0f, y1 = 0f;
         if (clipping != PanelClipMode.NoClip)
@@ -36,6 +39,55 @@ public class UIPanel : UIRectBase
         m_Corners[3] = t.TransformPoint(x1, y0, 0f);
         return m_Corners;
     }
+
+    public override Vector3[] GetLocalCorners()
+    {
+        Vector3[] corners = GetWorldCorners();
+        Transform t = GetCachedTransform();
+        for (int i = 0; i < 4; ++i)
+            corners[i] = t.InverseTransformPoint(corners[i]);
+        return corners;
+    }
+
+    public override float GetFinalAlpha(int frame)
+    {
+        return alpha;
+    }
+
+    public override void SetAlpha(float value)
+    {
+        alpha = value;
+    }
+
+    public override float GetAlpha()
+    {
+        return alpha;
+    }
+
+    public override void PlaceRect(float x, float y, float width, float height) { }
+
+    protected override void ApplyAnchors() { }
+
+    // Whether this panel clips what it draws.
+    public bool IsClippedInTree()
+    {
+        return clipping != PanelClipMode.NoClip;
+    }
+
+    // Whether the widget lies inside what this panel shows.
+    public bool IsWidgetVisible(UIWidget widget)
+    {
+        return true;
+    }
+
+    // Puts the widget list in drawing order.
+    public virtual void SortWidgets()
+    {
+        widgets.Sort(UIWidget.CompareByPanelThenDepth);
+    }
+
+    // Asks for every batch to be built again from the widget list.
+    public virtual void RebuildAllBatches() { }
 
     public void SetPanelDepth(int value)
     {

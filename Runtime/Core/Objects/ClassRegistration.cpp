@@ -176,3 +176,10 @@ void RegisterDescribedModuleClasses(EngineModule module)
 {
     RegisterDescribedClassesOf(static_cast<int8_t>(module));
 }
+
+void RegisterDescribedModuleClass(int32_t classID)
+{
+    VexelAssert(IsValidClassID(classID) && kDescriptionIndex[classID] >= 0);
+    if (IsValidClassID(classID) && kDescriptionIndex[classID] >= 0)
+        RegisterDescribedClassCallbacks(kClassDescriptions[kDescriptionIndex[classID]]);
+}

@@ -53,3 +53,5 @@ void RegisterCoreClasses();
 // Registers the callbacks of one module's classes from the class table; a module's class
 // registration calls it after installing its implementations.
 void RegisterDescribedModuleClasses(EngineModule module);
+// The same for one class, for a module that registers its classes in an order of its own.
+void RegisterDescribedModuleClass(int32_t classID);

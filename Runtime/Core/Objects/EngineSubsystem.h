@@ -12,10 +12,11 @@
 struct EngineSubsystem
 {
     const char* name = nullptr;
+    // Before the managed runtime starts (and so before every other column): a feature
+    // module's start-up (InstallEngineModuleStartup), which the runtime's start runs.
+    void (*startModule)() = nullptr;
     // Before class registration: the subsystem's class implementations
-    // (InstallClassImplementation) and the hook tables the subsystem owns. (A feature
-    // module's start-up, InstallEngineModuleStartup, must be in place before the managed
-    // runtime starts, which is earlier than this in the player.)
+    // (InstallClassImplementation) and the hook tables the subsystem owns.
     void (*install)() = nullptr;
     // After every row's install, with the managed runtime running: the subsystem's script
     // API, its internal calls.

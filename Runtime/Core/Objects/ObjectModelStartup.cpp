@@ -9,6 +9,7 @@
 void StartObjectModel(EngineSubsystems subsystems)
 {
     RunInitCallbacks();
+    RunEngineSubsystemStep(subsystems, &EngineSubsystem::startModule);
     RunEngineSubsystemStep(subsystems, &EngineSubsystem::install);
     CompleteObjectModelStartup();
 }

@@ -2,7 +2,7 @@
 
 // The object model's start-up and shutdown order for the programs that run it without the
 // player (the data builder, tests, benchmarks). StartObjectModel runs the runtime's
-// start-up callbacks, the install column of the subsystems' rows in order, and then
+// start-up callbacks, the start-module and install columns of the subsystems' rows in order, and then
 // CompleteObjectModelStartup; a caller that installs its classes by itself runs the
 // start-up callbacks and its installers first and then CompleteObjectModelStartup, which
 // registers the classes, builds the class tables, numbers the messages, fills the manager

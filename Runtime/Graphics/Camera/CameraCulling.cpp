@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -15,11 +14,11 @@
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/CullingHooks.h"
+#include "Runtime/Graphics/Camera/Internal/CameraLightCulling.h"
 #include "Runtime/Graphics/Camera/LODGroupManager.h"
-#include "Runtime/Graphics/Camera/MaterialPassHooks.h"
 #include "Runtime/Graphics/Camera/SceneCulling.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/ShaderTags.h"
 
 namespace
@@ -112,9 +111,6 @@ void UpdateVisibleNodeTransforms(CullResults& results)
 
 bool NeedsPerObjectLightsForPrePass(const SceneCullingParameters& parameters)
 {
-    const MaterialPassHooks& hooks = HookSlot<MaterialPassHooks>::Get();
-    if (hooks.lacksPrePassSubShader == nullptr)
-        return false;
     for (const CullNodeSetView& set : parameters.nodeSets)
         for (int32_t i = 0; i < set.count; ++i)
         {
@@ -122,7 +118,7 @@ bool NeedsPerObjectLightsForPrePass(const SceneCullingParameters& parameters)
             if (renderer == nullptr)
                 continue;
             for (int32_t slot = 0; slot < renderer->GetMaterialCount(); ++slot)
-                if (hooks.lacksPrePassSubShader(renderer->GetMaterial(slot)))
+                if (MaterialLacksPrePassSubShader(renderer->GetMaterial(slot)))
                     return true;
         }
     return false;
@@ -130,9 +126,7 @@ bool NeedsPerObjectLightsForPrePass(const SceneCullingParameters& parameters)
 
 void CullSceneLights(const SceneCullingParameters& parameters, CullResults& results)
 {
-    const CullingHooks& hooks = HookSlot<CullingHooks>::Get();
-    if (hooks.cullLights != nullptr)
-        hooks.cullLights(parameters, results);
+    CullLightsForCamera(parameters, results);
     UpdateVisibleNodeTransforms(results);
     if (!parameters.needsPerObjectLights)
         return;
@@ -143,8 +137,7 @@ void CullSceneLights(const SceneCullingParameters& parameters, CullResults& resu
     for (size_t i = 0; i < count; ++i)
     {
         results.perObjectLightOffsets[i] = static_cast<int32_t>(results.perObjectLightIndices.size());
-        if (hooks.findLightsForObject != nullptr)
-            hooks.findLightsForObject(results, results.visibleNodes[i], results.perObjectLightIndices);
+        FindLightsForVisibleNode(results, results.visibleNodes[i], results.perObjectLightIndices);
     }
     results.perObjectLightOffsets[count] = static_cast<int32_t>(results.perObjectLightIndices.size());
 }

@@ -2,7 +2,6 @@
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Memory/Allocation.h"
-#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
@@ -15,6 +14,7 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/RenderSettings.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"

@@ -12,7 +12,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/CullingHooks.h"
+#include "Runtime/Graphics/Camera/Internal/CameraLightCulling.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
@@ -457,6 +457,8 @@ bool UsesLightProbesInPlaceOfLightmaps(const SceneCullingParameters& parameters,
            parameters.renderingPath != 0 && LightProbesForRenderer(renderer) != nullptr;
 }
 
+} // namespace
+
 void CullLightsForCamera(const SceneCullingParameters& parameters, CullResults& results)
 {
     CullLights(parameters, results.lights);
@@ -494,6 +496,9 @@ void FindLightsForVisibleNode(const CullResults& results, const VisibleNode& nod
     const bool dual = settings != nullptr && settings->GetLightmapsMode() == LightmapSettings::kDualLightmaps;
     FindLightsForObject(results.lights, object, dual, lightIndices);
 }
+
+namespace
+{
 
 // The object's local box meets the spot light's cone, taken as the frustum of its
 // perspective.
@@ -978,11 +983,4 @@ void FindLightsForObject(const CulledLightSet& set, const LitObject& object, boo
                 ? AppendLocalLightsAVX2(set, object, skipAutomaticBaked, indices, found)
                 : AppendLocalLightsSSE2(set, object, skipAutomaticBaked, indices, found);
     lightIndices.resize_uninitialized(found);
-}
-
-void InstallLightCulling()
-{
-    static constexpr CullingHooks kHooks{.cullLights = &CullLightsForCamera,
-                                         .findLightsForObject = &FindLightsForVisibleNode};
-    HookSlot<CullingHooks>::Install(kHooks);
 }

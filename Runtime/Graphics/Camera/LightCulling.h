@@ -3,8 +3,8 @@
 // One camera's lights: the light manager's list culled into a CulledLightSet (the lights
 // that can affect what the camera sees, each with its box, screen rectangle, shadow
 // eligibility and fade, in a fixed order), and per visible renderer the indices of the
-// culled lights that touch it. The camera's cull calls both through CullingHooks, which
-// InstallLightCulling installs. Main thread.
+// culled lights that touch it (the camera's cull calls both: Internal/CameraLightCulling.h).
+// Main thread.
 
 #include <cstdint>
 
@@ -192,6 +192,3 @@ void FindLightsForObject(const CulledLightSet& lights, const LitObject& object, 
 // The level's light probes when they light the renderer: it is no intermediate renderer,
 // asks for probes, and the level has at least one; else null.
 const LightProbes* LightProbesForRenderer(BaseRenderer& renderer);
-
-// Installs CullingHooks with the light culling above; the scene lighting classes' install.
-void InstallLightCulling();

@@ -9,7 +9,7 @@
 class LightProbeGroup : public Behaviour
 {
 public:
-    explicit LightProbeGroup(MemoryLabel label) : Behaviour(label) { Behaviour::SetEnabled(true); }
+    explicit LightProbeGroup(MemoryLabel label) : Behaviour(label) {}
 
     int32_t GetClassID() const override { return ClassID::LightProbeGroup; }
     void AddToManager() override {}

@@ -12,7 +12,7 @@
 #include "Runtime/Core/Interfaces/GraphicsIdentifiers.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
-#include "Runtime/Graphics/Camera/SceneTextureReferences.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 class LightProbes;

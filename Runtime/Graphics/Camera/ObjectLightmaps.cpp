@@ -2,8 +2,8 @@
 
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
-#include "Runtime/Graphics/Shaders/DefaultTextureHooks.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 
 namespace
 {
@@ -34,11 +34,7 @@ const LightmapSlots& GetLightmapSlots()
 
 TextureID OrDefaultTexture(TextureID id)
 {
-    if (id != 0)
-        return id;
-    const DefaultTextureHooks& hooks = HookSlot<DefaultTextureHooks>::Get();
-    return hooks.getDefaultTextureIDForDimension != nullptr ? hooks.getDefaultTextureIDForDimension(kTexDim2D)
-                                                            : 0;
+    return id != 0 ? id : GetDefaultTextureID(kTexDim2D);
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The lightmap keywords and textures of one renderer, set before it draws (the object
-// matrix goes through ApplyObjectMatrix, Runtime/GfxDevice/DrawBatcher.h). Main thread; the
+// matrix goes through ApplyObjectMatrix, Runtime/GfxDevice/GfxDevice.h). Main thread; the
 // keyword set and the device's built-in values are global state.
 
 #include <cstdint>

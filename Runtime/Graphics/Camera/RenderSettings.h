@@ -11,7 +11,8 @@
 
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
-#include "Runtime/Graphics/Camera/SceneTextureReferences.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Serialize/ColorTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 

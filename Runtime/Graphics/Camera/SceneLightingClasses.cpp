@@ -2,7 +2,6 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Camera/Light.h"
-#include "Runtime/Graphics/Camera/LightCulling.h"
 #include "Runtime/Graphics/Camera/LightProbeGroup.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/LightmapSettings.h"
@@ -44,6 +43,5 @@ void InstallSceneLightingClasses()
     ClassImplementation light = LabelConstructedClass<Light>();
     light.init = &Light::InitializeClass;
     InstallClassImplementation(ClassID::Light, light);
-    InstallLightCulling();
     HookSlot<SceneLightingHooks>::Install(kSceneLightingHooks);
 }

@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "Runtime/Core/Objects/Scene/GameObject.h"
-
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/ImmediateMode.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Camera/Camera.h"
-#include "Runtime/Graphics/Camera/MaterialPassHooks.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(Skybox)
@@ -87,8 +85,7 @@ bool Skybox::RenderSkybox(int32_t material, const Camera& camera)
         return false;
     const DeviceMVPMatricesState saved(*device);
     PlaceSkybox(*device, camera);
-    const MaterialPassHooks& hooks = HookSlot<MaterialPassHooks>::Get();
-    const int32_t passes = hooks.passCount != nullptr ? hooks.passCount(material) : 0;
+    const int32_t passes = GetMaterialPassCount(material);
     if (passes == kSixSidedPassCount)
     {
         VertexChannelMap channels;
@@ -99,16 +96,14 @@ bool Skybox::RenderSkybox(int32_t material, const Camera& camera)
         {
             if (!WriteFace(buffer, face))
                 continue;
-            if (hooks.setPass != nullptr)
-                hooks.setPass(material, face);
+            SetMaterialPass(material, face);
             buffer.DrawLastChunk(channels);
         }
         return true;
     }
     for (int32_t pass = 0; pass < passes; ++pass)
     {
-        if (hooks.setPass != nullptr)
-            hooks.setPass(material, pass);
+        SetMaterialPass(material, pass);
         DrawCube(*device);
     }
     return true;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Objects/Scene/Behaviour.h"
-#include "Runtime/Graphics/Camera/SceneTextureReferences.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Serialize/PPtr.h"
 
 class Camera;

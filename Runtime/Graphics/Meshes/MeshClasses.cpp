@@ -58,7 +58,6 @@ void InstallMeshClasses()
     spriteRenderer.init = &SpriteRenderer::InitializeClass;
     spriteRenderer.cleanup = &SpriteRenderer::CleanupClass;
     InstallClassImplementation(ClassID::SpriteRenderer, spriteRenderer);
-    InstallMeshSkinning();
     InstallMeshDrawHooks();
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
 }

@@ -1,13 +1,9 @@
 // The meshes' answers to the immediate mesh draws of the layer below (MeshDrawHooks): the
-// sub-mesh ranges and the device buffer of a mesh; and to the device's draw batcher
-// (DrawBatcherHooks): mesh and sprite renderers batch, other renderers draw one by one.
+// sub-mesh ranges and the device buffer of a mesh.
 
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 
-#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Graphics/Meshes/MeshRenderer.h"
-#include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/MeshDrawHooks.h"
 
 namespace
@@ -23,30 +19,9 @@ constexpr MeshDrawHooks kMeshDrawHooks{
     .getSubMeshRange = &SubMeshRange,
     .getVertexBuffer = [](Mesh& mesh, uint32_t channelMask) { return mesh.GetVertexBuffer(channelMask); },
 };
-constexpr DrawBatcherHooks kDrawBatcherHooks{
-    .getRendererType = [](const Renderer& renderer) -> int32_t
-    {
-        switch (renderer.GetRendererType())
-        {
-        case kRendererMesh:
-            return kBatchRendererMesh;
-        case kRendererSprite:
-            return kBatchRendererSprite;
-        default:
-            return kBatchRendererNone;
-        }
-    },
-    .getParticleRenderMode = nullptr,
-    .renderSubset = [](Renderer& renderer, int32_t subsetIndex, const VertexChannelMap& channels)
-    { renderer.Render(subsetIndex, channels); },
-    .batchRenderMeshRenderers = &MeshRenderer::RenderBatched,
-    .batchRenderSpriteRenderers = &SpriteRenderer::RenderBatched,
-    .batchRenderParticleRenderers = nullptr,
-};
 } // namespace
 
 void InstallMeshDrawHooks()
 {
     HookSlot<MeshDrawHooks>::Install(kMeshDrawHooks);
-    HookSlot<DrawBatcherHooks>::Install(kDrawBatcherHooks);
 }

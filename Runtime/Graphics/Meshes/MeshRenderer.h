@@ -39,6 +39,7 @@ public:
 
     // The draw batcher's entry for two or more mesh renderers sharing material and pass.
     static void RenderBatched(const DrawBatchEntry* entries, int32_t count, const VertexChannelMap& channels);
+    BatchRender GetBatchRender() const override { return &RenderBatched; }
     // Whether a sub-mesh may join a dynamic batch for a pass reading `channelMask`: an
     // uncompressed mesh with its vertices in memory and indices, at most 300 vertices and 900
     // vertex-channel units, every channel the pass reads in full precision.

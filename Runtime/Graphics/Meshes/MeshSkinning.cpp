@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Math/SkinningKernels.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/Allocation.h"
@@ -89,11 +88,11 @@ template <bool Normal, bool Tangent, typename Influence> void SkinStrided(const 
         TransformByBlend<true>(m, reinterpret_cast<const float*>(in), reinterpret_cast<float*>(out));
         if constexpr (Normal)
             TransformByBlend<false>(m, reinterpret_cast<const float*>(in + record.normalOffset),
-                             reinterpret_cast<float*>(out + record.normalOffset));
+                                    reinterpret_cast<float*>(out + record.normalOffset));
         if constexpr (Tangent)
         {
             TransformByBlend<false>(m, reinterpret_cast<const float*>(in + record.tangentOffset),
-                             reinterpret_cast<float*>(out + record.tangentOffset));
+                                    reinterpret_cast<float*>(out + record.tangentOffset));
             std::memcpy(out + record.tangentOffset + 3 * sizeof(float),
                         in + record.tangentOffset + 3 * sizeof(float), sizeof(float));
         }
@@ -200,9 +199,6 @@ size_t InfluenceBytes(int32_t bonesPerVertex)
     }
 }
 
-constexpr CpuSkinningHooks kSkinningHooks{.skinMeshJob = &SkinMeshJob,
-                                          .releaseSkinRecord = &ReleaseSkinRecord,
-                                          .skinVertexRange = &SkinMeshVertexRange};
 } // namespace
 
 bool SkinVerticesVectorised(const SkinRecord& record)
@@ -386,7 +382,6 @@ void CalculateVertexNormals(StrideIterator<Vector3f> positions, const uint32_t* 
     }
 }
 
-void InstallMeshSkinning()
-{
-    HookSlot<CpuSkinningHooks>::Install(kSkinningHooks);
-}
+const SkinningJobFunctions kMeshSkinningJobs{.skinMeshJob = &SkinMeshJob,
+                                             .releaseSkinRecord = &ReleaseSkinRecord,
+                                             .skinVertexRange = &SkinMeshVertexRange};

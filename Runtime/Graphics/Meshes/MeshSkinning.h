@@ -12,20 +12,20 @@
 #include <cstdint>
 
 #include "Runtime/Core/Math/Vector3.h"
-#include "Runtime/GfxDevice/CpuSkinning.h"
+#include "Runtime/Graphics/Meshes/CpuSkinning.h"
 #include "Runtime/Graphics/Meshes/VertexData.h"
 
 // Skins the record into its outVertices: B = bone count, S = active blend-shape count.
 // B = S = 0 copies the source bytes; S > 0 applies the blend shapes (into the destination
 // when B = 0, else into a temporary source that is then skinned).
 void SkinMeshCPU(const SkinRecord& record);
-// The device's job entry (CpuSkinningHooks::skinMeshJob).
+// A pass's job entry for a whole record.
 void SkinMeshJob(SkinRecord& record);
-// The device's job entry for a vertex range (CpuSkinningHooks::skinVertexRange): vertices
+// A pass's job entry for a vertex range: vertices
 // [firstVertex, firstVertex + vertexCount) of the record as SkinMeshCPU skins them, for a
 // record without blend shapes (they are applied to the whole record at once).
 void SkinMeshVertexRange(const SkinRecord& record, int32_t firstVertex, int32_t vertexCount);
-// The scratch block's release at the end of a pass (CpuSkinningHooks::releaseSkinRecord).
+// The scratch block's release at the end of a pass.
 void ReleaseSkinRecord(SkinRecord& record);
 
 // The packed kernel for the record's bones per vertex and channels; false, doing nothing,
@@ -52,5 +52,5 @@ void SkinVertices4BonePNT(const SkinRecord& record);
 void CalculateVertexNormals(StrideIterator<Vector3f> positions, const uint32_t* indices, uint32_t vertexCount,
                             uint32_t triangleCount, StrideIterator<Vector3f> normals);
 
-// Makes the meshes the owner of CpuSkinningHooks (engine start-up, once).
-void InstallMeshSkinning();
+// The three above, as every skinning pass runs them (CpuSkinningJobs' default).
+extern const SkinningJobFunctions kMeshSkinningJobs;

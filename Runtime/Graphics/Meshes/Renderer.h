@@ -21,6 +21,7 @@
 
 class GfxDevice;
 class MaterialPropertyBlock;
+struct DrawBatchEntry;
 
 class Renderer : public Component, public BaseRenderer
 {
@@ -55,6 +56,13 @@ public:
     }
     int32_t GetSubsetIndex(int32_t slot) const override;
     Component* GetRendererComponent() override { return this; }
+
+    // How the draw batcher (DrawBatcher.h) puts a run of this class's renderers on the device:
+    // `count` entries (at least two), one channel map. Null, the default: each draw is the
+    // renderer's own Render.
+    using BatchRender = void (*)(const DrawBatchEntry* entries, int32_t count,
+                                 const VertexChannelMap& channels);
+    virtual BatchRender GetBatchRender() const { return nullptr; }
 
     // Materials are instance IDs; SetMaterial stores into an existing slot.
     void SetMaterialCount(int32_t count);

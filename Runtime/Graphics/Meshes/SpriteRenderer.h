@@ -49,6 +49,7 @@ public:
     // A batcher flush of sprite renderers: runs of at most kMaxBatchIndices indices (and
     // kMaxBatchVertices vertices), a larger sprite drawn alone.
     static void RenderBatched(const DrawBatchEntry* entries, int32_t count, const VertexChannelMap& channels);
+    BatchRender GetBatchRender() const override { return &RenderBatched; }
 
     // The sprite (an instance ID, 0 for none). Setting the one held changes nothing.
     void SetSprite(int32_t sprite);

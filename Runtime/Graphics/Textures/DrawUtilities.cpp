@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "Runtime/Core/Logging/LogAssert.h"
-#include "Runtime/GfxDevice/DrawBatcher.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/CameraTargetHooks.h"

@@ -16,6 +16,7 @@
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Graphics/Shaders/TexEnvTexture.h"
 #include "Runtime/Graphics/Textures/GLTextureSettings.h"
+#include "Runtime/Serialize/PPtr.h"
 
 class ImageReference;
 
@@ -120,6 +121,11 @@ private:
     static int32_t s_AnisoMode;
     static int32_t s_ForcedMinAniso;
     static int32_t s_GlobalMaxAniso;
+};
+
+template <> struct PPtrClassName<Texture>
+{
+    static const char* Get() { return "Texture"; }
 };
 
 // Every uploaded texture by device ID (a Texture2D's padded ID too); cleanup takes its IDs

@@ -46,7 +46,10 @@ constexpr ScreenGfxDeviceHooks kScreenGfxDeviceHooks{.createScreenGfxDevice = &C
 bool StartScriptingRuntime(const core::string& dataFolder)
 {
     const core::string managed = AppendPathName(dataFolder, kManagedFolderName);
-    return IsDirectoryCreated(managed) && InitializeScriptingRuntime({managed}, managed);
+    if (!IsDirectoryCreated(managed))
+        return false;
+    InstallEngineModuleStartups();
+    return InitializeScriptingRuntime({managed}, managed);
 }
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/ApplicationPlayerServices.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Player/Engine/GraphicsStateSetup.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PendingManagers.h"
+#include "Runtime/Player/Engine/PlayerLoopHookSetup.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -68,6 +70,8 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Application script services", .install = &InstallApplicationPlayerHooks},
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},
     {.name = "Graphics state", .install = &InstallGraphicsStateHooks},
+    {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup},
+    {.name = "Player loop hooks", .install = &InstallPlayerLoopHooks},
 };
 } // namespace
 

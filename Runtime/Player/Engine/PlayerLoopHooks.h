@@ -2,9 +2,9 @@
 
 // The player loop's hook slots for the feature modules that may be absent: the loop calls
 // each named slot at its fixed point of the frame. A hook table (Runtime/Core/Interfaces/
-// HookSlot.h). Owner: the player's start-up, which installs the table once with the entries
-// of the feature modules in the engine's subsystem table (no module fills one yet, so it is
-// not installed). An empty slot is skipped. Main thread.
+// HookSlot.h). Owner: the player's start-up (InstallPlayerLoopHooks, PlayerLoopHookSetup.h),
+// which installs the table once with the entries of the feature modules in the engine's
+// subsystem table. An empty slot is skipped. Main thread.
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 

@@ -184,6 +184,11 @@ void RegisterBuiltinResourceFiles(core::string_view applicationFolder)
     persistent.SetPathRemap(ToLower(kBuiltinExtraResources), kBuiltinExtraResources);
 }
 
+void InstallEngineModuleStartups()
+{
+    RunEngineSubsystemStep(GetEngineSubsystems(), &EngineSubsystem::startModule);
+}
+
 bool InitializeEngineNoGraphics()
 {
     Thread::RecordMainThread();

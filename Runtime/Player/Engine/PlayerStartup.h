@@ -37,6 +37,9 @@ bool NotifyPlayerQuit(bool forceQuit);
 
 void RegisterBuiltinResourceFiles(core::string_view applicationFolder);
 bool InitializeEngineNoGraphics();
+// The feature modules' start-ups (the subsystem table's start-module column). Once, before
+// the managed runtime starts: the runtime's start runs them.
+void InstallEngineModuleStartups();
 bool InitializeEngineGraphics();
 void CleanupEngine();
 // Destroys every live object in passes: scene objects, then assets, then the managers.

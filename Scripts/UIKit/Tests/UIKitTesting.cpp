@@ -173,6 +173,8 @@ const ScriptingInternalCall kStandInCalls[] = {
     kTexture.Call("get_width", [](ScriptingObjectPtr) { return GetKitStandIns().textureWidth; }),
     kTexture.Call("get_height", [](ScriptingObjectPtr) { return GetKitStandIns().textureHeight; }),
     kNative.Call("NewFont", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Font)); }),
+    kNative.Call("NewShader", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Shader)); }),
+    kNative.Call("NewMaterial", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Material)); }),
     kNative.Call("GlyphRequestCount",
                  [] { return static_cast<int32_t>(GetKitStandIns().glyphRequests.size()); }),
     kNative.Call("SetCharacter",

@@ -143,26 +143,44 @@ void MessageHandler::BuildSupportMatrix(dynamic_array<MessageHandlerTable> table
 
     for (uint32_t classID = 0; classID < classCount; ++classID)
     {
-        const MessageHandlerTable& table = m_Tables[classID];
         for (uint32_t messageID = 0; messageID < messageCount; ++messageID)
         {
-            const MessageIdentifier& message = m_Messages[messageID];
-            if (!table.Supports(message))
+            if (!TableSupports(classID, messageID, true))
                 continue;
-            const int32_t handlerType = table.GetParameterType(message.messageID);
-            if (table.GetHandler(message.messageID) != nullptr && handlerType != 0 &&
-                handlerType != message.parameterType)
-            {
-                ErrorString(
-                    Format("The message: %s in the class with classID: %d uses a parameter type that is "
-                           "different from the message's parameter type: %d != %d.",
-                           message.name, classID, handlerType, message.parameterType));
-                continue;
-            }
             const uint32_t bit = classID + messageID * classCount;
             m_SupportMatrix[bit >> 5] |= 1u << (bit & 31);
         }
     }
+}
+
+bool MessageHandler::TableSupports(int32_t classID, int32_t messageID, bool logMismatch) const
+{
+    const MessageHandlerTable& table = m_Tables[classID];
+    const MessageIdentifier& message = m_Messages[messageID];
+    if (!table.Supports(message))
+        return false;
+    const int32_t handlerType = table.GetParameterType(message.messageID);
+    if (table.GetHandler(message.messageID) != nullptr && handlerType != 0 &&
+        handlerType != message.parameterType)
+    {
+        if (logMismatch)
+            ErrorString(Format("The message: %s in the class with classID: %d uses a parameter type that is "
+                               "different from the message's parameter type: %d != %d.",
+                               message.name, classID, handlerType, message.parameterType));
+        return false;
+    }
+    return true;
+}
+
+void MessageHandler::SetMessageSupported(int32_t classID, int32_t messageID, bool supported)
+{
+    if (classID < 0 || classID >= GetClassCount() || !IsNumbered(messageID))
+        return;
+    const uint32_t bit = static_cast<uint32_t>(classID) + static_cast<uint32_t>(messageID) * m_Tables.size();
+    if (supported && TableSupports(classID, messageID, false))
+        m_SupportMatrix[bit >> 5] |= 1u << (bit & 31);
+    else
+        m_SupportMatrix[bit >> 5] &= ~(1u << (bit & 31));
 }
 
 bool MessageHandler::CanHandleMessage(Object* receiver, int32_t classID, int32_t messageID) const

@@ -4,7 +4,7 @@
 // message ID (plus an optional default handler that receives any message with option
 // kSendToScripts); the process-wide MessageHandler keeps the numbered messages and a
 // class x message bit matrix, so whether a class supports a message is one bit test.
-// Built on the main thread at start-up, read-only afterwards.
+// Built on the main thread at start-up; afterwards only SetMessageSupported changes it.
 
 #include <cstdint>
 
@@ -83,6 +83,11 @@ public:
     // a parameter type other than the message's is logged and not entered.
     void BuildSupportMatrix(dynamic_array<MessageHandlerTable> tables);
 
+    // Switches a class's bit of a message off, or back on when its handler table handles the
+    // message; IDs outside the matrix are ignored. Main thread, between sends: the 3D physics
+    // keeps the colliders deaf to the transform changes it makes itself.
+    void SetMessageSupported(int32_t classID, int32_t messageID, bool supported);
+
     // The matrix bit; false for class or message IDs outside the matrix.
     bool SupportsMessage(int32_t classID, int32_t messageID) const
     {
@@ -148,6 +153,8 @@ public:
 
 private:
     bool IsNumbered(int32_t messageID) const { return messageID >= 0 && messageID < GetMessageCount(); }
+    // Whether the class's table handles the message with a matching parameter type.
+    bool TableSupports(int32_t classID, int32_t messageID, bool logMismatch) const;
 
     // Bit (class ID + message ID x class count) is set when the class supports the message.
     dynamic_array<uint32_t> m_SupportMatrix{kMemDynamicArray};

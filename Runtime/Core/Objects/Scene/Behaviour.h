@@ -42,7 +42,8 @@ public:
     void UpdateEnabledState(bool active);
 
 private:
-    uint8_t m_Enabled = 0;
+    // A behaviour is enabled from the start, whoever makes it; a loaded one takes its stored byte.
+    uint8_t m_Enabled = 1;
     bool m_IsAddedToManager = false;
 };
 

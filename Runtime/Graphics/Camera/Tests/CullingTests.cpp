@@ -4,19 +4,22 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/ITerrainManager.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Graphics/Camera/CameraProjection.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/CullingHooks.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
-#include "Runtime/Graphics/Camera/MaterialPassHooks.h"
+#include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/SceneCulling.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
+#include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Loading/BuiltinResources.h"
 
 namespace
 {
@@ -260,8 +263,13 @@ TEST_F(CullingTest, TheDeferredPathNeedsPerObjectLightsOnlyForMaterialsWithoutPr
     const GraphicsCaps saved = caps;
     caps.supportsDeferredLighting = true;
     caps.hasRenderToTexture = true;
-    ScopedHookOverride<MaterialPassHooks> hooks;
-    hooks.Entries().lacksPrePassSubShader = [](int32_t material) { return material == 7; };
+    // 3 and 4 name no material, which needs no per-object lights; the forward material's one
+    // sub-shader has no pre-pass passes.
+    CreateBuiltinResourceTables();
+    auto* shader =
+        static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+    shader->SetScript(core::string("Shader \"Forward\" { SubShader { Pass { } } }"));
+    Material* forward = Material::CreateMaterial(shader, 0);
     camera.SetRenderingPath(Camera::kRenderPathPrePass);
     scene.AddRenderer("PrePass", Vector3f(0.0f, 0.0f, 10.0f)).materials = {3, 4};
     CullResults allPrePass;
@@ -269,11 +277,13 @@ TEST_F(CullingTest, TheDeferredPathNeedsPerObjectLightsOnlyForMaterialsWithoutPr
     EXPECT_EQ(allPrePass.sceneCullParameters.renderingPath, Camera::kRenderPathPrePass);
     EXPECT_FALSE(allPrePass.sceneCullParameters.needsPerObjectLights);
     // Behind the camera, yet it still counts.
-    scene.AddRenderer("Forward", Vector3f(0.0f, 0.0f, -10.0f)).materials = {3, 7};
+    scene.AddRenderer("Forward", Vector3f(0.0f, 0.0f, -10.0f)).materials = {3, forward->GetInstanceID()};
     CullResults oneForward;
     camera.Cull(oneForward);
     EXPECT_TRUE(oneForward.sceneCullParameters.needsPerObjectLights);
     caps = saved;
+    DeleteObject(forward);
+    DeleteObject(shader);
 }
 
 TEST_F(CullingTest, AnInvalidCameraLeavesTheResultsUnmarked)
@@ -289,17 +299,11 @@ TEST_F(CullingTest, AnInvalidCameraLeavesTheResultsUnmarked)
 TEST_F(CullingTest, EachVisibleNodeTakesOneIndexPerTouchingLight)
 {
     scene.AddRenderer("A", Vector3f(0.0f, 0.0f, 10.0f));
-    static BaseRenderer* s_Lit = nullptr;
-    s_Lit = &scene.AddRenderer("B", Vector3f(0.0f, 0.0f, 11.0f));
+    scene.AddRenderer("B", Vector3f(0.0f, 0.0f, 11.0f));
     scene.AddRenderer("C", Vector3f(0.0f, 0.0f, 12.0f));
-    ScopedHookOverride<CullingHooks> hooks;
-    hooks.Entries().findLightsForObject =
-        [](const CullResults&, const VisibleNode& node, dynamic_array<int32_t>& indices)
-    {
-        if (node.renderer == s_Lit)
-            for (int32_t i = 0; i < 10; ++i)
-                indices.push_back(i);
-    };
+    // Ten small point lights inside B's box, reaching neither neighbour.
+    for (int32_t i = 0; i < 10; ++i)
+        AddLight(scene, Light::kPoint, Vector3f(0.0f, 0.0f, 11.0f)).SetRange(0.4f);
     camera.SetRenderingPath(Camera::kRenderPathForward);
     CullResults results;
     camera.Cull(results);

@@ -1,6 +1,6 @@
 // CPU skinning of records: the strided routines against the packed kernels bit for bit, the
 // record's offsets on a wide stride, the blend-shape and copy paths of SkinMeshCPU, the
-// scratch block, the installed hooks through the device's pass, skinning in vertex ranges,
+// scratch block, the meshes' kernels through a skinning pass, skinning in vertex ranges,
 // and vertex normals.
 
 #include <gtest/gtest.h>
@@ -10,7 +10,6 @@
 #include <random>
 #include <vector>
 
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Math/SkinningKernels.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Graphics/Meshes/BlendShapeData.h"
@@ -313,11 +312,11 @@ TEST(MeshSkinning, ScratchHoldsMatricesThenWeightsAligned)
     EXPECT_EQ(record.blendShapeWeights, nullptr);
 }
 
-// The meshes own the device's skinning hooks: a pass without a scheduler skins at once and
-// its end frees the record's scratch block.
-TEST(MeshSkinning, TheDevicesPassRunsTheInstalledKernels)
+// A pass runs the meshes' kernels unless given others: without a scheduler it skins at once
+// and its end frees the record's scratch block.
+TEST(MeshSkinning, ThePassRunsTheMeshKernels)
 {
-    ASSERT_EQ(HookSlot<CpuSkinningHooks>::Get().skinMeshJob, &SkinMeshJob);
+    ASSERT_EQ(kMeshSkinningJobs.skinMeshJob, &SkinMeshJob);
     const float source[3] = {1, 2, 3};
     float out[3] = {};
     const BoneInfluence1 influence{0};
@@ -333,13 +332,13 @@ TEST(MeshSkinning, TheDevicesPassRunsTheInstalledKernels)
     EXPECT_EQ(out[2], 33.0f);
 }
 
-// The device's pass skins large records in vertex ranges on several threads: for every
+// A pass skins large records in vertex ranges on several threads: for every
 // influence layout and channel set, packed and on a wide stride, ranges that together cover
 // the record give its whole output bit for bit, also where a range starts on an odd vertex
 // (the packed kernels then decline its unaligned pointers and the strided routine runs).
 TEST(MeshSkinning, VertexRangesEqualTheWholeRecordBitForBit)
 {
-    ASSERT_EQ(HookSlot<CpuSkinningHooks>::Get().skinVertexRange, &SkinMeshVertexRange);
+    ASSERT_EQ(kMeshSkinningJobs.skinVertexRange, &SkinMeshVertexRange);
     constexpr int kManyVertices = 3003;
     constexpr int32_t kWideStride = 48;
     const int32_t starts[] = {0, 64, 1024, 1025, 2048, 3002, kManyVertices};

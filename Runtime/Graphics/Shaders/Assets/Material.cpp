@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Graphics/Camera/MaterialPassHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
+#include "Runtime/Graphics/Shaders/Assets/Internal/MaterialRefresh.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderState.h"
 #include "Runtime/Graphics/Shaders/Assets/SubShader.h"
@@ -60,9 +58,9 @@ bool Contains(const dynamic_array<int32_t>& names, FastPropertyName name)
 {
     return std::find(names.begin(), names.end(), name.index) != names.end();
 }
+} // namespace
 
-// The camera-facing entries: materials by instance ID.
-bool LacksPrePassSubShader(int32_t instanceID)
+bool MaterialLacksPrePassSubShader(int32_t instanceID)
 {
     const Material* material = ResolveMaterial(instanceID);
     if (material == nullptr)
@@ -72,7 +70,7 @@ bool LacksPrePassSubShader(int32_t instanceID)
     return form == nullptr || form->GetRenderPathSlot(kPrePassSlot) < 0;
 }
 
-int32_t PassCount(int32_t instanceID)
+int32_t GetMaterialPassCount(int32_t instanceID)
 {
     const Material* material = ResolveMaterial(instanceID);
     return material != nullptr ? material->GetPassCount() : 0;
@@ -86,7 +84,16 @@ void SetMaterialPass(int32_t instanceID, int32_t pass)
                                     ? material->GetShader()->GetActiveSubShaderIndex()
                                     : 0);
 }
-} // namespace
+
+void ClearLoadedMaterialsPassData()
+{
+    ForEachLoadedMaterial(&Material::ClearCachedPassData);
+}
+
+void UpdateLoadedMaterialsStateHashes()
+{
+    ForEachLoadedMaterial(&Material::UpdateStateHashes);
+}
 
 Material::Material(MemoryLabel label) : NamedObject(label) {}
 
@@ -667,15 +674,4 @@ void Material::UpdateStateHashesForProperty(FastPropertyName name)
         m_StateHash = ShaderKit::ComputeStateKey(stateNames, *m_Properties);
         PrepareStateObjects(*shader, m_StateHash, *m_Properties);
     }
-}
-
-void InstallMaterialHooks()
-{
-    static const ShaderMaterialHooks shaders{
-        [] { ForEachLoadedMaterial(&Material::ClearCachedPassData); },
-        [] { ForEachLoadedMaterial(&Material::UpdateStateHashes); },
-    };
-    static const MaterialPassHooks passes{LacksPrePassSubShader, PassCount, SetMaterialPass};
-    HookSlot<ShaderMaterialHooks>::Install(shaders);
-    HookSlot<MaterialPassHooks>::Install(passes);
 }

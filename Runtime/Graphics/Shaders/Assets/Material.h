@@ -184,5 +184,17 @@ private:
     uint32_t m_StateHash = 0;
 };
 
-// Installs the material hooks of the shaders and of the cameras (engine start).
-void InstallMaterialHooks();
+template <> struct PPtrClassName<Material>
+{
+    static const char* Get() { return "Material"; }
+};
+
+// What the cameras ask of a material by instance ID. A material that does not resolve has no
+// passes and sets none.
+// The material's shader has no sub-shader with pre-pass passes (false when it does not
+// resolve).
+bool MaterialLacksPrePassSubShader(int32_t material);
+// The passes of the material's active sub-shader.
+int32_t GetMaterialPassCount(int32_t material);
+// Puts the pass of the active sub-shader, its state and programs, on the device.
+void SetMaterialPass(int32_t material, int32_t pass);

@@ -4,10 +4,10 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Shaders/Assets/Internal/MaterialRefresh.h"
 #include "Runtime/Graphics/Shaders/Assets/ProgramFailures.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderBuilder.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
@@ -22,8 +22,7 @@ Shader* g_ErrorShader = nullptr;
 ShaderKit::RuntimeShader* g_ErrorForm = nullptr;
 void ClearMaterialPassData()
 {
-    if (const auto clear = HookSlot<ShaderMaterialHooks>::Get().clearCachedPassData)
-        clear();
+    ClearLoadedMaterialsPassData();
 }
 
 void SetErrorForm(ShaderKit::RuntimeShader* form)
@@ -321,8 +320,7 @@ void Shader::ReloadShaders(const dynamic_array<Shader*>& shaders)
         shader->Parse(shader->GetScript().data(), shader->GetScript().size());
         shader->CacheShadowPasses();
     }
-    if (const auto update = HookSlot<ShaderMaterialHooks>::Get().updateStateHashes)
-        update();
+    UpdateLoadedMaterialsStateHashes();
 }
 
 void Shader::ReloadAllShaders()

@@ -15,7 +15,6 @@ void InstallShaderAssetClasses()
     InstallClassImplementation(ClassID::ScriptMapper, LabelConstructedClass<ScriptMapper>());
     InstallClassImplementation(ClassID::Material, LabelConstructedClass<Material>());
     InstallClassImplementation(ClassID::ComputeShader, LabelConstructedClass<ComputeShader>());
-    InstallMaterialHooks();
 }
 
 void CleanupShaderSystem()

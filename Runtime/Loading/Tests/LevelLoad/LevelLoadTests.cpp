@@ -22,8 +22,8 @@
 #include "Runtime/Loading/Testing/TestBundles.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
+#include "Runtime/Serialize/Testing/WriterReferenceHooks.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
-#include "Tools/SerializedFileWriter/WriterReferenceHooks.h"
 
 namespace
 {

@@ -12,8 +12,9 @@
 namespace
 {
 constexpr EngineSubsystemStep kSteps[] = {
-    &EngineSubsystem::install,       &EngineSubsystem::addScriptBindings, &EngineSubsystem::startEngine,
-    &EngineSubsystem::startGraphics, &EngineSubsystem::cleanupEngine,     &EngineSubsystem::finalCleanup,
+    &EngineSubsystem::startModule,  &EngineSubsystem::install,       &EngineSubsystem::addScriptBindings,
+    &EngineSubsystem::startEngine,  &EngineSubsystem::startGraphics, &EngineSubsystem::cleanupEngine,
+    &EngineSubsystem::finalCleanup,
 };
 
 TEST(EngineSubsystems, EachSubsystemHasOneNamedRowThatTakesPartInTheEngine)

@@ -128,6 +128,7 @@ void StartGame()
     RuntimeInitialize();
     InstallListenerClass();
     const core::string managed = AppendPathName(kLevelsFolder.c_str(), kManagedFolderName);
+    InstallEngineModuleStartups();
     CHILD_CHECK(InitializeScriptingRuntime({managed}, managed));
     CHILD_CHECK(PlayerInitEngineNoGraphics(kLevelsFolder, kLevelsFolder));
     SetGfxDevice(&g_Device);

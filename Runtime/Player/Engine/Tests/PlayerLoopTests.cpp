@@ -202,6 +202,25 @@ TEST_F(PlayerLoopTest, ZeroTimeScaleRunsTheZeroTimeStepOnce)
     EXPECT_EQ(g_FixedStepCount, 0);
 }
 
+TEST_F(PlayerLoopTest, TheZeroTimeStepRunsOnlyBelowATimeScaleOfOneMillionth)
+{
+    const struct
+    {
+        float timeScale;
+        bool zeroStep;
+    } kCases[] = {{0.0f, true}, {1e-7f, true}, {-1e-7f, true}, {1e-5f, false}, {1.0f, false}};
+    for (const auto& c : kCases)
+    {
+        g_Calls.clear();
+        g_TimeScale = c.timeScale;
+        g_FixedStepsLeft = 0;
+        EXPECT_TRUE(PlayerLoop());
+        EXPECT_EQ(c.zeroStep,
+                  std::find(g_Calls.begin(), g_Calls.end(), "PhysicsZeroTimeStep") != g_Calls.end())
+            << c.timeScale;
+    }
+}
+
 TEST_F(PlayerLoopTest, NestedCallIsRefusedAndTheOuterFrameGoesOn)
 {
     GetPlayerLoopServices().behaviourUpdate = []

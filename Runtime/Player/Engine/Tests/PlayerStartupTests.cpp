@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Runtime/Core/Files/PathNames.h"
+#include "Runtime/Core/Interfaces/IPhysics.h"
+#include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -41,11 +43,14 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
+#include "Runtime/Player/Engine/PlayerLoopHooks.h"
 #include "Runtime/Player/Engine/PlayerLoopServices.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
@@ -131,6 +136,7 @@ void StartScriptingRuntime(const std::string& dataFolder)
 {
     AddScriptingInternalCalls(kFixtureCalls);
     const core::string managed = AppendPathName(dataFolder.c_str(), kManagedFolderName);
+    InstallEngineModuleStartups();
     CHILD_CHECK(InitializeScriptingRuntime({managed}, managed));
 }
 
@@ -247,6 +253,29 @@ TEST(PlayerStartupDeathTest, StartsWithGraphicsOnTheNullDeviceAndCreatesTheMissi
             state.reapplyScreenResolution();
             CHILD_CHECK(request.width == 640 && request.height == 480);
             CHILD_CHECK(request.fullScreen == 1 && request.refreshRate == 30);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartupDeathTest, TheThreeDPhysicsJoinsTheManagersAndTheFrame)
+{
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            StartGame();
+            // The data holds no physics settings: the manager is made from code, over the
+            // Bullet kit's scenes.
+            CHILD_CHECK(CountOf(ConsoleTexts(log), "Loading manager failed, creating from code 55\n") == 1);
+            CHILD_CHECK(GetPhysicsManager() != nullptr);
+            CHILD_CHECK(GetPhysicsSDK() != nullptr && GetMainScene() != nullptr);
+            CHILD_CHECK(GetIRaycast() != nullptr && GetIPhysics() != nullptr);
+            const PlayerLoopHooks& hooks = HookSlot<PlayerLoopHooks>::Get();
+            CHILD_CHECK(hooks.PhysicsZeroTimeStep == &PhysicsStepZeroTime);
+            CHILD_CHECK(hooks.PhysicsBeforeFirstFixedStep == &PhysicsRestoreInterpolatedPoses);
+            CHILD_CHECK(hooks.PhysicsFixedUpdate == &PhysicsFixedUpdate);
+            CHILD_CHECK(hooks.PhysicsInterpolate == &PhysicsUpdateInterpolation);
+            CHILD_CHECK(hooks.ClothUpdate == &PhysicsStepCloth);
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

@@ -14,10 +14,10 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Testing/WriterReferenceHooks.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
 #include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
-#include "Tools/SerializedFileWriter/WriterReferenceHooks.h"
 
 namespace
 {

@@ -20,9 +20,9 @@
 #include "Runtime/Core/Objects/PersistentManagerHooks.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Testing/WriterReferenceHooks.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
-#include "Tools/SerializedFileWriter/WriterReferenceHooks.h"
 
 inline void AddProbe(SerializedFileWriter& writer, int64_t pathID, int32_t value, int32_t first,
                      int32_t second, const char* name = "probe")

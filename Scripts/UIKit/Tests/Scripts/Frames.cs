@@ -30,6 +30,14 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Font NewFont();
 
+        // A shader object, so a widget of the fixtures counts as drawable.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Shader NewShader();
+
+        // A material object with nothing behind it but its identity.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Material NewMaterial();
+
         // How many RequestCharactersInTexture calls fonts received.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int GlyphRequestCount();

@@ -54,6 +54,17 @@ TEST_F(BehaviourTest, RegisteredExactlyWhileEnabledAndActive)
     EXPECT_TRUE(Pass().empty());
 }
 
+// An engine behaviour added at run time (a camera, a listener) is enabled and joins its
+// managers without anyone switching it on; only a loaded one takes its stored byte.
+TEST_F(BehaviourTest, AnAddedBehaviourIsEnabledAndRegisteredFromTheStart)
+{
+    GameObject& gameObject = scene.CreateGameObject("A", nullptr, true);
+    TestBehaviour& behaviour = scene.AddComponent<TestBehaviour>(gameObject, kTestBehaviourClassID);
+    EXPECT_TRUE(behaviour.GetEnabled());
+    EXPECT_TRUE(behaviour.IsAddedToManager());
+    EXPECT_EQ(Strings({"Update A"}), Pass());
+}
+
 TEST_F(BehaviourTest, BehaviourDisabledLaterInThePassIsNotCalled)
 {
     TestBehaviour& first = Add("A");

@@ -68,12 +68,17 @@ TEST_F(ForwardLoopTest, LODFadesWithinTheToleranceShareABatch)
     AddQuad("A", Vector3f(-0.5f, 0, 1), material);
     AddQuad("B", Vector3f(0.5f, 0, 1), material);
     static std::vector<int> batches;
-    DrawBatcherHooks hooks;
-    hooks.getRendererType = [](const Renderer&) { return int32_t{kBatchRendererMesh}; };
-    hooks.renderSubset = [](Renderer&, int32_t, const VertexChannelMap&) { batches.push_back(1); };
-    hooks.batchRenderMeshRenderers = [](const DrawBatchEntry*, int32_t count, const VertexChannelMap&)
+    QuadRenderer::s_LoneDraw = [] { batches.push_back(1); };
+    QuadRenderer::s_BatchRender = [](const DrawBatchEntry*, int32_t count, const VertexChannelMap&)
     { batches.push_back(count); };
-    ScopedHookOverride<DrawBatcherHooks> installed(hooks);
+    struct Restore
+    {
+        ~Restore()
+        {
+            QuadRenderer::s_LoneDraw = nullptr;
+            QuadRenderer::s_BatchRender = nullptr;
+        }
+    } restore;
 
     const struct
     {

@@ -18,7 +18,6 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
-#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
@@ -26,6 +25,7 @@
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Testing/BorrowedTemporaries.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
@@ -68,15 +68,22 @@ inline void LoggingCopyFilter(Component*, RenderTexture* source, RenderTexture* 
 }
 
 // A unit quad around its transform's position, facing the camera, installed as
-// MeshRenderer.
+// MeshRenderer. Each quad is drawn alone unless a test of batching sets s_BatchRender, which
+// then draws runs of them; s_LoneDraw, when set, hears of every quad drawn alone.
 class QuadRenderer : public Renderer
 {
 public:
     explicit QuadRenderer(MemoryLabel label) : Renderer(kRendererMesh, label) {}
     int32_t GetClassID() const override { return ClassID::MeshRenderer; }
 
+    static inline BatchRender s_BatchRender = nullptr;
+    static inline void (*s_LoneDraw)() = nullptr;
+    BatchRender GetBatchRender() const override { return s_BatchRender; }
+
     void Render(int32_t, const VertexChannelMap&) override
     {
+        if (s_LoneDraw != nullptr)
+            s_LoneDraw();
         DrawLog().push_back(GetGameObject().GetName());
         GfxDevice& device = *GetGfxDevice();
         device.ImmediateBegin(kPrimitiveQuads);
@@ -147,15 +154,6 @@ inline std::string ShaderOf(const char* name, const char* tags, const std::strin
 inline std::string FlatShader(const char* name, const char* tags, const char* state)
 {
     return ShaderOf(name, tags, FlatPass(state, "_Color"));
-}
-
-// The renderer families install the batcher's hooks; here every draw goes to its renderer.
-inline DrawBatcherHooks UnbatchedDraws()
-{
-    DrawBatcherHooks hooks;
-    hooks.renderSubset = [](Renderer& renderer, int32_t subset, const VertexChannelMap& channels)
-    { renderer.Render(subset, channels); };
-    return hooks;
 }
 
 class ForwardLoopTest : public ShaderPixelTest
@@ -259,7 +257,6 @@ protected:
             EXPECT_LE(std::abs(int(actual[c]) - expected[c]), 1) << "channel " << c << ": " << int(actual[c]);
     }
 
-    ScopedHookOverride<DrawBatcherHooks> m_Draws{UnbatchedDraws()};
     SceneBuilder m_Scene;
     Camera* m_Camera = nullptr;
     std::vector<QuadRenderer*> m_Quads;

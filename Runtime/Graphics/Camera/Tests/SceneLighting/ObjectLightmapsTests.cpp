@@ -12,13 +12,12 @@
 #include "Runtime/Graphics/Camera/SceneLightingHooks.h"
 #include "Runtime/Graphics/Camera/ShaderWarmup.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
-#include "Runtime/Graphics/Shaders/DefaultTextureHooks.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Player/QualitySettings.h"
 
 namespace
 {
-constexpr TextureID kDefaultTexture = 77;
 const Vector4f kTilingOffset(0.5f, 0.25f, 0.125f, 0.75f);
 
 TexEnv& DeviceTexture(const char* name)
@@ -41,7 +40,8 @@ protected:
     ObjectLightmapsTest()
     {
         m_Textures.Entries().getTexture = &FakeTextureOf;
-        m_Defaults.Entries().getDefaultTextureIDForDimension = [](int32_t) { return kDefaultTexture; };
+        // The grey default 2D texture stands in for a missing map; the main made it.
+        m_DefaultTexture = GetDefaultTextureID(kTexDim2D);
         LightmapSettings::Lightmaps lightmaps(kMemTempAlloc);
         LightmapSettings::LightmapData data;
         data.m_Lightmap = PPtr<Texture2D>(1);
@@ -69,7 +69,7 @@ protected:
     }
 
     ScopedHookOverride<SceneLightingHooks> m_Textures;
-    ScopedHookOverride<DefaultTextureHooks> m_Defaults;
+    TextureID m_DefaultTexture = 0;
     ScopedLightingObject<LightmapSettings> m_Settings{ClassID::LightmapSettings};
 };
 
@@ -95,6 +95,7 @@ TEST_F(ObjectLightmapsTest, AnIndexWithoutAMapSwitchesLightmapsOffAndBindsNothin
 
 TEST_F(ObjectLightmapsTest, AValidIndexBindsItsMapsWithDefaultsForMissingOnes)
 {
+    ASSERT_NE(m_DefaultTexture, 0);
     struct Case
     {
         int32_t mode;
@@ -104,7 +105,7 @@ TEST_F(ObjectLightmapsTest, AValidIndexBindsItsMapsWithDefaultsForMissingOnes)
     };
     const Case cases[] = {
         {LightmapSettings::kDirectionalLightmaps, 0, "DIRLIGHTMAP_ON", 1002},
-        {LightmapSettings::kSingleLightmaps, 1, "DIRLIGHTMAP_OFF", kDefaultTexture},
+        {LightmapSettings::kSingleLightmaps, 1, "DIRLIGHTMAP_OFF", m_DefaultTexture},
         {LightmapSettings::kDualLightmaps, 0, "DIRLIGHTMAP_OFF", 1002},
     };
     for (const Case& c : cases)
@@ -114,7 +115,7 @@ TEST_F(ObjectLightmapsTest, AValidIndexBindsItsMapsWithDefaultsForMissingOnes)
         EXPECT_EQ(EnabledLightmapKeywords(), (std::vector<std::string>{"LIGHTMAP_ON", c.directional}));
         EXPECT_EQ(DeviceTexture("vexel_Lightmap").GetTextureID(), 1001);
         EXPECT_EQ(DeviceTexture("vexel_LightmapInd").GetTextureID(), c.indirect);
-        EXPECT_EQ(DeviceTexture("vexel_LightmapThird").GetTextureID(), kDefaultTexture);
+        EXPECT_EQ(DeviceTexture("vexel_LightmapThird").GetTextureID(), m_DefaultTexture);
         const BuiltinShaderParamValues& values = TestDevice().GetBuiltinParamValues();
         EXPECT_EQ(values.vectors[BuiltinIndex("vexel_LightmapST")], kTilingOffset);
         const Matrix4x4f& matrix = values.matrices[BuiltinIndex("vexel_LightmapMatrix")];

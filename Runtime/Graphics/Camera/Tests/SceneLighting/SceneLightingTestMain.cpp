@@ -9,6 +9,8 @@
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 #include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/BuiltinTextures.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Player/PlayerClasses.h"
 
@@ -26,6 +28,7 @@ void InstallLightingTestClasses()
 {
     InstallPlayerManagerClasses();
     InstallSceneLightingClasses();
+    InstallTextureClasses();
 }
 } // namespace
 
@@ -50,7 +53,8 @@ int32_t BuiltinResourceInstanceID(int32_t localID)
     return kBuiltinInstanceIDBase + localID;
 }
 
-// The class callbacks run once per process: start-up before the tests, shutdown after.
+// The class callbacks run once per process: start-up before the tests, shutdown after. The
+// built-in textures are made once too, for the default texture bound in place of a missing one.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -60,7 +64,9 @@ int main(int argc, char** argv)
     ShaderKit::CreateGlobalPropertySheet();
     CreateBuiltinResourceTables();
     GetBuiltinResourceTable().RegisterResources(&InstanceIDForBuiltin);
+    InitializeBuiltinTextures();
     const int result = RUN_ALL_TESTS();
+    CleanupBuiltinTextures();
     DestroyBuiltinResourceTables();
     ShaderKit::ReleaseGlobalPropertySheet();
     StopSceneRuntime();

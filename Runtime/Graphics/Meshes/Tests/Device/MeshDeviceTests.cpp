@@ -13,11 +13,11 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/GfxDevice/DrawBatcher.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
+#include "Runtime/Graphics/Meshes/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
@@ -94,8 +94,7 @@ protected:
     // The batch draws once with the pixels given, and the entries drawn one by one (each
     // with its matrix) draw once each and give the same surface.
     void ExpectBatchedEqualsLone(const std::vector<DrawBatchEntry>& entries,
-                                 const std::vector<ExpectedPixel>& expected,
-                                 DrawBatcherHooks::BatchRender batch)
+                                 const std::vector<ExpectedPixel>& expected, Renderer::BatchRender batch)
     {
         const VertexChannelMap channels = PositionColorChannels();
         const auto surface = [&]

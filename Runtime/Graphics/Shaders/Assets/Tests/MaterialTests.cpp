@@ -7,9 +7,8 @@
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Graphics/Camera/MaterialPassHooks.h"
+#include "Runtime/Graphics/Shaders/Assets/Internal/MaterialRefresh.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderAssetTestSupport.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
@@ -250,17 +249,15 @@ TEST_F(MaterialTest, SetPassRestoresTheGlobalKeywordsAndDropsTheCacheOnChange)
     material->ClearCachedPassData();
 }
 
-TEST_F(MaterialTest, TheCamerasAndShadersReachMaterialsThroughTheirHooks)
+TEST_F(MaterialTest, TheCamerasAndShadersReachMaterialsByInstanceID)
 {
     Material* material = MakeMaterial();
-    const MaterialPassHooks& passes = HookSlot<MaterialPassHooks>::Get();
-    ASSERT_NE(passes.passCount, nullptr);
-    EXPECT_EQ(passes.passCount(material->GetInstanceID()), 1);
-    EXPECT_EQ(passes.passCount(0), 0);
-    EXPECT_TRUE(passes.lacksPrePassSubShader(material->GetInstanceID()));
-    EXPECT_FALSE(passes.lacksPrePassSubShader(0));
+    EXPECT_EQ(GetMaterialPassCount(material->GetInstanceID()), 1);
+    EXPECT_EQ(GetMaterialPassCount(0), 0);
+    EXPECT_TRUE(MaterialLacksPrePassSubShader(material->GetInstanceID()));
+    EXPECT_FALSE(MaterialLacksPrePassSubShader(0));
     material->CachePassSheet(*material->GetPropertySheet());
-    HookSlot<ShaderMaterialHooks>::Get().clearCachedPassData();
+    ClearLoadedMaterialsPassData();
     EXPECT_EQ(material->GetCachedPassSheetCount(), 0u);
 }
 

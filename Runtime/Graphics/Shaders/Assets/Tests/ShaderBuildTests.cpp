@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ProgramFailures.h"
 #include "Runtime/Graphics/Shaders/Assets/RuntimeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderBuilder.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderMaterialHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderAssetTestSupport.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
 #include "Runtime/Graphics/Shaders/ParseErrors.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 
@@ -290,16 +290,22 @@ TEST_F(ShaderBuild, DeviceResetParsesEveryShaderAgainButTheErrorShader)
 {
     Shader* error = InstallErrorShader();
     ShaderKit::RuntimeShader* errorForm = error->GetParsedForm();
-    Shader* shader = Make("Shader \"S\" { SubShader { Pass { } } }");
+    Shader* shader = Make("Shader \"S\" { SubShader { Pass { Cull [_Cull] } } }");
     Shader* broken = Make("Shader \"B\" {");
-    static int refreshed = 0;
-    refreshed = 0;
-    {
-        ScopedHookOverride<ShaderMaterialHooks> hooks;
-        hooks.Entries().updateStateHashes = [] { ++refreshed; };
-        Shader::ReloadAllShaders();
-    }
-    EXPECT_EQ(refreshed, 1);
+    // A state property changed behind the material's back: only a refresh of the loaded
+    // materials' state keys brings its key up to date.
+    FastPropertyName cull;
+    cull.Init("_Cull");
+    Material* material = Material::CreateMaterial(shader, 0);
+    material->SetFloat(cull, 0.0f);
+    const uint32_t before = material->GetStateHash();
+    material->GetPropertySheet()->SetFloat(cull, 2.0f);
+    Shader::ReloadAllShaders();
+    EXPECT_NE(material->GetStateHash(), before);
+    const uint32_t refreshed = material->GetStateHash();
+    material->UpdateStateHashes();
+    EXPECT_EQ(material->GetStateHash(), refreshed);
+    DeleteObject(material);
     EXPECT_EQ(error->GetParsedForm(), errorForm);
     EXPECT_EQ(broken->GetParsedForm(), errorForm);
     ASSERT_NE(shader->GetParsedForm(), nullptr);

@@ -72,6 +72,7 @@ TEST(TextureLoadingDeathTest, ALevelsTexturesUploadOnceOnTheMainThread)
         {
             RuntimeInitialize();
             const core::string managed = AppendPathName(kDataFolder, kManagedFolderName);
+            InstallEngineModuleStartups();
             CHILD_CHECK(InitializeScriptingRuntime({managed}, managed));
             CHILD_CHECK(PlayerInitEngineNoGraphics(kDataFolder, kDataFolder));
             SetGfxDevice(&g_Device);

@@ -74,6 +74,7 @@ void StartEngine()
     RuntimeInitialize();
     AddScriptingInternalCalls(kFixtureCalls);
     const core::string managed = AppendPathName(VEXEL_ENGINE_BINDING_DATA, kManagedFolderName);
+    InstallEngineModuleStartups();
     ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
     ASSERT_TRUE(PlayerInitEngineNoGraphics(VEXEL_ENGINE_BINDING_DATA, VEXEL_ENGINE_BINDING_DATA));
     SetGfxDevice(&g_Device);

@@ -1,0 +1,669 @@
+// The physics kit over Bullet (the single-precision build). Every scene is a soft-rigid
+// dynamics world with a dynamic-tree broadphase; the kit's parameters, group collision
+// flags and material table live here and are applied as Bullet has no equivalent of them:
+// the group matrix through an overlap filter, materials combined per contact in the
+// contact-added callback (with the bounce threshold), the angular clamp after every internal
+// step, the sleeping thresholds on every body when they change.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "Runtime/Physics/PhysKit.h"
+
+namespace PhysKit
+{
+namespace
+{
+// The allocator of the kit's blocks. Bullet's aligned allocation hooks are process-wide, so
+// they are set once, at the first SDK creation, to the allocator given then; the engine's
+// allocator is a static object that lives as long as the process.
+Allocator* g_KitAllocator = nullptr;
+
+void* KitAlignedAllocate(size_t size, int alignment)
+{
+    // Bullet asks for 16-byte alignment (its aligned classes and arrays); the kit's allocator
+    // gives exactly that.
+    (void)alignment;
+    return g_KitAllocator->malloc(size);
+}
+
+void KitAlignedFree(void* block)
+{
+    if (block != nullptr)
+        g_KitAllocator->free(block);
+}
+
+template <class T, class... Args> T* KitNew(Args&&... args)
+{
+    static_assert(alignof(T) <= 16);
+    void* block = btAlignedAlloc(sizeof(T), 16);
+    return block != nullptr ? new (block) T(std::forward<Args>(args)...) : nullptr;
+}
+
+template <class T> void KitDelete(T* object)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    btAlignedFree(object);
+}
+
+btVector3 ToBullet(const Vector3f& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+
+Vector3f FromBullet(const btVector3& v)
+{
+    return Vector3f(v.x(), v.y(), v.z());
+}
+
+constexpr int32_t kGroupCount = 32;
+
+float Combine(CombineMode mode, float a, float b)
+{
+    switch (mode)
+    {
+    case kCombineMin:
+        return std::min(a, b);
+    case kCombineMultiply:
+        return a * b;
+    case kCombineMax:
+        return std::max(a, b);
+    case kCombineAverage:
+    default:
+        return (a + b) * 0.5f;
+    }
+}
+
+class BulletSDK;
+class BulletScene;
+
+class BulletMaterial final : public Material
+{
+public:
+    BulletMaterial(BulletScene& scene, uint16_t index, const MaterialDesc& desc)
+        : m_Scene(scene), m_Index(index), m_Desc(desc)
+    {
+    }
+
+    uint16_t getMaterialIndex() const override { return m_Index; }
+    void loadFromDesc(const MaterialDesc& desc) override;
+    void saveToDesc(MaterialDesc& desc) const override { desc = m_Desc; }
+    void setDynamicFriction(float value) override { m_Desc.dynamicFriction = value; }
+    void setStaticFriction(float value) override { m_Desc.staticFriction = value; }
+    void setRestitution(float value) override { m_Desc.restitution = value; }
+    void setDynamicFrictionV(float value) override;
+    void setStaticFrictionV(float value) override { m_Desc.staticFrictionV = value; }
+    void setDirOfAnisotropy(const Vector3f& direction) override;
+    uint32_t getFlags() const override { return m_Desc.flags; }
+    void setFlags(uint32_t flags) override;
+    void setFrictionCombineMode(CombineMode mode) override { m_Desc.frictionCombineMode = mode; }
+    void setRestitutionCombineMode(CombineMode mode) override { m_Desc.restitutionCombineMode = mode; }
+
+    const MaterialDesc& GetDesc() const { return m_Desc; }
+
+private:
+    BulletScene& m_Scene;
+    uint16_t m_Index;
+    MaterialDesc m_Desc;
+};
+
+class BulletActor final : public Actor
+{
+public:
+    BulletActor(BulletScene& scene, const ActorDesc& desc);
+    ~BulletActor();
+
+    bool isDynamic() const override { return m_Body->getInvMass() > 0.0f; }
+    bool isSleeping() const override { return !m_Body->isActive(); }
+    void wakeUp(float wakeCounter) override
+    {
+        m_Body->setActivationState(ACTIVE_TAG);
+        // A body falls asleep once it has rested for the deactivation time.
+        m_Body->setDeactivationTime(std::max(0.0f, gDeactivationTime - wakeCounter));
+    }
+    Vector3f getGlobalPosition() const override
+    {
+        return FromBullet(m_Body->getWorldTransform().getOrigin());
+    }
+    Quaternionf getGlobalOrientation() const override
+    {
+        const btQuaternion q = m_Body->getWorldTransform().getRotation();
+        return Quaternionf(q.x(), q.y(), q.z(), q.w());
+    }
+    void setGlobalPose(const Vector3f& position, const Quaternionf& orientation) override
+    {
+        m_Body->setWorldTransform(btTransform(
+            btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w), ToBullet(position)));
+    }
+    Vector3f getLinearVelocity() const override { return FromBullet(m_Body->getLinearVelocity()); }
+    void setLinearVelocity(const Vector3f& velocity) override
+    {
+        m_Body->setLinearVelocity(ToBullet(velocity));
+    }
+    Vector3f getAngularVelocity() const override { return FromBullet(m_Body->getAngularVelocity()); }
+    void setAngularVelocity(const Vector3f& velocity) override
+    {
+        m_Body->setAngularVelocity(ToBullet(velocity));
+    }
+    int32_t getSolverIterationCount() const override { return m_SolverIterations; }
+    void setSolverIterationCount(int32_t count) override { m_SolverIterations = std::clamp(count, 1, 255); }
+
+    BulletScene& GetScene() const { return m_Scene; }
+    btRigidBody& GetBody() const { return *m_Body; }
+    uint16_t GetMaterialIndex() const { return m_MaterialIndex; }
+    void ApplyAnisotropy(const MaterialDesc& material);
+
+private:
+    BulletScene& m_Scene;
+    btCollisionShape* m_Shape = nullptr;
+    btRigidBody* m_Body = nullptr;
+    uint16_t m_MaterialIndex;
+    int32_t m_SolverIterations = 4;
+};
+
+// Keeps pairs of shapes whose groups the matrix says do not collide out of the broadphase.
+struct GroupCollisionFilter final : btOverlapFilterCallback
+{
+    const uint32_t* groupCollision = nullptr;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override
+    {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+            return false;
+        const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+        if (objectA == nullptr || objectB == nullptr)
+            return true;
+        const int groupA = objectA->getUserIndex();
+        const int groupB = objectB->getUserIndex();
+        if (groupA < 0 || groupA >= kGroupCount || groupB < 0 || groupB >= kGroupCount)
+            return true;
+        return ((groupCollision[groupA] >> groupB) & 1u) != 0;
+    }
+};
+
+class BulletScene final : public Scene
+{
+public:
+    BulletScene(BulletSDK& sdk, const SceneDesc& desc);
+    ~BulletScene();
+
+    void setGravity(const Vector3f& gravity) override;
+    Vector3f getGravity() const override { return m_Gravity; }
+    void setTiming(float maxTimestep, uint32_t maxIterations, TimeStepMethod method) override
+    {
+        m_MaxTimestep = maxTimestep;
+        m_MaxIterations = std::max(1u, maxIterations);
+        m_Method = method;
+    }
+    void simulate(float elapsed) override;
+    void flushStream() override {}
+    // Bullet steps on the calling thread: the results are in when simulate returns.
+    bool fetchResults(bool) override { return true; }
+    void flushCaches() override {}
+
+    void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override
+    {
+        if (group1 < kGroupCount && group2 < kGroupCount)
+            m_ActorGroupPairFlags[group1][group2] = m_ActorGroupPairFlags[group2][group1] = flags;
+    }
+    uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override
+    {
+        return group1 < kGroupCount && group2 < kGroupCount ? m_ActorGroupPairFlags[group1][group2] : 0;
+    }
+    void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide) override;
+    bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override
+    {
+        return group1 < kGroupCount && group2 < kGroupCount &&
+               ((m_GroupCollision[group1] >> group2) & 1u) != 0;
+    }
+
+    Material* createMaterial(const MaterialDesc& desc) override;
+    void releaseMaterial(Material& material) override;
+    Material* getMaterialFromIndex(uint16_t index) override
+    {
+        return index < m_Materials.size() ? m_Materials[index] : nullptr;
+    }
+
+    Actor* createActor(const ActorDesc& desc) override;
+    void releaseActor(Actor& actor) override;
+    uint32_t getNbActors() const override { return static_cast<uint32_t>(m_Actors.size()); }
+    Actor* const* getActors() const override { return m_Actors.size() > 0 ? &m_Actors[0] : nullptr; }
+    uint32_t getNbStaticShapes() const override;
+    uint32_t getNbJoints() const override { return 0; }
+
+    BulletSDK& GetSDK() const { return m_SDK; }
+    btSoftRigidDynamicsWorld& GetWorld() { return m_World; }
+    // The material of an index; index 0 when the index holds none.
+    const MaterialDesc& MaterialAt(uint16_t index) const
+    {
+        const BulletMaterial* material = index < m_Materials.size() ? m_Materials[index] : nullptr;
+        return material != nullptr ? material->GetDesc() : m_Materials[0]->GetDesc();
+    }
+    void ApplySleepingThresholds();
+    void ReapplyAnisotropy(uint16_t materialIndex);
+
+private:
+    static void AfterInternalStep(btDynamicsWorld* world, btScalar);
+    void UseSolverIterationsOfAwakeBodies();
+    void RefilterPairsIfGroupsChanged();
+
+    BulletSDK& m_SDK;
+    btSoftBodyRigidBodyCollisionConfiguration m_Configuration;
+    btCollisionDispatcher m_Dispatcher{&m_Configuration};
+    btDbvtBroadphase m_Broadphase;
+    btSequentialImpulseConstraintSolver m_Solver;
+    btSoftRigidDynamicsWorld m_World{&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration};
+    GroupCollisionFilter m_Filter;
+    Vector3f m_Gravity;
+    float m_MaxTimestep;
+    uint32_t m_MaxIterations;
+    TimeStepMethod m_Method;
+    // Bit j of word i: shapes of groups i and j collide.
+    uint32_t m_GroupCollision[kGroupCount];
+    // Pairs that the broadphase found before a flag changed are filtered again at the next
+    // simulate.
+    bool m_GroupsChanged = false;
+    uint32_t m_ActorGroupPairFlags[kGroupCount][kGroupCount] = {};
+    // By index; a released material leaves its slot empty for the next one.
+    btAlignedObjectArray<BulletMaterial*> m_Materials;
+    btAlignedObjectArray<Actor*> m_Actors;
+};
+
+class BulletSDK final : public SDK
+{
+public:
+    BulletSDK(OutputStream& output) : m_Output(output)
+    {
+        for (const InitialParameter& initial : kInitialParameterValues)
+            m_Parameters[initial.parameter] = initial.value;
+    }
+
+    Scene* createScene(const SceneDesc& desc) override
+    {
+        BulletScene* scene = KitNew<BulletScene>(*this, desc);
+        m_Scenes.push_back(scene);
+        return scene;
+    }
+    void releaseScene(Scene& scene) override
+    {
+        auto* bulletScene = static_cast<BulletScene*>(&scene);
+        m_Scenes.remove(bulletScene);
+        KitDelete(bulletScene);
+    }
+    void setParameter(SDKParameter parameter, float value) override;
+    float getParameter(SDKParameter parameter) const override
+    {
+        return parameter >= 0 && parameter < kParameterCount ? m_Parameters[parameter] : 0.0f;
+    }
+    bool initCooking(OutputStream&) override { return true; }
+    void closeCooking() override {}
+    void release() override
+    {
+        while (m_Scenes.size() > 0)
+            releaseScene(*m_Scenes[m_Scenes.size() - 1]);
+        KitDelete(this);
+    }
+
+    OutputStream& GetOutput() const { return m_Output; }
+
+private:
+    OutputStream& m_Output;
+    float m_Parameters[kParameterCount] = {};
+    btAlignedObjectArray<BulletScene*> m_Scenes;
+};
+
+void BulletMaterial::loadFromDesc(const MaterialDesc& desc)
+{
+    m_Desc = desc;
+    m_Scene.ReapplyAnisotropy(m_Index);
+}
+
+void BulletMaterial::setDynamicFrictionV(float value)
+{
+    m_Desc.dynamicFrictionV = value;
+    m_Scene.ReapplyAnisotropy(m_Index);
+}
+
+void BulletMaterial::setDirOfAnisotropy(const Vector3f& direction)
+{
+    m_Desc.dirOfAnisotropy = direction;
+    m_Scene.ReapplyAnisotropy(m_Index);
+}
+
+void BulletMaterial::setFlags(uint32_t flags)
+{
+    m_Desc.flags = flags;
+    m_Scene.ReapplyAnisotropy(m_Index);
+}
+
+btCollisionShape* CreateShape(const ShapeDesc& desc)
+{
+    switch (desc.type)
+    {
+    case kShapePlane:
+        return KitNew<btStaticPlaneShape>(ToBullet(desc.dimensions), desc.planeDistance);
+    case kShapeBox:
+        return KitNew<btBoxShape>(ToBullet(desc.dimensions));
+    case kShapeSphere:
+    default:
+        return KitNew<btSphereShape>(desc.dimensions.x);
+    }
+}
+
+BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
+    : m_Scene(scene), m_MaterialIndex(desc.shape.materialIndex)
+{
+    const BulletSDK& sdk = scene.GetSDK();
+    m_Shape = CreateShape(desc.shape);
+    if (desc.shape.type != kShapePlane)
+        m_Shape->setMargin(sdk.getParameter(kSkinWidth));
+    const bool dynamic = desc.mass > 0.0f && desc.shape.type != kShapePlane;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    if (dynamic)
+        m_Shape->calculateLocalInertia(desc.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? desc.mass : 0.0f, nullptr, m_Shape, inertia);
+    info.m_startWorldTransform = btTransform(
+        btQuaternion(desc.orientation.x, desc.orientation.y, desc.orientation.z, desc.orientation.w),
+        ToBullet(desc.position));
+    m_Body = KitNew<btRigidBody>(info);
+    m_Body->setUserPointer(this);
+    m_Body->setUserIndex(desc.shape.group);
+    m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (dynamic)
+    {
+        m_Body->setSleepingThresholds(std::sqrt(sdk.getParameter(kDefaultSleepLinearVelocitySquared)),
+                                      std::sqrt(sdk.getParameter(kDefaultSleepAngularVelocitySquared)));
+        if (sdk.getParameter(kContinuousCollisionDetection) != 0.0f)
+        {
+            btVector3 center;
+            btScalar radius;
+            m_Shape->getBoundingSphere(center, radius);
+            m_Body->setCcdMotionThreshold(sdk.getParameter(kContinuousCollisionEpsilon));
+            m_Body->setCcdSweptSphereRadius(radius * 0.5f);
+        }
+    }
+    ApplyAnisotropy(scene.MaterialAt(m_MaterialIndex));
+    scene.GetWorld().addRigidBody(m_Body);
+    if (dynamic)
+        m_Body->setGravity(ToBullet(scene.getGravity()));
+}
+
+BulletActor::~BulletActor()
+{
+    m_Scene.GetWorld().removeRigidBody(m_Body);
+    KitDelete(m_Body);
+    KitDelete(m_Shape);
+}
+
+// Bullet has one friction per contact; the second friction pair is approximated by scaling
+// friction along the material's direction by the ratio of the two dynamic frictions.
+void BulletActor::ApplyAnisotropy(const MaterialDesc& material)
+{
+    if ((material.flags & kMaterialAnisotropic) == 0 || material.dynamicFriction <= 0.0f)
+    {
+        m_Body->setAnisotropicFriction(btVector3(1.0f, 1.0f, 1.0f),
+                                       btCollisionObject::CF_ANISOTROPIC_FRICTION_DISABLED);
+        return;
+    }
+    const float ratio = material.dynamicFrictionV / material.dynamicFriction;
+    const Vector3f& d = material.dirOfAnisotropy;
+    const btVector3 factors(1.0f + (ratio - 1.0f) * std::fabs(d.x), 1.0f + (ratio - 1.0f) * std::fabs(d.y),
+                            1.0f + (ratio - 1.0f) * std::fabs(d.z));
+    m_Body->setAnisotropicFriction(factors, btCollisionObject::CF_ANISOTROPIC_FRICTION);
+}
+
+BulletScene::BulletScene(BulletSDK& sdk, const SceneDesc& desc)
+    : m_SDK(sdk), m_Gravity(desc.gravity), m_MaxTimestep(desc.maxTimestep),
+      m_MaxIterations(std::max(1u, desc.maxIterations)), m_Method(desc.timeStepMethod)
+{
+    std::fill(std::begin(m_GroupCollision), std::end(m_GroupCollision), 0xFFFFFFFFu);
+    m_Filter.groupCollision = m_GroupCollision;
+    m_World.getPairCache()->setOverlapFilterCallback(&m_Filter);
+    m_World.setGravity(ToBullet(desc.gravity));
+    m_World.setInternalTickCallback(&BulletScene::AfterInternalStep, this, false);
+    // The bounce threshold is the kit's own, applied per contact.
+    m_World.getSolverInfo().m_restitutionVelocityThreshold = 0.0f;
+    // Index 0, the default material, always exists.
+    m_Materials.push_back(KitNew<BulletMaterial>(*this, 0, MaterialDesc{}));
+}
+
+BulletScene::~BulletScene()
+{
+    while (m_Actors.size() > 0)
+        releaseActor(*m_Actors[m_Actors.size() - 1]);
+    for (int i = 0; i < m_Materials.size(); ++i)
+        KitDelete(m_Materials[i]);
+}
+
+void BulletScene::setGravity(const Vector3f& gravity)
+{
+    m_Gravity = gravity;
+    m_World.setGravity(ToBullet(gravity));
+    // Bullet gives the new gravity to awake bodies only; sleeping ones take it too, so that
+    // they fall by it once woken.
+    for (int i = 0; i < m_Actors.size(); ++i)
+    {
+        auto* actor = static_cast<BulletActor*>(m_Actors[i]);
+        if (actor->isDynamic())
+            actor->GetBody().setGravity(ToBullet(gravity));
+    }
+}
+
+void BulletScene::UseSolverIterationsOfAwakeBodies()
+{
+    int32_t iterations = 0;
+    for (int i = 0; i < m_Actors.size(); ++i)
+    {
+        const auto* actor = static_cast<const BulletActor*>(m_Actors[i]);
+        if (actor->isDynamic() && !actor->isSleeping())
+            iterations = std::max(iterations, actor->getSolverIterationCount());
+    }
+    if (iterations > 0)
+        m_World.getSolverInfo().m_numIterations = iterations;
+}
+
+void BulletScene::simulate(float elapsed)
+{
+    if (!(elapsed > 0.0f))
+    {
+        RefilterPairsIfGroupsChanged();
+        m_World.performDiscreteCollisionDetection();
+        return;
+    }
+    RefilterPairsIfGroupsChanged();
+    UseSolverIterationsOfAwakeBodies();
+    uint32_t steps = 1;
+    if (m_Method == kTimeStepVariable && elapsed > m_MaxTimestep && m_MaxTimestep > 0.0f)
+        steps = std::min(m_MaxIterations, static_cast<uint32_t>(std::ceil(elapsed / m_MaxTimestep)));
+    const float step = elapsed / static_cast<float>(steps);
+    for (uint32_t i = 0; i < steps; ++i)
+        m_World.stepSimulation(step, 0, step);
+}
+
+void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar)
+{
+    auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
+    const float maxAngular = scene->m_SDK.getParameter(kMaxAngularVelocity);
+    for (int i = 0; i < scene->m_Actors.size(); ++i)
+    {
+        btRigidBody& body = static_cast<BulletActor*>(scene->m_Actors[i])->GetBody();
+        const btVector3 angular = body.getAngularVelocity();
+        const float speed = angular.length();
+        if (speed > maxAngular && speed > 0.0f)
+            body.setAngularVelocity(angular * (maxAngular / speed));
+    }
+}
+
+void BulletScene::RefilterPairsIfGroupsChanged()
+{
+    if (!m_GroupsChanged)
+        return;
+    m_GroupsChanged = false;
+    btCollisionObjectArray& objects = m_World.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        m_World.refreshBroadphaseProxy(objects[i]);
+}
+
+void BulletScene::setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide)
+{
+    if (group1 >= kGroupCount || group2 >= kGroupCount)
+        return;
+    const uint32_t before1 = m_GroupCollision[group1];
+    const uint32_t before2 = m_GroupCollision[group2];
+    if (collide)
+    {
+        m_GroupCollision[group1] |= 1u << group2;
+        m_GroupCollision[group2] |= 1u << group1;
+    }
+    else
+    {
+        m_GroupCollision[group1] &= ~(1u << group2);
+        m_GroupCollision[group2] &= ~(1u << group1);
+    }
+    m_GroupsChanged =
+        m_GroupsChanged || before1 != m_GroupCollision[group1] || before2 != m_GroupCollision[group2];
+}
+
+Material* BulletScene::createMaterial(const MaterialDesc& desc)
+{
+    // The kit refuses materials whose frictions or restitution are negative.
+    if (desc.dynamicFriction < 0.0f || desc.staticFriction < 0.0f || desc.restitution < 0.0f ||
+        desc.restitution > 1.0f || desc.dynamicFrictionV < 0.0f || desc.staticFrictionV < 0.0f)
+        return nullptr;
+    int slot = 1;
+    while (slot < m_Materials.size() && m_Materials[slot] != nullptr)
+        ++slot;
+    if (slot > 0xFFFF)
+        return nullptr;
+    BulletMaterial* material = KitNew<BulletMaterial>(*this, static_cast<uint16_t>(slot), desc);
+    if (slot == m_Materials.size())
+        m_Materials.push_back(material);
+    else
+        m_Materials[slot] = material;
+    return material;
+}
+
+void BulletScene::releaseMaterial(Material& material)
+{
+    const uint16_t index = material.getMaterialIndex();
+    // The default material stays.
+    if (index == 0 || index >= m_Materials.size() || m_Materials[index] != &material)
+        return;
+    KitDelete(m_Materials[index]);
+    m_Materials[index] = nullptr;
+}
+
+Actor* BulletScene::createActor(const ActorDesc& desc)
+{
+    BulletActor* actor = KitNew<BulletActor>(*this, desc);
+    m_Actors.push_back(actor);
+    return actor;
+}
+
+void BulletScene::releaseActor(Actor& actor)
+{
+    Actor* pointer = &actor;
+    m_Actors.remove(pointer);
+    KitDelete(static_cast<BulletActor*>(pointer));
+}
+
+uint32_t BulletScene::getNbStaticShapes() const
+{
+    uint32_t count = 0;
+    for (int i = 0; i < m_Actors.size(); ++i)
+        count += m_Actors[i]->isDynamic() ? 0 : 1;
+    return count;
+}
+
+void BulletScene::ApplySleepingThresholds()
+{
+    const float linear = std::sqrt(m_SDK.getParameter(kDefaultSleepLinearVelocitySquared));
+    const float angular = std::sqrt(m_SDK.getParameter(kDefaultSleepAngularVelocitySquared));
+    for (int i = 0; i < m_Actors.size(); ++i)
+        static_cast<BulletActor*>(m_Actors[i])->GetBody().setSleepingThresholds(linear, angular);
+}
+
+void BulletScene::ReapplyAnisotropy(uint16_t materialIndex)
+{
+    for (int i = 0; i < m_Actors.size(); ++i)
+    {
+        auto* actor = static_cast<BulletActor*>(m_Actors[i]);
+        if (actor->GetMaterialIndex() == materialIndex)
+            actor->ApplyAnisotropy(MaterialAt(materialIndex));
+    }
+}
+
+void BulletSDK::setParameter(SDKParameter parameter, float value)
+{
+    if (parameter < 0 || parameter >= kParameterCount)
+        return;
+    m_Parameters[parameter] = value;
+    if (parameter == kDefaultSleepLinearVelocitySquared || parameter == kDefaultSleepAngularVelocitySquared)
+    {
+        for (int i = 0; i < m_Scenes.size(); ++i)
+            m_Scenes[i]->ApplySleepingThresholds();
+    }
+}
+
+// Combines the two shapes' materials into the contact's friction and restitution; a contact
+// closing slower than the bounce threshold does not bounce.
+bool CombineContactMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                             const btCollisionObjectWrapper* wrapper1, int, int)
+{
+    const auto* actor0 = static_cast<const BulletActor*>(wrapper0->getCollisionObject()->getUserPointer());
+    const auto* actor1 = static_cast<const BulletActor*>(wrapper1->getCollisionObject()->getUserPointer());
+    if (actor0 == nullptr || actor1 == nullptr)
+        return false;
+    const BulletScene& scene = actor0->GetScene();
+    const MaterialDesc& a = scene.MaterialAt(actor0->GetMaterialIndex());
+    const MaterialDesc& b = scene.MaterialAt(actor1->GetMaterialIndex());
+
+    const bool frictionless = ((a.flags | b.flags) & kMaterialDisableFriction) != 0;
+    point.m_combinedFriction = frictionless ? 0.0f
+                                            : Combine(std::max(a.frictionCombineMode, b.frictionCombineMode),
+                                                      a.dynamicFriction, b.dynamicFriction);
+    float restitution =
+        Combine(std::max(a.restitutionCombineMode, b.restitutionCombineMode), a.restitution, b.restitution);
+
+    const btRigidBody& body0 = actor0->GetBody();
+    const btRigidBody& body1 = actor1->GetBody();
+    const btVector3 velocity0 =
+        body0.getVelocityInLocalPoint(point.getPositionWorldOnA() - body0.getCenterOfMassPosition());
+    const btVector3 velocity1 =
+        body1.getVelocityInLocalPoint(point.getPositionWorldOnB() - body1.getCenterOfMassPosition());
+    const float closingSpeed = -(velocity0 - velocity1).dot(point.m_normalWorldOnB);
+    const float bounceThreshold = -scene.GetSDK().getParameter(kBounceThreshold);
+    if (closingSpeed < bounceThreshold)
+        restitution = 0.0f;
+    point.m_combinedRestitution = restitution;
+    return true;
+}
+} // namespace
+
+SDK* CreateBulletSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc&)
+{
+    if (version != kSDKVersion)
+    {
+        output.reportError(0, "The physics kit was asked for another version", __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (g_KitAllocator == nullptr)
+    {
+        g_KitAllocator = &allocator;
+        btAlignedAllocSetCustomAligned(&KitAlignedAllocate, &KitAlignedFree);
+    }
+    gContactAddedCallback = &CombineContactMaterials;
+    return KitNew<BulletSDK>(output);
+}
+} // namespace PhysKit

@@ -1,0 +1,276 @@
+#pragma once
+
+// The physics kit: the one layer between the 3D physics module and the simulation library.
+// The module speaks only to these classes; two kits implement them: the Bullet kit
+// (BulletKit.cpp, the engine's) and the recording kit of the tests
+// (Testing/RecordingPhysKit.h). Calls, descriptors and parameter numbers are the kit's own
+// vocabulary, so the module reads the same over either.
+//
+// Threads: a scene and everything in it belong to one thread at a time (the main scene and
+// the inactive-body scene to the main thread; a cloth scene to the worker that steps it).
+// The SDK's parameters are written on the main thread only.
+
+#include <cstdint>
+
+#include "Runtime/Core/Math/Quaternion.h"
+#include "Runtime/Core/Math/Vector3.h"
+
+namespace PhysKit
+{
+// The kit's numbered SDK parameters the engine uses. Their initial values are
+// kInitialParameterValues below.
+enum SDKParameter : int32_t
+{
+    // Skin width: the collision margin of new shapes.
+    kSkinWidth = 1,
+    // Squared linear and angular velocities below which a body may fall asleep.
+    kDefaultSleepLinearVelocitySquared = 2,
+    kDefaultSleepAngularVelocitySquared = 3,
+    // Negated: contacts closing slower than -value do not bounce.
+    kBounceThreshold = 4,
+    kMaxAngularVelocity = 7,
+    // Non-zero switches continuous collision detection on for new dynamic bodies.
+    kContinuousCollisionDetection = 8,
+    // The motion per step beyond which a body's continuous collision detection acts.
+    kContinuousCollisionEpsilon = 73,
+    // Stored only; start-up sets it to 0.
+    kStoredParameter98 = 98,
+    kParameterCount = 99,
+};
+
+// The values the kit holds before anyone sets a parameter; every other parameter is 0.
+struct InitialParameter
+{
+    SDKParameter parameter;
+    float value;
+};
+inline constexpr InitialParameter kInitialParameterValues[] = {
+    {kSkinWidth, 0.025f},
+    {kDefaultSleepLinearVelocitySquared, 0.0225f},
+    {kDefaultSleepAngularVelocitySquared, 0.0196f},
+    {kBounceThreshold, -2.0f},
+    {kMaxAngularVelocity, 7.0f},
+    {kContinuousCollisionDetection, 0.0f},
+    {kContinuousCollisionEpsilon, 0.01f},
+    {kStoredParameter98, 1.0f},
+};
+
+// The seven words of the SDK descriptor, in order; the kit keeps them and reads none.
+struct SDKDesc
+{
+    uint32_t words[7] = {65536, 256, 2048, 0, 0x80000000u, 128, 0xFFFFFFFFu};
+};
+inline constexpr uint32_t kSDKVersion = 0x02080300u;
+
+// Where the kit reports. A reported error with code kWarningCode is a warning the engine
+// drops; reportAssertViolation answers 0 to let the kit continue.
+class OutputStream
+{
+public:
+    static constexpr int32_t kWarningCode = 206;
+    virtual void reportError(int32_t code, const char* message, const char* file, int32_t line) = 0;
+    virtual int32_t reportAssertViolation(const char* message, const char* file, int32_t line) = 0;
+    virtual void print(const char* message) = 0;
+
+protected:
+    ~OutputStream() = default;
+};
+
+// Every block the kit allocates comes from here, 16-byte aligned.
+class Allocator
+{
+public:
+    virtual void* malloc(size_t size) = 0;
+    virtual void* mallocDEBUG(size_t size, const char* file, int32_t line) = 0;
+    virtual void* realloc(void* block, size_t size) = 0;
+    virtual void free(void* block) = 0;
+    virtual void check() = 0;
+
+protected:
+    ~Allocator() = default;
+};
+
+enum TimeStepMethod : int32_t
+{
+    kTimeStepFixed = 0,
+    // Each simulate advances by the elapsed time given, split into at most maxIterations
+    // steps of at most maxTimestep.
+    kTimeStepVariable = 1,
+};
+
+struct SceneDesc
+{
+    Vector3f gravity = Vector3f(0.0f, 0.0f, 0.0f);
+    float maxTimestep = 1.0f / 60.0f;
+    uint32_t maxIterations = 8;
+    TimeStepMethod timeStepMethod = kTimeStepFixed;
+};
+
+// Combine modes in the kit's order; of two touching materials the higher mode wins.
+enum CombineMode : int32_t
+{
+    kCombineAverage = 0,
+    kCombineMin = 1,
+    kCombineMultiply = 2,
+    kCombineMax = 3,
+};
+
+// Material flag bits.
+enum MaterialFlag : uint32_t
+{
+    // The second friction pair acts along dirOfAnisotropy.
+    kMaterialAnisotropic = 1,
+    // The material has no friction at all.
+    kMaterialDisableFriction = 16,
+};
+
+struct MaterialDesc
+{
+    float dynamicFriction = 0.0f;
+    float staticFriction = 0.0f;
+    float restitution = 0.0f;
+    float dynamicFrictionV = 0.0f;
+    float staticFrictionV = 0.0f;
+    Vector3f dirOfAnisotropy = Vector3f(1.0f, 0.0f, 0.0f);
+    uint32_t flags = 0;
+    CombineMode frictionCombineMode = kCombineAverage;
+    CombineMode restitutionCombineMode = kCombineAverage;
+};
+
+class Material
+{
+public:
+    // The index shapes refer to; index 0 is the scene's default material.
+    virtual uint16_t getMaterialIndex() const = 0;
+    virtual void loadFromDesc(const MaterialDesc& desc) = 0;
+    virtual void saveToDesc(MaterialDesc& desc) const = 0;
+    virtual void setDynamicFriction(float value) = 0;
+    virtual void setStaticFriction(float value) = 0;
+    virtual void setRestitution(float value) = 0;
+    virtual void setDynamicFrictionV(float value) = 0;
+    virtual void setStaticFrictionV(float value) = 0;
+    virtual void setDirOfAnisotropy(const Vector3f& direction) = 0;
+    virtual uint32_t getFlags() const = 0;
+    virtual void setFlags(uint32_t flags) = 0;
+    virtual void setFrictionCombineMode(CombineMode mode) = 0;
+    virtual void setRestitutionCombineMode(CombineMode mode) = 0;
+
+protected:
+    ~Material() = default;
+};
+
+enum ShapeType : int32_t
+{
+    kShapePlane = 0,
+    kShapeSphere = 1,
+    kShapeBox = 2,
+};
+
+struct ShapeDesc
+{
+    ShapeType type = kShapeSphere;
+    // Plane: the normal (its distance from the origin in planeDistance); sphere: the radius
+    // in x; box: the half extents.
+    Vector3f dimensions = Vector3f(0.5f, 0.5f, 0.5f);
+    float planeDistance = 0.0f;
+    // One of the 32 shape groups (the game object's layer).
+    uint16_t group = 0;
+    uint16_t materialIndex = 0;
+};
+
+// A static actor has no body (mass 0); a dynamic one moves under the simulation.
+struct ActorDesc
+{
+    ShapeDesc shape;
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf orientation = Quaternionf::identity;
+    float mass = 0.0f;
+    // The contact-report group (0 none, 1 touch start and end, 2 also continued touch).
+    uint16_t group = 0;
+};
+
+class Actor
+{
+public:
+    virtual bool isDynamic() const = 0;
+    virtual bool isSleeping() const = 0;
+    // Keeps the body awake for at least wakeCounter seconds of simulation.
+    virtual void wakeUp(float wakeCounter) = 0;
+    virtual Vector3f getGlobalPosition() const = 0;
+    virtual Quaternionf getGlobalOrientation() const = 0;
+    virtual void setGlobalPose(const Vector3f& position, const Quaternionf& orientation) = 0;
+    virtual Vector3f getLinearVelocity() const = 0;
+    virtual void setLinearVelocity(const Vector3f& velocity) = 0;
+    virtual Vector3f getAngularVelocity() const = 0;
+    virtual void setAngularVelocity(const Vector3f& velocity) = 0;
+    virtual int32_t getSolverIterationCount() const = 0;
+    virtual void setSolverIterationCount(int32_t count) = 0;
+
+protected:
+    ~Actor() = default;
+};
+
+class Scene
+{
+public:
+    virtual void setGravity(const Vector3f& gravity) = 0;
+    virtual Vector3f getGravity() const = 0;
+    virtual void setTiming(float maxTimestep, uint32_t maxIterations, TimeStepMethod method) = 0;
+    // Advances the scene by elapsed seconds; 0 runs collision detection alone.
+    virtual void simulate(float elapsed) = 0;
+    virtual void flushStream() = 0;
+    // The rigid-body results of the last simulate; true when they are in.
+    virtual bool fetchResults(bool block) = 0;
+    virtual void flushCaches() = 0;
+
+    // Flags of kit contact notification for a pair of actor groups.
+    virtual void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) = 0;
+    virtual uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const = 0;
+    // Whether shapes of the two groups (0..31) collide; symmetric.
+    virtual void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide) = 0;
+    virtual bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const = 0;
+
+    // Null when the kit refuses the descriptor.
+    virtual Material* createMaterial(const MaterialDesc& desc) = 0;
+    virtual void releaseMaterial(Material& material) = 0;
+    // Null for an index no material holds; index 0 always exists.
+    virtual Material* getMaterialFromIndex(uint16_t index) = 0;
+
+    virtual Actor* createActor(const ActorDesc& desc) = 0;
+    virtual void releaseActor(Actor& actor) = 0;
+    virtual uint32_t getNbActors() const = 0;
+    // getNbActors() entries, valid until the next actor is created or released.
+    virtual Actor* const* getActors() const = 0;
+    virtual uint32_t getNbStaticShapes() const = 0;
+    virtual uint32_t getNbJoints() const = 0;
+
+protected:
+    ~Scene() = default;
+};
+
+class SDK
+{
+public:
+    virtual Scene* createScene(const SceneDesc& desc) = 0;
+    virtual void releaseScene(Scene& scene) = 0;
+    // A parameter outside 0..kParameterCount-1 is ignored (and reads 0).
+    virtual void setParameter(SDKParameter parameter, float value) = 0;
+    virtual float getParameter(SDKParameter parameter) const = 0;
+    // Starts the kit's cooking library; false when it cannot.
+    virtual bool initCooking(OutputStream& output) = 0;
+    virtual void closeCooking() = 0;
+    // Releases the SDK and everything it still holds.
+    virtual void release() = 0;
+
+protected:
+    ~SDK() = default;
+};
+
+// Makes an SDK object; null on failure. The allocator and the stream stay in use until the
+// SDK is released.
+using CreateSDKFunction = SDK* (*)(uint32_t version, Allocator& allocator, OutputStream& output,
+                                   const SDKDesc& desc);
+
+// The Bullet kit.
+SDK* CreateBulletSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc);
+} // namespace PhysKit

@@ -1,0 +1,249 @@
+#include "Runtime/Physics/Testing/RecordingPhysKit.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "Runtime/Physics/PhysicsModule.h"
+
+namespace RecordingKit
+{
+namespace
+{
+Options g_Options;
+RecordingSDK* g_SDK = nullptr;
+
+std::string Number(float value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+void Record(const std::string& call)
+{
+    Calls().push_back(call);
+}
+
+PhysKit::SDK* CreateRecordingSDK(uint32_t, PhysKit::Allocator&, PhysKit::OutputStream&,
+                                 const PhysKit::SDKDesc&)
+{
+    if (g_Options.sdkFails)
+        return nullptr;
+    g_SDK = new RecordingSDK();
+    g_SDK->cookingFails = g_Options.cookingFails;
+    return g_SDK;
+}
+} // namespace
+
+std::vector<std::string>& Calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+void RecordingActor::wakeUp(float counter)
+{
+    wakeCounter = counter;
+    sleeping = false;
+    Record("wakeUp " + name);
+}
+
+Vector3f RecordingActor::getGlobalPosition() const
+{
+    Record("getGlobalPosition " + name);
+    if (onRead)
+        onRead(*this);
+    return position;
+}
+
+RecordingScene::RecordingScene(const PhysKit::SceneDesc& desc)
+    : gravity(desc.gravity), maxTimestep(desc.maxTimestep), maxIterations(desc.maxIterations),
+      timeStepMethod(desc.timeStepMethod)
+{
+    std::fill(std::begin(groupCollision), std::end(groupCollision), 0xFFFFFFFFu);
+    materials.push_back(std::make_unique<RecordingMaterial>(0, PhysKit::MaterialDesc()));
+}
+
+void RecordingScene::setGravity(const Vector3f& g)
+{
+    gravity = g;
+    Record("setGravity " + Number(g.x) + " " + Number(g.y) + " " + Number(g.z));
+}
+
+void RecordingScene::setTiming(float maxStep, uint32_t iterations, PhysKit::TimeStepMethod method)
+{
+    maxTimestep = maxStep;
+    maxIterations = iterations;
+    timeStepMethod = method;
+}
+
+void RecordingScene::simulate(float elapsed)
+{
+    Record("simulate " + Number(elapsed));
+}
+
+void RecordingScene::flushStream()
+{
+    Record("flushStream");
+}
+
+bool RecordingScene::fetchResults(bool)
+{
+    Record("fetchResults");
+    return true;
+}
+
+void RecordingScene::flushCaches()
+{
+    Record("flushCaches");
+}
+
+void RecordingScene::setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags)
+{
+    actorGroupPairFlags[group1 & 31][group2 & 31] = flags;
+}
+
+uint32_t RecordingScene::getActorGroupPairFlags(uint16_t group1, uint16_t group2) const
+{
+    return actorGroupPairFlags[group1 & 31][group2 & 31];
+}
+
+void RecordingScene::setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide)
+{
+    if (group1 >= 32 || group2 >= 32)
+        return;
+    if (collide)
+    {
+        groupCollision[group1] |= 1u << group2;
+        groupCollision[group2] |= 1u << group1;
+    }
+    else
+    {
+        groupCollision[group1] &= ~(1u << group2);
+        groupCollision[group2] &= ~(1u << group1);
+    }
+}
+
+bool RecordingScene::getGroupCollisionFlag(uint16_t group1, uint16_t group2) const
+{
+    return group1 < 32 && group2 < 32 && ((groupCollision[group1] >> group2) & 1u) != 0;
+}
+
+PhysKit::Material* RecordingScene::createMaterial(const PhysKit::MaterialDesc& desc)
+{
+    if (refuseMaterials)
+        return nullptr;
+    size_t slot = 1;
+    while (slot < materials.size() && materials[slot] != nullptr)
+        ++slot;
+    if (slot == materials.size())
+        materials.emplace_back();
+    materials[slot] = std::make_unique<RecordingMaterial>(static_cast<uint16_t>(slot), desc);
+    Record("createMaterial " + std::to_string(slot));
+    return materials[slot].get();
+}
+
+void RecordingScene::releaseMaterial(PhysKit::Material& material)
+{
+    const uint16_t index = material.getMaterialIndex();
+    if (index != 0 && index < materials.size() && materials[index].get() == &material)
+    {
+        materials[index].reset();
+        Record("releaseMaterial " + std::to_string(index));
+    }
+}
+
+PhysKit::Material* RecordingScene::getMaterialFromIndex(uint16_t index)
+{
+    return MaterialAt(index);
+}
+
+RecordingMaterial* RecordingScene::MaterialAt(uint16_t index)
+{
+    return index < materials.size() ? materials[index].get() : nullptr;
+}
+
+PhysKit::Actor* RecordingScene::createActor(const PhysKit::ActorDesc& desc)
+{
+    RecordingActor& actor = AddActor("actor", desc.mass > 0.0f);
+    actor.position = desc.position;
+    actor.orientation = desc.orientation;
+    return &actor;
+}
+
+void RecordingScene::releaseActor(PhysKit::Actor& actor)
+{
+    actorPointers.erase(std::remove(actorPointers.begin(), actorPointers.end(), &actor), actorPointers.end());
+    actors.erase(
+        std::remove_if(actors.begin(), actors.end(), [&](const auto& a) { return a.get() == &actor; }),
+        actors.end());
+}
+
+RecordingActor& RecordingScene::AddActor(const std::string& name, bool dynamic)
+{
+    actors.push_back(std::make_unique<RecordingActor>(name, dynamic));
+    actorPointers.push_back(actors.back().get());
+    return *actors.back();
+}
+
+RecordingSDK::RecordingSDK()
+{
+    for (const PhysKit::InitialParameter& initial : PhysKit::kInitialParameterValues)
+        parameters[initial.parameter] = initial.value;
+}
+
+PhysKit::Scene* RecordingSDK::createScene(const PhysKit::SceneDesc& desc)
+{
+    scenes.push_back(std::make_unique<RecordingScene>(desc));
+    scenes.back()->refuseMaterials = refuseMaterials;
+    Record("createScene");
+    return scenes.back().get();
+}
+
+void RecordingSDK::releaseScene(PhysKit::Scene& scene)
+{
+    scenes.erase(
+        std::remove_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == &scene; }),
+        scenes.end());
+    Record("releaseScene");
+}
+
+void RecordingSDK::setParameter(PhysKit::SDKParameter parameter, float value)
+{
+    if (parameter >= 0 && parameter < PhysKit::kParameterCount)
+        parameters[parameter] = value;
+}
+
+float RecordingSDK::getParameter(PhysKit::SDKParameter parameter) const
+{
+    return parameter >= 0 && parameter < PhysKit::kParameterCount ? parameters[parameter] : 0.0f;
+}
+
+bool RecordingSDK::initCooking(PhysKit::OutputStream&)
+{
+    return !cookingFails;
+}
+
+void RecordingSDK::release()
+{
+    if (g_SDK == this)
+        g_SDK = nullptr;
+    delete this;
+}
+
+void UseRecordingKit(const Options& options)
+{
+    g_Options = options;
+    SetPhysKitFactory(&CreateRecordingSDK);
+}
+
+RecordingSDK* GetSDK()
+{
+    return g_SDK;
+}
+
+RecordingScene* GetMainScene()
+{
+    return static_cast<RecordingScene*>(::GetMainScene());
+}
+} // namespace RecordingKit

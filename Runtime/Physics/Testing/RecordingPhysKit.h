@@ -1,0 +1,165 @@
+#pragma once
+
+// A physics kit that simulates nothing: it keeps what the engine sets (parameters, gravity,
+// timing, group flags, materials) and logs the engine's calls, so tests can read both. Its
+// actors are made by the tests and hold whatever pose, velocity and sleep state a test
+// gives them. Main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/Physics/PhysKit.h"
+
+namespace RecordingKit
+{
+// The calls in order, for example "simulate 0.02", "setGravity 0 -9.81 0",
+// "getGlobalPosition A", "createMaterial 3".
+std::vector<std::string>& Calls();
+
+class RecordingActor final : public PhysKit::Actor
+{
+public:
+    explicit RecordingActor(std::string actorName, bool isDynamicBody)
+        : name(std::move(actorName)), dynamic(isDynamicBody)
+    {
+    }
+
+    bool isDynamic() const override { return dynamic; }
+    bool isSleeping() const override { return sleeping; }
+    void wakeUp(float counter) override;
+    Vector3f getGlobalPosition() const override;
+    Quaternionf getGlobalOrientation() const override { return orientation; }
+    void setGlobalPose(const Vector3f& p, const Quaternionf& q) override
+    {
+        position = p;
+        orientation = q;
+    }
+    Vector3f getLinearVelocity() const override { return linearVelocity; }
+    void setLinearVelocity(const Vector3f& v) override { linearVelocity = v; }
+    Vector3f getAngularVelocity() const override { return angularVelocity; }
+    void setAngularVelocity(const Vector3f& v) override { angularVelocity = v; }
+    int32_t getSolverIterationCount() const override { return solverIterations; }
+    void setSolverIterationCount(int32_t count) override { solverIterations = count; }
+
+    std::string name;
+    bool dynamic;
+    bool sleeping = false;
+    // The counter of the last wakeUp; -1 before any.
+    float wakeCounter = -1.0f;
+    Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf orientation = Quaternionf::identity;
+    Vector3f linearVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f angularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    int32_t solverIterations = 4;
+    // Called whenever the engine reads the actor's position.
+    std::function<void(const RecordingActor&)> onRead;
+};
+
+class RecordingMaterial final : public PhysKit::Material
+{
+public:
+    RecordingMaterial(uint16_t materialIndex, const PhysKit::MaterialDesc& materialDesc)
+        : index(materialIndex), desc(materialDesc)
+    {
+    }
+
+    uint16_t getMaterialIndex() const override { return index; }
+    void loadFromDesc(const PhysKit::MaterialDesc& d) override { desc = d; }
+    void saveToDesc(PhysKit::MaterialDesc& d) const override { d = desc; }
+    void setDynamicFriction(float v) override { desc.dynamicFriction = v; }
+    void setStaticFriction(float v) override { desc.staticFriction = v; }
+    void setRestitution(float v) override { desc.restitution = v; }
+    void setDynamicFrictionV(float v) override { desc.dynamicFrictionV = v; }
+    void setStaticFrictionV(float v) override { desc.staticFrictionV = v; }
+    void setDirOfAnisotropy(const Vector3f& d) override { desc.dirOfAnisotropy = d; }
+    uint32_t getFlags() const override { return desc.flags; }
+    void setFlags(uint32_t flags) override { desc.flags = flags; }
+    void setFrictionCombineMode(PhysKit::CombineMode mode) override { desc.frictionCombineMode = mode; }
+    void setRestitutionCombineMode(PhysKit::CombineMode mode) override { desc.restitutionCombineMode = mode; }
+
+    uint16_t index;
+    PhysKit::MaterialDesc desc;
+};
+
+class RecordingScene final : public PhysKit::Scene
+{
+public:
+    explicit RecordingScene(const PhysKit::SceneDesc& sceneDesc);
+
+    void setGravity(const Vector3f& g) override;
+    Vector3f getGravity() const override { return gravity; }
+    void setTiming(float maxStep, uint32_t maxIterations, PhysKit::TimeStepMethod method) override;
+    void simulate(float elapsed) override;
+    void flushStream() override;
+    bool fetchResults(bool block) override;
+    void flushCaches() override;
+    void setActorGroupPairFlags(uint16_t group1, uint16_t group2, uint32_t flags) override;
+    uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
+    void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide) override;
+    bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
+    PhysKit::Material* createMaterial(const PhysKit::MaterialDesc& desc) override;
+    void releaseMaterial(PhysKit::Material& material) override;
+    PhysKit::Material* getMaterialFromIndex(uint16_t index) override;
+    PhysKit::Actor* createActor(const PhysKit::ActorDesc& desc) override;
+    void releaseActor(PhysKit::Actor& actor) override;
+    uint32_t getNbActors() const override { return static_cast<uint32_t>(actorPointers.size()); }
+    PhysKit::Actor* const* getActors() const override { return actorPointers.data(); }
+    uint32_t getNbStaticShapes() const override { return staticShapes; }
+    uint32_t getNbJoints() const override { return 0; }
+
+    // A test's actor in this scene.
+    RecordingActor& AddActor(const std::string& name, bool dynamic);
+    RecordingMaterial* MaterialAt(uint16_t index);
+
+    Vector3f gravity;
+    float maxTimestep;
+    uint32_t maxIterations;
+    PhysKit::TimeStepMethod timeStepMethod;
+    uint32_t groupCollision[32];
+    uint32_t actorGroupPairFlags[32][32] = {};
+    uint32_t staticShapes = 0;
+    // By index; released slots are empty.
+    std::vector<std::unique_ptr<RecordingMaterial>> materials;
+    std::vector<std::unique_ptr<RecordingActor>> actors;
+    std::vector<PhysKit::Actor*> actorPointers;
+    // Refuse every new material (null from createMaterial).
+    bool refuseMaterials = false;
+};
+
+class RecordingSDK final : public PhysKit::SDK
+{
+public:
+    RecordingSDK();
+
+    PhysKit::Scene* createScene(const PhysKit::SceneDesc& desc) override;
+    void releaseScene(PhysKit::Scene& scene) override;
+    void setParameter(PhysKit::SDKParameter parameter, float value) override;
+    float getParameter(PhysKit::SDKParameter parameter) const override;
+    bool initCooking(PhysKit::OutputStream& output) override;
+    void closeCooking() override {}
+    void release() override;
+
+    float parameters[PhysKit::kParameterCount] = {};
+    std::vector<std::unique_ptr<RecordingScene>> scenes;
+    bool cookingFails = false;
+    // New scenes refuse every material.
+    bool refuseMaterials = false;
+};
+
+struct Options
+{
+    // The SDK object is not made.
+    bool sdkFails = false;
+    // The cooking library does not start.
+    bool cookingFails = false;
+};
+
+// Makes the next physics start-up use this kit.
+void UseRecordingKit(const Options& options = Options());
+// The kit's SDK object while it exists, else null.
+RecordingSDK* GetSDK();
+// The module's main scene as the recording kit's scene; null without one.
+RecordingScene* GetMainScene();
+} // namespace RecordingKit

@@ -1,0 +1,159 @@
+// The Bullet kit on its own: a body rests where the simulation puts it, and the kit keeps
+// its parameters, group flags and materials as the engine sets them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Runtime/Physics/PhysKit.h"
+
+namespace
+{
+class TestAllocator final : public PhysKit::Allocator
+{
+public:
+    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) / 16 * 16); }
+    void* mallocDEBUG(size_t size, const char*, int32_t) override { return malloc(size); }
+    void* realloc(void* block, size_t size) override { return std::realloc(block, size); }
+    void free(void* block) override { std::free(block); }
+    void check() override {}
+};
+
+class TestOutput final : public PhysKit::OutputStream
+{
+public:
+    void reportError(int32_t, const char*, const char*, int32_t) override { ++errors; }
+    int32_t reportAssertViolation(const char*, const char*, int32_t) override { return 0; }
+    void print(const char*) override {}
+    int errors = 0;
+};
+
+TestAllocator g_Allocator;
+TestOutput g_Output;
+
+class BulletKitTest : public testing::Test
+{
+protected:
+    BulletKitTest()
+        : sdk(PhysKit::CreateBulletSDK(PhysKit::kSDKVersion, g_Allocator, g_Output, PhysKit::SDKDesc()))
+    {
+        PhysKit::SceneDesc desc;
+        desc.gravity = Vector3f(0.0f, -9.81f, 0.0f);
+        scene = sdk->createScene(desc);
+    }
+    ~BulletKitTest() override { sdk->release(); }
+
+    PhysKit::Actor& AddGround(uint16_t group = 0)
+    {
+        PhysKit::ActorDesc ground;
+        ground.shape.type = PhysKit::kShapePlane;
+        ground.shape.dimensions = Vector3f(0.0f, 1.0f, 0.0f);
+        ground.shape.group = group;
+        return *scene->createActor(ground);
+    }
+    PhysKit::Actor& AddBall(float height, uint16_t group = 0)
+    {
+        PhysKit::ActorDesc ball;
+        ball.shape.type = PhysKit::kShapeSphere;
+        ball.shape.dimensions = Vector3f(0.5f, 0.0f, 0.0f);
+        ball.shape.group = group;
+        ball.position = Vector3f(0.0f, height, 0.0f);
+        ball.mass = 1.0f;
+        return *scene->createActor(ball);
+    }
+    void Step(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            scene->simulate(0.02f);
+    }
+
+    PhysKit::SDK* sdk;
+    PhysKit::Scene* scene;
+};
+
+TEST_F(BulletKitTest, ASphereDroppedOnAPlaneRestsOnIt)
+{
+    AddGround();
+    PhysKit::Actor& ball = AddBall(2.0f);
+    Step(200);
+    EXPECT_NEAR(0.5f, ball.getGlobalPosition().y, 0.02f);
+    EXPECT_NEAR(0.0f, ball.getLinearVelocity().y, 0.05f);
+    EXPECT_EQ(2u, scene->getNbActors());
+    EXPECT_EQ(1u, scene->getNbStaticShapes());
+}
+
+TEST_F(BulletKitTest, GroupsThatDoNotCollideFallThroughEachOther)
+{
+    AddGround(3);
+    PhysKit::Actor& ball = AddBall(2.0f, 5);
+    scene->setGroupCollisionFlag(5, 3, false);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(3, 5));
+    Step(100);
+    EXPECT_LT(ball.getGlobalPosition().y, -1.0f);
+}
+
+TEST_F(BulletKitTest, ARestitutionOfOneBouncesOnlyAboveTheBounceThreshold)
+{
+    scene->getMaterialFromIndex(0)->setRestitution(1.0f);
+    AddGround();
+    PhysKit::Actor& ball = AddBall(0.5f);
+    // Resting on the plane: the contact closes slower than the threshold of 2 m/s.
+    sdk->setParameter(PhysKit::kBounceThreshold, -2.0f);
+    Step(50);
+    EXPECT_NEAR(0.5f, ball.getGlobalPosition().y, 0.02f);
+
+    // Dropped from 5 m it reaches the plane at about 9 m/s and bounces back up.
+    ball.setGlobalPose(Vector3f(0.0f, 5.0f, 0.0f), Quaternionf::identity);
+    ball.setLinearVelocity(Vector3f(0.0f, 0.0f, 0.0f));
+    ball.wakeUp(0.4f);
+    float lowest = 5.0f;
+    float highestAfterBounce = 0.0f;
+    for (int i = 0; i < 100; ++i)
+    {
+        Step(1);
+        const float y = ball.getGlobalPosition().y;
+        lowest = std::min(lowest, y);
+        if (lowest < 0.6f)
+            highestAfterBounce = std::max(highestAfterBounce, y);
+    }
+    EXPECT_GT(highestAfterBounce, 3.0f);
+}
+
+TEST_F(BulletKitTest, TheAngularClampHoldsTheMaximumAngularVelocity)
+{
+    PhysKit::Actor& ball = AddBall(10.0f);
+    ball.setAngularVelocity(Vector3f(0.0f, 50.0f, 0.0f));
+    Step(1);
+    EXPECT_NEAR(7.0f, Magnitude(ball.getAngularVelocity()), 1e-3f);
+}
+
+TEST_F(BulletKitTest, AZeroStepRunsCollisionDetectionWithoutMoving)
+{
+    PhysKit::Actor& ball = AddBall(2.0f);
+    scene->simulate(0.0f);
+    EXPECT_EQ(2.0f, ball.getGlobalPosition().y);
+}
+
+TEST_F(BulletKitTest, MaterialsTakeFreeIndicesAndRefuseNegativeValues)
+{
+    PhysKit::MaterialDesc desc;
+    PhysKit::Material* first = scene->createMaterial(desc);
+    PhysKit::Material* second = scene->createMaterial(desc);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(1, first->getMaterialIndex());
+    EXPECT_EQ(2, second->getMaterialIndex());
+    scene->releaseMaterial(*first);
+    EXPECT_EQ(nullptr, scene->getMaterialFromIndex(1));
+    EXPECT_EQ(1, scene->createMaterial(desc)->getMaterialIndex());
+    desc.dynamicFriction = -1.0f;
+    EXPECT_EQ(nullptr, scene->createMaterial(desc));
+}
+
+TEST_F(BulletKitTest, ParametersStartAtTheKitsValues)
+{
+    for (const PhysKit::InitialParameter& initial : PhysKit::kInitialParameterValues)
+        EXPECT_EQ(initial.value, sdk->getParameter(initial.parameter)) << initial.parameter;
+    EXPECT_EQ(0.0f, sdk->getParameter(PhysKit::SDKParameter(99)));
+}
+} // namespace

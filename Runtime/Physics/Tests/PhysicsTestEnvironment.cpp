@@ -1,0 +1,62 @@
+// Starts the object model with the 3D physics module over the recording kit (working, or
+// failing as the executable asks), the scene classes, the named objects and the player's
+// managers; a test component stands in for a collider class (MeshCollider) so that the
+// collider message switch can be heard.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/ObjectModelStartup.h"
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Tests/PhysicsTestSupport.h"
+#include "Runtime/Player/PlayerClasses.h"
+
+namespace
+{
+void ChooseKit()
+{
+    RecordingKit::Options options;
+    options.sdkFails = VEXEL_PHYSICS_TEST_KIT == 1;
+    options.cookingFails = VEXEL_PHYSICS_TEST_KIT == 2;
+    RecordingKit::UseRecordingKit(options);
+    InstallPhysicsModuleStartup();
+}
+
+void InstallTestClasses()
+{
+    InstallSceneTestClasses();
+    InstallTestComponentClass<ClassID::MeshCollider>(true);
+}
+
+constexpr EngineSubsystem kSubsystems[] = {
+    {.name = "3D physics", .startModule = &ChooseKit},
+    {.name = "Scene graph", .install = &InstallSceneClasses},
+    {.name = "Named objects", .install = &InstallNamedClasses},
+    {.name = "Player managers", .install = &InstallPlayerManagerClasses},
+    {.name = "Test classes", .install = &InstallTestClasses},
+};
+
+class PhysicsTestEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        LogCapture capture;
+        StartObjectModel(kSubsystems);
+        PhysicsStartupLog() = capture.Texts();
+    }
+    void TearDown() override { ShutdownObjectModel(); }
+};
+
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new PhysicsTestEnvironment);
+} // namespace
+
+std::vector<std::string>& PhysicsStartupLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}

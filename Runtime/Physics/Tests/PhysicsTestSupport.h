@@ -1,0 +1,45 @@
+#pragma once
+
+// What the physics tests share: the start-up log, and a fixture whose time manager and
+// physics manager are fresh for each test and published in the manager context.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Testing/RecordingPhysKit.h"
+#include "Runtime/Player/TimeManager.h"
+
+// The log of the module's start-up.
+std::vector<std::string>& PhysicsStartupLog();
+
+template <class T> T* CreateForTest(int32_t classID)
+{
+    return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+class PhysicsTest : public testing::Test
+{
+protected:
+    PhysicsTest()
+    {
+        SetManagerPtrInContext(kTimeManagerIndex, time);
+        SetManagerPtrInContext(kPhysicsManagerIndex, manager);
+        RecordingKit::Calls().clear();
+    }
+    ~PhysicsTest() override
+    {
+        SetManagerPtrInContext(kPhysicsManagerIndex, nullptr);
+        SetManagerPtrInContext(kTimeManagerIndex, nullptr);
+        DeleteObject(manager);
+        DeleteObject(time);
+    }
+
+    TimeManager* time = CreateForTest<TimeManager>(ClassID::TimeManager);
+    PhysicsManager* manager = CreateForTest<PhysicsManager>(ClassID::PhysicsManager);
+};

@@ -1,0 +1,34 @@
+#include "Scripts/Rig/Tests/RigTesting.h"
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+
+void StartRigRuntime()
+{
+    StartSceneRuntime(&InstallMonoManagerClass);
+    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_RIG_TEST_DATA));
+}
+
+ScriptingArrayPtr CallRigFixture(const char* className, const char* methodName)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("RigTests", className);
+    EXPECT_NE(klass, nullptr) << className;
+    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, nullptr));
+}
+
+void ExpectRigFixtureCases(const char* className, const char* methodName, std::span<const FixtureCase> cases)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRigRuntime());
+    ExpectFixtureCases(cases, CallRigFixture(className, methodName));
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,71 @@
+using VexelEngine;
+
+// A widget's geometry: the quads it fills in its own space (four vertices each, one uv and
+// one colour per vertex) and their copy in its panel's space, with the one normal and tangent
+// the whole widget plane shares. Clearing keeps the storage, so a widget refilled every frame
+// stops allocating once its lists have grown.
+public class UIMeshBuffers
+{
+    public BetterList<Vector3> vertices = new BetterList<Vector3>();
+    public BetterList<Vector2> uvs = new BetterList<Vector2>();
+    public BetterList<Color32> colours = new BetterList<Color32>();
+    // Same count as vertices after ApplyTransform.
+    public BetterList<Vector3> transformed = new BetterList<Vector3>();
+    public Vector3 normal;
+    public Vector4 tangent;
+
+    public bool HasVertices()
+    {
+        return vertices.count > 0;
+    }
+
+    public bool HasTransformed()
+    {
+        return transformed != null && transformed.count > 0 && transformed.count == vertices.count;
+    }
+
+    public void Clear()
+    {
+        vertices.Clear();
+        uvs.Clear();
+        colours.Clear();
+        transformed.Clear();
+    }
+
+    // widgetToPanel: the widget's space to the panel's.
+    public void ApplyTransform(Matrix4x4 widgetToPanel)
+    {
+        transformed.Clear();
+        int count = vertices.count;
+        if (count == 0)
+            return;
+        Vector3[] source = vertices.items;
+        for (int i = 0; i < count; ++i)
+            transformed.Add(widgetToPanel.MultiplyPoint3x4(source[i]));
+        normal = widgetToPanel.MultiplyVector(new Vector3(0f, 0f, -1f)).normalized;
+        Vector3 t = widgetToPanel.MultiplyVector(new Vector3(1f, 0f, 0f)).normalized;
+        tangent = new Vector4(t.x, t.y, t.z, -1f);
+    }
+
+    // Appends the panel-space geometry; normals and tangents are given together or not at all.
+    public void AppendTo(BetterList<Vector3> outVertices, BetterList<Vector2> outUvs, BetterList<Color32> outColours,
+                         BetterList<Vector3> outNormals, BetterList<Vector4> outTangents)
+    {
+        if (transformed == null)
+            return;
+        int count = transformed.count;
+        for (int i = 0; i < count; ++i)
+        {
+            outVertices.Add(transformed.items[i]);
+            outUvs.Add(uvs.items[i]);
+            outColours.Add(colours.items[i]);
+        }
+        if (outNormals == null)
+            return;
+        for (int i = 0; i < count; ++i)
+        {
+            outNormals.Add(normal);
+            outTangents.Add(tangent);
+        }
+    }
+}
