@@ -153,4 +153,31 @@ TEST(DemoScene, ATapPutsTheSpriteAtTheTappedPoint)
     // Where the sprite would have been without the tap.
     EXPECT_TRUE(Near(shot.At(kStartCentreX + kPixelsPerUpdate * 11, kHeight / 2), kClearColour));
 }
+
+// A long headless run holds about what a short one holds: the present keeps at most two frames
+// in flight, as a swap would, and nothing a frame makes may pile up (the player before this
+// change grew by about 23 MiB between 100 and 1,000 frames of the demo). The sanitizers' own
+// memory hides the figure.
+TEST(DemoScene, ALongHeadlessRunsResidentSizeStaysFlat)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "resident sizes under a sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "resident sizes under a sanitizer";
+#endif
+#endif
+    const auto peakAfter = [](int frames)
+    {
+        TemporaryFolder home;
+        const PlayerRun run = RunTestPlayer({"--headless", "--bundle", VEXEL_DEMO_BUNDLE, "--home",
+                                             home.Path(), "-batchmode", "--frames", std::to_string(frames)});
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.peakResidentKiB;
+    };
+    const long shortRun = peakAfter(100);
+    const long longRun = peakAfter(1000);
+    EXPECT_LT(longRun - shortRun, 10 * 1024)
+        << "peak resident KiB: " << shortRun << " after 100 frames, " << longRun << " after 1000";
+}
 } // namespace
