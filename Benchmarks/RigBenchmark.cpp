@@ -5,12 +5,18 @@
 // 1,000 frames; both report frames, bones and vertices per second. The script benchmark also
 // reports whether one frame of a new rig gives the native checksum to the last bit
 // ("checksum_matches"), which shows that both sides compute the same values.
+//
+// Animation.Pose of 150 bezier curve tracks of 40 keys on the same 60 bones beside its native
+// transcription, 1,000 poses a pass, with the same checksum comparison over 500 poses of a new
+// rig. Then animation state frames (Advance and PoseSkeleton) of that animation: 1, 2 and 4
+// looping tracks, and one track in the middle of a crossfade, which poses two animations.
 
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
 #include <mono/metadata/object.h>
 
+#include "Benchmarks/RigAnimationNative.h"
 #include "Benchmarks/RigFrameNative.h"
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
@@ -31,19 +37,51 @@ void FrameCounters(benchmark::State& state)
 }
 
 // The runtime starts once per process.
-MonoClass* RigLoops()
+MonoClass* RigLoopClass(const char* name)
 {
-    static MonoClass* const loops = []
+    static const bool started = []
     {
         StartSceneRuntime(&InstallMonoManagerClass);
-        if (!StartRuntimeWithScriptHost(VEXEL_RIG_BENCHMARK_DATA))
-            abort();
-        MonoClass* found = GetMonoManager().FindClass("RigBenchmarks", "RigFrameLoops");
-        if (found == nullptr)
-            abort();
-        return found;
+        return StartRuntimeWithScriptHost(VEXEL_RIG_BENCHMARK_DATA);
     }();
+    if (!started)
+        abort();
+    MonoClass* found = GetMonoManager().FindClass("RigBenchmarks", name);
+    if (found == nullptr)
+        abort();
+    return found;
+}
+
+MonoClass* RigLoops()
+{
+    static MonoClass* const loops = RigLoopClass("RigFrameLoops");
     return loops;
+}
+
+MonoClass* AnimationLoops()
+{
+    static MonoClass* const loops = RigLoopClass("AnimationLoops");
+    return loops;
+}
+
+constexpr int kChecksumPoses = 500;
+
+double InvokeForDouble(MonoMethod* method, void** arguments)
+{
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        abort();
+    return *static_cast<double*>(mono_object_unbox(result));
+}
+
+void PoseCounters(benchmark::State& state)
+{
+    state.counters["poses_per_second"] =
+        benchmark::Counter(kFramesPerPass, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["tracks_per_second"] =
+        benchmark::Counter(double(kFramesPerPass) * RigAnimationNative::kTrackCount,
+                           benchmark::Counter::kIsIterationInvariantRate);
 }
 
 double ScriptChecksum()
@@ -56,12 +94,18 @@ double ScriptChecksum()
     return *static_cast<double*>(mono_object_unbox(result));
 }
 
-void ScriptRigFrames(benchmark::State& state)
+// One warm-up pass, then the timed passes.
+void TimeScriptPasses(benchmark::State& state, MonoClass* loops, const char* name)
 {
-    MonoMethod* pass = ScriptLoopMethod(RigLoops(), "Frames", 0);
+    MonoMethod* pass = ScriptLoopMethod(loops, name, 0);
     InvokeScriptLoop(pass, nullptr);
     for (auto _ : state)
         InvokeScriptLoop(pass, nullptr);
+}
+
+void ScriptRigFrames(benchmark::State& state)
+{
+    TimeScriptPasses(state, RigLoops(), "Frames");
     FrameCounters(state);
     RigFrameNative native;
     native.Frame();
@@ -82,4 +126,54 @@ void NativeRigFrames(benchmark::State& state)
     FrameCounters(state);
 }
 BENCHMARK(NativeRigFrames)->Unit(benchmark::kMicrosecond);
+
+void ScriptAnimationPoses(benchmark::State& state)
+{
+    TimeScriptPasses(state, AnimationLoops(), "Poses");
+    PoseCounters(state);
+    int poses = kChecksumPoses;
+    void* arguments[] = {&poses};
+    RigAnimationNative native;
+    for (int frame = 0; frame < kChecksumPoses; ++frame)
+        native.PoseFrame(frame);
+    const double script = InvokeForDouble(ScriptLoopMethod(AnimationLoops(), "PoseChecksum", 1), arguments);
+    state.counters["checksum_matches"] = script == native.Checksum() ? 1 : 0;
+}
+BENCHMARK(ScriptAnimationPoses)->Unit(benchmark::kMicrosecond);
+
+void NativeAnimationPoses(benchmark::State& state)
+{
+    RigAnimationNative native;
+    int frame = 0;
+    for (auto _ : state)
+    {
+        for (int64_t i = 0; i < kFramesPerPass; ++i)
+            native.PoseFrame(frame++);
+        benchmark::DoNotOptimize(native.bones[0].angle);
+        benchmark::ClobberMemory();
+    }
+    PoseCounters(state);
+}
+BENCHMARK(NativeAnimationPoses)->Unit(benchmark::kMicrosecond);
+
+void RunStateFrames(benchmark::State& state, int trackCount, bool crossfade)
+{
+    void* arguments[] = {&trackCount, &crossfade};
+    InvokeScriptLoop(ScriptLoopMethod(AnimationLoops(), "StartState", 2), arguments);
+    TimeScriptPasses(state, AnimationLoops(), "StateFrames");
+    state.counters["frames_per_second"] =
+        benchmark::Counter(kFramesPerPass, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void ScriptStateFrames(benchmark::State& state)
+{
+    RunStateFrames(state, static_cast<int>(state.range(0)), false);
+}
+BENCHMARK(ScriptStateFrames)->ArgName("tracks")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void ScriptCrossfadeFrames(benchmark::State& state)
+{
+    RunStateFrames(state, 1, true);
+}
+BENCHMARK(ScriptCrossfadeFrames)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -13,5 +13,8 @@ namespace Rig
         // slot; the attachment name and then the slot name follow the two parts.
         public const string AttachmentNotFound = "Attachment not found: ";
         public const string AttachmentNotFoundForSlot = ", for slot: ";
+        // An animation state or a crossfade table was given a name the setup's animations
+        // lack.
+        public const string AnimationNotFound = "Animation not found: ";
     }
 }

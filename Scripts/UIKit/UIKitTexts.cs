@@ -92,4 +92,30 @@ public static class UIKitTexts
     public const string WidgetLayerMismatch = "A widget must be on the layer of the panel that draws it; it takes the panel's layer";
     // Followed by the widget's object path: its geometry lists do not match in count.
     public const string WidgetGeometryMismatch = "Widget geometry dropped: the uv or colour count differs from the vertex count in ";
+    // Then the widget's object path.
+    public const string SpriteTilesStopped = "Sprite tiles stopped at 64999 vertices in ";
+
+    // The draw batch's shader names: an old name and the one the kit's shader now has, the
+    // prefix of hidden shaders, the suffix of the single-clip fallback, and the material
+    // properties of clips 0..3 (the index follows the name).
+    public const string ShaderRenamedFrom = "UIKit/Text Legacy";
+    public const string ShaderRenamedTo = "UIKit/Text";
+    public const string ShaderHiddenPrefix = "Hidden/";
+    public const string ShaderSingleClipSuffix = " (Clip)";
+    public const string ClipRangeProperty = "_ClipRange";
+    public const string ClipArgumentsProperty = "_ClipArgs";
+    public const string ClipSharpnessProperty = "_ClipSharpness";
+    public const string DefaultShader = "UIKit/Colored";
+    // Clipped variants are looked up as prefix + name + separator + clip count, then as
+    // name + separator + clip count.
+    public const string ShaderVariantSeparator = " ";
+    public const string BatchMaterialPrefix = "[UIKit] ";
+    // Followed by the vertex count.
+    public const string BatchTooManyVertices = "Too many vertices for one draw batch (at most 64999): ";
+    public const string BatchBadGeometry = "Draw batch geometry dropped: counts differ or are not whole quads: ";
+    // Then the shader name, " for clip count " and the count.
+    public const string BatchNoClipShader = "No clipped shader variant of ";
+    public const string BatchNoClipShaderCount = " for clip count ";
+    // Then the panel's object path.
+    public const string BatchClipTilted = "A clipping panel turned about x or y clips by its z turn only: ";
 }

@@ -14,6 +14,17 @@ public class UIPanel : UIRectBase
     // The widgets never move, so their transforms are not checked each frame.
     public bool widgetsAreStatic;
     public float alpha = 1f;
+    // What the draw batches read; the panel's update pass will keep these current, until then
+    // they are plain state.
+    public UIPanel parentPanel;
+    public PanelQueueMode renderQueueMode = PanelQueueMode.SequentialQueue;
+    public int startingRenderQueue = 3000;
+    public int sortingOrder;
+    // Centre x, centre y, half width, half height handed to the batches.
+    public Vector4 batchClipRange = new Vector4(0f, 0f, 1f, 1f);
+    public Vector2 clipSoftness = new Vector2(4f, 4f);
+    // Soft-clipping panels from this one upward.
+    public int softClipCount;
 
     readonly Vector3[] m_Corners = new Vector3[4];
 

@@ -10,21 +10,9 @@
 
 namespace
 {
-struct NearCase
-{
-    const char* call;
-    double expected;
-    double tolerance;
-};
-
 void ExpectNearCases(const char* methodName, std::span<const NearCase> cases)
 {
-    ASSERT_NO_FATAL_FAILURE(StartRigRuntime());
-    const ScriptingArrayPtr results = CallRigFixture("ReachFixtures", methodName);
-    ASSERT_EQ(GetScriptingArrayLength(results), cases.size());
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_NEAR(cases[i].expected, *ScriptingArrayElementAddress<double>(results, i), cases[i].tolerance)
-            << cases[i].call;
+    ExpectRigFixtureNearCases("ReachFixtures", methodName, cases);
 }
 
 constexpr double kAngle = 1e-4;

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 
 void StartRigRuntime()
@@ -24,6 +25,16 @@ void ExpectRigFixtureCases(const char* className, const char* methodName, std::s
 {
     ASSERT_NO_FATAL_FAILURE(StartRigRuntime());
     ExpectFixtureCases(cases, CallRigFixture(className, methodName));
+}
+
+void ExpectRigFixtureNearCases(const char* className, const char* methodName, std::span<const NearCase> cases)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRigRuntime());
+    const ScriptingArrayPtr results = CallRigFixture(className, methodName);
+    ASSERT_EQ(GetScriptingArrayLength(results), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_NEAR(cases[i].expected, *ScriptingArrayElementAddress<double>(results, i), cases[i].tolerance)
+            << cases[i].call;
 }
 
 int main(int argc, char** argv)

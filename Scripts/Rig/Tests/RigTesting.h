@@ -16,6 +16,16 @@ ScriptingArrayPtr CallRigFixture(const char* className, const char* methodName);
 // Starts the runtime and checks the fixture's results against the cases.
 void ExpectRigFixtureCases(const char* className, const char* methodName, std::span<const FixtureCase> cases);
 
+// A case whose result may differ from the expected value by up to tolerance.
+struct NearCase
+{
+    const char* call;
+    double expected;
+    double tolerance;
+};
+
+void ExpectRigFixtureNearCases(const char* className, const char* methodName, std::span<const NearCase> cases);
+
 // The runtime evaluates each formula in double from stored floats and rounds the result to
 // float where it is stored; expected values are worked out the same way.
 inline float Stored(double value)

@@ -84,6 +84,7 @@ const ScriptingClassCalls kAudioSource("VexelEngine.AudioSource");
 const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
 const ScriptingClassCalls kFont("VexelEngine.Font");
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
+const ScriptingClassCalls kQualitySettings("VexelEngine.QualitySettings");
 const ScriptingClassCalls kFrames("UIKitTests.Frames");
 const ScriptingClassCalls kNative("UIKitTests.Native");
 
@@ -173,6 +174,16 @@ const ScriptingInternalCall kStandInCalls[] = {
     kTexture.Call("get_width", [](ScriptingObjectPtr) { return GetKitStandIns().textureWidth; }),
     kTexture.Call("get_height", [](ScriptingObjectPtr) { return GetKitStandIns().textureHeight; }),
     kNative.Call("NewFont", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Font)); }),
+    kQualitySettings.Call("get_activeColorSpace", [] { return GetKitStandIns().colorSpace; }),
+    kNative.Call("NewTexture",
+                 [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Texture2D)); }),
+    kNative.Call("SetTextureSize",
+                 [](int32_t width, int32_t height)
+                 {
+                     GetKitStandIns().textureWidth = width;
+                     GetKitStandIns().textureHeight = height;
+                 }),
+    kNative.Call("SetColorSpace", [](int32_t space) { GetKitStandIns().colorSpace = space; }),
     kNative.Call("NewShader", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Shader)); }),
     kNative.Call("NewMaterial", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Material)); }),
     kNative.Call("GlyphRequestCount",

@@ -66,6 +66,8 @@ struct KitStandIns
     // VexelEngine.Texture: the size every texture reports.
     int32_t textureWidth = 64;
     int32_t textureHeight = 64;
+    // The active colour space: 0 gamma, 1 linear.
+    int32_t colorSpace = 0;
 };
 
 KitStandIns& GetKitStandIns();

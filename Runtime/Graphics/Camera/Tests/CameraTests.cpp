@@ -318,6 +318,7 @@ TEST_F(CameraTest, ACameraForASecondDisplayDisablesItselfOnOneDisplay)
 {
     GameObject& gameObject = scene.CreateGameObject("Second display");
     Camera& second = scene.AddComponent<Camera>(gameObject, ClassID::Camera);
+    second.SetEnabled(false);
     second.SetTargetDisplay(1);
     second.SetEnabled(true);
     EXPECT_FALSE(second.GetEnabled());

@@ -102,8 +102,9 @@ TEST_F(RenderManagerTest, ChangesDuringAWalkTakeEffectAfterIt)
 {
     Camera& a = scene.AddCamera("A", 0.0f);
     Camera& b = scene.AddCamera("B", 1.0f);
-    // Not enabled, so not registered; its enabled flag keeps the walks from drawing it.
+    // Switched off, so not registered; its enabled flag keeps the walks from drawing it.
     Camera& late = scene.AddComponent<Camera>(scene.CreateGameObject("Late"), ClassID::Camera);
+    late.SetEnabled(false);
     RenderTexture& texture = CreateTexture();
     GetListener(b).onMessage = [&](const char* message)
     {

@@ -34,6 +34,17 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Shader NewShader();
 
+        // A texture object; every texture reports the size SetTextureSize gave (64 x 64 at start).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Texture NewTexture();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetTextureSize(int width, int height);
+
+        // The active colour space the kit reads: 0 gamma (at start), 1 linear.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetColorSpace(int space);
+
         // A material object with nothing behind it but its identity.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Material NewMaterial();

@@ -39,6 +39,9 @@ Component& SceneBuilder::AddComponent(GameObject& gameObject, int32_t classID)
 TestBehaviour& SceneBuilder::AddTestBehaviour(GameObject& gameObject, int32_t queueIndex, int32_t classID)
 {
     TestBehaviour& behaviour = AddComponent<TestBehaviour>(gameObject, classID);
+    // A behaviour starts enabled and joined its managers on being added, in queue 0: it
+    // leaves and joins again in its own queue.
+    behaviour.SetEnabled(false);
     behaviour.queueIndex = queueIndex;
     behaviour.SetEnabled(true);
     return behaviour;

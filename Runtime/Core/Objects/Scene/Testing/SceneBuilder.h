@@ -37,8 +37,8 @@ public:
     {
         return AddComponent<TestComponent>(gameObject, classID);
     }
-    // Enabled after the manager flags were set, so it registers when the game object is
-    // active.
+    // Registered in the given queue (when the game object is active) with the default
+    // manager flags; a test that changes the flags re-enables it.
     TestBehaviour& AddTestBehaviour(GameObject& gameObject, int32_t queueIndex = 0,
                                     int32_t classID = kTestBehaviourClassID);
 
