@@ -51,9 +51,9 @@ ScriptingClassPtr CountedUIKitLoops()
     return UIKitLoops();
 }
 
-void GetWidgetBoundsInternalCalls(benchmark::State& state)
+// The internal calls of one pass (warmed up once), per operation, as the named counter.
+void CountInternalCalls(benchmark::State& state, MonoMethod* pass, int64_t opsPerPass, const char* counter)
 {
-    MonoMethod* pass = ScriptLoopMethod(CountedUIKitLoops(), "WidgetBounds", 0);
     InvokeScriptLoop(pass, nullptr);
     int64_t calls = 0, passes = 0;
     for (auto _ : state)
@@ -63,8 +63,13 @@ void GetWidgetBoundsInternalCalls(benchmark::State& state)
         calls += g_InternalCalls - before;
         ++passes;
     }
-    state.counters["internal_calls_per_transform"] =
-        static_cast<double>(calls) / static_cast<double>(passes * kTransforms);
+    state.counters[counter] = static_cast<double>(calls) / static_cast<double>(passes * opsPerPass);
+}
+
+void GetWidgetBoundsInternalCalls(benchmark::State& state)
+{
+    CountInternalCalls(state, ScriptLoopMethod(CountedUIKitLoops(), "WidgetBounds", 0), kTransforms,
+                       "internal_calls_per_transform");
 }
 BENCHMARK(GetWidgetBoundsInternalCalls);
 
@@ -74,18 +79,8 @@ constexpr int64_t kChainedRects = 200;
 void PanelFrameInternalCalls(benchmark::State& state)
 {
     CountedUIKitLoops();
-    MonoMethod* pass = ScriptLoopMethod(UIKitLayoutLoops(), "PanelFrame", 0);
-    InvokeScriptLoop(pass, nullptr);
-    int64_t calls = 0, passes = 0;
-    for (auto _ : state)
-    {
-        const int64_t before = g_InternalCalls;
-        InvokeScriptLoop(pass, nullptr);
-        calls += g_InternalCalls - before;
-        ++passes;
-    }
-    state.counters["internal_calls_per_widget"] =
-        static_cast<double>(calls) / static_cast<double>(passes * kPanelWidgets);
+    CountInternalCalls(state, ScriptLoopMethod(UIKitLayoutLoops(), "PanelFrame", 0), kPanelWidgets,
+                       "internal_calls_per_widget");
 }
 BENCHMARK(PanelFrameInternalCalls);
 
