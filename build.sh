@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the project on a Debian machine.
 #
-#   ./build.sh play            install what is missing, build Release, run the player on the
-#                              demo bundle: in a window when a display exists, else headless
-#                              for 300 frames, printing the log
+#   ./build.sh play [FLAGS]    install what is missing, build the player and the demo bundle
+#                              (Release), run the player on the bundle with the player's FLAGS
+#                              (--window-scale 0.5, --frames 300, --help ...): the player
+#                              chooses a window or headless and says which
 #   ./build.sh test            install, build and test every configuration: release, asan,
 #                              tsan, fuzz
 #   ./build.sh build [CONFIG]  install and build only
@@ -21,8 +22,8 @@ cd "$(dirname "$0")"
 PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev lld ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsparsehash-dev
-  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev libx11-dev xvfb xauth
+  libsparsehash-dev libbox2d-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev libx11-dev xvfb xauth xdotool
   lzma-dev zlib1g-dev liblzma-dev libpng-dev libjpeg62-turbo-dev libssl-dev
   bison
   libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
@@ -42,8 +43,18 @@ install_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # apt and dpkg say a great deal; it is shown only when the install fails.
+  local log
+  log=$(mktemp)
+  if ! { $sudo apt-get update -qq &&
+         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; } \
+       >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "Installing ${missing[*]} failed" >&2
+    return 1
+  fi
+  rm -f "$log"
 }
 
 # The build tree of a configuration: the fuzz targets share the sanitizer configuration's.
@@ -72,6 +83,7 @@ configure() {
   cmake "${args[@]}" >/dev/null
 }
 
+# build CONFIG [TARGET]: the configuration's default targets, or only TARGET and what it needs.
 build() {
   configure "$1"
   local target=()
@@ -79,6 +91,7 @@ build() {
     tsan) target=(--target vexel_thread_tests) ;;
     fuzz) target=(--target vexel_fuzz_targets) ;;
   esac
+  [ -n "${2:-}" ] && target=(--target "$2")
   cmake --build "$(tree "$1")" -j "$jobs" "${target[@]}"
 }
 
@@ -117,21 +130,6 @@ run_tests() {
   return $status
 }
 
-# Whether DISPLAY names a display server that answers: a local one by its socket, a remote
-# one by its TCP port. A DISPLAY naming a dead server gets the headless run too.
-display_reachable() {
-  local d=${DISPLAY:-}
-  [ -n "$d" ] || return 1
-  local host=${d%%:*} rest=${d#*:}
-  local num=${rest%%.*}
-  [[ "$num" =~ ^[0-9]+$ ]] || return 1
-  if [ -z "$host" ] || [ "$host" = "unix" ]; then
-    [ -S "/tmp/.X11-unix/X$num" ]
-  else
-    (exec 3<>"/dev/tcp/$host/$((6000 + num))") 2>/dev/null
-  fi
-}
-
 total_passed=0
 total_failed=0
 
@@ -144,13 +142,11 @@ config=${2:-}
 case "$command" in
   play)
     install_packages
-    build release
-    # The player on the demo bundle built with the release tree: its own window when DISPLAY
-    # names a display server that answers, else the headless surface for 300 frames.
-    frames=()
-    display_reachable || frames=(--headless --frames 300)
+    # The player depends on the demo bundle's data and scripts; tests and benchmarks wait.
+    build release VexelPlayer
+    # The player tries the display and falls back to headless itself, saying why.
     exec build/release/Classes/VexelPlayer --bundle build/release/Classes/DemoBundle \
-      --home build/release/Classes/DemoHome "${frames[@]}" "${@:2}"
+      --home build/release/Classes/DemoHome "${@:2}"
     ;;
   test)
     install_packages

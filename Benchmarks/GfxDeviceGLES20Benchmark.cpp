@@ -142,7 +142,10 @@ void BM_VBODraws_Device(benchmark::State& state)
         return;
     GfxDeviceGLES20& device = scope.Device();
     GpuProgramCreationRecord record;
-    GpuProgram* program = device.CreateGpuProgram(core::string("!!GLES") + kTexturedProgram, record);
+    // Appended rather than added: GCC 12 misreads the moved temporary of a sum as an overrun.
+    core::string source("!!GLES");
+    source += kTexturedProgram;
+    GpuProgram* program = device.CreateGpuProgram(source, record);
     std::vector<uint8_t> values(static_cast<size_t>(record.GetParameters()->GetValuesSize()) + 16, 0);
     GpuProgram* programs[kShaderTypeCount] = {nullptr, program, nullptr};
     const GpuProgramParameters* params[kShaderTypeCount] = {nullptr, record.GetParameters(), nullptr};

@@ -41,6 +41,9 @@ public:
     void RunPlayerFrame() override {}
     void RunLastFrameBeforePause() override {}
     void UpdateFrameInput() override {}
+    void SetHostKeyState(core::string_view, bool) override {}
+    void AddHostInputText(core::string_view) override {}
+    void AddHostScrollDelta(float) override {}
     void SetPlayerPaused(bool) override {}
     void ShutdownPlayer() override {}
     int32_t DisplayLinkFrameRate() override { return 60; }
@@ -170,7 +173,8 @@ BENCHMARK(BM_PresentPathHeadless)->Unit(benchmark::kMillisecond);
 
 void BM_PresentPathX11AtHalfScale(benchmark::State& state)
 {
-    const std::unique_ptr<X11Host> host = X11Host::Open(320, 568, 1.0f);
+    core::string description;
+    const std::unique_ptr<X11Host> host = X11Host::Open(640, 1136, 0.5f, 2.0f, description);
     if (host == nullptr)
     {
         state.SkipWithError("no display server");

@@ -1,13 +1,17 @@
 // How many internal calls UIMath.GetWidgetBounds makes per transform over the tree of
 // UIKitBenchmark (1,000 transforms, 500 widgets), as "internal_calls_per_transform" (goal: at
-// most 2). A profiler counts every entry into a managed-to-native wrapper, which slows each
-// such call, so this runs in a process of its own; its times are not the walk's.
+// most 2); how many one panel frame of UIKitLayoutBenchmark (TrackTransform and
+// RebuildGeometry of 500 unchanged widgets) makes per widget, as "internal_calls_per_widget"
+// (goal: at most 2); and the anchor passes of 200 chained rects updated in one frame, the last
+// first, as "applies_per_rect" (goal: 1). A profiler counts every entry into a managed-to-native wrapper,
+// which slows each such call, so this runs in a process of its own; its times are not the walk's.
 
 #include <cstdint>
 #include <cstring>
 
 #include <benchmark/benchmark.h>
 #include <mono/metadata/debug-helpers.h>
+#include <mono/metadata/object.h>
 #include <mono/metadata/profiler.h>
 #include <mono/utils/mono-publib.h>
 
@@ -47,9 +51,9 @@ ScriptingClassPtr CountedUIKitLoops()
     return UIKitLoops();
 }
 
-void GetWidgetBoundsInternalCalls(benchmark::State& state)
+// The internal calls of one pass (warmed up once), per operation, as the named counter.
+void CountInternalCalls(benchmark::State& state, MonoMethod* pass, int64_t opsPerPass, const char* counter)
 {
-    MonoMethod* pass = ScriptLoopMethod(CountedUIKitLoops(), "WidgetBounds", 0);
     InvokeScriptLoop(pass, nullptr);
     int64_t calls = 0, passes = 0;
     for (auto _ : state)
@@ -59,8 +63,44 @@ void GetWidgetBoundsInternalCalls(benchmark::State& state)
         calls += g_InternalCalls - before;
         ++passes;
     }
-    state.counters["internal_calls_per_transform"] =
-        static_cast<double>(calls) / static_cast<double>(passes * kTransforms);
+    state.counters[counter] = static_cast<double>(calls) / static_cast<double>(passes * opsPerPass);
+}
+
+void GetWidgetBoundsInternalCalls(benchmark::State& state)
+{
+    CountInternalCalls(state, ScriptLoopMethod(CountedUIKitLoops(), "WidgetBounds", 0), kTransforms,
+                       "internal_calls_per_transform");
 }
 BENCHMARK(GetWidgetBoundsInternalCalls);
+
+constexpr int64_t kPanelWidgets = 500;
+constexpr int64_t kChainedRects = 200;
+
+void PanelFrameInternalCalls(benchmark::State& state)
+{
+    CountedUIKitLoops();
+    CountInternalCalls(state, ScriptLoopMethod(UIKitLayoutLoops(), "PanelFrame", 0), kPanelWidgets,
+                       "internal_calls_per_widget");
+}
+BENCHMARK(PanelFrameInternalCalls);
+
+void ChainedAnchorApplies(benchmark::State& state)
+{
+    CountedUIKitLoops();
+    MonoMethod* pass = ScriptLoopMethod(UIKitLayoutLoops(), "ChainFrame", 0);
+    int64_t applies = 0, frames = 0;
+    for (auto _ : state)
+    {
+        NextUIKitFrame();
+        MonoObject* exception = nullptr;
+        MonoObject* result = mono_runtime_invoke(pass, nullptr, nullptr, &exception);
+        if (exception != nullptr || result == nullptr)
+            abort();
+        applies += *static_cast<int32_t*>(mono_object_unbox(result));
+        ++frames;
+    }
+    state.counters["applies_per_rect"] =
+        static_cast<double>(applies) / static_cast<double>(frames * kChainedRects);
+}
+BENCHMARK(ChainedAnchorApplies);
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/signalfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 
 namespace
 {
+constexpr long kRefreshNanoseconds = 1000000000L / RefreshClock::kRefreshRate;
+
 sigset_t TerminationSignals()
 {
     sigset_t signals;
@@ -41,6 +44,11 @@ AppHost::AppHost(RefreshClock::Mode clockMode, int32_t drawableWidth, int32_t dr
 
 AppHost::~AppHost()
 {
+    if (m_RefreshTimer >= 0)
+    {
+        m_RunLoop.RemoveFdSource(m_RefreshTimer);
+        close(m_RefreshTimer);
+    }
     m_RunLoop.RemoveFdSource(m_SignalFd);
     close(m_SignalFd);
     SetPlatformServices(nullptr);
@@ -64,6 +72,26 @@ void AppHost::ResizeDrawable(int32_t width, int32_t height)
     DrawableResized();
 }
 
+void AppHost::StartRefreshTimer(RunLoop::Task beforeRefresh)
+{
+    VexelAssert(m_RefreshTimer < 0);
+    m_RefreshTimer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    VexelAssert(m_RefreshTimer >= 0);
+    const itimerspec period{{0, kRefreshNanoseconds}, {0, kRefreshNanoseconds}};
+    timerfd_settime(m_RefreshTimer, 0, &period, nullptr);
+    m_RunLoop.AddFdSource(m_RefreshTimer,
+                          [this, beforeRefresh = std::move(beforeRefresh)]
+                          {
+                              uint64_t expirations = 0;
+                              while (read(m_RefreshTimer, &expirations, sizeof(expirations)) < 0 &&
+                                     errno == EINTR)
+                                  ;
+                              if (beforeRefresh)
+                                  beforeRefresh();
+                              m_RunLoop.Refresh();
+                          });
+}
+
 int AppHost::Run(AppHostDelegate& delegate)
 {
     m_Delegate = &delegate;
@@ -75,14 +103,15 @@ int AppHost::Run(AppHostDelegate& delegate)
         });
     m_RunLoop.Run();
     m_Delegate = nullptr;
-    return 0;
+    return m_ExitStatus;
 }
 
-void AppHost::RequestTermination()
+void AppHost::RequestTermination(int exitStatus)
 {
     if (m_TerminationPosted)
         return;
     m_TerminationPosted = true;
+    m_ExitStatus = exitStatus;
     m_RunLoop.Post([this] { Terminate(); });
 }
 

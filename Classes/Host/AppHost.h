@@ -42,6 +42,12 @@ public:
     virtual void TouchesChanged(std::span<const HostTouch> touches) = 0;
     // The device was turned to an orientation (1 portrait ... 4 landscape right).
     virtual void DeviceOrientationChanged(int32_t orientation) = 0;
+    // A key went down or up, by its engine name (HostKeys.h).
+    virtual void KeyChanged(core::string_view keyName, bool down) = 0;
+    // Text was typed (UTF-8).
+    virtual void TextTyped(core::string_view text) = 0;
+    // The wheel turned, in steps: positive away from the user.
+    virtual void WheelScrolled(float steps) = 0;
 };
 
 class AppHost
@@ -79,8 +85,8 @@ public:
     // Launches the application, runs the loop until it is terminated; the exit status.
     int Run(AppHostDelegate& delegate);
     // Resign (when active), background and terminate on the next pass, then the run ends
-    // with status 0.
-    void RequestTermination();
+    // with the status (the first request's).
+    void RequestTermination(int exitStatus = 0);
     bool IsActive() const { return m_Active; }
 
 protected:
@@ -92,6 +98,10 @@ protected:
     virtual void DrawableResized() = 0;
     void ResignActive();
     AppHostDelegate& GetDelegate() { return *m_Delegate; }
+    // The real clock's refresh source: a 60 Hz timer on the run loop. Refreshes the loop
+    // missed are not made up: one refresh for however many passed. beforeRefresh (may be
+    // empty) runs first in each.
+    void StartRefreshTimer(RunLoop::Task beforeRefresh);
 
 private:
     void Terminate();
@@ -104,6 +114,8 @@ private:
     int32_t m_DrawableWidth;
     int32_t m_DrawableHeight;
     int m_SignalFd = -1;
+    int m_RefreshTimer = -1;
+    int m_ExitStatus = 0;
     AppHostDelegate* m_Delegate = nullptr;
     bool m_Active = false;
     bool m_TerminationPosted = false;

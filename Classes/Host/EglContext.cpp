@@ -163,18 +163,54 @@ void EglContext::MakeCurrent()
 void EglContext::PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, int32_t windowWidth,
                                     int32_t windowHeight)
 {
-    if (!IsCreated() || !m_IsWindow)
+    if (!IsCreated())
         return;
+    if (!m_IsWindow)
+    {
+        EndHeadlessFrame();
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    eglSwapBuffers(m_Display, m_Surface);
+    if (!m_SwapCheck || m_SwapCheck())
+        eglSwapBuffers(m_Display, m_Surface);
+}
+
+void EglContext::EndHeadlessFrame()
+{
+    if (m_FenceCount == kMaxFramesInFlight)
+    {
+        eglClientWaitSync(m_Display, m_Fences[0], EGL_SYNC_FLUSH_COMMANDS_BIT, EGL_FOREVER);
+        eglDestroySync(m_Display, m_Fences[0]);
+        m_Fences[0] = m_Fences[1];
+        m_FenceCount = 1;
+    }
+    const EGLSync fence = eglCreateSync(m_Display, EGL_SYNC_FENCE, nullptr);
+    if (fence == EGL_NO_SYNC)
+    {
+        // A driver without fences: the frame is waited for whole.
+        glFinish();
+        return;
+    }
+    // The fence reaches the driver's queue now, so that waiting on it later cannot stall.
+    glFlush();
+    m_Fences[m_FenceCount++] = fence;
+}
+
+void EglContext::DestroyFences()
+{
+    for (int i = 0; i < m_FenceCount; ++i)
+        eglDestroySync(m_Display, m_Fences[i]);
+    m_FenceCount = 0;
 }
 
 void EglContext::Destroy()
 {
+    m_SwapCheck = nullptr;
     if (m_Display == EGL_NO_DISPLAY)
         return;
+    DestroyFences();
     if (m_Context != EGL_NO_CONTEXT)
     {
         if (IsCurrent())

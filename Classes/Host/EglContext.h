@@ -13,6 +13,7 @@
 #include <EGL/egl.h>
 
 #include <cstdint>
+#include <functional>
 
 class EglContext
 {
@@ -34,19 +35,30 @@ public:
     // the window system's connection.
     void Destroy();
 
+    // The window was destroyed or its connection lost: presents do nothing from now on.
+    void ForgetWindow() { m_IsWindow = false; }
+    // Asked before each swap; false skips it. The window system's host answers whether its
+    // connection still stands: a driver handed a swap on a connection that has failed may
+    // spin on it for many seconds before it returns.
+    void SetSwapCheck(std::function<bool()> check) { m_SwapCheck = std::move(check); }
+
     bool IsCreated() const { return m_Context != EGL_NO_CONTEXT; }
     // 3 or 2; 0 before a context exists.
     int GetClientVersion() const { return m_ClientVersion; }
     bool IsCurrent() const;
     void MakeCurrent();
     // A window's present: copies the framebuffer's (0, 0, width, height) scaled onto the
-    // window's (0, 0, windowWidth, windowHeight), then swaps. Nothing headless (no one to show
-    // it to) or without a context.
+    // window's (0, 0, windowWidth, windowHeight), then swaps. Headless there is no one to show
+    // it to, but the present still paces the frames as a swap would: a fence ends each frame,
+    // and a third frame waits for the first's to pass (the driver would otherwise queue
+    // frames without bound). Nothing without a context.
     void PresentFramebuffer(uint32_t framebuffer, int32_t width, int32_t height, int32_t windowWidth,
                             int32_t windowHeight);
 
 private:
     bool Initialize(EGLDisplay display, EGLint surfaceType);
+    void EndHeadlessFrame();
+    void DestroyFences();
     bool CreateContext(int clientVersion, EGLContext shareContext);
 
     EGLDisplay m_Display = EGL_NO_DISPLAY;
@@ -56,6 +68,11 @@ private:
     int m_ClientVersion = 0;
     // A window surface (presents swap it).
     bool m_IsWindow = false;
+    std::function<bool()> m_SwapCheck;
     // False for a shared context: the display and surface are the other's.
     bool m_OwnsDisplay = true;
+    // The fences of the headless frames in flight, oldest first.
+    static constexpr int kMaxFramesInFlight = 2;
+    EGLSync m_Fences[kMaxFramesInFlight] = {};
+    int m_FenceCount = 0;
 };

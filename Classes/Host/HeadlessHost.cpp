@@ -1,9 +1,12 @@
 #include "Classes/Host/HeadlessHost.h"
 
-HeadlessHost::HeadlessHost(int32_t drawableWidth, int32_t drawableHeight, HostInputScript script)
-    : AppHost(RefreshClock::Mode::kVirtual, drawableWidth, drawableHeight), m_Script(std::move(script))
+HeadlessHost::HeadlessHost(int32_t drawableWidth, int32_t drawableHeight, HostInputScript script,
+                           RefreshClock::Mode clockMode)
+    : AppHost(clockMode, drawableWidth, drawableHeight), m_Script(std::move(script))
 {
     GetRunLoop().AddRefreshHandler([this] { RunScriptEvents(); });
+    if (!GetClock().IsVirtual())
+        StartRefreshTimer({});
 }
 
 int HeadlessHost::CreateMainContext(int clientVersion)
@@ -50,6 +53,15 @@ void HeadlessHost::RunScriptEvents()
             GetDelegate().TouchesChanged({&touch, 1});
             break;
         }
+        case HostInputEvent::Kind::kKey:
+            GetDelegate().KeyChanged(m_Script.events[m_NextEvent].text, m_Script.events[m_NextEvent].keyDown);
+            break;
+        case HostInputEvent::Kind::kText:
+            GetDelegate().TextTyped(m_Script.events[m_NextEvent].text);
+            break;
+        case HostInputEvent::Kind::kWheel:
+            GetDelegate().WheelScrolled(m_Script.events[m_NextEvent].wheelSteps);
+            break;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "Classes/Host/HostKeys.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Format.h"
 
@@ -47,6 +48,40 @@ bool ParseTouch(core::string_view& line, HostTouch& touch)
            ParseNumber(NextWord(line), touch.y) && std::isfinite(touch.x) && std::isfinite(touch.y);
 }
 
+// The key's state and its name, the rest of the line ("down left shift").
+bool ParseKey(core::string_view line, HostInputEvent& event)
+{
+    const core::string_view state = NextWord(line);
+    const size_t start = line.find_first_not_of(" \t");
+    const size_t end = line.find_last_not_of(" \t\r");
+    const core::string_view name =
+        start == core::string_view::npos ? core::string_view() : line.substr(start, end + 1 - start);
+    if ((state != "down" && state != "up") || !IsHostKeyName(name))
+        return false;
+    event.keyDown = state == "down";
+    event.text = core::string(name);
+    return true;
+}
+
+// The text in double quotes that ends the line.
+bool ParseText(core::string_view line, core::string& text)
+{
+    const size_t start = line.find_first_not_of(" \t");
+    const size_t end = line.find_last_not_of(" \t\r");
+    if (start == core::string_view::npos || end == start || line[start] != '"' || line[end] != '"')
+        return false;
+    text.clear();
+    for (size_t i = start + 1; i < end; ++i)
+    {
+        if (line[i] == '\\' && i + 1 < end && (line[i + 1] == '"' || line[i + 1] == '\\'))
+            ++i;
+        else if (line[i] == '"' || line[i] == '\\')
+            return false;
+        text += line[i];
+    }
+    return true;
+}
+
 bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent& event, const char*& problem)
 {
     const core::string_view refresh = NextWord(line);
@@ -59,6 +94,26 @@ bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent&
         event.kind = HostInputEvent::Kind::kResign;
     else if (name == "active")
         event.kind = HostInputEvent::Kind::kActivate;
+    else if (name == "key")
+    {
+        event.kind = HostInputEvent::Kind::kKey;
+        if (!ParseKey(line, event))
+            problem = "a key line is \"key down|up <key name>\"";
+        line = {};
+    }
+    else if (name == "text")
+    {
+        event.kind = HostInputEvent::Kind::kText;
+        if (!ParseText(line, event.text))
+            problem = "a text line is \"text \"<text>\"\"";
+        line = {};
+    }
+    else if (name == "wheel")
+    {
+        event.kind = HostInputEvent::Kind::kWheel;
+        if (!ParseNumber(NextWord(line), event.wheelSteps) || !std::isfinite(event.wheelSteps))
+            problem = "a wheel line is \"wheel <steps>\", a number";
+    }
     else if (name == "orientation")
     {
         event.kind = HostInputEvent::Kind::kOrientation;

@@ -1,46 +1,127 @@
 #include "Classes/Host/X11Host.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <sys/timerfd.h>
-#include <unistd.h>
+#include <poll.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cmath>
 
+#include "Classes/Host/HostKeys.h"
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Format.h"
 
 namespace
 {
-constexpr long kRefreshNanoseconds = 1000000000L / RefreshClock::kRefreshRate;
 constexpr long kEventMask = StructureNotifyMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask |
-                            LeaveWindowMask | KeyPressMask | ExposureMask;
+                            LeaveWindowMask | KeyPressMask | KeyReleaseMask | ExposureMask;
+constexpr float kDisplayShare = 0.9f;
+
+// Xlib's handlers are process-wide; one window host exists at a time.
+X11Host* g_Host = nullptr;
+
+// Errors of requests about a window another client destroyed come after the fact; none is
+// worth ending the run for (Xlib's default handler would exit).
+int LogXError(XDisplay* display, XErrorEvent* error)
+{
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    LogPrintf("X error: %s (request %d)\n", text, error->request_code);
+    return 0;
+}
+
+// Xlib calls this, then the exit handler, when the connection fails.
+int IgnoreIOError(XDisplay*)
+{
+    return 0;
+}
+
+// UTF-8 of the Latin-1 text that XLookupString gives, printable characters only.
+core::string PrintableUtf8(const char* latin1, int count)
+{
+    core::string text;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto c = static_cast<unsigned char>(latin1[i]);
+        if (c < 0x20 || c == 0x7f || (c >= 0x80 && c < 0xa0))
+            continue;
+        if (c < 0x80)
+            text += static_cast<char>(c);
+        else
+        {
+            text += static_cast<char>(0xc0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return text;
+}
 } // namespace
 
-std::unique_ptr<X11Host> X11Host::Open(int32_t windowWidth, int32_t windowHeight, float windowPixelsPerPoint)
+WindowFit FitWindow(int32_t screenWidth, int32_t screenHeight, float windowScale, int32_t displayWidth,
+                    int32_t displayHeight)
+{
+    const float fit =
+        std::min(kDisplayShare * static_cast<float>(displayWidth) / static_cast<float>(screenWidth),
+                 kDisplayShare * static_cast<float>(displayHeight) / static_cast<float>(screenHeight));
+    const float scale = std::min(windowScale, fit);
+    return {.width = std::max<int32_t>(1, static_cast<int32_t>(std::lround(screenWidth * scale))),
+            .height = std::max<int32_t>(1, static_cast<int32_t>(std::lround(screenHeight * scale))),
+            .scale = scale,
+            .scaledDown = scale < windowScale};
+}
+
+std::unique_ptr<X11Host> X11Host::Open(int32_t screenWidth, int32_t screenHeight, float windowScale,
+                                       float pointsScale, core::string& description)
 {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0')
+    {
+        description = "DISPLAY is not set";
         return nullptr;
+    }
     XDisplay* display = XOpenDisplay(nullptr);
     if (display == nullptr)
+    {
+        description = Format("no display answers at %s", name);
         return nullptr;
-    return std::unique_ptr<X11Host>(new X11Host(display, windowWidth, windowHeight, windowPixelsPerPoint));
+    }
+    const int screen = DefaultScreen(display);
+    const int32_t displayWidth = DisplayWidth(display, screen);
+    const int32_t displayHeight = DisplayHeight(display, screen);
+    const WindowFit window = FitWindow(screenWidth, screenHeight, windowScale, displayWidth, displayHeight);
+    description = Format("display %s answers: a window of %d x %d pixels", name, window.width, window.height);
+    if (window.scaledDown)
+        description +=
+            Format(", scaled down to %.3g to fit the display's %d x %d (asked for %d x %d)", window.scale,
+                   displayWidth, displayHeight, static_cast<int32_t>(std::lround(screenWidth * windowScale)),
+                   static_cast<int32_t>(std::lround(screenHeight * windowScale)));
+    return std::unique_ptr<X11Host>(new X11Host(display, window, window.scale * pointsScale));
 }
 
-X11Host::X11Host(XDisplay* display, int32_t windowWidth, int32_t windowHeight, float windowPixelsPerPoint)
-    : AppHost(RefreshClock::Mode::kReal, windowWidth, windowHeight), m_Display(display),
+X11Host::X11Host(XDisplay* display, const WindowFit& window, float windowPixelsPerPoint)
+    : AppHost(RefreshClock::Mode::kReal, window.width, window.height), m_Display(display),
       m_Mouse(windowPixelsPerPoint)
 {
+    VexelAssert(g_Host == nullptr);
+    g_Host = this;
+    XSetErrorHandler(LogXError);
+    XSetIOErrorHandler(IgnoreIOError);
+    XSetIOErrorExitHandler(
+        m_Display, [](XDisplay*, void*) { g_Host->ConnectionLost(); }, nullptr);
+    // Held keys repeat as presses only, not as release and press pairs.
+    XkbSetDetectableAutoRepeat(m_Display, True, nullptr);
+
     const int screen = DefaultScreen(m_Display);
     m_Window = XCreateSimpleWindow(m_Display, RootWindow(m_Display, screen), 0, 0,
-                                   static_cast<unsigned>(windowWidth), static_cast<unsigned>(windowHeight), 0,
-                                   BlackPixel(m_Display, screen), BlackPixel(m_Display, screen));
+                                   static_cast<unsigned>(window.width), static_cast<unsigned>(window.height),
+                                   0, BlackPixel(m_Display, screen), BlackPixel(m_Display, screen));
     XStoreName(m_Display, m_Window, "Vexel");
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PMinSize | PMaxSize;
-    hints->min_width = hints->max_width = windowWidth;
-    hints->min_height = hints->max_height = windowHeight;
+    hints->min_width = hints->max_width = window.width;
+    hints->min_height = hints->max_height = window.height;
     XSetWMNormalHints(m_Display, m_Window, hints);
     XFree(hints);
     m_DeleteWindowAtom = XInternAtom(m_Display, "WM_DELETE_WINDOW", False);
@@ -49,33 +130,19 @@ X11Host::X11Host(XDisplay* display, int32_t windowWidth, int32_t windowHeight, f
     XSelectInput(m_Display, m_Window, kEventMask);
 
     GetRunLoop().AddFdSource(ConnectionNumber(m_Display), [this] { ProcessEvents(); });
-    m_RefreshTimer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-    VexelAssert(m_RefreshTimer >= 0);
-    const itimerspec period{{0, kRefreshNanoseconds}, {0, kRefreshNanoseconds}};
-    timerfd_settime(m_RefreshTimer, 0, &period, nullptr);
-    // Refreshes the loop missed are not made up: one tick for however many passed.
-    GetRunLoop().AddFdSource(m_RefreshTimer,
-                             [this]
-                             {
-                                 uint64_t expirations = 0;
-                                 while (read(m_RefreshTimer, &expirations, sizeof(expirations)) < 0 &&
-                                        errno == EINTR)
-                                     ;
-                                 // Xlib may have read events off the connection while drawing; they wait in
-                                 // its queue.
-                                 ProcessEvents();
-                                 GetRunLoop().Refresh();
-                             });
+    // Xlib may have read events off the connection while drawing; they wait in its queue.
+    StartRefreshTimer([this] { ProcessEvents(); });
 }
 
 X11Host::~X11Host()
 {
-    GetRunLoop().RemoveFdSource(m_RefreshTimer);
-    GetRunLoop().RemoveFdSource(ConnectionNumber(m_Display));
-    close(m_RefreshTimer);
+    if (!m_ConnectionLost)
+        GetRunLoop().RemoveFdSource(ConnectionNumber(m_Display));
     GetContext().Destroy();
-    XDestroyWindow(m_Display, m_Window);
+    if (!m_WindowGone)
+        XDestroyWindow(m_Display, m_Window);
     XCloseDisplay(m_Display);
+    g_Host = nullptr;
 }
 
 void X11Host::ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t height)
@@ -89,7 +156,7 @@ void X11Host::ShowSplashImage(const uint8_t* pixels, uint32_t width, uint32_t he
 void X11Host::DrawSplash()
 {
     const int screen = DefaultScreen(m_Display);
-    if (m_SplashPixels == nullptr || DefaultDepth(m_Display, screen) != 24)
+    if (m_SplashPixels == nullptr || m_WindowGone || DefaultDepth(m_Display, screen) != 24)
         return;
     XImage* image = XCreateImage(m_Display, DefaultVisual(m_Display, screen), 24, ZPixmap, 0,
                                  const_cast<char*>(reinterpret_cast<const char*>(m_SplashPixels)),
@@ -108,19 +175,27 @@ int X11Host::CreateMainContext(int clientVersion)
 {
     m_SplashPixels = nullptr;
     EglContext& context = GetContext();
-    if (!context.IsCreated() && !context.CreateForX11Window(m_Display, m_Window, clientVersion))
-        return 0;
+    if (!context.IsCreated())
+    {
+        if (m_WindowGone || !context.CreateForX11Window(m_Display, m_Window, clientVersion))
+            return 0;
+        context.SetSwapCheck([this] { return ConnectionStands(); });
+    }
     return context.GetClientVersion();
 }
 
 void X11Host::Started()
 {
+    if (m_WindowGone)
+        return;
     XMapWindow(m_Display, m_Window);
     XFlush(m_Display);
 }
 
 void X11Host::DrawableResized()
 {
+    if (m_WindowGone)
+        return;
     // The size hints pin the window's size: they move with it.
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PMinSize | PMaxSize;
@@ -133,9 +208,40 @@ void X11Host::DrawableResized()
     XFlush(m_Display);
 }
 
+void X11Host::LoseWindow()
+{
+    m_WindowGone = true;
+    m_SplashPixels = nullptr;
+    GetContext().ForgetWindow();
+}
+
+void X11Host::ConnectionLost()
+{
+    if (m_ConnectionLost)
+        return;
+    m_ConnectionLost = true;
+    LoseWindow();
+    LogPrintf("The connection to the display server was lost: ending the run\n");
+    // The connection's descriptor stays readable: it leaves the loop before the next wait.
+    GetRunLoop().Post([this] { GetRunLoop().RemoveFdSource(ConnectionNumber(m_Display)); });
+    RequestTermination(1);
+    GetRunLoop().Wake();
+}
+
+bool X11Host::ConnectionStands()
+{
+    if (m_ConnectionLost)
+        return false;
+    pollfd connection{ConnectionNumber(m_Display), POLLIN, 0};
+    if (poll(&connection, 1, 0) <= 0 || (connection.revents & (POLLHUP | POLLERR)) == 0)
+        return true;
+    ConnectionLost();
+    return false;
+}
+
 void X11Host::ProcessEvents()
 {
-    while (XPending(m_Display) > 0)
+    while (!m_ConnectionLost && XPending(m_Display) > 0)
     {
         XEvent event;
         XNextEvent(m_Display, &event);
@@ -143,7 +249,27 @@ void X11Host::ProcessEvents()
     }
 }
 
-void X11Host::HandleEvent(const XEvent& event)
+void X11Host::HandleKey(XEvent& event, bool down)
+{
+    const KeySym key = XLookupKeysym(&event.xkey, 0);
+    if (down && key >= XK_F5 && key <= XK_F8)
+    {
+        GetDelegate().DeviceOrientationChanged(static_cast<int32_t>(key - XK_F5) + 1);
+        return;
+    }
+    if (const char* name = HostKeyNameForKeySym(key))
+        GetDelegate().KeyChanged(name, down);
+    if (!down)
+        return;
+    char latin1[32];
+    KeySym typed = 0;
+    const int count = XLookupString(&event.xkey, latin1, sizeof(latin1), &typed, nullptr);
+    const core::string text = PrintableUtf8(latin1, count);
+    if (!text.empty())
+        GetDelegate().TextTyped(text);
+}
+
+void X11Host::HandleEvent(XEvent& event)
 {
     const double now = GetClock().Now();
     std::span<const HostTouch> touches;
@@ -158,6 +284,14 @@ void X11Host::HandleEvent(const XEvent& event)
     case UnmapNotify:
         ResignActive();
         break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == m_Window && !m_WindowGone)
+        {
+            LoseWindow();
+            LogPrintf("The window was destroyed by another client: ending the run\n");
+            RequestTermination(0);
+        }
+        break;
     case ClientMessage:
         if (static_cast<unsigned long>(event.xclient.data.l[0]) == m_DeleteWindowAtom)
             RequestTermination();
@@ -166,6 +300,8 @@ void X11Host::HandleEvent(const XEvent& event)
         if (event.xbutton.button == Button1)
             touches = m_Mouse.Press(static_cast<float>(event.xbutton.x), static_cast<float>(event.xbutton.y),
                                     (event.xbutton.state & ControlMask) != 0, now);
+        else if (event.xbutton.button == Button4 || event.xbutton.button == Button5)
+            GetDelegate().WheelScrolled(event.xbutton.button == Button4 ? 1.0f : -1.0f);
         break;
     case MotionNotify:
         touches = m_Mouse.Move(static_cast<float>(event.xmotion.x), static_cast<float>(event.xmotion.y), now);
@@ -179,12 +315,11 @@ void X11Host::HandleEvent(const XEvent& event)
         touches = m_Mouse.Leave(now);
         break;
     case KeyPress:
-    {
-        const KeySym key = XLookupKeysym(const_cast<XKeyEvent*>(&event.xkey), 0);
-        if (key >= XK_F5 && key <= XK_F8)
-            GetDelegate().DeviceOrientationChanged(static_cast<int32_t>(key - XK_F5) + 1);
+        HandleKey(event, true);
         break;
-    }
+    case KeyRelease:
+        HandleKey(event, false);
+        break;
     default:
         break;
     }

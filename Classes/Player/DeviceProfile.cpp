@@ -41,17 +41,17 @@ bool ReadString(const PropertyListValue& profile, const char* key, core::string&
 bool ReadDeviceProfile(const core::string& path, DeviceProfile& profile)
 {
     core::string text;
-    if (!ReadFileToString(&text, path))
+    if (!ReadFileToString(&text, path, kMaxPropertyListFileSize))
     {
         ErrorString(Format("Device profile %s could not be read", path.c_str()));
         return false;
     }
     PropertyListValue root;
-    if (!ParsePropertyList(text, root))
+    if (!ParsePropertyList(text, path, root))
         return false;
     if (root.kind != PropertyListValue::Kind::kDictionary)
     {
-        ErrorString("Device profile: not a dictionary");
+        ErrorString(Format("Device profile %s: not a dictionary", path.c_str()));
         return false;
     }
     return ReadInteger(root, "PixelWidth", 1, 16384, profile.pixelWidth) &&

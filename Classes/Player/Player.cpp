@@ -1,6 +1,8 @@
 #include "Classes/Player/Player.h"
 
-#include <cmath>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -26,15 +28,51 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/Shell/EngineEntryPoints.h"
+#include "Runtime/Player/Engine/PlayerStartup.h"
 
 namespace
 {
-// The home's folders, made when missing.
-void PrepareHome(const core::string& home)
+// The home's folders, made when missing; false, logged, when one cannot be made or written.
+bool PrepareHome(const core::string& home)
 {
     SetPlatformHomeFolder(home);
-    for (const char* folder : {"Documents", "Library", "Library/Caches", "tmp"})
-        CreateDirectoryRecursive(AppendPathName(home, folder));
+    for (const char* folder : {"", "Documents", "Library", "Library/Caches", "tmp"})
+    {
+        const core::string path = *folder == '\0' ? home : AppendPathName(home, folder);
+        if (!CreateDirectoryRecursive(path) || !IsDirectoryCreated(path))
+        {
+            LogPrintf("--home %s: the folder %s cannot be made\n", home.c_str(), path.c_str());
+            return false;
+        }
+        if (access(path.c_str(), W_OK | X_OK) != 0)
+        {
+            LogPrintf("--home %s: the folder %s cannot be written\n", home.c_str(), path.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Names what the engine will miss in the bundle before its start fails on it: the Data
+// folder, its Managed folder (the scripts) and its mainData file.
+void ReportBundleProblems(const core::string& bundle)
+{
+    if (!IsDirectoryCreated(bundle))
+    {
+        LogPrintf("The bundle %s is not a folder\n", bundle.c_str());
+        return;
+    }
+    const core::string data = AppendPathName(bundle, "Data");
+    if (!IsDirectoryCreated(data))
+    {
+        LogPrintf("The bundle %s has no Data folder\n", bundle.c_str());
+        return;
+    }
+    const bool hasManaged = IsDirectoryCreated(AppendPathName(data, "Managed"));
+    const bool hasMainData = IsFileCreated(AppendPathName(data, "mainData"));
+    if (!hasManaged || !hasMainData)
+        LogPrintf("The bundle %s has no %s%s%s\n", bundle.c_str(), hasManaged ? "" : "Data/Managed folder",
+                  !hasManaged && !hasMainData ? " and no " : "", hasMainData ? "" : "Data/mainData file");
 }
 
 // The bundle's information dictionary, read once; a bundle without one has an empty one.
@@ -44,33 +82,56 @@ bool ReadBundleInfo(const core::string& bundle, PropertyListValue& info)
     core::string text;
     if (!IsFileCreated(path))
         return true;
-    return ReadFileToString(&text, path) && ParsePropertyList(text, info);
+    return ReadFileToString(&text, path, kMaxPropertyListFileSize) && ParsePropertyList(text, path, info);
 }
 
 // The window when a display server answers (and no headless run was asked for), else the
-// headless surface.
+// headless surface: on the virtual clock when the run has a frame count, else on the real
+// one at the target frame rate. One line says which and why.
 std::unique_ptr<AppHost> CreateHost(const PlayerOptions& options, const Screen& screen,
                                     HostInputScript script)
 {
+    core::string why = "--headless";
     if (!options.headless)
     {
-        const auto width = static_cast<int32_t>(std::lround(screen.pixelWidth * options.windowScale));
-        const auto height = static_cast<int32_t>(std::lround(screen.pixelHeight * options.windowScale));
         if (std::unique_ptr<X11Host> window =
-                X11Host::Open(width, height, options.windowScale * screen.scale))
+                X11Host::Open(screen.pixelWidth, screen.pixelHeight, options.windowScale, screen.scale, why))
+        {
+            LogPrintf("%s\n", why.c_str());
             return window;
+        }
     }
-    return std::make_unique<HeadlessHost>(screen.pixelWidth, screen.pixelHeight, std::move(script));
+    if (options.frames > 0)
+        LogPrintf("%s: running headless on a virtual clock for --frames %lld\n", why.c_str(),
+                  static_cast<long long>(options.frames));
+    else
+        LogPrintf(
+            "%s: running headless at the target frame rate until the application ends (Ctrl+C ends it)\n",
+            why.c_str());
+    return std::make_unique<HeadlessHost>(screen.pixelWidth, screen.pixelHeight, std::move(script),
+                                          options.frames > 0 ? RefreshClock::Mode::kVirtual
+                                                             : RefreshClock::Mode::kReal);
 }
 } // namespace
 
 int RunPlayer(int argc, const char* const* argv)
 {
     PlayerOptions options;
-    if (!ParsePlayerCommandLine(argc, argv, options))
+    switch (ParsePlayerCommandLine(argc, argv, options))
+    {
+    case PlayerCommandLineResult::kRun:
+        break;
+    case PlayerCommandLineResult::kHelp:
+        PrintPlayerHelp();
+        return 0;
+    case PlayerCommandLineResult::kVersion:
+        std::printf("%s\n", GetEngineVersion());
+        return 0;
+    case PlayerCommandLineResult::kUsageError:
+        return kPlayerUsageStatus;
+    }
+    if (!options.home.empty() && !PrepareHome(AbsoluteFromWorkingFolder(options.home)))
         return 1;
-    if (!options.home.empty())
-        PrepareHome(AbsoluteFromWorkingFolder(options.home));
 
     DeviceProfile profile;
     if (!options.device.empty() && !ReadDeviceProfile(AbsoluteFromWorkingFolder(options.device), profile))
@@ -82,8 +143,8 @@ int RunPlayer(int argc, const char* const* argv)
 
     HostInputScript script;
     core::string scriptText;
-    if (!options.input.empty() &&
-        (!ReadFileToString(&scriptText, options.input) || !ParseHostInputScript(scriptText, script)))
+    if (!options.input.empty() && (!ReadFileToString(&scriptText, options.input, kMaxInputScriptFileSize) ||
+                                   !ParseHostInputScript(scriptText, script)))
     {
         LogPrintf("--input %s: not a readable input script\n", options.input.c_str());
         return 1;
@@ -98,6 +159,7 @@ int RunPlayer(int argc, const char* const* argv)
 
     const core::string bundle =
         options.bundle.empty() ? GetAppBundlePath() : AbsoluteFromWorkingFolder(options.bundle);
+    ReportBundleProblems(bundle);
     PropertyListValue info;
     if (!ReadBundleInfo(bundle, info))
         return 1;

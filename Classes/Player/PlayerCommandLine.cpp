@@ -4,12 +4,34 @@
 #include <cstring>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Format.h"
 
 namespace
 {
 constexpr const char* kUsage =
     "usage: VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] [--headless] [--frames N] "
-    "[--screenshot-at T] [--input FILE] [engine flags...]\n";
+    "[--screenshot-at T] [--input FILE] [--help] [--version] [engine flags...]\n";
+
+constexpr const char* kFlags =
+    "  --bundle D         the application bundle (D/Data, D/Info.plist); the executable's folder by default\n"
+    "  --home D           the home folder (Documents, Library, Library/Caches, tmp), made when missing\n"
+    "  --device P         the device profile, a property list (PixelWidth, PixelHeight, Scale, Idiom,\n"
+    "                     DeviceName, Model, SystemName, SystemVersion); 640 x 1136 at scale 2 by default\n"
+    "  --window-scale F   window pixels per screen pixel, above 0 and at most 16 (1 by default); a window\n"
+    "                     larger than the display is scaled down to fit\n"
+    "  --headless         no window, even when a display server answers\n"
+    "  --frames N         end after N frames, whatever the application's state; headless, the frames\n"
+    "                     then run on a virtual clock as fast as they can (0, the default: run until "
+    "closed,\n"
+    "                     on the real clock)\n"
+    "  --screenshot-at T  write Documents/screenshot-T.png after frame T (at most N)\n"
+    "  --input FILE       headless only: events by display refresh (60 a second), one a line:\n"
+    "                     \"<refresh> resign|active\", \"<refresh> orientation 1-4\",\n"
+    "                     \"<refresh> began|moved|stationary|ended|cancelled <finger> <x> <y>\",\n"
+    "                     \"<refresh> key down|up <key name>\", \"<refresh> text \\\"<typed text>\\\"\"\n"
+    "  --help, -h         this text\n"
+    "  --version          the engine's version\n"
+    "  other arguments go to the engine (-batchmode, -automated)\n";
 
 bool ReadCount(const char* text, int64_t& count)
 {
@@ -17,48 +39,98 @@ bool ReadCount(const char* text, int64_t& count)
     const auto parsed = std::from_chars(text, end, count);
     return *text != '\0' && parsed.ec == std::errc() && parsed.ptr == end && count >= 0;
 }
+
 bool ReadScale(const char* text, float& scale)
 {
     const char* end = text + std::strlen(text);
     const auto parsed = std::from_chars(text, end, scale);
     return *text != '\0' && parsed.ec == std::errc() && parsed.ptr == end && scale > 0.0f && scale <= 16.0f;
 }
+
+// What a flag with a value takes, for its message; null for a flag without one.
+const char* ValueOf(core::string_view flag)
+{
+    constexpr struct
+    {
+        const char* flag;
+        const char* takes;
+    } kValues[] = {
+        {"--bundle", "a folder"},
+        {"--home", "a folder"},
+        {"--device", "a file"},
+        {"--input", "a file"},
+        {"--window-scale", "a number above 0 and at most 16"},
+        {"--frames", "a whole number from 0"},
+        {"--screenshot-at", "a whole number from 0"},
+    };
+    for (const auto& value : kValues)
+    {
+        if (flag == value.flag)
+            return value.takes;
+    }
+    return nullptr;
+}
+
+PlayerCommandLineResult UsageError(const core::string& message)
+{
+    LogPrintf("%s\n%s", message.c_str(), kUsage);
+    return PlayerCommandLineResult::kUsageError;
+}
 } // namespace
 
-bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options)
+PlayerCommandLineResult ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options)
 {
     options = PlayerOptions{};
     options.engineArguments.push_back(argc > 0 ? argv[0] : "VexelPlayer");
     for (int i = 1; i < argc; ++i)
     {
         const core::string_view flag = argv[i];
-        const bool hasValue = i + 1 < argc;
-        bool valid = true;
+        if (flag == "--help" || flag == "-h")
+            return PlayerCommandLineResult::kHelp;
+        if (flag == "--version")
+            return PlayerCommandLineResult::kVersion;
         if (flag == "--headless")
-            options.headless = true;
-        else if (flag == "--bundle" && hasValue)
-            options.bundle = argv[++i];
-        else if (flag == "--home" && hasValue)
-            options.home = argv[++i];
-        else if (flag == "--device" && hasValue)
-            options.device = argv[++i];
-        else if (flag == "--input" && hasValue)
-            options.input = argv[++i];
-        else if (flag == "--window-scale" && hasValue)
-            valid = ReadScale(argv[++i], options.windowScale);
-        else if (flag == "--frames" && hasValue)
-            valid = ReadCount(argv[++i], options.frames);
-        else if (flag == "--screenshot-at" && hasValue)
-            valid = ReadCount(argv[++i], options.screenshotAt);
-        else if (flag.starts_with("--"))
-            valid = false;
-        else
-            options.engineArguments.push_back(argv[i]);
-        if (!valid)
         {
-            LogPrintf("%s", kUsage);
-            return false;
+            options.headless = true;
+            continue;
         }
+        const char* takes = ValueOf(flag);
+        if (takes == nullptr)
+        {
+            if (flag.starts_with("--"))
+                return UsageError(Format("%s: unknown flag", argv[i]));
+            options.engineArguments.push_back(argv[i]);
+            continue;
+        }
+        if (i + 1 >= argc)
+            return UsageError(Format("%s: needs %s", argv[i], takes));
+        const char* value = argv[++i];
+        bool valid = *value != '\0';
+        if (flag == "--bundle")
+            options.bundle = value;
+        else if (flag == "--home")
+            options.home = value;
+        else if (flag == "--device")
+            options.device = value;
+        else if (flag == "--input")
+            options.input = value;
+        else if (flag == "--window-scale")
+            valid = ReadScale(value, options.windowScale);
+        else if (flag == "--frames")
+            valid = ReadCount(value, options.frames);
+        else
+            valid = ReadCount(value, options.screenshotAt);
+        if (!valid)
+            return UsageError(Format("%s %s: expected %s", argv[i - 1], value, takes));
     }
-    return true;
+    if (options.frames > 0 && options.screenshotAt > options.frames)
+        return UsageError(Format("--screenshot-at %lld: after the last frame (--frames %lld)",
+                                 static_cast<long long>(options.screenshotAt),
+                                 static_cast<long long>(options.frames)));
+    return PlayerCommandLineResult::kRun;
+}
+
+void PrintPlayerHelp()
+{
+    LogPrintf("%s%s", kUsage, kFlags);
 }

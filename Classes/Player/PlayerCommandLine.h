@@ -3,18 +3,19 @@
 // The player's command line:
 //
 //   VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] [--headless] [--frames N]
-//   [--screenshot-at T]
-//               [--input FILE] [engine flags...]
+//               [--screenshot-at T] [--input FILE] [--help | -h] [--version] [engine flags...]
 //
 // --bundle: the application bundle (<D>/Data, <D>/Info.plist), by default the executable's
 // folder; --home: the home folder of Documents, Library, Library/Caches and tmp; --device:
 // the device profile file (DeviceProfile.h), by default the default device; --window-scale:
 // the window's pixels per screen pixel (above 0 and at most 16, 1 by default); --headless:
 // the headless host even when a display server answers; --frames: end after N display-link
-// frames (0, the default, runs until the application is terminated); --screenshot-at: after
-// frame T's present, write Documents/screenshot-T.png; --input: the headless host's input
-// script (HostInputScript.h: life-cycle events and touches by refresh). Every other
-// argument goes to the engine's command line ("-batchmode", "-automated").
+// frames, whatever the application's state (0, the default, runs until the application is
+// terminated); --screenshot-at: after frame T's present, write Documents/screenshot-T.png
+// (T at most N when N is given); --input: the headless host's input script
+// (HostInputScript.h: life-cycle events, touches and keys by refresh); --help and -h print
+// the flags, --version the engine's version. Every other argument goes to the engine's
+// command line ("-batchmode", "-automated").
 
 #include <cstdint>
 
@@ -34,5 +35,19 @@ struct PlayerOptions
     core::vector<const char*> engineArguments;
 };
 
-// False, with the usage printed, for an unknown value or a flag without its value.
-bool ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options);
+enum class PlayerCommandLineResult
+{
+    kRun,
+    kHelp,
+    kVersion,
+    // A flag without its value, a value out of its range or an unknown flag: logged with the
+    // flag, the value and what it takes, then the usage line.
+    kUsageError,
+};
+
+// The exit status of a usage error.
+constexpr int kPlayerUsageStatus = 2;
+
+PlayerCommandLineResult ParsePlayerCommandLine(int argc, const char* const* argv, PlayerOptions& options);
+// The usage line, then each flag and what it takes.
+void PrintPlayerHelp();

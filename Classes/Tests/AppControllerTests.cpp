@@ -63,14 +63,20 @@ public:
     void RunPlayerFrame() override
     {
         Note("RunPlayerFrame");
-        ReportFramePresented(GfxFrameStats{});
+        PresentScreenFrame(m_Frame, GfxDeviceStats{});
     }
     void RunLastFrameBeforePause() override
     {
         Note("RunLastFrameBeforePause");
-        ReportFramePresented(GfxFrameStats{});
+        PresentScreenFrame(m_Frame, GfxDeviceStats{});
     }
     void UpdateFrameInput() override { Note("UpdateFrameInput"); }
+    void SetHostKeyState(core::string_view keyName, bool down) override
+    {
+        Note("SetHostKeyState " + std::string(keyName) + (down ? " down" : " up"));
+    }
+    void AddHostInputText(core::string_view text) override { Note("AddHostInputText " + std::string(text)); }
+    void AddHostScrollDelta(float steps) override { Note("AddHostScrollDelta " + std::to_string(steps)); }
     void SetPlayerPaused(bool paused) override
     {
         Note(paused ? "SetPlayerPaused true" : "SetPlayerPaused false");
@@ -141,6 +147,7 @@ private:
     LogCapture m_Capture;
     size_t m_ConsoleSeen = 0;
     Events m_Events;
+    GfxFrameStats m_Frame;
 };
 
 struct Shell

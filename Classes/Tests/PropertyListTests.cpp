@@ -35,7 +35,7 @@ TEST(PropertyList, ReadsTheSubsetUnderTheUsualWrapper)
 </plist>
 )";
     PropertyListValue root;
-    ASSERT_TRUE(ParsePropertyList(text, root));
+    ASSERT_TRUE(ParsePropertyList(text, "Info.plist", root));
     ASSERT_EQ(root.kind, PropertyListValue::Kind::kDictionary);
     EXPECT_EQ(root.keys.size(), 5u);
     EXPECT_EQ(root.Find("Vexel_LoadingActivityIndicatorStyle")->integer, -2);
@@ -78,7 +78,7 @@ TEST(PropertyList, RefusesTextOutsideTheSubsetWithWhereItStopped)
     {
         LogCapture capture;
         PropertyListValue root;
-        EXPECT_FALSE(ParsePropertyList(c.text, root)) << c.text;
+        EXPECT_FALSE(ParsePropertyList(c.text, "Info.plist", root)) << c.text;
         EXPECT_EQ(capture.Texts(), std::vector<std::string>{c.message}) << c.text;
     }
 }

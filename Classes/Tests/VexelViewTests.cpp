@@ -98,7 +98,8 @@ TEST(Orientation, SupportedOrientationsOfTheRequest)
 PropertyListValue Info(const char* body)
 {
     PropertyListValue info;
-    EXPECT_TRUE(ParsePropertyList(std::string("<plist><dict>") + body + "</dict></plist>", info));
+    EXPECT_TRUE(
+        ParsePropertyList(std::string("<plist><dict>") + body + "</dict></plist>", "Info.plist", info));
     return info;
 }
 

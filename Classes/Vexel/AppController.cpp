@@ -173,6 +173,24 @@ void AppController::TouchesChanged(std::span<const HostTouch> touches)
     m_VexelView->ProcessTouchSet(touches);
 }
 
+void AppController::KeyChanged(core::string_view keyName, bool down)
+{
+    if (m_EngineStarted)
+        m_Engine.SetHostKeyState(keyName, down);
+}
+
+void AppController::TextTyped(core::string_view text)
+{
+    if (m_EngineStarted)
+        m_Engine.AddHostInputText(text);
+}
+
+void AppController::WheelScrolled(float steps)
+{
+    if (m_EngineStarted)
+        m_Engine.AddHostScrollDelta(steps);
+}
+
 void AppController::DeviceOrientationChanged(int32_t orientation)
 {
     m_DeviceOrientation = orientation;
@@ -311,9 +329,8 @@ void AppController::CreateDisplayLink()
     m_DisplayLink.emplace(m_Host.GetRunLoop(), interval,
                           [this]
                           {
-                              const bool active = !m_DidResignActive;
                               RepaintDisplayLink();
-                              if (active && m_FrameObserver)
+                              if (m_FrameObserver)
                                   m_FrameObserver();
                           });
 }

@@ -62,6 +62,10 @@ public:
     // asks for automatic rotation and allows that orientation; before the game view the
     // root controller is the splash screen's.
     void DeviceOrientationChanged(int32_t orientation) override;
+    // The keyboard and the wheel go to the engine's input once it has started.
+    void KeyChanged(core::string_view keyName, bool down) override;
+    void TextTyped(core::string_view text) override;
+    void WheelScrolled(float steps) override;
     // The engine's allowed orientations changed: the last device orientation is tried again.
     void AttemptRotationToDeviceOrientation();
     void DidReceiveMemoryWarning();
@@ -111,8 +115,9 @@ public:
     void CallbackPresent();
     void CallbackFramerateChange(int32_t frameRate);
 
-    // Called after each display-link tick that ran a frame, not after the resign's repaint
-    // (the player counts its frames and takes its screenshots there).
+    // Called after each display-link tick, whether it ran a frame or the application was
+    // inactive, not after the resign's repaint (the player counts its frames and takes its
+    // screenshots there, so a frame count ends a run in any state).
     void SetFrameObserver(std::function<void()> observer) { m_FrameObserver = std::move(observer); }
 
     // VexelViewHost.

@@ -5,6 +5,7 @@
 #include "Runtime/Platform/Device/DisplayList.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/Shell/EngineEntryPoints.h"
+#include "Runtime/Platform/Shell/InputEntryPoints.h"
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 
 namespace
@@ -21,6 +22,9 @@ public:
     void RunPlayerFrame() override { ::RunPlayerFrame(); }
     void RunLastFrameBeforePause() override { ::RunLastFrameBeforePause(); }
     void UpdateFrameInput() override { ::UpdateFrameInput(); }
+    void SetHostKeyState(core::string_view keyName, bool down) override { ::SetHostKeyState(keyName, down); }
+    void AddHostInputText(core::string_view text) override { ::AddHostInputText(text); }
+    void AddHostScrollDelta(float steps) override { ::AddHostScrollDelta(steps); }
     void SetPlayerPaused(bool paused) override { ::SetPlayerPaused(paused); }
     void ShutdownPlayer() override { ::ShutdownPlayer(); }
     int32_t DisplayLinkFrameRate() override { return ::DisplayLinkFrameRate(); }

@@ -22,6 +22,10 @@ public:
     virtual void RunPlayerFrame() = 0;
     virtual void RunLastFrameBeforePause() = 0;
     virtual void UpdateFrameInput() = 0;
+    // Runtime/Platform/Shell/InputEntryPoints.h.
+    virtual void SetHostKeyState(core::string_view keyName, bool down) = 0;
+    virtual void AddHostInputText(core::string_view text) = 0;
+    virtual void AddHostScrollDelta(float steps) = 0;
     virtual void SetPlayerPaused(bool paused) = 0;
     virtual void ShutdownPlayer() = 0;
     // Runtime/Platform/Shell/ScreenEntryPoints.h.

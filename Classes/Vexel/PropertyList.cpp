@@ -10,7 +10,10 @@ namespace
 class PropertyListReader
 {
 public:
-    explicit PropertyListReader(core::string_view text) : m_Text(text) {}
+    PropertyListReader(core::string_view text, core::string_view fileName)
+        : m_Text(text), m_FileName(fileName)
+    {
+    }
 
     bool Read(PropertyListValue& root)
     {
@@ -38,7 +41,8 @@ private:
     bool Fail(const char* what)
     {
         if (!m_Failed)
-            ErrorString(Format("Info.plist: %s at offset %zu", what, m_At));
+            ErrorString(Format("%.*s: %s at offset %zu", static_cast<int>(m_FileName.size()),
+                               m_FileName.data(), what, m_At));
         m_Failed = true;
         return false;
     }
@@ -234,6 +238,8 @@ private:
     }
 
     core::string_view m_Text;
+    // Named in the messages.
+    core::string_view m_FileName;
     size_t m_At = 0;
     bool m_Failed = false;
 };
@@ -249,8 +255,8 @@ const PropertyListValue* PropertyListValue::Find(core::string_view key) const
     return nullptr;
 }
 
-bool ParsePropertyList(core::string_view text, PropertyListValue& root)
+bool ParsePropertyList(core::string_view text, core::string_view fileName, PropertyListValue& root)
 {
     root = PropertyListValue{};
-    return PropertyListReader(text).Read(root);
+    return PropertyListReader(text, fileName).Read(root);
 }

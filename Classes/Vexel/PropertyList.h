@@ -1,6 +1,7 @@
 #pragma once
 
-// The bundle's information dictionary (<bundle>/Info.plist): a small XML property-list
+// A property list, as the bundle's information dictionary (<bundle>/Info.plist) and the
+// player's device profiles are written: a small XML property-list
 // subset of dict, key, string, integer, true, false and array elements, under an optional
 // <?xml?> declaration, <!DOCTYPE> and <plist> element, with comments, the five predefined
 // entities and self-closing empty elements. Read once at launch; the reader checks every
@@ -38,5 +39,8 @@ struct PropertyListValue
     const PropertyListValue* Find(core::string_view key) const;
 };
 
-// False, with "Info.plist: <what> at offset <n>" logged, for text outside the subset.
-bool ParsePropertyList(core::string_view text, PropertyListValue& root);
+// A property list file is a few KiB; the readers refuse one larger than this.
+constexpr int64_t kMaxPropertyListFileSize = 4 * 1024 * 1024;
+
+// False, with "<fileName>: <what> at offset <n>" logged, for text outside the subset.
+bool ParsePropertyList(core::string_view text, core::string_view fileName, PropertyListValue& root);

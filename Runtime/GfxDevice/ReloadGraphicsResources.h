@@ -2,9 +2,9 @@
 
 // Re-creating the GPU resources of the layers above the device after the rendering context
 // was lost: the textures, the shaders and the render textures are theirs, so the device
-// reaches them through GraphicsResourceReloadHooks, whose one owner is the graphics layer's
-// start-up (textures, shaders and render textures; not installed yet). An empty entry skips
-// that step. Main thread.
+// reaches them through GraphicsResourceReloadHooks, whose one owner is the graphics scene's
+// start-up (InstallGraphicsSceneClasses, above the textures and the shaders). An empty entry
+// skips that step. Main thread.
 
 #include <cstdint>
 

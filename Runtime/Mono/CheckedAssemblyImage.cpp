@@ -5,11 +5,17 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/AssemblyImageCheck.h"
 
+namespace
+{
+// The engine's and the game's assemblies are a few MiB.
+constexpr int64_t kMaxAssemblyFileSize = 256 * 1024 * 1024;
+} // namespace
+
 MonoImage* OpenCheckedAssemblyImage(const core::string& path, const core::string& shownName,
                                     MonoImageOpenStatus& status)
 {
     core::string bytes;
-    if (!ReadFileToString(&bytes, path))
+    if (!ReadFileToString(&bytes, path, kMaxAssemblyFileSize))
     {
         status = MONO_IMAGE_ERROR_ERRNO;
         return nullptr;

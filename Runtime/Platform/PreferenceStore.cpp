@@ -199,7 +199,7 @@ FilePreferenceStore::FilePreferenceStore(core::string_view folder)
         return;
     const int64_t length = GetFileLength(m_FilePath);
     core::string text;
-    if (length < 0 || length > kMaximumFileSize || !ReadFileToString(&text, m_FilePath))
+    if (length < 0 || length > kMaximumFileSize || !ReadFileToString(&text, m_FilePath, kMaximumFileSize))
     {
         ErrorString(Format("Could not read the preferences file '%s'.", m_FilePath.c_str()));
         m_FileState = kFileUnreadable;

@@ -94,6 +94,8 @@ public:
     bool GetShouldQuit() const { return m_ShouldQuit; }
     void SetShouldQuit(bool quit) { m_ShouldQuit = quit; }
     const core::string& GetInputString() const { return m_InputString; }
+    // Text typed since the last frame's end, written by the platform layer.
+    void AppendInputString(core::string_view text) { m_InputString.append(text.data(), text.size()); }
     const core::string& GetCompositionString() const { return m_CompositionString; }
     bool GetIMEIsSelected() const { return m_IMEIsSelected; }
     // True when set, or else while the GUI shows a modal window.

@@ -39,9 +39,15 @@ public class UIMeshBuffers
         int count = vertices.count;
         if (count == 0)
             return;
-        Vector3[] source = vertices.items;
+        // Stored straight into the storage, grown first by the list's own rule when too small:
+        // an Add per vertex costs as much again as the transform itself.
+        if (transformed.items == null || transformed.items.Length < count)
+            for (int i = 0; i < count; ++i)
+                transformed.Add(default(Vector3));
+        Vector3[] source = vertices.items, target = transformed.items;
         for (int i = 0; i < count; ++i)
-            transformed.Add(widgetToPanel.MultiplyPoint3x4(source[i]));
+            target[i] = widgetToPanel.MultiplyPoint3x4(source[i]);
+        transformed.count = count;
         normal = widgetToPanel.MultiplyVector(new Vector3(0f, 0f, -1f)).normalized;
         Vector3 t = widgetToPanel.MultiplyVector(new Vector3(1f, 0f, 0f)).normalized;
         tangent = new Vector4(t.x, t.y, t.z, -1f);

@@ -137,9 +137,12 @@ public abstract class UIRectBase : MonoBehaviour
         return m_CachedGameObject;
     }
 
+    // Compared by reference, not as an engine object (a call into the engine, made by every
+    // widget every frame): a component's transform lives exactly as long as its game object,
+    // and so as long as the component itself.
     public Transform GetCachedTransform()
     {
-        if (m_CachedTransform == null)
+        if (ReferenceEquals(m_CachedTransform, null))
             m_CachedTransform = transform;
         return m_CachedTransform;
     }

@@ -204,33 +204,43 @@ public static class UIText
 
     public static GlyphQuad FetchGlyph(int character, int previous)
     {
+        return uiFont != null ? FetchBitmapGlyph(uiFont.GetFontData(), character, previous)
+                              : FetchEngineGlyph(character, previous);
+    }
+
+    // The bitmap font's glyph from its font data, which a printing loop resolves once: each
+    // engine-object comparison on the way to it is a call into the engine.
+    static GlyphQuad FetchBitmapGlyph(BitmapFontData data, int character, int previous)
+    {
         GlyphQuad q = scratchGlyph;
-        if (uiFont != null)
+        bool thin = character == 0x2009;
+        if (thin)
+            character = ' ';
+        BMGlyph glyph = data.GetGlyph(character);
+        if (glyph == null)
+            return null;
+        int kern = previous != 0 ? glyph.GetKerning(previous) : 0;
+        float x0 = glyph.offsetX + kern;
+        float y1 = -glyph.offsetY;
+        q.corner0 = new Vector2(x0, y1 - glyph.height);
+        q.corner1 = new Vector2(x0 + glyph.width, y1);
+        q.uv0 = new Vector2(glyph.x, glyph.y + glyph.height);
+        q.uv1 = new Vector2(glyph.x + glyph.width, glyph.y);
+        q.advance = (thin ? glyph.advance >> 1 : glyph.advance) + kern;
+        q.channel = glyph.channel;
+        q.uvsRotated = false;
+        if (textScale != 1f)
         {
-            bool thin = character == 0x2009;
-            if (thin)
-                character = ' ';
-            BMGlyph glyph = uiFont.GetFontData().GetGlyph(character);
-            if (glyph == null)
-                return null;
-            int kern = previous != 0 ? glyph.GetKerning(previous) : 0;
-            float x0 = glyph.offsetX + kern;
-            float y1 = -glyph.offsetY;
-            q.corner0 = new Vector2(x0, y1 - glyph.height);
-            q.corner1 = new Vector2(x0 + glyph.width, y1);
-            q.uv0 = new Vector2(glyph.x, glyph.y + glyph.height);
-            q.uv1 = new Vector2(glyph.x + glyph.width, glyph.y);
-            q.advance = (thin ? glyph.advance >> 1 : glyph.advance) + kern;
-            q.channel = glyph.channel;
-            q.uvsRotated = false;
-            if (textScale != 1f)
-            {
-                q.corner0 *= textScale;
-                q.corner1 *= textScale;
-                q.advance *= textScale;
-            }
-            return q;
+            q.corner0 *= textScale;
+            q.corner1 *= textScale;
+            q.advance *= textScale;
         }
+        return q;
+    }
+
+    static GlyphQuad FetchEngineGlyph(int character, int previous)
+    {
+        GlyphQuad q = scratchGlyph;
         if (engineFont == null ||
             !engineFont.GetCharacterInfo((char)character, out charInfoScratch, requestSize, dynamicStyle))
             return null;
@@ -910,8 +920,13 @@ public static class UIText
 
         Rect r = new Rect();
         float sx = 0f, sy = 0f;
-        if (uiFont != null)
+        // The font is resolved once for the whole text: comparing engine objects per glyph
+        // would call into the engine each time.
+        bool bitmap = uiFont != null;
+        BitmapFontData bitmapData = null;
+        if (bitmap)
         {
+            bitmapData = uiFont.GetFontData();
             r = uiFont.GetUVRect();
             sx = r.width / uiFont.GetTextureWidth();
             sy = r.height / uiFont.GetTextureHeight();
@@ -1020,7 +1035,7 @@ public static class UIText
                 continue;
             }
 
-            GlyphQuad g = FetchGlyph(ch, prev);
+            GlyphQuad g = bitmap ? FetchBitmapGlyph(bitmapData, ch, prev) : FetchEngineGlyph(ch, prev);
             if (g == null)
                 continue;
             prev = ch;
@@ -1078,7 +1093,7 @@ public static class UIText
             if (uvs != null)
             {
                 Vector2 uv0 = g.uv0, uv1 = g.uv1;
-                if (uiFont != null)
+                if (bitmap)
                 {
                     ToImageUV(ref uv0, r, sx, sy);
                     ToImageUV(ref uv1, r, sx, sy);
@@ -1142,13 +1157,14 @@ public static class UIText
 
             if (underline || strike)
             {
-                GlyphQuad d = FetchGlyph(strike ? '-' : '_', read);
+                int line = strike ? '-' : '_';
+                GlyphQuad d = bitmap ? FetchBitmapGlyph(bitmapData, line, read) : FetchEngineGlyph(line, read);
                 if (d == null)
                     continue;
                 if (uvs != null)
                 {
                     Vector2 uv0 = d.uv0, uv1 = d.uv1;
-                    if (uiFont != null)
+                    if (bitmap)
                     {
                         ToImageUV(ref uv0, r, sx, sy);
                         ToImageUV(ref uv1, r, sx, sy);

@@ -29,6 +29,10 @@ constexpr TransferInstructionFlags kFileFlags = kTransferFileReferences;
 // A folder with more files or objects than this reports each file as it is written.
 constexpr size_t kProgressFileCount = 16;
 constexpr size_t kProgressObjectCount = 2000;
+// A description is hand-written or generated text; far below this.
+constexpr int64_t kMaxDescriptionFileSize = 256 * 1024 * 1024;
+// A file a field is set from (a font, an image) is stored whole in one data file.
+constexpr int64_t kMaxNamedFileSize = 256 * 1024 * 1024;
 
 core::string Located(const DataDescription& description, int line, const core::string& message)
 {
@@ -133,7 +137,7 @@ bool DataBuilder::AddDescription(core::string_view text, core::string_view sourc
 bool DataBuilder::AddDescriptionFile(core::string_view path, core::string& error)
 {
     core::string text;
-    if (!IsFileCreated(path) || !ReadFileToString(&text, path))
+    if (!IsFileCreated(path) || !ReadFileToString(&text, path, kMaxDescriptionFileSize))
     {
         error = Format("%s: the description cannot be read", core::string(path).c_str());
         return false;
@@ -177,7 +181,7 @@ bool DataBuilder::ReadNamedFile(const core::string& name, core::string& bytes, c
         return false;
     }
     const core::string path = AppendPathName(m_FilesFolder, name);
-    if (!IsFileCreated(path) || !ReadFileToString(&bytes, path))
+    if (!IsFileCreated(path) || !ReadFileToString(&bytes, path, kMaxNamedFileSize))
     {
         error = Format("the file \"%s\" cannot be read from %s", name.c_str(), m_FilesFolder.c_str());
         return false;

@@ -42,6 +42,12 @@ public:
     {
         Record(("orientation " + std::to_string(orientation)).c_str());
     }
+    void KeyChanged(core::string_view keyName, bool down) override
+    {
+        Record(("key " + std::string(keyName) + (down ? " down" : " up")).c_str());
+    }
+    void TextTyped(core::string_view text) override { Record(("text " + std::string(text)).c_str()); }
+    void WheelScrolled(float steps) override { Record(("wheel " + std::to_string(steps)).c_str()); }
     void TouchesChanged(std::span<const HostTouch> touches) override
     {
         for (const HostTouch& touch : touches)

@@ -30,6 +30,30 @@ TEST(HostInputScript, ReadsEventsSkippingBlankAndCommentLines)
     EXPECT_EQ(script.events[5].orientation, 3);
 }
 
+TEST(HostInputScript, ReadsKeysByTheirEngineNamesQuotedTextAndWheelSteps)
+{
+    HostInputScript script;
+    ASSERT_TRUE(
+        ParseHostInputScript("20 key down escape\n21 key up  left shift \r\n22 text \"ab\"\n"
+                             "23 text \"say \\\"hi\\\" \\\\ \"\n24 text \"\"\n25 wheel 1\n26 wheel -2.5\r",
+                             script));
+    ASSERT_EQ(script.events.size(), 7u);
+    EXPECT_EQ(script.events[0].kind, HostInputEvent::Kind::kKey);
+    EXPECT_TRUE(script.events[0].keyDown);
+    EXPECT_EQ(script.events[0].text, "escape");
+    EXPECT_EQ(script.events[1].refresh, 21);
+    EXPECT_FALSE(script.events[1].keyDown);
+    EXPECT_EQ(script.events[1].text, "left shift");
+    EXPECT_EQ(script.events[2].kind, HostInputEvent::Kind::kText);
+    EXPECT_EQ(script.events[2].text, "ab");
+    EXPECT_EQ(script.events[3].text, "say \"hi\" \\ ");
+    EXPECT_EQ(script.events[4].text, "");
+    EXPECT_EQ(script.events[5].kind, HostInputEvent::Kind::kWheel);
+    EXPECT_EQ(script.events[5].wheelSteps, 1.0f);
+    EXPECT_EQ(script.events[6].refresh, 26);
+    EXPECT_EQ(script.events[6].wheelSteps, -2.5f);
+}
+
 TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
 {
     const struct
@@ -52,6 +76,18 @@ TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)
         {"3 orientation 5", "Input script line 1: an orientation is a whole number from 1 to 4"},
         {"3 orientation", "Input script line 1: an orientation is a whole number from 1 to 4"},
         {"3 orientation 2 2", "Input script line 1: text after the event"},
+        {"3 key down", "Input script line 1: a key line is \"key down|up <key name>\""},
+        {"3 key press escape", "Input script line 1: a key line is \"key down|up <key name>\""},
+        {"3 key down Escape", "Input script line 1: a key line is \"key down|up <key name>\""},
+        {"3 key up f13", "Input script line 1: a key line is \"key down|up <key name>\""},
+        {"3 text ab", "Input script line 1: a text line is \"text \"<text>\"\""},
+        {"3 text \"ab", "Input script line 1: a text line is \"text \"<text>\"\""},
+        {"3 text \"a\"b\"", "Input script line 1: a text line is \"text \"<text>\"\""},
+        {"3 text \"", "Input script line 1: a text line is \"text \"<text>\"\""},
+        {"3 wheel", "Input script line 1: a wheel line is \"wheel <steps>\", a number"},
+        {"3 wheel up", "Input script line 1: a wheel line is \"wheel <steps>\", a number"},
+        {"3 wheel inf", "Input script line 1: a wheel line is \"wheel <steps>\", a number"},
+        {"3 wheel 1 2", "Input script line 1: text after the event"},
     };
     for (const auto& c : kCases)
     {

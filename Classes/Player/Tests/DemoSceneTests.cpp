@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,23 @@ struct Screenshot
     }
 };
 
-Screenshot RunDemoTo(int frame)
+// The screenshot after the frame; input is the text of an input script, if any.
+Screenshot RunDemoTo(int frame, const std::string& input = {})
 {
     TemporaryFolder home;
     const std::string count = std::to_string(frame);
-    const PlayerRun run = RunTestPlayer({"--headless", "--bundle", VEXEL_DEMO_BUNDLE, "--home", home.Path(),
-                                         "-batchmode", "--frames", count, "--screenshot-at", count});
+    std::vector<std::string> flags{"--headless",      "--bundle",   VEXEL_DEMO_BUNDLE, "--home",
+                                   home.Path(),       "-batchmode", "--frames",        count,
+                                   "--screenshot-at", count};
+    if (!input.empty())
+    {
+        std::ofstream(home.Child("input.txt")) << input;
+        flags.insert(flags.end(), {"--input", home.Child("input.txt")});
+    }
+    const PlayerRun run = RunTestPlayer(flags);
     EXPECT_EQ(run.status, 0) << run.output;
+    // The demo's data holds every global manager it uses.
+    EXPECT_EQ(run.output.find("Loading manager failed"), std::string::npos) << run.output;
     Screenshot shot;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -123,5 +134,50 @@ TEST(DemoScene, TheSpriteMovesRightOverTheClearColourBetweenFramesOneAndSixty)
     // Frame 60's sprite lies wholly right of frame 1's.
     ASSERT_EQ(centres.size(), 2u);
     EXPECT_GT(centres[1] - centres[0], 2 * kHalfSide);
+}
+TEST(DemoScene, ATapPutsTheSpriteAtTheTappedPoint)
+{
+    // (100, 200) in points of the 320 x 568 view is pixel (200, 736) from the bottom left. At
+    // 30 frames a second the display link ticks at every second refresh: the touch of refresh 5
+    // reaches frame 3's Update, which puts the sprite there and moves it one step; frames 4
+    // to 10 move it 7 more.
+    const Screenshot shot = RunDemoTo(10, "5 began 1 100 200\n7 ended 1 100 200\n");
+    ASSERT_EQ(shot.width, static_cast<unsigned>(kWidth));
+    const int centreX = 200 + kPixelsPerUpdate * 8;
+    const int centreY = 736;
+    EXPECT_TRUE(Near(shot.At(centreX, centreY), kSpriteColour));
+    EXPECT_TRUE(Near(shot.At(centreX - kHalfSide + kMargin, centreY - kHalfSide + kMargin), kSpriteColour));
+    EXPECT_TRUE(Near(shot.At(centreX + kHalfSide - kMargin, centreY + kHalfSide - kMargin), kSpriteColour));
+    EXPECT_TRUE(Near(shot.At(centreX, centreY - kHalfSide - kMargin), kClearColour));
+    EXPECT_TRUE(Near(shot.At(centreX + kHalfSide + kMargin, centreY), kClearColour));
+    // Where the sprite would have been without the tap.
+    EXPECT_TRUE(Near(shot.At(kStartCentreX + kPixelsPerUpdate * 11, kHeight / 2), kClearColour));
+}
+
+// A long headless run holds about what a short one holds: the present keeps at most two frames
+// in flight, as a swap would, and nothing a frame makes may pile up (the player before this
+// change grew by about 23 MiB between 100 and 1,000 frames of the demo). The sanitizers' own
+// memory hides the figure.
+TEST(DemoScene, ALongHeadlessRunsResidentSizeStaysFlat)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "resident sizes under a sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "resident sizes under a sanitizer";
+#endif
+#endif
+    const auto peakAfter = [](int frames)
+    {
+        TemporaryFolder home;
+        const PlayerRun run = RunTestPlayer({"--headless", "--bundle", VEXEL_DEMO_BUNDLE, "--home",
+                                             home.Path(), "-batchmode", "--frames", std::to_string(frames)});
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.peakResidentKiB;
+    };
+    const long shortRun = peakAfter(100);
+    const long longRun = peakAfter(1000);
+    EXPECT_LT(longRun - shortRun, 10 * 1024)
+        << "peak resident KiB: " << shortRun << " after 100 frames, " << longRun << " after 1000";
 }
 } // namespace

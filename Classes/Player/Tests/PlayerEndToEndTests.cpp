@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -15,6 +17,7 @@
 
 #include "Classes/Player/Tests/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Core/Utilities/Version.h"
 #include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 
 namespace
@@ -50,8 +53,10 @@ TEST(PlayerEndToEnd, SixtyFramesHeadlessThenTheClearColourOnTheScreenshotAndStat
     TemporaryFolder home;
     const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "60", "--screenshot-at", "60"}));
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_TRUE(std::regex_search(run.output, std::regex("^\n-> registered mono modules 0x[0-9a-f]+\n"
-                                                         "-> applicationDidFinishLaunching\\(\\)\n")))
+    EXPECT_TRUE(
+        std::regex_search(run.output, std::regex("^--headless: running headless on a virtual clock for "
+                                                 "--frames 60\n\n-> registered mono modules 0x[0-9a-f]+\n"
+                                                 "-> applicationDidFinishLaunching\\(\\)\n")))
         << run.output;
     // The game view's frame, then 60 from the display link, then the last one of the resign.
     const std::vector<Update> updates = Updates(run.output);
@@ -90,9 +95,9 @@ TEST(PlayerEndToEnd, AResignWritesThePreferencesRunsOneMoreFrameAndNoneUntilActi
     for (const Update& update : Updates(run.output))
         refreshes.push_back(update.refresh);
     // The game view's frame at refresh 0; ticks at 1-9; the last frame of the resign at 10;
-    // nothing until the activation at 15; then ticks up to the twentieth.
-    EXPECT_EQ(refreshes, (std::vector<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 15,
-                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 25}))
+    // no frame until the activation at 15, though the ticks count; then frames up to the
+    // twentieth tick, and the termination's last frame.
+    EXPECT_EQ(refreshes, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 16, 17, 18, 19, 20, 20}))
         << run.output;
     EXPECT_NE(run.output.find(
                   "Update 10 refresh 9 dt 0.016667\n-> applicationWillResignActive()\nUpdate 11 refresh 10 "),
@@ -152,15 +157,22 @@ std::string ScreenshotSize(const std::string& path)
     return size;
 }
 
-// The rotation lines of the test player, in order.
-std::vector<std::string> Rotations(const std::string& output)
+// The parts of the output's lines that match `pattern`, from the match to the line's end, in
+// order.
+std::vector<std::string> MatchedLines(const std::string& output, const std::string& pattern)
 {
     std::vector<std::string> lines;
-    const std::regex line("kVexelView(WillRotate|DidRotate)[^\n]*");
+    const std::regex line(pattern + "[^\n]*");
     for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
          ++it)
         lines.push_back(it->str());
     return lines;
+}
+
+// The rotation lines of the test player, in order.
+std::vector<std::string> Rotations(const std::string& output)
+{
+    return MatchedLines(output, "kVexelView(WillRotate|DidRotate)");
 }
 
 TEST(PlayerEndToEnd, ARequestedLandscapeTurnsTheDrawableAndRebuildsTheSurfaceOnce)
@@ -213,6 +225,21 @@ TEST(PlayerEndToEnd, TheDeviceProfileGivesTheMainSurfacesSize)
     EXPECT_EQ(ScreenshotSize(home.Child("Documents/screenshot-2.png")), "320x480");
 }
 
+TEST(PlayerEndToEnd, AScriptEndingResignedStillEndsAfterItsFrames)
+{
+    TemporaryFolder home;
+    std::ofstream(home.Child("resign.txt")) << "1 resign\n";
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "5", "--input", home.Child("resign.txt")}),
+                                        {"VEXEL_TEST_FRAME_RATE_IN_0=60"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(
+        std::regex_search(run.output, std::regex("\n-> applicationWillResignActive\\(\\)\nUpdate 2 [^\n]*\n"
+                                                 "-> applicationDidEnterBackground\\(\\)\n"
+                                                 "-> applicationWillTerminate\\(\\)\n")))
+        << run.output;
+    EXPECT_EQ(Updates(run.output).size(), 2u) << run.output;
+}
+
 TEST(PlayerEndToEnd, BadCommandLinesProfilesAndInputScriptsEndWithStatusOne)
 {
     TemporaryFolder home;
@@ -222,8 +249,6 @@ TEST(PlayerEndToEnd, BadCommandLinesProfilesAndInputScriptsEndWithStatusOne)
     EXPECT_NE(badProfile.output.find("Device profile: Scale must be an integer from 1 to 4"),
               std::string::npos)
         << badProfile.output;
-    EXPECT_EQ(RunTestPlayer(Flags(home, {"--frames", "x"})).status, 1);
-    EXPECT_EQ(RunTestPlayer(Flags(home, {"--unknown"})).status, 1);
     std::ofstream(home.Child("bad.txt")) << "3 dance\n";
     const PlayerRun run = RunTestPlayer(Flags(home, {"--input", home.Child("bad.txt")}));
     EXPECT_EQ(run.status, 1);
@@ -239,17 +264,142 @@ TEST(PlayerEndToEnd, AnInputScriptsTouchReachesTheScriptAsTouchPhasesAndTheEmula
     const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "12", "--input", home.Child("touch.txt")}),
                                         {"VEXEL_TEST_FRAME_RATE_IN_0=60"});
     EXPECT_EQ(run.status, 0) << run.output;
-    std::vector<std::string> inputs;
-    const std::regex line("Input refresh [^\n]*");
-    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), line);
-         it != std::sregex_iterator(); ++it)
-        inputs.push_back(it->str());
-    EXPECT_EQ(inputs, (std::vector<std::string>{
-                          "Input refresh 5 touches 1 phase 0 at 200.0 736.0 mouse 200.0 736.0 down 1",
-                          "Input refresh 6 touches 1 phase 1 at 220.0 756.0 mouse 220.0 756.0 down 0",
-                          "Input refresh 7 touches 1 phase 2 at 220.0 756.0 mouse 220.0 756.0 down 0",
-                          "Input refresh 8 touches 1 phase 3 at 220.0 756.0 mouse 220.0 756.0 down 0",
-                      }))
+    EXPECT_EQ(MatchedLines(run.output, "Input refresh "),
+              (std::vector<std::string>{
+                  "Input refresh 5 touches 1 phase 0 at 200.0 736.0 mouse 200.0 736.0 down 1",
+                  "Input refresh 6 touches 1 phase 1 at 220.0 756.0 mouse 220.0 756.0 down 0",
+                  "Input refresh 7 touches 1 phase 2 at 220.0 756.0 mouse 220.0 756.0 down 0",
+                  "Input refresh 8 touches 1 phase 3 at 220.0 756.0 mouse 220.0 756.0 down 0",
+              }))
         << run.output;
+}
+TEST(PlayerEndToEnd, ScriptedKeysTextAndWheelReachTheScriptsInput)
+{
+    TemporaryFolder home;
+    std::ofstream(home.Child("keys.txt")) << "4 key down escape\n5 key up escape\n6 key down left shift\n"
+                                             "6 key down a\n7 text \"A \\\"b\\\"\"\n8 key up a\n"
+                                             "12 wheel 1\n12 wheel 0.5\n14 wheel -2\n";
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "16", "--input", home.Child("keys.txt")}),
+                                        {"VEXEL_TEST_FRAME_RATE_IN_0=60"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(MatchedLines(run.output, "Keys refresh "),
+              (std::vector<std::string>{
+                  "Keys refresh 4 escape down",
+                  "Keys refresh 5 escape up",
+                  "Keys refresh 6 left shift down a down",
+                  "Keys refresh 7 text A \"b\"",
+                  "Keys refresh 8 a up",
+                  // The scroll axis at its sensitivity of 0.1: two turns in one refresh
+                  // add up, and the frames between read 0.
+                  "Keys refresh 12 wheel 0.15",
+                  "Keys refresh 14 wheel -0.20",
+              }))
+        << run.output;
+}
+
+// A file of the size with no blocks written.
+void MakeSparseFile(const std::string& path, off_t size)
+{
+    std::ofstream(path).close();
+    ASSERT_EQ(truncate(path.c_str(), size), 0);
+}
+
+// Each bad value, folder, file and display the player is given, with its status and the
+// lines it says why with.
+TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
+{
+    TemporaryFolder home;
+    const std::string usage = "usage: VexelPlayer [--bundle D] [--home D] [--device P] [--window-scale F] "
+                              "[--headless] [--frames N] "
+                              "[--screenshot-at T] [--input FILE] [--help] [--version] [engine flags...]\n";
+    std::ofstream(home.Child("file")) << "x";
+    std::ofstream(home.Child("notes.plist")) << "not a property list";
+    MakeSparseFile(home.Child("huge.txt"), (off_t{1} << 31) + 1);
+    ASSERT_EQ(mkdir(home.Child("EmptyBundle").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(home.Child("EmptyBundle/Data").c_str(), 0755), 0);
+    const struct
+    {
+        std::vector<std::string> flags;
+        std::vector<std::string> environment;
+        int status;
+        std::string output;
+    } kCases[] = {
+        {{"--frames", "-1"}, {}, 2, "--frames -1: expected a whole number from 0\n" + usage},
+        {{"--frames", "1.5"}, {}, 2, "--frames 1.5: expected a whole number from 0\n" + usage},
+        {{"--screenshot-at", "x"}, {}, 2, "--screenshot-at x: expected a whole number from 0\n" + usage},
+        {{"--window-scale", "0"},
+         {},
+         2,
+         "--window-scale 0: expected a number above 0 and at most 16\n" + usage},
+        {{"--window-scale", "17"},
+         {},
+         2,
+         "--window-scale 17: expected a number above 0 and at most 16\n" + usage},
+        {{"--frames"}, {}, 2, "--frames: needs a whole number from 0\n" + usage},
+        {{"--device", ""}, {}, 2, "--device : expected a file\n" + usage},
+        {{"--unknown"}, {}, 2, "--unknown: unknown flag\n" + usage},
+        {{"--frames", "5", "--screenshot-at", "6"},
+         {},
+         2,
+         "--screenshot-at 6: after the last frame (--frames 5)\n" + usage},
+        {{"--version"}, {}, 0, std::string(kVexelVersion) + "\n"},
+        {{"--home", home.Child("file/home")},
+         {},
+         1,
+         "--home " + home.Child("file/home") + ": the folder " + home.Child("file/home") +
+             " cannot be made\n"},
+        {{"--device", home.Child("notes.plist")},
+         {},
+         1,
+         home.Child("notes.plist") + ": expected an element at offset 0"},
+        {{"--input", "/dev/zero"}, {}, 1, "'/dev/zero' is not a regular file\n"},
+        {{"--input", "/dev/zero"}, {}, 1, "--input /dev/zero: not a readable input script\n"},
+        {{"--input", home.Child("huge.txt")},
+         {},
+         1,
+         "'" + home.Child("huge.txt") + "' is 2147483649 bytes, more than the 4194304 it may have"},
+        {{"--bundle", home.Child("missing"), "--frames", "1"},
+         {},
+         1,
+         "The bundle " + home.Child("missing") +
+             " is not a folder\n-> applicationDidFinishLaunching()\n   mono intialization failed\n"},
+        {{"--bundle", home.Child("EmptyBundle"), "--frames", "1"},
+         {},
+         1,
+         "The bundle " + home.Child("EmptyBundle") +
+             " has no Data/Managed folder and no Data/mainData file\n-> applicationDidFinishLaunching()\n"
+             "   mono intialization failed\n"},
+        {{"--frames", "1"},
+         {"DISPLAY=:77"},
+         0,
+         "no display answers at :77: running headless on a virtual clock for --frames 1\n"},
+        {{"--frames", "1"},
+         {"DISPLAY="},
+         0,
+         "DISPLAY is not set: running headless on a virtual clock for --frames 1\n"},
+    };
+    for (const auto& c : kCases)
+    {
+        std::vector<std::string> flags{"--bundle", VEXEL_TEST_BUNDLE, "-batchmode"};
+        flags.insert(flags.end(), c.flags.begin(), c.flags.end());
+        const PlayerRun run = RunTestPlayer(flags, c.environment);
+        EXPECT_EQ(run.status, c.status) << c.flags[0] << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << c.flags[0] << "\n" << run.output;
+    }
+}
+
+TEST(PlayerEndToEnd, HelpListsEveryFlagAndEndsWithStatusZero)
+{
+    for (const char* flag : {"--help", "-h"})
+    {
+        const PlayerRun run = RunTestPlayer({flag, "--frames", "1"});
+        EXPECT_EQ(run.status, 0) << flag;
+        EXPECT_EQ(run.output.rfind("usage: VexelPlayer ", 0), 0u) << run.output;
+        for (const char* listed :
+             {"\n  --bundle D ", "\n  --home D ", "\n  --device P ", "\n  --window-scale F ",
+              "\n  --headless ", "\n  --frames N ", "\n  --screenshot-at T ", "\n  --input FILE ",
+              "\n  --help, -h ", "\n  --version "})
+            EXPECT_NE(run.output.find(listed), std::string::npos) << listed << "\n" << run.output;
+    }
 }
 } // namespace

@@ -4,6 +4,7 @@
 // exit status, for the player's end-to-end tests.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ struct PlayerRun
 {
     std::string output;
     int status = -1;
+    // The child's peak resident size, in KiB.
+    long peakResidentKiB = 0;
 };
 
 // Runs the test player with the flags and extra environment; once the console shows the third
@@ -55,7 +58,9 @@ inline PlayerRun RunTestPlayer(const std::vector<std::string>& flags,
     }
     close(pipeFds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.peakResidentKiB = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
 }

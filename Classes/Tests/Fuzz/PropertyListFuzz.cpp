@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PropertyListValue root;
-    if (ParsePropertyList(core::string_view(reinterpret_cast<const char*>(data), size), root) &&
+    if (ParsePropertyList(core::string_view(reinterpret_cast<const char*>(data), size), "Info.plist", root) &&
         root.keys.size() != root.values.size())
         abort();
     return 0;

@@ -219,14 +219,38 @@ int64_t GetFileLength(core::string_view path)
     return length < 0 ? 0 : length;
 }
 
-bool ReadFileToString(core::string* out, core::string_view path)
+bool ReadFileToString(core::string* out, core::string_view path, int64_t maximumSize)
 {
     ScopedStream stream(OpenFileStream(path, kFileModeRead));
     if (!stream)
         return false;
+    const core::string pathText(path);
+    // A device or a pipe has no length to size the buffer by, and may never end.
+    struct stat status;
+    if (fstat(fileno(stream.get()), &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        ErrorString(Format("'%s' is not a regular file", pathText.c_str()));
+        return false;
+    }
     const int64_t length = StreamLength(stream.get());
     if (length < 0)
         return false;
+    if (length > maximumSize)
+    {
+        ErrorString(Format("'%s' is %lld bytes, more than the %lld it may have", pathText.c_str(),
+                           static_cast<long long>(length), static_cast<long long>(maximumSize)));
+        return false;
+    }
+    // The string's allocator gives null when memory runs out, and the string would write
+    // through it: the block is asked for first, without the out-of-memory report.
+    void* probe = VEXEL_MALLOC_NULL(kMemString, static_cast<size_t>(length) + 1);
+    if (probe == nullptr)
+    {
+        ErrorString(Format("'%s' (%lld bytes) could not be read: out of memory", pathText.c_str(),
+                           static_cast<long long>(length)));
+        return false;
+    }
+    VEXEL_FREE(kMemString, probe);
     out->resize(static_cast<size_t>(length));
     const size_t read = ReadStream(stream.get(), out->data(), out->size());
     stream.reset();

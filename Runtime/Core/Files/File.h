@@ -67,7 +67,11 @@ FILE* OpenFileStream(core::string_view path, int mode);
 
 // The file's size; 0 when it cannot be opened.
 int64_t GetFileLength(core::string_view path);
-bool ReadFileToString(core::string* out, core::string_view path);
+// The whole of a regular file of at most maximumSize bytes (the caller's bound for what it
+// reads: a few MiB for a property list or a script). A device, a pipe, a larger file or one
+// that memory cannot hold is refused with a message naming the file and its size; a missing
+// file fails silently.
+bool ReadFileToString(core::string* out, core::string_view path, int64_t maximumSize);
 // True when the file holds at least count bytes and the first count were read.
 bool ReadFileExact(core::string_view path, void* buffer, size_t count);
 // True only when every byte reached the file, including the final flush. The options are

@@ -206,7 +206,7 @@ TEST_F(FileTest, DirectoriesAreNotFiles)
     EXPECT_EQ(OpenFileStream(m_Folder.Path(), kFileModeRead), nullptr);
     EXPECT_EQ(GetFileLength(m_Folder.Path()), 0);
     core::string text;
-    EXPECT_FALSE(ReadFileToString(&text, m_Folder.Path()));
+    EXPECT_FALSE(ReadFileToString(&text, m_Folder.Path(), 64));
     LogCapture capture;
     File file;
     EXPECT_FALSE(file.Open(m_Folder.Path(), kFileModeRead));
@@ -234,7 +234,7 @@ TEST_F(FileTest, WholeFileFunctions)
     EXPECT_EQ(GetFileLength(path), 8);
 
     core::string text;
-    EXPECT_TRUE(ReadFileToString(&text, path));
+    EXPECT_TRUE(ReadFileToString(&text, path, 64));
     EXPECT_EQ(std::string(text.data(), text.size()), content);
 
     char buffer[8] = {};
@@ -247,9 +247,46 @@ TEST_F(FileTest, WholeFileFunctions)
     ASSERT_TRUE(WriteBytesToFile(nullptr, 0, path));
     EXPECT_EQ(GetFileLength(path), 0);
     text = "old";
-    EXPECT_TRUE(ReadFileToString(&text, path));
+    EXPECT_TRUE(ReadFileToString(&text, path, 64));
     EXPECT_EQ(text, "");
     EXPECT_TRUE(capture.Empty());
+}
+
+TEST_F(FileTest, WholeFileReadsTakeTheCallersLimitAndRegularFilesOnly)
+{
+    const std::string path = m_Folder.Child("sized.bin");
+    ASSERT_TRUE(WriteBytesToFile("12345678", 8, path));
+    core::string text = "kept";
+    {
+        LogCapture capture;
+        EXPECT_TRUE(ReadFileToString(&text, path, 8));
+        EXPECT_EQ(text, "12345678");
+        EXPECT_TRUE(capture.Empty());
+    }
+    // A file past the limit, and one past 2 GiB with no blocks behind it, are refused
+    // before anything is allocated for them.
+    const std::string huge = m_Folder.Child("huge.bin");
+    std::ofstream(huge).close();
+    ASSERT_EQ(truncate(huge.c_str(), (off_t{1} << 31) + 1), 0);
+    const struct
+    {
+        std::string path;
+        int64_t limit;
+        std::string message;
+    } kCases[] = {
+        {path, 7, "'" + path + "' is 8 bytes, more than the 7 it may have"},
+        {huge, 4 << 20, "'" + huge + "' is 2147483649 bytes, more than the 4194304 it may have"},
+        {"/dev/zero", 64, "'/dev/zero' is not a regular file"},
+        {"/dev/null", 64, "'/dev/null' is not a regular file"},
+    };
+    for (const auto& c : kCases)
+    {
+        LogCapture capture;
+        text = "kept";
+        EXPECT_FALSE(ReadFileToString(&text, c.path, c.limit)) << c.path;
+        EXPECT_EQ(text, "kept") << c.path;
+        EXPECT_EQ(capture.Texts(), std::vector<std::string>{c.message});
+    }
 }
 
 TEST_F(FileTest, ReadersOfMissingFilesFailWithoutMessages)
@@ -258,7 +295,7 @@ TEST_F(FileTest, ReadersOfMissingFilesFailWithoutMessages)
     LogCapture capture;
     EXPECT_EQ(GetFileLength(missing), 0);
     core::string text = "kept";
-    EXPECT_FALSE(ReadFileToString(&text, missing));
+    EXPECT_FALSE(ReadFileToString(&text, missing, 64));
     EXPECT_EQ(text, "kept");
     char buffer[1];
     EXPECT_FALSE(ReadFileExact(missing, buffer, 1));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Logging/PrintWordsWrapped.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 
 namespace
@@ -158,6 +159,21 @@ TEST(LogSink, LongLinesAreSplitAt1023Characters)
     EXPECT_EQ(console[0].text, std::string(1023, 'x') + "\n");
     EXPECT_EQ(console[1].text, std::string(1023, 'x') + "\n");
     EXPECT_EQ(console[2].text, std::string(454, 'x') + "\n");
+}
+
+TEST(LogSink, WordListsWrapAtSpacesAndKeepEveryWord)
+{
+    LogCapture capture;
+    // Lines of at most 10: "GL_A GL_BB" fits exactly; a word longer than a line stands alone.
+    PrintWordsWrapped("  GL_A GL_BB GL_CCC  GL_LONGER_THAN_TEN GL_D ", 10);
+    std::vector<std::string> lines;
+    for (const auto& line : capture.ConsoleTexts())
+        lines.push_back(line.text);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"GL_A GL_BB\n", "GL_CCC\n", "GL_LONGER_THAN_TEN\n", "GL_D\n"}));
+    LogCapture empty;
+    PrintWordsWrapped("   ");
+    EXPECT_TRUE(empty.ConsoleTexts().empty());
 }
 
 TEST(LogSink, LineBreakRunsSeparateLines)

@@ -2,8 +2,10 @@
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 
-void ReportFramePresented(const GfxFrameStats& stats)
+void PresentScreenFrame(GfxFrameStats& record, const GfxDeviceStats& stats)
 {
+    record.counters = stats.frame;
+    record.renderTime = stats.renderTime;
     if (const auto framePresented = HookSlot<FramePresentedHooks>::Get().framePresented)
-        framePresented(stats);
+        framePresented(record);
 }

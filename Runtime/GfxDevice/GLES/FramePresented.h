@@ -7,10 +7,16 @@
 
 #include <cstdint>
 
-// The finished frame's statistics, as the device counted them since its last reset.
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+
+// The platform's frame record: the frames presented since the device's last reset, and the
+// finished frame's device statistics.
 struct GfxFrameStats
 {
     int32_t frames = 0;
+    GfxDeviceStats::FrameCounters counters = {};
+    // Seconds of rendering in the frame.
+    float renderTime = 0.0f;
 };
 
 struct FramePresentedHooks
@@ -18,6 +24,6 @@ struct FramePresentedHooks
     void (*framePresented)(const GfxFrameStats& stats) = nullptr;
 };
 
-// Called by the device's end-of-frame present: hands the statistics to the shell's present
-// step.
-void ReportFramePresented(const GfxFrameStats& stats);
+// Called by the device's end-of-frame present: copies the frame's statistics into the
+// record, then hands it to the shell's present step.
+void PresentScreenFrame(GfxFrameStats& record, const GfxDeviceStats& stats);

@@ -437,7 +437,7 @@ void* GfxDeviceGLES::GetNativeTexturePointer(TextureID texture)
 void GfxDeviceGLES::PresentToScreen()
 {
     ++m_PresentStats.frames;
-    ReportFramePresented(m_PresentStats);
+    PresentScreenFrame(m_PresentStats, GetFrameStats());
 }
 
 void GfxDeviceGLES::ResetFrameStats()

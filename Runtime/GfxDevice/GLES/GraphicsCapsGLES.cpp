@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Logging/PrintWordsWrapped.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/GfxDevice/GLES/FramebufferProbe.h"
 #include "Runtime/GfxDevice/GLES/GLExtensionEntryPoints.h"
@@ -152,7 +153,7 @@ void FillCommonCaps(GraphicsCaps& caps)
     LogPrintf("Version:  %s\n", caps.versionString.c_str());
     const GLubyte* extensions = gl.glGetString(GL_EXTENSIONS);
     if (extensions != nullptr)
-        PrintLongMessageLines(reinterpret_cast<const char*>(extensions));
+        PrintWordsWrapped(reinterpret_cast<const char*>(extensions));
     else
         ErrorString("glGetString(GL_EXTENSIONS) - failure");
 }

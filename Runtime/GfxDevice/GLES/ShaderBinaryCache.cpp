@@ -5,7 +5,9 @@
 #include "Runtime/Core/Files/ApplicationFolders.h"
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/Hash.h"
 #include "Runtime/Core/Utilities/NeverDestroyed.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
@@ -14,6 +16,8 @@
 namespace
 {
 constexpr size_t kFormatBytes = 4;
+// A program binary of the driver is a few hundred KiB at most.
+constexpr int64_t kMaxBinaryFileSize = 64 * 1024 * 1024;
 
 // Main thread. Kept to the end of the process, past the engine's memory clean-up.
 core::string& CacheFolder()
@@ -101,12 +105,22 @@ bool LoadProgramBinary(GLuint program, const core::string& path)
         return false;
     core::string data;
     // A file without at least one byte of binary after the format is treated as absent.
-    if (!ReadFileToString(&data, path) || data.size() <= kFormatBytes)
+    if (!ReadFileToString(&data, path, kMaxBinaryFileSize) || data.size() <= kFormatBytes)
         return false;
     GLenum format = 0;
     std::memcpy(&format, data.data(), kFormatBytes);
     GL().ext.programBinary(program, format, data.data() + kFormatBytes,
                            static_cast<GLsizei>(data.size() - kFormatBytes));
+    // A format the driver does not take (a damaged file, another driver's) leaves an error
+    // behind that the next check would blame on whatever came after: it is taken here, and the
+    // caller compiles the program from its source.
+    if (const GLenum error = GL().glGetError(); error != GL_NO_ERROR)
+    {
+        LogString(Format("Shader binary '%s' was not accepted (format 0x%X, OpenGLES error 0x%04X): "
+                         "compiling from source",
+                         path.c_str(), format, error));
+        return false;
+    }
     GLint linked = GL_FALSE;
     GL().glGetProgramiv(program, GL_LINK_STATUS, &linked);
     return linked == GL_TRUE;

@@ -11,6 +11,8 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderSceneHooks.h"
+#include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/CameraTargetHooks.h"
 #include "Runtime/Graphics/Textures/TextureReadbackHooks.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptRenderHooks.h"
@@ -89,6 +91,27 @@ bool ReadCurrentCameraWorldToCamera(Matrix4x4f& matrix)
     return true;
 }
 
+// The rendering camera as a grab pass needs it: its pixel viewport, the rectangle it renders
+// into (the whole intermediate texture while it renders into one), its projection and
+// whether it renders in HDR.
+bool ReadGrabCamera(GrabCamera& grab)
+{
+    const Camera* camera = CurrentCamera();
+    if (camera == nullptr)
+        return false;
+    const Rectf viewport = camera->GetScreenViewportRect(true);
+    grab.viewportWidth = viewport.width;
+    grab.viewportHeight = viewport.height;
+    grab.renderingRect = RectfToRectInt(camera->GetRenderRectangle());
+    grab.projection = camera->GetProjectionMatrix();
+    grab.hdr = camera->CalculateUsingHDR();
+    return true;
+}
+
+// The scene's fog mode is the one the render settings last pushed to the shaders.
+constexpr ShaderSceneHooks kShaderSceneHooks{.getSceneFogMode = &GetSceneFogMode,
+                                             .getCurrentCamera = &ReadGrabCamera};
+
 constexpr CameraTargetHooks kCameraTargetHooks{.getCurrentCameraPixelSize = &ReadCurrentCameraPixelSize,
                                                .setWindowViewport = &SetWindowViewport,
                                                .getCurrentCameraWorldToCamera =
@@ -112,4 +135,5 @@ void InstallGraphicsClasses()
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
     HookSlot<TextureReadbackHooks>::Install(kTextureReadbackHooks);
     HookSlot<CameraTargetHooks>::Install(kCameraTargetHooks);
+    HookSlot<ShaderSceneHooks>::Install(kShaderSceneHooks);
 }

@@ -14,6 +14,7 @@
 
 #include "Runtime/Core/Math/ColorSpaceConversion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Internal/PerObjectLightingKernels.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightCulling.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
@@ -25,6 +26,10 @@
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Player/PlayerSettings.h"
+
+const LightRankingKernels kLightRankingKernels{.rankByCounting = &RankByCountingSSE2,
+                                               .rankShortListNarrow = &RankShortListSSE2,
+                                               .rankShortListWide = &RankShortListAVX2};
 
 namespace
 {
@@ -109,108 +114,7 @@ const CulledLight& CulledAt(const CulledLightSet& lights, int32_t index)
     return lights.lights[static_cast<size_t>(index)];
 }
 
-// Lists of up to this many lights are ranked in fixed-size steps, by counting.
-constexpr int32_t kShortListLights = 8;
 static_assert(kStackLights >= kShortListLights, "the counting writes all its slots");
-// Sets of up to this many lights are ranked from their RankingQuads: every light's
-// importance at once, four lanes at a time.
-constexpr size_t kQuadRankedLights = 16;
-
-// 1 in the lanes after lane k of a group of four, for k = 0..3.
-alignas(16) constexpr int32_t kAfterLane[4][4] = {{0, 1, 1, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}};
-
-// Counts light J in: every lane whose light J ranks before adds 1 to its rank. J ranks
-// before a lane when its key (RankingKeys) is higher, or equal and J is earlier in the
-// list: key + 1 > the lane's key for the lanes after J (no key is the largest int, so the
-// sum does not overflow).
-template <int J>
-[[gnu::always_inline]] inline void CountRankedBefore(const int32_t* keyLanes, const __m128i (&keys)[2],
-                                                     __m128i (&rank)[2])
-{
-    constexpr int group = J / 4;
-    const __m128i light = _mm_set1_epi32(keyLanes[J]);
-    for (int g = 0; g < 2; ++g)
-    {
-        __m128i threshold = light;
-        if (g == group)
-            threshold =
-                _mm_add_epi32(light, _mm_load_si128(reinterpret_cast<const __m128i*>(kAfterLane[J % 4])));
-        else if (g > group)
-            threshold = _mm_add_epi32(light, _mm_set1_epi32(1));
-        rank[g] = _mm_sub_epi32(rank[g], _mm_cmpgt_epi32(threshold, keys[g]));
-    }
-}
-
-template <int... J>
-[[gnu::always_inline]] inline void CountAllRankedBefore(const int32_t* keyLanes, const __m128i (&keys)[2],
-                                                        __m128i (&rank)[2], std::integer_sequence<int, J...>)
-{
-    (CountRankedBefore<J>(keyLanes, keys, rank), ...);
-}
-
-// Ints that order as the importances do (none NaN): -0 as +0, and a negative value's
-// magnitude bits flipped, so that it falls as the magnitude rises. The unused lanes take
-// the smallest int, which no importance maps to: they rank before no light.
-__m128i RankingKeys(__m128 importance, __m128i unused)
-{
-    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
-    __m128i bits = _mm_castps_si128(importance);
-    bits = _mm_andnot_si128(_mm_cmpeq_epi32(bits, signBit), bits);
-    const __m128i keys =
-        _mm_xor_si128(bits, _mm_and_si128(_mm_srai_epi32(bits, 31), _mm_set1_epi32(0x7FFFFFFF)));
-    return _mm_or_si128(_mm_andnot_si128(unused, keys), _mm_and_si128(unused, signBit));
-}
-
-// The ranks of the first `leading` of eight listed lights into `slot`, highest first: a
-// light's rank is the number of lights before it, those more important and those as
-// important earlier in the list. So equal importances keep their list order (the order the
-// insertion sort std::sort runs on short lists gives) and -0 equals +0. `importance` holds
-// the eight listed importances in lanes, none NaN among the first `leading`; the lights from
-// `leading` on keep their list positions. Branch-free: integer comparisons and adds.
-void CountRanks(const __m128 (&importance)[2], int32_t leading, int32_t* slot)
-{
-    const __m128i position[2] = {_mm_setr_epi32(0, 1, 2, 3), _mm_setr_epi32(4, 5, 6, 7)};
-    const __m128i lastUsed = _mm_set1_epi32(leading - 1);
-    __m128i unused[2];
-    __m128i keys[2];
-    alignas(16) int32_t keyLanes[kShortListLights];
-    for (int g = 0; g < 2; ++g)
-    {
-        unused[g] = _mm_cmpgt_epi32(position[g], lastUsed);
-        keys[g] = RankingKeys(importance[g], unused[g]);
-        _mm_store_si128(reinterpret_cast<__m128i*>(keyLanes + 4 * g), keys[g]);
-    }
-    __m128i rank[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
-    CountAllRankedBefore(keyLanes, keys, rank, std::make_integer_sequence<int, kShortListLights>());
-    for (int g = 0; g < 2; ++g)
-    {
-        const __m128i kept =
-            _mm_or_si128(_mm_andnot_si128(unused[g], rank[g]), _mm_and_si128(unused[g], position[g]));
-        _mm_store_si128(reinterpret_cast<__m128i*>(slot + 4 * g), kept);
-    }
-}
-
-// Ranks the first `leading` of eight listed lights into `ranked` (room for eight) as
-// CountRanks orders them; `importance` holds `listed`'s importances in lanes.
-void RankByCounting(const LightImportance* listed, const __m128 (&importance)[2], int32_t leading,
-                    LightImportance* ranked)
-{
-    alignas(16) int32_t slot[kShortListLights];
-    CountRanks(importance, leading, slot);
-    for (int32_t i = 0; i < kShortListLights; ++i)
-        ranked[slot[i]] = listed[i];
-}
-
-// The importances of eight listed lights in lanes: of `listed`'s {index, importance} pairs.
-void ImportanceLanes(const LightImportance* listed, __m128 (&importance)[2])
-{
-    for (int g = 0; g < 2; ++g)
-    {
-        const __m128 first = _mm_load_ps(reinterpret_cast<const float*>(listed + 4 * g));
-        const __m128 second = _mm_load_ps(reinterpret_cast<const float*>(listed + 4 * g + 2));
-        importance[g] = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
-    }
-}
 
 // RankLeadingLights one light at a time, for lists of no light or more than eight.
 int32_t RankLongList(const int32_t* lightIndices, int32_t count, const CulledLightSet& lights,
@@ -245,106 +149,8 @@ int32_t RankLongList(const int32_t* lightIndices, int32_t count, const CulledLig
                   { return a.importance > b.importance; });
         return leading;
     }
-    __m128 importance[2];
-    ImportanceLanes(listed, importance);
-    RankByCounting(listed, importance, leading, ranked);
+    kLightRankingKernels.rankByCounting(listed, leading, ranked);
     return leading;
-}
-
-// Four lanes of floats from the same field of four lights' terms: the 16 bytes at the
-// field's offset of each, transposed.
-void TransposeTerms(const CulledLightTerms* const* t, size_t offset, __m128 (&lanes)[4])
-{
-    const auto at = [offset](const CulledLightTerms* terms)
-    { return _mm_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(terms) + offset)); };
-    lanes[0] = at(t[0]);
-    lanes[1] = at(t[1]);
-    lanes[2] = at(t[2]);
-    lanes[3] = at(t[3]);
-    _MM_TRANSPOSE4_PS(lanes[0], lanes[1], lanes[2], lanes[3]);
-}
-static_assert(offsetof(CulledLightTerms, squaredRange) == 12 &&
-                  offsetof(CulledLightTerms, bias) == offsetof(CulledLightTerms, importance) + 4,
-              "the lanes are read 16 bytes at a time");
-
-// A light's importance for an object from its terms in lanes, as the one-light ranking
-// computes it (its operations in their order, so the values are the same bit for bit): the
-// distance to the object over the squared range, for a directional light a factor of 1.
-__m128 LaneImportance(__m128 centreX, __m128 centreY, __m128 centreZ, __m128 x, __m128 y, __m128 z,
-                      __m128 squaredRange, __m128 base, __m128 bias, __m128 directional)
-{
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 dx = _mm_sub_ps(centreX, x);
-    const __m128 dy = _mm_sub_ps(centreY, y);
-    const __m128 dz = _mm_sub_ps(centreZ, z);
-    const __m128 distance2 =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-    const __m128 attenuation =
-        _mm_div_ps(one, _mm_add_ps(one, _mm_div_ps(_mm_mul_ps(distance2, _mm_set1_ps(25.0f)), squaredRange)));
-    const __m128 factor = _mm_or_ps(_mm_and_ps(directional, one), _mm_andnot_ps(directional, attenuation));
-    return _mm_add_ps(_mm_mul_ps(base, factor), bias);
-}
-
-// The eight padded lights' importances from their gathered terms, and bit i set where the
-// light at list position i is off-screen.
-void ImportancesFromTerms(const int32_t* indices, const CulledLightSet& lights, const Vector3f& centre,
-                          __m128 (&importance)[2], int& offScreen)
-{
-    static_assert(offsetof(CulledLightTerms, type) == offsetof(CulledLightTerms, cullingMask) + 8 &&
-                      offsetof(CulledLightTerms, offScreen) == offsetof(CulledLightTerms, cullingMask) + 12,
-                  "the type and the off-screen flag are the third and fourth lanes from the culling mask");
-    offScreen = 0;
-    for (int32_t group = 0; group < kShortListLights; group += 4)
-    {
-        const CulledLightTerms* t[4];
-        for (int32_t lane = 0; lane < 4; ++lane)
-            t[lane] = &lights.terms[static_cast<size_t>(indices[group + lane])];
-        __m128 place[4];
-        __m128 ranking[4];
-        __m128 kind[4];
-        TransposeTerms(t, offsetof(CulledLightTerms, position), place);
-        TransposeTerms(t, offsetof(CulledLightTerms, importance), ranking);
-        TransposeTerms(t, offsetof(CulledLightTerms, cullingMask), kind);
-        const __m128 directional =
-            _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(kind[2]), _mm_set1_epi32(Light::kDirectional)));
-        offScreen |=
-            _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_castps_si128(kind[3]), _mm_setzero_si128())))
-            << group;
-        importance[group / 4] =
-            LaneImportance(_mm_set1_ps(centre.x), _mm_set1_ps(centre.y), _mm_set1_ps(centre.z), place[0],
-                           place[1], place[2], place[3], ranking[0], ranking[1], directional);
-    }
-}
-
-// The eight padded lights' importances from every light's importance in the set's ranking
-// quads (four lanes at a time, no terms gathered), and their off-screen bits as
-// ImportancesFromTerms gives them.
-void ImportancesFromQuads(const int32_t* indices, const CulledLightSet& lights, const Vector3f& centre,
-                          bool stopAtOffScreen, __m128 (&importance)[2], int& offScreen)
-{
-    const __m128 centreX = _mm_set1_ps(centre.x);
-    const __m128 centreY = _mm_set1_ps(centre.y);
-    const __m128 centreZ = _mm_set1_ps(centre.z);
-    alignas(16) float all[kQuadRankedLights];
-    const RankingQuad* quads = lights.rankingQuads.data();
-    for (size_t q = 0; q < lights.rankingQuads.size(); ++q)
-    {
-        const RankingQuad& quad = quads[q];
-        _mm_store_ps(all + 4 * q,
-                     LaneImportance(centreX, centreY, centreZ, _mm_load_ps(quad.position[0]),
-                                    _mm_load_ps(quad.position[1]), _mm_load_ps(quad.position[2]),
-                                    _mm_load_ps(quad.squaredRange), _mm_load_ps(quad.importance),
-                                    _mm_load_ps(quad.bias),
-                                    _mm_load_ps(reinterpret_cast<const float*>(quad.directional))));
-    }
-    for (int32_t g = 0; g < 2; ++g)
-        importance[g] = _mm_setr_ps(all[indices[4 * g]], all[indices[4 * g + 1]], all[indices[4 * g + 2]],
-                                    all[indices[4 * g + 3]]);
-    offScreen = 0;
-    // Most sets have no off-screen light: the flags are read only when one has.
-    if (stopAtOffScreen && lights.anyOffScreen)
-        for (int32_t i = 0; i < kShortListLights; ++i)
-            offScreen |= static_cast<int>(lights.terms[static_cast<size_t>(indices[i])].offScreen != 0) << i;
 }
 
 // The ranking of a list with a NaN importance: its leading lights by std::sort, the rest in
@@ -357,173 +163,6 @@ int32_t RankWithSort(const int32_t* indices, const float* importance, int32_t co
     std::sort(ranked, ranked + leading,
               [](const LightImportance& a, const LightImportance& b) { return a.importance > b.importance; });
     return leading;
-}
-
-// One short list's lights in lanes, as the ranking leaves them: the list padded to eight
-// with its last light, each one's index and importance in list order and its rank (the
-// lights from `leading` on keep their list positions); and how many lights lead before the
-// off-screen band. Written by whole-vector stores and read one value at a time.
-struct alignas(16) ShortListLanes
-{
-    int32_t index[kShortListLights];
-    float importance[kShortListLights];
-    int32_t rank[kShortListLights];
-    int32_t leading;
-};
-
-// RankLeadingLights for 1 to 8 lights in fixed-size steps, into lanes: the list is padded to
-// eight with its last light, the importances are computed four lanes side by side (from the
-// ranking quads, or from the gathered terms for a large set or one whose quads are not
-// made), each lane doing the one-light ranking's operations in their order (so the values
-// are the same bit for bit), and ranked by counting. False, with the pairs and the leading
-// count made but no ranks, when an importance is NaN: std::sort ranks those.
-[[gnu::noinline]] bool RankShortListNarrow(const int32_t* lightIndices, int32_t count,
-                                           const CulledLightSet& lights, const Vector3f& centre,
-                                           bool stopAtOffScreen, ShortListLanes& lanes)
-{
-    int32_t* const indices = lanes.index;
-    for (int32_t i = 0; i < kShortListLights; ++i)
-        indices[i] = lightIndices[std::min(i, count - 1)];
-    __m128 importance[2];
-    int offScreen = 0;
-    if (lights.rankingQuadTerms == lights.terms.size() && lights.terms.size() <= kQuadRankedLights)
-        ImportancesFromQuads(indices, lights, centre, stopAtOffScreen, importance, offScreen);
-    else
-        ImportancesFromTerms(indices, lights, centre, importance, offScreen);
-    _mm_store_ps(lanes.importance, importance[0]);
-    _mm_store_ps(lanes.importance + 4, importance[1]);
-    // The padding repeats the last light, so the first off-screen bit below `count` wins.
-    offScreen &= -static_cast<int>(stopAtOffScreen);
-    const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
-    lanes.leading = leading;
-    const __m128 unordered = _mm_or_ps(_mm_cmpunord_ps(importance[0], importance[0]),
-                                       _mm_cmpunord_ps(importance[1], importance[1]));
-    if (_mm_movemask_ps(unordered) != 0)
-        return false;
-    CountRanks(importance, leading, lanes.rank);
-    return true;
-}
-
-// 1 in the lanes after lane k of eight, for k = 0..7.
-alignas(32) constexpr int32_t kAfterLaneOfEight[8][8] = {
-    {0, 1, 1, 1, 1, 1, 1, 1}, {0, 0, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 1, 1, 1, 1},
-    {0, 0, 0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0}};
-
-// Eight lanes of one field of two ranking quads: `low`'s four, then `high`'s.
-template <size_t Offset>
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256 QuadPairLanes(const RankingQuad* low,
-                                                                                   const RankingQuad* high)
-{
-    const auto field = [](const RankingQuad* quad)
-    { return reinterpret_cast<const float*>(reinterpret_cast<const char*>(quad) + Offset); };
-    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_load_ps(field(low))), _mm_load_ps(field(high)), 1);
-}
-
-// LaneImportance for the eight lights of two ranking quads at once, its operations in the
-// same order (no fused multiply-add), so the values are the same bit for bit.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) __m256
-QuadPairImportance(const RankingQuad* low, const RankingQuad* high, __m256 centreX, __m256 centreY,
-                   __m256 centreZ)
-{
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 dx = _mm256_sub_ps(centreX, QuadPairLanes<offsetof(RankingQuad, position)>(low, high));
-    const __m256 dy = _mm256_sub_ps(centreY, QuadPairLanes<offsetof(RankingQuad, position) + 16>(low, high));
-    const __m256 dz = _mm256_sub_ps(centreZ, QuadPairLanes<offsetof(RankingQuad, position) + 32>(low, high));
-    const __m256 distance2 =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
-    const __m256 attenuation = _mm256_div_ps(
-        one,
-        _mm256_add_ps(one, _mm256_div_ps(_mm256_mul_ps(distance2, _mm256_set1_ps(25.0f)),
-                                         QuadPairLanes<offsetof(RankingQuad, squaredRange)>(low, high))));
-    const __m256 directional = QuadPairLanes<offsetof(RankingQuad, directional)>(low, high);
-    const __m256 factor =
-        _mm256_or_ps(_mm256_and_ps(directional, one), _mm256_andnot_ps(directional, attenuation));
-    return _mm256_add_ps(_mm256_mul_ps(QuadPairLanes<offsetof(RankingQuad, importance)>(low, high), factor),
-                         QuadPairLanes<offsetof(RankingQuad, bias)>(low, high));
-}
-
-// RankShortListNarrow eight lanes at a time, for a set of 1 to 16 lights whose ranking quads
-// are made: the listed lights' importances are picked from every light's by a permute, and
-// each light is counted into all eight ranks in one step. The same lanes, bit for bit.
-__attribute__((target("avx2"))) bool RankShortListWide(const int32_t* lightIndices, int32_t count,
-                                                       const CulledLightSet& lights, const Vector3f& centre,
-                                                       bool stopAtOffScreen, ShortListLanes& lanes)
-{
-    const __m256i position = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // The listed indices padded with the last, one at a time: the list was just written by
-    // stores of other widths, which a whole-vector load would wait out. The positions are
-    // clamped by arithmetic: a branch on the count is rarely predictable.
-    const int32_t last = count - 1;
-    const auto listed = [lightIndices, last](int32_t i)
-    {
-        const int32_t over = last - i;
-        return lightIndices[i + (over & (over >> 31))];
-    };
-    __m128i firstFour = _mm_cvtsi32_si128(lightIndices[0]);
-    firstFour = _mm_insert_epi32(firstFour, listed(1), 1);
-    firstFour = _mm_insert_epi32(firstFour, listed(2), 2);
-    firstFour = _mm_insert_epi32(firstFour, listed(3), 3);
-    __m128i lastFour = _mm_cvtsi32_si128(listed(4));
-    lastFour = _mm_insert_epi32(lastFour, listed(5), 1);
-    lastFour = _mm_insert_epi32(lastFour, listed(6), 2);
-    lastFour = _mm_insert_epi32(lastFour, listed(7), 3);
-    const __m256i indices = _mm256_inserti128_si256(_mm256_castsi128_si256(firstFour), lastFour, 1);
-
-    const RankingQuad* quads = lights.rankingQuads.data();
-    const size_t lastQuad = lights.rankingQuads.size() - 1;
-    const __m256 centreX = _mm256_set1_ps(centre.x);
-    const __m256 centreY = _mm256_set1_ps(centre.y);
-    const __m256 centreZ = _mm256_set1_ps(centre.z);
-    __m256 importance = _mm256_permutevar8x32_ps(
-        QuadPairImportance(quads, quads + std::min<size_t>(1, lastQuad), centreX, centreY, centreZ), indices);
-    if (lastQuad >= 2)
-    {
-        const __m256 high = _mm256_permutevar8x32_ps(
-            QuadPairImportance(quads + 2, quads + std::min<size_t>(3, lastQuad), centreX, centreY, centreZ),
-            indices);
-        importance = _mm256_blendv_ps(importance, high,
-                                      _mm256_castsi256_ps(_mm256_cmpgt_epi32(indices, _mm256_set1_epi32(7))));
-    }
-
-    const __m256i value = _mm256_castps_si256(importance);
-    // Unaligned stores: an aligned frame costs each call more than they do.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.index), indices);
-    _mm256_storeu_ps(lanes.importance, importance);
-
-    int offScreen = 0;
-    // Most sets have no off-screen light: the flags are read only when one has.
-    if (stopAtOffScreen && lights.anyOffScreen)
-        for (int32_t i = 0; i < kShortListLights; ++i)
-            offScreen |= static_cast<int>(lights.terms[static_cast<size_t>(lanes.index[i])].offScreen != 0)
-                         << i;
-    const int32_t leading = std::countr_zero(static_cast<unsigned>(offScreen) | (1u << count));
-    lanes.leading = leading;
-    if (_mm256_movemask_ps(_mm256_cmp_ps(importance, importance, _CMP_UNORD_Q)) != 0)
-        return false;
-
-    // RankingKeys and CountRanks, eight lanes wide.
-    const __m256i unused = _mm256_cmpgt_epi32(position, _mm256_set1_epi32(leading - 1));
-    const __m256i signBit = _mm256_set1_epi32(static_cast<int32_t>(0x80000000u));
-    __m256i bits = _mm256_andnot_si256(_mm256_cmpeq_epi32(value, signBit), value);
-    bits =
-        _mm256_xor_si256(bits, _mm256_and_si256(_mm256_srai_epi32(bits, 31), _mm256_set1_epi32(0x7FFFFFFF)));
-    const __m256i keys =
-        _mm256_or_si256(_mm256_andnot_si256(unused, bits), _mm256_and_si256(unused, signBit));
-    int32_t keyLanes[kShortListLights];
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(keyLanes), keys);
-    __m256i rank = _mm256_setzero_si256();
-#pragma GCC unroll 8
-    for (int32_t j = 0; j < kShortListLights; ++j)
-    {
-        const __m256i threshold =
-            _mm256_add_epi32(_mm256_set1_epi32(keyLanes[j]),
-                             _mm256_load_si256(reinterpret_cast<const __m256i*>(kAfterLaneOfEight[j])));
-        rank = _mm256_sub_epi32(rank, _mm256_cmpgt_epi32(threshold, keys));
-    }
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(lanes.rank),
-        _mm256_or_si256(_mm256_andnot_si256(unused, rank), _mm256_and_si256(unused, position)));
-    return true;
 }
 
 // The short-list ranking's kernels: eight lanes at a time where the processor has AVX2 (and
@@ -542,8 +181,10 @@ inline bool RankShortListLanes(const int32_t* lightIndices, int32_t count, const
 {
     if (UseWideLightRanking() && lights.rankingQuadTerms == lights.terms.size() && !lights.terms.empty() &&
         lights.terms.size() <= kQuadRankedLights)
-        return RankShortListWide(lightIndices, count, lights, centre, stopAtOffScreen, lanes);
-    return RankShortListNarrow(lightIndices, count, lights, centre, stopAtOffScreen, lanes);
+        return kLightRankingKernels.rankShortListWide(lightIndices, count, lights, centre, stopAtOffScreen,
+                                                      lanes);
+    return kLightRankingKernels.rankShortListNarrow(lightIndices, count, lights, centre, stopAtOffScreen,
+                                                    lanes);
 }
 
 // RankLeadingLights for 1 to 8 lights: ranked in lanes, then written out in rank order.

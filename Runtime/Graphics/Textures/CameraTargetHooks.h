@@ -4,10 +4,10 @@
 // them: the size of the camera being rendered, which screen-relative temporary textures take,
 // the screen's viewport when the back buffer becomes the target again, and the current
 // camera's world-to-camera matrix, the view of a mesh drawn now. A hook table
-// (Runtime/Core/Interfaces/HookSlot.h). Owner: the cameras' render manager (not installed
-// yet). An empty entry: no camera is being rendered (a screen-relative temporary texture is
-// refused), binding the back buffer leaves the viewport as it is, and a mesh drawn now keeps
-// the device's view matrix. Main thread.
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the cameras (InstallGraphicsClasses, over the
+// render manager's current camera). An empty entry: no camera is being rendered (a
+// screen-relative temporary texture is refused), binding the back buffer leaves the viewport
+// as it is, and a mesh drawn now keeps the device's view matrix. Main thread.
 
 #include <cstdint>
 

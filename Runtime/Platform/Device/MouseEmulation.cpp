@@ -107,8 +107,9 @@ void EmulateMouseFromTouches()
     {
         const Vector2f average(sum.x / static_cast<float>(reported), sum.y / static_cast<float>(reported));
         input.SetMousePosition(average);
-        input.SetMouseDelta(
-            Vector3f(average.x - g_State.averagePosition.x, average.y - g_State.averagePosition.y, 0.0f));
+        // The wheel's part of the delta is the host's, not the touches'.
+        input.SetMouseDelta(Vector3f(average.x - g_State.averagePosition.x,
+                                     average.y - g_State.averagePosition.y, input.GetMouseDelta().z));
         g_State.averagePosition = average;
     }
     const bool down[2] = {active > 0, active > 1};

@@ -173,7 +173,7 @@ TEST_F(DeviceSettingsTest, DamagedStoredVendorIdentifierIsReplaced)
         ASSERT_NE(vendor, nullptr);
         EXPECT_TRUE(IsUUIDText(vendor)) << stored;
         core::string written;
-        ASSERT_TRUE(ReadFileToString(&written, path));
+        ASSERT_TRUE(ReadFileToString(&written, path, INT64_MAX));
         EXPECT_STREQ(written.c_str(), vendor);
     }
 }

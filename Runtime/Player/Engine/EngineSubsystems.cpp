@@ -17,6 +17,7 @@
 #include "Runtime/Loading/LoadingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/ApplicationPlayerServices.h"
@@ -71,6 +72,7 @@ constexpr EngineSubsystem kEngineSubsystems[] = {
     {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},
     {.name = "Graphics state", .install = &InstallGraphicsStateHooks},
     {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup},
+    {.name = "2D physics", .startModule = &InstallPhysics2DModuleStartup},
     {.name = "Player loop hooks", .install = &InstallPlayerLoopHooks},
 };
 } // namespace

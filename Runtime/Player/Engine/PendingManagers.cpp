@@ -31,7 +31,6 @@ void InstallPendingManagerClasses()
     Install<GlobalGameManager, ClassID::NetworkManager>();
     Install<GlobalGameManager, ClassID::MasterServerInterface>();
     Install<GlobalGameManager, ClassID::NavMeshLayers>();
-    Install<GlobalGameManager, ClassID::Physics2DSettings>();
     Install<LevelGameManager, ClassID::HaloManager>();
     Install<LevelGameManager, ClassID::NavMeshSettings>();
 }

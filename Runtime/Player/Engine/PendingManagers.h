@@ -1,8 +1,7 @@
 #pragma once
 
 // Stand-ins for the manager-context classes whose subsystems are not built yet: audio
-// (AudioManager), 3D and 2D physics (PhysicsManager,
-// Physics2DSettings), legacy networking (NetworkManager, MasterServerInterface), navigation
+// (AudioManager), legacy networking (NetworkManager, MasterServerInterface), navigation
 // (NavMeshLayers, NavMeshSettings) and the halos (HaloManager). Each stores nothing, so a
 // data folder without them still fills every context index from code and start-up's
 // one-per-index check holds. Installed before every subsystem's own installer: a subsystem

@@ -1,6 +1,7 @@
 #include "Runtime/Player/Engine/PlayerLoopHookSetup.h"
 
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Player/Engine/PlayerLoopHooks.h"
 
 void InstallPlayerLoopHooks()
@@ -9,7 +10,9 @@ void InstallPlayerLoopHooks()
         .PhysicsZeroTimeStep = &PhysicsStepZeroTime,
         .PhysicsBeforeFirstFixedStep = &PhysicsRestoreInterpolatedPoses,
         .PhysicsFixedUpdate = &PhysicsFixedUpdate,
+        .Physics2DFixedUpdate = &Physics2DFixedUpdateHook,
         .PhysicsInterpolate = &PhysicsUpdateInterpolation,
+        .Physics2DUpdate = &Physics2DUpdateHook,
         .ClothUpdate = &PhysicsStepCloth,
     };
     HookSlot<PlayerLoopHooks>::Install(kHooks);

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Cloning/CloneObject.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Mono/RuntimeScripts.h"
@@ -66,6 +67,12 @@ constexpr ScriptBehaviourHooks kBehaviourHooks{
     .releaseScriptInstance = [](Object* behaviour)
     { static_cast<MonoBehaviour*>(behaviour)->ReleaseScriptInstance(); },
 };
+// A clone of a script behaviour binds its source's script before its data is copied, so the
+// copied fields land in a managed instance of the right class.
+constexpr CloneScriptHooks kCloneScriptHooks{
+    .assignCloneScript = [](Object& source, Object& clone)
+    { static_cast<MonoBehaviour&>(clone).CopyScriptFrom(static_cast<const MonoBehaviour&>(source)); },
+};
 } // namespace
 
 void InstallScriptClasses()
@@ -85,6 +92,7 @@ void InstallScriptClasses()
     AddComponentLookupInternalCalls();
     AddScriptObjectInternalCalls();
     HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
+    HookSlot<CloneScriptHooks>::Install(kCloneScriptHooks);
     InstallUnusedAssetScripting();
     InstallAssetBundleScripting();
 }

@@ -123,7 +123,7 @@ TEST_F(SmallFolder, StoresReferencesAsFileAndPathIDs)
     // The graphics settings' one shader lies in the external file (file ID 1) at path ID 7;
     // the game object's component is the transform of this file (file ID 0) at path ID 101.
     core::string bytes;
-    ASSERT_TRUE(ReadFileToString(&bytes, kMainData));
+    ASSERT_TRUE(ReadFileToString(&bytes, kMainData, INT64_MAX));
     auto stored = [&](int32_t pathID)
     {
         for (const SerializedObjectEntry& entry : m_File.GetObjects())

@@ -3,8 +3,8 @@ using System.Runtime.CompilerServices;
 // The test bundle's script: sets the target frame rates and screen orientations the test asks
 // for in its Awake (before the display link exists) and in its Updates, remembers the last
 // frame as a preference, logs each Update with the frame's delta time and the host's refresh
-// (and, in a frame with a touch or a mouse press, the first touch and the mouse), and quits in
-// the frame the test chose.
+// (and, in a frame with a touch or a mouse press, the first touch and the mouse; in a frame
+// where a key went down or up or text was typed, those), and quits in the frame the test chose.
 namespace PlayerTests
 {
     public static class Native
@@ -68,6 +68,28 @@ namespace PlayerTests
                        mouse.y.ToString("F1") + " down " + (VexelEngine.Input.GetMouseButtonDown(0) ? 1 : 0));
         }
 
+        static readonly string[] keys = { "escape", "return", "up", "left shift", "a", "1" };
+
+        // "Keys refresh <r>[ <key> down| <key> up]...[ text <typed>][ wheel <scroll axis>]".
+        static void LogKeys()
+        {
+            string line = "";
+            foreach (string key in keys)
+            {
+                if (VexelEngine.Input.GetKeyDown(key))
+                    line += " " + key + " down";
+                if (VexelEngine.Input.GetKeyUp(key))
+                    line += " " + key + " up";
+            }
+            if (VexelEngine.Input.inputString.Length > 0)
+                line += " text " + VexelEngine.Input.inputString;
+            float wheel = VexelEngine.Input.GetAxisRaw("Mouse ScrollWheel");
+            if (wheel != 0)
+                line += " wheel " + wheel.ToString("F2");
+            if (line.Length > 0)
+                Native.Log("Keys refresh " + Native.Refresh() + line);
+        }
+
         void Update()
         {
             ++frames;
@@ -76,6 +98,7 @@ namespace PlayerTests
             Native.Log("Update " + frames + " refresh " + Native.Refresh() + " dt " + Native.DeltaTime().ToString("F6"));
             if (VexelEngine.Input.touchCount > 0 || VexelEngine.Input.GetMouseButtonDown(0))
                 LogInput();
+            LogKeys();
             if (frames == Native.QuitInFrame())
                 Native.Quit();
         }

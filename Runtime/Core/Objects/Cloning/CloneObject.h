@@ -72,7 +72,7 @@ void AwakeClonedObjects(const TempRemapTable& table);
 // behaviour (a class derived from MonoBehaviour) its source's script before any data is
 // copied, so that the clone's managed instance exists when the data arrives. A hook table
 // (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
-// (Runtime/Scripting/ScriptClasses/), once they link cloning (not installed yet). An empty
+// (Runtime/Scripting/ScriptClasses/), installed with the script classes. An empty
 // entry: the clone gets no script.
 struct CloneScriptHooks
 {

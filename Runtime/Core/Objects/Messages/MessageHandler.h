@@ -84,8 +84,8 @@ public:
     void BuildSupportMatrix(dynamic_array<MessageHandlerTable> tables);
 
     // Switches a class's bit of a message off, or back on when its handler table handles the
-    // message; IDs outside the matrix are ignored. Main thread, between sends: the 3D physics
-    // keeps the colliders deaf to the transform changes it makes itself.
+    // message; IDs outside the matrix are ignored. Main thread, between sends: the 3D and 2D
+    // physics keep their colliders deaf to the transform changes they make themselves.
     void SetMessageSupported(int32_t classID, int32_t messageID, bool supported);
 
     // The matrix bit; false for class or message IDs outside the matrix.

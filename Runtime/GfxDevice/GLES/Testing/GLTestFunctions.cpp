@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -51,6 +52,8 @@ template <typename R, typename... A> struct GLEntry<R (*)(A...)>
         {
             const R result = function(args...);
             g_ActiveCheck->AfterCall(Index);
+            if constexpr (Index == kGLFunction_glGetError)
+                return g_ActiveCheck->ErrorForCaller(result);
             return result;
         }
     }
@@ -112,6 +115,20 @@ void ScopedGLCallCheck::ExpectGLError(GLenum error)
     m_ExpectedErrors[m_ExpectedErrorCount++] = error;
 }
 
+void ScopedGLCallCheck::ExpectGLErrorForCaller(GLenum error)
+{
+    ASSERT_EQ(m_ForCallerExpected, static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_EQ(m_ForCallerHeld, static_cast<GLenum>(GL_NO_ERROR));
+    m_ForCallerExpected = error;
+}
+
+GLenum ScopedGLCallCheck::ErrorForCaller(GLenum driverError)
+{
+    if (driverError != GL_NO_ERROR)
+        return driverError;
+    return std::exchange(m_ForCallerHeld, static_cast<GLenum>(GL_NO_ERROR));
+}
+
 void ScopedGLCallCheck::AfterCall(int index)
 {
     ++m_Counts[index];
@@ -120,6 +137,11 @@ void ScopedGLCallCheck::AfterCall(int index)
     const GLenum error = m_Underlying.glGetError();
     if (error == GL_NO_ERROR)
         return;
+    if (error == m_ForCallerExpected)
+    {
+        m_ForCallerHeld = std::exchange(m_ForCallerExpected, static_cast<GLenum>(GL_NO_ERROR));
+        return;
+    }
     for (int i = 0; i < m_ExpectedErrorCount; ++i)
     {
         if (m_ExpectedErrors[i] == error)

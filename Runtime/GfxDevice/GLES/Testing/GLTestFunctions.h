@@ -6,8 +6,10 @@
 //   can run over a fake driver.
 // - ScopedGLCallCheck: puts in place of the current table one that counts every call by
 //   entry and, after each call, reads glGetError: an error the test did not declare with
-//   ExpectGLError fails the test, naming the entry. The table it wraps is read at each
-//   call, so a test may change entries of it afterwards. One at a time; main thread.
+//   ExpectGLError fails the test, naming the entry; one declared with ExpectGLErrorForCaller
+//   is kept for the code under test, whose next glGetError answers it, so code that checks
+//   errors itself can be tested. The table it wraps is read at each call, so a test may
+//   change entries of it afterwards. One at a time; main thread.
 
 #include <array>
 
@@ -31,11 +33,20 @@ public:
     void ResetCounts() { m_Counts.fill(0); }
     // The next GL error `error` is expected: it is accepted once.
     void ExpectGLError(GLenum error);
-    // Expected errors that did not happen.
-    int PendingExpectedErrors() const { return m_ExpectedErrorCount; }
+    // The next GL error `error` is expected and left for the code under test: it is accepted
+    // once, and the next glGetError answers it instead of GL_NO_ERROR. One at a time.
+    void ExpectGLErrorForCaller(GLenum error);
+    // Expected errors that did not happen, and an error left for the caller that it did not
+    // read.
+    int PendingExpectedErrors() const
+    {
+        return m_ExpectedErrorCount + (m_ForCallerExpected != GL_NO_ERROR) + (m_ForCallerHeld != GL_NO_ERROR);
+    }
 
     // Called by the wrappers.
     void AfterCall(int index);
+    // What the wrapped glGetError answers, given the driver's answer.
+    GLenum ErrorForCaller(GLenum driverError);
 
 private:
     void Install();
@@ -46,4 +57,6 @@ private:
     std::array<int, kGLFunctionCount> m_Counts{};
     std::array<GLenum, 8> m_ExpectedErrors{};
     int m_ExpectedErrorCount = 0;
+    GLenum m_ForCallerExpected = GL_NO_ERROR;
+    GLenum m_ForCallerHeld = GL_NO_ERROR;
 };

@@ -53,4 +53,14 @@ TEST_F(GLFunctionsTest, TheCallCheckCountsCallsAndAcceptsOnlyDeclaredErrors)
     EXPECT_STREQ(GetGLFunctionName(kGLFunction_programBinary), "programBinary");
     EXPECT_STREQ(GetGLFunctionName(kGLFunction_glViewport), "glViewport");
 }
+
+TEST_F(GLFunctionsTest, AnErrorLeftForTheCallerIsAnsweredByItsNextGetErrorOnce)
+{
+    Calls().ExpectGLErrorForCaller(GL_INVALID_ENUM);
+    GL().glEnable(0x1234);
+    EXPECT_EQ(Calls().PendingExpectedErrors(), 1);
+    EXPECT_EQ(GL().glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
+    EXPECT_EQ(GL().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(Calls().PendingExpectedErrors(), 0);
+}
 } // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Files/File.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/ShaderBinaryCache.h"
 #include "Runtime/GfxDevice/GLES/Testing/GLESTestFixture.h"
@@ -76,7 +79,7 @@ TEST_F(ShaderBinaryCacheTest, ShortOrBrokenFilesFallBackToCompiling)
     const std::vector<std::string> files = CacheFiles();
     ASSERT_EQ(files.size(), 1u);
     core::string original;
-    ASSERT_TRUE(ReadFileToString(&original, files[0].c_str()));
+    ASSERT_TRUE(ReadFileToString(&original, files[0].c_str(), INT64_MAX));
     for (const size_t length : {size_t{0}, size_t{3}, size_t{4}, size_t{10}})
     {
         ASSERT_TRUE(WriteBytesToFile(original.data(), length, files[0].c_str()));
@@ -85,5 +88,30 @@ TEST_F(ShaderBinaryCacheTest, ShortOrBrokenFilesFallBackToCompiling)
         EXPECT_EQ(Calls().Count(kGLFunction_glCompileShader), 2) << length;
         EXPECT_EQ(Calls().Count(kGLFunction_programBinary), length > 4 ? 1 : 0) << length;
     }
+}
+TEST_F(ShaderBinaryCacheTest, ABinaryOfAFormatTheDriverRefusesIsCompiledFromSource)
+{
+    ASSERT_TRUE(Build());
+    const std::vector<std::string> files = CacheFiles();
+    ASSERT_EQ(files.size(), 1u);
+    core::string bytes;
+    ASSERT_TRUE(ReadFileToString(&bytes, files[0].c_str(), INT64_MAX));
+    const uint32_t badFormat = 0xdeadbeef;
+    std::memcpy(bytes.data(), &badFormat, sizeof(badFormat));
+    ASSERT_TRUE(WriteBytesToFile(bytes.data(), bytes.size(), files[0].c_str()));
+    Calls().ResetCounts();
+    // The refusal is left for the loader to read, as the driver leaves it; unread, it would
+    // stay behind for whatever GL call is checked next.
+    Calls().ExpectGLErrorForCaller(GL_INVALID_ENUM);
+    LogCapture capture;
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(Calls().Count(kGLFunction_programBinary), 1);
+    EXPECT_EQ(Calls().Count(kGLFunction_glCompileShader), 2);
+    EXPECT_EQ(Calls().PendingExpectedErrors(), 0);
+    EXPECT_EQ(GL().glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(capture.Texts(),
+              std::vector<std::string>{"Shader binary '" + files[0] +
+                                       "' was not accepted (format 0xDEADBEEF, OpenGLES error "
+                                       "0x0500): compiling from source"});
 }
 } // namespace

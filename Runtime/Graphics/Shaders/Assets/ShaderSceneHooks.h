@@ -2,9 +2,9 @@
 
 // What drawing a pass asks of the scene above the shaders: the scene's fog mode, which a
 // pass with fog mode -1 follows, and, for grab passes, the camera that is rendering. A hook
-// table (Runtime/Core/Interfaces/HookSlot.h). Owner: the cameras and their render settings
-// (not installed yet). Empty entries answer no fog and no camera (a grab pass then grabs
-// nothing). Main thread.
+// table (Runtime/Core/Interfaces/HookSlot.h). Owner: the cameras (InstallGraphicsClasses): the
+// fog mode the render settings pushed, and the render manager's current camera. Empty entries
+// answer no fog and no camera (a grab pass then grabs nothing). Main thread.
 
 #include <cstdint>
 

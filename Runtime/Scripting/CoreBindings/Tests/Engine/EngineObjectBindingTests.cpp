@@ -184,6 +184,18 @@ TEST(EngineObjects, MembersRaiseTheirFixedMessages)
     EXPECT_EQ(GetDontDestroyOnLoadIDs()[1], kept);
 }
 
+TEST(EngineObjects, AClonedScriptBehaviourKeepsItsScriptAndData)
+{
+    StartEngine();
+    const TextCase cases[] = {
+        {"the clone has its own Carried", "True"},
+        {"the clone's data", "7 seven"},
+        {"Instantiate(behaviour) type", "Carried"},
+        {"Instantiate(behaviour) data", "7 seven"},
+    };
+    ExpectTexts(cases, CallTexts("ObjectCases", "Cloning"));
+}
+
 TEST(GameObjects, CreationRefusalsAndLayers)
 {
     StartEngine();

@@ -6,6 +6,13 @@ using Object = VexelEngine.Object;
 
 namespace EngineObjectTests
 {
+    // A script behaviour with data of its own, which a clone must carry.
+    public class Carried : MonoBehaviour
+    {
+        public int count;
+        public string label;
+    }
+
     // Engine objects and components: equality, text forms and what their members raise.
     public static class ObjectCases
     {
@@ -37,6 +44,26 @@ namespace EngineObjectTests
             Add(a.ToString());
             Add(live.ToString());
             Add(Level.Hero().ToString());
+            return End();
+        }
+
+        // Clones of a game object with a script behaviour, and of the behaviour alone: each
+        // clone's behaviour is of the source's script, with the source's data.
+        public static string[] Cloning()
+        {
+            Begin();
+            GameObject scripted = new GameObject("Scripted");
+            Carried carried = scripted.AddComponent<Carried>();
+            carried.count = 7;
+            carried.label = "seven";
+            GameObject clone = (GameObject)Object.Instantiate(scripted);
+            Carried inClone = clone.GetComponent<Carried>();
+            Add(inClone != null && inClone != carried);
+            Add(inClone == null ? "none" : inClone.count + " " + inClone.label);
+            Object single = Object.Instantiate(carried);
+            Add(single.GetType().Name);
+            Carried singleCarried = single as Carried;
+            Add(singleCarried == null ? "none" : singleCarried.count + " " + singleCarried.label);
             return End();
         }
 

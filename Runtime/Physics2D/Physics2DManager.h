@@ -1,0 +1,125 @@
+#pragma once
+
+// The 2D physics module's spine: the one Box2D world of the process with its static ground
+// body, and the manager published as the engine's IPhysics2D. The manager keeps the bodies
+// in hierarchy-depth lists, steps the world each fixed step writing body poses back to the
+// transforms, interpolates the bodies that ask for it each frame, and keeps the collider
+// pairs scripts asked to ignore. Everything runs on the main thread.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Physics2D/Box2DAdapter.h"
+
+class Collider2D;
+class Rigidbody2D;
+
+// A link of the manager's body lists, embedded in Rigidbody2D; unlinked while previous is
+// null. Not serialized.
+struct BodyListNode2D
+{
+    BodyListNode2D* previous = nullptr;
+    BodyListNode2D* next = nullptr;
+    Rigidbody2D* owner = nullptr;
+    bool IsLinked() const { return previous != nullptr; }
+};
+
+// A circular list whose head is a node of its own (previous = last, next = first).
+class BodyList2D
+{
+public:
+    BodyList2D() { head.previous = head.next = &head; }
+    BodyList2D(const BodyList2D&) = delete;
+    BodyList2D& operator=(const BodyList2D&) = delete;
+    ~BodyList2D() { Clear(); }
+
+    bool IsEmpty() const { return head.next == &head; }
+    void PushBack(BodyListNode2D& node);
+    static void Unlink(BodyListNode2D& node);
+    // Unlinks every node.
+    void Clear();
+    BodyListNode2D* First() { return head.next; }
+    BodyListNode2D* End() { return &head; }
+
+private:
+    BodyListNode2D head;
+};
+
+// Two colliders, the one with the lower instance ID first.
+struct ColliderPair2D
+{
+    Collider2D* first = nullptr;
+    Collider2D* second = nullptr;
+    bool operator==(const ColliderPair2D&) const = default;
+};
+
+struct ColliderPair2DHash
+{
+    size_t operator()(const ColliderPair2D& pair) const;
+};
+
+class Physics2DManager : public IPhysics2D
+{
+public:
+    static constexpr int32_t kDepthListCount = 64;
+
+    Physics2DManager();
+    ~Physics2DManager() override;
+
+    ScriptingObject* ConvertCollision2DToScripting(void* collision) override;
+    int32_t GetRayIntersection(const Ray& ray, float distance, int32_t layerMask, RaycastHit2DRecord* hits,
+                               int32_t capacity) override;
+
+    // One fixed step: step the world, finish scripted moves, write awake bodies' poses to
+    // their transforms (parents before children).
+    void FixedUpdate();
+    // Interpolates or extrapolates the transforms of the listed bodies between fixed steps.
+    void Update();
+
+    // Links the body into the list of its Transform's depth (at most 63), unlinking it
+    // first; called at body creation and when the body's parent changes.
+    void AddRigidbody(Rigidbody2D& body);
+    void RemoveRigidbody(Rigidbody2D& body);
+    // Drops the contact records that name the body (its contacts end without reports).
+    void RemoveRigidbodyContacts(Rigidbody2D& body);
+    // Switches "OnTransformChanged" of every concrete collider class on or off.
+    void SetColliderTransformMessages(bool on);
+    bool GetColliderTransformMessages() const { return m_ColliderTransformMessages != 0; }
+
+    void IgnoreCollision(Collider2D* collider1, Collider2D* collider2, bool ignore);
+    bool GetIgnoreCollision(Collider2D* collider1, Collider2D* collider2) const;
+    void RemoveIgnoredPairs(Collider2D* collider);
+    size_t GetIgnoredPairCount() const { return m_IgnoredPairs.size(); }
+
+    const dynamic_array<int32_t>& GetColliderClassIDs() const { return m_ColliderClassIDs; }
+    BodyList2D& GetDepthList(int32_t depth) { return m_DepthLists[depth]; }
+    BodyList2D& GetInterpolationList() { return m_InterpolationList; }
+    bool AreListsDirty() const { return m_ListsDirty != 0; }
+    void MarkListsDirty() { m_ListsDirty = 1; }
+
+private:
+    void WriteBodyPose(Rigidbody2D& body);
+
+    std::unordered_map<ColliderPair2D, uint8_t, ColliderPair2DHash> m_IgnoredPairs;
+    BodyList2D m_DepthLists[kDepthListCount];
+    BodyList2D m_InterpolationList;
+    dynamic_array<int32_t> m_ColliderClassIDs{kMemPhysics};
+    uint8_t m_ColliderTransformMessages = 1;
+    uint8_t m_ListsDirty = 1;
+};
+
+// The class init and cleanup of Physics2DSettings: the world, ground body, manager and
+// interface exist between them.
+void InitializePhysics2D();
+void CleanupPhysics2D();
+
+// Null outside InitializePhysics2D .. CleanupPhysics2D.
+Physics2DManager* GetPhysics2DManager();
+b2World* GetPhysics2DWorld();
+b2Body* GetPhysics2DGroundBody();
+
+// The player loop's 2D entries; nothing while the module is not initialised.
+void Physics2DFixedUpdateHook();
+void Physics2DUpdateHook();

@@ -1,0 +1,36 @@
+#include "Runtime/Physics2D/Physics2DModule.h"
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/EngineModules.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+void RegisterPhysics2DClasses(void*)
+{
+    ClassImplementation settings = LabelConstructedClass<Physics2DSettings>();
+    settings.init = &InitializePhysics2D;
+    settings.cleanup = &CleanupPhysics2D;
+    InstallClassImplementation(ClassID::Physics2DSettings, settings);
+    ClassImplementation body = LabelConstructedClass<Rigidbody2D>();
+    body.init = &Rigidbody2D::InitializeClass;
+    InstallClassImplementation(ClassID::Rigidbody2D, body);
+    InstallClassImplementation(ClassID::PhysicsMaterial2D, LabelConstructedClass<PhysicsMaterial2D>());
+    RegisterDescribedModuleClasses(kEngineModulePhysics2D);
+}
+
+void NoScriptBindings() {}
+} // namespace
+
+void RegisterPhysics2DModule()
+{
+    AddModuleRecord(ModuleRecord{&RegisterPhysics2DClasses, &NoScriptBindings});
+}
+
+void InstallPhysics2DModuleStartup()
+{
+    InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
+}

@@ -1,0 +1,211 @@
+#include "Runtime/Physics2D/Physics2DSettings.h"
+
+#include <algorithm>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+
+namespace
+{
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kMinimumTuning = 0.0001f;
+constexpr float kMaximumTuning = 1000000.0f;
+
+// Written by ApplyTuning only; main thread.
+Box2DTuning g_Tuning;
+
+float ClampTuning(float value)
+{
+    return std::clamp(value, kMinimumTuning, kMaximumTuning);
+}
+
+bool IsLayer(int32_t layer)
+{
+    return layer >= 0 && layer < Physics2DSettings::kLayerCount;
+}
+} // namespace
+
+const Box2DTuning& GetBox2DTuning()
+{
+    return g_Tuning;
+}
+
+Physics2DSettings::Physics2DSettings(MemoryLabel label) : GlobalGameManager(label)
+{
+    Reset();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(Physics2DSettings)
+
+template <class TransferFunction> void Physics2DSettings::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Gravity, "m_Gravity", kMetaCompactStyle);
+    TRANSFER(m_DefaultMaterial);
+    TRANSFER(m_VelocityIterations);
+    TRANSFER(m_PositionIterations);
+    TRANSFER(m_VelocityThreshold);
+    TRANSFER(m_MaxLinearCorrection);
+    TRANSFER(m_MaxAngularCorrection);
+    TRANSFER(m_MaxTranslationSpeed);
+    TRANSFER(m_MaxRotationSpeed);
+    TRANSFER(m_BaumgarteScale);
+    TRANSFER(m_BaumgarteTimeOfImpactScale);
+    TRANSFER(m_TimeToSleep);
+    TRANSFER(m_LinearSleepTolerance);
+    TRANSFER(m_AngularSleepTolerance);
+    TRANSFER(m_RaycastsHitTriggers);
+    TRANSFER(m_DeleteStopsCallbacks);
+    transfer.Align();
+    // Stored files mark the matrix node with flag 1.
+    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix", static_cast<TransferMetaFlags>(0x1));
+}
+
+void Physics2DSettings::Reset()
+{
+    m_Gravity = Vector2f(0.0f, -9.81f);
+    m_DefaultMaterial = PPtr<PhysicsMaterial2D>();
+    m_VelocityIterations = 8;
+    m_PositionIterations = 3;
+    m_VelocityThreshold = 1.0f;
+    m_MaxLinearCorrection = 0.2f;
+    m_MaxAngularCorrection = 8.0f;
+    m_MaxTranslationSpeed = 100.0f;
+    m_MaxRotationSpeed = 360.0f;
+    m_BaumgarteScale = 0.2f;
+    m_BaumgarteTimeOfImpactScale = 0.75f;
+    m_TimeToSleep = 0.5f;
+    m_LinearSleepTolerance = 0.01f;
+    m_AngularSleepTolerance = 2.0f;
+    m_RaycastsHitTriggers = true;
+    m_DeleteStopsCallbacks = true;
+    ApplyTuning();
+    while (m_LayerCollisionMatrix.size() < kLayerCount)
+        m_LayerCollisionMatrix.push_back(0xFFFFFFFFu);
+}
+
+void Physics2DSettings::CheckConsistency()
+{
+    m_VelocityIterations = std::max(m_VelocityIterations, 1);
+    m_PositionIterations = std::max(m_PositionIterations, 1);
+    for (float* value :
+         {&m_VelocityThreshold, &m_MaxLinearCorrection, &m_MaxAngularCorrection, &m_MaxTranslationSpeed,
+          &m_MaxRotationSpeed, &m_BaumgarteScale, &m_BaumgarteTimeOfImpactScale, &m_TimeToSleep,
+          &m_LinearSleepTolerance, &m_AngularSleepTolerance})
+        *value = ClampTuning(*value);
+    // A file with a short matrix still answers every layer pair.
+    while (m_LayerCollisionMatrix.size() < kLayerCount)
+        m_LayerCollisionMatrix.push_back(0xFFFFFFFFu);
+}
+
+void Physics2DSettings::PostLoad(int32_t mode)
+{
+    GlobalGameManager::PostLoad(mode);
+    ApplyGravity();
+    ApplyTuning();
+}
+
+void Physics2DSettings::SetGravity(const Vector2f& gravity)
+{
+    m_Gravity = gravity;
+    ApplyGravity();
+}
+
+void Physics2DSettings::ApplyGravity() const
+{
+    b2World* world = GetPhysics2DWorld();
+    if (world == nullptr)
+        return;
+    world->SetGravity(b2Vec2(m_Gravity.x, m_Gravity.y));
+    if (m_Gravity.x == 0.0f && m_Gravity.y == 0.0f)
+        return;
+    for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        if (body->GetType() == b2_dynamicBody && body->GetGravityScale() != 0.0f)
+            body->SetAwake(true);
+    }
+}
+
+void Physics2DSettings::SetVelocityIterations(int32_t iterations)
+{
+    m_VelocityIterations = std::max(iterations, 1);
+}
+
+void Physics2DSettings::SetPositionIterations(int32_t iterations)
+{
+    m_PositionIterations = std::max(iterations, 1);
+}
+
+#define VEXEL_TUNING_SETTER(Name, field)                                                                     \
+    void Physics2DSettings::Name(float value)                                                                \
+    {                                                                                                        \
+        field = ClampTuning(value);                                                                          \
+        ApplyTuning();                                                                                       \
+    }
+VEXEL_TUNING_SETTER(SetVelocityThreshold, m_VelocityThreshold)
+VEXEL_TUNING_SETTER(SetMaxLinearCorrection, m_MaxLinearCorrection)
+VEXEL_TUNING_SETTER(SetMaxAngularCorrection, m_MaxAngularCorrection)
+VEXEL_TUNING_SETTER(SetMaxTranslationSpeed, m_MaxTranslationSpeed)
+VEXEL_TUNING_SETTER(SetMaxRotationSpeed, m_MaxRotationSpeed)
+VEXEL_TUNING_SETTER(SetBaumgarteScale, m_BaumgarteScale)
+VEXEL_TUNING_SETTER(SetBaumgarteTimeOfImpactScale, m_BaumgarteTimeOfImpactScale)
+VEXEL_TUNING_SETTER(SetTimeToSleep, m_TimeToSleep)
+VEXEL_TUNING_SETTER(SetLinearSleepTolerance, m_LinearSleepTolerance)
+VEXEL_TUNING_SETTER(SetAngularSleepTolerance, m_AngularSleepTolerance)
+#undef VEXEL_TUNING_SETTER
+
+void Physics2DSettings::ApplyTuning() const
+{
+    g_Tuning.velocityThreshold = m_VelocityThreshold;
+    g_Tuning.maxLinearCorrection = m_MaxLinearCorrection;
+    g_Tuning.maxAngularCorrection = m_MaxAngularCorrection * kDegreesToRadians;
+    g_Tuning.maxTranslation = m_MaxTranslationSpeed;
+    g_Tuning.maxTranslationSquared = m_MaxTranslationSpeed * m_MaxTranslationSpeed;
+    const float rotation = m_MaxRotationSpeed * kDegreesToRadians;
+    g_Tuning.maxRotation = rotation;
+    g_Tuning.maxRotationSquared = rotation * rotation;
+    g_Tuning.baumgarte = m_BaumgarteScale;
+    g_Tuning.toiBaugarte = m_BaumgarteTimeOfImpactScale;
+    g_Tuning.timeToSleep = m_TimeToSleep;
+    g_Tuning.linearSleepTolerance = m_LinearSleepTolerance;
+    g_Tuning.angularSleepTolerance = m_AngularSleepTolerance * kDegreesToRadians;
+}
+
+void Physics2DSettings::IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore)
+{
+    if (!IsLayer(layer1) || !IsLayer(layer2))
+    {
+        ErrorString(
+            Format("Failed IgnoreLayerCollision : layer numbers must be between 0 and %d", kLayerCount - 1));
+        return;
+    }
+    const uint32_t bit2 = 1u << layer2;
+    const uint32_t bit1 = 1u << layer1;
+    if (ignore)
+    {
+        m_LayerCollisionMatrix[layer1] &= ~bit2;
+        m_LayerCollisionMatrix[layer2] &= ~bit1;
+    }
+    else
+    {
+        m_LayerCollisionMatrix[layer1] |= bit2;
+        m_LayerCollisionMatrix[layer2] |= bit1;
+    }
+}
+
+bool Physics2DSettings::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) const
+{
+    if (!IsLayer(layer1) || !IsLayer(layer2))
+    {
+        ErrorString(Format("Failed GetIgnoreLayerCollision : layer numbers must be between 0 and %d",
+                           kLayerCount - 1));
+        return false;
+    }
+    return (m_LayerCollisionMatrix[layer1] & (1u << layer2)) == 0;
+}
+
+Physics2DSettings* GetPhysics2DSettings()
+{
+    return static_cast<Physics2DSettings*>(GetManagerPtrFromContext(kPhysics2DSettingsIndex));
+}
