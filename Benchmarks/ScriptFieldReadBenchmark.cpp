@@ -159,12 +159,12 @@ struct Scene
             e.path = heap.NewArray<int32_t>({1, 2, 3, 4, 5, 6, 7, 8});
         }
         WriteCommandList commands(runtime);
-        BuildScriptClassCommands(enemy, commands);
+        BuildScriptTransferCommands(enemy, commands);
         MemoryCacheWriter sink(stored);
         BinaryWriteTransfer transfer;
         transfer.GetCachedWriter().InitWrite(sink);
         for (Enemy& e : instances)
-            RunScriptFieldCommands(commands, &e, transfer);
+            RunScriptTransferCommands(commands, &e, transfer);
         transfer.GetCachedWriter().CompleteWriting();
     }
 
@@ -225,12 +225,12 @@ void BM_RunReadCommands(benchmark::State& state)
 {
     Scene& scene = TheScene();
     ReadCommandList commands(scene.runtime);
-    BuildScriptClassCommands(scene.enemy, commands);
+    BuildScriptTransferCommands(scene.enemy, commands);
     std::vector<Enemy> read(kInstanceCount);
     auto readAll = [&](BinaryReadTransfer& transfer)
     {
         for (Enemy& e : read)
-            RunScriptFieldCommands(commands, &e, transfer);
+            RunScriptTransferCommands(commands, &e, transfer);
     };
     // The first pass makes the arrays; the measured ones refill them.
     SecondsPerPass(nullptr, readAll, 1);
@@ -255,7 +255,7 @@ BENCHMARK(BM_ReadNativeTransfer)->Unit(benchmark::kMillisecond);
 class OneArrayRuntime : public Runtime
 {
 public:
-    void* NewArray(const ScriptFieldDescriptor&, size_t elementStride, int32_t count) override
+    void* NewArray(const ScriptFieldInfo&, size_t elementStride, int32_t count) override
     {
         m_Array.count = count;
         m_Array.bytes = std::vector<uint8_t>(static_cast<size_t>(count) * elementStride);
@@ -284,7 +284,7 @@ void ReadLargeArray(benchmark::State& state, ScriptingElementType type, const IS
     stored.resize_initialized(static_cast<uint32_t>(4 + kCount * elementBytes), 1);
     std::memcpy(stored.data(), &kCount, 4);
     ReadCommandList commands(runtime);
-    BuildScriptClassCommands(holderClass, commands);
+    BuildScriptTransferCommands(holderClass, commands);
     MemoryCacheReader source(stored);
     std::vector<uint8_t> copy(kCount * elementBytes);
 
@@ -305,7 +305,7 @@ void ReadLargeArray(benchmark::State& state, ScriptingElementType type, const IS
         ArrayHolder holder{};
         BinaryReadTransfer transfer;
         transfer.GetCachedReader().InitRead(source, 0, stored.size());
-        RunScriptFieldCommands(commands, &holder, transfer);
+        RunScriptTransferCommands(commands, &holder, transfer);
         transfer.GetCachedReader().End();
         benchmark::DoNotOptimize(holder.values);
     }

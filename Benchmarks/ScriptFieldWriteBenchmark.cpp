@@ -166,11 +166,12 @@ void BM_RunWriteCommands(benchmark::State& state)
 {
     Scene& scene = TheScene();
     WriteCommandList commands(scene.runtime);
-    BuildScriptClassCommands(scene.enemy, commands);
+    BuildScriptTransferCommands(scene.enemy, commands);
     const double handSeconds = SecondsPerPass(nullptr, WriteByHand, 20);
     const double seconds = SecondsPerPass(
         &state,
-        [&](Enemy& enemy, BinaryWriteTransfer& transfer) { RunScriptFieldCommands(commands, &enemy, transfer); },
+        [&](Enemy& enemy, BinaryWriteTransfer& transfer)
+        { RunScriptTransferCommands(commands, &enemy, transfer); },
         0);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kInstanceCount);
     state.counters["hand_ratio"] = seconds / handSeconds;

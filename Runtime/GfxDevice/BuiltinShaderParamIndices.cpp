@@ -16,7 +16,7 @@ bool BuiltinShaderParamIndices::CheckVectorParam(const char* name, int32_t index
 {
     BuildBuiltinParamNameTables();
     int32_t slot = -1;
-    if (!FindBuiltinInstanceVector(name, &slot))
+    if (!LookupBuiltinPerDrawVectorName(name, &slot))
         return false;
     vec[slot] = {index, static_cast<int16_t>(dim), cbID};
     return true;

@@ -252,6 +252,11 @@ GfxDevice* GetRealGfxDevice()
     return g_GfxDevice;
 }
 
+GfxDevice* GetUnderlyingGfxDevice()
+{
+    return g_GfxDevice;
+}
+
 int32_t GetGfxThreadingMode()
 {
     return 0;

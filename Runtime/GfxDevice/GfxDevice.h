@@ -592,6 +592,8 @@ void ApplyObjectMatrix(const Matrix4x4f& matrix, int32_t transformType);
 // The device the OpenGL ES code makes its own internal calls on. No device ever stands in
 // front of the real one here, so it is the current device.
 GfxDevice* GetRealGfxDevice();
+// A second accessor of the current device.
+GfxDevice* GetUnderlyingGfxDevice();
 // Always 0: nothing here renders on a thread of its own.
 int32_t GetGfxThreadingMode();
 

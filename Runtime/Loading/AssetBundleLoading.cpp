@@ -187,6 +187,20 @@ bool ParseBundleFileDirectory(const dynamic_array<uint8_t>& bytes, uint32_t head
     return true;
 }
 
+// The web-archive header test of both bundle paths, over the header's bytes: false, with
+// "Error parsing asset bundle" or "Asset bundle is incomplete" logged, when they hold no
+// whole, consistent header.
+bool CheckBundleArchiveHeader(const uint8_t* begin, const uint8_t* end)
+{
+    WebArchiveHeader header;
+    const int parsed = ParseWebArchiveHeader(header, begin, end);
+    if (parsed == kWebArchiveInvalid)
+        ErrorString("Error parsing asset bundle");
+    else if (parsed == kWebArchiveNeedsMoreData)
+        ErrorString("Asset bundle is incomplete");
+    return parsed == kWebArchiveHeaderComplete;
+}
+
 // Reads an uncompressed bundle file's header and directory; false when it is none (the
 // messages are logged here).
 bool ReadBundleFileDirectory(core::string_view path, AssetBundleFileList& files)
@@ -227,6 +241,8 @@ bool ReadBundleFileDirectory(core::string_view path, AssetBundleFileList& files)
     dynamic_array<uint8_t> header(headerSize, kMemFile);
     if (file.ReadAt(0, header.data(), headerSize) != headerSize)
         return false;
+    if (!CheckBundleArchiveHeader(header.data(), header.data() + header.size()))
+        return false;
     const size_t fixedEnd = sizeof(start) - fixed.GetRemaining();
     if (header.size() < fixedEnd)
         return false;
@@ -255,15 +271,7 @@ bool ReadBundleFileDirectory(core::string_view path, AssetBundleFileList& files)
 
 WebStream* CreateBundleWebStream(const uint8_t* bytes, size_t length)
 {
-    if (bytes == nullptr || length == 0)
-        return nullptr;
-    WebArchiveHeader header;
-    const int parsed = ParseWebArchiveHeader(header, bytes, bytes + length);
-    if (parsed == kWebArchiveInvalid)
-        ErrorString("Error parsing asset bundle");
-    else if (parsed == kWebArchiveNeedsMoreData)
-        ErrorString("Asset bundle is incomplete");
-    if (parsed != kWebArchiveHeaderComplete)
+    if (bytes == nullptr || length == 0 || !CheckBundleArchiveHeader(bytes, bytes + length))
         return nullptr;
     auto* stream = VEXEL_NEW(WebStream, kMemFile, nullptr, 0, 0);
     stream->Retain();
@@ -353,8 +361,10 @@ AssetBundle* LoadAssetBundleFromFile(core::string_view path)
         bundlePath, names,
         "The asset bundle '%s' can't be loaded because another asset bundle with the same files are already "
         "loaded.",
-        [&](PersistentManager& manager, size_t i) {
-            return manager.LoadExternalFile(names[i], bundlePath, kTransferPlayerData, (*files)[i].position);
+        [&](PersistentManager& manager, size_t i)
+        {
+            return manager.LoadExternalFile(names[i], bundlePath, kTransferPlayerData, (*files)[i].position,
+                                            (*files)[i].size);
         });
     if (!registered)
         return nullptr;

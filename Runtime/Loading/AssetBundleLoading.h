@@ -30,7 +30,8 @@ WebStream* CreateBundleWebStream(const uint8_t* bytes, size_t length);
 // The buffer is copied into a web stream, decoded before the call returns, then loaded.
 AssetBundle* LoadAssetBundleFromMemoryImmediate(const uint8_t* bytes, size_t length, bool checkCompatibility);
 // An uncompressed ("VexelRaw", format version 3) bundle file; its files are read from the
-// bundle file in place. Checks always on.
+// bundle file in place, each within its directory entry's size. Its header passes the same
+// test as a buffer's, with the same messages. Checks always on.
 AssetBundle* LoadAssetBundleFromFile(core::string_view path);
 // A done stream; the same stream answers the same bundle while that lives. A failed stream
 // logs its error.

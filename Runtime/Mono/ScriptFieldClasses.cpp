@@ -142,7 +142,7 @@ size_t ScriptFieldClass::GetFieldCount() const
     return m_Fields.size();
 }
 
-const ScriptFieldDescriptor& ScriptFieldClass::GetField(size_t index) const
+const ScriptFieldInfo& ScriptFieldClass::GetField(size_t index) const
 {
     SelectFields();
     return m_Fields[index];
@@ -216,7 +216,7 @@ void ScriptFieldClass::SelectDeclaredFields(ScriptingClassPtr klass, const Scrip
         if (!ShouldTransferScriptField(klass, field, typeCode, fieldClass, common))
             continue;
 
-        ScriptFieldDescriptor descriptor;
+        ScriptFieldInfo descriptor;
         descriptor.name = mono_field_get_name(field);
         descriptor.offset = mono_field_get_offset(field);
         descriptor.metaFlags = kMetaSimpleEditor;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The managed classes as the script-field commands see them (ScriptFieldDescriptor.h), and
+// The managed classes as the script-field commands see them (ScriptFieldInfo.h), and
 // the one place that decides which fields of a class are serialized:
 //
 // - the fields of the base classes first, the most basic class first, stopping at
@@ -26,7 +26,7 @@
 
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Mono/ScriptingTypes.h"
-#include "Runtime/Serialize/ScriptFieldDescriptor.h"
+#include "Runtime/Serialize/ScriptFieldInfo.h"
 
 struct CommonScriptingClasses;
 class ScriptFieldClassSet;
@@ -46,7 +46,7 @@ public:
     const char* GetEnumUnderlyingTypeName() const override { return m_EnumUnderlyingTypeName.c_str(); }
     size_t GetValueSize() const override { return m_ValueSize; }
     size_t GetFieldCount() const override;
-    const ScriptFieldDescriptor& GetField(size_t index) const override;
+    const ScriptFieldInfo& GetField(size_t index) const override;
     void* CreateDefaultInstance() const override;
     void InvokeSerializationCallback(void* instance, ScriptSerializationCallback callback) const override;
 
@@ -67,7 +67,7 @@ private:
     core::string m_EnumUnderlyingTypeName;
     size_t m_ValueSize = 0;
     mutable bool m_FieldsSelected = false;
-    mutable core::vector<ScriptFieldDescriptor, kMemMono> m_Fields;
+    mutable core::vector<ScriptFieldInfo, kMemMono> m_Fields;
     ScriptingMethodPtr m_Callbacks[2] = {};
 };
 

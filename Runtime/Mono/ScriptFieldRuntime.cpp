@@ -108,13 +108,13 @@ public:
         return NewScriptingStringWithLength(utf8, byteCount);
     }
 
-    void* NewArray(const ScriptFieldDescriptor& field, size_t, int32_t count) override
+    void* NewArray(const ScriptFieldInfo& field, size_t, int32_t count) override
     {
         const auto& elementClass = static_cast<const ScriptFieldClass&>(*field.fieldClass);
         return NewScriptingArray(elementClass.GetScriptingClass(), static_cast<size_t>(count));
     }
 
-    void StoreArray(void* slot, const ScriptFieldDescriptor& field, void* array, int32_t count) override
+    void StoreArray(void* slot, const ScriptFieldInfo& field, void* array, int32_t count) override
     {
         if (field.container != kScriptFieldList)
         {

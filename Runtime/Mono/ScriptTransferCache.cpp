@@ -22,10 +22,10 @@ const ScriptTransferCache* GetScriptTransferCache(MonoScriptCache* cache)
     ScriptTransferCache* built =
         VEXEL_NEW(ScriptTransferCache, kMemMono, GetMonoManager().GetCommonClasses());
     ScriptFieldClass& scriptClass = built->classes.Get(cache->klass);
-    BuildScriptClassCommands(scriptClass, built->read);
-    BuildScriptClassCommands(scriptClass, built->write);
-    BuildScriptClassCommands(scriptClass, built->typeTree);
-    BuildScriptClassCommands(scriptClass, built->remap);
+    BuildScriptTransferCommands(scriptClass, built->read);
+    BuildScriptTransferCommands(scriptClass, built->write);
+    BuildScriptTransferCommands(scriptClass, built->typeTree);
+    BuildScriptTransferCommands(scriptClass, built->remap);
     if (cache->transferCache.compare_exchange_strong(installed, built, std::memory_order_acq_rel,
                                                      std::memory_order_acquire))
         return built;
@@ -42,12 +42,12 @@ namespace
 {
 template <class Visitor>
 void RunCachedList(Visitor& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache,
-                   const ScriptFieldCommandList<Visitor> ScriptTransferCache::*list)
+                   const ScriptTransferCommandList<Visitor> ScriptTransferCache::*list)
 {
     if (instance == nullptr)
         return;
     if (const ScriptTransferCache* cached = GetScriptTransferCache(cache))
-        RunScriptFieldCommands(cached->*list, instance, transfer);
+        RunScriptTransferCommands(cached->*list, instance, transfer);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -19,7 +20,10 @@
 
 namespace
 {
+constexpr core::string_view kHeaderName = "VexelPreferences ";
 constexpr core::string_view kHeader = "VexelPreferences 1";
+// Kept-aside names tried after the plain one, before a save gives up.
+constexpr int kMaximumKeptAsideNames = 100;
 // A larger file is not a preference file of this engine.
 constexpr int64_t kMaximumFileSize = 64 * 1024 * 1024;
 
@@ -76,6 +80,17 @@ bool Unescape(core::string_view text, core::string& out)
         i += 2;
     }
     return true;
+}
+
+// The header of a later version of the format: the name and a decimal number above 1
+// without leading zeros.
+bool IsNewerHeader(core::string_view line)
+{
+    if (line.substr(0, kHeaderName.size()) != kHeaderName)
+        return false;
+    const core::string_view version = line.substr(kHeaderName.size());
+    return !version.empty() && version[0] != '0' && version != "1" &&
+           std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "<type> <key> <value>"; the key and a string value escaped.
@@ -187,11 +202,25 @@ FilePreferenceStore::FilePreferenceStore(core::string_view folder)
     if (length < 0 || length > kMaximumFileSize || !ReadFileToString(&text, m_FilePath, kMaximumFileSize))
     {
         ErrorString(Format("Could not read the preferences file '%s'.", m_FilePath.c_str()));
+        m_FileState = kFileUnreadable;
         return;
     }
     core::string error;
-    if (!ParseEntries(text, m_Entries, error))
+    switch (ParseEntries(text, m_Entries, error))
+    {
+    case kParsed:
+        break;
+    case kDamaged:
         ErrorString(Format("The preferences file '%s' is damaged: %s", m_FilePath.c_str(), error.c_str()));
+        m_FileState = kFileUnreadable;
+        break;
+    case kNewerVersion:
+        ErrorString(Format("The preferences file '%s' was written by a newer version; it is left as it is "
+                           "and no preferences are saved.",
+                           m_FilePath.c_str()));
+        m_FileState = kFileNewer;
+        break;
+    }
 }
 
 core::string FilePreferenceStore::FormatEntries(const Entries& entries)
@@ -223,7 +252,8 @@ core::string FilePreferenceStore::FormatEntries(const Entries& entries)
     return text;
 }
 
-bool FilePreferenceStore::ParseEntries(core::string_view text, Entries& entries, core::string& error)
+FilePreferenceStore::ParseResult FilePreferenceStore::ParseEntries(core::string_view text, Entries& entries,
+                                                                   core::string& error)
 {
     size_t lineStart = 0;
     int lineNumber = 0;
@@ -233,15 +263,24 @@ bool FilePreferenceStore::ParseEntries(core::string_view text, Entries& entries,
         size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == core::string_view::npos)
             lineEnd = text.size();
-        const core::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        core::string_view line = text.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd + 1;
         ++lineNumber;
+        // A written line never holds a raw carriage return (it is escaped), so one at the end
+        // is a CRLF line end.
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         if (lineNumber == 1)
         {
+            if (IsNewerHeader(line))
+            {
+                error = "it was written by a newer version";
+                return kNewerVersion;
+            }
             if (line != kHeader)
             {
                 error = "it does not start with the preferences header";
-                return false;
+                return kDamaged;
             }
             continue;
         }
@@ -258,9 +297,9 @@ bool FilePreferenceStore::ParseEntries(core::string_view text, Entries& entries,
     if (lineNumber == 0)
     {
         error = "it is empty";
-        return false;
+        return kDamaged;
     }
-    return ok;
+    return ok ? kParsed : kDamaged;
 }
 
 FilePreferenceStore::Entry& FilePreferenceStore::Store(core::string_view key, Entry::Type type)
@@ -332,6 +371,38 @@ void FilePreferenceStore::DeleteAll()
     m_Entries.clear();
 }
 
+bool FilePreferenceStore::KeepUnreadableFile(core::string& failure)
+{
+    for (int attempt = 1; attempt <= kMaximumKeptAsideNames; ++attempt)
+    {
+        const core::string keptPath = attempt == 1
+                                          ? Format("%s%s", m_FilePath.c_str(), kUnreadableSuffix)
+                                          : Format("%s%s.%d", m_FilePath.c_str(), kUnreadableSuffix, attempt);
+        // A hard link never replaces what has the name already.
+        if (link(m_FilePath.c_str(), keptPath.c_str()) != 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            // Gone since it was read: there is nothing left to keep.
+            if (errno == ENOENT)
+                return true;
+            failure = Format("the unreadable file cannot be kept: %s", strerror(errno));
+            return false;
+        }
+        if (unlink(m_FilePath.c_str()) != 0)
+        {
+            failure = Format("the unreadable file cannot be kept: %s", strerror(errno));
+            unlink(keptPath.c_str());
+            return false;
+        }
+        ErrorString(Format("The preferences file '%s' could not be read; it was kept as '%s'.",
+                           m_FilePath.c_str(), keptPath.c_str()));
+        return true;
+    }
+    failure = "the unreadable file cannot be kept: every kept-aside name is taken";
+    return false;
+}
+
 bool FilePreferenceStore::Sync()
 {
     if (!m_Dirty)
@@ -341,6 +412,17 @@ bool FilePreferenceStore::Sync()
     bool ok = !m_FolderPath.empty();
     if (!ok)
         failure = "there is no preferences folder";
+    if (ok && m_FileState == kFileNewer)
+    {
+        failure = "the file was written by a newer version";
+        ok = false;
+    }
+    if (ok && m_FileState == kFileUnreadable)
+    {
+        ok = KeepUnreadableFile(failure);
+        if (ok)
+            m_FileState = kFileRead;
+    }
     if (ok && !IsDirectoryCreated(m_FolderPath) && !CreateDirectoryRecursive(m_FolderPath))
     {
         failure = "the folder cannot be created";

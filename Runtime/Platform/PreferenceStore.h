@@ -8,7 +8,9 @@
 // one file in a folder (the Documents folder by default) when Sync is called: a temporary
 // file is written and flushed to disk, then renamed over the old one, so a crash leaves
 // either the old or the new file. Keys and string values are escaped inside that file and
-// never name a file.
+// never name a file. The bytes of a file the store cannot read wholly are never lost: it is
+// kept under a new name before the first save writes a new file, and a file of a newer
+// format version is left as it is and never written over.
 
 #include <cstdint>
 
@@ -60,8 +62,12 @@ public:
 
     static constexpr const char* kFileName = "PlayerPreferences";
 
-    // Reads folder/kFileName when it exists; a malformed file is logged and its readable
-    // entries kept.
+    // A file kept aside is named kFileName + kUnreadableSuffix, with ".2", ".3" ... added
+    // while that name is taken.
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
+
+    // Reads folder/kFileName when it exists (lines may end in CRLF); a malformed file is
+    // logged and its readable entries kept, a file of a newer version is logged and not read.
     explicit FilePreferenceStore(core::string_view folder);
 
     bool GetInt(core::string_view key, int32_t& value) const override;
@@ -74,23 +80,48 @@ public:
     void DeleteKey(core::string_view key) override;
     void DeleteAll() override;
     // Writes the file when anything changed since the last successful write (the folder is
-    // created first). A failed write is logged and kept pending for the next Sync.
+    // created first). A file that was not read wholly is first kept aside (logged); when
+    // that fails, or the file is of a newer version, nothing is written. A failed write is
+    // logged and kept pending for the next Sync.
     bool Sync() override;
 
     const core::string& GetFilePath() const { return m_FilePath; }
     const Entries& GetEntries() const { return m_Entries; }
 
-    // The file's text for the entries, and the entries of a text. Parsing answers false
-    // when some line could not be read (the error names the first); the entries it could
-    // read are still stored.
+    enum ParseResult
+    {
+        kParsed,
+        // Some line could not be read (the error names the first); the entries that could
+        // are stored.
+        kDamaged,
+        // The header names a later version of the format: nothing is read.
+        kNewerVersion,
+    };
+
+    // The file's text for the entries, and the entries of a text. A line may end in "\r\n".
     static core::string FormatEntries(const Entries& entries);
-    static bool ParseEntries(core::string_view text, Entries& entries, core::string& error);
+    static ParseResult ParseEntries(core::string_view text, Entries& entries, core::string& error);
 
 private:
+    // What the store found in its file when it was made.
+    enum FileState
+    {
+        // Read wholly, or there was none.
+        kFileRead,
+        // There and not read wholly: kept aside before the next write.
+        kFileUnreadable,
+        // Of a newer version: never written over.
+        kFileNewer,
+    };
+
     Entry& Store(core::string_view key, Entry::Type type);
+    // Moves the unreadable file to the first free kept-aside name; false (and the reason)
+    // when it stays where it is.
+    bool KeepUnreadableFile(core::string& failure);
 
     core::string m_FolderPath;
     core::string m_FilePath;
     Entries m_Entries;
     bool m_Dirty = false;
+    FileState m_FileState = kFileRead;
 };

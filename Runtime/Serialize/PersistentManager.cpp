@@ -143,9 +143,10 @@ SerializedFile* PersistentManager::GetSerializedFile(int32_t pathIndex)
     if (!entry.file->Open(location, entry.resourceImages->GetGroup(), kSerializedFileBlockSize,
                           static_cast<size_t>(m_CacheBlockCount), options, 0))
     {
-        CloseStream(pathIndex);
+        CloseFailedStream(pathIndex);
         return nullptr;
     }
+    ForgetOpenFailure(pathIndex);
     RegisterNameSpaces(pathIndex);
     return m_Streams[pathIndex].file.get();
 }
@@ -164,31 +165,33 @@ bool PersistentManager::IsFileLoaded(core::string_view path)
 }
 
 bool PersistentManager::OpenStream(int32_t pathIndex, core::string_view location,
-                                   TransferInstructionFlags options, uint32_t baseOffset,
+                                   TransferInstructionFlags options, uint32_t baseOffset, size_t byteLength,
                                    bool explicitLocation)
 {
     StreamEntry& entry = m_Streams[pathIndex];
     entry.file.reset(VEXEL_NEW(SerializedFile, kMemSerialization));
     entry.location = location;
     if (!entry.file->Open(location, ResourceImageGroup(), kSerializedFileBlockSize,
-                          static_cast<size_t>(m_CacheBlockCount), options, baseOffset))
+                          static_cast<size_t>(m_CacheBlockCount), options, baseOffset, byteLength))
     {
-        CloseStream(pathIndex);
+        CloseFailedStream(pathIndex);
         return false;
     }
     entry.file->SetExplicitLocation(explicitLocation);
+    ForgetOpenFailure(pathIndex);
     RegisterNameSpaces(pathIndex);
     return true;
 }
 
 bool PersistentManager::LoadExternalFile(core::string_view path, core::string_view location,
-                                         TransferInstructionFlags options, uint32_t byteOffset)
+                                         TransferInstructionFlags options, uint32_t byteOffset,
+                                         size_t byteLength)
 {
     Mutex::AutoLock lock(m_Mutex);
     const int32_t pathIndex = InsertPathNameString(path, true);
     if (pathIndex == -1 || m_Streams[pathIndex].file != nullptr || !IsFileCreated(location))
         return false;
-    if (!OpenStream(pathIndex, location, options, byteOffset, true))
+    if (!OpenStream(pathIndex, location, options, byteOffset, byteLength, true))
         return false;
     AddExternalStream(path);
     return true;
@@ -206,7 +209,8 @@ bool PersistentManager::LoadCachedFile(core::string_view path, core::string_view
         // The old file is closed, so that its name spaces do not outlive it.
         CloseStream(pathIndex);
     }
-    if (!IsFileCreated(location) || !OpenStream(pathIndex, location, kTransferPlayerData, 0, true))
+    if (!IsFileCreated(location) ||
+        !OpenStream(pathIndex, location, kTransferPlayerData, 0, kSerializedFileToTheEnd, true))
     {
         RemoveExternalStream(path);
         return false;
@@ -232,12 +236,30 @@ bool PersistentManager::LoadMemoryBlockStream(core::string_view path, const uint
     entry.location = ResolveLocation(path);
     if (!entry.file->OpenFromMemory(blocks, fileEnd, fileStart, options))
     {
-        CloseStream(pathIndex);
+        CloseFailedStream(pathIndex);
         return false;
     }
+    ForgetOpenFailure(pathIndex);
     RegisterNameSpaces(pathIndex);
     AddExternalStream(path);
     return true;
+}
+
+void PersistentManager::CloseFailedStream(int32_t pathIndex)
+{
+    StreamEntry& entry = m_Streams[pathIndex];
+    if (entry.file != nullptr && !entry.file->GetOpenFailure().empty())
+    {
+        const core::string message = Format("Failed to read file '%s' because %s.", entry.location.c_str(),
+                                            entry.file->GetOpenFailure().c_str());
+        core::string& reported = m_ReportedOpenFailures[entry.location];
+        if (message != reported)
+        {
+            ErrorString(message);
+            reported = message;
+        }
+    }
+    CloseStream(pathIndex);
 }
 
 void PersistentManager::CloseStream(int32_t pathIndex)

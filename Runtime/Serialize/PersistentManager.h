@@ -32,6 +32,7 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Threads/Mutex.h"
+#include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Serialize/PoolNodeAllocator.h"
 #include "Runtime/Serialize/Remapper.h"
@@ -89,10 +90,12 @@ public:
     // The path's open file (inserting the path), or null. The caller holds the mutex.
     SerializedFile* GetSerializedFileAtPath(core::string_view path);
     bool IsFileLoaded(core::string_view path);
-    // Opens the path's file at an explicit location (a bundle's file, for example). False
-    // when the stream is already open, the location does not exist or the file fails.
+    // Opens the path's file at an explicit location (a bundle's file, for example), the
+    // file taking at most byteLength bytes from byteOffset on. False when the stream is
+    // already open, the location does not exist or the file fails.
     bool LoadExternalFile(core::string_view path, core::string_view location,
-                          TransferInstructionFlags options, uint32_t byteOffset);
+                          TransferInstructionFlags options, uint32_t byteOffset,
+                          size_t byteLength = kSerializedFileToTheEnd);
     // The same for a file of the download cache; an open stream is closed and reopened.
     bool LoadCachedFile(core::string_view path, core::string_view location);
     // A file held in memory blocks (a decoded archive), the file between the two offsets.
@@ -135,8 +138,9 @@ public:
     // could not be inserted or its file did not open.
     bool LoadFileCompletelyThreaded(core::string_view path, const int32_t* localIDs, int32_t* instanceIDs,
                                     int32_t count, bool preallocate, LoadProgress* progress);
-    // Loading thread: lets the main thread integrate and waits until it has taken every
-    // record.
+    // Loading thread: lets the main thread integrate, wakes its loading wait
+    // (WakeMainThreadLoadingWait) and waits until it has taken every record, woken by the
+    // main thread's taking of the last one.
     void AllowIntegrationAndWait();
     // Main thread: makes room in the instance-ID map for the objects the loading thread has
     // announced (even before integration is allowed), then integrates records within the
@@ -200,12 +204,17 @@ private:
     };
 
     bool OpenStream(int32_t pathIndex, core::string_view location, TransferInstructionFlags options,
-                    uint32_t baseOffset, bool explicitLocation);
+                    uint32_t baseOffset, size_t byteLength, bool explicitLocation);
     void RegisterNameSpaces(int32_t pathIndex);
     // Whether an external name of the file may become a path the player opens: a built-in
     // resource file, or a file inside the folder of the file that names it.
     bool IsAcceptedExternalName(int32_t pathIndex, core::string_view name);
     void CloseStream(int32_t pathIndex);
+    // After a failed open: logs the file's location and why it could not be read (unless
+    // the file logged that itself) and closes the stream.
+    void CloseFailedStream(int32_t pathIndex);
+    // After a successful open.
+    void ForgetOpenFailure(int32_t pathIndex) { m_ReportedOpenFailures.erase(m_Streams[pathIndex].location); }
     core::string ResolveLocation(core::string_view path) const;
     void AddExternalStream(core::string_view path);
     void RemoveExternalStream(core::string_view path);
@@ -226,6 +235,8 @@ private:
     // Main thread: makes room in the instance-ID map for the announced objects.
     void ReserveAnnouncedObjectsLocked();
     void RemoveThreadLoadedRecordLocked(ThreadLoadedList::iterator record);
+    // Wakes AllowIntegrationAndWait when integration is allowed and no record is left.
+    void SignalIfDrainedLocked();
     // Stores the read's result and marks the record finished.
     void FinishThreadLoadedRecord(int32_t instanceID, Object* object);
     // Reads one object into a new record on the loading thread.
@@ -244,6 +255,10 @@ private:
     core::vector<NameSpace, kMemSerialization> m_LocalToGlobalNameSpace;
     std::unique_ptr<Remapper, LabelledDeleter<Remapper>> m_Remapper;
     core::vector<PathRemap, kMemSerialization> m_PathRemaps;
+    // The open failure last logged per location, until the location opens: a file that
+    // keeps failing the same way is reported once, however often and under whichever of
+    // its path names it is asked for.
+    core::map<core::string, core::string, kMemSerialization> m_ReportedOpenFailures;
     int32_t m_CacheBlockCount;
     std::deque<int32_t, stl_allocator<int32_t, kMemSerialization>> m_ActiveFiles;
 
@@ -253,6 +268,10 @@ private:
     Mutex m_Mutex;
     Mutex m_IntegrationMutex;
     Mutex m_ExternalStreamMutex;
+
+    // Signalled, under the integration mutex, when a record is taken and none is left while
+    // integration is allowed: AllowIntegrationAndWait waits on it.
+    Semaphore m_IntegrationDrained;
 
     // Guarded by the integration mutex.
     bool m_IntegrationAllowed = false;

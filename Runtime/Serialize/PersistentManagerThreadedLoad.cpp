@@ -14,10 +14,12 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 namespace
 {
-// The hand-over sleeps this long between looks at the thread-loaded list.
+// The hand-over is woken when the main thread takes the last record; it looks again after
+// this long at the latest.
 constexpr double kIntegrationWaitSeconds = 0.1;
 
 void Step(LoadProgress* progress)
@@ -47,6 +49,13 @@ void PersistentManager::RemoveThreadLoadedRecordLocked(ThreadLoadedList::iterato
 {
     m_ThreadLoadedIndex.erase(record->instanceID);
     m_ThreadLoadedObjects.erase(record);
+    SignalIfDrainedLocked();
+}
+
+void PersistentManager::SignalIfDrainedLocked()
+{
+    if (m_IntegrationAllowed && m_ThreadLoadedObjects.empty())
+        m_IntegrationDrained.Signal();
 }
 
 void PersistentManager::FinishThreadLoadedRecord(int32_t instanceID, Object* object)
@@ -256,10 +265,16 @@ void PersistentManager::AllowIntegrationAndWait()
 {
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
+        // Signals are given only under this mutex while integration is allowed, so none can
+        // arrive while the ones left from an earlier hand-over are dropped.
+        while (m_IntegrationDrained.TryWaitForSignal())
+        {
+        }
         m_IntegrationAllowed = true;
     }
+    WakeMainThreadLoadingWait();
     while (HasObjectsToIntegrate())
-        Thread::Sleep(kIntegrationWaitSeconds);
+        m_IntegrationDrained.WaitForSignal(kIntegrationWaitSeconds);
     Mutex::AutoLock lock(m_IntegrationMutex);
     m_IntegrationAllowed = false;
 }
@@ -342,6 +357,7 @@ void PersistentManager::ExtractThreadLoadedObjects(AwakeFromLoadQueue& queue)
         m_ThreadLoadedIndex.erase(record->instanceID);
         record = m_ThreadLoadedObjects.erase(record);
     }
+    SignalIfDrainedLocked();
 }
 
 void PersistentManager::IntegrateAllThreadedObjects()

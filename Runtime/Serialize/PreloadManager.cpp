@@ -13,7 +13,9 @@ constexpr double kWaitForIntegrationSleepSeconds = 0.02;
 constexpr double kWaitForIdleSleepSeconds = 0.004;
 constexpr double kStopSleepSeconds = 0.01;
 
-PreloadManager* g_PreloadManager = nullptr;
+// Written by the main thread only; read by the loading thread (WakeMainThreadLoadingWait),
+// which runs only between the manager's creation and its deletion.
+std::atomic<PreloadManager*> g_PreloadManager{nullptr};
 
 void IntegrateThreadedObjects(int32_t budgetMilliseconds)
 {
@@ -298,21 +300,31 @@ void PreloadManager::Stop()
 
 PreloadManager& GetPreloadManager()
 {
-    if (g_PreloadManager == nullptr)
-        g_PreloadManager = VEXEL_NEW(PreloadManager, kMemManager);
-    return *g_PreloadManager;
+    PreloadManager* manager = g_PreloadManager.load(std::memory_order_acquire);
+    if (manager == nullptr)
+    {
+        manager = VEXEL_NEW(PreloadManager, kMemManager);
+        g_PreloadManager.store(manager, std::memory_order_release);
+    }
+    return *manager;
+}
+
+void WakeMainThreadLoadingWait()
+{
+    if (PreloadManager* manager = g_PreloadManager.load(std::memory_order_acquire))
+        manager->WakeLoadingWait();
 }
 
 void StopPreloadManager()
 {
-    if (g_PreloadManager != nullptr)
-        g_PreloadManager->Stop();
+    if (PreloadManager* manager = g_PreloadManager.load(std::memory_order_acquire))
+        manager->Stop();
 }
 
 void DestroyPreloadManager()
 {
-    if (g_PreloadManager == nullptr)
+    PreloadManager* manager = g_PreloadManager.exchange(nullptr, std::memory_order_acq_rel);
+    if (manager == nullptr)
         return;
-    VEXEL_DELETE(g_PreloadManager, kMemManager);
-    g_PreloadManager = nullptr;
+    VEXEL_DELETE(manager, kMemManager);
 }

@@ -101,6 +101,8 @@ public:
     void Stop();
 
     bool IsThreadRunning() const { return m_Thread.IsRunning(); }
+    // Any thread: see WakeMainThreadLoadingWait.
+    void WakeLoadingWait() { m_ProgressSemaphore.Signal(); }
 
 private:
     static int32_t ThreadMain(void* userData);
@@ -124,8 +126,9 @@ private:
     // Signalled under m_QueueMutex for new work and for stopping.
     Semaphore m_WorkSemaphore;
     // Signalled by the thread when it publishes an operation for its main-thread step and
-    // when it finishes one: WaitForAllOperations waits on it, at most as long as its sleep
-    // between rounds, so that it does not sleep past the moment there is work for it.
+    // when it finishes one, and by WakeMainThreadLoadingWait: WaitForAllOperations waits on
+    // it, at most as long as its sleep between rounds, so that it does not sleep past the
+    // moment there is work for it.
     Semaphore m_ProgressSemaphore;
     // Guards m_Queue, m_Finished and m_CurrentOperation.
     Mutex m_QueueMutex;
@@ -142,6 +145,10 @@ private:
 
 // Creates the manager on first use. Main thread.
 PreloadManager& GetPreloadManager();
+// Any thread: ends the main thread's current wait between loading steps (or its next one)
+// at once, when the manager exists. The loading thread calls it when it has made work for
+// the main thread other than a published operation, such as allowing integration.
+void WakeMainThreadLoadingWait();
 // Stops the thread when the manager exists.
 void StopPreloadManager();
 // Stops the thread and deletes the manager; the next GetPreloadManager makes a new one.

@@ -56,7 +56,7 @@ ScriptFieldKind KindOfCommonClass(ScriptCommonClass commonClass)
 }
 } // namespace
 
-ScriptFieldKind ClassifyScriptField(const ScriptFieldDescriptor& field)
+ScriptFieldKind ClassifyScriptField(const ScriptFieldInfo& field)
 {
     switch (field.elementType)
     {
@@ -94,7 +94,7 @@ ScriptFieldKind ClassifyScriptField(const ScriptFieldDescriptor& field)
         case kScriptingTypeUInt8:
             return ScriptFieldKind::kUInt8;
         default:
-            ErrorString(FormatUnsupportedEnumMessage(field));
+            ErrorString(ReportUnsupportedEnumType(field));
             return ScriptFieldKind::kNested;
         }
     }
@@ -164,7 +164,7 @@ size_t ScriptFieldElementStride(ScriptFieldKind kind)
     return 0;
 }
 
-core::string FormatUnsupportedEnumMessage(const ScriptFieldDescriptor& field)
+core::string ReportUnsupportedEnumType(const ScriptFieldInfo& field)
 {
     const char* underlyingName =
         field.fieldClass != nullptr ? field.fieldClass->GetEnumUnderlyingTypeName() : "";

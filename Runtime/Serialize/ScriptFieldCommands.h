@@ -36,7 +36,7 @@
 #include "Runtime/Serialize/ColorTransfer.h"
 #include "Runtime/Serialize/QuaternionTransfer.h"
 #include "Runtime/Serialize/RectTransfer.h"
-#include "Runtime/Serialize/ScriptFieldDescriptor.h"
+#include "Runtime/Serialize/ScriptFieldInfo.h"
 #include "Runtime/Serialize/VectorTransfer.h"
 
 // What one element of a field is moved as.
@@ -69,7 +69,7 @@ enum class ScriptFieldKind
 
 // The kind of the field's (or its elements') type; logs an enumeration over an unsupported
 // type, which becomes a nested type.
-ScriptFieldKind ClassifyScriptField(const ScriptFieldDescriptor& field);
+ScriptFieldKind ClassifyScriptField(const ScriptFieldInfo& field);
 // Whether a field of the kind keeps its command in a list built for references only.
 bool ScriptFieldKeepsReferences(ScriptFieldKind kind, bool isArray);
 // Bytes from one array element to the next in managed memory (not for kNested).
@@ -77,24 +77,24 @@ size_t ScriptFieldElementStride(ScriptFieldKind kind);
 
 // "Unsupported enum type '%s' used for field '%s' in class '%s'" with the enumeration's
 // underlying type name, the field's name and the declaring class's name.
-core::string FormatUnsupportedEnumMessage(const ScriptFieldDescriptor& field);
+core::string ReportUnsupportedEnumType(const ScriptFieldInfo& field);
 
 // Nested types deeper than this below the script class are not serialized (their fields
 // are dropped with an error), so a class that contains itself ends.
 constexpr int kMaxScriptFieldNestingDepth = 8;
 
-template <class Visitor> class ScriptFieldCommandList;
+template <class Visitor> class ScriptTransferCommandList;
 
-template <class Visitor> struct ScriptFieldCommand
+template <class Visitor> struct ScriptTransferCommand
 {
     // data: the start of the managed object, or of the value type's data, the command's
     // list runs on.
-    using Function = void (*)(const ScriptFieldCommand& command, IScriptFieldRuntime& runtime, uint8_t* data,
-                              Visitor& transfer);
+    using Function = void (*)(const ScriptTransferCommand& command, IScriptFieldRuntime& runtime,
+                              uint8_t* data, Visitor& transfer);
 
     Function function = nullptr;
     // The field as described by the bridge (kMetaIntegerAsBool added to bool fields).
-    ScriptFieldDescriptor field;
+    ScriptFieldInfo field;
     ScriptFieldKind kind = ScriptFieldKind::kNone;
     // Where the field lies in the data: its offset, less the object header when the
     // declaring class is a value type.
@@ -102,18 +102,18 @@ template <class Visitor> struct ScriptFieldCommand
     // Bytes from one element to the next, for array and list fields.
     size_t elementStride = 0;
     // The commands of the field's class, for nested serializable types.
-    std::shared_ptr<const ScriptFieldCommandList<Visitor>> nested;
+    std::shared_ptr<const ScriptTransferCommandList<Visitor>> nested;
 };
 
-template <class Visitor> class ScriptFieldCommandList
+template <class Visitor> class ScriptTransferCommandList
 {
 public:
-    using Command = ScriptFieldCommand<Visitor>;
+    using Command = ScriptTransferCommand<Visitor>;
 
     // nestingDepth: how many nested types lie between the script class and this list's
     // class (0 for the script class itself).
-    explicit ScriptFieldCommandList(IScriptFieldRuntime& runtime, bool referencesOnly = false,
-                                    int nestingDepth = 0)
+    explicit ScriptTransferCommandList(IScriptFieldRuntime& runtime, bool referencesOnly = false,
+                                       int nestingDepth = 0)
         : m_Runtime(&runtime), m_ReferencesOnly(referencesOnly), m_NestingDepth(nestingDepth)
     {
     }
@@ -224,18 +224,19 @@ template <class Visitor> struct NestedListCache
     {
         const IScriptFieldClass* nestedClass;
         int depth;
-        std::shared_ptr<const ScriptFieldCommandList<Visitor>> commands;
+        std::shared_ptr<const ScriptTransferCommandList<Visitor>> commands;
     };
     core::vector<Entry, kMemSerialization> entries;
 };
 
 template <class Visitor>
-void BuildClassCommands(const IScriptFieldClass& scriptClass, ScriptFieldCommandList<Visitor>& commands,
-                        NestedListCache<Visitor>& cache);
+void BuildScriptTransferCommands(const IScriptFieldClass& scriptClass,
+                                 ScriptTransferCommandList<Visitor>& commands,
+                                 NestedListCache<Visitor>& cache);
 
 template <class Visitor>
-std::shared_ptr<const ScriptFieldCommandList<Visitor>>
-NestedCommandsOf(const IScriptFieldClass& nestedClass, const ScriptFieldCommandList<Visitor>& commands,
+std::shared_ptr<const ScriptTransferCommandList<Visitor>>
+NestedCommandsOf(const IScriptFieldClass& nestedClass, const ScriptTransferCommandList<Visitor>& commands,
                  NestedListCache<Visitor>& cache)
 {
     const int depth = commands.GetNestingDepth() + 1;
@@ -244,17 +245,17 @@ NestedCommandsOf(const IScriptFieldClass& nestedClass, const ScriptFieldCommandL
         if (entry.nestedClass == &nestedClass && entry.depth == depth)
             return entry.commands;
     }
-    using List = ScriptFieldCommandList<Visitor>;
+    using List = ScriptTransferCommandList<Visitor>;
     auto nested = std::allocate_shared<List>(stl_allocator<List, kMemSerialization>(), commands.GetRuntime(),
                                              commands.IsReferencesOnly(), depth);
-    BuildClassCommands(nestedClass, *nested, cache);
+    BuildScriptTransferCommands(nestedClass, *nested, cache);
     cache.entries.push_back({&nestedClass, depth, nested});
     return nested;
 }
 
 template <class Visitor>
-void BuildFieldCommand(const ScriptFieldDescriptor& field, ScriptFieldCommandList<Visitor>& commands,
-                       NestedListCache<Visitor>& cache)
+void AddScriptFieldCommand(const ScriptFieldInfo& field, ScriptTransferCommandList<Visitor>& commands,
+                           NestedListCache<Visitor>& cache)
 {
     const bool isArray = field.container != kScriptFieldSingle;
     const ScriptFieldKind kind = ClassifyScriptField(field);
@@ -262,7 +263,7 @@ void BuildFieldCommand(const ScriptFieldDescriptor& field, ScriptFieldCommandLis
         (commands.IsReferencesOnly() && !ScriptFieldKeepsReferences(kind, isArray)))
         return;
 
-    ScriptFieldCommand<Visitor> command;
+    ScriptTransferCommand<Visitor> command;
     command.field = field;
     command.kind = kind;
     command.dataOffset = field.offset;
@@ -305,40 +306,42 @@ void BuildFieldCommand(const ScriptFieldDescriptor& field, ScriptFieldCommandLis
 }
 
 template <class Visitor>
-void BuildClassCommands(const IScriptFieldClass& scriptClass, ScriptFieldCommandList<Visitor>& commands,
-                        NestedListCache<Visitor>& cache)
+void BuildScriptTransferCommands(const IScriptFieldClass& scriptClass,
+                                 ScriptTransferCommandList<Visitor>& commands,
+                                 NestedListCache<Visitor>& cache)
 {
     commands.SetClass(&scriptClass);
     const size_t fieldCount = scriptClass.GetFieldCount();
     for (size_t i = 0; i < fieldCount; ++i)
-        BuildFieldCommand(scriptClass.GetField(i), commands, cache);
+        AddScriptFieldCommand(scriptClass.GetField(i), commands, cache);
 }
 } // namespace script_field_detail
 
 // Appends the command for one field (single value or array), or nothing when the field is
 // not serialized.
 template <class Visitor>
-void BuildScriptFieldCommand(const ScriptFieldDescriptor& field, ScriptFieldCommandList<Visitor>& commands)
+void AddScriptFieldCommand(const ScriptFieldInfo& field, ScriptTransferCommandList<Visitor>& commands)
 {
     script_field_detail::NestedListCache<Visitor> cache;
-    script_field_detail::BuildFieldCommand(field, commands, cache);
+    script_field_detail::AddScriptFieldCommand(field, commands, cache);
 }
 
 // Appends the commands of every field of the class, in order, and makes the class the one
 // whose serialization callbacks run around the list.
 template <class Visitor>
-void BuildScriptClassCommands(const IScriptFieldClass& scriptClass, ScriptFieldCommandList<Visitor>& commands)
+void BuildScriptTransferCommands(const IScriptFieldClass& scriptClass,
+                                 ScriptTransferCommandList<Visitor>& commands)
 {
     script_field_detail::NestedListCache<Visitor> cache;
-    script_field_detail::BuildClassCommands(scriptClass, commands, cache);
+    script_field_detail::BuildScriptTransferCommands(scriptClass, commands, cache);
 }
 
 // Runs the commands in order over a managed object (or, for a value type's list, over the
 // value's data). Around them the list's class gets its serialization callback: the writer
 // calls "before" first, the reader "after" last.
 template <class Visitor>
-void RunScriptFieldCommands(const ScriptFieldCommandList<Visitor>& commands, void* instance,
-                            Visitor& transfer)
+void RunScriptTransferCommands(const ScriptTransferCommandList<Visitor>& commands, void* instance,
+                               Visitor& transfer)
 {
     uint8_t* data = static_cast<uint8_t*>(instance);
     IScriptFieldRuntime& runtime = commands.GetRuntime();
@@ -346,7 +349,7 @@ void RunScriptFieldCommands(const ScriptFieldCommandList<Visitor>& commands, voi
     const bool callbacks = scriptClass != nullptr && !scriptClass->IsValueType() && instance != nullptr;
     if (callbacks && ScriptFieldCallbackRuns(kScriptBeforeSerialize, transfer))
         scriptClass->InvokeSerializationCallback(instance, kScriptBeforeSerialize);
-    for (const ScriptFieldCommand<Visitor>& command : commands)
+    for (const ScriptTransferCommand<Visitor>& command : commands)
         command.function(command, runtime, data, transfer);
     if (callbacks && ScriptFieldCallbackRuns(kScriptAfterDeserialize, transfer))
         scriptClass->InvokeSerializationCallback(instance, kScriptAfterDeserialize);
@@ -356,8 +359,8 @@ void RunScriptFieldCommands(const ScriptFieldCommandList<Visitor>& commands, voi
 // place, or a class's instance, made and stored when the slot is null so that the moved
 // layout never depends on nulls. Null (logged) when no instance could be made.
 template <class Visitor>
-uint8_t* ResolveNestedScriptElement(const ScriptFieldCommand<Visitor>& command, IScriptFieldRuntime& runtime,
-                                    uint8_t* element)
+uint8_t* ResolveNestedScriptTarget(const ScriptTransferCommand<Visitor>& command,
+                                   IScriptFieldRuntime& runtime, uint8_t* element)
 {
     if (command.field.fieldClass->IsValueType())
         return element;

@@ -134,9 +134,9 @@ struct NestedElement
     static void Read(const ReadCommand& command, IScriptFieldRuntime& runtime, uint8_t* element,
                      BinaryReadTransfer& transfer)
     {
-        uint8_t* nested = ResolveNestedScriptElement(command, runtime, element);
+        uint8_t* nested = ResolveNestedScriptTarget(command, runtime, element);
         if (nested != nullptr)
-            RunScriptFieldCommands(*command.nested, nested, transfer);
+            RunScriptTransferCommands(*command.nested, nested, transfer);
     }
 };
 

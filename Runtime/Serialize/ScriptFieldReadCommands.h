@@ -19,8 +19,8 @@
 
 class BinaryReadTransfer;
 
-using ReadCommand = ScriptFieldCommand<BinaryReadTransfer>;
-using ReadCommandList = ScriptFieldCommandList<BinaryReadTransfer>;
+using ReadCommand = ScriptTransferCommand<BinaryReadTransfer>;
+using ReadCommandList = ScriptTransferCommandList<BinaryReadTransfer>;
 
 // The reader's function for a field of the kind (found by the list builder).
 ReadCommand::Function SelectScriptFieldFunction(ScriptFieldKind kind, bool isArray, BinaryReadTransfer*);

@@ -48,8 +48,8 @@ void RemapStyle(const RemapCommand& command, IScriptFieldRuntime& runtime, uint8
 void RemapNested(const RemapCommand& command, IScriptFieldRuntime& runtime, uint8_t* element,
                  PPtrRemapTransfer& transfer)
 {
-    if (uint8_t* nested = ResolveNestedScriptElement(command, runtime, element))
-        RunScriptFieldCommands(*command.nested, nested, transfer);
+    if (uint8_t* nested = ResolveNestedScriptTarget(command, runtime, element))
+        RunScriptTransferCommands(*command.nested, nested, transfer);
 }
 
 template <RemapCommand::Function Element>

@@ -16,8 +16,8 @@
 
 class PPtrRemapTransfer;
 
-using RemapCommand = ScriptFieldCommand<PPtrRemapTransfer>;
-using RemapCommandList = ScriptFieldCommandList<PPtrRemapTransfer>;
+using RemapCommand = ScriptTransferCommand<PPtrRemapTransfer>;
+using RemapCommandList = ScriptTransferCommandList<PPtrRemapTransfer>;
 
 // The remapper's function for a field of the kind (found by the list builder).
 RemapCommand::Function SelectScriptFieldFunction(ScriptFieldKind kind, bool isArray, PPtrRemapTransfer*);

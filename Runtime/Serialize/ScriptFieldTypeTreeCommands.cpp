@@ -56,7 +56,7 @@ void DescribeNested(const TypeTreeCommand& command, IScriptFieldRuntime&, TypeTr
                     const char* name, const char* typeName)
 {
     transfer.BeginTransfer(name, typeName, nullptr, command.field.metaFlags);
-    RunScriptFieldCommands(*command.nested, nullptr, transfer);
+    RunScriptTransferCommands(*command.nested, nullptr, transfer);
     transfer.EndTransfer();
 }
 

@@ -15,8 +15,8 @@
 
 class TypeTreeBuilder;
 
-using TypeTreeCommand = ScriptFieldCommand<TypeTreeBuilder>;
-using TypeTreeCommandList = ScriptFieldCommandList<TypeTreeBuilder>;
+using TypeTreeCommand = ScriptTransferCommand<TypeTreeBuilder>;
+using TypeTreeCommandList = ScriptTransferCommandList<TypeTreeBuilder>;
 
 // The type-tree builder's function for a field of the kind (found by the list builder).
 TypeTreeCommand::Function SelectScriptFieldFunction(ScriptFieldKind kind, bool isArray, TypeTreeBuilder*);

@@ -124,9 +124,9 @@ struct NestedElement
     static void Write(const WriteCommand& command, IScriptFieldRuntime& runtime, uint8_t* element,
                       BinaryWriteTransfer& transfer)
     {
-        uint8_t* nested = ResolveNestedScriptElement(command, runtime, element);
+        uint8_t* nested = ResolveNestedScriptTarget(command, runtime, element);
         if (nested != nullptr)
-            RunScriptFieldCommands(*command.nested, nested, transfer);
+            RunScriptTransferCommands(*command.nested, nested, transfer);
     }
 };
 

@@ -18,8 +18,8 @@
 
 class BinaryWriteTransfer;
 
-using WriteCommand = ScriptFieldCommand<BinaryWriteTransfer>;
-using WriteCommandList = ScriptFieldCommandList<BinaryWriteTransfer>;
+using WriteCommand = ScriptTransferCommand<BinaryWriteTransfer>;
+using WriteCommandList = ScriptTransferCommandList<BinaryWriteTransfer>;
 
 // The writer's function for a field of the kind (found by the list builder).
 WriteCommand::Function SelectScriptFieldFunction(ScriptFieldKind kind, bool isArray, BinaryWriteTransfer*);

@@ -14,6 +14,7 @@
 
 #include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Serialize/TransferFlags.h"
 
 // Inside a class: its type name and the declaration of its transfer routine.
 #define DECLARE_SERIALIZE(TypeName)                                                                          \
@@ -92,6 +93,20 @@ template <class Array> struct SerializeArrayTraits
             transfer.Align();
     }
 };
+
+// Transfers an array field whose element nodes carry elementMetaFlags in a type tree (a
+// compact value type's mark, for example); every other visitor moves it as any array.
+template <class TransferFunction, class Array>
+void TransferWithElementMetaFlags(TransferFunction& transfer, Array& data, const char* name,
+                                  TransferMetaFlags metaFlags, TransferMetaFlags elementMetaFlags)
+{
+    if constexpr (requires {
+                      transfer.TransferArrayWithElementFlags(data, name, metaFlags, elementMetaFlags);
+                  })
+        transfer.TransferArrayWithElementFlags(data, name, metaFlags, elementMetaFlags);
+    else
+        transfer.Transfer(data, name, metaFlags);
+}
 
 template <class T, MemoryLabel Label>
 struct SerializeTraits<std::vector<T, stl_allocator<T, Label>>>

@@ -1,6 +1,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -92,9 +93,11 @@ SerializedFile::~SerializedFile()
 }
 
 bool SerializedFile::Open(core::string_view path, const ResourceImageGroup& resourceImages, size_t blockSize,
-                          size_t maximumCachedBlocks, TransferInstructionFlags options, uint32_t baseOffset)
+                          size_t maximumCachedBlocks, TransferInstructionFlags options, uint32_t baseOffset,
+                          size_t byteLength)
 {
     m_ResourceImages = resourceImages;
+    m_ByteLength = byteLength;
     return OpenSource(
         SourcePointer(VEXEL_NEW(FileCacherRead, kMemFile, path, blockSize, maximumCachedBlocks)), baseOffset,
         options);
@@ -119,19 +122,26 @@ bool SerializedFile::OpenSource(SourcePointer source, uint32_t baseOffset, Trans
 
 bool SerializedFile::ReadHeader()
 {
+    m_OpenFailure.clear();
     const size_t sourceLength = m_Source->GetSourceLength();
-    if (m_BaseOffset > sourceLength || sourceLength - m_BaseOffset < kSerializedFileHeaderSize)
-        return false;
+    const size_t available =
+        m_BaseOffset > sourceLength ? 0 : std::min(sourceLength - m_BaseOffset, m_ByteLength);
+    if (available < kSerializedFileHeaderSize)
+        return FailHeader("it holds %zu bytes, fewer than the %zu of a serialized file's header", available,
+                          kSerializedFileHeaderSize);
 
     uint8_t header[kSerializedFileHeaderSize];
     ReadFromCacher(*m_Source, header, m_BaseOffset, sizeof(header));
     const uint32_t metadataSize = ReadBigEndian32(header);
     const uint32_t fileSize = ReadBigEndian32(header + 4);
     const uint32_t version = ReadBigEndian32(header + 8);
-    if (metadataSize == 0xFFFFFFFFu || version == 1 || version > kSerializedFileFormatVersion)
-        return false;
-    if (uint64_t(m_BaseOffset) + fileSize > sourceLength)
-        return false;
+    if (metadataSize == 0xFFFFFFFFu)
+        return FailHeader("its header is damaged");
+    if (version == 1 || version > kSerializedFileFormatVersion)
+        return FailHeader("its format version %u is not one this player reads", version);
+    if (fileSize > available)
+        return FailHeader("it was cut short: its header gives %u bytes, only %zu are there", fileSize,
+                          available);
 
     uint32_t dataOffset = 0;
     uint8_t byteOrder = 0;
@@ -141,7 +151,7 @@ bool SerializedFile::ReadHeader()
     {
         dataOffset = ReadBigEndian32(header + 12);
         if (dataOffset > fileSize || kSerializedFileHeaderSize + uint64_t(metadataSize) > fileSize)
-            return false;
+            return FailHeader("its header is damaged");
         byteOrder = header[16];
         metadataStart = kSerializedFileHeaderSize;
         metadataLength = metadataSize;
@@ -149,13 +159,13 @@ bool SerializedFile::ReadHeader()
     else
     {
         if (metadataSize == 0 || metadataSize > fileSize)
-            return false;
+            return FailHeader("its header is damaged");
         ReadFromCacher(*m_Source, &byteOrder, m_BaseOffset + (fileSize - metadataSize), 1);
         metadataStart = fileSize - metadataSize + 1;
         metadataLength = metadataSize - 1;
     }
     if (byteOrder > 1)
-        return false;
+        return FailHeader("its header is damaged");
     if (byteOrder == 1)
     {
         // The objects' bytes would be read in the wrong byte order: refuse the file rather
@@ -291,6 +301,15 @@ bool SerializedFile::ReadMetadata(uint32_t version, uint32_t dataOffset, const u
 
     core::string trailing;
     return version < 5 || cursor.ReadString(trailing);
+}
+
+bool SerializedFile::FailHeader(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    m_OpenFailure = VFormat(format, args);
+    va_end(args);
+    return false;
 }
 
 const SerializedObjectEntry* SerializedFile::LowerBound(int32_t pathID) const

@@ -29,6 +29,8 @@ class Object;
 // The newest format version; the header is always this long.
 constexpr uint32_t kSerializedFileFormatVersion = 9;
 constexpr size_t kSerializedFileHeaderSize = 20;
+// The byte length of a file that takes everything from its base offset on.
+constexpr size_t kSerializedFileToTheEnd = SIZE_MAX;
 // Block size of serialized files read from disk and from memory.
 constexpr size_t kSerializedFileBlockSize = 7168;
 constexpr size_t kSerializedFileMemoryBlockSize = 102400;
@@ -61,11 +63,13 @@ public:
     SerializedFile& operator=(const SerializedFile&) = delete;
 
     // Reads the file at path through a block cache, the file starting at baseOffset inside
-    // it. False when the file is not one this player can read: header problems fail
-    // silently, metadata problems log their error and "Failed to read file '%s' because it
-    // is corrupted.".
+    // it and taking at most byteLength bytes from there (its header's size must fit). False when the file is
+    // not one this player can read: header problems fail without a log line, leaving their reason in
+    // GetOpenFailure for the owner to report; metadata problems log their error and "Failed to read file '%s'
+    // because it is corrupted.".
     bool Open(core::string_view path, const ResourceImageGroup& resourceImages, size_t blockSize,
-              size_t maximumCachedBlocks, TransferInstructionFlags options, uint32_t baseOffset = 0);
+              size_t maximumCachedBlocks, TransferInstructionFlags options, uint32_t baseOffset = 0,
+              size_t byteLength = kSerializedFileToTheEnd);
     // The same over memory blocks of kSerializedFileMemoryBlockSize bytes, not owned.
     bool OpenFromMemory(const uint8_t* const* blocks, size_t length, uint32_t baseOffset,
                         TransferInstructionFlags options);
@@ -94,6 +98,10 @@ public:
     const dynamic_array<SerializedObjectEntry>& GetObjects() const { return m_Objects; }
     const core::vector<ExternalFileRef, kMemDynamicArray>& GetExternals() const { return m_Externals; }
     TransferInstructionFlags GetOptions() const { return m_Options; }
+    // Why the last open failed on the header, as a clause that completes "because ..."
+    // (e.g. "it was cut short: ..."); empty after a successful open and after a failure
+    // that was logged already.
+    const core::string& GetOpenFailure() const { return m_OpenFailure; }
     // -2 until the metadata was read.
     int32_t GetBuildTarget() const { return m_BuildTarget; }
     bool IsDirty() const { return m_Dirty; }
@@ -112,6 +120,8 @@ private:
 
     bool OpenSource(SourcePointer source, uint32_t baseOffset, TransferInstructionFlags options);
     bool ReadHeader();
+    // Keeps the reason of a header problem, formatted, and answers false.
+    bool FailHeader(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool ReadMetadata(uint32_t version, uint32_t dataOffset, const uint8_t* buffer, size_t length,
                       uint32_t fileSize);
     // The first entry whose path ID is not below pathID.
@@ -119,6 +129,8 @@ private:
     const SerializedObjectEntry* Find(int32_t pathID) const;
 
     uint32_t m_BaseOffset = 0;
+    // How many bytes from the base offset on the file may take.
+    size_t m_ByteLength = kSerializedFileToTheEnd;
     // Sorted by ascending path ID.
     dynamic_array<SerializedObjectEntry> m_Objects = dynamic_array<SerializedObjectEntry>(kMemSerialization);
     bool m_Dirty = false;
@@ -129,4 +141,5 @@ private:
     core::vector<ExternalFileRef, kMemDynamicArray> m_Externals;
     SourcePointer m_Source;
     ResourceImageGroup m_ResourceImages;
+    core::string m_OpenFailure;
 };

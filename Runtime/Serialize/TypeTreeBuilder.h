@@ -52,13 +52,26 @@ public:
     // Marks the current node's last child kMetaAlignAfter and the node kMetaChildAligns.
     void Align();
 
+    // An array field whose element node carries elementMetaFlags as well as its own (see
+    // TransferWithElementMetaFlags).
+    template <class Array>
+    void TransferArrayWithElementFlags(Array& data, const char* name, TransferMetaFlags metaFlags,
+                                       TransferMetaFlags elementMetaFlags)
+    {
+        m_NextElementMetaFlags = elementMetaFlags;
+        Transfer(data, name, metaFlags);
+    }
+
     template <class T> void TransferBasicData(T&) { m_Current->byteSize = static_cast<int32_t>(sizeof(T)); }
     template <class Array> void TransferSTLStyleArray(Array&, TransferMetaFlags metaFlags)
     {
+        // Taken before the element is described, so that arrays inside it get none.
+        const TransferMetaFlags elementMetaFlags = m_NextElementMetaFlags;
+        m_NextElementMetaFlags = kNoMetaFlags;
         int32_t size = 0;
         BeginArrayTransfer("Array", "Array", size, metaFlags);
         typename Array::value_type element{};
-        Transfer(element, "data");
+        Transfer(element, "data", elementMetaFlags);
         EndArrayTransfer();
     }
 
@@ -79,4 +92,6 @@ private:
     const uint8_t* m_ObjectStart;
     int32_t m_ObjectSize;
     int32_t m_NextIndex = 0;
+    // For the element of the next array described.
+    TransferMetaFlags m_NextElementMetaFlags = kNoMetaFlags;
 };

@@ -13,9 +13,13 @@ int ParseWebArchiveHeader(WebArchiveHeader& header, const uint8_t* begin, const 
         return kWebArchiveInvalid;
     header.compressed = compressed;
 
-    if (!reader.ReadUInt32(header.formatVersion) || !reader.ReadString(header.firstVersion) ||
-        !reader.ReadString(header.secondVersion) || !reader.ReadUInt32(header.reservedCount) ||
-        !reader.ReadUInt32(header.headerSize))
+    if (!reader.ReadUInt32(header.formatVersion))
+        return kWebArchiveNeedsMoreData;
+    // A later version may lay its fields out otherwise: they cannot be read as these.
+    if (header.formatVersion < 1 || header.formatVersion > kWebArchiveLatestFormatVersion)
+        return kWebArchiveInvalid;
+    if (!reader.ReadString(header.firstVersion) || !reader.ReadString(header.secondVersion) ||
+        !reader.ReadUInt32(header.reservedCount) || !reader.ReadUInt32(header.headerSize))
         return kWebArchiveNeedsMoreData;
     if (header.headerSize > static_cast<size_t>(end - begin))
         return kWebArchiveNeedsMoreData;

@@ -12,6 +12,7 @@
 
 inline constexpr char kWebArchiveCompressedSignature[] = "VexelWeb";
 inline constexpr char kWebArchiveUncompressedSignature[] = "VexelRaw";
+inline constexpr uint32_t kWebArchiveLatestFormatVersion = 3;
 
 // One entry of the level table.
 struct WebArchiveLevel
@@ -48,5 +49,6 @@ enum WebArchiveParseResult
 
 // Parses the header from the bytes [begin, end): 0 when complete, 1 when the bytes end
 // before it does (the whole header, up to its stated size, must be there), 2 when the
-// bytes are no web archive or its level table is inconsistent. Pure; any thread.
+// bytes are no web archive, its format version is not 1 to 3 or its level table is
+// inconsistent. Pure; any thread.
 int ParseWebArchiveHeader(WebArchiveHeader& header, const uint8_t* begin, const uint8_t* end);

@@ -15,6 +15,9 @@ LogPreprocessHook g_PreprocessHook = nullptr;
 // Null for standard output; console writes take no lock of their own.
 FILE* g_LogStream = nullptr;
 
+// Set by InitLogSystem; a plain text, so that static initialisation allocates nothing.
+const char* g_ConsoleLogPath = nullptr;
+
 // 1 while the calling thread is inside the formatter: a message logged from a hook on the
 // same thread is dropped instead of recursing.
 thread_local bool t_InsideFormatter = false;
@@ -220,6 +223,19 @@ void SetLogPreprocessHook(LogPreprocessHook hook)
 
 core::string GetConsoleLogPath()
 {
-    // The console is standard output on this platform: there is no log file.
-    return core::string();
+    return g_ConsoleLogPath != nullptr ? core::string(g_ConsoleLogPath) : core::string();
 }
+
+void InitLogSystem()
+{
+    // The console is standard output on this platform: there is no log file.
+    g_ConsoleLogPath = "";
+}
+
+namespace
+{
+struct LogSystemStartup
+{
+    LogSystemStartup() { InitLogSystem(); }
+} g_LogSystemStartup;
+} // namespace

@@ -95,7 +95,12 @@ FILE* GetLogConsoleStream();
 void SetLogOutputHook(LogOutputHook hook, bool runOnEveryThread);
 void SetLogPrintHook(LogPrintHook hook);
 void SetLogPreprocessHook(LogPreprocessHook hook);
+// Where the console text is kept as a file: always empty here, the console being standard
+// output.
 core::string GetConsoleLogPath();
+// The sink's start: the console log path set empty. Run by static initialisation; the
+// re-entry guard is per thread and needs no start.
+void InitLogSystem();
 
 namespace log_detail
 {

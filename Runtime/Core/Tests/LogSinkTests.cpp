@@ -2,6 +2,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/PrintWordsWrapped.h"
@@ -222,5 +223,11 @@ TEST(LogSink, ConsoleTextGoesToTheChosenStreamThenBackToStandardOutput)
 TEST(LogSink, ConsoleLogPathIsEmpty)
 {
     EXPECT_TRUE(GetConsoleLogPath().empty());
+    // The sink's start, run again, changes nothing of it and leaves messages flowing.
+    InitLogSystem();
+    EXPECT_TRUE(GetConsoleLogPath().empty());
+    LogCapture log;
+    ErrorString("after the start");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"after the start"});
 }
 } // namespace

@@ -157,11 +157,11 @@ TEST(BuiltinShaderParamIndices, RecordsOnlyInstanceBuiltins)
 
 TEST(BuiltinShaderParamIndices, TheFirstProgramReflectedFindsItsInstanceBuiltinsBeforeTheNameTablesExist)
 {
-    ReleaseBuiltinParamNameTables();
+    ReleaseBuiltinPropertyNameTables();
     BuiltinShaderParamIndices indices;
     EXPECT_TRUE(indices.CheckMatrixParam("glstate_matrix_mvp", 0, 4, 4, -1));
     EXPECT_EQ(indices.mat[0].gpuIndex, 0);
-    ReleaseBuiltinParamNameTables();
+    ReleaseBuiltinPropertyNameTables();
     EXPECT_TRUE(indices.CheckVectorParam("vexel_Scale", 3, 4, -1));
     EXPECT_EQ(indices.vec[0].gpuIndex, 3);
     BuildBuiltinParamNameTables();

@@ -288,13 +288,15 @@ TEST_F(RecordingDevice, PresentFramePresentsToTheScreenOnce)
     EXPECT_EQ(Calls(device), (std::vector<std::string>{"PresentToScreen()"}));
 }
 
-TEST(GfxDeviceBase, RealDeviceIsTheCurrentDevice)
+TEST(GfxDeviceBase, RealAndUnderlyingDevicesAreTheCurrentDevice)
 {
     NullGfxDevice device;
     SetGfxDevice(&device);
     EXPECT_EQ(GetRealGfxDevice(), &device);
+    EXPECT_EQ(GetUnderlyingGfxDevice(), &device);
     SetGfxDevice(nullptr);
     EXPECT_EQ(GetRealGfxDevice(), nullptr);
+    EXPECT_EQ(GetUnderlyingGfxDevice(), nullptr);
 }
 
 TEST(GfxDeviceBase, WorldMatrixAndTypeSetsMatrixNormalizationAndBackface)

@@ -224,7 +224,7 @@ TEST(GpuProgramParameters, SizesAndBuiltins)
 TEST(GpuProgramParameters, BuiltinsAreFoundBeforeAnyPropertyNameWasMade)
 {
     // As for the first program learnt in a process that has made no property name yet.
-    ReleaseBuiltinParamNameTables();
+    ReleaseBuiltinPropertyNameTables();
     GpuProgramParameters params;
     params.AddMatrixParam("glstate_matrix_mvp", 7, 4, 4, -1, nullptr);
     params.AddVectorParam("vexel_Scale", 2, 0, 4, -1, nullptr);

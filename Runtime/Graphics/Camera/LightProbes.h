@@ -146,10 +146,12 @@ template <class TransferFunction> void LightProbes::Transfer(TransferFunction& t
     NamedObject::Transfer(transfer);
     if constexpr (TransferFunction::IsRemapPPtrTransfer())
         return;
-    transfer.Transfer(m_BakedPositions, "bakedPositions", kMeshMetaFlags);
+    // The positions and rays are stored as compact vectors.
+    TransferWithElementMetaFlags(transfer, m_BakedPositions, "bakedPositions", kMeshMetaFlags,
+                                 kMetaCompactStyle);
     transfer.Transfer(m_BakedCoefficients, "bakedCoefficients");
     transfer.Transfer(m_Tetrahedra, "tetrahedra", kMeshMetaFlags);
-    transfer.Transfer(m_HullRays, "hullRays", kMeshMetaFlags);
+    TransferWithElementMetaFlags(transfer, m_HullRays, "hullRays", kMeshMetaFlags, kMetaCompactStyle);
     if constexpr (TransferFunction::IsReading())
         CheckLoadedData();
 }

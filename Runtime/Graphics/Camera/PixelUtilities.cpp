@@ -128,7 +128,7 @@ void SetCameraWorldClipPlanes(GfxDevice& device)
 {
     // The built-in tables are sorted once; the index found first stays right.
     static int32_t s_FirstPlane = -1;
-    if (s_FirstPlane < 0 && !FindBuiltinVector("vexel_CameraWorldClipPlanes0", &s_FirstPlane))
+    if (s_FirstPlane < 0 && !LookupBuiltinPropertyNameKind1("vexel_CameraWorldClipPlanes0", &s_FirstPlane))
         return;
     Plane planes[kPlaneCount];
     ExtractProjectionPlanes(device.GetDeviceProjectionMatrix() * device.GetViewMatrix(), planes);

@@ -203,8 +203,14 @@ static_assert(std::size(kTextureNames) == kBuiltinTextureCount);
 static_assert(std::size(kInstanceMatrixNames) == kBuiltinInstanceMatrixCount);
 static_assert(std::size(kInstanceVectorNames) == kBuiltinInstanceVectorCount);
 
-// Main thread; all null while the tables are not built.
-BuiltinParamNameTable g_Tables[kBuiltinParamTableCount];
+// The five tables, by BuiltinParamTable; all empty while they are not built.
+struct BuiltinParamNameTables
+{
+    BuiltinParamNameTable tables[kBuiltinParamTableCount];
+};
+
+// Main thread.
+BuiltinParamNameTables g_Tables;
 
 BuiltinParamNameTable BuildTable(std::span<const char* const> canonical,
                                  std::span<const BuiltinParamName> aliases)
@@ -223,7 +229,7 @@ BuiltinParamNameTable BuildTable(std::span<const char* const> canonical,
 
 bool Lookup(BuiltinParamTable table, const char* name, int32_t* index)
 {
-    const int32_t found = FindBuiltinParamName(g_Tables[table], name);
+    const int32_t found = FindBuiltinParamName(g_Tables.tables[table], name);
     if (found < 0)
         return false;
     *index = found;
@@ -238,18 +244,18 @@ const char* NameAt(std::span<const char* const> names, int32_t index)
 
 void BuildBuiltinParamNameTables()
 {
-    if (g_Tables[0].entries != nullptr)
+    if (g_Tables.tables[0].entries != nullptr)
         return;
-    g_Tables[kBuiltinVectorTable] = BuildTable(kVectorNames, kVectorAliases);
-    g_Tables[kBuiltinMatrixTable] = BuildTable(kMatrixNames, kMatrixAliases);
-    g_Tables[kBuiltinTextureTable] = BuildTable(kTextureNames, {});
-    g_Tables[kBuiltinInstanceMatrixTable] = BuildTable(kInstanceMatrixNames, {});
-    g_Tables[kBuiltinInstanceVectorTable] = BuildTable(kInstanceVectorNames, {});
+    g_Tables.tables[kBuiltinVectorTable] = BuildTable(kVectorNames, kVectorAliases);
+    g_Tables.tables[kBuiltinMatrixTable] = BuildTable(kMatrixNames, kMatrixAliases);
+    g_Tables.tables[kBuiltinTextureTable] = BuildTable(kTextureNames, {});
+    g_Tables.tables[kBuiltinInstanceMatrixTable] = BuildTable(kInstanceMatrixNames, {});
+    g_Tables.tables[kBuiltinInstanceVectorTable] = BuildTable(kInstanceVectorNames, {});
 }
 
-void ReleaseBuiltinParamNameTables()
+void ReleaseBuiltinPropertyNameTables()
 {
-    for (BuiltinParamNameTable& table : g_Tables)
+    for (BuiltinParamNameTable& table : g_Tables.tables)
     {
         if (table.entries != nullptr)
             VEXEL_FREE(kMemShader, const_cast<BuiltinParamName*>(table.entries));
@@ -259,7 +265,7 @@ void ReleaseBuiltinParamNameTables()
 
 BuiltinParamNameTable GetBuiltinParamNameTable(BuiltinParamTable table)
 {
-    return g_Tables[table];
+    return g_Tables.tables[table];
 }
 
 int32_t FindBuiltinParamName(const BuiltinParamNameTable& table, const char* name)
@@ -272,17 +278,17 @@ int32_t FindBuiltinParamName(const BuiltinParamNameTable& table, const char* nam
     return found != end && std::strcmp(found->name, name) == 0 ? found->index : -1;
 }
 
-bool FindBuiltinVector(const char* name, int32_t* index)
+bool LookupBuiltinPropertyNameKind1(const char* name, int32_t* index)
 {
     return Lookup(kBuiltinVectorTable, name, index);
 }
 
-bool FindBuiltinMatrix(const char* name, int32_t* index)
+bool LookupBuiltinPropertyNameKind2(const char* name, int32_t* index)
 {
     return Lookup(kBuiltinMatrixTable, name, index);
 }
 
-bool FindBuiltinTexture(const char* name, int32_t* index)
+bool LookupBuiltinPropertyNameKind3(const char* name, int32_t* index)
 {
     return Lookup(kBuiltinTextureTable, name, index);
 }
@@ -292,7 +298,7 @@ bool FindBuiltinInstanceMatrix(const char* name, int32_t* index)
     return Lookup(kBuiltinInstanceMatrixTable, name, index);
 }
 
-bool FindBuiltinInstanceVector(const char* name, int32_t* index)
+bool LookupBuiltinPerDrawVectorName(const char* name, int32_t* index)
 {
     return Lookup(kBuiltinInstanceVectorTable, name, index);
 }

@@ -40,7 +40,7 @@ struct BuiltinParamNameTable
 
 // Builds the five tables unless built; frees them and forgets them (nothing when none).
 void BuildBuiltinParamNameTables();
-void ReleaseBuiltinParamNameTables();
+void ReleaseBuiltinPropertyNameTables();
 
 // Empty while the tables are not built.
 BuiltinParamNameTable GetBuiltinParamNameTable(BuiltinParamTable table);
@@ -50,11 +50,11 @@ int32_t FindBuiltinParamName(const BuiltinParamNameTable& table, const char* nam
 
 // True and the index when `name` (canonical or alias) is in that table; false, and `index`
 // untouched, when not (or while the tables are not built).
-bool FindBuiltinVector(const char* name, int32_t* index);
-bool FindBuiltinMatrix(const char* name, int32_t* index);
-bool FindBuiltinTexture(const char* name, int32_t* index);
+bool LookupBuiltinPropertyNameKind1(const char* name, int32_t* index);
+bool LookupBuiltinPropertyNameKind2(const char* name, int32_t* index);
+bool LookupBuiltinPropertyNameKind3(const char* name, int32_t* index);
 bool FindBuiltinInstanceMatrix(const char* name, int32_t* index);
-bool FindBuiltinInstanceVector(const char* name, int32_t* index);
+bool LookupBuiltinPerDrawVectorName(const char* name, int32_t* index);
 
 // The canonical name of a table index, null when the index is outside the table. Need no
 // built tables.

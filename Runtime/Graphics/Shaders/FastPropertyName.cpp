@@ -33,13 +33,13 @@ constexpr std::array<uint32_t, 256> kCRC32Table = MakeCRC32Table();
 int32_t ChooseNewID(const char* name)
 {
     int32_t builtin = 0;
-    if (FindBuiltinVector(name, &builtin))
+    if (LookupBuiltinPropertyNameKind1(name, &builtin))
         return static_cast<int32_t>(static_cast<uint32_t>(builtin) |
                                     (uint32_t{kPropertyNameBuiltinVector} << kPropertyNameKindShift));
-    if (FindBuiltinMatrix(name, &builtin))
+    if (LookupBuiltinPropertyNameKind2(name, &builtin))
         return static_cast<int32_t>(static_cast<uint32_t>(builtin) |
                                     (uint32_t{kPropertyNameBuiltinMatrix} << kPropertyNameKindShift));
-    if (FindBuiltinTexture(name, &builtin))
+    if (LookupBuiltinPropertyNameKind3(name, &builtin))
         return static_cast<int32_t>(static_cast<uint32_t>(builtin) |
                                     (uint32_t{kPropertyNameBuiltinTexture} << kPropertyNameKindShift));
     return g_NextPropertyID++;
@@ -118,5 +118,5 @@ void FastPropertyName::CleanupNameMap()
         VEXEL_DELETE(g_PropertyNameMap, kMemNewDelete);
     }
     g_PropertyNameMap = nullptr;
-    ReleaseBuiltinParamNameTables();
+    ReleaseBuiltinPropertyNameTables();
 }

@@ -23,7 +23,7 @@ constexpr uint32_t kPropertyNameIndexMask = 0x3FFFFFFFu;
 
 struct FastPropertyName
 {
-    // -1 until Init.
+    // -1, not initialised, until Init.
     int32_t index = -1;
 
     // Sets and returns the ID of a NUL-terminated name: the one stored when the name was

@@ -198,7 +198,9 @@ struct GraphicsCaps
     // two-sided stencil and more than 449 MB of physical memory (0, a failed query, counts
     // as enough).
     void UpdateDeferredLightingSupport();
-    // Empty when the GPU can run the engine, else the reason; every GPU is accepted.
+    // Empty when the GPU can run the engine, else the reason: every record the OpenGL ES
+    // devices fill is accepted; one below shader level 20 (the least the engine's shaders
+    // are written for) is not.
     core::string CheckGPUSupported() const;
 };
 

@@ -85,7 +85,7 @@ Vector4f* PropertySheet::CompanionVector(FastPropertyName name, const char* suff
     core::string text = name.GetName();
     text += suffix;
     int32_t slot = -1;
-    if (FindBuiltinVector(text.c_str(), &slot))
+    if (LookupBuiltinPropertyNameKind1(text.c_str(), &slot))
         return &GetBuiltinParamValues().vectors[slot];
     FastPropertyName companion;
     companion.Init(text.c_str());

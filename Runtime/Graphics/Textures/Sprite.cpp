@@ -80,7 +80,10 @@ void Sprite::PostLoad(int32_t mode)
 
 Texture2D* Sprite::ResolveTexture() const
 {
-    Object* object = FindObjectInInstanceIDMap(m_RD.texture.GetInstanceID());
+    // A dereference, which loads a texture still in its file: a renderer's reference loads
+    // the sprite before its texture, and the sprite's post-load step, the one computation of
+    // its texture coordinates, must see the texture.
+    Object* object = InstanceIDToObject(m_RD.texture.GetInstanceID());
     if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), ClassID::Texture2D))
         return nullptr;
     return static_cast<Texture2D*>(object);

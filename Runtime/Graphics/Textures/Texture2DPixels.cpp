@@ -195,8 +195,8 @@ bool Texture2D::GetPixels32(int32_t mipLevel, ColorRGBA32* colors32, int32_t arr
     bool decoded = false;
     if (width % minimum == 0 && height % minimum == 0)
     {
-        decoded = DecompressImage(m_TextureFormat, width, height, pixels, available, width, height,
-                                  reinterpret_cast<uint8_t*>(colors32));
+        decoded = DecompressTextureImage(m_TextureFormat, width, height, 0, pixels, available, width, height,
+                                         reinterpret_cast<uint8_t*>(colors32));
     }
     else
     {
@@ -204,8 +204,8 @@ bool Texture2D::GetPixels32(int32_t mipLevel, ColorRGBA32* colors32, int32_t arr
         const int32_t roundedHeight = (height + minimum - 1) / minimum * minimum;
         ImageBuffer buffer(roundedWidth, roundedHeight, kTexFormatRGBA32);
         decoded = buffer.GetImageData() != nullptr &&
-                  DecompressImage(m_TextureFormat, width, height, pixels, available, roundedWidth,
-                                  roundedHeight, buffer.GetImageData());
+                  DecompressTextureImage(m_TextureFormat, width, height, 0, pixels, available, roundedWidth,
+                                         roundedHeight, buffer.GetImageData());
         if (decoded)
             BlitImage(ColorsAsImage(width, height, colors32), buffer.ClipImage(0, 0, width, height), 0);
     }

@@ -122,8 +122,8 @@ bool Texture2D::ExtractImage(const ImageReference& destination, bool scale, int3
     const size_t available =
         m_ImageDataBytes > imageStart + offset ? m_ImageDataBytes - imageStart - offset : 0;
     if (decoded.GetImageData() == nullptr ||
-        !DecompressImage(m_TextureFormat, levelWidth, levelHeight, image + offset, available, decodedWidth,
-                         decodedHeight, decoded.GetImageData()))
+        !DecompressTextureImage(m_TextureFormat, levelWidth, levelHeight, 0, image + offset, available,
+                                decodedWidth, decodedHeight, decoded.GetImageData()))
         return false;
     blit(decoded.ClipImage(0, 0, levelWidth, levelHeight));
     return true;

@@ -31,8 +31,8 @@ struct Lists
           write(GetScriptFieldRuntime())
     {
         ScriptFieldClass& scriptClass = classes.Get(klass);
-        BuildScriptClassCommands(scriptClass, read);
-        BuildScriptClassCommands(scriptClass, write);
+        BuildScriptTransferCommands(scriptClass, read);
+        BuildScriptTransferCommands(scriptClass, write);
     }
     ScriptFieldClassSet classes;
     ReadCommandList read;
@@ -139,7 +139,7 @@ TEST(ScriptFieldSelection, AChainOfClassesEndsAtTheNestingLimit)
     LogCapture log;
     WriteCommandList commands(GetScriptFieldRuntime());
     ScriptFieldClassSet classes(GetMonoManager().GetCommonClasses());
-    BuildScriptClassCommands(classes.Get(TestClass("ChainA")), commands);
+    BuildScriptTransferCommands(classes.Get(TestClass("ChainA")), commands);
     int depth = 0;
     const WriteCommandList* list = &commands;
     while (list->size() == 2)

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
@@ -169,6 +171,122 @@ TEST_F(PreferenceStoreTest, AFileWithoutTheHeaderIsIgnored)
     EXPECT_TRUE(capture.Has("The preferences file '" + FilePath() +
                             "' is damaged: it does not start with the preferences header"));
     EXPECT_TRUE(store.GetEntries().empty());
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file the store cannot read wholly is never lost: reading it and saving once keeps its
+// bytes (aside, or in place when the store may not write over it), and the save's file holds
+// what the store could read plus the new entry.
+TEST_F(PreferenceStoreTest, AFileItCannotReadKeepsItsBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        // Logged when the file is read ("" for nothing), "<path>" standing for the file's path.
+        std::string readMessage;
+        bool saved;
+        // The saved file, or where the original bytes are afterwards.
+        std::string savedText;
+        std::string keptName;
+    };
+    const std::string header = "VexelPreferences 1\n";
+    const Case cases[] = {
+        {"a later version", "VexelPreferences 2\ni a 1\n",
+         "The preferences file '<path>' was written by a newer version; it is left as it is and no "
+         "preferences are saved.",
+         false, "", "PlayerPreferences"},
+        {"a flipped bit in the header", "VexelPreferencgs 1\ni a 1\n",
+         "The preferences file '<path>' is damaged: it does not start with the preferences header", true,
+         header + "i b 2\n", "PlayerPreferences.unreadable"},
+        {"CRLF line ends", "VexelPreferences 1\r\ni a 1\r\ns s two%20words\r\n", "", true,
+         header + "i a 1\ni b 2\ns s two%20words\n", ""},
+        {"a damaged line", "VexelPreferences 1\ni a 1\ni bad x\n",
+         "The preferences file '<path>' is damaged: line 3 cannot be read", true, header + "i a 1\ni b 2\n",
+         "PlayerPreferences.unreadable"},
+        {"an empty file", "", "The preferences file '<path>' is damaged: it is empty", true,
+         header + "i b 2\n", "PlayerPreferences.unreadable"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder("vexel-prefs");
+        const std::string path = folder.Child(FilePreferenceStore::kFileName);
+        const auto withPath = [&](std::string text)
+        {
+            for (size_t at = text.find("<path>"); at != std::string::npos; at = text.find("<path>", at))
+                text.replace(at, 6, path);
+            return text;
+        };
+        WriteText(path, c.bytes);
+        LogCapture capture;
+        FilePreferenceStore store(folder.Path());
+        EXPECT_EQ(capture.Texts(), c.readMessage.empty() ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{withPath(c.readMessage)});
+        capture.Clear();
+        store.SetInt("b", 2);
+        EXPECT_EQ(store.Sync(), c.saved);
+        std::vector<std::string> expectedNames{FilePreferenceStore::kFileName};
+        if (!c.saved)
+        {
+            EXPECT_EQ(capture.Texts(), std::vector<std::string>{withPath(
+                                           "Could not save the preferences to '<path>': the file was written "
+                                           "by a newer version")});
+        }
+        else if (!c.keptName.empty())
+        {
+            EXPECT_EQ(capture.Texts(),
+                      std::vector<std::string>{withPath("The preferences file '<path>' could not be read; it "
+                                                        "was kept as '<path>.unreadable'.")});
+            expectedNames.push_back(c.keptName);
+        }
+        else
+        {
+            EXPECT_TRUE(capture.Texts().empty());
+        }
+        EXPECT_EQ(FolderNames(folder.Path()), expectedNames);
+        EXPECT_EQ(ReadText(path), c.saved ? c.savedText : c.bytes);
+        if (!c.keptName.empty())
+        {
+            EXPECT_EQ(ReadText(folder.Child(c.keptName)), c.bytes);
+        }
+    }
+}
+
+// A file kept aside before is never written over by the next one, and when no name is free
+// nothing is written at all.
+TEST_F(PreferenceStoreTest, KeptAsideFilesNeverReplaceEachOther)
+{
+    WriteText(m_Folder.Child("PlayerPreferences.unreadable"), "first");
+    WriteText(FilePath(), "second");
+    {
+        FilePreferenceStore store(m_Folder.Path());
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Sync());
+    }
+    EXPECT_EQ(ReadText(m_Folder.Child("PlayerPreferences.unreadable")), "first");
+    EXPECT_EQ(ReadText(m_Folder.Child("PlayerPreferences.unreadable.2")), "second");
+
+    for (int i = 3; i <= 100; ++i)
+        WriteText(m_Folder.Child(Format("PlayerPreferences.unreadable.%d", i)), "taken");
+    WriteText(FilePath(), "third");
+    FilePreferenceStore store(m_Folder.Path());
+    store.SetInt("a", 1);
+    LogCapture capture;
+    EXPECT_FALSE(store.Sync());
+    EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Could not save the preferences to '" + FilePath() +
+                                                        "': the unreadable file cannot be kept: every "
+                                                        "kept-aside name is taken"});
+    EXPECT_EQ(ReadText(FilePath()), "third");
 }
 
 TEST_F(PreferenceStoreTest, PlayerPrefsGoThroughTheInstalledStoreWithTransformedKeys)

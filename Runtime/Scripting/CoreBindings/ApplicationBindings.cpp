@@ -10,6 +10,7 @@
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Logging/ScriptLogCallback.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/PlatformServices/RuntimePlatform.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/Version.h"
@@ -177,8 +178,8 @@ const ScriptingInternalCall kApplicationCalls[] = {
     kApplication.Call("CanStreamedLevelBeLoadedByName", &CanStreamedLevelBeLoadedByName),
     kApplication.Call("CanStreamedLevelBeLoaded",
                       [](int32_t levelIndex) { return levelIndex >= 0 && levelIndex < LevelCount(); }),
-    // The player always plays; there is no editor.
-    kApplication.Call("get_isPlaying", [] { return true; }),
+    // The player's run state (set from the start); there is no editor.
+    kApplication.Call("get_isPlaying", &IsPlayerRunning),
     kApplication.Call("get_isEditor", [] { return false; }),
     kApplication.Call("get_isWebPlayer",
                       []

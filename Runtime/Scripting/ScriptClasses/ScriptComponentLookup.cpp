@@ -20,84 +20,158 @@
 
 namespace
 {
-// What a search matches: an engine class (kind 0) or a script class (kind 1).
-struct ComponentQuery
+// The kind of a runtime class for the searches: an engine class (kind 0, its class ID) or a
+// script class (kind 1).
+struct ScriptingClassKind
 {
     // -1 for a script class.
     int32_t classID = -1;
     ScriptingClassPtr scriptClass = nullptr;
-
-    bool Matches(const GameObject& gameObject, int32_t index) const
-    {
-        const int32_t componentClassID = gameObject.GetComponentClassIDAtIndex(index);
-        if (classID >= 0)
-        {
-            const bool exact =
-                classID == ClassID::Transform || classID == ClassID::Camera || classID == ClassID::Animation;
-            return exact ? componentClassID == classID : IsDerivedFromClassID(componentClassID, classID);
-        }
-        if (componentClassID != ClassID::MonoBehaviour)
-            return false;
-        const auto* behaviour = static_cast<const MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index));
-        const MonoScriptCache* cache = behaviour != nullptr ? behaviour->GetScriptCache() : nullptr;
-        return cache != nullptr && cache->IsSubclassOf(scriptClass);
-    }
 };
 
-ComponentQuery QueryForClass(ScriptingClassPtr klass)
+ScriptingClassKind ClassifyScriptingClass(ScriptingClassPtr klass)
 {
-    ComponentQuery query;
-    query.classID = GetScriptingManager().ClassIDForScriptingClass(klass);
-    if (query.classID < 0)
-        query.scriptClass = klass;
-    return query;
+    ScriptingClassKind kind;
+    kind.classID = GetScriptingManager().ClassIDForScriptingClass(klass);
+    if (kind.classID < 0)
+        kind.scriptClass = klass;
+    return kind;
 }
 
-Component* FindComponent(const GameObject& gameObject, const ComponentQuery& query)
+bool MatchesClassID(const GameObject& gameObject, int32_t index, int32_t classID)
+{
+    const int32_t componentClassID = gameObject.GetComponentClassIDAtIndex(index);
+    const bool exact =
+        classID == ClassID::Transform || classID == ClassID::Camera || classID == ClassID::Animation;
+    return exact ? componentClassID == classID : IsDerivedFromClassID(componentClassID, classID);
+}
+
+bool MatchesScriptClass(const GameObject& gameObject, int32_t index, ScriptingClassPtr scriptClass)
+{
+    if (gameObject.GetComponentClassIDAtIndex(index) != ClassID::MonoBehaviour)
+        return false;
+    const auto* behaviour = static_cast<const MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(index));
+    const MonoScriptCache* cache = behaviour != nullptr ? behaviour->GetScriptCache() : nullptr;
+    return cache != nullptr && cache->IsSubclassOf(scriptClass);
+}
+
+// The walks, for either match (a component index of a game object to bool).
+template <class Match> Component* FindMatchingComponent(const GameObject& gameObject, const Match& matches)
 {
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (query.Matches(gameObject, i))
+        if (matches(gameObject, i))
             return gameObject.GetComponentPtrAtIndex(i);
     }
     return nullptr;
 }
 
-void Collect(const GameObject& gameObject, const ComponentQuery& query, bool includeInactive,
-             dynamic_array<Component*>& found)
+template <class Match>
+void CollectMatchingComponents(const GameObject& gameObject, const Match& matches, bool includeInactive,
+                               dynamic_array<Component*>& found)
 {
     if (!includeInactive && !gameObject.IsActive())
         return;
     for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
-        if (query.Matches(gameObject, i))
+        if (matches(gameObject, i))
             found.push_back(gameObject.GetComponentPtrAtIndex(i));
     }
 }
 
 // An inactive game object's children are still visited.
-void CollectInChildren(const GameObject& gameObject, const ComponentQuery& query, bool includeInactive,
-                       dynamic_array<Component*>& found)
+template <class Match>
+void CollectMatchingComponentsInChildren(const GameObject& gameObject, const Match& matches,
+                                         bool includeInactive, dynamic_array<Component*>& found)
 {
-    Collect(gameObject, query, includeInactive, found);
+    CollectMatchingComponents(gameObject, matches, includeInactive, found);
     if (Transform* transform = gameObject.GetTransform())
     {
         for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
         {
             if (Transform* child = transform->GetChild(i))
-                CollectInChildren(child->GetGameObject(), query, includeInactive, found);
+                CollectMatchingComponentsInChildren(child->GetGameObject(), matches, includeInactive, found);
         }
     }
 }
 
-void CollectInParents(const GameObject& gameObject, const ComponentQuery& query, bool includeInactive,
-                      dynamic_array<Component*>& found)
+template <class Match>
+void CollectMatchingComponentsInParents(const GameObject& gameObject, const Match& matches,
+                                        bool includeInactive, dynamic_array<Component*>& found)
 {
-    Collect(gameObject, query, includeInactive, found);
+    CollectMatchingComponents(gameObject, matches, includeInactive, found);
     Transform* transform = gameObject.GetTransform();
     for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
          parent = parent->GetParent())
-        Collect(parent->GetGameObject(), query, includeInactive, found);
+        CollectMatchingComponents(parent->GetGameObject(), matches, includeInactive, found);
+}
+
+auto ByClassID(int32_t classID)
+{
+    return [classID](const GameObject& gameObject, int32_t index)
+    { return MatchesClassID(gameObject, index, classID); };
+}
+
+auto ByScriptClass(ScriptingClassPtr scriptClass)
+{
+    return [scriptClass](const GameObject& gameObject, int32_t index)
+    { return MatchesScriptClass(gameObject, index, scriptClass); };
+}
+
+Component* FindComponentByClassID(const GameObject& gameObject, int32_t classID)
+{
+    return FindMatchingComponent(gameObject, ByClassID(classID));
+}
+
+Component* FindComponentByScriptClass(const GameObject& gameObject, ScriptingClassPtr scriptClass)
+{
+    return FindMatchingComponent(gameObject, ByScriptClass(scriptClass));
+}
+
+void CollectComponentsByClassID(const GameObject& gameObject, int32_t classID, bool includeInactive,
+                                dynamic_array<Component*>& found)
+{
+    CollectMatchingComponents(gameObject, ByClassID(classID), includeInactive, found);
+}
+
+void CollectComponentsByScriptClass(const GameObject& gameObject, ScriptingClassPtr scriptClass,
+                                    bool includeInactive, dynamic_array<Component*>& found)
+{
+    CollectMatchingComponents(gameObject, ByScriptClass(scriptClass), includeInactive, found);
+}
+
+void CollectComponentsInChildrenByClassID(const GameObject& gameObject, int32_t classID, bool includeInactive,
+                                          dynamic_array<Component*>& found)
+{
+    CollectMatchingComponentsInChildren(gameObject, ByClassID(classID), includeInactive, found);
+}
+
+void CollectComponentsInChildrenByScriptClass(const GameObject& gameObject, ScriptingClassPtr scriptClass,
+                                              bool includeInactive, dynamic_array<Component*>& found)
+{
+    CollectMatchingComponentsInChildren(gameObject, ByScriptClass(scriptClass), includeInactive, found);
+}
+
+void CollectComponentsInParentsByClassID(const GameObject& gameObject, int32_t classID, bool includeInactive,
+                                         dynamic_array<Component*>& found)
+{
+    CollectMatchingComponentsInParents(gameObject, ByClassID(classID), includeInactive, found);
+}
+
+void CollectComponentsInParentsByScriptClass(const GameObject& gameObject, ScriptingClassPtr scriptClass,
+                                             bool includeInactive, dynamic_array<Component*>& found)
+{
+    CollectMatchingComponentsInParents(gameObject, ByScriptClass(scriptClass), includeInactive, found);
+}
+
+// A null class finds nothing.
+Component* FindComponentOfScriptingClass(const GameObject& gameObject, ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    const ScriptingClassKind kind = ClassifyScriptingClass(klass);
+    return kind.classID >= 0 ? FindComponentByClassID(gameObject, kind.classID)
+                             : FindComponentByScriptClass(gameObject, kind.scriptClass);
 }
 
 ScriptingObjectPtr WrapperOfScriptClassInstance(const GameObject& gameObject, ScriptingClassPtr klass)
@@ -144,9 +218,7 @@ ScriptingObjectPtr GetComponentOfScriptingType(GameObject& gameObject, Scripting
 
 ScriptingObjectPtr GetComponentOfScriptingClass(GameObject& gameObject, ScriptingClassPtr klass)
 {
-    if (klass == nullptr)
-        return nullptr;
-    return Scripting::GetManagedWrapper(FindComponent(gameObject, QueryForClass(klass)));
+    return Scripting::GetManagedWrapper(FindComponentOfScriptingClass(gameObject, klass));
 }
 
 ScriptingArrayPtr GetComponentsOfScriptingType(GameObject& gameObject, ScriptingSystemTypeObjectPtr type,
@@ -156,13 +228,26 @@ ScriptingArrayPtr GetComponentsOfScriptingType(GameObject& gameObject, Scripting
     dynamic_array<Component*> found(kMemTempAlloc);
     if (klass != nullptr)
     {
-        const ComponentQuery query = QueryForClass(klass);
-        if (!search.recursive)
-            Collect(gameObject, query, search.includeInactive, found);
-        else if (search.parents)
-            CollectInParents(gameObject, query, search.includeInactive, found);
+        const ScriptingClassKind kind = ClassifyScriptingClass(klass);
+        const bool inactive = search.includeInactive;
+        if (kind.classID >= 0)
+        {
+            if (!search.recursive)
+                CollectComponentsByClassID(gameObject, kind.classID, inactive, found);
+            else if (search.parents)
+                CollectComponentsInParentsByClassID(gameObject, kind.classID, inactive, found);
+            else
+                CollectComponentsInChildrenByClassID(gameObject, kind.classID, inactive, found);
+        }
         else
-            CollectInChildren(gameObject, query, search.includeInactive, found);
+        {
+            if (!search.recursive)
+                CollectComponentsByScriptClass(gameObject, kind.scriptClass, inactive, found);
+            else if (search.parents)
+                CollectComponentsInParentsByScriptClass(gameObject, kind.scriptClass, inactive, found);
+            else
+                CollectComponentsInChildrenByScriptClass(gameObject, kind.scriptClass, inactive, found);
+        }
     }
     ScriptingClassPtr elementClass = search.typedArray && klass != nullptr
                                          ? klass

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Serialize/ScriptFieldDescriptor.h"
+#include "Runtime/Serialize/ScriptFieldInfo.h"
 
 namespace fake_script
 {
@@ -137,11 +137,11 @@ public:
         m_Fields.push_back(Describe(name, offset, type, fieldClass, container));
         return *this;
     }
-    ScriptFieldDescriptor Describe(const char* name, size_t offset, ScriptingElementType type,
-                                   const IScriptFieldClass* fieldClass = nullptr,
-                                   ScriptFieldContainer container = kScriptFieldSingle) const
+    ScriptFieldInfo Describe(const char* name, size_t offset, ScriptingElementType type,
+                             const IScriptFieldClass* fieldClass = nullptr,
+                             ScriptFieldContainer container = kScriptFieldSingle) const
     {
-        ScriptFieldDescriptor field;
+        ScriptFieldInfo field;
         field.name = name;
         field.offset = offset;
         field.elementType = type;
@@ -179,7 +179,7 @@ public:
     const char* GetEnumUnderlyingTypeName() const override { return m_UnderlyingName; }
     size_t GetValueSize() const override { return m_ValueSize; }
     size_t GetFieldCount() const override { return m_Fields.size(); }
-    const ScriptFieldDescriptor& GetField(size_t index) const override { return m_Fields[index]; }
+    const ScriptFieldInfo& GetField(size_t index) const override { return m_Fields[index]; }
     void* CreateDefaultInstance() const override
     {
         ++m_CreatedCount;
@@ -199,7 +199,7 @@ private:
     bool m_IsEnum = false;
     ScriptingElementType m_Underlying = kScriptingTypeInt32;
     const char* m_UnderlyingName = "";
-    std::vector<ScriptFieldDescriptor> m_Fields;
+    std::vector<ScriptFieldInfo> m_Fields;
     TransferMetaFlags m_FieldMetaFlags = kNoMetaFlags;
     std::function<void*()> m_Factory;
     mutable int m_CreatedCount = 0;
@@ -265,7 +265,7 @@ public:
     {
         return made.NewString(std::string(utf8, byteCount).c_str());
     }
-    void* NewArray(const ScriptFieldDescriptor&, size_t elementStride, int32_t count) override
+    void* NewArray(const ScriptFieldInfo&, size_t elementStride, int32_t count) override
     {
         ++newArrayCount;
         Array* array = made.New<Array>();
@@ -273,7 +273,7 @@ public:
         array->bytes.resize(static_cast<size_t>(count) * elementStride);
         return array;
     }
-    void StoreArray(void* slot, const ScriptFieldDescriptor& field, void* array, int32_t count) override
+    void StoreArray(void* slot, const ScriptFieldInfo& field, void* array, int32_t count) override
     {
         if (field.container != kScriptFieldList)
         {

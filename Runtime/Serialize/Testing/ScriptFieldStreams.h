@@ -20,7 +20,7 @@ inline dynamic_array<uint8_t> WriteScriptFields(const WriteCommandList& commands
     MemoryCacheWriter sink(bytes);
     BinaryWriteTransfer transfer(flags);
     transfer.GetCachedWriter().InitWrite(sink);
-    RunScriptFieldCommands(commands, instance, transfer);
+    RunScriptTransferCommands(commands, instance, transfer);
     transfer.GetCachedWriter().CompleteWriting();
     return bytes;
 }
@@ -40,6 +40,6 @@ inline size_t ReadScriptFields(const ReadCommandList& commands, void* instance,
         transfer.GetCachedReader().SetResourceImageGroup(*images);
         transfer.GetCachedReader().SetActiveResourceImage(ResourceImageGroup::kResourceImageLoaded);
     }
-    RunScriptFieldCommands(commands, instance, transfer);
+    RunScriptTransferCommands(commands, instance, transfer);
     return transfer.GetCachedReader().End();
 }

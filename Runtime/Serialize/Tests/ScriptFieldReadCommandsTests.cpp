@@ -21,7 +21,7 @@ protected:
     std::vector<uint8_t> Write(void* instance, TransferInstructionFlags flags = 0)
     {
         WriteCommandList commands(runtime);
-        BuildScriptClassCommands(classes.script, commands);
+        BuildScriptTransferCommands(classes.script, commands);
         const dynamic_array<uint8_t> bytes = WriteScriptFields(commands, instance, flags);
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
@@ -30,7 +30,7 @@ protected:
                 TransferInstructionFlags flags = 0, const ResourceImageGroup* images = nullptr)
     {
         ReadCommandList commands(runtime);
-        BuildScriptClassCommands(scriptClass, commands);
+        BuildScriptTransferCommands(scriptClass, commands);
         dynamic_array<uint8_t> bytes;
         bytes.assign(stored.begin(), stored.end());
         return ReadScriptFields(commands, instance, bytes, flags, images);

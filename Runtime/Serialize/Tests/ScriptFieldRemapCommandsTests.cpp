@@ -58,10 +58,10 @@ protected:
     void Remap(RemapHolder& holder, bool writeBack)
     {
         RemapCommandList commands(runtime, true);
-        BuildScriptClassCommands(script, commands);
+        BuildScriptTransferCommands(script, commands);
         PPtrRemapTransfer transfer(kNoTransferInstructionFlags, writeBack);
         transfer.SetGenerateIDFunctor(&functor);
-        RunScriptFieldCommands(commands, &holder, transfer);
+        RunScriptTransferCommands(commands, &holder, transfer);
         EXPECT_EQ(kNoMetaFlags, transfer.GetMetaFlags());
     }
 
@@ -76,7 +76,7 @@ protected:
 TEST_F(ScriptFieldRemapCommands, OnlyFieldsThatCanHoldReferencesGetCommands)
 {
     RemapCommandList commands(runtime, true);
-    BuildScriptClassCommands(script, commands);
+    BuildScriptTransferCommands(script, commands);
     std::vector<std::string> names;
     for (const RemapCommand& command : commands)
         names.push_back(command.field.name);
@@ -85,7 +85,7 @@ TEST_F(ScriptFieldRemapCommands, OnlyFieldsThatCanHoldReferencesGetCommands)
     Class plain{"Plain", kScriptClassOther, false};
     plain.Field("count", 16, kScriptingTypeInt32).Field("name", 24, kScriptingTypeString);
     RemapCommandList none(runtime, true);
-    BuildScriptClassCommands(plain, none);
+    BuildScriptTransferCommands(plain, none);
     EXPECT_TRUE(none.empty());
 }
 

@@ -16,10 +16,10 @@ namespace
 void DescribeClass(const IScriptFieldClass& scriptClass, IScriptFieldRuntime& runtime, TypeTreeNode& tree)
 {
     TypeTreeCommandList commands(runtime);
-    BuildScriptClassCommands(scriptClass, commands);
+    BuildScriptTransferCommands(scriptClass, commands);
     TypeTreeBuilder builder(kNoTransferInstructionFlags, tree, nullptr, 0);
     builder.BeginTransfer("Base", "MonoBehaviour", nullptr, kNoMetaFlags);
-    RunScriptFieldCommands(commands, nullptr, builder);
+    RunScriptTransferCommands(commands, nullptr, builder);
     builder.EndTransfer();
 }
 

@@ -142,16 +142,16 @@ class ScriptFieldWriteCommands : public testing::Test
 {
 protected:
     // The commands of one field declared by `behaviour`.
-    WriteCommandList Build(const ScriptFieldDescriptor& field, bool referencesOnly = false)
+    WriteCommandList Build(const ScriptFieldInfo& field, bool referencesOnly = false)
     {
         WriteCommandList commands(runtime, referencesOnly);
-        BuildScriptFieldCommand(field, commands);
+        AddScriptFieldCommand(field, commands);
         return commands;
     }
     WriteCommandList Build(const IScriptFieldClass& scriptClass, bool referencesOnly = false)
     {
         WriteCommandList commands(runtime, referencesOnly);
-        BuildScriptClassCommands(scriptClass, commands);
+        BuildScriptTransferCommands(scriptClass, commands);
         return commands;
     }
 

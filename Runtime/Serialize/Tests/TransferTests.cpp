@@ -266,6 +266,19 @@ template <class TransferFunction> void Mixed::Transfer(TransferFunction& transfe
     TRANSFER(m_Blob);
 }
 
+struct ElementMarked
+{
+    DECLARE_SERIALIZE(ElementMarked)
+    core::vector<int32_t> m_Marked;
+    core::vector<int32_t> m_Plain;
+};
+
+template <class TransferFunction> void ElementMarked::Transfer(TransferFunction& transfer)
+{
+    TransferWithElementMetaFlags(transfer, m_Marked, "m_Marked", kMetaDebugOnly, kMetaCompactStyle);
+    TRANSFER(m_Plain);
+}
+
 struct PointsOutside
 {
     DECLARE_SERIALIZE(PointsOutside)
@@ -316,6 +329,31 @@ TEST(TypeTreeBuilder, ArraysStringsAndTypelessDataHaveVariableSize)
                          {3, "int", "size", 4, 12, 0, 0},
                          {3, "UInt8", "data", 1, 13, 0, 0},
                      });
+}
+
+TEST(TypeTreeBuilder, AnArrayGivenElementFlagsMarksItsElementOnly)
+{
+    ElementMarked value;
+    value.m_Marked = {1, 2};
+    value.m_Plain = {3};
+    TypeTreeNode tree;
+    BuildTree(value, tree);
+    ExpectTree(tree, {
+                         {0, "ElementMarked", "Base", -1, 0, 0, 0},
+                         {1, "vector", "m_Marked", -1, 1, kMetaDebugOnly, 0},
+                         {2, "Array", "Array", -1, 2, kMetaDebugOnly, 1},
+                         {3, "int", "size", 4, 3, kMetaDebugOnly, 0},
+                         {3, "int", "data", 4, 4, kMetaDebugOnly | kMetaCompactStyle, 0},
+                         {1, "vector", "m_Plain", -1, 5, 0, 0},
+                         {2, "Array", "Array", -1, 6, 0, 1},
+                         {3, "int", "size", 4, 7, 0, 0},
+                         {3, "int", "data", 4, 8, 0, 0},
+                     });
+    // The data visitors move the arrays as any others.
+    std::vector<uint8_t> bytes;
+    for (const int32_t word : {2, 1, 2, 1, 3})
+        AppendWord(bytes, word);
+    EXPECT_EQ(bytes, WriteToBytes(value));
 }
 
 TEST(TypeTreeBuilder, DebugOnlyFieldsGetNoIndexWhenAsked)

@@ -104,6 +104,15 @@ TEST(WebArchiveHeader, FormatVersionsDecideTheTrailingFields)
             FixedFieldsSize(writer) + 8u + (version >= 2 ? 4u : 0u) + (version >= 3 ? 4u : 0u);
         EXPECT_EQ(header.headerSize, (fieldsEnd + 15u) & ~15u) << version;
     }
+    // Other versions are refused as soon as the version is read.
+    for (uint32_t version : {0u, 4u, 0xFFFFFFFFu})
+    {
+        WebArchiveWriter writer;
+        writer.formatVersion = version;
+        const dynamic_array<uint8_t> bytes = SmallArchive(writer);
+        EXPECT_EQ(Parse(bytes, bytes.size()), kWebArchiveInvalid) << version;
+        EXPECT_EQ(Parse(bytes, 13), kWebArchiveInvalid) << version;
+    }
     // With the header size stated as the end of the complete size, version 2 is complete
     // and version 3 still wants its trailing word.
     for (uint32_t version : {2u, 3u})

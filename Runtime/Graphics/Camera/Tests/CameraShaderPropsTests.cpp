@@ -15,7 +15,7 @@ namespace
 Vector4f BuiltinVector(const char* name)
 {
     int32_t index = -1;
-    EXPECT_TRUE(FindBuiltinVector(name, &index)) << name;
+    EXPECT_TRUE(LookupBuiltinPropertyNameKind1(name, &index)) << name;
     return GetGfxDevice()->GetBuiltinParamValues().vectors[index];
 }
 

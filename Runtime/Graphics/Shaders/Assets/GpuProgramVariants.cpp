@@ -45,7 +45,7 @@ SubProgram::SubProgram(const core::string& source, ParseErrors* errors, Property
         m_GpuProgram = device->CreateGpuProgram(source, record);
     AllocateParameterSets(record.filled == 1);
     if (const GpuProgramParameters* parameters = record.GetParameters())
-        *m_ParameterSets[0] = *parameters;
+        *parameterSets[0] = *parameters;
     if (const VertexChannelMap* channels = record.GetChannelMap())
         m_Channels = *channels;
     if (errors != nullptr && record.GetErrors() != nullptr && !record.GetErrors()->GetEntries().empty())
@@ -65,10 +65,10 @@ SubProgram::~SubProgram()
 
 void SubProgram::ReleaseParameterSets()
 {
-    GpuProgramParameters* shared = m_ParameterSets[0];
-    for (GpuProgramParameters*& set : m_ParameterSets)
+    GpuProgramParameters* shared = parameterSets[0];
+    for (GpuProgramParameters*& set : parameterSets)
     {
-        if (set != nullptr && (set != shared || &set == &m_ParameterSets[0]))
+        if (set != nullptr && (set != shared || &set == &parameterSets[0]))
             VEXEL_DELETE(set, kMemShader);
         set = nullptr;
     }
@@ -78,14 +78,14 @@ void SubProgram::AllocateParameterSets(bool perFogMode)
 {
     ReleaseParameterSets();
     for (int fogMode = 0; fogMode < kProgramFogModeCount; ++fogMode)
-        m_ParameterSets[fogMode] =
-            perFogMode || fogMode == 0 ? VEXEL_NEW(GpuProgramParameters, kMemShader) : m_ParameterSets[0];
+        parameterSets[fogMode] =
+            perFogMode || fogMode == 0 ? VEXEL_NEW(GpuProgramParameters, kMemShader) : parameterSets[0];
 }
 
 void SubProgram::AddTextureChannels(VertexChannelMap& channels, const PropertySheet& sheet) const
 {
     int index = 0;
-    for (const GpuProgramParameters::TextureParameter& texture : m_ParameterSets[0]->GetTextureParams())
+    for (const GpuProgramParameters::TextureParameter& texture : parameterSets[0]->GetTextureParams())
     {
         int32_t dimension = -1;
         int32_t texGen = -1;
@@ -97,7 +97,7 @@ void SubProgram::AddTextureChannels(VertexChannelMap& channels, const PropertySh
 Program::Program(int32_t reservedVariants, int32_t programKind) : m_ProgramKind(programKind)
 {
     m_SubPrograms.reserve(reservedVariants);
-    m_KeywordSets.reserve(reservedVariants);
+    keywordSets.reserve(reservedVariants);
 }
 
 Program::~Program()
@@ -113,17 +113,17 @@ void Program::AddSubProgram(SubProgram* variant, uint32_t keywordsLow, uint32_t 
 {
     if (variant == nullptr)
         return;
-    m_HasSubPrograms = true;
+    hasSubPrograms = true;
     const GfxDevice* device = GetGfxDevice();
     const bool runsEverything = device != nullptr && device->GetRenderer() == kGfxRendererNull;
     const GpuProgram* gpuProgram = variant->GetGpuProgram();
     if ((gpuProgram != nullptr && gpuProgram->IsSupported()) || runsEverything)
     {
         m_SubPrograms.push_back(variant);
-        m_KeywordSets.push_back(uint64_t{keywordsHigh} << 32 | keywordsLow);
+        keywordSets.push_back(uint64_t{keywordsHigh} << 32 | keywordsLow);
         return;
     }
-    m_HadUnsupportedSubProgram = true;
+    hadUnsupportedSubProgram = true;
     VEXEL_DELETE(variant, kMemShader);
 }
 
@@ -133,7 +133,7 @@ SubProgram* Program::FindBestMatch(uint64_t request) const
     int32_t bestScore = INT32_MIN;
     for (size_t i = 0; i < m_SubPrograms.size(); ++i)
     {
-        const uint64_t variant = m_KeywordSets[i];
+        const uint64_t variant = keywordSets[i];
         const int32_t matched = std::popcount(variant & request);
         const int32_t extra = std::popcount(variant & ~request);
         const int32_t score = matched - 16 * extra;
@@ -152,16 +152,16 @@ SubProgram* Program::FindSubProgram(const ShaderKeywordSet& request)
         return nullptr;
     const uint64_t mask = KeywordMask(request);
     SubProgram* variant = nullptr;
-    if (m_VariantCache.Find(mask, &variant))
+    if (variantCache.Find(mask, &variant))
         return variant;
     variant = FindBestMatch(mask);
-    m_VariantCache.Insert(mask, variant);
+    variantCache.Insert(mask, variant);
     return variant;
 }
 
 bool Program::IsSupported() const
 {
-    return (m_HasSubPrograms || m_GpuProgramID != -1) && !m_HadUnsupportedSubProgram;
+    return (hasSubPrograms || m_GpuProgramID != -1) && !hadUnsupportedSubProgram;
 }
 
 void Program::UpdateShadowKeywordFlag()
@@ -171,7 +171,7 @@ void Program::UpdateShadowKeywordFlag()
     static const uint64_t shadowScreen = KeywordBit(GetOrCreateShaderKeyword("SHADOWS_SCREEN"));
     const uint64_t shadowKeywords = shadowDepth | shadowCube | shadowScreen;
     m_UsesShadowKeywords = false;
-    for (uint64_t keywords : m_KeywordSets)
+    for (uint64_t keywords : keywordSets)
     {
         if ((keywords & shadowKeywords) != 0)
         {

@@ -59,14 +59,14 @@ public:
     void AddTextureChannels(VertexChannelMap& channels, const PropertySheet& sheet) const;
 
     GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
-    GpuProgramParameters& GetParameters(int fogMode) const { return *m_ParameterSets[fogMode]; }
+    GpuProgramParameters& GetParameters(int fogMode) const { return *parameterSets[fogMode]; }
     const VertexChannelMap& GetChannels() const { return m_Channels; }
     void SetChannels(const VertexChannelMap& channels) { m_Channels = channels; }
 
 private:
     void ReleaseParameterSets();
 
-    GpuProgramParameters* m_ParameterSets[kProgramFogModeCount] = {};
+    GpuProgramParameters* parameterSets[kProgramFogModeCount] = {};
     VertexChannelMap m_Channels;
     GpuProgram* m_GpuProgram = nullptr;
 };
@@ -103,18 +103,18 @@ public:
     bool UsesShadowKeywords() const { return m_UsesShadowKeywords; }
     int32_t GetSubProgramCount() const { return static_cast<int32_t>(m_SubPrograms.size()); }
     SubProgram* GetSubProgram(int32_t index) const { return m_SubPrograms[index]; }
-    const KeywordVariantCache& GetVariantCache() const { return m_VariantCache; }
+    const KeywordVariantCache& GetVariantCache() const { return variantCache; }
 
 private:
     void UpdateShadowKeywordFlag();
 
     dynamic_array<SubProgram*> m_SubPrograms{kMemShader};
-    dynamic_array<uint64_t> m_KeywordSets{kMemShader};
-    KeywordVariantCache m_VariantCache;
+    dynamic_array<uint64_t> keywordSets{kMemShader};
+    KeywordVariantCache variantCache;
     int32_t m_GpuProgramID = -1;
     int32_t m_ProgramKind;
-    bool m_HasSubPrograms = false;
-    bool m_HadUnsupportedSubProgram = false;
+    bool hasSubPrograms = false;
+    bool hadUnsupportedSubProgram = false;
     bool m_UsesShadowKeywords = false;
 };
 } // namespace ShaderKit

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
@@ -414,6 +415,29 @@ void ResolveDependencies(RuntimeShader& runtime, const ParserShader& parsed,
             subShader.GetPass(p)->GetState().CollectStateProperties(defaults, runtime.GetStateProperties());
     }
 }
+// Reports a parse error naming the shader and the count when it declares more sub-shaders or
+// passes than a shader may have.
+bool IsWithinShaderBounds(const ParserShader& parsed, ParseErrors& errors)
+{
+    size_t passes = 0;
+    for (const std::unique_ptr<ParserSubShader>& subShader : parsed.subShaders)
+        passes += subShader->passes.size();
+    const size_t subShaders = parsed.subShaders.size();
+    if (subShaders > kMaxShaderSubShaders)
+        ReportError(
+            errors,
+            Format("Parse error: shader '%s' has %zu sub-shaders, more than the %zu a shader may have",
+                   parsed.name.c_str(), subShaders, kMaxShaderSubShaders),
+            0, false, false);
+    else if (passes > kMaxShaderPasses)
+        ReportError(errors,
+                    Format("Parse error: shader '%s' has %zu passes, more than the %zu a shader may have",
+                           parsed.name.c_str(), passes, kMaxShaderPasses),
+                    0, false, false);
+    else
+        return true;
+    return false;
+}
 } // namespace
 
 RuntimeShader* CreateRuntimeShader(const ParserShader& parsed, Shader::Dependencies& dependencies, bool baked,
@@ -449,7 +473,7 @@ RuntimeShader* ParseShader(const char* text, size_t length, Shader::Dependencies
 {
     errors.ClearTransient();
     parsed = ParseShaderText(text, length, renderer, errors);
-    if (parsed == nullptr || errors.HasErrors())
+    if (parsed == nullptr || !IsWithinShaderBounds(*parsed, errors) || errors.HasErrors())
         return nullptr;
     RuntimeShader* runtime = CreateRuntimeShader(*parsed, dependencies, baked, errors, shader);
     if (runtime->GetSubShaderCount() > 0)

@@ -20,9 +20,16 @@ namespace ShaderKit
 {
 class RuntimeShader;
 
-// The runtime form of `length` bytes of text, or null (syntax or content errors, or no
-// sub-shader that runs here). `parsed` receives the parse tree (the caller destroys it).
-// Without `baked`, `dependencies` is refilled with exactly the shaders the build used.
+// The most sub-shaders a shader text may declare, and the most passes of all its sub-shaders
+// together (use-passes and grab passes count): each pass compiles its programs in the driver,
+// so a text of thousands of passes would take gigabytes there.
+constexpr size_t kMaxShaderSubShaders = 16;
+constexpr size_t kMaxShaderPasses = 64;
+
+// The runtime form of `length` bytes of text, or null (syntax or content errors, more
+// sub-shaders or passes than the bounds above, or no sub-shader that runs here). `parsed` receives the parse
+// tree (the caller destroys it). Without `baked`, `dependencies` is refilled with exactly the shaders the
+// build used.
 RuntimeShader* ParseShader(const char* text, size_t length, Shader::Dependencies& dependencies, bool baked,
                            ParserShaderPtr& parsed, ParseErrors& errors, int32_t renderer, Shader* shader);
 RuntimeShader* CreateRuntimeShader(const ParserShader& parsed, Shader::Dependencies& dependencies, bool baked,

@@ -71,6 +71,12 @@ const char* GetLightModeName(int32_t lightMode)
     return lightMode >= 0 && lightMode < kLightModeCount ? kLightModeNames[lightMode] : "";
 }
 
+void TextureStage::LookupDimensionAndTexGen(const PropertySheet& sheet, int32_t* dimension,
+                                            int32_t* texGenMode) const
+{
+    sheet.LookupTexEnvDimensionAndTexGen(FastPropertyName{textureName}, dimension, texGenMode);
+}
+
 Pass::Pass(PassType kind) : m_Serial(NextPassSerial()), m_Kind(kind) {}
 
 Pass::~Pass()
@@ -126,8 +132,7 @@ void Pass::ComputeChannels(const PropertySheet& sheet)
     {
         int32_t dimension = -1;
         int32_t texGen = -1;
-        sheet.LookupTexEnvDimensionAndTexGen(FastPropertyName{m_TextureStages[i].textureName}, &dimension,
-                                             &texGen);
+        m_TextureStages[i].LookupDimensionAndTexGen(sheet, &dimension, &texGen);
         BindTexGenChannels(m_Channels, texGen, static_cast<int>(i));
     }
     const Program* fragment = m_State.GetProgram(kProgramKindFragment);

@@ -56,6 +56,10 @@ struct TextureStage
     uint32_t combiners[2] = {};
     VectorVal constantColor;
     bool hasConstantColor = false;
+
+    // The dimension and tex-gen mode of the stage's texture in the sheet; -1 and -1 when
+    // the sheet has no such texture.
+    void LookupDimensionAndTexGen(const PropertySheet& sheet, int32_t* dimension, int32_t* texGenMode) const;
 };
 
 // Bit of the options in a pass's light-mode word: it needs soft vegetation.

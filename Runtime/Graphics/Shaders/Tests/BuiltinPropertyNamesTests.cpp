@@ -24,23 +24,23 @@ TEST(BuiltinPropertyNames, TablesHoldTheirNamesAndAliasesSortedByName)
     }
 
     int32_t index = -1;
-    EXPECT_TRUE(FindBuiltinVector("glstate_light3_attenuation", &index));
+    EXPECT_TRUE(LookupBuiltinPropertyNameKind1("glstate_light3_attenuation", &index));
     EXPECT_EQ(index, 27);
-    EXPECT_TRUE(FindBuiltinVector("vexel_RandomRotation16_TexelSize", &index));
+    EXPECT_TRUE(LookupBuiltinPropertyNameKind1("vexel_RandomRotation16_TexelSize", &index));
     EXPECT_EQ(index, 100);
-    EXPECT_TRUE(FindBuiltinMatrix("vexel_World2Shadow3", &index));
+    EXPECT_TRUE(LookupBuiltinPropertyNameKind2("vexel_World2Shadow3", &index));
     EXPECT_EQ(index, 8);
-    EXPECT_TRUE(FindBuiltinTexture("_DitherMaskLOD", &index));
+    EXPECT_TRUE(LookupBuiltinPropertyNameKind3("_DitherMaskLOD", &index));
     EXPECT_EQ(index, 12);
-    EXPECT_TRUE(FindBuiltinInstanceVector("vexel_Scale", &index));
+    EXPECT_TRUE(LookupBuiltinPerDrawVectorName("vexel_Scale", &index));
     EXPECT_EQ(index, 0);
     EXPECT_TRUE(FindBuiltinInstanceMatrix("_glesNormalMatrix", &index));
     EXPECT_EQ(index, 14);
     index = -1;
-    EXPECT_FALSE(FindBuiltinVector("white", &index));
-    EXPECT_FALSE(FindBuiltinMatrix("_Time", &index));
-    EXPECT_FALSE(FindBuiltinTexture("White", &index));
-    EXPECT_FALSE(FindBuiltinInstanceVector("", &index));
+    EXPECT_FALSE(LookupBuiltinPropertyNameKind1("white", &index));
+    EXPECT_FALSE(LookupBuiltinPropertyNameKind2("_Time", &index));
+    EXPECT_FALSE(LookupBuiltinPropertyNameKind3("White", &index));
+    EXPECT_FALSE(LookupBuiltinPerDrawVectorName("", &index));
     EXPECT_EQ(index, -1);
     // Every canonical name looks up to its own index.
     using NameOf = const char* (*)(int32_t);
@@ -69,17 +69,17 @@ TEST(BuiltinPropertyNames, AliasesAndCanonicalNamesFindTheirTablesIndex)
         int32_t index;
     };
     const Case cases[] = {
-        {&FindBuiltinMatrix, "vexel_World2Shadow0", 5},
-        {&FindBuiltinMatrix, "_World2Shadow", 5},
-        {&FindBuiltinMatrix, "vexel_World2Shadow", 5},
-        {&FindBuiltinVector, "glstate_light2_spotDirection", 18},
-        {&FindBuiltinVector, "glstate_light3_attenuation", 27},
-        {&FindBuiltinVector, "glstate_light0_diffuse", 0},
-        {&FindBuiltinVector, "_glesFogParams", 117},
-        {&FindBuiltinTexture, "vexel_RandomRotation16", 13},
+        {&LookupBuiltinPropertyNameKind2, "vexel_World2Shadow0", 5},
+        {&LookupBuiltinPropertyNameKind2, "_World2Shadow", 5},
+        {&LookupBuiltinPropertyNameKind2, "vexel_World2Shadow", 5},
+        {&LookupBuiltinPropertyNameKind1, "glstate_light2_spotDirection", 18},
+        {&LookupBuiltinPropertyNameKind1, "glstate_light3_attenuation", 27},
+        {&LookupBuiltinPropertyNameKind1, "glstate_light0_diffuse", 0},
+        {&LookupBuiltinPropertyNameKind1, "_glesFogParams", 117},
+        {&LookupBuiltinPropertyNameKind3, "vexel_RandomRotation16", 13},
         {&FindBuiltinInstanceMatrix, "_glesNormalMatrix", 14},
         {&FindBuiltinInstanceMatrix, "glstate_matrix_mvp", 0},
-        {&FindBuiltinInstanceVector, "vexel_Scale", 0},
+        {&LookupBuiltinPerDrawVectorName, "vexel_Scale", 0},
     };
     for (const Case& c : cases)
     {
@@ -87,8 +87,9 @@ TEST(BuiltinPropertyNames, AliasesAndCanonicalNamesFindTheirTablesIndex)
         EXPECT_TRUE(c.find(c.name, &index)) << c.name;
         EXPECT_EQ(index, c.index) << c.name;
     }
-    for (const Find find : {&FindBuiltinVector, &FindBuiltinMatrix, &FindBuiltinTexture,
-                            &FindBuiltinInstanceMatrix, &FindBuiltinInstanceVector})
+    for (const Find find :
+         {&LookupBuiltinPropertyNameKind1, &LookupBuiltinPropertyNameKind2, &LookupBuiltinPropertyNameKind3,
+          &FindBuiltinInstanceMatrix, &LookupBuiltinPerDrawVectorName})
     {
         int32_t index = -1;
         EXPECT_FALSE(find("_NoSuchBuiltin", &index));

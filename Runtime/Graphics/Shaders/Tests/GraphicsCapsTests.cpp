@@ -81,3 +81,23 @@ TEST(GraphicsCaps, EveryGPUIsSupported)
 {
     EXPECT_EQ(GetGraphicsCaps().CheckGPUSupported(), "");
 }
+
+TEST(GraphicsCaps, ARecordBelowShaderLevel20IsRefusedWithItsLevel)
+{
+    const struct
+    {
+        int32_t shaderLevel;
+        const char* reason;
+    } cases[] = {
+        {30, ""},
+        {20, ""},
+        {19, "shader level 19 is below the 20 the engine's shaders need"},
+        {0, "shader level 0 is below the 20 the engine's shaders need"},
+    };
+    for (const auto& c : cases)
+    {
+        GraphicsCaps caps;
+        caps.shaderLevel = c.shaderLevel;
+        EXPECT_EQ(caps.CheckGPUSupported(), c.reason) << c.shaderLevel;
+    }
+}

@@ -78,3 +78,11 @@ bool DecompressImage(TextureFormat format, int width, int height, const uint8_t*
     return DecompressETC2(format, width, height, source, sourceSize, destinationWidth, destinationHeight,
                           destination);
 }
+
+bool DecompressTextureImage(TextureFormat format, int width, int height, int /*unused*/,
+                            const uint8_t* source, size_t sourceSize, int destinationWidth,
+                            int destinationHeight, uint8_t* destination)
+{
+    return DecompressImage(format, width, height, source, sourceSize, destinationWidth, destinationHeight,
+                           destination);
+}

@@ -16,3 +16,7 @@
 // image needs or a PVRTC image whose sizes are not powers of two.
 bool DecompressImage(TextureFormat format, int width, int height, const uint8_t* source, size_t sourceSize,
                      int destinationWidth, int destinationHeight, uint8_t* destination);
+// The same for the texture's callers, whose calls carry a word the decoders do not use.
+bool DecompressTextureImage(TextureFormat format, int width, int height, int unused, const uint8_t* source,
+                            size_t sourceSize, int destinationWidth, int destinationHeight,
+                            uint8_t* destination);

@@ -94,7 +94,8 @@ TEST_F(BuiltinTexturesTest, TheSlotsHoldTheTexturesInTableOrderWithTheirTexelSiz
         ASSERT_NE(texture, nullptr) << expected.name;
         EXPECT_EQ(texture->GetHideFlags(), 13u) << expected.name;
         int32_t vector = -1;
-        ASSERT_TRUE(FindBuiltinVector((std::string(expected.name) + "_TexelSize").c_str(), &vector));
+        ASSERT_TRUE(
+            LookupBuiltinPropertyNameKind1((std::string(expected.name) + "_TexelSize").c_str(), &vector));
         const Vector4f size = GetBuiltinParamValues().vectors[vector];
         EXPECT_EQ(size.x, 1.0f / expected.width) << expected.name;
         EXPECT_EQ(size.y, 1.0f / expected.height) << expected.name;

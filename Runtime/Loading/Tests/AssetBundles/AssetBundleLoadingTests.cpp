@@ -149,7 +149,9 @@ TEST_F(BundleTest, AFileThatFailsToRegisterUnregistersTheOnesBeforeIt)
     writer.AddFile("CAB-junk", junk, sizeof(junk));
     LogCapture capture;
     EXPECT_EQ(FromMemory(writer.Write()), nullptr);
-    EXPECT_EQ(capture.Texts(), std::vector<std::string>{kWrongBuild});
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{"Failed to read file 'CAB-junk' because its header is damaged.",
+                                        kWrongBuild}));
     EXPECT_FALSE(GetPersistentManager().IsFileLoaded("CAB-good"));
     // Without the junk the same files load.
     EXPECT_NE(FromMemory(Archive("CAB-good")), nullptr);
@@ -257,6 +259,68 @@ TEST_F(BundleFileTest, RefusesFilesThatAreNoUncompressedBundle)
         EXPECT_EQ(LoadAssetBundleFromFile(test.path.c_str()), nullptr) << test.path;
         EXPECT_EQ(capture.Texts(), test.messages) << test.path;
         EXPECT_FALSE(GetPersistentManager().IsFileLoaded("CAB-test")) << test.path;
+    }
+}
+
+TEST_F(BundleFileTest, FromAFileAndFromMemoryTheSameHeaderAndDirectoryFieldsAreRefusedAlike)
+{
+    WebArchiveWriter laterVersion = TestBundleArchive("CAB-test", false);
+    laterVersion.formatVersion = 4;
+    WebArchiveWriter levelsPastTheCount = TestBundleArchive("CAB-test", false);
+    levelsPastTheCount.levelsBeforeStreaming = 2;
+    WebArchiveWriter emptyEntry = TestBundleArchive("CAB-test", false);
+    TestBundleSettings assetsOnly;
+    assetsOnly.withBundleObject = false;
+    emptyEntry.AddFile("CAB-test-assets", WriteTestBundleFile(assetsOnly)).storedSize = 0;
+    const std::string noHeader = "because it holds 0 bytes, fewer than the 20 of a serialized file's header.";
+    struct Case
+    {
+        const char* what;
+        const WebArchiveWriter& writer;
+        // Each path's messages; "%s" stands for the bundle's name on that path.
+        std::vector<std::string> fromFile;
+        std::vector<std::string> fromMemory;
+    };
+    const std::string wrongBuild = "The asset bundle '%s' can't be loaded because it was not built with the "
+                                   "right version or build target.";
+    const Case cases[] = {
+        {"format version 4", laterVersion, {"Error parsing asset bundle"}, {"Error parsing asset bundle"}},
+        {"2 levels before streaming of 1",
+         levelsPastTheCount,
+         {"Error parsing asset bundle"},
+         {"Error parsing asset bundle"}},
+        {"a directory entry of size 0",
+         emptyEntry,
+         {"Failed to read file '%s' " + noHeader, wrongBuild},
+         {"Failed to read file 'CAB-test-assets' " + noHeader, wrongBuild}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        const std::string path = Write(test.writer);
+        const auto named = [](const std::vector<std::string>& messages, const std::string& name)
+        {
+            std::vector<std::string> texts;
+            for (std::string message : messages)
+            {
+                if (const size_t at = message.find("%s"); at != std::string::npos)
+                    message.replace(at, 2, name);
+                texts.push_back(message);
+            }
+            return texts;
+        };
+        {
+            LogCapture capture;
+            EXPECT_EQ(LoadAssetBundleFromFile(path.c_str()), nullptr);
+            EXPECT_EQ(capture.Texts(), named(test.fromFile, path));
+        }
+        {
+            LogCapture capture;
+            EXPECT_EQ(FromMemory(test.writer.Write()), nullptr);
+            EXPECT_EQ(capture.Texts(), named(test.fromMemory, "<unknown>"));
+        }
+        EXPECT_FALSE(GetPersistentManager().IsFileLoaded("CAB-test"));
+        EXPECT_FALSE(GetPersistentManager().IsFileLoaded("CAB-test-assets"));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -95,6 +96,19 @@ private:
 
 NullGfxDevice g_Device;
 FakeContextProvider g_Provider(2, nullptr, &g_Device);
+
+// Makes the device as g_Provider does, the device filling the record with a shader level no
+// device of the engine's reports.
+class ShaderlessDeviceProvider : public FakeContextProvider
+{
+public:
+    ShaderlessDeviceProvider() : FakeContextProvider(2, nullptr, &g_Device) {}
+    GfxDevice* CreateGfxDeviceGLES20() override
+    {
+        GetGraphicsCaps().shaderLevel = 10;
+        return FakeContextProvider::CreateGfxDeviceGLES20();
+    }
+};
 
 // In the child: console text unbuffered on stderr, the preferences under the test's home,
 // the launch arguments and the fixture calls.
@@ -175,6 +189,19 @@ TEST(ShellEntryPointsDeathTest, EachFailedStartNamesItsStepAndEndsWithStatusOne)
         testing::ExitedWithCode(1),
         "\ngraphics initialized\n.*PlayerInitEngineGraphics: PlayerLoadGlobalManagers:  "
         "Too many instances of TagManager\n\n   gfx intialization failed\n$");
+    // A device whose record fails the GPU check fails the engine's graphics start.
+    EXPECT_EXIT(
+        {
+            Launch();
+            ScopedHookOverride<ShellCallbackHooks> callbacks(kPrintingCallbacks);
+            StartEngineWithDataFolder(kGameFolder, kGameFolder);
+            static ShaderlessDeviceProvider provider;
+            SetMainContextProvider(&provider);
+            StartEngineGraphics();
+        },
+        testing::ExitedWithCode(1),
+        "graphics initialized\n.*PlayerInitEngineGraphics: GPU not supported; shader level 10 is below the "
+        "20 the engine's shaders need\n   gfx intialization failed\n$");
 }
 
 TEST(ShellEntryPointsDeathTest, AQuitRequestAfterAFrameEndsWithStatusZeroAndThePreferencesWritten)

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FilePreferenceStore::ParseEntries(core::string_view(reinterpret_cast<const char*>(data), size), entries,
                                       error);
     FilePreferenceStore::Entries again;
-    if (!FilePreferenceStore::ParseEntries(FilePreferenceStore::FormatEntries(entries), again, error) ||
+    if (FilePreferenceStore::ParseEntries(FilePreferenceStore::FormatEntries(entries), again, error) !=
+            FilePreferenceStore::kParsed ||
         again.size() != entries.size())
         abort();
     return 0;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Files/ApplicationFolders.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Platform/InternetReachability.h"
@@ -76,6 +77,17 @@ TEST(ApplicationBindings, FixedAndPlatformAnswers)
                                         GetTemporaryCachePath().c_str(),
                                         std::to_string(GetSystemLanguage()),
                                         std::to_string(GetInternetReachability())}));
+}
+
+TEST(ApplicationBindings, IsPlayingIsThePlayersRunState)
+{
+    StartCoreBindingRuntime();
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("ApplicationCases", "IsPlaying")),
+              std::vector<std::string>{"True"});
+    SetPlayerRunning(false);
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("ApplicationCases", "IsPlaying")),
+              std::vector<std::string>{"False"});
+    SetPlayerRunning(true);
 }
 
 TEST(ApplicationBindings, ExternalCallsAreLoggedAndCrashTestsAskedForNothingDoNothing)

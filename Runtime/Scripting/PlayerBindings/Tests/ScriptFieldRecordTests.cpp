@@ -49,8 +49,8 @@ TEST(ScriptFieldRecords, RecordsRoundTripAndNullFieldsReceiveObjects)
     ScriptFieldClassSet classes(GetMonoManager().GetCommonClasses());
     ReadCommandList read(GetScriptFieldRuntime());
     WriteCommandList write(GetScriptFieldRuntime());
-    BuildScriptClassCommands(classes.Get(RecordFieldsClass()), read);
-    BuildScriptClassCommands(classes.Get(RecordFieldsClass()), write);
+    BuildScriptTransferCommands(classes.Get(RecordFieldsClass()), read);
+    BuildScriptTransferCommands(classes.Get(RecordFieldsClass()), write);
 
     ScriptingObjectPtr written = CallStaticMethod(RecordFieldsClass(), "RecordFields", "Make", nullptr);
     FieldRecord<RectOffset>(written, "offset") = RectOffset{1, 2, 3, 4};

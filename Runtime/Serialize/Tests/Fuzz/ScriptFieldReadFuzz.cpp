@@ -20,7 +20,7 @@ dynamic_array<uint8_t> Written(AllTypesClasses& classes, AllTypes& instance)
 {
     Runtime runtime;
     WriteCommandList commands(runtime);
-    BuildScriptClassCommands(classes.script, commands);
+    BuildScriptTransferCommands(classes.script, commands);
     return WriteScriptFields(commands, &instance);
 }
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     dynamic_array<uint8_t> bytes = FuzzedFileByMode(data, size, templates.empty, templates.full);
     Runtime runtime;
     ReadCommandList commands(runtime);
-    BuildScriptClassCommands(templates.classes.script, commands);
+    BuildScriptTransferCommands(templates.classes.script, commands);
     AllTypes read{};
     ReadScriptFields(commands, &read, bytes,
                      (data[0] & 4) != 0 ? kTransferFileReferences : kNoTransferInstructionFlags);

@@ -1,3 +1,6 @@
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,62 @@ TEST_F(PersistentManagerTest, ExternalNamesStayInsideTheFolderOfTheFileThatNames
         EXPECT_EQ(fromCache ? 0 : ID("sub/ok.asset", 2), probe->m_Second.GetInstanceID());
     }
     SetBasePath(savedBase);
+}
+
+TEST_F(PersistentManagerTest, AFileWhoseHeaderCannotBeReadIsLoggedOnceWithItsLocationAndWhy)
+{
+    std::string good;
+    {
+        std::ifstream in(m_B, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(good.size(), 40u);
+    const auto setWord = [](std::string& bytes, size_t at, uint32_t value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    struct Damage
+    {
+        const char* name;
+        std::function<void(std::string&)> apply;
+        std::string why;
+    };
+    const std::vector<Damage> damages = {
+        {"cut in half", [&](std::string& bytes) { bytes.resize(good.size() / 2); },
+         Format("it was cut short: its header gives %zu bytes, only %zu are there", good.size(),
+                good.size() / 2)
+             .c_str()},
+        {"shorter than a header", [](std::string& bytes) { bytes.resize(12); },
+         "it holds 12 bytes, fewer than the 20 of a serialized file's header"},
+        {"a later format version", [&](std::string& bytes) { setWord(bytes, 8, 99); },
+         "its format version 99 is not one this player reads"},
+        {"data past the end", [&](std::string& bytes) { setWord(bytes, 12, 0x7FFFFFFF); },
+         "its header is damaged"},
+        {"no byte order", [](std::string& bytes) { bytes[16] = 7; }, "its header is damaged"},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.name);
+        TemporaryFolder folder;
+        const std::string path = folder.Child("sharedassets0.assets");
+        std::string bytes = good;
+        damage.apply(bytes);
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        const std::string expected = "Failed to read file '" + path + "' because " + damage.why + ".";
+
+        const core::string savedBase = GetBasePath();
+        SetBasePath(folder.Path().c_str());
+        LogCapture log;
+        // Every request tries the file again; the same failure is logged once, also when
+        // the file is asked for by its name relative to the data folder.
+        EXPECT_EQ(nullptr, Load<IntFixture>(path, 1));
+        EXPECT_EQ(nullptr, Load<IntFixture>(path, 1));
+        EXPECT_EQ(-1, Manager().GetClassIDFromPathAndLocalID(path.c_str(), 1));
+        EXPECT_EQ(nullptr, Load<IntFixture>("sharedassets0.assets", 1));
+        EXPECT_EQ(Strings{expected}, log.Texts());
+        SetBasePath(savedBase);
+    }
 }
 
 TEST_F(PersistentManagerTest, LoadCachedFileClosesAnOpenStreamBeforeReopening)

@@ -1,6 +1,7 @@
 // Sprite renderers drawn by a camera through the forward loop and the sprite renderers' own
-// batcher hooks on the OpenGL ES 2.0 device of the test's context (64 x 64): one-material
-// sprites share a handful of draws, and the draws show every sprite.
+// batcher hooks on the OpenGL ES devices of the test's context (64 x 64): one-material
+// sprites share a handful of draws, and the draws show every sprite; a sprite read from a
+// file shows its texture texel by texel through the built-in sprite material.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
@@ -19,9 +24,13 @@
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Textures/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+#include "Runtime/Serialize/Testing/WriterReferenceHooks.h"
 
 namespace
 {
@@ -123,4 +132,173 @@ TEST_F(SpriteFrameTest, AThousandOneMaterialSpritesDrawInAtMostEightDraws)
     }
     DestroyBuiltinResourceTables();
 }
+
+int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
+{
+    return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
+}
+
+using Rgba = std::array<int, 4>;
+
+// The texture of the file's sprite, 32 x 32: four quadrants of one colour each inside a rim
+// two texels wide of half-transparent white.
+constexpr int kCheckerSide = 32;
+constexpr int kRim = 2;
+constexpr Rgba kQuadrants[2][2] = {{{255, 0, 0, 255}, {0, 255, 0, 255}},
+                                   {{0, 0, 255, 255}, {255, 255, 0, 255}}};
+constexpr Rgba kRimTexel{255, 255, 255, 128};
+constexpr Rgba kClear{0, 0, 0, 255};
+
+Rgba CheckerTexel(int x, int y)
+{
+    if (x < kRim || y < kRim || x >= kCheckerSide - kRim || y >= kCheckerSide - kRim)
+        return kRimTexel;
+    return kQuadrants[y >= kCheckerSide / 2][x >= kCheckerSide / 2];
+}
+
+// The built-in sprite material over both OpenGL ES devices, with what building shaders and
+// reading the built-in resources file need.
+class FileSpriteTest : public BothGLESDevicesTest
+{
+protected:
+    void SetUp() override
+    {
+        BothGLESDevicesTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_SavedCaps = GetGraphicsCaps();
+        ShaderKit::CreateGlobalPropertySheet();
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
+        SetManagerPtrInContext(kScriptMapperIndex, m_Mapper);
+        CreatePathNamePersistentManager();
+        GetPersistentManager().SetPathRemap("library/vexel default resources",
+                                            VEXEL_BUILTIN_RESOURCES_FOLDER "/vexel default resources");
+        CreateBuiltinResourceTables();
+        GetBuiltinResourceTable().RegisterResources(&InstanceIDInResourceFile);
+        SpriteRenderer::LoadDefaultSpriteMaterial();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            // The built-in material and shader keep state objects of this test's device.
+            for (const int32_t classID : {ClassID::Material, ClassID::Shader})
+            {
+                dynamic_array<Object*> loaded(kMemTempAlloc);
+                FindAllDerivedObjects(classID, &loaded, false);
+                for (Object* object : loaded)
+                    DeleteObject(object);
+            }
+            DestroyBuiltinResourceTables();
+            DestroyPersistentManager();
+            DeleteObject(m_Mapper);
+            SetManagerPtrInContext(kScriptMapperIndex, nullptr);
+            Shader::DestroyErrorShaderForm();
+            ShaderKit::ReleaseGlobalPropertySheet();
+            GetGraphicsCaps() = m_SavedCaps;
+        }
+        BothGLESDevicesTest::TearDown();
+    }
+
+    // Writes the checker texture (path ID 1) and a sprite over all of it (path ID 2) into a
+    // file, described like a data file's sprite: positions only, texture coordinates from
+    // uvTransform (100, 16, 100, 16), 100 pixels per unit. Nothing of the file is loaded.
+    std::string WriteSpriteFile()
+    {
+        const std::string path = m_Folder.Child("sprites.assets");
+        WriterReferenceHooks references;
+        auto* texture = static_cast<Texture2D*>(
+            CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+        EXPECT_TRUE(texture->InitTexture(kCheckerSide, kCheckerSide, kTexFormatRGBA32, 0, 1));
+        std::vector<ColorRGBA32> texels;
+        for (int y = 0; y < kCheckerSide; ++y)
+            for (int x = 0; x < kCheckerSide; ++x)
+            {
+                const Rgba t = CheckerTexel(x, y);
+                texels.push_back(ColorRGBA32{uint32_t(t[0]) | uint32_t(t[1]) << 8 | uint32_t(t[2]) << 16 |
+                                             uint32_t(t[3]) << 24});
+            }
+        texture->SetPixels32(0, texels.data(), int32_t(texels.size()));
+        auto* sprite =
+            static_cast<Sprite*>(CreateObjectOfClass(ClassID::Sprite, 0, kMemDefault, kCreateObjectDefault));
+        EXPECT_TRUE(sprite->Initialize(nullptr, Rectf{0, 0, kCheckerSide, kCheckerSide}, Vector2f(0.5f, 0.5f),
+                                       100.0f, 0, kSpriteMeshFullRect, Vector4f()));
+        SpriteRenderData& data = sprite->GetRenderData();
+        EXPECT_EQ(data.uvTransform, Vector4f(100, 16, 100, 16));
+        EXPECT_EQ(data.settingsRaw, uint32_t{kSpriteUVsFromTransform});
+        // The writer's stand-in for the reference (file 0, path ID 1).
+        data.texture = PPtr<Texture2D>(1);
+        SerializedFileWriter writer;
+        writer.AddObject(1, *texture);
+        writer.AddObject(2, *sprite);
+        EXPECT_TRUE(writer.WriteToFile(path));
+        DeleteObject(sprite);
+        DeleteObject(texture);
+        return path;
+    }
+
+    GraphicsCaps m_SavedCaps;
+    ScriptMapper* m_Mapper = nullptr;
+    TemporaryFolder m_Folder{"vexel-sprites"};
+};
+
+// The file's sprite fills the middle 32 x 32 pixels of the screen, one pixel per texel: each
+// quadrant shows its colour, the rim blends half and half with the camera's clear colour, and
+// outside the sprite the clear colour stays. The renderer's reference loads the sprite before
+// its texture.
+TEST_P(FileSpriteTest, ASpriteFromAFileShowsItsTextureTexelByTexel)
+{
+    const std::string path = WriteSpriteFile();
+    ASSERT_NE(SpriteRenderer::GetDefaultSpriteMaterial(), 0);
+    {
+        SceneBuilder scene;
+        GameObject& spriteObject = scene.CreateGameObject("sprite");
+        auto& renderer = scene.AddComponent<SpriteRenderer>(spriteObject, ClassID::SpriteRenderer);
+        renderer.SetSprite(GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), 2));
+        ASSERT_NE(renderer.ResolveSprite(), nullptr);
+        scene.Adopt(*renderer.ResolveSprite());
+        Object* texture =
+            FindObjectInInstanceIDMap(GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), 1));
+        ASSERT_NE(texture, nullptr);
+        scene.Adopt(*texture);
+        GameObject& cameraObject = scene.CreateGameObject("camera");
+        cameraObject.GetTransform()->SetPosition(Vector3f(0, 0, -10));
+        auto& camera = scene.AddComponent<Camera>(cameraObject, ClassID::Camera);
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(0.32f);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf{0, 0, 0, 1});
+        camera.SetEnabled(true);
+
+        Renderer::ProcessPendingSceneUpdates();
+        GetRenderManager()->RenderCameras();
+        const auto blended = [](const Rgba& texel)
+        {
+            Rgba out{};
+            for (int c = 0; c < 3; ++c)
+                out[c] = (texel[c] * texel[3] + kClear[c] * (255 - texel[3]) + 127) / 255;
+            out[3] = 255;
+            return out;
+        };
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                const bool inside = x >= 16 && x < 48 && y >= 16 && y < 48;
+                const Rgba expected = inside ? blended(CheckerTexel(x - 16, y - 16)) : kClear;
+                const std::array<uint8_t, 4> pixel = Pixel(x, y);
+                bool near = true;
+                for (int c = 0; c < 3; ++c)
+                    near = near && std::abs(int(pixel[c]) - expected[c]) <= 2;
+                if (!near && ++wrong <= 8)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << ": (" << int(pixel[0]) << ", "
+                                  << int(pixel[1]) << ", " << int(pixel[2]) << ") instead of (" << expected[0]
+                                  << ", " << expected[1] << ", " << expected[2] << ")";
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, FileSpriteTest, ::testing::Values(2, 3), GLESApiName);
 } // namespace

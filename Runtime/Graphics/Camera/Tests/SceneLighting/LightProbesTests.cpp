@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
 #include "Runtime/Graphics/Camera/Testing/LightProbeMeshes.h"
 #include "Runtime/Graphics/Camera/Testing/StillRenderer.h"
@@ -226,5 +228,42 @@ TEST_F(LightProbesTest, ReadsWhatItWritesAndChecksIt)
     ASSERT_NE(matrix, nullptr);
     EXPECT_EQ(matrix->children.front().fieldName, "e00");
     EXPECT_EQ((FindTypeTreeNodeByPath(tree, "tetrahedra")->metaFlags & 1u), 1u);
+}
+
+// A node and its descendants, one line each: depth, type, name, metaflags, byte size.
+void DescribeTypeTree(const TypeTreeNode& node, int depth, std::vector<std::string>& lines)
+{
+    lines.push_back(Format("%d %s %s 0x%x %d", depth, node.typeName.c_str(), node.fieldName.c_str(),
+                           node.metaFlags, node.byteSize)
+                        .c_str());
+    for (const TypeTreeNode& child : node.children)
+        DescribeTypeTree(child, depth + 1, lines);
+}
+
+TEST_F(LightProbesTest, TheTypeTreeMarksThePositionAndRayVectorsCompact)
+{
+    TypeTreeNode tree;
+    GenerateTypeTree(*m_Probes, tree, kNoTransferInstructionFlags);
+    for (const char* field : {"bakedPositions", "hullRays"})
+    {
+        const TypeTreeNode* node = FindTypeTreeNodeByPath(tree, field);
+        ASSERT_NE(node, nullptr) << field;
+        std::vector<std::string> lines;
+        DescribeTypeTree(*node, 0, lines);
+        // Children inherit their parent's flags.
+        const std::vector<std::string> expected = {
+            Format("0 vector %s 0x1 -1", field).c_str(),
+            "1 Array Array 0x1 -1",
+            "2 int size 0x1 4",
+            "2 Vector3f data 0x200001 12",
+            "3 float x 0x200001 4",
+            "3 float y 0x200001 4",
+            "3 float z 0x200001 4",
+        };
+        EXPECT_EQ(lines, expected) << field;
+    }
+    // The other arrays' elements carry no flag of their own.
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "tetrahedra.Array.data")->metaFlags, 1u);
+    EXPECT_EQ(FindTypeTreeNodeByPath(tree, "bakedCoefficients.Array.data")->metaFlags, 0u);
 }
 } // namespace

@@ -1,7 +1,10 @@
 #include "Runtime/Graphics/Shaders/Assets/Parser/ShaderParser.h"
 
 #include <cstring>
+#include <new>
+#include <optional>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -19,6 +22,9 @@ namespace
 constexpr size_t kTextAllocatorSize = 0x8000;
 // Room for typical shader names, so that naming the shader allocates nothing more.
 constexpr size_t kShaderNameReserve = 99;
+// The parse tree's record is 16-byte aligned, like every block the allocators hand out by
+// default, whatever its own members need.
+constexpr size_t kResultAlignment = 16;
 
 // Main thread.
 ParserGlobals g_Parser;
@@ -98,16 +104,20 @@ ParserShaderPtr ParseShaderText(const char* text, size_t length, int32_t rendere
     stack.Reset(&root);
     g_Parser.errors = &errors;
 
-    ParserShaderPtr result(VEXEL_NEW(ParserShader, kMemShader));
+    ParserShaderPtr result(new (VEXEL_MALLOC_ALIGNED(kMemShader, sizeof(ParserShader), kResultAlignment))
+                               ParserShader());
     g_Parser.result = result.get();
-    StackAllocator strings(kTextAllocatorSize, "ALLOC_TEMP_STRINGS");
-    g_Parser.strings = &strings;
+    std::optional<StackAllocator> strings(std::in_place, kTextAllocatorSize, "ALLOC_TEMP_STRINGS");
+    g_Parser.strings = &*strings;
 
     ScanString(text, length);
     const int parseResult = ShaderKitParse();
     DeleteScanBuffer();
-
+    // Every token text has been released by now: the grammar's actions and destructors
+    // free each one they take.
+    strings.reset();
     g_Parser.strings = nullptr;
+
     gCurrentShaderName.shrink_to_fit();
     g_Parser.result = nullptr;
     g_Parser.errors = nullptr;
@@ -132,8 +142,10 @@ bool IsShaderAPINotInList(int32_t rendererID, const char* api)
 
 int ShaderKitParseError(const char* message)
 {
+    const core::string text = Format("Parse error: %s", message);
     if (ParseErrors* errors = ShaderKit::GetParserGlobals().errors)
-        ShaderKit::ReportError(*errors, Format("Parse error: %s", message), ShaderKit::GetScannerLine(),
-                               false, false);
+        ShaderKit::ReportError(*errors, text, ShaderKit::GetScannerLine(), false, false);
+    else
+        ErrorString(text);
     return 0;
 }

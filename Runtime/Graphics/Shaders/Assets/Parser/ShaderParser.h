@@ -31,5 +31,5 @@ bool IsShaderAPINotInList(int32_t rendererID, const char* api);
 } // namespace ShaderKit
 
 // Reports "Parse error: " and `message` at the scanner's line into the error set of the
-// parse in progress; 0.
+// parse in progress, or logs it as an error when no parse runs; 0.
 int ShaderKitParseError(const char* message);

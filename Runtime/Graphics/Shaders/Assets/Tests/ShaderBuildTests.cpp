@@ -243,6 +243,53 @@ TEST_F(ShaderBuild, AShaderThatFailsUsesTheErrorFormOrNoneWithoutAnErrorShader)
     EXPECT_TRUE(Make("Shader \"Fine\" { SubShader { Pass { } } }")->IsSupported());
 }
 
+// Passes and sub-shaders are bounded: one more than a shader may have refuses the text with
+// a parse error naming the shader and the count; exactly the bound still builds.
+TEST_F(ShaderBuild, AShaderPastTheBoundOfPassesOrSubShadersIsRefused)
+{
+    const auto text = [](size_t subShaders, size_t passesEach)
+    {
+        std::string shader = "Shader \"Many\" {";
+        for (size_t s = 0; s < subShaders; ++s)
+        {
+            shader += " SubShader {";
+            for (size_t p = 0; p < passesEach; ++p)
+                shader += " Pass { " PROGRAMS " }";
+            shader += " }";
+        }
+        return shader + " }";
+    };
+    struct Case
+    {
+        size_t subShaders;
+        size_t passesEach;
+        const char* error;
+    };
+    const Case cases[] = {
+        {1, 2000, "Parse error: shader 'Many' has 2000 passes, more than the 64 a shader may have"},
+        {2, 33, "Parse error: shader 'Many' has 66 passes, more than the 64 a shader may have"},
+        {17, 1, "Parse error: shader 'Many' has 17 sub-shaders, more than the 16 a shader may have"},
+        {1, ShaderKit::kMaxShaderPasses, nullptr},
+        {ShaderKit::kMaxShaderSubShaders, 4, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.subShaders << " x " << c.passesEach);
+        Shader::Dependencies dependencies;
+        Built built;
+        Build(built, text(c.subShaders, c.passesEach).c_str(), dependencies);
+        if (c.error == nullptr)
+        {
+            EXPECT_NE(built.shader, nullptr);
+            EXPECT_TRUE(built.errors.GetEntries().empty());
+            continue;
+        }
+        EXPECT_EQ(built.shader, nullptr);
+        ASSERT_EQ(built.errors.GetEntries().size(), 1u);
+        EXPECT_EQ(std::string(built.errors.GetEntries().begin()->message.c_str()), c.error);
+    }
+}
+
 TEST_F(ShaderBuild, AProgramLessPassBesideACasterGetsTheErrorShadersPass)
 {
     Shader* error = InstallErrorShader();

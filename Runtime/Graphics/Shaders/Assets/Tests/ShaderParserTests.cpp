@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ParserTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderTextFixtures.h"
 #include "Runtime/Graphics/Shaders/CurrentShaderName.h"
@@ -74,6 +75,21 @@ TEST(ShaderParser, ErrorsKeepTheTreeOrDiscardIt)
     ParsedText warning("Shader \"S\" { }\n#warning");
     EXPECT_NE(warning.shader, nullptr);
     EXPECT_EQ(EntriesOf(warning.errors), (Entries{{"Parse error: #warning not terminated", 2, false}}));
+}
+
+// Outside a parse there is no error set to report into: the message is logged instead of
+// being dropped. After a parse its record is 16-byte aligned and the token memory is gone.
+TEST(ShaderParser, AParseErrorOutsideAParseIsLoggedAndAParseLeavesNoTokenMemory)
+{
+    {
+        LogCapture capture;
+        EXPECT_EQ(ShaderKitParseError("memory exhausted"), 0);
+        EXPECT_EQ(capture.Texts(), std::vector<std::string>{"Parse error: memory exhausted"});
+    }
+    ParsedText small(kSmallShader);
+    ASSERT_NE(small.shader, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(small.shader.get()) % 16, 0u);
+    EXPECT_EQ(GetParserGlobals().strings, nullptr);
 }
 
 TEST(ShaderParser, AFailedParseLeavesNothingForTheNext)

@@ -66,6 +66,23 @@ TEST(DecoderTests, ETC2GoldenBlocks)
         EXPECT_EQ(out[x * 4], red[x]) << x;
 }
 
+TEST(DecoderTests, TheTextureEntryDecodesAsTheImageEntry)
+{
+    Bytes source(8);
+    PutBigEndian(source.data(), IndividualBlock());
+    Bytes image(64, kCanary);
+    Bytes texture(64, kCanary);
+    ASSERT_TRUE(DecompressImage(kTexFormatETC2_RGB, 4, 4, source.data(), source.size(), 4, 4, image.data()));
+    // The unused word changes nothing.
+    ASSERT_TRUE(DecompressTextureImage(kTexFormatETC2_RGB, 4, 4, 77, source.data(), source.size(), 4, 4,
+                                       texture.data()));
+    EXPECT_EQ(texture, image);
+    Bytes untouched(64, kCanary);
+    EXPECT_FALSE(DecompressTextureImage(kTexFormatDXT1, 4, 4, 0, source.data(), source.size(), 4, 4,
+                                        untouched.data()));
+    EXPECT_EQ(untouched, Bytes(64, kCanary));
+}
+
 TEST(DecoderTests, ETC2WritesOnlyInsideTheDestination)
 {
     // 6x6 pixels: 2x2 blocks, the right and bottom ones only partly; a canary row below.

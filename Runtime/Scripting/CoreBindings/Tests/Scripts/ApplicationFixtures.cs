@@ -45,6 +45,11 @@ namespace CoreBindingTests
             };
         }
 
+        public static string[] IsPlaying()
+        {
+            return new string[] { Application.isPlaying.ToString() };
+        }
+
         public static string[] ExternalCalls()
         {
             Application.EvalExternal("f()");

@@ -1,7 +1,7 @@
 #pragma once
 
 // How the script-field commands see the managed runtime: a field of a script class
-// (ScriptFieldDescriptor), the class of a field or of an array's elements
+// (ScriptFieldInfo), the class of a field or of an array's elements
 // (IScriptFieldClass), and the few services that need the runtime itself
 // (IScriptFieldRuntime). The scripting bridge implements the interfaces over the managed
 // runtime's reflection; serialization only reads raw instance memory through them.
@@ -64,7 +64,7 @@ enum ScriptFieldContainer : uint8_t
 
 class IScriptFieldClass;
 
-struct ScriptFieldDescriptor
+struct ScriptFieldInfo
 {
     const char* name = "";
     // The runtime's offset of the field (see above).
@@ -107,7 +107,7 @@ public:
     virtual size_t GetValueSize() const = 0;
     // The fields the bridge serializes, in declaration order.
     virtual size_t GetFieldCount() const = 0;
-    virtual const ScriptFieldDescriptor& GetField(size_t index) const = 0;
+    virtual const ScriptFieldInfo& GetField(size_t index) const = 0;
     // A new, default-constructed instance of a class (not a value type); null when none
     // could be made.
     virtual void* CreateDefaultInstance() const = 0;
@@ -152,10 +152,10 @@ public:
     // UTF-8.
     virtual void* NewString(const char* utf8, size_t byteCount) = 0;
     // A new managed array of count elements of the field's element class, zeroed.
-    virtual void* NewArray(const ScriptFieldDescriptor& field, size_t elementStride, int32_t count) = 0;
+    virtual void* NewArray(const ScriptFieldInfo& field, size_t elementStride, int32_t count) = 0;
     // Stores an array into an array field's slot; for a list field, makes the array the
     // list's storage with count elements, a null slot first receiving a new list.
-    virtual void StoreArray(void* slot, const ScriptFieldDescriptor& field, void* array, int32_t count) = 0;
+    virtual void StoreArray(void* slot, const ScriptFieldInfo& field, void* array, int32_t count) = 0;
     // The managed wrapper of the object with the instance ID, loaded when needed; null for 0
     // or when there is no such object. onLoadingThread: the lookup runs on the loading
     // thread, under the instance-ID map's lock.
