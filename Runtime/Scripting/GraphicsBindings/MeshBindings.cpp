@@ -6,6 +6,7 @@
 // (MeshScriptAccess.h) and answers empty arrays.
 
 #include <cstdint>
+#include <functional>
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
 #include "Runtime/Graphics/Meshes/MeshScriptAccess.h"
@@ -29,31 +30,40 @@ const CommonScriptingClasses& Classes()
 
 // One array of the channel's element type: vertex-count elements filled by the mesh's
 // getter, or empty when the mesh refuses the access or lacks the channel.
-template <class T, class Read>
-ScriptingArrayPtr ChannelToArray(ScriptingObjectPtr self, MeshScriptOperation operation, int channel,
-                                 ScriptingClassPtr elementClass, Read read)
+template <class T, MeshScriptOperation operation, int channel,
+          ScriptingClassPtr CommonScriptingClasses::*element, auto read>
+ScriptingArrayPtr ChannelGetter(ScriptingObjectPtr self)
 {
     Mesh& mesh = *kMeshOf(self);
     const bool present =
         CanScriptAccessMesh(mesh, operation) && (mesh.GetAvailableChannels() & (1u << channel)) != 0;
     const size_t count = present ? mesh.GetVertexCount() : 0;
-    ScriptingArrayPtr array = NewScriptingArray(elementClass, count);
+    ScriptingArrayPtr array = NewScriptingArray(Classes().*element, count);
     if (count != 0)
-        read(mesh, ScriptingArrayElementAddress<T>(array, 0));
+        std::invoke(read, mesh, ScriptingArrayElementAddress<T>(array, 0));
     return array;
 }
 
 // The managed array's storage and length (null and 0 for a null array) to the mesh's setter.
-template <class T, class Write>
-void ArrayToChannel(ScriptingObjectPtr self, MeshScriptOperation operation, ScriptingArrayPtr values,
-                    Write write)
+template <class T, MeshScriptOperation operation, auto write>
+void ChannelSetter(ScriptingObjectPtr self, ScriptingArrayPtr values)
 {
     Mesh& mesh = *kMeshOf(self);
     if (!CanScriptAccessMesh(mesh, operation))
         return;
     const size_t length = GetScriptingArrayLength(values);
     const T* first = length != 0 ? ScriptingArrayElementAddress<T>(values, 0) : nullptr;
-    write(mesh, first, static_cast<uint32_t>(length));
+    std::invoke(write, mesh, first, static_cast<uint32_t>(length));
+}
+
+void GetFirstUV(const Mesh& mesh, Vector2f* out)
+{
+    mesh.GetUV(0, out);
+}
+
+void SetFirstUV(Mesh& mesh, const Vector2f* uvs, uint32_t count)
+{
+    mesh.SetUV(0, uvs, count);
 }
 
 ScriptingArrayPtr IndicesToArray(const dynamic_array<uint32_t>& indices)
@@ -113,76 +123,21 @@ const ScriptingInternalCall kMeshCalls[] = {
                { kMeshOf(self)->Clear(keepVertexLayout != 0); }),
     kMesh.Call("get_vertexCount",
                [](ScriptingObjectPtr self) { return static_cast<int32_t>(kMeshOf(self)->GetVertexCount()); }),
-    kMesh.Call("get_vertices",
-               [](ScriptingObjectPtr self)
-               {
-                   return ChannelToArray<Vector3f>(
-                       self, kMeshScriptVertices, kShaderChannelVertex, Classes().vector3,
-                       [](const Mesh& mesh, Vector3f* out) { mesh.GetVertices(out); });
-               }),
-    kMesh.Call("set_vertices",
-               [](ScriptingObjectPtr self, ScriptingArrayPtr values)
-               {
-                   ArrayToChannel<Vector3f>(self, kMeshScriptVertices, values,
-                                            [](Mesh& mesh, const Vector3f* first, uint32_t count)
-                                            { mesh.SetVertices(first, count); });
-               }),
-    kMesh.Call("get_normals",
-               [](ScriptingObjectPtr self)
-               {
-                   return ChannelToArray<Vector3f>(
-                       self, kMeshScriptNormals, kShaderChannelNormal, Classes().vector3,
-                       [](const Mesh& mesh, Vector3f* out) { mesh.GetNormals(out); });
-               }),
-    kMesh.Call("set_normals",
-               [](ScriptingObjectPtr self, ScriptingArrayPtr values)
-               {
-                   ArrayToChannel<Vector3f>(self, kMeshScriptNormals, values,
-                                            [](Mesh& mesh, const Vector3f* first, uint32_t count)
-                                            { mesh.SetNormals(first, count); });
-               }),
-    kMesh.Call("get_tangents",
-               [](ScriptingObjectPtr self)
-               {
-                   return ChannelToArray<Vector4f>(
-                       self, kMeshScriptTangents, kShaderChannelTangent, Classes().vector4,
-                       [](const Mesh& mesh, Vector4f* out) { mesh.GetTangents(out); });
-               }),
-    kMesh.Call("set_tangents",
-               [](ScriptingObjectPtr self, ScriptingArrayPtr values)
-               {
-                   ArrayToChannel<Vector4f>(self, kMeshScriptTangents, values,
-                                            [](Mesh& mesh, const Vector4f* first, uint32_t count)
-                                            { mesh.SetTangents(first, count); });
-               }),
-    kMesh.Call("get_uv",
-               [](ScriptingObjectPtr self)
-               {
-                   return ChannelToArray<Vector2f>(
-                       self, kMeshScriptUV, kShaderChannelTexCoord0, Classes().vector2,
-                       [](const Mesh& mesh, Vector2f* out) { mesh.GetUV(0, out); });
-               }),
-    kMesh.Call("set_uv",
-               [](ScriptingObjectPtr self, ScriptingArrayPtr values)
-               {
-                   ArrayToChannel<Vector2f>(self, kMeshScriptUV, values,
-                                            [](Mesh& mesh, const Vector2f* first, uint32_t count)
-                                            { mesh.SetUV(0, first, count); });
-               }),
-    kMesh.Call("get_colors32",
-               [](ScriptingObjectPtr self)
-               {
-                   return ChannelToArray<ColorRGBA32>(
-                       self, kMeshScriptColors, kShaderChannelColor, Classes().color32,
-                       [](const Mesh& mesh, ColorRGBA32* out) { mesh.GetColors32(out); });
-               }),
-    kMesh.Call("set_colors32",
-               [](ScriptingObjectPtr self, ScriptingArrayPtr values)
-               {
-                   ArrayToChannel<ColorRGBA32>(self, kMeshScriptColors, values,
-                                               [](Mesh& mesh, const ColorRGBA32* first, uint32_t count)
-                                               { mesh.SetColors32(first, count); });
-               }),
+    kMesh.Call("get_vertices", &ChannelGetter<Vector3f, kMeshScriptVertices, kShaderChannelVertex,
+                                               &CommonScriptingClasses::vector3, &Mesh::GetVertices>),
+    kMesh.Call("set_vertices", &ChannelSetter<Vector3f, kMeshScriptVertices, &Mesh::SetVertices>),
+    kMesh.Call("get_normals", &ChannelGetter<Vector3f, kMeshScriptNormals, kShaderChannelNormal,
+                                              &CommonScriptingClasses::vector3, &Mesh::GetNormals>),
+    kMesh.Call("set_normals", &ChannelSetter<Vector3f, kMeshScriptNormals, &Mesh::SetNormals>),
+    kMesh.Call("get_tangents", &ChannelGetter<Vector4f, kMeshScriptTangents, kShaderChannelTangent,
+                                               &CommonScriptingClasses::vector4, &Mesh::GetTangents>),
+    kMesh.Call("set_tangents", &ChannelSetter<Vector4f, kMeshScriptTangents, &Mesh::SetTangents>),
+    kMesh.Call("get_uv", &ChannelGetter<Vector2f, kMeshScriptUV, kShaderChannelTexCoord0,
+                                         &CommonScriptingClasses::vector2, &GetFirstUV>),
+    kMesh.Call("set_uv", &ChannelSetter<Vector2f, kMeshScriptUV, &SetFirstUV>),
+    kMesh.Call("get_colors32", &ChannelGetter<ColorRGBA32, kMeshScriptColors, kShaderChannelColor,
+                                               &CommonScriptingClasses::color32, &Mesh::GetColors32>),
+    kMesh.Call("set_colors32", &ChannelSetter<ColorRGBA32, kMeshScriptColors, &Mesh::SetColors32>),
     kMesh.Call("RecalculateBounds",
                [](ScriptingObjectPtr self)
                {
