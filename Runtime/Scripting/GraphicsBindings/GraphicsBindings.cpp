@@ -10,6 +10,8 @@ void AddGraphicsScriptBindings()
     AddLightInternalCalls();
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();
+    AddMeshInternalCalls();
+    AddRendererInternalCalls();
     AddShaderInternalCalls();
     AddGraphicsValueLayouts();
 }

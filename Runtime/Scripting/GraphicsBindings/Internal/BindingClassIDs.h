@@ -39,3 +39,18 @@ template <class T> T* ScriptingObjectOfClassOrRaise(ScriptingObjectPtr wrapper)
         RaiseNullExceptionForObject(wrapper);
     return static_cast<T*>(object);
 }
+
+// The mesh family's classes (the mesh, its filter and the renderer base) follow.
+#include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+
+template <> struct ScriptingNativeClassID<Mesh> : ScriptingNativeClassIDValue<ClassID::Mesh>
+{
+};
+template <> struct ScriptingNativeClassID<MeshFilter> : ScriptingNativeClassIDValue<ClassID::MeshFilter>
+{
+};
+template <> struct ScriptingNativeClassID<Renderer> : ScriptingNativeClassIDValue<ClassID::Renderer>
+{
+};

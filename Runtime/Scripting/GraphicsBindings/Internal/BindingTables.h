@@ -8,6 +8,8 @@ void AddComputeInternalCalls();
 void AddLightInternalCalls();
 void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();
+void AddMeshInternalCalls();
+void AddRendererInternalCalls();
 void AddShaderInternalCalls();
 // The value types the engine assembly must lay out as the native structs do.
 void AddGraphicsValueLayouts();

@@ -1,0 +1,199 @@
+// VexelEngine.Mesh and VexelEngine.MeshFilter: creating a mesh from a script, its vertex
+// channels and triangles, its sub-mesh count and bounds, and the filter's shared and
+// instantiated mesh. Channel setters hand the managed array's storage straight to the mesh,
+// which copies with its stream stride; getters allocate one managed array of the final length.
+// A mesh that is not readable refuses the channel and triangle calls with its logged text
+// (MeshScriptAccess.h) and answers empty arrays.
+
+#include <cstdint>
+#include <functional>
+
+#include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Graphics/Meshes/MeshScriptAccess.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingAccessors.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+
+namespace
+{
+constexpr auto kMeshOf = &ScriptingObjectOfClassOrRaise<Mesh>;
+constexpr auto kMeshFilterOf = &ScriptingObjectOfClassOrRaise<MeshFilter>;
+
+const CommonScriptingClasses& Classes()
+{
+    return GetScriptingManager().GetCommonClasses();
+}
+
+// One array of the channel's element type: vertex-count elements filled by the mesh's
+// getter, or empty when the mesh refuses the access or lacks the channel.
+template <class T, MeshScriptOperation operation, int channel,
+          ScriptingClassPtr CommonScriptingClasses::*element, auto read>
+ScriptingArrayPtr ChannelGetter(ScriptingObjectPtr self)
+{
+    Mesh& mesh = *kMeshOf(self);
+    const bool present =
+        CanScriptAccessMesh(mesh, operation) && (mesh.GetAvailableChannels() & (1u << channel)) != 0;
+    const size_t count = present ? mesh.GetVertexCount() : 0;
+    ScriptingArrayPtr array = NewScriptingArray(Classes().*element, count);
+    if (count != 0)
+        std::invoke(read, mesh, ScriptingArrayElementAddress<T>(array, 0));
+    return array;
+}
+
+// The managed array's storage and length (null and 0 for a null array) to the mesh's setter.
+template <class T, MeshScriptOperation operation, auto write>
+void ChannelSetter(ScriptingObjectPtr self, ScriptingArrayPtr values)
+{
+    Mesh& mesh = *kMeshOf(self);
+    if (!CanScriptAccessMesh(mesh, operation))
+        return;
+    const size_t length = GetScriptingArrayLength(values);
+    const T* first = length != 0 ? ScriptingArrayElementAddress<T>(values, 0) : nullptr;
+    std::invoke(write, mesh, first, static_cast<uint32_t>(length));
+}
+
+void GetFirstUV(const Mesh& mesh, Vector2f* out)
+{
+    mesh.GetUV(0, out);
+}
+
+void SetFirstUV(Mesh& mesh, const Vector2f* uvs, uint32_t count)
+{
+    mesh.SetUV(0, uvs, count);
+}
+
+ScriptingArrayPtr IndicesToArray(const dynamic_array<uint32_t>& indices)
+{
+    ScriptingArrayPtr array = NewScriptingArray(Classes().int32, indices.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        *ScriptingArrayElementAddress<int32_t>(array, i) = static_cast<int32_t>(indices[i]);
+    return array;
+}
+
+void CreateMeshForWrapper(ScriptingObjectPtr self)
+{
+    Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemBaseObject);
+    Scripting::BindManagedWrapper(self, *mesh);
+}
+
+ScriptingArrayPtr GetTriangles(ScriptingObjectPtr self)
+{
+    Mesh& mesh = *kMeshOf(self);
+    dynamic_array<uint32_t> triangles(kMemTempAlloc);
+    if (CanScriptAccessMesh(mesh, kMeshScriptTriangles))
+        mesh.GetAllTriangles(triangles);
+    return IndicesToArray(triangles);
+}
+
+// The indices as the sub-mesh's topology; a negative sub-mesh is refused by the mesh's own
+// unsigned compare as one past the end.
+void SetIndices(Mesh& mesh, ScriptingArrayPtr indices, int32_t subMesh, int32_t topology)
+{
+    const size_t length = GetScriptingArrayLength(indices);
+    const int32_t* first = length != 0 ? ScriptingArrayElementAddress<int32_t>(indices, 0) : nullptr;
+    mesh.SetSubMeshIndices(static_cast<uint32_t>(subMesh), first, static_cast<uint32_t>(length), topology,
+                           kSubMeshMarkCollisionOutdated);
+}
+
+void SetAllTriangles(ScriptingObjectPtr self, ScriptingArrayPtr triangles)
+{
+    Mesh& mesh = *kMeshOf(self);
+    if (!CanScriptAccessMesh(mesh, kMeshScriptTriangles))
+        return;
+    mesh.SetSubMeshCount(1);
+    SetIndices(mesh, triangles, 0, kPrimitiveTriangles);
+}
+
+void SetSubMeshTriangles(ScriptingObjectPtr self, ScriptingArrayPtr triangles, int32_t subMesh)
+{
+    Mesh& mesh = *kMeshOf(self);
+    if (CanScriptAccessMesh(mesh, kMeshScriptSetTriangles))
+        SetIndices(mesh, triangles, subMesh, kPrimitiveTriangles);
+}
+
+const ScriptingClassCalls kMesh("VexelEngine.Mesh");
+
+const ScriptingInternalCall kMeshCalls[] = {
+    kMesh.Call("Internal_Create", &CreateMeshForWrapper),
+    kMesh.Call("Clear", [](ScriptingObjectPtr self, MonoBoolean keepVertexLayout)
+               { kMeshOf(self)->Clear(keepVertexLayout != 0); }),
+    kMesh.Call("get_vertexCount",
+               [](ScriptingObjectPtr self) { return static_cast<int32_t>(kMeshOf(self)->GetVertexCount()); }),
+    kMesh.Call("get_vertices", &ChannelGetter<Vector3f, kMeshScriptVertices, kShaderChannelVertex,
+                                               &CommonScriptingClasses::vector3, &Mesh::GetVertices>),
+    kMesh.Call("set_vertices", &ChannelSetter<Vector3f, kMeshScriptVertices, &Mesh::SetVertices>),
+    kMesh.Call("get_normals", &ChannelGetter<Vector3f, kMeshScriptNormals, kShaderChannelNormal,
+                                              &CommonScriptingClasses::vector3, &Mesh::GetNormals>),
+    kMesh.Call("set_normals", &ChannelSetter<Vector3f, kMeshScriptNormals, &Mesh::SetNormals>),
+    kMesh.Call("get_tangents", &ChannelGetter<Vector4f, kMeshScriptTangents, kShaderChannelTangent,
+                                               &CommonScriptingClasses::vector4, &Mesh::GetTangents>),
+    kMesh.Call("set_tangents", &ChannelSetter<Vector4f, kMeshScriptTangents, &Mesh::SetTangents>),
+    kMesh.Call("get_uv", &ChannelGetter<Vector2f, kMeshScriptUV, kShaderChannelTexCoord0,
+                                         &CommonScriptingClasses::vector2, &GetFirstUV>),
+    kMesh.Call("set_uv", &ChannelSetter<Vector2f, kMeshScriptUV, &SetFirstUV>),
+    kMesh.Call("get_colors32", &ChannelGetter<ColorRGBA32, kMeshScriptColors, kShaderChannelColor,
+                                               &CommonScriptingClasses::color32, &Mesh::GetColors32>),
+    kMesh.Call("set_colors32", &ChannelSetter<ColorRGBA32, kMeshScriptColors, &Mesh::SetColors32>),
+    kMesh.Call("RecalculateBounds",
+               [](ScriptingObjectPtr self)
+               {
+                   Mesh& mesh = *kMeshOf(self);
+                   if (CanScriptAccessMesh(mesh, kMeshScriptRecalculateBounds))
+                       mesh.RecalculateBounds();
+               }),
+    kMesh.Call("RecalculateNormals",
+               [](ScriptingObjectPtr self)
+               {
+                   Mesh& mesh = *kMeshOf(self);
+                   if (CanScriptAccessMesh(mesh, kMeshScriptRecalculateNormals))
+                       mesh.RecalculateNormals();
+               }),
+    kMesh.Call("get_triangles", &GetTriangles),
+    kMesh.Call("set_triangles", &SetAllTriangles),
+    kMesh.Call("SetTriangles", &SetSubMeshTriangles),
+    kMesh.Call("get_subMeshCount", [](ScriptingObjectPtr self)
+               { return static_cast<int32_t>(kMeshOf(self)->GetSubMeshCount()); }),
+    kMesh.Call("set_subMeshCount", [](ScriptingObjectPtr self, int32_t count)
+               { SetScriptMeshSubMeshCount(*kMeshOf(self), count); }),
+    // Silently nothing on a mesh that is not readable.
+    kMesh.Call("MarkDynamic",
+               [](ScriptingObjectPtr self)
+               {
+                   Mesh& mesh = *kMeshOf(self);
+                   if (mesh.GetIsReadable())
+                       mesh.MarkDynamic();
+               }),
+};
+
+const ScriptingClassCalls kMeshFilter("VexelEngine.MeshFilter");
+
+const ScriptingInternalCall kMeshFilterCalls[] = {
+    kMeshFilter.Call("get_mesh", [](ScriptingObjectPtr self)
+                     { return Scripting::GetManagedWrapper(kMeshFilterOf(self)->GetInstantiatedMesh()); }),
+    // A wrapper whose mesh is gone stores 0.
+    kMeshFilter.Call("set_mesh", [](ScriptingObjectPtr self, ScriptingObjectPtr value)
+                     { kMeshFilterOf(self)->SetMesh(ScriptingObjectToNative<Mesh>(value)); }),
+    kMeshFilter.Call(
+        "get_sharedMesh", [](ScriptingObjectPtr self)
+        { return Scripting::GetManagedWrapper(ResolveMesh(kMeshFilterOf(self)->GetMeshReference())); }),
+    // Only stored: the wrapper's instance ID, neither loaded nor class-tested.
+    kMeshFilter.Call("set_sharedMesh",
+                     [](ScriptingObjectPtr self, ScriptingObjectPtr value)
+                     {
+                         MeshFilter& filter = *kMeshFilterOf(self);
+                         int32_t instanceID = 0;
+                         ScriptingObjectToPPtr<Mesh>(instanceID, value);
+                         filter.SetSharedMesh(instanceID);
+                     }),
+};
+} // namespace
+
+void AddMeshInternalCalls()
+{
+    AddScriptingInternalCalls(kMeshCalls);
+    AddScriptingInternalCalls(kMeshFilterCalls);
+}

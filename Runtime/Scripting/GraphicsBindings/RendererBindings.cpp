@@ -1,0 +1,109 @@
+// VexelEngine.Renderer, the base of every renderer component: whether it draws, its material
+// slots (shared, or the renderer's own instance of slot 0) and its sorting order and layer.
+// Materials that are only stored keep the wrapper's instance ID unchecked, as a serialized
+// reference would; the slot count is grown by a single-material setter and only an array
+// assignment shrinks it.
+
+#include <cstdint>
+
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingAccessors.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+
+namespace
+{
+constexpr auto kRendererOf = &ScriptingObjectOfClassOrRaise<Renderer>;
+
+Material* SlotMaterial(const Renderer& renderer, int32_t slot)
+{
+    return scripting_detail::DereferenceWithClassTest<Material>(renderer.GetMaterial(slot));
+}
+
+// The renderer's own copy of slot 0's material, stored into the slot when it differs.
+ScriptingObjectPtr GetInstantiatedMaterial(ScriptingObjectPtr self)
+{
+    Renderer& renderer = *kRendererOf(self);
+    if (renderer.GetMaterialCount() == 0)
+        return nullptr;
+    Material* shared = SlotMaterial(renderer, 0);
+    Material* instance = Material::GetInstantiatedMaterial(shared, &renderer, false);
+    if (instance != nullptr && instance != shared)
+        renderer.SetMaterial(instance->GetInstanceID(), 0);
+    return Scripting::GetManagedWrapper(instance);
+}
+
+void SetFirstMaterial(ScriptingObjectPtr self, ScriptingObjectPtr material)
+{
+    Renderer& renderer = *kRendererOf(self);
+    if (renderer.GetMaterialCount() <= 1)
+        renderer.SetMaterialCount(1);
+    int32_t instanceID = 0;
+    ScriptingObjectToPPtr<Material>(instanceID, material);
+    renderer.SetMaterial(instanceID, 0);
+}
+
+ScriptingObjectPtr GetSharedMaterial(ScriptingObjectPtr self)
+{
+    Renderer& renderer = *kRendererOf(self);
+    if (renderer.GetMaterialCount() == 0)
+        return nullptr;
+    return Scripting::GetManagedWrapper(SlotMaterial(renderer, 0));
+}
+
+ScriptingArrayPtr GetSharedMaterials(ScriptingObjectPtr self)
+{
+    Renderer& renderer = *kRendererOf(self);
+    const int32_t count = renderer.GetMaterialCount();
+    ScriptingArrayPtr array = NewScriptingArray(GetEngineScriptingClass("Material"), size_t(count));
+    for (int32_t slot = 0; slot < count; ++slot)
+        SetScriptingArrayObjectElement(array, size_t(slot),
+                                       Scripting::GetManagedWrapper(SlotMaterial(renderer, slot)));
+    return array;
+}
+
+// Elements that are null or not materials leave their slots empty.
+void SetSharedMaterials(ScriptingObjectPtr self, ScriptingArrayPtr materials)
+{
+    Renderer& renderer = *kRendererOf(self);
+    if (materials == nullptr)
+        RaiseNullReferenceException("material array is null");
+    const size_t count = GetScriptingArrayLength(materials);
+    renderer.SetMaterialCount(static_cast<int32_t>(count));
+    for (size_t slot = 0; slot < count; ++slot)
+    {
+        const Material* material =
+            ScriptingObjectToNative<Material>(ScriptingArrayGetObjectElement(materials, slot));
+        renderer.SetMaterial(material != nullptr ? material->GetInstanceID() : 0, static_cast<int32_t>(slot));
+    }
+}
+
+const ScriptingClassCalls kRenderer("VexelEngine.Renderer");
+
+const ScriptingInternalCall kRendererCalls[] = {
+    kRenderer.Call("get_enabled", ScriptingGetter<kRendererOf, &Renderer::GetEnabled>),
+    kRenderer.Call("set_enabled", ScriptingSetter<kRendererOf, &Renderer::SetEnabled>),
+    kRenderer.Call("get_material", &GetInstantiatedMaterial),
+    kRenderer.Call("set_material", &SetFirstMaterial),
+    kRenderer.Call("get_sharedMaterial", &GetSharedMaterial),
+    kRenderer.Call("set_sharedMaterial", &SetFirstMaterial),
+    kRenderer.Call("get_sharedMaterials", &GetSharedMaterials),
+    kRenderer.Call("set_sharedMaterials", &SetSharedMaterials),
+    kRenderer.Call("get_sortingOrder", [](ScriptingObjectPtr self)
+                   { return static_cast<int32_t>(kRendererOf(self)->GetSortingOrder()); }),
+    // Stored in 16 bits: 40000 reads back as -25536.
+    kRenderer.Call("set_sortingOrder", [](ScriptingObjectPtr self, int32_t order)
+                   { kRendererOf(self)->SetSortingOrder(static_cast<int16_t>(order)); }),
+    kRenderer.Call("get_sortingLayerID", ScriptingGetter<kRendererOf, &Renderer::GetSortingLayerUserID>),
+    kRenderer.Call("set_sortingLayerID", ScriptingSetter<kRendererOf, &Renderer::SetSortingLayerUserID>),
+};
+} // namespace
+
+void AddRendererInternalCalls()
+{
+    AddScriptingInternalCalls(kRendererCalls);
+}

@@ -1,0 +1,272 @@
+// The mesh's, the mesh filter's and the renderer's script bindings called from scripts. Each
+// test starts the object model with the mesh and shader classes and the managed runtime in a
+// process of its own, on a null device.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <mono/metadata/object.h>
+
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCount.h"
+
+namespace
+{
+void InstallMeshBindingClasses()
+{
+    InstallPlayerManagerClasses();
+    InstallGraphicsSceneClasses();
+    InstallTextureClasses();
+    InstallShaderAssetClasses();
+    InstallMeshClasses();
+    InstallMonoManagerClass();
+}
+
+class MeshBindingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetGfxDevice(&m_Device);
+        StartSceneRuntime(&InstallMeshBindingClasses);
+        // Materials without a shader fall back to the built-in default.
+        CreateBuiltinResourceTables();
+        AddGraphicsScriptBindings();
+        // Object.name for the names the cases read.
+        AddCoreScriptBindings();
+        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    }
+
+    std::string Call(const char* method, std::vector<void*> arguments = {})
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", "Meshes");
+        EXPECT_NE(klass, nullptr);
+        auto* text =
+            reinterpret_cast<ScriptingStringPtr>(CallStaticMethod(klass, "Meshes", method, arguments.data()));
+        return ScriptingStringToStd(text).c_str();
+    }
+    static ScriptingObjectPtr WrapperOf(Object* object) { return Scripting::GetManagedWrapper(object); }
+
+    Mesh& MakeMesh(const char* name)
+    {
+        Mesh& mesh = *CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+        mesh.SetName(name);
+        return mesh;
+    }
+    MeshRenderer& MakeRenderer(const char* name)
+    {
+        GameObject& gameObject = m_Scene.CreateGameObject(name);
+        m_Scene.AddComponent<MeshFilter>(gameObject, ClassID::MeshFilter);
+        return m_Scene.AddComponent<MeshRenderer>(gameObject, ClassID::MeshRenderer);
+    }
+    Material& MakeMaterial(const char* name)
+    {
+        Material& material = *Material::CreateMaterial(nullptr, 0);
+        material.SetName(name);
+        return material;
+    }
+
+    NullGfxDevice m_Device;
+    SceneBuilder m_Scene;
+};
+
+TEST_F(MeshBindingTest, EveryInternalCallOfTheMeshFilterAndRendererIsRegistered)
+{
+    for (const auto& [className, count] : {std::pair{"Mesh", 21}, {"MeshFilter", 4}, {"Renderer", 12}})
+    {
+        MonoClass* klass = GetMonoManager().FindClass("VexelEngine", className);
+        ASSERT_NE(klass, nullptr) << className;
+        EXPECT_EQ(CountRegisteredInternalCalls(klass), count) << className;
+    }
+}
+
+// `this` that names no live object of the class: a null reference, a wrapper never bound,
+// a destroyed object, an object of another class.
+TEST_F(MeshBindingTest, ADeadOrForeignThisRaisesAnEmptyNullReferenceAndChangesNothing)
+{
+    Mesh& destroyedMesh = MakeMesh("gone");
+    ScriptingObjectPtr deadMesh = WrapperOf(&destroyedMesh);
+    DestroyObjectChecked(&destroyedMesh);
+    MeshRenderer& renderer = MakeRenderer("R");
+    MeshFilter& filter = *renderer.GetGameObject().QueryComponent<MeshFilter>();
+    MeshRenderer& destroyedRenderer = MakeRenderer("gone");
+    ScriptingObjectPtr deadRenderer = WrapperOf(&destroyedRenderer);
+    ScriptingObjectPtr deadFilter = WrapperOf(destroyedRenderer.GetGameObject().QueryComponent<MeshFilter>());
+    DestroyObjectChecked(&destroyedRenderer.GetGameObject());
+    Mesh& live = MakeMesh("live");
+    auto unbound = [](const char* className)
+    { return mono_object_new(mono_domain_get(), GetMonoManager().FindClass("VexelEngine", className)); };
+
+    const std::string raised = "NullReferenceException ''";
+    const std::string runtimeRaised =
+        "NullReferenceException 'Object reference not set to an instance of an object'";
+    const struct
+    {
+        const char* what;
+        ScriptingObjectPtr mesh, filter, renderer;
+        const std::string& expected;
+    } cases[] = {
+        {"null", nullptr, nullptr, nullptr, runtimeRaised},
+        {"unbound", unbound("Mesh"), unbound("MeshFilter"), unbound("MeshRenderer"), raised},
+        {"destroyed", deadMesh, deadFilter, deadRenderer, raised},
+        {"other class", WrapperOf(&filter), WrapperOf(&renderer), WrapperOf(&live), raised},
+    };
+    LogCapture log;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(Call("TouchMesh", {c.mesh}),
+                  c.expected + "|" + c.expected + "|" + c.expected + "|" + c.expected)
+            << c.what;
+        EXPECT_EQ(Call("TouchFilter", {c.filter}), c.expected + "|" + c.expected) << c.what;
+        EXPECT_EQ(Call("TouchRenderer", {c.renderer}), c.expected + "|" + c.expected) << c.what;
+    }
+    EXPECT_EQ(live.GetVertexCount(), 0u);
+    EXPECT_EQ(renderer.GetSortingOrder(), 0);
+    EXPECT_TRUE(log.Empty()) << log.Texts().front();
+}
+
+TEST_F(MeshBindingTest, ANewMeshIsEmptyAndChannelsAndTrianglesReadBackAsSet)
+{
+    EXPECT_EQ(Call("Empty"), "0 0 0 0 0 0 0 1");
+    // A new mesh keeps one empty sub-mesh; the quad (counter-clockwise in the z = 0 plane) faces +z.
+    EXPECT_EQ(Call("Quads"), "4 1 1234 0.5 1 0,1,2,0,2,3");
+}
+
+TEST_F(MeshBindingTest, RefusedEditsAreLoggedAndKeepTheMeshAsItWas)
+{
+    const struct
+    {
+        int32_t vertexCount;
+        const char* expected;
+        std::vector<std::string> log;
+    } cases[] = {
+        {65535,
+         "65535 0 0,1,2 3 0,1,2,0,2,3 1 1 0 0 0",
+         {"Mesh.normals is out of bounds. The supplied array needs to be the same size as the Mesh.vertices "
+          "array.",
+          "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+          "Failed setting triangles. Submesh index is out of bounds.",
+          "Failed setting triangles. Submesh index is out of bounds.",
+          "subMeshCount can't be set to negative value"}},
+        {65536,
+         "4 0 0,1,2 3 0,1,2,0,2,3 1 1 0 0 0",
+         {"Mesh.vertices is too large. A mesh may not have more than 65000 vertices.",
+          "Mesh.normals is out of bounds. The supplied array needs to be the same size as the Mesh.vertices "
+          "array.",
+          "Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+          "Failed setting triangles. Submesh index is out of bounds.",
+          "Failed setting triangles. Submesh index is out of bounds.",
+          "subMeshCount can't be set to negative value"}},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        int32_t count = c.vertexCount;
+        EXPECT_EQ(Call("Refusals", {&count}), c.expected) << c.vertexCount;
+        EXPECT_EQ(log.Texts(), c.log) << c.vertexCount;
+    }
+}
+
+TEST_F(MeshBindingTest, AnUnreadableMeshReadsEmptyAndRefusesEditsWithItsName)
+{
+    Mesh& mesh = MakeMesh("M");
+    mesh.m_IsReadable = false;
+    LogCapture log;
+    EXPECT_EQ(Call("Unreadable", {WrapperOf(&mesh)}), "0 0 0");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Not allowed to access vertices on mesh 'M'",
+                                                     "Not allowed to access vertices on mesh 'M'",
+                                                     "Not allowed to access triangles on mesh 'M'"}));
+    EXPECT_FALSE(mesh.IsDynamic());
+}
+
+TEST_F(MeshBindingTest, TheFiltersMeshIsItsOwnInstanceAndNullOrDestroyedMeshesStoreZero)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    MeshFilter& filter = *renderer.GetGameObject().QueryComponent<MeshFilter>();
+    Mesh& shared = MakeMesh("Shared");
+    const Vector3f vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    shared.SetVertices(vertices, 3);
+    EXPECT_EQ(Call("Instance", {WrapperOf(&filter), WrapperOf(&shared)}), "Shared Instance True True True");
+    EXPECT_EQ(ResolveMesh(filter.GetMeshReference())->GetOwnerID(), filter.GetInstanceID());
+
+    Call("SetShared", {WrapperOf(&filter), nullptr});
+    EXPECT_EQ(filter.GetMeshReference(), 0);
+    Mesh& gone = MakeMesh("Gone");
+    ScriptingObjectPtr goneWrapper = WrapperOf(&gone);
+    Call("SetShared", {WrapperOf(&filter), WrapperOf(&shared)});
+    DestroyObjectChecked(&gone);
+    Call("SetMesh", {WrapperOf(&filter), goneWrapper});
+    EXPECT_EQ(filter.GetMeshReference(), 0);
+}
+
+TEST_F(MeshBindingTest, SortingOrderIsSixteenBitsAndAnUnknownLayerIsTheDefault)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    const struct
+    {
+        int32_t order, layer;
+        const char* expected;
+    } cases[] = {{40000, 0, "-25536 0"}, {-7, 12345, "-7 0"}, {32767, -1, "32767 0"}};
+    for (const auto& c : cases)
+    {
+        int32_t order = c.order, layer = c.layer;
+        EXPECT_EQ(Call("Sorting", {WrapperOf(&renderer), &order, &layer}), c.expected) << c.order;
+    }
+}
+
+TEST_F(MeshBindingTest, MaterialSlotsGrowForSlotZeroAndFollowAnAssignedArray)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    Material& material = MakeMaterial("Mat");
+    const struct
+    {
+        int32_t slots;
+        MonoBoolean shared;
+        const char* expected;
+    } cases[] = {{3, 1, "3 Mat null"}, {0, 1, "1 Mat Mat"}, {3, 0, "3 Mat null"}, {0, 0, "1 Mat Mat"}};
+    for (const auto& c : cases)
+    {
+        int32_t slots = c.slots;
+        MonoBoolean shared = c.shared;
+        EXPECT_EQ(Call("SetMaterial", {WrapperOf(&renderer), WrapperOf(&material), &slots, &shared}),
+                  c.expected)
+            << c.slots << " " << int(c.shared);
+    }
+    EXPECT_EQ(Call("NoMaterials", {WrapperOf(&renderer), WrapperOf(&material)}),
+              "3 Mat True NullReferenceException 'material array is null' 3 0 True True");
+    EXPECT_EQ(Call("OwnMaterial", {WrapperOf(&renderer), WrapperOf(&material)}), "Mat (Instance) True True");
+    EXPECT_EQ(renderer.GetMaterialCount(), 1);
+}
+
+TEST_F(MeshBindingTest, EnabledGoesThroughTheRenderer)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    MonoBoolean off = 0, on = 1;
+    EXPECT_EQ(Call("Enable", {WrapperOf(&renderer), &off}), "False");
+    EXPECT_FALSE(renderer.GetEnabled());
+    EXPECT_EQ(Call("Enable", {WrapperOf(&renderer), &on}), "True");
+    EXPECT_TRUE(renderer.GetEnabled());
+}
+} // namespace
