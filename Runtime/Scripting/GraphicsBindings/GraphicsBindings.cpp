@@ -11,5 +11,6 @@ void AddGraphicsScriptBindings()
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();
     AddShaderInternalCalls();
+    AddTextureInternalCalls();
     AddGraphicsValueLayouts();
 }
