@@ -1,20 +1,28 @@
+using System;
 using System.Runtime.CompilerServices;
 
 namespace VexelEngine
 {
     public class Texture : Object
     {
-        // Pixels of the texture's top level.
-        public extern int width
+        // Pixels of the texture's top level. Only a render texture's size may be set (before it
+        // is created); its class overrides these.
+        public virtual int width
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { return Internal_GetWidth(this); }
+            set { throw new NotImplementedException("The size of this texture can not be set."); }
         }
 
-        public extern int height
+        public virtual int height
         {
-            [MethodImpl(MethodImplOptions.InternalCall)]
-            get;
+            get { return Internal_GetHeight(this); }
+            set { throw new NotImplementedException("The size of this texture can not be set."); }
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Internal_GetWidth(Texture mono);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int Internal_GetHeight(Texture mono);
     }
 }

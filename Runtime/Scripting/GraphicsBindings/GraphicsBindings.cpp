@@ -13,5 +13,6 @@ void AddGraphicsScriptBindings()
     AddMeshInternalCalls();
     AddRendererInternalCalls();
     AddShaderInternalCalls();
+    AddTextureInternalCalls();
     AddGraphicsValueLayouts();
 }

@@ -8,9 +8,13 @@
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
 template <> struct ScriptingNativeClassID<Texture> : ScriptingNativeClassIDValue<ClassID::Texture>
+{
+};
+template <> struct ScriptingNativeClassID<Texture2D> : ScriptingNativeClassIDValue<ClassID::Texture2D>
 {
 };
 template <> struct ScriptingNativeClassID<Shader> : ScriptingNativeClassIDValue<ClassID::Shader>

@@ -11,5 +11,6 @@ void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
 void AddRendererInternalCalls();
 void AddShaderInternalCalls();
+void AddTextureInternalCalls();
 // The value types the engine assembly must lay out as the native structs do.
 void AddGraphicsValueLayouts();

@@ -52,7 +52,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Sprite", "the sprite bindings"},
     {"VexelEngine.SpriteRenderer", "the sprite bindings"},
     {"VexelEngine.Sprites.DataUtility", "the sprite bindings"},
-    {"VexelEngine.Texture", "the texture bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"
