@@ -81,17 +81,12 @@ Vector3f SpriteCentre(int i)
     return Vector3f(kSide * (float(column) + 0.5f), kSide * (float(row) + 0.5f), 0.0f);
 }
 
-void InstallClasses()
-{
-    InstallCameraDrawingClasses();
-    InstallMeshClasses();
-}
-
 void StartOnce()
 {
     static const bool started = []
     {
-        StartCameraDrawingScene(&InstallClasses, float(kWidth), float(kHeight));
+        constexpr const EngineSubsystem* kRows[] = {&kMeshesSubsystem};
+        StartCameraDrawingScene(kRows, nullptr, float(kWidth), float(kHeight));
         CreateBuiltinResourceTables();
         return true;
     }();

@@ -46,7 +46,7 @@
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/MaterialTestSupport.h"
 #include "Runtime/Graphics/Textures/Sprite.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/ResourceManager.h"
@@ -12,3 +13,11 @@ void InstallLoadingClasses()
     InstallClassImplementation(ClassID::PreloadData, LabelConstructedClass<PreloadData>());
     InstallClassImplementation(ClassID::AssetBundle, LabelConstructedClass<AssetBundle>());
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kLoadingSubsystemNeeds[] = {&kSceneGraphSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kLoadingSubsystem = {
+    .name = "Loading", .needs = kLoadingSubsystemNeeds, .install = &InstallLoadingClasses};

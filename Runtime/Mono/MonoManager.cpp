@@ -465,3 +465,6 @@ void PostprocessStackTrace(const char* stackTrace, core::string& output)
     }
     output = ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(result));
 }
+
+constinit const EngineSubsystem kScriptingRuntimeSubsystem = {.name = "Scripting runtime",
+                                                              .install = &InstallMonoManagerClass};

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Mono/IScriptingTypeProvider.h"
 #include "Runtime/Mono/ScriptingManager.h"
@@ -112,3 +113,6 @@ ScriptingClassPtr GetEngineScriptingClass(const char* className, bool optional =
 // The managed post-processing of a stack text. The output is empty when no call is made and
 // stays as it was when the call throws.
 void PostprocessStackTrace(const char* stackTrace, core::string& output);
+
+// The subsystem's row of the engine's table, with the rows it needs.
+extern const EngineSubsystem kScriptingRuntimeSubsystem;

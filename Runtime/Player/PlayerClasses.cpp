@@ -2,7 +2,9 @@
 
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
@@ -28,3 +30,13 @@ void InstallPlayerManagerClasses()
     InstallClassImplementation(ClassID::QualitySettings, LabelConstructedClass<QualitySettings>());
     InstallClassImplementation(ClassID::BuildSettings, LabelConstructedClass<BuildSettings>());
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kPlayerManagersSubsystemNeeds[] = {&kSceneGraphSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kPlayerManagersSubsystem = {.name = "Player managers",
+                                                            .needs = kPlayerManagersSubsystemNeeds,
+                                                            .install = &InstallPlayerManagerClasses,
+                                                            .finalCleanup = &CleanupCursorManager};

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderSceneHooks.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/CameraTargetHooks.h"
@@ -137,3 +138,11 @@ void InstallGraphicsClasses()
     HookSlot<CameraTargetHooks>::Install(kCameraTargetHooks);
     HookSlot<ShaderSceneHooks>::Install(kShaderSceneHooks);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kCameraSubsystemNeeds[] = {&kGraphicsSceneSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kCameraSubsystem = {
+    .name = "Camera", .needs = kCameraSubsystemNeeds, .install = &InstallGraphicsClasses};

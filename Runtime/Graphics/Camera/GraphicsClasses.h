@@ -5,4 +5,9 @@
 // the class init that registers its message handler and older field name), and installs
 // the script behaviours' way into the render manager's "OnRenderObject" list. The player
 // calls it on the main thread before RegisterCoreClasses.
+#include "Runtime/Core/Objects/EngineSubsystem.h"
+
 void InstallGraphicsClasses();
+
+// The subsystem's row of the engine's table, with the rows it needs.
+extern const EngineSubsystem kCameraSubsystem;

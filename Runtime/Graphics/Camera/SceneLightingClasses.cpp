@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Camera/SceneLightingClasses.h"
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/Light.h"
 #include "Runtime/Graphics/Camera/LightProbeGroup.h"
 #include "Runtime/Graphics/Camera/LightProbes.h"
@@ -45,3 +46,11 @@ void InstallSceneLightingClasses()
     InstallClassImplementation(ClassID::Light, light);
     HookSlot<SceneLightingHooks>::Install(kSceneLightingHooks);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kSceneLightingSubsystemNeeds[] = {&kSceneGraphSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kSceneLightingSubsystem = {
+    .name = "Scene lighting", .needs = kSceneLightingSubsystemNeeds, .install = &InstallSceneLightingClasses};

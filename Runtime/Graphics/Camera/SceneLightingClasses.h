@@ -6,4 +6,9 @@
 // registering its transform-changed handler); installs SceneLightingHooks with the built-in attenuation
 // texture and the lights' halo and flare rebuild, which stay installed for the process. The player calls it
 // on the main thread before RegisterCoreClasses, after the pending managers' stand-ins.
+#include "Runtime/Core/Objects/EngineSubsystem.h"
+
 void InstallSceneLightingClasses();
+
+// The subsystem's row of the engine's table, with the rows it needs.
+extern const EngineSubsystem kSceneLightingSubsystem;

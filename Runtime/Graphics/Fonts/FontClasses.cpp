@@ -3,6 +3,9 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/FreeType/FontEngine.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 void InstallFontClasses()
 {
@@ -11,3 +14,12 @@ void InstallFontClasses()
     font.cleanup = &CleanupFontEngine;
     InstallClassImplementation(ClassID::Font, font);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kFontsSubsystemNeeds[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                           &kShaderAssetsSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kFontsSubsystem = {
+    .name = "Fonts", .needs = kFontsSubsystemNeeds, .install = &InstallFontClasses};

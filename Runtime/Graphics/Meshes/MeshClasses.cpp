@@ -9,7 +9,9 @@
 #include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 namespace
 {
@@ -61,3 +63,11 @@ void InstallMeshClasses()
     InstallMeshDrawHooks();
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kMeshesSubsystemNeeds[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kMeshesSubsystem = {
+    .name = "Meshes", .needs = kMeshesSubsystemNeeds, .install = &InstallMeshClasses};

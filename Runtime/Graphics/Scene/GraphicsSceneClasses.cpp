@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Scene/SceneSettings.h"
@@ -30,3 +31,11 @@ void InstallGraphicsSceneClasses()
     InstallClassImplementation(ClassID::SceneSettings, implementation);
     HookSlot<GraphicsResourceReloadHooks>::Install(kResourceReloadHooks);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kGraphicsSceneSubsystemNeeds[] = {&kSceneGraphSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kGraphicsSceneSubsystem = {
+    .name = "Graphics scene", .needs = kGraphicsSceneSubsystemNeeds, .install = &InstallGraphicsSceneClasses};

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Shaders/DefaultTextureHooks.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Cubemap.h"
@@ -51,3 +52,14 @@ void InstallTextureClasses()
     static constexpr SpriteOutlineHooks kSpriteOutlineHooks{.generateSpriteOutline = &GenerateSpriteOutline};
     HookSlot<SpriteOutlineHooks>::Install(kSpriteOutlineHooks);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kTexturesSubsystemNeeds[] = {&kSceneGraphSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kTexturesSubsystem = {.name = "Textures",
+                                                      .needs = kTexturesSubsystemNeeds,
+                                                      .install = &InstallTextureClasses,
+                                                      .startEngine = &CreateRenderTexturePool,
+                                                      .cleanupEngine = &DestroyRenderTexturePool};

@@ -5,4 +5,9 @@
 // textures as the owner of PendingTextureUploadHooks, UnusedAssetTextureHooks and
 // DefaultTextureHooks (the built-in default textures). The engine's subsystem table runs it
 // on the main thread before RegisterCoreClasses.
+#include "Runtime/Core/Objects/EngineSubsystem.h"
+
 void InstallTextureClasses();
+
+// The subsystem's row of the engine's table, with the rows it needs.
+extern const EngineSubsystem kTexturesSubsystem;

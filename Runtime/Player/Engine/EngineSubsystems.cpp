@@ -1,5 +1,7 @@
 #include "Runtime/Player/Engine/EngineSubsystems.h"
 
+#include <vector>
+
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
@@ -10,7 +12,6 @@
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/ShaderSystem.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
-#include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
@@ -19,7 +20,6 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
-#include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/BundleCompatibility.h"
 #include "Runtime/Player/Engine/GraphicsStateSetup.h"
@@ -34,50 +34,87 @@
 
 namespace
 {
-constexpr EngineSubsystem kEngineSubsystems[] = {
-    {.name = "Pending managers", .install = &InstallPendingManagerClasses},
-    {.name = "Scene graph", .install = &InstallSceneClasses},
-    {.name = "Named objects", .install = &InstallNamedClasses},
-    {.name = "Loading", .install = &InstallLoadingClasses},
-    {.name = "Player managers",
-     .install = &InstallPlayerManagerClasses,
-     .finalCleanup = &CleanupCursorManager},
-    {.name = "Shaders", .startGraphics = &CreateShaderPropertyGlobals, .cleanupEngine = &CleanupShaderSystem},
-    {.name = "Textures",
-     .install = &InstallTextureClasses,
-     .startEngine = &CreateRenderTexturePool,
-     .cleanupEngine = &DestroyRenderTexturePool},
-    {.name = "Built-in textures", .cleanupEngine = &CleanupBuiltinTextures},
-    {.name = "Device screen",
-     .install = &InstallScreenManagerIPhone,
-     .startEngine = &CreateScreenManager,
-     .finalCleanup = &DestroyScreenManager},
-    {.name = "Graphics scene", .install = &InstallGraphicsSceneClasses},
-    {.name = "Camera", .install = &InstallGraphicsClasses},
-    {.name = "Scene lighting", .install = &InstallSceneLightingClasses},
-    {.name = "Meshes", .install = &InstallMeshClasses},
-    {.name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager},
+constexpr EngineSubsystem kPendingManagersRow = {.name = "Pending managers",
+                                                 .install = &InstallPendingManagerClasses};
+constexpr EngineSubsystem kShadersRow = {
+    .name = "Shaders", .startGraphics = &CreateShaderPropertyGlobals, .cleanupEngine = &CleanupShaderSystem};
+constexpr EngineSubsystem kBuiltInTexturesRow = {.name = "Built-in textures",
+                                                 .cleanupEngine = &CleanupBuiltinTextures};
+constexpr EngineSubsystem kDeviceScreenRow = {.name = "Device screen",
+                                              .install = &InstallScreenManagerIPhone,
+                                              .startEngine = &CreateScreenManager,
+                                              .finalCleanup = &DestroyScreenManager};
+constexpr EngineSubsystem kImmediateModeGuiRow = {
+    .name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager};
+constexpr EngineSubsystem kCoreScriptBindingsRow = {.name = "Core script bindings",
+                                                    .addScriptBindings = &AddCoreScriptBindings};
+constexpr EngineSubsystem kPlayerScriptBindingsRow = {.name = "Player script bindings",
+                                                      .addScriptBindings = &AddPlayerScriptBindings};
+constexpr EngineSubsystem kGraphicsScriptBindingsRow = {.name = "Graphics script bindings",
+                                                        .addScriptBindings = &AddGraphicsScriptBindings};
+constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine", .install = &InstallPlayerLevelLoader};
+constexpr EngineSubsystem kApplicationScriptServicesRow = {.name = "Application script services",
+                                                           .install = &InstallApplicationPlayerHooks};
+constexpr EngineSubsystem kAssetBundleCompatibilityRow = {.name = "Asset bundle compatibility",
+                                                          .install = &InstallBundleCompatibility};
+constexpr EngineSubsystem kGraphicsStateRow = {.name = "Graphics state",
+                                               .install = &InstallGraphicsStateHooks};
+constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
+constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
+                                           .startModule = &InstallPhysics2DModuleStartup};
+constexpr EngineSubsystem kPlayerLoopHooksRow = {.name = "Player loop hooks",
+                                                 .install = &InstallPlayerLoopHooks};
+
+// The rows in start-up order; a row's needs come before it.
+constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
+    &kPendingManagersRow,
+    &kSceneGraphSubsystem,
+    &kNamedObjectsSubsystem,
+    &kLoadingSubsystem,
+    &kPlayerManagersSubsystem,
+    &kShadersRow,
+    &kTexturesSubsystem,
+    &kBuiltInTexturesRow,
+    &kDeviceScreenRow,
+    &kGraphicsSceneSubsystem,
+    &kCameraSubsystem,
+    &kSceneLightingSubsystem,
+    &kMeshesSubsystem,
+    &kImmediateModeGuiRow,
     // The scripting host and the script classes are installed after the runtime started
     // (their internal calls are registered with it at once); no script assembly is loaded
     // before the scripting host is read with the other global managers.
-    {.name = "Scripting runtime", .install = &InstallMonoManagerClass},
-    {.name = "Script classes", .install = &InstallScriptClasses, .cleanupEngine = &RemoveScriptClassHooks},
-    {.name = "Shader assets", .install = &InstallShaderAssetClasses},
-    {.name = "Fonts", .install = &InstallFontClasses},
-    {.name = "Core script bindings", .addScriptBindings = &AddCoreScriptBindings},
-    {.name = "Player script bindings", .addScriptBindings = &AddPlayerScriptBindings},
-    {.name = "Graphics script bindings", .addScriptBindings = &AddGraphicsScriptBindings},
-    {.name = "Player engine", .install = &InstallPlayerLevelLoader},
-    {.name = "Application script services", .install = &InstallApplicationPlayerHooks},
-    {.name = "Asset bundle compatibility", .install = &InstallBundleCompatibility},
-    {.name = "Graphics state", .install = &InstallGraphicsStateHooks},
-    {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup},
-    {.name = "2D physics", .startModule = &InstallPhysics2DModuleStartup},
-    {.name = "Player loop hooks", .install = &InstallPlayerLoopHooks},
+    &kScriptingRuntimeSubsystem,
+    &kScriptClassesSubsystem,
+    &kShaderAssetsSubsystem,
+    &kFontsSubsystem,
+    &kCoreScriptBindingsRow,
+    &kPlayerScriptBindingsRow,
+    &kGraphicsScriptBindingsRow,
+    &kPlayerEngineRow,
+    &kApplicationScriptServicesRow,
+    &kAssetBundleCompatibilityRow,
+    &kGraphicsStateRow,
+    &kPhysicsRow,
+    &kPhysics2DRow,
+    &kPlayerLoopHooksRow,
 };
 } // namespace
 
+EngineSubsystemRows GetEngineSubsystemRows()
+{
+    return kEngineSubsystemRows;
+}
+
 EngineSubsystems GetEngineSubsystems()
 {
-    return kEngineSubsystems;
+    // The rows as one array: the steps run over rows, not over pointers to them.
+    static const std::vector<EngineSubsystem> rows = []
+    {
+        std::vector<EngineSubsystem> copies;
+        for (const EngineSubsystem* row : kEngineSubsystemRows)
+            copies.push_back(*row);
+        return copies;
+    }();
+    return rows;
 }

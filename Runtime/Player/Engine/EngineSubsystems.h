@@ -8,7 +8,13 @@
 // Row order is start-up order and, for the clean-up columns, shutdown order too. The
 // pending managers come first, so that every later row replaces the pending entry of a
 // class it builds.
+//
+// The rows of the subsystems that programs below the player start too live with their
+// subsystems (kCameraSubsystem beside InstallGraphicsClasses ...), each naming the rows it
+// needs; this table lists them, every row after its needs, with the rows only the player runs.
 
 #include "Runtime/Core/Objects/EngineSubsystem.h"
 
 EngineSubsystems GetEngineSubsystems();
+// The same rows as the subsystems publish them, for checks of their needs.
+EngineSubsystemRows GetEngineSubsystemRows();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/Tests/Support/StoredBytes.h"
 
 namespace

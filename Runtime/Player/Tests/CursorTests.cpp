@@ -3,7 +3,7 @@
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Player/DelayedCallManager.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace

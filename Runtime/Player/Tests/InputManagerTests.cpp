@@ -5,7 +5,7 @@
 
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace

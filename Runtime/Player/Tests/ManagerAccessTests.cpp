@@ -3,7 +3,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace

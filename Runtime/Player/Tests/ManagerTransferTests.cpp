@@ -9,7 +9,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/Tests/Support/StoredBytes.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"

@@ -5,7 +5,7 @@
 #include "Runtime/Player/CursorManager.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/PlayerSettings.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/Tests/Support/StoredBytes.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/TransferNameConversions.h"

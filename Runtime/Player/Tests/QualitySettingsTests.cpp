@@ -8,7 +8,7 @@
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Player/GraphicsStateHooks.h"
 #include "Runtime/Player/QualitySettings.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/Tests/Support/StoredBytes.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace

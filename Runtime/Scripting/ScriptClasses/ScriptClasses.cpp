@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
+#include "Runtime/Mono/MonoManager.h"
 #include <new>
 
 #include "Runtime/Core/Memory/Allocation.h"
@@ -102,3 +103,13 @@ void RemoveScriptClassHooks()
     RemoveUnusedAssetScripting();
     RemoveAssetBundleScripting();
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kScriptClassesSubsystemNeeds[] = {&kScriptingRuntimeSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kScriptClassesSubsystem = {.name = "Script classes",
+                                                           .needs = kScriptClassesSubsystemNeeds,
+                                                           .install = &InstallScriptClasses,
+                                                           .cleanupEngine = &RemoveScriptClassHooks};

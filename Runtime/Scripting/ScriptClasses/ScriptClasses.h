@@ -7,5 +7,10 @@
 // engine's clean-up with RemoveScriptClassHooks). Main thread,
 // start-up: before RegisterCoreClasses and before the script assemblies load (the runtime may
 // already run: internal calls added then are registered at once).
+#include "Runtime/Core/Objects/EngineSubsystem.h"
+
 void InstallScriptClasses();
 void RemoveScriptClassHooks();
+
+// The subsystem's row of the engine's table, with the rows it needs.
+extern const EngineSubsystem kScriptClassesSubsystem;

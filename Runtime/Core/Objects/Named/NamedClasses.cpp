@@ -1,5 +1,6 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include <new>
 
 #include "Runtime/Core/Memory/Allocation.h"
@@ -36,3 +37,11 @@ void InstallNamedClasses()
     // The scene graph's tag queries from scripts resolve names through the tag tables.
     HookSlot<TagNameHooks>::Install(kTagNameHooks);
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kNamedObjectsSubsystemNeeds[] = {&kSceneGraphSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kNamedObjectsSubsystem = {
+    .name = "Named objects", .needs = kNamedObjectsSubsystemNeeds, .install = &InstallNamedClasses};

@@ -35,3 +35,6 @@ void InstallSceneClasses()
     behaviour.cleanup = &DestroyBehaviourManagers;
     InstallClassImplementation(ClassID::Behaviour, behaviour);
 }
+
+constinit const EngineSubsystem kSceneGraphSubsystem = {.name = "Scene graph",
+                                                        .install = &InstallSceneClasses};

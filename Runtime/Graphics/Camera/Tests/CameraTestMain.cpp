@@ -47,7 +47,6 @@ std::vector<std::string>& CameraMessages()
 
 void InstallCameraTestClasses()
 {
-    InstallCameraDrawingClasses();
     ClassImplementation listener = LabelConstructedClass<CameraListener>();
     listener.init = &RegisterListenerMessages;
     InstallClassImplementation(kCameraListenerClassID, listener);
@@ -115,7 +114,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     NullGfxDevice* device = VEXEL_NEW(NullGfxDevice, kMemGfxDevice);
     SetGfxDevice(device);
-    StartSceneRuntime(&InstallCameraTestClasses);
+    StartSceneRuntime(CameraDrawingRows(), &InstallCameraTestClasses);
     if (GetRenderManager() == nullptr)
         return 1;
     CreateScreenManager();

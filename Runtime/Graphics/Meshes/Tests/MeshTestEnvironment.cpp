@@ -36,12 +36,6 @@ void RegisterMeshUserMessages()
 
 void InstallMeshTestClasses()
 {
-    // Sprites, their textures and the default material of the sprite renderer, and the player
-    // settings for the colour space.
-    InstallPlayerManagerClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
     InstallClassImplementation(ClassID::LineRenderer, LabelConstructedClass<BoxRenderer>());
     // The mesh filter's emitter; its mesh is the tests' recording MeshEmitterHooks.
     InstallTestComponentClass<ClassID::MeshParticleEmitter>(false);
@@ -50,10 +44,15 @@ void InstallMeshTestClasses()
     InstallClassImplementation(kMeshUserClassID, user);
 }
 
+// The meshes with sprites, their textures and the default material of the sprite renderer,
+// and the player settings for the colour space.
+constexpr const EngineSubsystem* kMeshTestRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                    &kShaderAssetsSubsystem, &kMeshesSubsystem};
+
 class MeshTestEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallMeshTestClasses); }
+    void SetUp() override { StartSceneRuntime(kMeshTestRows, &InstallMeshTestClasses); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

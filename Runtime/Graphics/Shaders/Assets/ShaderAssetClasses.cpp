@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/CGProgram.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeShader.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -22,3 +23,11 @@ void CleanupShaderSystem()
     Shader::DestroyErrorShaderForm();
     ReleaseShaderPropertyGlobals();
 }
+
+namespace
+{
+constexpr const EngineSubsystem* kShaderAssetsSubsystemNeeds[] = {&kSceneGraphSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kShaderAssetsSubsystem = {
+    .name = "Shader assets", .needs = kShaderAssetsSubsystemNeeds, .install = &InstallShaderAssetClasses};

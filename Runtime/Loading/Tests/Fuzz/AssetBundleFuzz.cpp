@@ -25,7 +25,7 @@
 #include "Runtime/Loading/Testing/LoadingTestClasses.h"
 #include "Runtime/Loading/Testing/TestBundles.h"
 #include "Runtime/Serialize/PersistentManager.h"
-#include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
+#include "Runtime/Serialize/Testing/FuzzedFile.h"
 
 namespace
 {

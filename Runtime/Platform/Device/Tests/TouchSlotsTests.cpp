@@ -11,7 +11,7 @@
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Player/InputEventQueue.h"
 #include "Runtime/Player/InputManager.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/DelayedDestruction.h"
 #include "Runtime/Player/PlayerClasses.h"
-#include "Runtime/Player/Tests/Support/PlayerTestSupport.h"
+#include "Runtime/Player/Testing/PlayerTestSupport.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace

@@ -14,9 +14,9 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/Testing/FuzzedFile.h"
 #include "Runtime/Serialize/Testing/WriterReferenceHooks.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
-#include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace

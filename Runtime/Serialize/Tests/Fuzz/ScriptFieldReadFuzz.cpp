@@ -9,8 +9,8 @@
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Serialize/Testing/FakeAllTypesScript.h"
+#include "Runtime/Serialize/Testing/FuzzedFile.h"
 #include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
-#include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
 
 using namespace fake_script;
 

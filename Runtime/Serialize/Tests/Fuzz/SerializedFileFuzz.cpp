@@ -11,8 +11,8 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Serialize/Testing/FuzzedFile.h"
 #include "Runtime/Serialize/Tests/Support/FixtureClasses.h"
-#include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 namespace

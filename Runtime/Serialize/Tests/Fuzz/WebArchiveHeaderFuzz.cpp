@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
+#include "Runtime/Serialize/Testing/FuzzedFile.h"
 #include "Runtime/Serialize/WebArchiveHeader.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 

@@ -13,7 +13,7 @@
 #include "Runtime/Core/Utilities/InitCleanup.h"
 #include "Runtime/Serialize/ArchiveBlocks.h"
 #include "Runtime/Serialize/CRC32.h"
-#include "Runtime/Serialize/Tests/Support/FuzzedFile.h"
+#include "Runtime/Serialize/Testing/FuzzedFile.h"
 #include "Runtime/Serialize/WebStream.h"
 #include "Tools/WebArchiveWriter/WebArchiveWriter.h"
 

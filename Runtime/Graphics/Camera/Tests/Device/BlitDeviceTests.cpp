@@ -11,7 +11,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/ShaderPixelTestSupport.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"

@@ -28,8 +28,8 @@
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/MaterialTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/ShaderPixelTestSupport.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -105,7 +105,6 @@ public:
 
 inline void InstallForwardLoopClasses()
 {
-    InstallCameraDrawingClasses();
     InstallClassImplementation(ClassID::MeshRenderer, LabelConstructedClass<QuadRenderer>());
 }
 
@@ -113,7 +112,7 @@ inline void InstallForwardLoopClasses()
 class ForwardLoopEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartCameraDrawingScene(&InstallForwardLoopClasses, 64.0f, 64.0f); }
+    void SetUp() override { StartCameraDrawingScene({}, &InstallForwardLoopClasses, 64.0f, 64.0f); }
     void TearDown() override { StopCameraDrawingScene(); }
 };
 

@@ -23,7 +23,7 @@
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/ShaderPixelTestSupport.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Textures/Sprite.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -34,16 +34,12 @@
 
 namespace
 {
-void InstallSpriteFrameClasses()
-{
-    InstallCameraDrawingClasses();
-    InstallMeshClasses();
-}
+constexpr const EngineSubsystem* kSpriteFrameRows[] = {&kMeshesSubsystem};
 
 class SpriteFrameEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartCameraDrawingScene(&InstallSpriteFrameClasses, 64.0f, 64.0f); }
+    void SetUp() override { StartCameraDrawingScene(kSpriteFrameRows, nullptr, 64.0f, 64.0f); }
     void TearDown() override { StopCameraDrawingScene(); }
 };
 

@@ -24,12 +24,8 @@ int32_t InstanceIDForBuiltin(const core::string&, int32_t localID)
     return kBuiltinInstanceIDBase + localID;
 }
 
-void InstallLightingTestClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallSceneLightingClasses();
-    InstallTextureClasses();
-}
+constexpr const EngineSubsystem* kLightingTestRows[] = {&kPlayerManagersSubsystem, &kSceneLightingSubsystem,
+                                                        &kTexturesSubsystem};
 } // namespace
 
 NullGfxDevice& TestDevice()
@@ -60,7 +56,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     g_Device = VEXEL_NEW(NullGfxDevice, kMemGfxDevice);
     SetGfxDevice(g_Device);
-    StartSceneRuntime(&InstallLightingTestClasses);
+    StartSceneRuntime(kLightingTestRows);
     ShaderKit::CreateGlobalPropertySheet();
     CreateBuiltinResourceTables();
     GetBuiltinResourceTable().RegisterResources(&InstanceIDForBuiltin);

@@ -15,7 +15,7 @@
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/MaterialTestSupport.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 

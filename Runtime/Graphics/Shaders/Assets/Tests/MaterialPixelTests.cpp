@@ -9,8 +9,8 @@
 
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/MaterialTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/ShaderPixelTestSupport.h"
 #include "Runtime/Loading/BuiltinResources.h"
 
 namespace

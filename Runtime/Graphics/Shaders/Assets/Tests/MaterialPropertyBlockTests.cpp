@@ -2,7 +2,7 @@
 
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/TexEnv.h"
 
 namespace

@@ -14,15 +14,15 @@ namespace
 {
 void InstallClasses()
 {
-    InstallPlayerManagerClasses();
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
-    InstallShaderAssetClasses();
 }
+
+constexpr const EngineSubsystem* kMaterialTestRows[] = {&kPlayerManagersSubsystem, &kShaderAssetsSubsystem};
 
 class MaterialEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartSceneRuntime(&InstallClasses); }
+    void SetUp() override { StartSceneRuntime(kMaterialTestRows, &InstallClasses); }
     void TearDown() override { StopSceneRuntime(); }
 };
 

@@ -9,7 +9,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Shaders/Assets/Internal/MaterialRefresh.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/MaterialTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/MaterialTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Tests/ShaderAssetTestSupport.h"
 #include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Loading/BuiltinResources.h"

@@ -16,7 +16,7 @@
 #include "Runtime/Graphics/Shaders/Assets/Shader.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderPass.h"
 #include "Runtime/Graphics/Shaders/Assets/SubShader.h"
-#include "Runtime/Graphics/Shaders/Assets/Tests/ShaderPixelTestSupport.h"
+#include "Runtime/Graphics/Shaders/Assets/Testing/ShaderPixelTestSupport.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Loading/BuiltinResources.h"

@@ -61,11 +61,7 @@ const char kUnlitTextureShader[] =
 
 namespace
 {
-void InstallPixelTestClasses()
-{
-    InstallCameraDrawingClasses();
-    InstallMonoManagerClass();
-}
+constexpr const EngineSubsystem* kPixelTestRows[] = {&kScriptingRuntimeSubsystem};
 } // namespace
 
 void ScriptPixelTest::SetUp()
@@ -73,7 +69,7 @@ void ScriptPixelTest::SetUp()
     GLES30DeviceTest::SetUp();
     if (IsSkipped())
         return;
-    StartCameraDrawingScene(&InstallPixelTestClasses, kTestSurfaceSize, kTestSurfaceSize);
+    StartCameraDrawingScene(kPixelTestRows, nullptr, kTestSurfaceSize, kTestSurfaceSize);
     CreateBuiltinResourceTables();
     ShaderKit::CreateGlobalPropertySheet();
     SetManagerPtrInContext(kScriptMapperIndex,
