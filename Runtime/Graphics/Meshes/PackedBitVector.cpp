@@ -76,6 +76,21 @@ void Size(dynamic_array<uint8_t>& data, uint32_t itemCount, uint32_t bitSize)
     if (!data.empty())
         std::memset(data.data(), 0, data.size());
 }
+template <class T> void PackIntegers(PackedIntVector& vector, const T* values, uint32_t count)
+{
+    uint32_t largest = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        largest = std::max<uint32_t>(largest, values[i]);
+    const uint32_t bits = uint32_t(PackedBitVector::BitsFor(largest));
+    vector.m_NumItems = count;
+    vector.m_BitSize = uint8_t(bits);
+    Size(vector.m_Data, count, bits);
+    if (bits == 0)
+        return;
+    BitWriter writer(vector.m_Data.data());
+    for (uint32_t i = 0; i < count; ++i)
+        writer.Write(values[i], bits);
+}
 } // namespace
 
 bool PackedBitVector::Fits(uint32_t itemCount, uint32_t bitSize, size_t byteCount)
@@ -191,18 +206,7 @@ void PackedBitVector::UnpackFloats(const PackedFloatVector& vector, float* desti
 
 void PackedBitVector::PackInts(PackedIntVector& vector, const uint32_t* values, uint32_t count)
 {
-    uint32_t largest = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        largest = std::max(largest, values[i]);
-    const uint32_t bits = uint32_t(BitsFor(largest));
-    vector.m_NumItems = count;
-    vector.m_BitSize = uint8_t(bits);
-    Size(vector.m_Data, count, bits);
-    if (bits == 0)
-        return;
-    BitWriter writer(vector.m_Data.data());
-    for (uint32_t i = 0; i < count; ++i)
-        writer.Write(values[i], bits);
+    PackIntegers(vector, values, count);
 }
 
 uint32_t PackedBitVector::UnpackInts(const PackedIntVector& vector, uint32_t* destination, uint32_t maxCount)
@@ -219,18 +223,7 @@ uint32_t PackedBitVector::UnpackInts(const PackedIntVector& vector, uint32_t* de
 
 void PackedBitVector::PackIndices(PackedIntVector& vector, const uint16_t* values, uint32_t count)
 {
-    uint32_t largest = 0;
-    for (uint32_t i = 0; i < count; ++i)
-        largest = std::max<uint32_t>(largest, values[i]);
-    const uint32_t bits = uint32_t(BitsFor(largest));
-    vector.m_NumItems = count;
-    vector.m_BitSize = uint8_t(bits);
-    Size(vector.m_Data, count, bits);
-    if (bits == 0)
-        return;
-    BitWriter writer(vector.m_Data.data());
-    for (uint32_t i = 0; i < count; ++i)
-        writer.Write(values[i], bits);
+    PackIntegers(vector, values, count);
 }
 
 void PackedBitVector::UnpackIndices(const PackedIntVector& vector, uint16_t* destination)
