@@ -266,6 +266,7 @@ public:
 
 private:
     friend void ValidateLoadedMesh(Mesh& mesh);
+    friend struct CompressedMesh;
 
     void ClearSkinCaches();
     // SetChannelsDirty without forgetting the box of written positions: the users are told

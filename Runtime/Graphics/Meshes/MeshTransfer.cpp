@@ -1,11 +1,12 @@
 // The stored form of Mesh (version 8) and its records.
 //
-// The compressed form (m_CompressedMesh) is carried as eleven empty packed vectors: packing
-// and unpacking are not built yet, so the raw geometry is always written and read, whatever
-// m_MeshCompression says.
+// At compression levels 1-3 a written file holds empty m_IndexBuffer, m_Skin and m_VertexData
+// and the geometry packed in m_CompressedMesh; reading rebuilds it from there. Otherwise, and in
+// every clone, the raw geometry is carried and m_CompressedMesh is eleven empty vectors.
 
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/MeshCompression.h"
 #include "Runtime/Serialize/AABBTransfer.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -25,80 +26,6 @@ VEXEL_VALUE_SERIALIZE_TRAITS(BoneInfluence4, "BoneInfluence", 32)
     transfer.Transfer(data.boneIndex[2], "boneIndex[2]");
     transfer.Transfer(data.boneIndex[3], "boneIndex[3]");
 }
-
-namespace
-{
-// A packed vector of floats: item count, value range and start, the packed bits.
-struct PackedFloatVector
-{
-    DECLARE_SERIALIZE(PackedBitVector)
-
-    uint32_t m_NumItems = 0;
-    float m_Range = 0.0f;
-    float m_Start = 0.0f;
-    uint8_t m_BitSize = 0;
-    dynamic_array<uint8_t> m_Data{kMemDynamicArray};
-};
-
-struct PackedIntVector
-{
-    DECLARE_SERIALIZE(PackedBitVector)
-
-    uint32_t m_NumItems = 0;
-    uint8_t m_BitSize = 0;
-    dynamic_array<uint8_t> m_Data{kMemDynamicArray};
-};
-
-struct CompressedMesh
-{
-    DECLARE_SERIALIZE(CompressedMesh)
-
-    PackedFloatVector m_Vertices;
-    PackedFloatVector m_UV;
-    PackedFloatVector m_BindPoses;
-    PackedFloatVector m_Normals;
-    PackedFloatVector m_Tangents;
-    PackedIntVector m_Weights;
-    PackedIntVector m_NormalSigns;
-    PackedIntVector m_TangentSigns;
-    PackedIntVector m_BoneIndices;
-    PackedIntVector m_Triangles;
-    PackedIntVector m_Colors;
-};
-
-template <class TransferFunction> void PackedFloatVector::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_NumItems);
-    TRANSFER(m_Range);
-    TRANSFER(m_Start);
-    TRANSFER(m_Data);
-    TRANSFER(m_BitSize);
-    transfer.Align();
-}
-
-template <class TransferFunction> void PackedIntVector::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_NumItems);
-    TRANSFER(m_Data);
-    TRANSFER(m_BitSize);
-    transfer.Align();
-}
-
-template <class TransferFunction> void CompressedMesh::Transfer(TransferFunction& transfer)
-{
-    TRANSFER(m_Vertices);
-    TRANSFER(m_UV);
-    TRANSFER(m_BindPoses);
-    TRANSFER(m_Normals);
-    TRANSFER(m_Tangents);
-    TRANSFER(m_Weights);
-    TRANSFER(m_NormalSigns);
-    TRANSFER(m_TangentSigns);
-    TRANSFER(m_BoneIndices);
-    TRANSFER(m_Triangles);
-    TRANSFER(m_Colors);
-}
-} // namespace
 
 template <class TransferFunction> void SubMesh::Transfer(TransferFunction& transfer)
 {
@@ -164,12 +91,36 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
     transfer.Transfer(m_KeepVertices, "m_KeepVertices", kMetaHideInEditor);
     transfer.Transfer(m_KeepIndices, "m_KeepIndices", kMetaHideInEditor);
     transfer.Align();
-    transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", kMetaHideInEditor);
-    transfer.Transfer(m_Skin, "m_Skin", kMetaHideInEditor);
-    transfer.Transfer(m_VertexData, "m_VertexData", kMetaHideInEditor);
-    transfer.Align();
-    CompressedMesh compressed;
-    transfer.Transfer(compressed, "m_CompressedMesh", kMetaHideInEditor);
+    // A compressed mesh stores its geometry only in m_CompressedMesh; a clone copies the raw
+    // geometry bit for bit instead, whatever the level.
+    const bool packed = m_MeshCompression != 0 && (transfer.GetFlags() & kTransferMemoryCopy) == 0;
+    if (packed && (TransferFunction::IsReading() || TransferFunction::IsWriting()))
+    {
+        dynamic_array<uint8_t> indexBuffer(kMemTempAlloc);
+        dynamic_array<BoneInfluence> skin(kMemTempAlloc);
+        VertexData vertexData;
+        transfer.Transfer(indexBuffer, "m_IndexBuffer", kMetaHideInEditor);
+        transfer.Align();
+        transfer.Transfer(skin, "m_Skin", kMetaHideInEditor);
+        transfer.Transfer(vertexData, "m_VertexData", kMetaHideInEditor);
+        transfer.Align();
+        CompressedMesh compressed;
+        if constexpr (TransferFunction::IsWriting())
+            CompressedMesh::Compress(compressed, *this, m_MeshCompression);
+        transfer.Transfer(compressed, "m_CompressedMesh", kMetaHideInEditor);
+        if constexpr (TransferFunction::IsReading())
+            CompressedMesh::Decompress(compressed, *this);
+    }
+    else
+    {
+        transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", kMetaHideInEditor);
+        transfer.Align();
+        transfer.Transfer(m_Skin, "m_Skin", kMetaHideInEditor);
+        transfer.Transfer(m_VertexData, "m_VertexData", kMetaHideInEditor);
+        transfer.Align();
+        CompressedMesh compressed;
+        transfer.Transfer(compressed, "m_CompressedMesh", kMetaHideInEditor);
+    }
     transfer.Transfer(m_LocalAABB, "m_LocalAABB", kMetaHideInEditor);
     transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags", kMetaHideInEditor);
 }

@@ -2,7 +2,8 @@
 // geometry: bounds, primitive counts, vertex ranges, skin caches, per-bone bounds, blend
 // shapes, the vertex transforms and a vertex-format change. The first byte picks the form:
 // bit 0 clear, the bytes as they are; set, the rest laid over a mesh with every stored part
-// (written by the mesh's own transfer) with exclusive or, so mutations reach each field.
+// (written by the mesh's own transfer) with exclusive or, so mutations reach each field. Bit 1
+// picks that mesh written raw or compressed at level 2, so mutations reach every packed vector.
 // Every input must load or be refused without reading outside its bytes.
 
 #include <cstdarg>
@@ -27,7 +28,7 @@ int Quiet(int, const char*, va_list)
     return 0;
 }
 
-dynamic_array<uint8_t> SeedMesh()
+dynamic_array<uint8_t> SeedMesh(uint8_t compression)
 {
     Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
     mesh->SetVertexFormat(4, 0x3f);
@@ -54,6 +55,7 @@ dynamic_array<uint8_t> SeedMesh()
     mesh->SetBoneWeights(skin, 4);
     const Matrix4x4f poses[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
     mesh->SetBindposes(poses, 2);
+    mesh->m_MeshCompression = compression;
     dynamic_array<uint8_t> bytes(kMemDefault);
     WriteObjectToMemory(*mesh, bytes, 0);
     DeleteObject(mesh);
@@ -66,9 +68,11 @@ struct Setup
     {
         StartSceneRuntime(&InstallMeshClasses);
         SetLogPrintHook(&Quiet);
-        seed = SeedMesh();
+        seed = SeedMesh(0);
+        compressedSeed = SeedMesh(2);
     }
     dynamic_array<uint8_t> seed{kMemDefault};
+    dynamic_array<uint8_t> compressedSeed{kMemDefault};
 };
 
 void UseGeometry(Mesh& mesh)
@@ -118,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Setup setup;
     if (size == 0)
         return 0;
-    dynamic_array<uint8_t> bytes = FuzzedStoredBytes(setup.seed, data, size);
+    dynamic_array<uint8_t> bytes =
+        FuzzedStoredBytes((data[0] & 2) != 0 ? setup.compressedSeed : setup.seed, data, size);
     Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
     ReadObjectFromMemory(*mesh, bytes, 0);
     mesh->PostLoad(kPostLoadLoadedOnDemand);
