@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -287,18 +288,7 @@ void PhysicsManager::IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool i
     }
     if (PhysKit::Scene* scene = GetMainScene())
         scene->setGroupCollisionFlag(static_cast<uint16_t>(layer1), static_cast<uint16_t>(layer2), !ignore);
-    const uint32_t bit2 = 1u << layer2;
-    const uint32_t bit1 = 1u << layer1;
-    if (ignore)
-    {
-        m_LayerCollisionMatrix[layer1] &= ~bit2;
-        m_LayerCollisionMatrix[layer2] &= ~bit1;
-    }
-    else
-    {
-        m_LayerCollisionMatrix[layer1] |= bit2;
-        m_LayerCollisionMatrix[layer2] |= bit1;
-    }
+    SetLayerPairIgnored(m_LayerCollisionMatrix.data(), layer1, layer2, ignore);
 }
 
 bool PhysicsManager::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) const

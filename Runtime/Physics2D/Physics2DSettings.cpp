@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 
@@ -180,18 +181,7 @@ void Physics2DSettings::IgnoreLayerCollision(int32_t layer1, int32_t layer2, boo
             Format("Failed IgnoreLayerCollision : layer numbers must be between 0 and %d", kLayerCount - 1));
         return;
     }
-    const uint32_t bit2 = 1u << layer2;
-    const uint32_t bit1 = 1u << layer1;
-    if (ignore)
-    {
-        m_LayerCollisionMatrix[layer1] &= ~bit2;
-        m_LayerCollisionMatrix[layer2] &= ~bit1;
-    }
-    else
-    {
-        m_LayerCollisionMatrix[layer1] |= bit2;
-        m_LayerCollisionMatrix[layer2] |= bit1;
-    }
+    SetLayerPairIgnored(m_LayerCollisionMatrix.data(), layer1, layer2, ignore);
 }
 
 bool Physics2DSettings::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) const

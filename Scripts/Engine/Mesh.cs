@@ -99,5 +99,91 @@ namespace VexelEngine
         // The device buffer is to be rewritten often.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void MarkDynamic();
+
+        public extern Vector2[] uv2
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // Stored as 32-bit colours; null removes the colour channel.
+        public extern Color[] colors
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // Kept as set until the vertex count changes or RecalculateBounds runs.
+        public Bounds bounds
+        {
+            get { Bounds value; INTERNAL_get_bounds(out value); return value; }
+            set { INTERNAL_set_bounds(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_bounds(out Bounds value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_bounds(ref Bounds value);
+
+        // False once the CPU copies are released after upload.
+        public extern bool isReadable
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // The sub-mesh as triangles whatever its topology.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern int[] GetTriangles(int submesh);
+
+        // The sub-mesh's indices as stored.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern int[] GetIndices(int submesh);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetIndices(int[] indices, MeshTopology topology, int submesh);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern MeshTopology GetTopology(int submesh);
+
+        // One per vertex; readable or not.
+        public extern BoneWeight[] boneWeights
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern Matrix4x4[] bindposes
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public extern int blendShapeCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Raises ArgumentException for an index out of range.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern string GetBlendShapeName(int index);
+
+        // -1 for a name no blend shape has.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern int GetBlendShapeIndex(string blendShapeName);
+
+        // Sends the CPU copies to the device now; markNoLongerReadable releases them.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void UploadMeshData(bool markNoLongerReadable);
     }
 }

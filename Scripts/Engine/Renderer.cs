@@ -58,5 +58,43 @@ namespace VexelEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
+
+        // Every slot's own copy of its material, made on the first read.
+        public extern Material[] materials
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // "" for the default layer; an unknown name sets the default layer.
+        public extern string sortingLayerName
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // -1 for none.
+        public extern int lightmapIndex
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // Draws material slot `index` with sub-mesh `subSetIndexForMaterial`.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetSubsetIndex(int index, int subSetIndexForMaterial);
+
+        // A copy of the block is kept; null removes it.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetPropertyBlock(MaterialPropertyBlock properties);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void GetPropertyBlock(MaterialPropertyBlock dest);
     }
 }

@@ -51,6 +51,119 @@ namespace VexelEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern Color GetPixel(int x, int y);
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color GetPixelBilinear(float u, float v);
+
+        // Number of levels: 1 without mip maps.
+        public extern int mipmapCount
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern TextureFormat format
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Blocks of float colours, rows bottom first. A whole level's block is its size, at
+        // least 1 x 1.
+        public void SetPixels(Color[] colors)
+        {
+            SetPixels(colors, 0);
+        }
+
+        public void SetPixels(Color[] colors, int miplevel)
+        {
+            int w = Math.Max(1, width >> miplevel);
+            int h = Math.Max(1, height >> miplevel);
+            SetPixels(0, 0, w, h, colors, miplevel);
+        }
+
+        public void SetPixels(int x, int y, int blockWidth, int blockHeight, Color[] colors)
+        {
+            SetPixels(x, y, blockWidth, blockHeight, colors, 0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetPixels(int x, int y, int blockWidth, int blockHeight, Color[] colors, int miplevel);
+
+        public Color[] GetPixels()
+        {
+            return GetPixels(0);
+        }
+
+        public Color[] GetPixels(int miplevel)
+        {
+            int w = Math.Max(1, width >> miplevel);
+            int h = Math.Max(1, height >> miplevel);
+            return GetPixels(0, 0, w, h, miplevel);
+        }
+
+        public Color[] GetPixels(int x, int y, int blockWidth, int blockHeight)
+        {
+            return GetPixels(x, y, blockWidth, blockHeight, 0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color[] GetPixels(int x, int y, int blockWidth, int blockHeight, int miplevel);
+
+        // A whole level of 32-bit colours; written only from an array of exactly its size.
+        public void SetPixels32(Color32[] colors)
+        {
+            SetPixels32(colors, 0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetPixels32(Color32[] colors, int miplevel);
+
+        public Color32[] GetPixels32()
+        {
+            return GetPixels32(0);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color32[] GetPixels32(int miplevel);
+
+        // A JPEG or PNG file; the texture takes its size and format. False, with the error
+        // picture in the texture, for data that is neither.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern bool LoadImage(byte[] data);
+
+        // The texture's whole block of levels in its own format; longer arrays are cut.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void LoadRawTextureData(byte[] data);
+
+        // Level 0 as a file; null when the texture can not be encoded.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern byte[] EncodeToPNG();
+
+        public byte[] EncodeToJPG()
+        {
+            return EncodeToJPG(75);
+        }
+
+        // Quality is held to 0..100.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern byte[] EncodeToJPG(int quality);
+
+        // Copies a rectangle of the current render target (whole pixels, truncated) to
+        // (destX, destY) of level 0.
+        public void ReadPixels(Rect source, int destX, int destY)
+        {
+            INTERNAL_CALL_ReadPixels(this, ref source, destX, destY, true);
+        }
+
+        public void ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps)
+        {
+            INTERNAL_CALL_ReadPixels(this, ref source, destX, destY, recalculateMipMaps);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_ReadPixels(Texture2D self, ref Rect source, int destX, int destY,
+                                                    bool recalculateMipMaps);
+
         public void Apply()
         {
             Apply(true, false);

@@ -4,7 +4,7 @@ namespace Rig
     // x, y (u, v) pairs: bottom-left, top-left, top-right, bottom-right, on the quad's own
     // axes before its rotation. The loader calls SetCornerUVs and then RefreshCornerOffsets
     // once; nothing recomputes them later.
-    public class QuadAttachment : Attachment
+    public class QuadAttachment : TexturedAttachment
     {
         readonly float[] m_CornerOffsets = new float[8];
         readonly float[] m_CornerUVs = new float[8];
@@ -12,31 +12,12 @@ namespace Rig
         // Bone-local corner positions.
         public float[] cornerOffsets { get { return m_CornerOffsets; } }
         public float[] cornerUVs { get { return m_CornerUVs; } }
-        public string assetPath;
-        // What the renderer finds the texture page through (the factory stores the atlas
-        // piece here).
-        public object drawHandle;
         // The quad centre in bone space, its rotation (degrees) and scale.
         public float localX;
         public float localY;
         public float angle;
         public float scaleX = 1;
         public float scaleY = 1;
-        // The full source image in skeleton units.
-        public float width;
-        public float height;
-        // The packed piece inside its source image, pixels: left and bottom margins, size, and
-        // the source size before packing.
-        public float pieceOffsetX;
-        public float pieceOffsetY;
-        public float pieceWidth;
-        public float pieceHeight;
-        public float pieceSourceWidth;
-        public float pieceSourceHeight;
-        public float tintR = 1;
-        public float tintG = 1;
-        public float tintB = 1;
-        public float tintA = 1;
 
         public QuadAttachment(string name) : base(name)
         {

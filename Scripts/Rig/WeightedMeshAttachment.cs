@@ -1,46 +1,16 @@
 namespace Rig
 {
-    // A textured mesh whose vertices are weighted over several bones of the instance. The
-    // other fields are those of MeshedAttachment, in the same meaning.
-    public class WeightedMeshAttachment : Attachment
+    // A textured mesh whose vertices are weighted over several bones of the instance.
+    public class WeightedMeshAttachment : TexturedMeshAttachment
     {
         // Per vertex: a count k, then k indices into the instance's bones.
         public int[] boneRefs;
         // Per (vertex, bone) pair in boneRefs order: the vertex in that bone's space (x, y)
         // and the weight.
         public float[] boneWeights;
-        public float[] meshUVs;
-        public float[] pieceUVs;
-        public int[] triangleIndices;
-        public string assetPath;
-        public object drawHandle;
-        public int[] edgeIndices;
-        public float pieceOffsetX;
-        public float pieceOffsetY;
-        public float pieceWidth;
-        public float pieceHeight;
-        public float pieceSourceWidth;
-        public float pieceSourceHeight;
-        public float tintR = 1;
-        public float tintG = 1;
-        public float tintB = 1;
-        public float tintA = 1;
-        public int hullCount;
-        public float pieceU;
-        public float pieceV;
-        public float pieceU2;
-        public float pieceV2;
-        public bool pieceRotated;
-        public float width;
-        public float height;
 
         public WeightedMeshAttachment(string name) : base(name)
         {
-        }
-
-        public void RefreshMeshUVs()
-        {
-            MeshedAttachment.MapPieceUVs(pieceUVs, ref meshUVs, pieceU, pieceV, pieceU2, pieceV2, pieceRotated);
         }
 
         // Two floats per vertex into output, with the skeleton position. Any deform count

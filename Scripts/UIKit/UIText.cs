@@ -1236,11 +1236,68 @@ public static class UIText
         return true;
     }
 
-    public static void EmitCharBoundaries(string text, BetterList<Vector3> verts, BetterList<int> indices)
+    // What one character of a position walk is: a line break, nothing to place (a control
+    // character, a skipped tag, a character without a glyph) or a glyph of that width.
+    enum PositionStep
+    {
+        LineBreak,
+        Skip,
+        Glyph
+    }
+
+    // Classifies the character at i for the position walks. A line break and a control
+    // character end the kerning pair; a tag moves i to its last character. A glyph's width
+    // is without advanceSpacing, and span is its symbol's length (1 for a plain character).
+    static PositionStep StepAt(string text, ref int i, int n, ref int prev, out float width, out int span)
+    {
+        width = 0f;
+        span = 1;
+        char ch = text[i];
+        if (ch == '\n' || ch < ' ')
+        {
+            prev = 0;
+            return ch == '\n' ? PositionStep.LineBreak : PositionStep.Skip;
+        }
+        if (SkipTag(text, ref i))
+            return PositionStep.Skip;
+        width = PositionWidth(text, i, n, prev, out span);
+        return width == 0f ? PositionStep.Skip : PositionStep.Glyph;
+    }
+
+    // Moves past a placed glyph: a symbol's whole sequence, which kerns with nothing.
+    static void StepPast(char ch, int span, ref int i, ref int prev)
+    {
+        if (span > 1)
+        {
+            i += span - 1;
+            prev = 0;
+        }
+        else
+        {
+            prev = ch;
+        }
+    }
+
+    // Ends a line of the boundary and box walks: aligns the vertex pairs it placed and starts
+    // the next line after them.
+    static void EndPositionLine(BetterList<Vector3> verts, ref int lineStart, float x)
+    {
+        AlignIfNeeded(verts, lineStart, x - advanceSpacing, 2);
+        lineStart = verts.count;
+    }
+
+    // The text the position walks measure (an empty one as the placeholder), its glyphs requested.
+    static string PositionText(string text)
     {
         if (string.IsNullOrEmpty(text))
             text = kEmptyPlaceholder;
         RequestGlyphs(text);
+        return text;
+    }
+
+    public static void EmitCharBoundaries(string text, BetterList<Vector3> verts, BetterList<int> indices)
+    {
+        text = PositionText(text);
         float half = textSize * textScale * 0.5f;
         float x = 0f, y = 0f;
         int prev = 0, lineStart = verts.count, n = text.Length;
@@ -1249,33 +1306,24 @@ public static class UIText
             char ch = text[i];
             verts.Add(new Vector3(x, -y - half, 0f));
             indices.Add(i);
-            if (ch == '\n')
+            float w;
+            int span;
+            PositionStep step = StepAt(text, ref i, n, ref prev, out w, out span);
+            if (step == PositionStep.LineBreak)
             {
-                AlignIfNeeded(verts, lineStart, x - advanceSpacing, 2);
-                lineStart = verts.count;
+                EndPositionLine(verts, ref lineStart, x);
                 x = 0f;
                 y += lineStep;
-                prev = 0;
                 continue;
             }
-            if (ch < ' ')
-            {
-                prev = 0;
-                continue;
-            }
-            if (SkipTag(text, ref i))
-                continue;
-            int span;
-            float w = PositionWidth(text, i, n, prev, out span);
-            if (w == 0f)
+            if (step == PositionStep.Skip)
                 continue;
             w += advanceSpacing;
             if (NearestInt(x + w) > wrapWidth)
             {
                 if (x == 0f)
                     return;
-                AlignIfNeeded(verts, lineStart, x - advanceSpacing, 2);
-                lineStart = verts.count;
+                EndPositionLine(verts, ref lineStart, x);
                 x = w;
                 y += lineStep;
             }
@@ -1285,15 +1333,7 @@ public static class UIText
             }
             verts.Add(new Vector3(x, -y - half, 0f));
             indices.Add(i + 1);
-            if (span > 1)
-            {
-                i += span - 1;
-                prev = 0;
-            }
-            else
-            {
-                prev = ch;
-            }
+            StepPast(ch, span, ref i, ref prev);
         }
         if (lineStart < verts.count)
             AlignIfNeeded(verts, lineStart, x - advanceSpacing, 2);
@@ -1301,34 +1341,24 @@ public static class UIText
 
     public static void EmitCharBoxes(string text, BetterList<Vector3> verts, BetterList<int> indices)
     {
-        if (string.IsNullOrEmpty(text))
-            text = kEmptyPlaceholder;
-        RequestGlyphs(text);
+        text = PositionText(text);
         float h = textSize * textScale;
         float x = 0f, y = 0f;
         int prev = 0, lineStart = verts.count, n = text.Length;
         for (int i = 0; i < n; ++i)
         {
             char ch = text[i];
-            if (ch == '\n')
+            float w;
+            int span;
+            PositionStep step = StepAt(text, ref i, n, ref prev, out w, out span);
+            if (step == PositionStep.LineBreak)
             {
-                AlignIfNeeded(verts, lineStart, x - advanceSpacing, 2);
-                lineStart = verts.count;
+                EndPositionLine(verts, ref lineStart, x);
                 x = 0f;
                 y += lineStep;
-                prev = 0;
                 continue;
             }
-            if (ch < ' ')
-            {
-                prev = 0;
-                continue;
-            }
-            if (SkipTag(text, ref i))
-                continue;
-            int span;
-            float w = PositionWidth(text, i, n, prev, out span);
-            if (w == 0f)
+            if (step == PositionStep.Skip)
                 continue;
             w += advanceSpacing;
             if (NearestInt(x + w) > wrapWidth)
@@ -1336,8 +1366,7 @@ public static class UIText
                 if (x == 0f)
                     return;
                 if (lineStart < verts.count)
-                    AlignIfNeeded(verts, lineStart, x - advanceSpacing, 2);
-                lineStart = verts.count;
+                    EndPositionLine(verts, ref lineStart, x);
                 x = 0f;
                 y += lineStep;
                 prev = 0;
@@ -1348,15 +1377,7 @@ public static class UIText
             verts.Add(new Vector3(x, -y - h, 0f));
             verts.Add(new Vector3(x + w, -y, 0f));
             x += w;
-            if (span > 1)
-            {
-                i += span - 1;
-                prev = 0;
-            }
-            else
-            {
-                prev = ch;
-            }
+            StepPast(ch, span, ref i, ref prev);
         }
         if (lineStart < verts.count)
             AlignIfNeeded(verts, lineStart, x - advanceSpacing, 2);
@@ -1365,9 +1386,7 @@ public static class UIText
     public static void EmitCaretAndHighlight(string text, int start, int end, BetterList<Vector3> caret,
                                              BetterList<Vector3> highlight)
     {
-        if (string.IsNullOrEmpty(text))
-            text = kEmptyPlaceholder;
-        RequestGlyphs(text);
+        text = PositionText(text);
         int caretPos = end;
         if (start > end)
         {
@@ -1392,25 +1411,18 @@ public static class UIText
                 AddQuad(caretList, x - 1f, -y - h, x + 1f, -y);
                 caretPlaced = true;
             }
-            if (ch == '\n')
+            float w;
+            int span;
+            PositionStep step = StepAt(text, ref i, n, ref prev, out w, out span);
+            if (step == PositionStep.LineBreak)
             {
                 CloseLine(text, i, start, end, x, ref caretList, caretStart, caretPlaced, highlight,
                           ref highlightStart, ref highlighting, last0, last1, y, h);
                 x = 0f;
                 y += lineStep;
-                prev = 0;
                 continue;
             }
-            if (ch < ' ')
-            {
-                prev = 0;
-                continue;
-            }
-            if (SkipTag(text, ref i))
-                continue;
-            int span;
-            float w = PositionWidth(text, i, n, prev, out span);
-            if (w == 0f)
+            if (step == PositionStep.Skip)
                 continue;
             float v0x = x, v1x = x + w, v0y = -y - h, v1y = -y;
             if (NearestInt(x + w + advanceSpacing) > wrapWidth)
@@ -1447,15 +1459,7 @@ public static class UIText
             }
             last0 = new Vector2(v1x, v0y);
             last1 = new Vector2(v1x, v1y);
-            if (span > 1)
-            {
-                i += span - 1;
-                prev = 0;
-            }
-            else
-            {
-                prev = ch;
-            }
+            StepPast(ch, span, ref i, ref prev);
         }
         if (caretList != null)
         {

@@ -15,6 +15,23 @@
 #include "Runtime/Serialize/TypeTreeBuilder.h"
 #include "Runtime/Serialize/VectorTransfer.h"
 
+namespace
+{
+// A reader positioned on a resource image takes the array as a count and an offset in the
+// image and leaves it referring to the image's bytes; every other transfer stores it inline.
+template <class TransferFunction, class T, size_t Align>
+void TransferImageArray(TransferFunction& transfer, dynamic_array<T, Align>& data, const char* name,
+                        TransferMetaFlags meta = kNoMetaFlags)
+{
+    if constexpr (requires { transfer.TransferResourceImageArray(data); })
+    {
+        if (transfer.TransferResourceImageArray(data))
+            return;
+    }
+    transfer.Transfer(data, name, meta);
+}
+} // namespace
+
 VEXEL_VALUE_SERIALIZE_TRAITS(BoneInfluence4, "BoneInfluence", 32)
 {
     transfer.Transfer(data.weight[0], "weight[0]");
@@ -68,10 +85,10 @@ template <class TransferFunction> void MeshBlendShapeChannel::Transfer(TransferF
 
 template <class TransferFunction> void BlendShapeData::Transfer(TransferFunction& transfer)
 {
-    TRANSFER(vertices);
-    TRANSFER(shapes);
+    TransferImageArray(transfer, vertices, "vertices");
+    TransferImageArray(transfer, shapes, "shapes");
     TRANSFER(channels);
-    TRANSFER(fullWeights);
+    TransferImageArray(transfer, fullWeights, "fullWeights");
 }
 
 template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer)
@@ -82,8 +99,8 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
         ForgetIndexCoverage();
     transfer.Transfer(m_SubMeshes, "m_SubMeshes", kMetaHideInEditor);
     transfer.Transfer(m_Shapes, "m_Shapes", kMetaHideInEditor);
-    transfer.Transfer(m_BindPose, "m_BindPose", kMetaHideInEditor);
-    transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes", kMetaHideInEditor);
+    TransferImageArray(transfer, m_BindPose, "m_BindPose", kMetaHideInEditor);
+    TransferImageArray(transfer, m_BoneNameHashes, "m_BoneNameHashes", kMetaHideInEditor);
     transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash", kMetaHideInEditor);
     transfer.Transfer(m_MeshCompression, "m_MeshCompression", kMetaHideInEditor);
     transfer.Transfer(m_StreamCompression, "m_StreamCompression", kMetaHideInEditor);
@@ -115,7 +132,7 @@ template <class TransferFunction> void Mesh::Transfer(TransferFunction& transfer
     {
         transfer.Transfer(m_IndexBuffer, "m_IndexBuffer", kMetaHideInEditor);
         transfer.Align();
-        transfer.Transfer(m_Skin, "m_Skin", kMetaHideInEditor);
+        TransferImageArray(transfer, m_Skin, "m_Skin", kMetaHideInEditor);
         transfer.Transfer(m_VertexData, "m_VertexData", kMetaHideInEditor);
         transfer.Align();
         CompressedMesh compressed;

@@ -92,7 +92,11 @@ void VertexData::TransferWrite(BinaryWriteTransfer& transfer)
     transfer.Transfer(streams, "m_Streams");
     uint32_t dataSize = m_Data != nullptr ? m_DataSize : 0;
     transfer.TransferTypelessDataHeader(&dataSize);
-    transfer.TransferTypelessData(dataSize, m_Data);
+    // An empty block (a compressed mesh's) has no buffer to copy from.
+    if (dataSize != 0)
+        transfer.TransferTypelessData(dataSize, m_Data);
+    else
+        transfer.Align();
 }
 
 void VertexData::TransferRead(BinaryReadTransfer& transfer)

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/PropertyBlockOfScript.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ScriptMatrix.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ShaderPropertyNames.h"
 
@@ -109,4 +110,9 @@ const ScriptingInternalCall kBlockCalls[] = {
 void AddMaterialPropertyBlockInternalCalls()
 {
     AddScriptingInternalCalls(kBlockCalls);
+}
+
+MaterialPropertyBlock* FindScriptPropertyBlock(ScriptingObjectPtr block)
+{
+    return block != nullptr ? NativeBlockField(block) : nullptr;
 }

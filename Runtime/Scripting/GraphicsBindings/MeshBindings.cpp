@@ -6,6 +6,7 @@
 // (MeshScriptAccess.h) and answers empty arrays.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
@@ -13,7 +14,9 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
@@ -22,6 +25,8 @@ namespace
 {
 constexpr auto kMeshOf = &ScriptingObjectOfClassOrRaise<Mesh>;
 constexpr auto kMeshFilterOf = &ScriptingObjectOfClassOrRaise<MeshFilter>;
+template <auto Member> constexpr auto kGet = ScriptingGetter<kMeshOf, Member>;
+template <auto Member> constexpr auto kSet = ScriptingSetter<kMeshOf, Member>;
 
 const CommonScriptingClasses& Classes()
 {
@@ -66,6 +71,16 @@ void SetFirstUV(Mesh& mesh, const Vector2f* uvs, uint32_t count)
     mesh.SetUV(0, uvs, count);
 }
 
+void GetSecondUV(const Mesh& mesh, Vector2f* out)
+{
+    mesh.GetUV(1, out);
+}
+
+void SetSecondUV(Mesh& mesh, const Vector2f* uvs, uint32_t count)
+{
+    mesh.SetUV(1, uvs, count);
+}
+
 ScriptingArrayPtr IndicesToArray(const dynamic_array<uint32_t>& indices)
 {
     ScriptingArrayPtr array = NewScriptingArray(Classes().int32, indices.size());
@@ -87,6 +102,76 @@ ScriptingArrayPtr GetTriangles(ScriptingObjectPtr self)
     if (CanScriptAccessMesh(mesh, kMeshScriptTriangles))
         mesh.GetAllTriangles(triangles);
     return IndicesToArray(triangles);
+}
+
+// One sub-mesh as triangles (GetTriangles) or as stored (GetIndices). A negative sub-mesh
+// reaches the mesh as one past the end and is refused by its unsigned compare.
+template <MeshScriptOperation operation, auto read>
+ScriptingArrayPtr SubMeshIndicesGetter(ScriptingObjectPtr self, int32_t subMesh)
+{
+    Mesh& mesh = *kMeshOf(self);
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    if (CanScriptAccessMesh(mesh, operation))
+        std::invoke(read, mesh, indices, static_cast<uint32_t>(subMesh));
+    return IndicesToArray(indices);
+}
+
+// Skin data is not a CPU copy the readable flag guards: it works on every mesh.
+ScriptingArrayPtr GetBoneWeights(ScriptingObjectPtr self)
+{
+    const dynamic_array<BoneInfluence>& skin = kMeshOf(self)->GetSkin();
+    ScriptingArrayPtr array = NewScriptingArray(Classes().boneWeight, skin.size());
+    if (!skin.empty())
+        std::memcpy(ScriptingArrayElementAddress<BoneInfluence>(array, 0), skin.data(),
+                    skin.size() * sizeof(BoneInfluence));
+    return array;
+}
+
+void SetBoneWeights(ScriptingObjectPtr self, ScriptingArrayPtr weights)
+{
+    Mesh& mesh = *kMeshOf(self);
+    const size_t length = GetScriptingArrayLength(weights);
+    const BoneInfluence* first =
+        length != 0 ? ScriptingArrayElementAddress<BoneInfluence>(weights, 0) : nullptr;
+    mesh.SetBoneWeights(first, static_cast<uint32_t>(length));
+}
+
+// Managed matrices are only float-aligned: they are copied byte-wise, never moved as the
+// 16-byte native matrix.
+ScriptingArrayPtr GetBindposes(ScriptingObjectPtr self)
+{
+    const dynamic_array<Matrix4x4f>& poses = kMeshOf(self)->GetBindPose();
+    ScriptingArrayPtr array = NewScriptingArray(Classes().matrix4x4, poses.size());
+    if (!poses.empty())
+        std::memcpy(static_cast<void*>(ScriptingArrayElementAddress<Matrix4x4f>(array, 0)), poses.data(),
+                    poses.size() * sizeof(Matrix4x4f));
+    return array;
+}
+
+void SetBindposes(ScriptingObjectPtr self, ScriptingArrayPtr poses)
+{
+    Mesh& mesh = *kMeshOf(self);
+    const size_t length = GetScriptingArrayLength(poses);
+    dynamic_array<Matrix4x4f> copy(length, kMemTempAlloc);
+    if (length != 0)
+        std::memcpy(static_cast<void*>(copy.data()),
+                    static_cast<const void*>(ScriptingArrayElementAddress<Matrix4x4f>(poses, 0)),
+                    length * sizeof(Matrix4x4f));
+    mesh.SetBindposes(copy.data(), static_cast<uint32_t>(length));
+}
+
+ScriptingStringPtr GetBlendShapeName(ScriptingObjectPtr self, int32_t index)
+{
+    const char* name = GetScriptBlendShapeName(*kMeshOf(self), index);
+    if (name == nullptr)
+        RaiseArgumentException("%s", kBlendShapeIndexOutOfRange);
+    return NewScriptingString(name);
+}
+
+int32_t GetBlendShapeIndex(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    Mesh& mesh = *kMeshOf(self);
+    return mesh.GetBlendShapeData().FindChannelByName(ScriptingStringToStd(name).c_str());
 }
 
 // The indices as the sub-mesh's topology; a negative sub-mesh is refused by the mesh's own
@@ -115,6 +200,13 @@ void SetSubMeshTriangles(ScriptingObjectPtr self, ScriptingArrayPtr triangles, i
         SetIndices(mesh, triangles, subMesh, kPrimitiveTriangles);
 }
 
+void SetSubMeshIndices(ScriptingObjectPtr self, ScriptingArrayPtr indices, int32_t topology, int32_t subMesh)
+{
+    Mesh& mesh = *kMeshOf(self);
+    if (CanScriptAccessMesh(mesh, kMeshScriptSetIndices))
+        SetIndices(mesh, indices, subMesh, topology);
+}
+
 const ScriptingClassCalls kMesh("VexelEngine.Mesh");
 
 const ScriptingInternalCall kMeshCalls[] = {
@@ -138,6 +230,31 @@ const ScriptingInternalCall kMeshCalls[] = {
     kMesh.Call("get_colors32", &ChannelGetter<ColorRGBA32, kMeshScriptColors, kShaderChannelColor,
                                                &CommonScriptingClasses::color32, &Mesh::GetColors32>),
     kMesh.Call("set_colors32", &ChannelSetter<ColorRGBA32, kMeshScriptColors, &Mesh::SetColors32>),
+    kMesh.Call("get_uv2", &ChannelGetter<Vector2f, kMeshScriptUV2, kShaderChannelTexCoord1,
+                                          &CommonScriptingClasses::vector2, &GetSecondUV>),
+    kMesh.Call("set_uv2", &ChannelSetter<Vector2f, kMeshScriptUV2, &SetSecondUV>),
+    kMesh.Call("get_colors", &ChannelGetter<ColorRGBAf, kMeshScriptColors, kShaderChannelColor,
+                                             &CommonScriptingClasses::color, &Mesh::GetColors>),
+    kMesh.Call("set_colors", &ChannelSetter<ColorRGBAf, kMeshScriptColors, &Mesh::SetColors>),
+    kMesh.Call("INTERNAL_get_bounds", kGet<&Mesh::GetLocalAABB>),
+    kMesh.Call("INTERNAL_set_bounds", kSet<&Mesh::SetBounds>),
+    kMesh.Call("get_isReadable", kGet<&Mesh::GetIsReadable>),
+    kMesh.Call("GetTriangles", &SubMeshIndicesGetter<kMeshScriptGetTriangles, &Mesh::GetTriangles>),
+    kMesh.Call("GetIndices", &SubMeshIndicesGetter<kMeshScriptGetIndices, &Mesh::GetIndices>),
+    kMesh.Call("SetIndices", &SetSubMeshIndices),
+    kMesh.Call("GetTopology",
+               [](ScriptingObjectPtr self, int32_t subMesh) { return GetScriptMeshTopology(*kMeshOf(self), subMesh); }),
+    kMesh.Call("get_boneWeights", &GetBoneWeights),
+    kMesh.Call("set_boneWeights", &SetBoneWeights),
+    kMesh.Call("get_bindposes", &GetBindposes),
+    kMesh.Call("set_bindposes", &SetBindposes),
+    kMesh.Call("get_blendShapeCount", [](ScriptingObjectPtr self)
+               { return static_cast<int32_t>(kMeshOf(self)->GetBlendShapeData().channels.size()); }),
+    kMesh.Call("GetBlendShapeName", &GetBlendShapeName),
+    kMesh.Call("GetBlendShapeIndex", &GetBlendShapeIndex),
+    // Uploads whether or not the mesh is readable; afterwards it may be no longer.
+    kMesh.Call("UploadMeshData", [](ScriptingObjectPtr self, MonoBoolean markNoLongerReadable)
+               { kMeshOf(self)->UploadMeshData(markNoLongerReadable != 0); }),
     kMesh.Call("RecalculateBounds",
                [](ScriptingObjectPtr self)
                {

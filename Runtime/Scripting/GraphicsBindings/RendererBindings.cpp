@@ -6,14 +6,17 @@
 
 #include <cstdint>
 
+#include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/PropertyBlockOfScript.h"
 
 namespace
 {
@@ -66,6 +69,51 @@ ScriptingArrayPtr GetSharedMaterials(ScriptingObjectPtr self)
     return array;
 }
 
+// Every slot's own copy of its material, stored into the slots that still hold the shared one,
+// so a second read answers the same instances.
+ScriptingArrayPtr GetInstantiatedMaterials(ScriptingObjectPtr self)
+{
+    Renderer& renderer = *kRendererOf(self);
+    const int32_t count = renderer.GetMaterialCount();
+    ScriptingArrayPtr array = NewScriptingArray(GetEngineScriptingClass("Material"), size_t(count));
+    for (int32_t slot = 0; slot < count; ++slot)
+    {
+        Material* shared = SlotMaterial(renderer, slot);
+        Material* instance = Material::GetInstantiatedMaterial(shared, &renderer, false);
+        if (instance != nullptr && instance != shared)
+            renderer.SetMaterial(instance->GetInstanceID(), slot);
+        SetScriptingArrayObjectElement(array, size_t(slot), Scripting::GetManagedWrapper(instance));
+    }
+    return array;
+}
+
+// A negative slot changes nothing.
+void SetSubsetIndex(ScriptingObjectPtr self, int32_t slot, int32_t subMesh)
+{
+    Renderer& renderer = *kRendererOf(self);
+    if (slot >= 0)
+        renderer.SetSubsetIndex(slot, subMesh);
+}
+
+// Null removes the renderer's block.
+void SetPropertyBlock(ScriptingObjectPtr self, ScriptingObjectPtr block)
+{
+    Renderer& renderer = *kRendererOf(self);
+    if (const MaterialPropertyBlock* properties = FindScriptPropertyBlock(block))
+        renderer.SetCustomProperties(*properties);
+    else
+        renderer.ClearCustomProperties();
+}
+
+void GetPropertyBlock(ScriptingObjectPtr self, ScriptingObjectPtr block)
+{
+    Renderer& renderer = *kRendererOf(self);
+    MaterialPropertyBlock* properties = FindScriptPropertyBlock(block);
+    if (properties == nullptr)
+        RaiseNullReferenceException("dest property block is null");
+    renderer.GetCustomProperties(*properties);
+}
+
 // Elements that are null or not materials leave their slots empty.
 void SetSharedMaterials(ScriptingObjectPtr self, ScriptingArrayPtr materials)
 {
@@ -98,6 +146,19 @@ const ScriptingInternalCall kRendererCalls[] = {
     // Stored in 16 bits: 40000 reads back as -25536.
     kRenderer.Call("set_sortingOrder", [](ScriptingObjectPtr self, int32_t order)
                    { kRendererOf(self)->SetSortingOrder(static_cast<int16_t>(order)); }),
+    kRenderer.Call("get_materials", &GetInstantiatedMaterials),
+    kRenderer.Call("set_materials", &SetSharedMaterials),
+    // An unknown name is the default layer, which reads as "".
+    kRenderer.Call("get_sortingLayerName", [](ScriptingObjectPtr self)
+                   { return NewScriptingString(kRendererOf(self)->GetSortingLayerName()); }),
+    kRenderer.Call("set_sortingLayerName", [](ScriptingObjectPtr self, ScriptingStringPtr name)
+                   { kRendererOf(self)->SetSortingLayerName(ScriptingStringToStd(name).c_str()); }),
+    // -1 for none; 256 and above are logged and leave none.
+    kRenderer.Call("get_lightmapIndex", ScriptingGetter<kRendererOf, &Renderer::GetLightmapIndex>),
+    kRenderer.Call("set_lightmapIndex", ScriptingSetter<kRendererOf, &Renderer::SetLightmapIndex>),
+    kRenderer.Call("SetSubsetIndex", &SetSubsetIndex),
+    kRenderer.Call("SetPropertyBlock", &SetPropertyBlock),
+    kRenderer.Call("GetPropertyBlock", &GetPropertyBlock),
     kRenderer.Call("get_sortingLayerID", ScriptingGetter<kRendererOf, &Renderer::GetSortingLayerUserID>),
     kRenderer.Call("set_sortingLayerID", ScriptingSetter<kRendererOf, &Renderer::SetSortingLayerUserID>),
 };

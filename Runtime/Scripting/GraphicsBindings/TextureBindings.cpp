@@ -1,14 +1,30 @@
 // VexelEngine.Texture and VexelEngine.Texture2D: the size every texture kind reports, the
-// creation of 2D textures from scripts, and single-pixel access with the upload after it.
+// creation of 2D textures from scripts, pixel access (single pixels, blocks of float colours,
+// whole levels of 32-bit colours, raw data), image files in and out, screen reads and the
+// upload after them. Managed colour and byte arrays are read and written in place.
 // Calls that touch a 2D texture's pixels first require it readable: an unreadable texture
 // keeps its pixels only on the device, so the call raises instead of reaching them.
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/TextureImageFiles.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Platform/ScreenReadAllowed.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 
@@ -52,6 +68,163 @@ void CreateTexture2D(ScriptingObjectPtr self, int32_t width, int32_t height, int
     texture->PostLoad(kPostLoadCreatedAtRunTime);
 }
 
+const CommonScriptingClasses& TextureElementClasses()
+{
+    return GetScriptingManager().GetCommonClasses();
+}
+
+// Element 0 of a managed array, null for an empty or null one.
+template <class T> T* FirstElement(ScriptingArrayPtr array)
+{
+    return GetScriptingArrayLength(array) != 0 ? ScriptingArrayElementAddress<T>(array, 0) : nullptr;
+}
+
+// Array lengths the texture takes as int32; a longer array counts as INT32_MAX, which no
+// level or block of a texture reaches.
+int32_t LengthOf(ScriptingArrayPtr array)
+{
+    const size_t length = GetScriptingArrayLength(array);
+    return length > size_t{INT32_MAX} ? INT32_MAX : static_cast<int32_t>(length);
+}
+
+void SetPixels(ScriptingObjectPtr self, int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+               ScriptingArrayPtr colors, int32_t mipLevel)
+{
+    Texture2D& texture = ReadableTexture2DOf(self);
+    // Checked here, in 64 bits, so that a short array is never read past its end.
+    const int64_t needed = int64_t{blockWidth} * blockHeight;
+    const int64_t given = static_cast<int64_t>(GetScriptingArrayLength(colors));
+    if (blockWidth > 0 && blockHeight > 0 && given < needed)
+    {
+        ErrorString(Format("SetPixels called with too few colors (%lld, needs %lld)",
+                           static_cast<long long>(given), static_cast<long long>(needed))
+                        .c_str());
+        return;
+    }
+    texture.SetPixels(x, y, blockWidth, blockHeight, LengthOf(colors), FirstElement<ColorRGBAf>(colors),
+                      mipLevel, 0);
+}
+
+ScriptingArrayPtr GetPixels(ScriptingObjectPtr self, int32_t x, int32_t y, int32_t blockWidth,
+                            int32_t blockHeight, int32_t mipLevel)
+{
+    Texture2D& texture = ReadableTexture2DOf(self);
+    // The block's size is the array's: refused before anything is allocated when it is
+    // negative or more elements than an array index reaches.
+    const int64_t count = int64_t{blockWidth} * blockHeight;
+    if (blockWidth < 0 || blockHeight < 0 || count > INT32_MAX)
+    {
+        ErrorString(
+            Format("GetPixels called with an invalid block size (%d x %d)", blockWidth, blockHeight).c_str());
+        return NewScriptingArray(TextureElementClasses().color, 0);
+    }
+    ScriptingArrayPtr colors = NewScriptingArray(TextureElementClasses().color, static_cast<size_t>(count));
+    texture.GetPixels(x, y, blockWidth, blockHeight, mipLevel, FirstElement<ColorRGBAf>(colors), 0);
+    return colors;
+}
+
+bool IsValidMipLevel(const Texture2D& texture, int32_t mipLevel, const char* call)
+{
+    const int32_t mipCount = texture.CountMipmaps();
+    if (mipLevel >= 0 && mipLevel < mipCount)
+        return true;
+    ErrorString(Format("%s failed: invalid miplevel, must be between 0 and %d", call, mipCount).c_str());
+    return false;
+}
+
+void SetPixels32(ScriptingObjectPtr self, ScriptingArrayPtr colors, int32_t mipLevel)
+{
+    Texture2D& texture = ReadableTexture2DOf(self);
+    if (!IsValidMipLevel(texture, mipLevel, "SetPixels32"))
+        return;
+    texture.SetPixels32(mipLevel, FirstElement<ColorRGBA32>(colors), LengthOf(colors));
+}
+
+ScriptingArrayPtr GetPixels32(ScriptingObjectPtr self, int32_t mipLevel)
+{
+    Texture2D& texture = ReadableTexture2DOf(self);
+    if (!IsValidMipLevel(texture, mipLevel, "GetPixels32"))
+        return nullptr;
+    const int32_t width = std::max(1, texture.GetDataWidth() >> mipLevel);
+    const int32_t height = std::max(1, texture.GetDataHeight() >> mipLevel);
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    ScriptingArrayPtr colors = NewScriptingArray(TextureElementClasses().color32, count);
+    texture.GetPixels32(mipLevel, FirstElement<ColorRGBA32>(colors), static_cast<int32_t>(count));
+    return colors;
+}
+
+// False when the data is no image the texture can take: the texture then holds the error
+// picture.
+MonoBoolean LoadImage(ScriptingObjectPtr self, ScriptingArrayPtr data)
+{
+    Texture2D& texture = *kTexture2DOf(self);
+    const TextureFormat format = texture.GetTextureFormat();
+    const bool compress = format == kTexFormatDXT1 || format == kTexFormatDXT3 || format == kTexFormatDXT5;
+    return LoadImageIntoTexture(texture, FirstElement<uint8_t>(data), GetScriptingArrayLength(data), compress,
+                                false);
+}
+
+void LoadRawTextureData(ScriptingObjectPtr self, ScriptingArrayPtr data)
+{
+    Texture2D& texture = ReadableTexture2DOf(self);
+    const int64_t size = texture.GetImageDataSize();
+    if (static_cast<int64_t>(GetScriptingArrayLength(data)) < size)
+        RaiseVexelException("LoadRawTextureData: not enough data provided (will result in overread).");
+    if (size != 0)
+        std::memcpy(texture.GetRawImageData(), FirstElement<uint8_t>(data), static_cast<size_t>(size));
+}
+
+ScriptingArrayPtr BytesToArray(const dynamic_array<uint8_t>& bytes)
+{
+    ScriptingArrayPtr array = NewScriptingArray(TextureElementClasses().byteClass, bytes.size());
+    if (!bytes.empty())
+        std::memcpy(FirstElement<uint8_t>(array), bytes.data(), bytes.size());
+    return array;
+}
+
+ScriptingArrayPtr EncodeToPNG(ScriptingObjectPtr self)
+{
+    const Texture2D& texture = ReadableTexture2DOf(self);
+    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    return texture.EncodeToPNG(buffer) ? BytesToArray(buffer) : nullptr;
+}
+
+ScriptingArrayPtr EncodeToJPG(ScriptingObjectPtr self, int32_t quality)
+{
+    const Texture2D& texture = ReadableTexture2DOf(self);
+    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    return texture.EncodeToJPG(buffer, std::clamp(quality, 0, 100)) ? BytesToArray(buffer) : nullptr;
+}
+
+// A rectangle edge as a whole pixel, truncated toward zero; false for a value no int32 holds
+// (NaN and infinities included), which would make the cast undefined.
+bool TruncatedPixel(float value, int32_t& pixel)
+{
+    if (!(std::fabs(value) < 2147483648.0f))
+        return false;
+    pixel = static_cast<int32_t>(value);
+    return true;
+}
+
+void ReadPixels(ScriptingObjectPtr self, const Rectf& source, int32_t destX, int32_t destY,
+                MonoBoolean recalculateMipMaps)
+{
+    Texture2D& texture = ReadableTexture2DOf(self);
+    if (!GetScreenReadAllowed())
+        RaiseSecurityException(
+            "Reading from the screen is not allowed when you have used a downloaded texture "
+            "without proper crossdomain.xml authorization");
+    RectInt pixels;
+    if (!TruncatedPixel(source.x, pixels.x) || !TruncatedPixel(source.y, pixels.y) ||
+        !TruncatedPixel(source.width, pixels.width) || !TruncatedPixel(source.height, pixels.height))
+    {
+        ErrorStringObject("Trying to read pixels out of bounds", texture.GetInstanceID());
+        return;
+    }
+    texture.ReadPixels(0, pixels.x, pixels.y, pixels.width, pixels.height, destX, destY,
+                       GetGfxDevice()->GetInvertProjection(), recalculateMipMaps != 0);
+}
+
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
 const ScriptingClassCalls kTexture2D("VexelEngine.Texture2D");
 
@@ -69,6 +242,21 @@ const ScriptingInternalCall kTextureCalls[] = {
     kTexture2D.Call("Apply",
                     [](ScriptingObjectPtr self, MonoBoolean updateMipmaps, MonoBoolean makeNoLongerReadable)
                     { ReadableTexture2DOf(self).Apply(updateMipmaps != 0, makeNoLongerReadable != 0); }),
+    kTexture2D.Call("get_mipmapCount",
+                    [](ScriptingObjectPtr self) { return kTexture2DOf(self)->CountMipmaps(); }),
+    kTexture2D.Call("get_format", [](ScriptingObjectPtr self)
+                    { return static_cast<int32_t>(kTexture2DOf(self)->GetTextureFormat()); }),
+    kTexture2D.Call("GetPixelBilinear", [](ScriptingObjectPtr self, float u, float v)
+                    { return ReadableTexture2DOf(self).GetPixelBilinear(0, u, v); }),
+    kTexture2D.Call("SetPixels", &SetPixels),
+    kTexture2D.Call("GetPixels", &GetPixels),
+    kTexture2D.Call("SetPixels32", &SetPixels32),
+    kTexture2D.Call("GetPixels32", &GetPixels32),
+    kTexture2D.Call("LoadImage", &LoadImage),
+    kTexture2D.Call("LoadRawTextureData", &LoadRawTextureData),
+    kTexture2D.Call("EncodeToPNG", &EncodeToPNG),
+    kTexture2D.Call("EncodeToJPG", &EncodeToJPG),
+    kTexture2D.Call("INTERNAL_CALL_ReadPixels", &ReadPixels),
 };
 } // namespace
 

@@ -164,3 +164,19 @@ core::vector<core::string> GetUserTagNames()
         names.push_back(it->second);
     return names;
 }
+
+void SetLayerPairIgnored(uint32_t* layerMasks, int32_t layer1, int32_t layer2, bool ignore)
+{
+    const uint32_t bit2 = 1u << layer2;
+    const uint32_t bit1 = 1u << layer1;
+    if (ignore)
+    {
+        layerMasks[layer1] &= ~bit2;
+        layerMasks[layer2] &= ~bit1;
+    }
+    else
+    {
+        layerMasks[layer1] |= bit2;
+        layerMasks[layer2] |= bit1;
+    }
+}

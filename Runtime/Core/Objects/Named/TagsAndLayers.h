@@ -30,6 +30,11 @@ constexpr int32_t kLayerCount = 32;
 // Layers 8 to 31 are named by the project; 0-7 are built in (3, 6 and 7 stay unnamed).
 constexpr int32_t kFirstUserLayer = 8;
 
+// A layer collision matrix holds one mask per layer: bit j of layer i's mask is set where
+// layers i and j collide, and the matrix stays symmetric. Clears (ignore) or sets both bits
+// of the pair; both layers must be in 0..kLayerCount-1.
+void SetLayerPairIgnored(uint32_t* layerMasks, int32_t layer1, int32_t layer2, bool ignore);
+
 // The tag number, or kUndefinedTag.
 int32_t TagNameToTag(core::string_view name);
 // The name, or the empty string.

@@ -56,6 +56,10 @@ struct LinkGraph
             const auto found = folders.find(folder.generic_string());
             if (found != folders.end())
                 return found->second;
+            // A Testing folder without a target of its own holds header-only test support,
+            // compiled into the test programs that include it, as Tests/ sources are.
+            if (folder.filename() == "Testing")
+                return {};
         }
         return {};
     }

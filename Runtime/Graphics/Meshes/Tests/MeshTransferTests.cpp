@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Graphics/Meshes/Tests/MeshTestEnvironment.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -135,6 +139,59 @@ TEST(MeshTransferTest, RoundTripKeepsEveryStoredPart)
     EXPECT_EQ(copy->m_MeshUsageFlags, 4);
     EXPECT_EQ(Write(*copy).size(), bytes.size());
     DeleteObject(copy);
+    DeleteObject(source);
+}
+
+TEST(MeshTransferTest, ArraysReadFromAResourceImageReferToItsBytes)
+{
+    // The image holds one blend-shape vertex; the stream stores the mesh's vertex array as its
+    // count and offset there, right after the empty name and the two sub-meshes.
+    static_assert(sizeof(BlendShapeVertex) == 40);
+    BlendShapeVertex stored;
+    stored.vertex = Vector3f(0, 0, 2);
+    stored.index = 3;
+    TemporaryFolder folder;
+    const std::string level = folder.Child("level1");
+    std::ofstream(level + ".res", std::ios::binary)
+        .write(reinterpret_cast<const char*>(&stored), sizeof(stored));
+    ResourceImageFiles images(level);
+    const ResourceImage* image = images.GetGroup().images[ResourceImageGroup::kResourceImageLoaded];
+    ASSERT_NE(nullptr, image);
+
+    Mesh* source = MakeFullMesh("");
+    dynamic_array<uint8_t> bytes = Write(*source);
+    constexpr size_t kShapeVertices = 8 + 2 * sizeof(SubMesh);
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + kShapeVertices, 4);
+    ASSERT_EQ(1u, count);
+    // The record becomes the offset 0.
+    bytes.erase(bytes.begin() + kShapeVertices + 8,
+                bytes.begin() + kShapeVertices + 4 + sizeof(BlendShapeVertex));
+    const uint32_t offset = 0;
+    std::memcpy(bytes.data() + kShapeVertices + 4, &offset, 4);
+
+    Mesh* mesh = NewMesh();
+    MemoryCacheReader reader(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().InitRead(reader, 0, bytes.size());
+    transfer.GetCachedReader().SetResourceImageGroup(images.GetGroup());
+    transfer.GetCachedReader().SetActiveResourceImage(ResourceImageGroup::kResourceImageLoaded);
+    LogCapture log;
+    mesh->VirtualTransferRead(transfer);
+    EXPECT_TRUE(log.Empty());
+    EXPECT_EQ(bytes.size(), transfer.GetCachedReader().End());
+    const BlendShapeData& shapes = mesh->GetBlendShapeData();
+    ASSERT_EQ(1u, shapes.vertices.size());
+    EXPECT_FALSE(shapes.vertices.owns_data());
+    EXPECT_EQ(static_cast<const void*>(image->GetData()), static_cast<const void*>(shapes.vertices.data()));
+    EXPECT_EQ(Vector3f(0, 0, 2), shapes.vertices[0].vertex);
+    // The image serves one array; the rest are read inline and owned.
+    EXPECT_TRUE(shapes.fullWeights.owns_data());
+    EXPECT_EQ(100.0f, shapes.fullWeights[0]);
+    ASSERT_EQ(4u, mesh->GetSkin().size());
+    EXPECT_EQ(1, mesh->GetSkin()[2].boneIndex[1]);
+    EXPECT_EQ(2u, mesh->GetBindPose().size());
+    DeleteObject(mesh);
     DeleteObject(source);
 }
 

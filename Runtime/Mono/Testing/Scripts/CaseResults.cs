@@ -5,8 +5,9 @@ using VexelEngine;
 namespace VexelTesting
 {
     // What the case fixtures share: the results of one table, collected in order as doubles
-    // (booleans as 1 or 0, a value type as its components in field order) for the native
-    // test's table (Runtime/Mono/Testing/FixtureCases.h), and the check that a case raises.
+    // (a float widens exactly; booleans as 1 or 0, a value type as its components in field
+    // order) for the native test's table (Runtime/Mono/Testing/FixtureCases.h), and the
+    // checks that a case raises.
     // A fixture imports it with "using static VexelTesting.CaseResults".
     public static class CaseResults
     {
@@ -22,6 +23,12 @@ namespace VexelTesting
         {
             foreach (double component in components)
                 s_Results.Add(component);
+        }
+
+        public static void Add(float[] values)
+        {
+            foreach (float value in values)
+                s_Results.Add(value);
         }
 
         public static void Add(Vector2 v) { Add(v.x, v.y); }
@@ -50,6 +57,37 @@ namespace VexelTesting
             {
                 return true;
             }
+        }
+
+        // The exception of exactly that type the action raised, or null; any other exception
+        // passes on.
+        public static TException Raised<TException>(Action action) where TException : Exception
+        {
+            try
+            {
+                action();
+            }
+            catch (Exception exception)
+            {
+                if (exception.GetType() == typeof(TException))
+                    return (TException)exception;
+                throw;
+            }
+            return null;
+        }
+
+        // Whether the action raised an argument-null error naming the parameter.
+        public static bool RaisesNull(Action action, string parameter)
+        {
+            ArgumentNullException raised = Raised<ArgumentNullException>(action);
+            return raised != null && raised.ParamName == parameter;
+        }
+
+        // Whether the action raised TException with exactly that message.
+        public static bool RaisesWith<TException>(Action action, string message) where TException : Exception
+        {
+            TException raised = Raised<TException>(action);
+            return raised != null && raised.Message == message;
         }
     }
 }

@@ -49,6 +49,7 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
     {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
     {"VexelEngine.Screen", "the screen bindings"},
+    {"VexelEngine.SkinnedMeshRenderer", "the skinned mesh renderer"},
     {"VexelEngine.Sprite", "the sprite bindings"},
     {"VexelEngine.SpriteRenderer", "the sprite bindings"},
     {"VexelEngine.Sprites.DataUtility", "the sprite bindings"},

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(MeshBindingTest, EveryInternalCallOfTheMeshFilterAndRendererIsRegistered)
 {
-    for (const auto& [className, count] : {std::pair{"Mesh", 21}, {"MeshFilter", 4}, {"Renderer", 12}})
+    for (const auto& [className, count] : {std::pair{"Mesh", 40}, {"MeshFilter", 4}, {"Renderer", 21}})
     {
         MonoClass* klass = GetMonoManager().FindClass("VexelEngine", className);
         ASSERT_NE(klass, nullptr) << className;
@@ -149,9 +149,40 @@ TEST_F(MeshBindingTest, ADeadOrForeignThisRaisesAnEmptyNullReferenceAndChangesNo
 
 TEST_F(MeshBindingTest, ANewMeshIsEmptyAndChannelsAndTrianglesReadBackAsSet)
 {
-    EXPECT_EQ(Call("Empty"), "0 0 0 0 0 0 0 1");
+    EXPECT_EQ(Call("Empty"), "0 0 0 0 0 0 0 1 0 0 0 0 0 True");
     // A new mesh keeps one empty sub-mesh; the quad (counter-clockwise in the z = 0 plane) faces +z.
     EXPECT_EQ(Call("Quads"), "4 1 1234 0.5 1 0,1,2,0,2,3");
+}
+
+TEST_F(MeshBindingTest, SubMeshesKeepTheirTopologyAndNegativeIndicesAreOutOfBounds)
+{
+    LogCapture log;
+    EXPECT_EQ(Call("SubMeshes"), "0,1,2,3 Quads 0,1,2,0,2,3 Triangles 0 0 0 0 "
+                                 "ArgumentException 'Blend shape data index out of range.' "
+                                 "ArgumentException 'Blend shape data index out of range.' -1");
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"Failed getting topology. Submesh index is out of bounds.",
+                                        "Failed getting triangles. Submesh index is out of bounds.",
+                                        "Failed getting indices. Submesh index is out of bounds.",
+                                        "Failed setting triangles. Submesh index is out of bounds."}));
+}
+
+TEST_F(MeshBindingTest, ColorsAsFloatsAndBoundsSetByHandUntilTheVertexCountChanges)
+{
+    LogCapture log;
+    EXPECT_EQ(Call("ColorsAndBounds"), "255 128 1 0 0 0.25 0 5 1 2 2");
+    EXPECT_TRUE(log.Empty()) << log.Texts().front();
+}
+
+TEST_F(MeshBindingTest, SkinDataAndUploadWorkOnAnUnreadableMesh)
+{
+    Mesh& mesh = MakeMesh("M");
+    const Vector3f vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(vertices, 3);
+    mesh.m_IsReadable = false;
+    LogCapture log;
+    EXPECT_EQ(Call("SkinOfUnreadable", {WrapperOf(&mesh)}), "False 3 1 2 7");
+    EXPECT_TRUE(log.Empty()) << log.Texts().front();
 }
 
 TEST_F(MeshBindingTest, RefusedEditsAreLoggedAndKeepTheMeshAsItWas)
@@ -258,6 +289,27 @@ TEST_F(MeshBindingTest, MaterialSlotsGrowForSlotZeroAndFollowAnAssignedArray)
               "3 Mat True NullReferenceException 'material array is null' 3 0 True True");
     EXPECT_EQ(Call("OwnMaterial", {WrapperOf(&renderer), WrapperOf(&material)}), "Mat (Instance) True True");
     EXPECT_EQ(renderer.GetMaterialCount(), 1);
+}
+
+TEST_F(MeshBindingTest, UnknownLayersAndLightmapsFallBackAndANegativeSubsetSlotIsIgnored)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    LogCapture log;
+    EXPECT_EQ(Call("LayerAndLightmap", {WrapperOf(&renderer)}), "'' 0 -1 -1");
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Lightmap index must be less than 256"});
+    EXPECT_TRUE(renderer.GetSubsetIndices().empty());
+}
+
+TEST_F(MeshBindingTest, EverySlotGetsItsOwnMaterialOnceAndBlocksAreCopiedAndRemoved)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    Material& material = MakeMaterial("Mat");
+    EXPECT_EQ(Call("Instances", {WrapperOf(&renderer), WrapperOf(&material)}),
+              "2 Mat (Instance) Mat (Instance) True True True True");
+    const uint32_t hashWithoutBlock = renderer.GetCustomPropertiesHash();
+    EXPECT_EQ(Call("Blocks", {WrapperOf(&renderer)}),
+              "2 NullReferenceException 'dest property block is null' 0");
+    EXPECT_EQ(renderer.GetCustomPropertiesHash(), hashWithoutBlock);
 }
 
 TEST_F(MeshBindingTest, EnabledGoesThroughTheRenderer)

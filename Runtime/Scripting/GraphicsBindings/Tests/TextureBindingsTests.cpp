@@ -3,6 +3,7 @@
 // classes and the managed runtime in a process of its own, on a null device.
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Platform/ScreenReadAllowed.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCount.h"
@@ -68,13 +70,14 @@ protected:
         mono_field_static_get_value(mono_class_vtable(mono_domain_get(), klass), field, &last);
         return last != nullptr ? ScriptingObjectToNative<Texture2D>(last) : nullptr;
     }
-    static Texture2D& MakeTexture(const char* name)
+    static Texture2D& MakeTexture(const char* name, int32_t width = 4, int32_t height = 2,
+                                  TextureFormat format = kTexFormatRGBA32, int32_t flags = 0)
     {
         auto* texture = static_cast<Texture2D*>(
             CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
         texture->Reset();
         texture->SetName(name);
-        EXPECT_TRUE(texture->InitTexture(4, 2, kTexFormatRGBA32, 0, 1));
+        EXPECT_TRUE(texture->InitTexture(width, height, format, flags, 1));
         texture->PostLoad(kPostLoadCreatedAtRunTime);
         return *texture;
     }
@@ -216,5 +219,159 @@ TEST_F(TextureBindingTest, DeadForeignOrUnreadableTexturesRaiseAndKeepTheirPixel
     EXPECT_EQ(std::vector<uint8_t>(locked.GetRawImageData(), locked.GetRawImageData() + bytes), pixels);
     EXPECT_FALSE(locked.GetIsReadable());
     EXPECT_EQ(Call("Size", {WrapperOf(locked)}), "4x2");
+}
+
+TEST_F(TextureBindingTest, WholeLevelsOf32BitColoursAreSizedPerLevelAndBadLevelsAreRefused)
+{
+    Texture2D& texture = MakeTexture("Levels", 256, 64, kTexFormatARGB32, kTextureInitMipMaps);
+    LogCapture log;
+    // Levels -1, 0..8 (256 x 64 down to 1 x 1), 9; SetPixels32 at -1 is refused, one colour
+    // short of level 0 is silently ignored.
+    EXPECT_EQ(Call("Pixels32Levels", {WrapperOf(texture)}), "null,16384,4096,1024,256,64,16,4,2,1,null,9,5");
+    const std::string get = "GetPixels32 failed: invalid miplevel, must be between 0 and 9";
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               get, get, "SetPixels32 failed: invalid miplevel, must be between 0 and 9"}));
+}
+
+// Blocks of float colours: the level overload's block, and short arrays and bad sizes that are
+// refused before any memory is touched.
+TEST_F(TextureBindingTest, ColourBlocksFollowTheLevelSizeAndRefuseShortArraysAndBadSizes)
+{
+    const struct
+    {
+        int32_t mipLevel, blockWidth, blockHeight, colors;
+        const char* outcome;
+        std::vector<std::string> logged;
+        int32_t redPixels;
+    } cases[] = {
+        // 16 x 4 at level 3 is a 2 x 1 block; the 1 x 1 block after it is level 0's.
+        {3, 1, 1, 2, "ok|ok 1|ok", {}, 1},
+        {0, 16, 4, 64, "ok|ok 64|ok", {}, 64},
+        {0,
+         16,
+         4,
+         63,
+         "ok|ok 64|ok",
+         {"SetPixels called with too few colors (63, needs 64)",
+          "SetPixels called with too few colors (63, needs 64)"},
+         0},
+        {0,
+         -4,
+         -4,
+         64,
+         "ok|ok 0|ok",
+         {"GetPixels called with an invalid block size (-4 x -4)", "Width and height must be positive"},
+         64},
+        {0,
+         65536,
+         65536,
+         64,
+         "ok|ok 0|ok",
+         {"GetPixels called with an invalid block size (65536 x 65536)",
+          "SetPixels called with too few colors (64, needs 4294967296)"},
+         64},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.blockWidth) + "x" + std::to_string(c.blockHeight));
+        Texture2D& texture = MakeTexture("Blocks", 16, 4, kTexFormatRGBA32, kTextureInitMipMaps);
+        std::memset(texture.GetRawImageData(), 0, texture.GetImageDataSize());
+        LogCapture log;
+        int32_t mipLevel = c.mipLevel, w = c.blockWidth, h = c.blockHeight, colors = c.colors;
+        EXPECT_EQ(Call("Blocks", {WrapperOf(texture), &mipLevel, &w, &h, &colors}), c.outcome);
+        EXPECT_EQ(log.Texts(), c.logged);
+        const uint8_t* level0 = texture.GetRawImageData();
+        int32_t red = 0;
+        for (int32_t i = 0; i < 16 * 4; ++i)
+            red += level0[i * 4] == 255 ? 1 : 0;
+        EXPECT_EQ(red, c.redPixels);
+        if (c.mipLevel == 3)
+        {
+            const uint8_t* level3 = level0 + (16 * 4 + 8 * 2 + 4 * 1) * 4;
+            EXPECT_EQ(level3[0], 255);
+            EXPECT_EQ(level3[4], 255);
+        }
+    }
+}
+
+TEST_F(TextureBindingTest, RawDataMustCoverTheWholeBlockAndIsCopiedToItsSize)
+{
+    Texture2D& texture = MakeTexture("Raw", 4, 2, kTexFormatRGBA32, kTextureInitMipMaps);
+    const int32_t size = texture.GetImageDataSize();
+    std::memset(texture.GetRawImageData(), 0, size + 1);
+    int32_t shorter = size - 1;
+    EXPECT_EQ(Call("LoadRaw", {WrapperOf(texture), &shorter}),
+              "VexelException 'LoadRawTextureData: not enough data provided (will result in overread).'");
+    EXPECT_EQ(texture.GetRawImageData()[0], 0);
+    int32_t longer = size + 10;
+    EXPECT_EQ(Call("LoadRaw", {WrapperOf(texture), &longer}), "ok");
+    const uint8_t* data = texture.GetRawImageData();
+    EXPECT_EQ(data[0], 1);
+    EXPECT_EQ(data[size - 1], static_cast<uint8_t>(size));
+    // The slack byte after the block is not written.
+    EXPECT_EQ(data[size], 0);
+}
+
+TEST_F(TextureBindingTest, ImagesEncodeAndLoadBackAndJunkLeavesTheErrorPicture)
+{
+    Texture2D& texture = MakeTexture("Picture", 17, 9, kTexFormatARGB32);
+    uint8_t* pixels = texture.GetRawImageData();
+    for (int32_t i = 0; i < 17 * 9 * 4; ++i)
+        pixels[i] = static_cast<uint8_t>(i * 31 + 7);
+    EXPECT_EQ(Call("PngRoundTrip", {WrapperOf(texture)}), "True 17x9 5 True");
+
+    LogCapture log;
+    EXPECT_EQ(Call("LoadJunk", {WrapperOf(texture)}), "False 8x8 3");
+    EXPECT_FALSE(log.Texts().empty());
+
+    Texture2D& jpeg = MakeTexture("Photo", 8, 8, kTexFormatRGB24);
+    for (int32_t quality : {-5, 250, -1000})
+    {
+        EXPECT_EQ(Call("EncodeJPG", {WrapperOf(jpeg), &quality}), "ok True") << quality;
+    }
+}
+
+TEST_F(TextureBindingTest, ScreenReadsAreRefusedWhenForbiddenAndForRectsNoPixelHolds)
+{
+    Texture2D& texture = MakeTexture("Screen", 4, 4, kTexFormatARGB32);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float x, y, w, h;
+    } rects[] = {{nan, 0, 1, 1}, {0, 0, inf, 1}, {0, 0, 1, 3e9f}, {-3e9f, 0, 1, 1}};
+    for (const auto& r : rects)
+    {
+        LogCapture log;
+        float x = r.x, y = r.y, w = r.w, h = r.h;
+        EXPECT_EQ(Call("ReadScreen", {WrapperOf(texture), &x, &y, &w, &h}), "ok");
+        EXPECT_EQ(log.Texts(), std::vector<std::string>{"Trying to read pixels out of bounds"});
+    }
+    SetScreenReadAllowed(false);
+    LogCapture log;
+    float x = 0, y = 0, w = 1, h = 1;
+    EXPECT_EQ(Call("ReadScreen", {WrapperOf(texture), &x, &y, &w, &h}),
+              "SecurityException 'Reading from the screen is not allowed when you have used a downloaded "
+              "texture without proper crossdomain.xml authorization'");
+    EXPECT_TRUE(log.Texts().empty());
+    SetScreenReadAllowed(true);
+}
+
+TEST_F(TextureBindingTest, BlockFileAndScreenCallsRaiseOnAnUnreadableTextureButSizeAndFormatDoNot)
+{
+    Texture2D& locked = MakeTexture("Locked", 4, 4, kTexFormatARGB32);
+    locked.SetIsReadable(false);
+    const std::vector<uint8_t> pixels(locked.GetRawImageData(), locked.GetRawImageData() + 64);
+    const std::string raised =
+        "VexelException 'Texture 'Locked' is not readable, the texture memory can not be "
+        "accessed from scripts. You can make the texture readable in the Texture Import "
+        "Settings.'";
+    std::string expected;
+    for (int i = 0; i < 9; ++i)
+        expected += raised + (i < 8 ? "|" : "#ok");
+    LogCapture log;
+    EXPECT_EQ(Call("TouchBlocks", {WrapperOf(locked)}), expected);
+    EXPECT_TRUE(log.Texts().empty());
+    EXPECT_EQ(std::vector<uint8_t>(locked.GetRawImageData(), locked.GetRawImageData() + 64), pixels);
 }
 } // namespace

@@ -2,7 +2,7 @@ using System.Collections.Generic;
 using System.Reflection;
 using Rig;
 using RigTesting;
-using static RigTesting.CaseResults;
+using static VexelTesting.CaseResults;
 
 namespace RigTests
 {

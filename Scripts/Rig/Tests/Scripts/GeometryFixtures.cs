@@ -1,6 +1,6 @@
 using Rig;
 using RigTesting;
-using static RigTesting.CaseResults;
+using static VexelTesting.CaseResults;
 
 namespace RigTests
 {

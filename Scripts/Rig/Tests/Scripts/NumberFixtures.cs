@@ -1,5 +1,5 @@
 using Rig;
-using static RigTesting.CaseResults;
+using static VexelTesting.CaseResults;
 
 namespace RigTests
 {

@@ -1,7 +1,7 @@
 using System.Collections.Generic;
 using Rig;
 using RigTesting;
-using static RigTesting.CaseResults;
+using static VexelTesting.CaseResults;
 
 namespace RigTests
 {

@@ -2,7 +2,7 @@ using System;
 using System.Collections.Generic;
 using Rig;
 using RigTesting;
-using static RigTesting.CaseResults;
+using static VexelTesting.CaseResults;
 
 namespace RigTests
 {

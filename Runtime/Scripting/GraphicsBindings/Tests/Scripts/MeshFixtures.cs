@@ -40,7 +40,62 @@ namespace BindingTests
             Mesh mesh = new Mesh();
             return mesh.vertices.Length + " " + mesh.normals.Length + " " + mesh.tangents.Length + " " +
                    mesh.uv.Length + " " + mesh.colors32.Length + " " + mesh.triangles.Length + " " +
-                   mesh.vertexCount + " " + mesh.subMeshCount;
+                   mesh.vertexCount + " " + mesh.subMeshCount + " " + mesh.uv2.Length + " " + mesh.colors.Length + " " +
+                   mesh.boneWeights.Length + " " + mesh.bindposes.Length + " " + mesh.blendShapeCount + " " +
+                   mesh.isReadable;
+        }
+
+        // Indices stored per sub-mesh with their topology, read back as stored and as
+        // triangles; then reads of sub-mesh -1 and of blend shapes the mesh lacks.
+        public static string SubMeshes()
+        {
+            Mesh mesh = new Mesh();
+            mesh.vertices = Quad();
+            mesh.subMeshCount = 3;
+            mesh.SetIndices(new int[] { 0, 1, 2, 3 }, MeshTopology.Quads, 2);
+            string text = Join(mesh.GetIndices(2)) + " " + mesh.GetTopology(2) + " " + Join(mesh.GetTriangles(2)) +
+                          " " + mesh.GetTopology(0) + " " + mesh.GetTriangles(0).Length;
+            text += " " + (int)mesh.GetTopology(-1) + " " + mesh.GetTriangles(-1).Length + " " +
+                    mesh.GetIndices(-1).Length;
+            mesh.SetIndices(new int[] { 0, 1 }, MeshTopology.Lines, -1);
+            text += " " + Outcomes.Of(() => mesh.GetBlendShapeName(mesh.blendShapeCount)) + " " +
+                    Outcomes.Of(() => mesh.GetBlendShapeName(-1)) + " " + mesh.GetBlendShapeIndex("nope");
+            return text;
+        }
+
+        // Colours as floats, removed by null; bounds set by hand survive vertices of the same
+        // count and are recomputed for another count.
+        public static string ColorsAndBounds()
+        {
+            Mesh mesh = new Mesh();
+            mesh.vertices = Quad();
+            mesh.colors = new Color[] { new Color(1, 0, 0, 1), new Color(0, 1, 0, 1), new Color(0, 0, 1, 1),
+                                        new Color(0, 0, 0, 0.5f) };
+            string text = mesh.colors32[0].r + " " + mesh.colors32[3].a + " " + mesh.colors[1].g;
+            mesh.colors = null;
+            text += " " + mesh.colors.Length + " " + mesh.colors32.Length;
+            mesh.uv2 = new Vector2[] { new Vector2(0, 0), new Vector2(1, 0), new Vector2(1, 1), new Vector2(0, 0.25f) };
+            text += " " + mesh.uv2[3].y + " " + mesh.uv.Length;
+            mesh.bounds = new Bounds(new Vector3(5, 5, 5), new Vector3(2, 2, 2));
+            mesh.vertices = Quad();
+            text += " " + mesh.bounds.center.x + " " + mesh.bounds.extents.x;
+            mesh.vertices = new Vector3[] { new Vector3(0, 0, 0), new Vector3(4, 0, 0), new Vector3(0, 2, 0) };
+            return text + " " + mesh.bounds.center.x + " " + mesh.bounds.extents.x;
+        }
+
+        // Skin data and the upload work on a mesh that is not readable, without a log.
+        public static string SkinOfUnreadable(Mesh mesh)
+        {
+            BoneWeight weight = new BoneWeight();
+            weight.weight0 = 1;
+            weight.boneIndex0 = 1;
+            mesh.boneWeights = new BoneWeight[] { weight, weight, weight };
+            Matrix4x4 pose = Matrix4x4.identity;
+            pose[0, 3] = 7;
+            mesh.bindposes = new Matrix4x4[] { Matrix4x4.identity, pose };
+            mesh.UploadMeshData(true);
+            return mesh.isReadable + " " + mesh.boneWeights.Length + " " + mesh.boneWeights[2].boneIndex0 + " " +
+                   mesh.bindposes.Length + " " + mesh.bindposes[1][0, 3];
         }
 
         // A quad with colours and texture coordinates, read back.
@@ -159,6 +214,43 @@ namespace BindingTests
         {
             renderer.enabled = enabled;
             return renderer.enabled.ToString();
+        }
+
+        // An unknown sorting layer name, lightmap indices -1 and 300, a negative subset slot.
+        public static string LayerAndLightmap(Renderer renderer)
+        {
+            renderer.sortingLayerName = "nope";
+            string text = "'" + renderer.sortingLayerName + "' " + renderer.sortingLayerID;
+            renderer.lightmapIndex = -1;
+            text += " " + renderer.lightmapIndex;
+            renderer.lightmapIndex = 300;
+            renderer.SetSubsetIndex(-5, 0);
+            return text + " " + renderer.lightmapIndex;
+        }
+
+        // Every slot's instance, read twice.
+        public static string Instances(Renderer renderer, Material material)
+        {
+            renderer.sharedMaterials = new Material[] { material, material };
+            Material[] first = renderer.materials;
+            Material[] second = renderer.materials;
+            return first.Length + " " + first[0].name + " " + first[1].name + " " + ReferenceEquals(first[0], second[0]) +
+                   " " + ReferenceEquals(first[1], second[1]) + " " + (first[0] != first[1]) + " " +
+                   ReferenceEquals(renderer.sharedMaterials[1], first[1]);
+        }
+
+        // A block set, read back into another, then removed; a null destination raises.
+        public static string Blocks(Renderer renderer)
+        {
+            MaterialPropertyBlock block = new MaterialPropertyBlock();
+            block.AddFloat("_Glow", 2);
+            renderer.SetPropertyBlock(block);
+            MaterialPropertyBlock read = new MaterialPropertyBlock();
+            renderer.GetPropertyBlock(read);
+            string text = read.GetFloat("_Glow") + " " + Outcomes.Of(() => renderer.GetPropertyBlock(null));
+            renderer.SetPropertyBlock(null);
+            renderer.GetPropertyBlock(read);
+            return text + " " + read.GetFloat("_Glow");
         }
     }
 }

@@ -67,5 +67,90 @@ namespace BindingTests
             texture.Apply(false);
             return texture;
         }
+
+        static string Length(Array array)
+        {
+            return array == null ? "null" : array.Length.ToString();
+        }
+
+        // GetPixels32's length for each level from -1 to the mip count, then SetPixels32 at
+        // level -1 and with an array one short of level 0.
+        public static string Pixels32Levels(Texture2D texture)
+        {
+            string lengths = "";
+            for (int level = -1; level <= texture.mipmapCount; ++level)
+                lengths += Length(texture.GetPixels32(level)) + ",";
+            texture.SetPixels32(new Color32[1], -1);
+            texture.SetPixels32(new Color32[texture.width * texture.height - 1]);
+            return lengths + texture.mipmapCount + "," + (int)texture.format;
+        }
+
+        // A block of red written with the level overload at miplevel, then blocks of the given
+        // size read and written.
+        public static string Blocks(Texture2D texture, int miplevel, int blockWidth, int blockHeight, int colors)
+        {
+            Color[] red = new Color[colors];
+            for (int i = 0; i < red.Length; ++i)
+                red[i] = Color.red;
+            string outcome = Outcomes.Of(() => texture.SetPixels(red, miplevel));
+            Color[] read = null;
+            string got = Outcomes.Of(() => read = texture.GetPixels(0, 0, blockWidth, blockHeight));
+            string set = Outcomes.Of(() => texture.SetPixels(0, 0, blockWidth, blockHeight, red));
+            return outcome + "|" + got + " " + Length(read) + "|" + set;
+        }
+
+        public static string LoadRaw(Texture2D texture, int length)
+        {
+            byte[] data = new byte[length];
+            for (int i = 0; i < length; ++i)
+                data[i] = (byte)(i + 1);
+            return Outcomes.Of(() => texture.LoadRawTextureData(data));
+        }
+
+        // The texture's PNG loaded into a new texture, whose 32-bit pixels must match.
+        public static string PngRoundTrip(Texture2D texture)
+        {
+            byte[] png = texture.EncodeToPNG();
+            Texture2D copy = new Texture2D(2, 2);
+            bool loaded = copy.LoadImage(png);
+            Color32[] a = texture.GetPixels32(), b = copy.GetPixels32();
+            bool same = a.Length == b.Length;
+            for (int i = 0; same && i < a.Length; ++i)
+                same = a[i].r == b[i].r && a[i].g == b[i].g && a[i].b == b[i].b && a[i].a == b[i].a;
+            return loaded + " " + copy.width + "x" + copy.height + " " + (int)copy.format + " " + same;
+        }
+
+        public static string LoadJunk(Texture2D texture)
+        {
+            byte[] junk = new byte[100];
+            for (int i = 0; i < junk.Length; ++i)
+                junk[i] = (byte)(i * 7);
+            return texture.LoadImage(junk) + " " + texture.width + "x" + texture.height + " " + (int)texture.format;
+        }
+
+        public static string EncodeJPG(Texture2D texture, int quality)
+        {
+            byte[] jpg = null;
+            string outcome = Outcomes.Of(() => jpg = quality == -1000 ? texture.EncodeToJPG() : texture.EncodeToJPG(quality));
+            return outcome + " " + (jpg != null && jpg.Length > 2 && jpg[0] == 0xFF && jpg[1] == 0xD8);
+        }
+
+        public static string ReadScreen(Texture2D texture, float x, float y, float w, float h)
+        {
+            return Outcomes.Of(() => texture.ReadPixels(new Rect(x, y, w, h), 0, 0));
+        }
+
+        // Every pixel call added beside SetPixel, on its own, for the readability rule; then the
+        // calls that need no readable texture.
+        public static string TouchBlocks(Texture2D texture)
+        {
+            return Outcomes.Of(() => texture.SetPixels(new Color[1])) + "|" + Outcomes.Of(() => texture.GetPixels()) +
+                   "|" + Outcomes.Of(() => texture.SetPixels32(new Color32[1])) + "|" +
+                   Outcomes.Of(() => texture.GetPixels32()) + "|" + Outcomes.Of(() => texture.GetPixelBilinear(0, 0)) +
+                   "|" + Outcomes.Of(() => texture.LoadRawTextureData(new byte[64])) + "|" +
+                   Outcomes.Of(() => texture.EncodeToPNG()) + "|" + Outcomes.Of(() => texture.EncodeToJPG()) + "|" +
+                   Outcomes.Of(() => texture.ReadPixels(new Rect(0, 0, 1, 1), 0, 0)) + "#" +
+                   Outcomes.Of(() => last = texture.mipmapCount + (int)texture.format > 0 ? null : texture);
+        }
     }
 }

@@ -1,0 +1,368 @@
+#include "Runtime/Graphics/Meshes/MeshCombiner.h"
+
+#include <algorithm>
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Math/Matrix3x3.h"
+#include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Graphics/Meshes/Mesh.h"
+
+namespace
+{
+bool IsValidInput(const CombineInstance& input)
+{
+    return input.mesh != nullptr && input.mesh->GetVertexData().GetDataPtr() != nullptr &&
+           input.subMeshIndex >= 0 && uint32_t(input.subMeshIndex) < input.mesh->GetSubMeshCount();
+}
+
+bool HasChannel(const Mesh& mesh, int channel)
+{
+    return (mesh.GetAvailableChannels() & (1u << channel)) != 0;
+}
+
+bool HasLightmapTiling(const CombineInstance& input)
+{
+    const Vector4f& t = input.lightmapTilingOffset;
+    return t.x != 1 || t.y != 1 || t.z != 0 || t.w != 0;
+}
+
+bool HasSkin(const Mesh& mesh)
+{
+    return !mesh.GetSkin().empty() && !mesh.GetBindPose().empty();
+}
+
+// The matrix normals and tangents go through, and whether they need normalising after it:
+// the inverse transpose under non-uniform scale, else the rotation with the scale taken out.
+struct NormalTransform
+{
+    Matrix3x3f matrix;
+    bool nonUniform = false;
+};
+
+NormalTransform MakeNormalTransform(const Matrix4x4f& transform)
+{
+    NormalTransform result;
+    float scale = 1;
+    const int kind = transform.GetScaleKind(scale, 0.00001f);
+    result.matrix = Matrix3x3f(transform);
+    if (kind == kNonUniformScale)
+    {
+        result.nonUniform = true;
+        result.matrix.InvertTranspose();
+    }
+    else if (kind == kUniformScale && scale != 0)
+    {
+        for (float& value : result.matrix.m_Data)
+            value /= scale;
+    }
+    return result;
+}
+
+// A direction through the normal transform. A non-uniform scale can flatten it to (almost)
+// nothing: it then becomes the zero vector rather than a division by zero.
+Vector3f TransformDirection(const NormalTransform& transform, const Vector3f& direction)
+{
+    const Vector3f moved = transform.matrix.MultiplyVector3(direction);
+    return transform.nonUniform ? NormalizeSafe(moved) : moved;
+}
+
+float UpperDeterminant(const Matrix4x4f& m)
+{
+    const Matrix3x3f a(m);
+    return a.Get(0, 0) * (a.Get(1, 1) * a.Get(2, 2) - a.Get(1, 2) * a.Get(2, 1)) -
+           a.Get(0, 1) * (a.Get(1, 0) * a.Get(2, 2) - a.Get(1, 2) * a.Get(2, 0)) +
+           a.Get(0, 2) * (a.Get(1, 0) * a.Get(2, 1) - a.Get(1, 1) * a.Get(2, 0));
+}
+
+uint32_t CountValidVertices(const CombineInstance* inputs, size_t count)
+{
+    uint64_t vertices = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (IsValidInput(inputs[i]))
+            vertices += inputs[i].mesh->GetVertexCount();
+    return static_cast<uint32_t>(std::min<uint64_t>(vertices, UINT32_MAX));
+}
+} // namespace
+
+bool CombineVertices(const CombineInstance* inputs, size_t count, const char* name, Mesh& target,
+                     bool useMatrices)
+{
+    const uint32_t vertexCount = CountValidVertices(inputs, count);
+    if (vertexCount > kMaxCombinedVertices)
+    {
+        ErrorString(
+            Format("Cannot combine meshes: %u vertices exceed the 65536 a mesh may have", vertexCount));
+        return false;
+    }
+    uint32_t channels = 1u << kShaderChannelVertex;
+    uint32_t boneCount = 0;
+    bool skinned = false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!IsValidInput(inputs[i]))
+            continue;
+        const Mesh& mesh = *inputs[i].mesh;
+        channels |= mesh.GetAvailableChannels() & (1u << kShaderChannelNormal | 1u << kShaderChannelTangent |
+                                                   1u << kShaderChannelTexCoord0 | 1u << kShaderChannelColor |
+                                                   1u << kShaderChannelTexCoord1);
+        if (HasLightmapTiling(inputs[i]))
+            channels |= 1u << kShaderChannelTexCoord1;
+        boneCount += static_cast<uint32_t>(mesh.GetBindPose().size());
+        skinned = skinned || HasSkin(mesh);
+    }
+
+    // The name may be the target's own.
+    const core::string keptName(name);
+    target.Clear(true);
+    // Written in full precision; the target's own layout is applied once everything is in.
+    target.ResizeVertices(vertexCount, channels, target.GetStreamsLayout(), kFullPrecisionChannelsLayout);
+    target.SetName(keptName.c_str());
+
+    const VertexData& data = target.GetVertexData();
+    const StrideIterator<Vector3f> positions = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    const StrideIterator<Vector3f> normals = data.MakeStrideIterator<Vector3f>(kShaderChannelNormal);
+    const StrideIterator<Vector4f> tangents = data.MakeTangentIterator();
+    const StrideIterator<Vector2f> uvs = data.MakeUVIterator(kShaderChannelTexCoord0);
+    const StrideIterator<Vector2f> uv2s = data.MakeUVIterator(kShaderChannelTexCoord1);
+    const StrideIterator<ColorRGBA32> colors = data.MakeColorIterator();
+
+    dynamic_array<BoneInfluence> skin(kMemTempAlloc);
+    dynamic_array<Matrix4x4f> bindPoses(kMemTempAlloc);
+    dynamic_array<uint32_t> boneHashes(kMemTempAlloc);
+    if (skinned)
+    {
+        skin.resize_initialized(vertexCount, BoneInfluence{});
+        bindPoses.resize_initialized(boneCount, Matrix4x4f{});
+        boneHashes.resize_initialized(boneCount, 0);
+    }
+
+    dynamic_array<Vector3f> vectors(kMemTempAlloc);
+    dynamic_array<Vector4f> vectors4(kMemTempAlloc);
+    dynamic_array<Vector2f> vectors2(kMemTempAlloc);
+    dynamic_array<ColorRGBA32> colors32(kMemTempAlloc);
+    uint32_t offset = 0;
+    uint32_t boneOffset = 0;
+    bool rootTaken = false;
+    target.m_RootBoneNameHash = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const CombineInstance& input = inputs[i];
+        if (!IsValidInput(input))
+            continue;
+        const Mesh& mesh = *input.mesh;
+        const uint32_t n = mesh.GetVertexCount();
+        if (!rootTaken)
+        {
+            target.m_RootBoneNameHash = mesh.m_RootBoneNameHash;
+            rootTaken = true;
+        }
+
+        vectors.resize_uninitialized(n);
+        mesh.GetVertices(vectors.data());
+        if (useMatrices)
+            TransformPointsStrided3x4(input.transform, vectors.data(), sizeof(Vector3f), &positions[offset],
+                                      positions.stride, static_cast<int>(n));
+        else
+            for (uint32_t v = 0; v < n; ++v)
+                positions[offset + v] = vectors[v];
+
+        const bool wantsNormalTransform = useMatrices && (!normals.IsNull() || !tangents.IsNull());
+        const NormalTransform normalTransform =
+            wantsNormalTransform ? MakeNormalTransform(input.transform) : NormalTransform{};
+        if (!normals.IsNull())
+        {
+            if (HasChannel(mesh, kShaderChannelNormal))
+            {
+                mesh.GetNormals(vectors.data());
+                for (uint32_t v = 0; v < n; ++v)
+                    normals[offset + v] =
+                        useMatrices ? TransformDirection(normalTransform, vectors[v]) : vectors[v];
+            }
+            else
+                for (uint32_t v = 0; v < n; ++v)
+                    normals[offset + v] = Vector3f(0, 1, 0);
+        }
+        if (!tangents.IsNull())
+        {
+            if (HasChannel(mesh, kShaderChannelTangent))
+            {
+                vectors4.resize_uninitialized(n);
+                mesh.GetTangents(vectors4.data());
+                for (uint32_t v = 0; v < n; ++v)
+                {
+                    const Vector4f t = vectors4[v];
+                    const Vector3f xyz(t.x, t.y, t.z);
+                    tangents[offset + v] =
+                        Vector4f(useMatrices ? TransformDirection(normalTransform, xyz) : xyz, t.w);
+                }
+            }
+            else
+                for (uint32_t v = 0; v < n; ++v)
+                    tangents[offset + v] = Vector4f(1, 0, 0, 1);
+        }
+        if (!uvs.IsNull())
+        {
+            if (HasChannel(mesh, kShaderChannelTexCoord0))
+            {
+                vectors2.resize_uninitialized(n);
+                mesh.GetUV(0, vectors2.data());
+                for (uint32_t v = 0; v < n; ++v)
+                    uvs[offset + v] = vectors2[v];
+            }
+            else
+                for (uint32_t v = 0; v < n; ++v)
+                    uvs[offset + v] = Vector2f(0, 0);
+        }
+        if (!uv2s.IsNull())
+        {
+            const int source = HasChannel(mesh, kShaderChannelTexCoord1)   ? 1
+                               : HasChannel(mesh, kShaderChannelTexCoord0) ? 0
+                                                                           : -1;
+            vectors2.resize_uninitialized(n);
+            if (source >= 0)
+                mesh.GetUV(source, vectors2.data());
+            else
+                std::fill(vectors2.begin(), vectors2.end(), Vector2f(0, 0));
+            const Vector4f& tiling = input.lightmapTilingOffset;
+            const bool tiled = HasLightmapTiling(input);
+            for (uint32_t v = 0; v < n; ++v)
+            {
+                const Vector2f uv = vectors2[v];
+                uv2s[offset + v] = tiled && source >= 0
+                                       ? Vector2f(uv.x * tiling.x + tiling.z, uv.y * tiling.y + tiling.w)
+                                       : uv;
+            }
+        }
+        if (!colors.IsNull())
+        {
+            if (HasChannel(mesh, kShaderChannelColor))
+            {
+                colors32.resize_uninitialized(n);
+                mesh.GetColors32(colors32.data());
+                for (uint32_t v = 0; v < n; ++v)
+                    colors[offset + v] = colors32[v];
+            }
+            else
+                for (uint32_t v = 0; v < n; ++v)
+                    colors[offset + v] = ColorRGBA32{0xFFFFFFFFu};
+        }
+
+        if (skinned)
+        {
+            const dynamic_array<BoneInfluence>& sourceSkin = mesh.GetSkin();
+            if (sourceSkin.size() == n)
+            {
+                for (uint32_t v = 0; v < n; ++v)
+                {
+                    BoneInfluence influence = sourceSkin[v];
+                    for (int32_t& bone : influence.boneIndex)
+                        bone += static_cast<int32_t>(boneOffset);
+                    skin[offset + v] = influence;
+                }
+            }
+            const dynamic_array<Matrix4x4f>& poses = mesh.GetBindPose();
+            std::copy(poses.begin(), poses.end(), bindPoses.begin() + boneOffset);
+            if (mesh.m_BoneNameHashes.size() == poses.size())
+                std::copy(mesh.m_BoneNameHashes.begin(), mesh.m_BoneNameHashes.end(),
+                          boneHashes.begin() + boneOffset);
+            boneOffset += static_cast<uint32_t>(poses.size());
+        }
+        offset += n;
+    }
+
+    if (skinned)
+    {
+        target.SetBoneWeights(skin.data(), vertexCount);
+        target.SetBindposes(bindPoses.data(), boneCount);
+        target.m_BoneNameHashes.assign(boneHashes.begin(), boneHashes.end());
+    }
+    target.SetChannelsDirty(target.GetAvailableChannels(), false);
+    return true;
+}
+
+uint32_t AppendInstanceTriangles(dynamic_array<uint32_t>& triangles, const CombineInstance& input,
+                                 bool useVertexOffset, uint32_t& runningOffset,
+                                 dynamic_array<uint16_t>& output)
+{
+    if (input.mesh == nullptr || input.subMeshIndex < 0 ||
+        uint32_t(input.subMeshIndex) >= input.mesh->GetSubMeshCount())
+        return 0;
+    const uint32_t base = useVertexOffset ? static_cast<uint32_t>(input.vertexOffset) : runningOffset;
+    runningOffset += input.mesh->GetVertexCount();
+    triangles.clear();
+    input.mesh->GetTriangles(triangles, static_cast<uint32_t>(input.subMeshIndex));
+    const uint32_t count = static_cast<uint32_t>(triangles.size());
+    const bool mirrored = UpperDeterminant(input.transform) < 0;
+    for (uint32_t k = 0; k < count; ++k)
+        output.push_back(static_cast<uint16_t>(base + triangles[mirrored ? count - 1 - k : k]));
+    return count;
+}
+
+void CombineIndices(const CombineInstance* inputs, size_t count, Mesh& target, bool mergeSubMeshes,
+                    bool useVertexOffsets)
+{
+    // Sized from the triangles the inputs give: a quad or strip sub-mesh yields more indices
+    // than it stores.
+    dynamic_array<uint32_t> triangles(kMemTempAlloc);
+    dynamic_array<uint16_t> indices(kMemTempAlloc);
+    uint32_t offset = 0;
+    if (mergeSubMeshes)
+    {
+        target.SetSubMeshCount(1);
+        for (size_t i = 0; i < count; ++i)
+            if (IsValidInput(inputs[i]))
+                AppendInstanceTriangles(triangles, inputs[i], useVertexOffsets, offset, indices);
+        target.SetSubMeshIndices(0, indices.data(), static_cast<uint32_t>(indices.size()),
+                                 kPrimitiveTriangles, kSubMeshIndices16Bit);
+        return;
+    }
+    target.SetSubMeshCount(static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!IsValidInput(inputs[i]))
+            continue;
+        indices.clear();
+        AppendInstanceTriangles(triangles, inputs[i], useVertexOffsets, offset, indices);
+        target.SetSubMeshIndices(static_cast<uint32_t>(i), indices.data(),
+                                 static_cast<uint32_t>(indices.size()), kPrimitiveTriangles,
+                                 kSubMeshIndices16Bit);
+    }
+}
+
+void CombineMeshes(const CombineInstance* inputs, size_t count, Mesh& target, bool mergeSubMeshes,
+                   bool useMatrices)
+{
+    if (!target.GetIsReadable())
+    {
+        ErrorString(Format("Cannot combine into mesh that does not allow access: %s", target.GetName()));
+        return;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const Mesh* mesh = inputs[i].mesh;
+        if (mesh == nullptr)
+        {
+            WarningString(Format("Combine mesh instance %zu is null.", i));
+            continue;
+        }
+        const int32_t subMesh = inputs[i].subMeshIndex;
+        if (subMesh < 0 || uint32_t(subMesh) >= mesh->GetSubMeshCount())
+            WarningString(Format("Submesh index %d is invalid for mesh %s.", subMesh, mesh->GetName()));
+        if (!mesh->GetIsReadable())
+        {
+            ErrorString(Format("Cannot combine mesh that does not allow access: %s", mesh->GetName()));
+            return;
+        }
+        if (mesh == &target)
+        {
+            ErrorString(Format("Cannot combine into a mesh that is also in the CombineInstances input: %s",
+                               target.GetName()));
+            return;
+        }
+    }
+    if (!CombineVertices(inputs, count, target.GetName(), target, useMatrices))
+        return;
+    CombineIndices(inputs, count, target, mergeSubMeshes, false);
+    target.RecalculateBounds();
+    target.RefreshVertexLayout();
+}
