@@ -4,9 +4,8 @@ using VexelEngine;
 
 // One run of a panel's widgets that share material, texture and shader, drawn as one mesh with
 // one material instance, on a hidden object of its own. Batches are pooled: while playing a
-// released batch is parked and the next Create takes it back. The mesh, its filter and the
-// renderer arrive with the engine's mesh bindings; until then an upload checks and counts the
-// geometry, picks the shared index array and empties the lists.
+// released batch is parked and the next Create takes it back. An upload hands the lists to a
+// dynamic mesh of the batch's own, shown by a mesh filter and renderer on the same object.
 public class UIDrawBatch : MonoBehaviour
 {
     public const int MaxVertices = 64999;
@@ -17,6 +16,8 @@ public class UIDrawBatch : MonoBehaviour
     // which clips everything while keeping the uniforms finite.
     const float kSmallestClipHalfSize = 0.0001f;
     const float kSharpClipEdge = 1000f;
+    // Above this many entries the lists' storage is never handed to the mesh as it is.
+    const int kLargestSharedStorage = 65000;
 
     static readonly BetterList<int[]> s_IndexCache = new BetterList<int[]>();
     static readonly int[] s_ClipRangeIds = new int[4];
@@ -43,6 +44,9 @@ public class UIDrawBatch : MonoBehaviour
     Texture m_MainTexture;
     Shader m_Shader;
     Transform m_Transform;
+    Mesh m_Mesh;
+    MeshFilter m_Filter;
+    MeshRenderer m_Renderer;
     Material m_BatchMaterial;
     int[] m_Indices;
     int m_WidgetCount;
@@ -94,7 +98,24 @@ public class UIDrawBatch : MonoBehaviour
 
     public int GetTriangleCount()
     {
-        return m_TriangleCount;
+        return m_Mesh != null ? m_TriangleCount : 0;
+    }
+
+    public int GetSortingOrder()
+    {
+        return m_Renderer != null ? m_Renderer.sortingOrder : 0;
+    }
+
+    public void SetSortingOrder(int value)
+    {
+        if (m_Renderer != null && m_Renderer.sortingOrder != value)
+            m_Renderer.sortingOrder = value;
+    }
+
+    // The mesh of the last upload; null before the first.
+    public Mesh GetMesh()
+    {
+        return m_Mesh;
     }
 
     public int GetWidgetCount()
@@ -181,6 +202,7 @@ public class UIDrawBatch : MonoBehaviour
         batch.SetMainTexture(texture);
         batch.SetShader(shader);
         batch.SetRenderQueue(panel.startingRenderQueue);
+        batch.SetSortingOrder(panel.sortingOrder);
         batch.creatorPanel = panel;
         return batch;
     }
@@ -253,31 +275,40 @@ public class UIDrawBatch : MonoBehaviour
 
     // ---- Geometry ----
 
-    // Checks the lists (whole quads, matching counts, at most 64,999 vertices), takes the shared
-    // index array and empties every list, whatever the outcome.
+    // Hands the lists to the mesh (whole quads, matching counts, at most 64,999 vertices) and
+    // empties every list, whatever the outcome. The lists' storage itself is assigned when it
+    // can be, so a panel refilled every frame copies nothing on the managed side; exact-size
+    // copies are made only when the storage would leave the mesh oversized or mismatched.
     public void UploadGeometry(int widgetCount)
     {
         m_WidgetCount = widgetCount;
         int n = vertices.count;
         if (n > 0 && uvs.count == n && colours.count == n && (n & 3) == 0)
         {
+            if (m_Filter == null)
+                m_Filter = gameObject.GetComponent<MeshFilter>();
+            if (m_Filter == null)
+                m_Filter = gameObject.AddComponent<MeshFilter>();
             if (n > MaxVertices)
             {
                 m_TriangleCount = 0;
+                ClearShownMesh();
                 Debug.LogError(UIKitTexts.BatchTooManyVertices + n);
             }
             else
             {
-                int indexCount = (n >> 1) * 3;
-                if (m_Indices == null || m_Indices.Length != indexCount)
-                    m_Indices = GetIndexBuffer(n, indexCount);
-                m_TriangleCount = n >> 1;
+                UploadMesh(n);
+                if (m_Renderer == null)
+                    m_Renderer = gameObject.GetComponent<MeshRenderer>();
+                if (m_Renderer == null)
+                    m_Renderer = gameObject.AddComponent<MeshRenderer>();
                 UpdateMaterials();
             }
         }
         else
         {
             m_TriangleCount = 0;
+            ClearShownMesh();
             Debug.LogError(UIKitTexts.BatchBadGeometry + n);
         }
         vertices.Clear();
@@ -285,6 +316,87 @@ public class UIDrawBatch : MonoBehaviour
         tangents.Clear();
         uvs.Clear();
         colours.Clear();
+    }
+
+    void UploadMesh(int n)
+    {
+        int indexCount = (n >> 1) * 3;
+        bool newIndices = m_Indices == null || m_Indices.Length != indexCount;
+        if (m_Mesh == null)
+        {
+            m_Mesh = new Mesh();
+            m_Mesh.hideFlags = HideFlags.DontSave;
+            m_Mesh.name = m_BaseMaterial != null ? UIKitTexts.BatchMeshPrefix + m_BaseMaterial.name
+                                                 : UIKitTexts.BatchMeshName;
+            m_Mesh.MarkDynamic();
+            newIndices = true;
+        }
+        int storage = vertices.items.Length;
+        bool withNormals = normals.items != null;
+        bool withTangents = tangents.items != null;
+        bool trim = uvs.items.Length != storage || colours.items.Length != storage ||
+                    (withNormals && normals.items.Length != storage) ||
+                    (withTangents && tangents.items.Length != storage);
+        if (!trim && panel != null && panel.renderQueueMode != PanelQueueMode.SequentialQueue)
+            trim = m_Mesh.vertexCount != storage;
+        if (n < (storage >> 1))
+            trim = true;
+        m_TriangleCount = n >> 1;
+
+        if (trim || storage > kLargestSharedStorage)
+        {
+            if (trim || m_Mesh.vertexCount != n)
+            {
+                m_Mesh.Clear();
+                newIndices = true;
+            }
+            m_Mesh.vertices = ExactCopy(vertices);
+            m_Mesh.uv = ExactCopy(uvs);
+            m_Mesh.colors32 = ExactCopy(colours);
+            if (withNormals)
+                m_Mesh.normals = ExactCopy(normals);
+            if (withTangents)
+                m_Mesh.tangents = ExactCopy(tangents);
+        }
+        else
+        {
+            if (m_Mesh.vertexCount != storage)
+            {
+                m_Mesh.Clear();
+                newIndices = true;
+            }
+            m_Mesh.vertices = vertices.items;
+            m_Mesh.uv = uvs.items;
+            m_Mesh.colors32 = colours.items;
+            if (withNormals)
+                m_Mesh.normals = normals.items;
+            if (withTangents)
+                m_Mesh.tangents = tangents.items;
+        }
+        if (newIndices)
+        {
+            m_Indices = GetIndexBuffer(n, indexCount);
+            m_Mesh.triangles = m_Indices;
+        }
+        if (trim || !alwaysOnScreen)
+            m_Mesh.RecalculateBounds();
+        m_Filter.sharedMesh = m_Mesh;
+    }
+
+    // The filter's mesh is read through its shared reference: reading its own mesh would make
+    // one (and, outside play, a copy that leaks) just to clear it.
+    void ClearShownMesh()
+    {
+        Mesh shown = m_Filter != null ? m_Filter.sharedMesh : null;
+        if (shown != null)
+            shown.Clear();
+    }
+
+    static T[] ExactCopy<T>(BetterList<T> list)
+    {
+        T[] copy = new T[list.count];
+        Array.Copy(list.items, copy, list.count);
+        return copy;
     }
 
     // The indices the last successful upload draws with.
@@ -358,12 +470,18 @@ public class UIDrawBatch : MonoBehaviour
         m_BatchMaterial.renderQueue = m_RenderQueue;
         if (m_MainTexture != null)
             m_BatchMaterial.mainTexture = m_MainTexture;
+        if (m_Renderer != null)
+            m_Renderer.sharedMaterials = new Material[] { m_BatchMaterial };
     }
 
     void UpdateMaterials()
     {
         if (!m_RebuildMaterial && m_BatchMaterial != null && m_ClipCount == SoftClipCount(panel))
+        {
+            if (m_Renderer != null && m_Renderer.sharedMaterial != m_BatchMaterial)
+                m_Renderer.sharedMaterials = new Material[] { m_BatchMaterial };
             return;
+        }
         RebuildMaterial();
         m_RebuildMaterial = false;
     }
@@ -383,9 +501,18 @@ public class UIDrawBatch : MonoBehaviour
         creatorPanel = null;
         m_BaseMaterial = null;
         m_MainTexture = null;
+        if (m_Renderer != null)
+            m_Renderer.sharedMaterials = new Material[0];
         if (m_BatchMaterial != null)
             Object.DestroyImmediate(m_BatchMaterial);
         m_BatchMaterial = null;
+    }
+
+    void OnDestroy()
+    {
+        if (m_Mesh != null)
+            Object.DestroyImmediate(m_Mesh);
+        m_Mesh = null;
     }
 
     // Brings the material up to date and writes the clips of the batch's panel and the soft-

@@ -110,6 +110,9 @@ public static class UIKitTexts
     // name + separator + clip count.
     public const string ShaderVariantSeparator = " ";
     public const string BatchMaterialPrefix = "[UIKit] ";
+    // A batch's mesh: the prefix and the base material's name, or the plain name without one.
+    public const string BatchMeshPrefix = "[UIKit] ";
+    public const string BatchMeshName = "[UIKit] Mesh";
     // Followed by the vertex count.
     public const string BatchTooManyVertices = "Too many vertices for one draw batch (at most 64999): ";
     public const string BatchBadGeometry = "Draw batch geometry dropped: counts differ or are not whole quads: ";

@@ -113,3 +113,36 @@ TEST(UIDrawBatchClipping, NoLivePanelSkipsTheClipStepsWithoutThrowing)
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("DrawBatchCases", "NoPanel"));
 }
+
+TEST(UIDrawBatchUpload, OwnDynamicMeshOnAFilterAndRendererTrimmedClearedAndDestroyed)
+{
+    StartUIKitRuntime();
+    LogCapture capture;
+    const FixtureCase kCases[] = {
+        {"no renderer yet: sorting order", 0},
+        {"no mesh yet: triangles", 0},
+        {"8 vertices: the batch's own mesh, not saved", 1},
+        {"triangles 0,1,2,2,3,0,4,5,6,6,7,4", 1},
+        {"32 slots for 8: an exact copy", 8},
+        {"shown by the object's filter", 1},
+        {"renderer added", 1},
+        {"sorting order set", 5},
+        {"on the renderer", 5},
+        {"20 vertices: the same mesh", 1},
+        {"the whole storage", 32},
+        {"indices of 20", 30},
+        {"triangles", 10},
+        {"fixed queue, storage unchanged: not trimmed", 32},
+        {"65,000 vertices: mesh cleared", 0},
+        {"40,000 in 65,536 slots: an exact copy", 40000},
+        {"uvs 4 short: mesh cleared", 0},
+        {"the last indices kept", 1},
+        {"disabled: shared materials", 0},
+        {"destroyed with the batch", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("DrawBatchCases", "MeshSteps"));
+    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
+                                   "Too many vertices for one draw batch (at most 64999): 65000",
+                                   "Draw batch geometry dropped: counts differ or are not whole quads: 8",
+                               }));
+}

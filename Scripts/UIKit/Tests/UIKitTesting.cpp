@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -229,6 +230,7 @@ void InstallKitTestClasses()
     InstallNamedClasses();
     InstallGraphicsSceneClasses();
     InstallGraphicsClasses();
+    InstallMeshClasses();
     InstallPlayerManagerClasses();
     InstallMonoManagerClass();
     InstallScriptClasses();

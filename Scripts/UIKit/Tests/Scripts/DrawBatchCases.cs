@@ -154,5 +154,74 @@ namespace UIKitTests
             UIDrawBatch.ReleaseAll();
             return End();
         }
+
+        static bool SameIndices(int[] actual, int[] expected)
+        {
+            if (actual == null || actual.Length != expected.Length)
+                return false;
+            for (int i = 0; i < expected.Length; ++i)
+            {
+                if (actual[i] != expected[i])
+                    return false;
+            }
+            return true;
+        }
+
+        // The mesh steps of an upload: the batch's own dynamic mesh on a filter and renderer of
+        // its object, exact copies when the lists' storage is over twice their use, the storage
+        // itself otherwise, cleared by a rejected upload, destroyed with the batch.
+        public static double[] MeshSteps()
+        {
+            Begin();
+            UIPanel panel = KitScene.Panel("Panel", null, 0, 0);
+            panel.sortingOrder = 7;
+            UIDrawBatch batch = UIDrawBatch.Create("Meshed", panel, null, null, null);
+            Add(batch.GetSortingOrder());
+            Add(batch.GetTriangleCount());
+            Fill(batch, 8, 8);
+            batch.UploadGeometry(2);
+            Mesh mesh = batch.GetMesh();
+            Add(mesh != null && mesh.name == "[UIKit] Mesh" && mesh.hideFlags == HideFlags.DontSave);
+            Add(SameIndices(mesh.triangles, new[] { 0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4 }));
+            Add(mesh.vertexCount);
+            MeshFilter filter = batch.GetComponent<MeshFilter>();
+            MeshRenderer renderer = batch.GetComponent<MeshRenderer>();
+            Add(filter != null && filter.sharedMesh == mesh);
+            Add(renderer != null);
+            batch.SetSortingOrder(5);
+            Add(batch.GetSortingOrder());
+            Add(renderer.sortingOrder);
+            // 20 of 32 slots in use: the storage itself, its tail included.
+            Fill(batch, 20, 20);
+            batch.UploadGeometry(5);
+            Add(batch.GetMesh() == mesh);
+            Add(mesh.vertexCount);
+            Add(mesh.triangles.Length);
+            Add(batch.GetTriangleCount());
+            // A non-sequential queue mode trims when the mesh and the storage differ in size.
+            batch.panel = panel;
+            panel.renderQueueMode = PanelQueueMode.FixedQueue;
+            Fill(batch, 24, 24);
+            batch.UploadGeometry(6);
+            Add(mesh.vertexCount);
+            Fill(batch, 65000, 65000);
+            batch.UploadGeometry(1);
+            Add(mesh.vertexCount);
+            // Storage of 65,536 slots now: always an exact copy.
+            Fill(batch, 40000, 40000);
+            batch.UploadGeometry(1);
+            Add(mesh.vertexCount);
+            Fill(batch, 8, 4);
+            batch.UploadGeometry(1);
+            Add(mesh.vertexCount);
+            Add(batch.GetIndices() != null);
+            // Disabled: no material left on the renderer. Destroyed: the mesh goes with it.
+            batch.enabled = false;
+            Add(renderer.sharedMaterials.Length);
+            VexelEngine.Object.DestroyImmediate(batch.gameObject);
+            Add(mesh == null);
+            UIDrawBatch.ReleaseAll();
+            return End();
+        }
     }
 }
