@@ -16,5 +16,31 @@ namespace Rig
         // An animation state or a crossfade table was given a name the setup's animations
         // lack.
         public const string AnimationNotFound = "Animation not found: ";
+
+        // JSON text: nesting past RigKeys.JsonMaxDepth (no name follows); a \u escape with a
+        // character that is no hex digit (the character follows) or cut off by the end.
+        public const string JsonTooDeep = "JSON text nests too deeply";
+        public const string JsonEscapeNotHex = "JSON escape has a character that is no hex digit: ";
+        public const string JsonEscapeCutOff = "JSON escape cut off by the end of the text";
+        // JsonMap.Add of a key the map has.
+        public const string JsonKeyPresent = "JSON map has the key: ";
+
+        // Text atlas: a field line without a colon (the line follows); the text ends inside
+        // a page or piece record (its first line follows); a word that is no boolean, pixel
+        // format or filter (the word follows); a page name that is rooted or climbs out of
+        // the image folder; a failed read of an atlas file (the path follows).
+        public const string AtlasLineWithoutColon = "Atlas line has no colon: ";
+        public const string AtlasRecordCutOff = "Atlas text ends inside the record: ";
+        public const string AtlasWordUnknown = "Atlas word is not known: ";
+        public const string AtlasPageOutsideFolder = "Atlas page lies outside the image folder: ";
+        public const string AtlasFileUnreadable = "Atlas file could not be read: ";
+
+        // Atlas attachment factory: no piece has the attachment's path. The path, one kind
+        // text, the attachment name and the closing text follow the opening text.
+        public const string PieceNotFound = "Atlas piece not found: ";
+        public const string PieceNotFoundForQuad = " (quad attachment: ";
+        public const string PieceNotFoundForMesh = " (mesh attachment: ";
+        public const string PieceNotFoundForWeightedMesh = " (weighted mesh attachment: ";
+        public const string PieceNotFoundEnd = ")";
     }
 }
