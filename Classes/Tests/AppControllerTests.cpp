@@ -17,7 +17,7 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/NotificationCenter.h"
-#include "Classes/Vexel/OSVersionFlags.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 #include "Classes/Vexel/PropertyList.h"
 #include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Classes/Vexel/VexelVideoViewController.h"

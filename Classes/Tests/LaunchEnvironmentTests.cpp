@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Classes/Vexel/LaunchEnvironment.h"
-#include "Classes/Vexel/OSVersionFlags.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 #include "Classes/Vexel/UncaughtExceptionLogger.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"

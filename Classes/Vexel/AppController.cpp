@@ -13,7 +13,7 @@
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/GLESHelper.h"
 #include "Classes/Vexel/NotificationCenter.h"
-#include "Classes/Vexel/OSVersionFlags.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 #include "Classes/Vexel/PropertyList.h"
 #include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Classes/Vexel/ShellAssert.h"

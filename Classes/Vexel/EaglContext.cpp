@@ -2,7 +2,7 @@
 
 #include "Classes/Host/AppHost.h"
 #include "Classes/Host/EglContext.h"
-#include "Classes/Vexel/OSVersionFlags.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
 
 int FirstEaglContextApi(bool iOS7, bool api3Allowed)

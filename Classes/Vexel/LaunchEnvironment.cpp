@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Classes/Vexel/OSVersionFlags.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 #include "Classes/Vexel/SystemLog.h"
 #include "Classes/Vexel/UncaughtExceptionLogger.h"
 #include "Runtime/Core/Files/PathNames.h"

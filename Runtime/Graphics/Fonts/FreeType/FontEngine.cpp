@@ -119,6 +119,7 @@ void InitFontEngine()
     if (globals == nullptr)
         return;
     context.engine = globals;
+    globals->systemFontTable = NewFontEngineObject<SystemFontTable>();
     if (InitFreeTypeLibrary(globals->library, globals->memory, GetFontMemoryTemplate()) != 0)
         LogFontEngineError("Could not initialize FreeType");
     globals->freeTypeReady = true;
@@ -147,6 +148,8 @@ void CleanupFontEngine()
         globals->freeTypeReady = false;
     }
     FreeOSFontIndex();
+    DeleteFontEngineObject(globals->systemFontTable);
+    globals->systemFontTable = nullptr;
     context.engine = nullptr;
     DeleteFontEngineObject(globals);
 }

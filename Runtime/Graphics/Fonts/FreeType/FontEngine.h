@@ -19,6 +19,7 @@
 #include "Runtime/Core/Objects/Scene/IntrusiveList.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Graphics/Fonts/FreeType/OSFontIndex.h"
+#include "Runtime/Graphics/Fonts/FreeType/SystemFontTable.h"
 
 class FontFaceCache;
 
@@ -46,7 +47,10 @@ struct FontEngineGlobals
     bool conversionBitmapInitialised = false;
     // Absent until the first face lookup that misses the caches.
     OSFontIndex* osFontIndex = nullptr;
+    // Reset to the one platform folder by every scan.
     FontFileList systemFontFolders;
+    // Made empty with the library, its rows entered at the first lookup.
+    SystemFontTable* systemFontTable = nullptr;
     FontFamilyList fallbackFontFamilies;
     // Every face cache that holds entries. CleanupFontEngine closes them before the library
     // goes, so a font destroyed later has nothing left to close.

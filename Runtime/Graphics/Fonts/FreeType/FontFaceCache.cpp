@@ -1,8 +1,11 @@
 #include "Runtime/Graphics/Fonts/FreeType/FontFaceCache.h"
 
+#include <algorithm>
+
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/FreeType/FontEngine.h"
+#include "Runtime/Loading/BuiltinResources.h"
 
 namespace
 {
@@ -32,6 +35,21 @@ bool RemoveFirst(core::string& name, core::string_view part)
         return false;
     name.erase(at, part.size());
     return true;
+}
+
+// This platform's font folder has no "Arial", the first fallback family: the built-in font,
+// which bears that name, stands in for it, answering from its own faces (never opened here).
+FT_Face FindBuiltinFontFace(const FontFaceKey& key)
+{
+    Object* object = GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf");
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), ClassID::Font))
+        return nullptr;
+    Font& builtin = static_cast<Font&>(*object);
+    const FontNameList& names = builtin.GetFontNames();
+    if (names.empty() || std::find(names.begin(), names.end(), key.family) == names.end())
+        return nullptr;
+    FT_Face const* entry = builtin.GetFaceCache().Find(FontFaceKey{names.front(), key.style});
+    return entry != nullptr ? *entry : nullptr;
 }
 
 bool HoldsCharacter(FT_Face face, uint32_t code)
@@ -116,7 +134,9 @@ FT_Face FindOrOpenFontFace(FontFaceCache& cache, const FontFaceKey& key,
     if (globals->osFontIndex == nullptr)
         return nullptr;
     const auto found = globals->osFontIndex->find(key);
-    if (found == globals->osFontIndex->end() || found->second.path.empty())
+    if (found == globals->osFontIndex->end())
+        return FindBuiltinFontFace(key);
+    if (found->second.path.empty())
         return nullptr;
     // A failed open stays recorded as null, so it is never tried again.
     FT_Face& entry = cache.Entry(key);

@@ -12,6 +12,8 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Fonts/FreeType/DynamicFont.h"
+#include "Runtime/Graphics/Fonts/FreeType/FontEngine.h"
+#include "Runtime/Graphics/Fonts/FreeType/FontFaceCache.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -102,6 +104,19 @@ TEST_F(BuiltinFontTest, TheBuiltinFontIsTriedLastWithTheRequestingFontsNames)
     advance = 3.0f;
     EXPECT_EQ(DynamicFont::AddCharacter(*font, width, height, pitch, rect, advance, 0x4E00, 0, 0), nullptr);
     EXPECT_EQ(advance, 3.0f);
+    DestroyFont(font);
+}
+TEST_F(BuiltinFontTest, TheFirstFallbackFamilyIsAnsweredByTheBuiltinFont)
+{
+    ASSERT_NE(Arial(), nullptr);
+    FT_Face const* liberation = Arial()->GetFaceCache().Find(FontFaceKey{"Liberation Sans", 0});
+    ASSERT_NE(liberation, nullptr);
+    Font* font = LoadStoredFont(DynamicStoredFont({}, {"Nope"}));
+    EXPECT_EQ(
+        FindFaceForCharacter(font->GetFaceCache(), font->GetFontNames(), font->GetFallbackFonts(), 0, 'A'),
+        *liberation);
+    // Only read: nothing was opened for the requesting font.
+    EXPECT_TRUE(font->GetFaceCache().GetFaces().empty());
     DestroyFont(font);
 }
 } // namespace

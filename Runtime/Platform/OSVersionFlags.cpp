@@ -1,4 +1,4 @@
-#include "Classes/Vexel/OSVersionFlags.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 
 #include <cstdlib>
 
