@@ -28,11 +28,6 @@ constexpr auto kMeshFilterOf = &ScriptingObjectOfClassOrRaise<MeshFilter>;
 template <auto Member> constexpr auto kGet = ScriptingGetter<kMeshOf, Member>;
 template <auto Member> constexpr auto kSet = ScriptingSetter<kMeshOf, Member>;
 
-const CommonScriptingClasses& Classes()
-{
-    return GetScriptingManager().GetCommonClasses();
-}
-
 // One array of the channel's element type: vertex-count elements filled by the mesh's
 // getter, or empty when the mesh refuses the access or lacks the channel.
 template <class T, MeshScriptOperation operation, int channel,
@@ -43,7 +38,7 @@ ScriptingArrayPtr ChannelGetter(ScriptingObjectPtr self)
     const bool present =
         CanScriptAccessMesh(mesh, operation) && (mesh.GetAvailableChannels() & (1u << channel)) != 0;
     const size_t count = present ? mesh.GetVertexCount() : 0;
-    ScriptingArrayPtr array = NewScriptingArray(Classes().*element, count);
+    ScriptingArrayPtr array = NewScriptingArray(GetScriptingManager().GetCommonClasses().*element, count);
     if (count != 0)
         std::invoke(read, mesh, ScriptingArrayElementAddress<T>(array, 0));
     return array;
@@ -83,7 +78,8 @@ void SetSecondUV(Mesh& mesh, const Vector2f* uvs, uint32_t count)
 
 ScriptingArrayPtr IndicesToArray(const dynamic_array<uint32_t>& indices)
 {
-    ScriptingArrayPtr array = NewScriptingArray(Classes().int32, indices.size());
+    ScriptingArrayPtr array =
+        NewScriptingArray(GetScriptingManager().GetCommonClasses().int32, indices.size());
     for (size_t i = 0; i < indices.size(); ++i)
         *ScriptingArrayElementAddress<int32_t>(array, i) = static_cast<int32_t>(indices[i]);
     return array;
@@ -120,7 +116,8 @@ ScriptingArrayPtr SubMeshIndicesGetter(ScriptingObjectPtr self, int32_t subMesh)
 ScriptingArrayPtr GetBoneWeights(ScriptingObjectPtr self)
 {
     const dynamic_array<BoneInfluence>& skin = kMeshOf(self)->GetSkin();
-    ScriptingArrayPtr array = NewScriptingArray(Classes().boneWeight, skin.size());
+    ScriptingArrayPtr array =
+        NewScriptingArray(GetScriptingManager().GetCommonClasses().boneWeight, skin.size());
     if (!skin.empty())
         std::memcpy(ScriptingArrayElementAddress<BoneInfluence>(array, 0), skin.data(),
                     skin.size() * sizeof(BoneInfluence));
@@ -141,7 +138,8 @@ void SetBoneWeights(ScriptingObjectPtr self, ScriptingArrayPtr weights)
 ScriptingArrayPtr GetBindposes(ScriptingObjectPtr self)
 {
     const dynamic_array<Matrix4x4f>& poses = kMeshOf(self)->GetBindPose();
-    ScriptingArrayPtr array = NewScriptingArray(Classes().matrix4x4, poses.size());
+    ScriptingArrayPtr array =
+        NewScriptingArray(GetScriptingManager().GetCommonClasses().matrix4x4, poses.size());
     if (!poses.empty())
         std::memcpy(static_cast<void*>(ScriptingArrayElementAddress<Matrix4x4f>(array, 0)), poses.data(),
                     poses.size() * sizeof(Matrix4x4f));

@@ -68,11 +68,6 @@ void CreateTexture2D(ScriptingObjectPtr self, int32_t width, int32_t height, int
     texture->PostLoad(kPostLoadCreatedAtRunTime);
 }
 
-const CommonScriptingClasses& TextureElementClasses()
-{
-    return GetScriptingManager().GetCommonClasses();
-}
-
 // Element 0 of a managed array, null for an empty or null one.
 template <class T> T* FirstElement(ScriptingArrayPtr array)
 {
@@ -116,9 +111,10 @@ ScriptingArrayPtr GetPixels(ScriptingObjectPtr self, int32_t x, int32_t y, int32
     {
         ErrorString(
             Format("GetPixels called with an invalid block size (%d x %d)", blockWidth, blockHeight).c_str());
-        return NewScriptingArray(TextureElementClasses().color, 0);
+        return NewScriptingArray(GetScriptingManager().GetCommonClasses().color, 0);
     }
-    ScriptingArrayPtr colors = NewScriptingArray(TextureElementClasses().color, static_cast<size_t>(count));
+    ScriptingArrayPtr colors =
+        NewScriptingArray(GetScriptingManager().GetCommonClasses().color, static_cast<size_t>(count));
     texture.GetPixels(x, y, blockWidth, blockHeight, mipLevel, FirstElement<ColorRGBAf>(colors), 0);
     return colors;
 }
@@ -148,7 +144,7 @@ ScriptingArrayPtr GetPixels32(ScriptingObjectPtr self, int32_t mipLevel)
     const int32_t width = std::max(1, texture.GetDataWidth() >> mipLevel);
     const int32_t height = std::max(1, texture.GetDataHeight() >> mipLevel);
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    ScriptingArrayPtr colors = NewScriptingArray(TextureElementClasses().color32, count);
+    ScriptingArrayPtr colors = NewScriptingArray(GetScriptingManager().GetCommonClasses().color32, count);
     texture.GetPixels32(mipLevel, FirstElement<ColorRGBA32>(colors), static_cast<int32_t>(count));
     return colors;
 }
@@ -176,7 +172,8 @@ void LoadRawTextureData(ScriptingObjectPtr self, ScriptingArrayPtr data)
 
 ScriptingArrayPtr BytesToArray(const dynamic_array<uint8_t>& bytes)
 {
-    ScriptingArrayPtr array = NewScriptingArray(TextureElementClasses().byteClass, bytes.size());
+    ScriptingArrayPtr array =
+        NewScriptingArray(GetScriptingManager().GetCommonClasses().byteClass, bytes.size());
     if (!bytes.empty())
         std::memcpy(FirstElement<uint8_t>(array), bytes.data(), bytes.size());
     return array;
