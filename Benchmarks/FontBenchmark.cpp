@@ -5,7 +5,10 @@
 //   at most 1.3 times the peer;
 // - DynamicFont::AddCharacter with the face already open, beside FreeType's own sequence on
 //   a face of its own (transform, size, glyph index, load, render); goal at most 1.15 times
-//   the peer.
+//   the peer;
+// - BuildOSFontIndex over the DejaVu folder (the first fallback lookup of a run), beside a
+//   loop that only opens and closes the same faces with FreeType; goal at most 1.2 times the
+//   peer.
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +21,8 @@
 
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Fonts/FreeType/DynamicFont.h"
+#include "Runtime/Graphics/Fonts/FreeType/FontEngine.h"
+#include "Runtime/Graphics/Fonts/FreeType/OSFontIndex.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Loading/BuiltinResources.h"
 
@@ -226,4 +231,55 @@ void BM_FreeTypePeer(benchmark::State& state)
     FT_Done_FreeType(library);
 }
 BENCHMARK(BM_FreeTypePeer);
+
+// Each pass builds the index anew: the folder is listed and every face of every file read.
+void BM_BuildOSFontIndex(benchmark::State& state)
+{
+    GetEnvironment();
+    int64_t entries = 0;
+    for (auto _ : state)
+    {
+        FreeOSFontIndex();
+        BuildOSFontIndex();
+        entries = static_cast<int64_t>(GetFontEngineGlobals()->osFontIndex->size());
+    }
+    if (entries == 0)
+        state.SkipWithError("the system font folder indexed nothing");
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_BuildOSFontIndex)->Unit(benchmark::kMillisecond);
+
+// The same files, listed once outside the loop; each face opened by index and closed, the
+// first telling how many the file holds.
+void BM_FreeTypeOpenClosePeer(benchmark::State& state)
+{
+    GetEnvironment();
+    FontFileList files;
+    FindSystemFontFiles(files);
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        state.SkipWithError("FreeType does not start");
+        return;
+    }
+    for (auto _ : state)
+    {
+        for (const core::string& file : files)
+        {
+            FT_Long faces = 1;
+            for (FT_Long index = 0; index < faces; ++index)
+            {
+                FT_Face face = nullptr;
+                if (FT_New_Face(library, file.c_str(), index, &face) != 0)
+                    continue;
+                faces = face->num_faces;
+                benchmark::DoNotOptimize(face->family_name);
+                benchmark::DoNotOptimize(face->style_name);
+                FT_Done_Face(face);
+            }
+        }
+    }
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FreeTypeOpenClosePeer)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -443,4 +443,43 @@ TEST_F(OSFontIndexTest, FaceSelectionOpensIndexedFilesOnceAndFallsBackToNull)
     }
     DestroyFont(font);
 }
+TEST_F(OSFontIndexTest, TheFallbackFamiliesAreTriedInOrderUntilOneHoldsTheCharacter)
+{
+    // The first four families are indexed at files that cannot be opened, the fifth at a bold
+    // face and the sixth at a regular one: the bold face answers, and the sixth is never tried.
+    const FontFamilyList& families = GetFallbackFontFamilies();
+    std::vector<std::string> bases;
+    for (size_t i = 0; i < families.size(); ++i)
+        bases.push_back("Fallback" + std::to_string(i));
+    std::vector<SystemFontRow> rows;
+    for (size_t i = 0; i < families.size(); ++i)
+        rows.push_back({bases[i].c_str(), 0, {families[i].c_str(), "Regular", 0, 2073}});
+    for (size_t i = 0; i < families.size(); ++i)
+    {
+        if (i == 4 || i == 5)
+            std::filesystem::copy_file(std::string(kSystemFontFolder) +
+                                           (i == 4 ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf"),
+                                       m_Folder.Child(bases[i] + ".ttf"));
+        else
+            Touch(bases[i] + ".ttf");
+    }
+    InjectRows(rows);
+    Font* font = LoadStoredFont(DynamicStoredFont({}, {"Nope"}));
+    FT_Face face =
+        FindFaceForCharacter(font->GetFaceCache(), font->GetFontNames(), font->GetFallbackFonts(), 0, 'A');
+    ASSERT_NE(face, nullptr);
+    EXPECT_STREQ(face->style_name, "Bold");
+    for (size_t i = 0; i < families.size(); ++i)
+    {
+        FT_Face const* entry = font->GetFaceCache().Find(FontFaceKey{families[i], 0});
+        if (i < 4)
+        {
+            ASSERT_NE(entry, nullptr) << families[i].c_str();
+            EXPECT_EQ(*entry, nullptr) << families[i].c_str();
+        }
+        else if (i > 4)
+            EXPECT_EQ(entry, nullptr) << families[i].c_str();
+    }
+    DestroyFont(font);
+}
 } // namespace
