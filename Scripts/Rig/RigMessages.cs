@@ -50,6 +50,8 @@ namespace Rig
         public const string ReachBoneMissing = "Reach constraint bone not found: ";
         public const string ReachTargetMissing = "Reach constraint target not found: ";
         public const string SlotBoneMissing = "Slot bone not found: ";
+        // An attachment entry's kind text names no AttachmentKind member (the text follows).
+        public const string AttachmentKindUnknown = "Attachment kind not known: ";
         // A mesh whose data would index outside itself every frame (the attachment's name
         // follows): a weighted bone index outside the bones, a triangle index outside the
         // vertices, texture coordinates and vertices of different counts.

@@ -290,7 +290,7 @@ namespace Rig
             foreach (AttachmentKind kind in Enum.GetValues(typeof(AttachmentKind)))
                 if (kind.ToString() == text)
                     return kind;
-            throw new ArgumentException(text, "kind");
+            throw new ArgumentException(RigMessages.AttachmentKindUnknown + text);
         }
 
         // A weighted mesh's bone indices (after each vertex's count) must name bones of the
@@ -654,7 +654,8 @@ namespace Rig
             int[] order = new int[count];
             for (int p = 0; p < count; p++)
                 order[p] = -1;
-            int[] unchanged = new int[count - shifts.Count];
+            // More entries than slots: some entry is unknown or repeated and fails below.
+            int[] unchanged = new int[Math.Max(0, count - shifts.Count)];
             int next = 0, u = 0;
             foreach (object entry in shifts)
             {

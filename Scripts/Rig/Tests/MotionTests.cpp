@@ -102,6 +102,8 @@ TEST(RigMotion, DrawingOrdersMoveSlotsIntoFreePositions)
         {"moved past the end", 1},
         {"moved before the start", 1},
         {"two slots on one position", 1},
+        {"more entries than slots: a repeat", 1},
+        {"more entries than slots: an unknown slot", 1},
     };
     ExpectRigFixtureCases("MotionFixtures", "DrawOrders", cases);
 }

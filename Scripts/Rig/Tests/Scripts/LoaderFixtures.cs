@@ -157,8 +157,9 @@ namespace RigTests
 
             HitPolygonAttachment polygon = (HitPolygonAttachment)Entry("{'kind':'hitPolygon','points':[1,2,3,4]}", 2);
             Add(polygon.polygonVertices);
-            Add(Raises<ArgumentException>(() => Entry("{'kind':'Mesh','points':[]}")));
-            Add(Raises<ArgumentException>(() => Entry("{'kind':'2'}")));
+            Add(RaisesWith<ArgumentException>(() => Entry("{'kind':'Mesh','points':[]}"),
+                                              RigMessages.AttachmentKindUnknown + "Mesh"));
+            Add(RaisesWith<ArgumentException>(() => Entry("{'kind':'2'}"), RigMessages.AttachmentKindUnknown + "2"));
 
             // Null from the factory: left out, and nothing more of the entry is read.
             SkelSetup skipped = Load(WithSets("{'base':{'s':{'skip':{'kind':'mesh'},'b':{}}}}"));

@@ -111,6 +111,9 @@ namespace RigTests
             };
             foreach (string shifts in bad)
                 Add(Raises<IndexOutOfRangeException>(() => DrawOrder(shifts)));
+            Add(Raises<IndexOutOfRangeException>(() => DrawOrder("[{'slot':'s0','from':0},{'slot':'s0','from':0}]", 1)));
+            Add(RaisesWith<RigException>(() => DrawOrder("[{'slot':'s0','from':0},{'slot':'s9','from':0}]", 1),
+                                         RigMessages.DrawingSlotMissing + "s9"));
             return End();
         }
 
