@@ -8,7 +8,7 @@
 namespace
 {
 
-const float kHalfAlpha = Stored(128.0 / 255.0);
+const float kHalfTintAlpha = Stored(128.0 / 255.0);
 
 } // namespace
 
@@ -28,12 +28,12 @@ TEST(RigMotion, ReadsEveryTrackKindSlotTracksFirst)
         {"ff000080 r", 1},
         {"g", 0},
         {"b", 0},
-        {"a", kHalfAlpha},
+        {"a", kHalfTintAlpha},
         {"key 1 FF000080: time", 1},
         {"r", 1},
         {"g", 0},
         {"b", 0},
-        {"a", kHalfAlpha},
+        {"a", kHalfTintAlpha},
         {"moves at scale 2: time", 0},
         {"x 3 scaled", 6},
         {"y 4 scaled", 8},
