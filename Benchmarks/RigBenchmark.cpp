@@ -10,6 +10,10 @@
 // transcription, 1,000 poses a pass, with the same checksum comparison over 500 poses of a new
 // rig. Then animation state frames (Advance and PoseSkeleton) of that animation: 1, 2 and 4
 // looping tracks, and one track in the middle of a crossfade, which poses two animations.
+//
+// A generated skeleton file of 1.2 MB (100 bones, 60 slots, 40 motions) read by the JSON
+// reader alone and loaded whole, one pass an iteration, side by side: the load's time over
+// the reader's is its ratio.
 
 #include <cstdlib>
 
@@ -55,6 +59,12 @@ MonoClass* RigLoopClass(const char* name)
 MonoClass* RigLoops()
 {
     static MonoClass* const loops = RigLoopClass("RigFrameLoops");
+    return loops;
+}
+
+MonoClass* SkeletonTextLoops()
+{
+    static MonoClass* const loops = RigLoopClass("SkeletonTextLoops");
     return loops;
 }
 
@@ -176,4 +186,24 @@ void ScriptCrossfadeFrames(benchmark::State& state)
     RunStateFrames(state, 1, true);
 }
 BENCHMARK(ScriptCrossfadeFrames)->Unit(benchmark::kMicrosecond);
+
+void SkeletonTextBytes(benchmark::State& state)
+{
+    const double bytes = InvokeForDouble(ScriptLoopMethod(SkeletonTextLoops(), "TextLength", 0), nullptr);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+void ScriptSkeletonTextRead(benchmark::State& state)
+{
+    TimeScriptPasses(state, SkeletonTextLoops(), "ReadPass");
+    SkeletonTextBytes(state);
+}
+BENCHMARK(ScriptSkeletonTextRead)->Unit(benchmark::kMillisecond);
+
+void ScriptSkeletonFileLoad(benchmark::State& state)
+{
+    TimeScriptPasses(state, SkeletonTextLoops(), "LoadPass");
+    SkeletonTextBytes(state);
+}
+BENCHMARK(ScriptSkeletonFileLoad)->Unit(benchmark::kMillisecond);
 } // namespace

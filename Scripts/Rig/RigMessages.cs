@@ -42,5 +42,36 @@ namespace Rig
         public const string PieceNotFoundForMesh = " (mesh attachment: ";
         public const string PieceNotFoundForWeightedMesh = " (weighted mesh attachment: ";
         public const string PieceNotFoundEnd = ")";
+
+        // Skeleton file: the top value is no map; a parent, constraint bone, target or slot
+        // bone names no bone listed before (the name follows).
+        public const string SkeletonFileInvalid = "Skeleton file holds no map at the top";
+        public const string BoneParentMissing = "Bone parent not found: ";
+        public const string ReachBoneMissing = "Reach constraint bone not found: ";
+        public const string ReachTargetMissing = "Reach constraint target not found: ";
+        public const string SlotBoneMissing = "Slot bone not found: ";
+        // An attachment entry's kind text names no AttachmentKind member (the text follows).
+        public const string AttachmentKindUnknown = "Attachment kind not known: ";
+        // A mesh whose data would index outside itself every frame (the attachment's name
+        // follows): a weighted bone index outside the bones, a triangle index outside the
+        // vertices, texture coordinates and vertices of different counts.
+        public const string MeshBoneOutside = "Weighted mesh names a bone outside the skeleton: ";
+        public const string MeshTriangleOutside = "Mesh triangle names a vertex outside the mesh: ";
+        public const string MeshCountsDiffer = "Mesh texture coordinates and vertices differ in count: ";
+
+        // Motions. A track kind the section lacks: the kind opens, then the slot or bone
+        // name stands between the two closing parts.
+        public const string SlotTrackUnknown = "Slot track kind not known: ";
+        public const string TrackKindFor = " (for: ";
+        public const string TrackKindEnd = ")";
+        public const string BoneTrackUnknown = "Bone track kind not known: ";
+        public const string MotionBoneMissing = "Motion bone not found: ";
+        public const string MorphAttachmentMissing = "Morph attachment not found: ";
+        public const string DrawingSlotMissing = "Drawing order slot not found: ";
+        public const string MotionEventMissing = "Motion event not found: ";
+        // A colour text that is not four pairs of hex digits (the text follows).
+        public const string ColourTextBad = "Colour text is not four pairs of hex digits: ";
+        // A key list without keys (the track kind follows).
+        public const string KeyListEmpty = "Key list has no keys: ";
     }
 }

@@ -1,0 +1,713 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using System.Text;
+
+namespace Rig
+{
+    // Builds skeleton setup data from a skeleton file: JSON text (JsonText) whose words are
+    // the RigKeys table. The file holds a header, bones (parents first), reach constraints,
+    // slots, attachment sets, events and motions, read in that order. Every failure raises
+    // into the caller and the half-built setup is dropped: a missing key a
+    // KeyNotFoundException, a value of the wrong kind an InvalidCastException, null where a
+    // value is needed a NullReferenceException, an index past a list the runtime's own
+    // exception, the loader's own checks a RigException or ArgumentException with a
+    // RigMessages text. One loader serves one load at a time, on the caller's thread.
+    public class SkeletonFileLoader
+    {
+        readonly IAttachmentFactory attachmentFactory;
+
+        public float Scale = 1;
+
+        public SkeletonFileLoader(IAttachmentFactory attachmentFactory)
+        {
+            if (attachmentFactory == null)
+                throw new ArgumentNullException("attachmentFactory");
+            this.attachmentFactory = attachmentFactory;
+        }
+
+        public SkeletonFileLoader(PageAtlas atlas) : this(new AtlasAttachmentFactory(atlas))
+        {
+        }
+
+        public SkelSetup LoadFromPath(string path)
+        {
+            using (StreamReader file = new StreamReader(path, Encoding.UTF8, true))
+            {
+                SkelSetup data = LoadFromReader(file);
+                data.name = Path.GetFileNameWithoutExtension(path);
+                return data;
+            }
+        }
+
+        // The source is closed once its JSON is read, before the setup is built.
+        public SkelSetup LoadFromReader(TextReader source)
+        {
+            if (source == null)
+                throw new ArgumentNullException("source");
+            SkelSetup data = new SkelSetup();
+            JsonMap root = JsonText.ReadValue(source) as JsonMap;
+            if (root == null)
+                throw new RigException(RigMessages.SkeletonFileInvalid);
+
+            object value;
+            if (root.TryGetValue(RigKeys.Header, out value))
+            {
+                JsonMap header = (JsonMap)value;
+                data.headerTextB = (string)header[RigKeys.HeaderStamp];
+                data.headerTextA = (string)header[RigKeys.HeaderRevision];
+                data.width = FloatOr(header, RigKeys.Width, 0);
+                data.height = FloatOr(header, RigKeys.Height, 0);
+            }
+
+            foreach (object entry in (List<object>)root[RigKeys.Bones])
+                data.boneSetups.Add(ReadBone(data, (JsonMap)entry));
+
+            if (root.TryGetValue(RigKeys.Reaches, out value))
+                foreach (object entry in (List<object>)value)
+                    data.reachSetups.Add(ReadReach(data, (JsonMap)entry));
+
+            if (root.TryGetValue(RigKeys.Slots, out value))
+                foreach (object entry in (List<object>)value)
+                    data.slotSetups.Add(ReadSlot(data, (JsonMap)entry));
+
+            if (root.TryGetValue(RigKeys.Sets, out value))
+                foreach (KeyValuePair<string, object> setEntry in (JsonMap)value)
+                {
+                    AttachmentSet set = new AttachmentSet(setEntry.Key);
+                    foreach (KeyValuePair<string, object> slotEntry in (JsonMap)setEntry.Value)
+                    {
+                        // A slot no slot setup has files its attachments under -1.
+                        int slotIndex = data.SlotSetupIndexOf(slotEntry.Key);
+                        foreach (KeyValuePair<string, object> attachmentEntry in (JsonMap)slotEntry.Value)
+                        {
+                            Attachment attachment =
+                                ReadAttachmentEntry(set, attachmentEntry.Key, (JsonMap)attachmentEntry.Value);
+                            if (attachment == null)
+                                continue;
+                            CheckBoneRefs(attachment as WeightedMeshAttachment, data.boneSetups.Count);
+                            set.Put(slotIndex, attachmentEntry.Key, attachment);
+                        }
+                    }
+                    data.attachmentSets.Add(set);
+                    if (set.name == RigKeys.DefaultSet)
+                        data.defaultSet = set;
+                }
+
+            if (root.TryGetValue(RigKeys.Events, out value))
+                foreach (KeyValuePair<string, object> eventEntry in (JsonMap)value)
+                {
+                    JsonMap map = (JsonMap)eventEntry.Value;
+                    EventSetup setup = new EventSetup(eventEntry.Key);
+                    setup.intValue = IntOr(map, RigKeys.IntValue, 0);
+                    setup.floatValue = FloatOr(map, RigKeys.FloatValue, 0);
+                    setup.textValue = TextOr(map, RigKeys.TextValue, null);
+                    data.eventSetups.Add(setup);
+                }
+
+            if (root.TryGetValue(RigKeys.Motions, out value))
+                foreach (KeyValuePair<string, object> motion in (JsonMap)value)
+                    ReadAnimation(motion.Key, (JsonMap)motion.Value, data);
+
+            data.boneSetups.TrimExcess();
+            data.slotSetups.TrimExcess();
+            data.attachmentSets.TrimExcess();
+            data.animations.TrimExcess();
+            return data;
+        }
+
+        SkelBoneSetup ReadBone(SkelSetup data, JsonMap map)
+        {
+            SkelBoneSetup parent = null;
+            object parentName;
+            if (map.TryGetValue(RigKeys.Parent, out parentName))
+            {
+                parent = data.BoneSetupNamed((string)parentName);
+                if (parent == null)
+                    throw new RigException(RigMessages.BoneParentMissing + parentName);
+            }
+            SkelBoneSetup bone = new SkelBoneSetup((string)map[RigKeys.Name], parent);
+            bone.boneLength = FloatOr(map, RigKeys.Length, 0) * Scale;
+            bone.offsetX = FloatOr(map, RigKeys.X, 0) * Scale;
+            bone.offsetY = FloatOr(map, RigKeys.Y, 0) * Scale;
+            bone.angle = FloatOr(map, RigKeys.Turn, 0);
+            bone.scaleX = FloatOr(map, RigKeys.ScaleX, 1);
+            bone.scaleY = FloatOr(map, RigKeys.ScaleY, 1);
+            bone.mirrorX = FlagOr(map, RigKeys.MirrorX, false);
+            bone.mirrorY = FlagOr(map, RigKeys.MirrorY, false);
+            bone.takesParentScale = FlagOr(map, RigKeys.TakesScale, true);
+            bone.takesParentAngle = FlagOr(map, RigKeys.TakesTurn, true);
+            return bone;
+        }
+
+        static ReachConstraintSetup ReadReach(SkelSetup data, JsonMap map)
+        {
+            ReachConstraintSetup reach = new ReachConstraintSetup((string)map[RigKeys.Name]);
+            foreach (object entry in (List<object>)map[RigKeys.Bones])
+            {
+                string boneName = (string)entry;
+                SkelBoneSetup bone = data.BoneSetupNamed(boneName);
+                if (bone == null)
+                    throw new RigException(RigMessages.ReachBoneMissing + boneName);
+                reach.boneSetups.Add(bone);
+            }
+            string targetName = (string)map[RigKeys.Target];
+            reach.targetSetup = data.BoneSetupNamed(targetName);
+            if (reach.targetSetup == null)
+                throw new RigException(RigMessages.ReachTargetMissing + targetName);
+            reach.bendSign = FlagOr(map, RigKeys.BendUp, true) ? 1 : -1;
+            reach.mix = FloatOr(map, RigKeys.Blend, 1);
+            return reach;
+        }
+
+        static SkelSlotSetup ReadSlot(SkelSetup data, JsonMap map)
+        {
+            string name = (string)map[RigKeys.Name];
+            string boneName = (string)map[RigKeys.Bone];
+            SkelBoneSetup bone = data.BoneSetupNamed(boneName);
+            if (bone == null)
+                throw new RigException(RigMessages.SlotBoneMissing + boneName);
+            SkelSlotSetup slot = new SkelSlotSetup(name, bone);
+            object value;
+            if (map.TryGetValue(RigKeys.Tint, out value))
+            {
+                string colour = (string)value;
+                slot.tintR = ReadHexChannel(colour, 0);
+                slot.tintG = ReadHexChannel(colour, 1);
+                slot.tintB = ReadHexChannel(colour, 2);
+                slot.tintA = ReadHexChannel(colour, 3);
+            }
+            if (map.TryGetValue(RigKeys.Show, out value))
+                slot.setupAttachmentName = (string)value;
+            if (map.TryGetValue(RigKeys.AddBlend, out value))
+                slot.blendsAdditively = (bool)value;
+            return slot;
+        }
+
+        // The attachment the entry describes, or null when the factory makes none; nothing of
+        // the entry is read after a null.
+        public Attachment ReadAttachmentEntry(AttachmentSet set, string key, JsonMap map)
+        {
+            float s = Scale;
+            string name = key;
+            object value;
+            if (map.TryGetValue(RigKeys.Name, out value))
+                name = (string)value;
+            AttachmentKind kind = AttachmentKind.quad;
+            if (map.TryGetValue(RigKeys.Kind, out value))
+                kind = KindNamed((string)value);
+            string path = name;
+            if (map.TryGetValue(RigKeys.Image, out value))
+                path = (string)value;
+
+            switch (kind)
+            {
+                case AttachmentKind.quad:
+                {
+                    QuadAttachment quad = attachmentFactory.NewQuadAttachment(set, name, path);
+                    if (quad == null)
+                        return null;
+                    quad.assetPath = path;
+                    quad.localX = FloatOr(map, RigKeys.X, 0) * s;
+                    quad.localY = FloatOr(map, RigKeys.Y, 0) * s;
+                    quad.scaleX = FloatOr(map, RigKeys.ScaleX, 1);
+                    quad.scaleY = FloatOr(map, RigKeys.ScaleY, 1);
+                    quad.angle = FloatOr(map, RigKeys.Turn, 0);
+                    quad.width = FloatOr(map, RigKeys.Width, 32) * s;
+                    quad.height = FloatOr(map, RigKeys.Height, 32) * s;
+                    quad.RefreshCornerOffsets();
+                    ReadTint(map, quad);
+                    return quad;
+                }
+                case AttachmentKind.hitPolygon:
+                {
+                    HitPolygonAttachment polygon = attachmentFactory.NewHitPolygonAttachment(set, name);
+                    if (polygon == null)
+                        return null;
+                    polygon.polygonVertices = ReadFloatList(map, RigKeys.Points, s);
+                    return polygon;
+                }
+                case AttachmentKind.mesh:
+                {
+                    MeshedAttachment mesh = attachmentFactory.NewMeshedAttachment(set, name, path);
+                    if (mesh == null)
+                        return null;
+                    mesh.assetPath = path;
+                    mesh.meshVertices = ReadFloatList(map, RigKeys.Points, s);
+                    mesh.triangleIndices = ReadIntList(map, RigKeys.Tris);
+                    mesh.pieceUVs = ReadFloatList(map, RigKeys.TexCoords, 1);
+                    CheckMesh(mesh, mesh.meshVertices.Length / 2, mesh.meshVertices.Length);
+                    mesh.RefreshMeshUVs();
+                    ReadMeshRest(map, mesh);
+                    return mesh;
+                }
+                case AttachmentKind.weightedMesh:
+                {
+                    WeightedMeshAttachment mesh = attachmentFactory.NewWeightedMeshAttachment(set, name, path);
+                    if (mesh == null)
+                        return null;
+                    mesh.assetPath = path;
+                    float[] uvs = ReadFloatList(map, RigKeys.TexCoords, 1);
+                    float[] v = ReadFloatList(map, RigKeys.Points, 1);
+                    List<int> refs = new List<int>(uvs.Length * 3);
+                    List<float> weights = new List<float>(uvs.Length * 9);
+                    int vertexCount = 0;
+                    for (int i = 0; i < v.Length;)
+                    {
+                        int k = RigMath.Trunc32(v[i++]);
+                        refs.Add(k);
+                        ++vertexCount;
+                        // Computed in 64 bits: a huge bone count must not wrap past the list.
+                        long end = i + 4L * k;
+                        while (i < end)
+                        {
+                            refs.Add(RigMath.Trunc32(v[i]));
+                            weights.Add(v[i + 1] * s);
+                            weights.Add(v[i + 2] * s);
+                            weights.Add(v[i + 3]);
+                            i += 4;
+                        }
+                    }
+                    mesh.boneRefs = refs.ToArray();
+                    mesh.boneWeights = weights.ToArray();
+                    mesh.triangleIndices = ReadIntList(map, RigKeys.Tris);
+                    mesh.pieceUVs = uvs;
+                    CheckMesh(mesh, vertexCount, vertexCount * 2);
+                    mesh.RefreshMeshUVs();
+                    ReadMeshRest(map, mesh);
+                    return mesh;
+                }
+                default:
+                    return null;
+            }
+        }
+
+        static AttachmentKind KindNamed(string text)
+        {
+            if (text == null)
+                throw new ArgumentNullException("kind");
+            // Exact names only: Enum.Parse would also take numbers and spaced lists.
+            foreach (AttachmentKind kind in Enum.GetValues(typeof(AttachmentKind)))
+                if (kind.ToString() == text)
+                    return kind;
+            throw new ArgumentException(RigMessages.AttachmentKindUnknown + text);
+        }
+
+        // A weighted mesh's bone indices (after each vertex's count) must name bones of the
+        // skeleton, or every pose of it would fail.
+        static void CheckBoneRefs(WeightedMeshAttachment mesh, int boneCount)
+        {
+            if (mesh == null)
+                return;
+            int[] refs = mesh.boneRefs;
+            for (int i = 0; i < refs.Length;)
+                for (int k = refs[i++]; k > 0; k--)
+                {
+                    int bone = refs[i++];
+                    if (bone < 0 || bone >= boneCount)
+                        throw new RigException(RigMessages.MeshBoneOutside + mesh.name);
+                }
+        }
+
+        // Indices that would point outside the mesh on every frame fail the load here.
+        static void CheckMesh(TexturedMeshAttachment mesh, int vertexCount, int uvCount)
+        {
+            if (mesh.pieceUVs.Length != uvCount)
+                throw new RigException(RigMessages.MeshCountsDiffer + mesh.name);
+            foreach (int index in mesh.triangleIndices)
+                if (index < 0 || index >= vertexCount)
+                    throw new RigException(RigMessages.MeshTriangleOutside + mesh.name);
+        }
+
+        void ReadMeshRest(JsonMap map, TexturedMeshAttachment mesh)
+        {
+            ReadTint(map, mesh);
+            mesh.hullCount = IntOr(map, RigKeys.HullSize, 0) * 2;
+            if (map.ContainsKey(RigKeys.Outline))
+                mesh.edgeIndices = ReadIntList(map, RigKeys.Outline);
+            mesh.width = IntOr(map, RigKeys.Width, 0) * Scale;
+            mesh.height = IntOr(map, RigKeys.Height, 0) * Scale;
+        }
+
+        static void ReadTint(JsonMap map, TexturedAttachment attachment)
+        {
+            object value;
+            if (!map.TryGetValue(RigKeys.Tint, out value))
+                return;
+            string colour = (string)value;
+            attachment.tintR = ReadHexChannel(colour, 0);
+            attachment.tintG = ReadHexChannel(colour, 1);
+            attachment.tintB = ReadHexChannel(colour, 2);
+            attachment.tintA = ReadHexChannel(colour, 3);
+        }
+
+        public static float FloatOr(JsonMap map, string key, float fallback)
+        {
+            object value;
+            return map.TryGetValue(key, out value) ? (float)value : fallback;
+        }
+
+        public static int IntOr(JsonMap map, string key, int fallback)
+        {
+            object value;
+            return map.TryGetValue(key, out value) ? RigMath.Trunc32((float)value) : fallback;
+        }
+
+        public static bool FlagOr(JsonMap map, string key, bool fallback)
+        {
+            object value;
+            return map.TryGetValue(key, out value) ? (bool)value : fallback;
+        }
+
+        public static string TextOr(JsonMap map, string key, string fallback)
+        {
+            object value;
+            return map.TryGetValue(key, out value) ? (string)value : fallback;
+        }
+
+        public static float[] ReadFloatList(JsonMap map, string key, float factor)
+        {
+            List<object> list = (List<object>)map[key];
+            float[] values = new float[list.Count];
+            if (factor == 1)
+                for (int i = 0; i < values.Length; i++)
+                    values[i] = (float)list[i];
+            else
+                for (int i = 0; i < values.Length; i++)
+                    values[i] = (float)list[i] * factor;
+            return values;
+        }
+
+        public static int[] ReadIntList(JsonMap map, string key)
+        {
+            List<object> list = (List<object>)map[key];
+            int[] values = new int[list.Count];
+            for (int i = 0; i < values.Length; i++)
+                values[i] = RigMath.Trunc32((float)list[i]);
+            return values;
+        }
+
+        // Channel 0 to 3 (red, green, blue, alpha) of an eight-digit colour text, 0 to 1.
+        public static float ReadHexChannel(string text, int channel)
+        {
+            if (text.Length != 8)
+                throw new ArgumentException(RigMessages.ColourTextBad + text);
+            int high = HexDigit(text[channel * 2]), low = HexDigit(text[channel * 2 + 1]);
+            if (high < 0 || low < 0)
+                throw new ArgumentException(RigMessages.ColourTextBad + text);
+            return (high * 16 + low) / 255f;
+        }
+
+        static int HexDigit(char c)
+        {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        }
+
+        // One motion: slot tracks, bone tracks, reach, morph, drawing order and event tracks,
+        // in that order whatever the text's order, appended to data's animations.
+        public void ReadAnimation(string name, JsonMap map, SkelSetup data)
+        {
+            List<IKeyTrack> tracks = new List<IKeyTrack>();
+            float duration = 0;
+            float s = Scale;
+            object value;
+
+            if (map.TryGetValue(RigKeys.Slots, out value))
+                foreach (KeyValuePair<string, object> slotEntry in (JsonMap)value)
+                {
+                    int slotIndex = data.SlotSetupIndexOf(slotEntry.Key);
+                    foreach (KeyValuePair<string, object> kindEntry in (JsonMap)slotEntry.Value)
+                    {
+                        List<object> keys = KeyList(kindEntry);
+                        IKeyTrack track;
+                        if (kindEntry.Key == RigKeys.Tint)
+                        {
+                            TintKeyTrack tint = new TintKeyTrack(keys.Count);
+                            tint.slotIndex = slotIndex;
+                            for (int i = 0; i < keys.Count; i++)
+                            {
+                                JsonMap key = (JsonMap)keys[i];
+                                float time = (float)key[RigKeys.Time];
+                                string colour = (string)key[RigKeys.Tint];
+                                tint.SetKey(i, time, ReadHexChannel(colour, 0), ReadHexChannel(colour, 1),
+                                            ReadHexChannel(colour, 2), ReadHexChannel(colour, 3));
+                                ReadCurve(tint, i, key);
+                            }
+                            track = tint;
+                        }
+                        else if (kindEntry.Key == RigKeys.Show)
+                        {
+                            AttachmentKeyTrack show = new AttachmentKeyTrack(keys.Count);
+                            show.slotIndex = slotIndex;
+                            for (int i = 0; i < keys.Count; i++)
+                            {
+                                JsonMap key = (JsonMap)keys[i];
+                                float time = (float)key[RigKeys.Time];
+                                show.SetKey(i, time, (string)key[RigKeys.Name]);
+                            }
+                            track = show;
+                        }
+                        else
+                            throw new RigException(RigMessages.SlotTrackUnknown + kindEntry.Key +
+                                                   RigMessages.TrackKindFor + slotEntry.Key +
+                                                   RigMessages.TrackKindEnd);
+                        // A track of a slot the setup lacks would fail every pose: it is read
+                        // and timed but not kept.
+                        if (slotIndex >= 0)
+                            tracks.Add(track);
+                        duration = Math.Max(duration, LastKeyTime(keys));
+                    }
+                }
+
+            if (map.TryGetValue(RigKeys.Bones, out value))
+                foreach (KeyValuePair<string, object> boneEntry in (JsonMap)value)
+                {
+                    int boneIndex = data.BoneSetupIndexOf(boneEntry.Key);
+                    if (boneIndex < 0)
+                        throw new RigException(RigMessages.MotionBoneMissing + boneEntry.Key);
+                    foreach (KeyValuePair<string, object> kindEntry in (JsonMap)boneEntry.Value)
+                    {
+                        List<object> keys = KeyList(kindEntry);
+                        string kind = kindEntry.Key;
+                        if (kind == RigKeys.Turns)
+                        {
+                            RotateKeyTrack turn = new RotateKeyTrack(keys.Count);
+                            turn.boneIndex = boneIndex;
+                            for (int i = 0; i < keys.Count; i++)
+                            {
+                                JsonMap key = (JsonMap)keys[i];
+                                float time = (float)key[RigKeys.Time];
+                                turn.SetKey(i, time, (float)key[RigKeys.Degrees]);
+                                ReadCurve(turn, i, key);
+                            }
+                            tracks.Add(turn);
+                        }
+                        else if (kind == RigKeys.Moves || kind == RigKeys.Scales)
+                        {
+                            float factor = 1;
+                            MoveKeyTrack move;
+                            if (kind == RigKeys.Scales)
+                                move = new ScaleKeyTrack(keys.Count);
+                            else
+                            {
+                                move = new MoveKeyTrack(keys.Count);
+                                factor = s;
+                            }
+                            move.boneIndex = boneIndex;
+                            for (int i = 0; i < keys.Count; i++)
+                            {
+                                JsonMap key = (JsonMap)keys[i];
+                                float time = (float)key[RigKeys.Time];
+                                float x = FloatOr(key, RigKeys.X, 0), y = FloatOr(key, RigKeys.Y, 0);
+                                move.SetKey(i, time, x * factor, y * factor);
+                                ReadCurve(move, i, key);
+                            }
+                            tracks.Add(move);
+                        }
+                        else if (kind == RigKeys.MirrorX || kind == RigKeys.MirrorY)
+                        {
+                            bool across = kind == RigKeys.MirrorX;
+                            FlipKeyTrackA flip = across ? new FlipKeyTrackA(keys.Count) : new FlipKeyTrackB(keys.Count);
+                            string valueKey = across ? RigKeys.X : RigKeys.Y;
+                            flip.boneIndex = boneIndex;
+                            for (int i = 0; i < keys.Count; i++)
+                            {
+                                JsonMap key = (JsonMap)keys[i];
+                                float time = (float)key[RigKeys.Time];
+                                flip.SetKey(i, time, FlagOr(key, valueKey, false));
+                            }
+                            tracks.Add(flip);
+                        }
+                        else
+                            throw new RigException(RigMessages.BoneTrackUnknown + kind + RigMessages.TrackKindFor +
+                                                   boneEntry.Key + RigMessages.TrackKindEnd);
+                        duration = Math.Max(duration, LastKeyTime(keys));
+                    }
+                }
+
+            if (map.TryGetValue(RigKeys.Reaches, out value))
+                foreach (KeyValuePair<string, object> reachEntry in (JsonMap)value)
+                {
+                    List<object> keys = KeyList(reachEntry);
+                    int reachIndex = data.reachSetups.IndexOf(data.ReachSetupNamed(reachEntry.Key));
+                    ReachMixKeyTrack reach = new ReachMixKeyTrack(keys.Count);
+                    reach.reachIndex = reachIndex;
+                    for (int i = 0; i < keys.Count; i++)
+                    {
+                        JsonMap key = (JsonMap)keys[i];
+                        float time = (float)key[RigKeys.Time];
+                        reach.SetKey(i, time, FloatOr(key, RigKeys.Blend, 1), FlagOr(key, RigKeys.BendUp, true) ? 1 : -1);
+                        ReadCurve(reach, i, key);
+                    }
+                    // As for slot tracks: a constraint the setup lacks keeps only the timing.
+                    if (reachIndex >= 0)
+                        tracks.Add(reach);
+                    duration = Math.Max(duration, LastKeyTime(keys));
+                }
+
+            if (map.TryGetValue(RigKeys.Morph, out value))
+                foreach (KeyValuePair<string, object> setEntry in (JsonMap)value)
+                {
+                    AttachmentSet set = data.AttachmentSetNamed(setEntry.Key);
+                    foreach (KeyValuePair<string, object> slotEntry in (JsonMap)setEntry.Value)
+                    {
+                        int slotIndex = data.SlotSetupIndexOf(slotEntry.Key);
+                        foreach (KeyValuePair<string, object> attachmentEntry in (JsonMap)slotEntry.Value)
+                        {
+                            List<object> keys = KeyList(attachmentEntry);
+                            tracks.Add(ReadMorph(set, slotIndex, attachmentEntry.Key, keys, s));
+                            duration = Math.Max(duration, LastKeyTime(keys));
+                        }
+                    }
+                }
+
+            if (map.TryGetValue(RigKeys.Drawing, out value) || map.TryGetValue(RigKeys.DrawingOther, out value))
+            {
+                List<object> keys = KeyList(new KeyValuePair<string, object>(RigKeys.Drawing, value));
+                DrawOrderKeyTrack drawing = new DrawOrderKeyTrack(keys.Count);
+                for (int i = 0; i < keys.Count; i++)
+                {
+                    JsonMap key = (JsonMap)keys[i];
+                    int[] order = null;
+                    object shifts;
+                    if (key.TryGetValue(RigKeys.Shifts, out shifts))
+                        order = ReadDrawOrder((List<object>)shifts, data);
+                    drawing.SetKey(i, (float)key[RigKeys.Time], order);
+                }
+                tracks.Add(drawing);
+                duration = Math.Max(duration, LastKeyTime(keys));
+            }
+
+            if (map.TryGetValue(RigKeys.Events, out value))
+            {
+                List<object> keys = KeyList(new KeyValuePair<string, object>(RigKeys.Events, value));
+                EventKeyTrack events = new EventKeyTrack(keys.Count);
+                for (int i = 0; i < keys.Count; i++)
+                {
+                    JsonMap key = (JsonMap)keys[i];
+                    string eventName = (string)key[RigKeys.Name];
+                    EventSetup setup = data.EventSetupNamed(eventName);
+                    if (setup == null)
+                        throw new RigException(RigMessages.MotionEventMissing + eventName);
+                    Event fired = new Event(setup);
+                    fired.intValue = IntOr(key, RigKeys.IntValue, setup.intValue);
+                    fired.floatValue = FloatOr(key, RigKeys.FloatValue, setup.floatValue);
+                    fired.textValue = TextOr(key, RigKeys.TextValue, setup.textValue);
+                    events.SetKey(i, (float)key[RigKeys.Time], fired);
+                }
+                tracks.Add(events);
+                duration = Math.Max(duration, LastKeyTime(keys));
+            }
+
+            tracks.TrimExcess();
+            data.animations.Add(new Animation(name, tracks, duration));
+        }
+
+        // A morph key holds absolute bone-local vertices for a mesh (its rest vertices plus the
+        // file's offsets) and the offsets alone for a weighted mesh, two per bone weight.
+        static DeformKeyTrack ReadMorph(AttachmentSet set, int slotIndex, string attachmentName, List<object> keys, float s)
+        {
+            DeformKeyTrack morph = new DeformKeyTrack(keys.Count);
+            Attachment attachment = set.Lookup(slotIndex, attachmentName);
+            if (attachment == null)
+                throw new RigException(RigMessages.MorphAttachmentMissing + attachmentName);
+            morph.slotIndex = slotIndex;
+            morph.attachment = attachment;
+            MeshedAttachment mesh = attachment as MeshedAttachment;
+            int n = mesh != null ? mesh.meshVertices.Length : ((WeightedMeshAttachment)attachment).boneWeights.Length / 3 * 2;
+            for (int i = 0; i < keys.Count; i++)
+            {
+                JsonMap key = (JsonMap)keys[i];
+                float[] vertices;
+                object points;
+                if (!key.TryGetValue(RigKeys.Points, out points))
+                    vertices = mesh != null ? mesh.meshVertices : new float[n];
+                else
+                {
+                    List<object> list = (List<object>)points;
+                    vertices = new float[n];
+                    int start = IntOr(key, RigKeys.From, 0);
+                    for (int j = 0; j < list.Count; j++)
+                        vertices[start + j] = (float)list[j] * s;
+                    if (mesh != null)
+                        for (int k = 0; k < n; k++)
+                            vertices[k] += mesh.meshVertices[k];
+                }
+                morph.SetKey(i, (float)key[RigKeys.Time], vertices);
+                ReadCurve(morph, i, key);
+            }
+            return morph;
+        }
+
+        // Draw position to slot index. Entries name slots in ascending setup order; the slots
+        // they leave out keep their relative order in the free positions. Entries out of order,
+        // twice, moved outside the slots or onto one position run an index past its array.
+        static int[] ReadDrawOrder(List<object> shifts, SkelSetup data)
+        {
+            int count = data.slotSetups.Count;
+            int[] order = new int[count];
+            for (int p = 0; p < count; p++)
+                order[p] = -1;
+            // More entries than slots: some entry is unknown or repeated and fails below.
+            int[] unchanged = new int[Math.Max(0, count - shifts.Count)];
+            int next = 0, u = 0;
+            foreach (object entry in shifts)
+            {
+                JsonMap shift = (JsonMap)entry;
+                string slotName = (string)shift[RigKeys.Slot];
+                int k = data.SlotSetupIndexOf(slotName);
+                if (k < 0)
+                    throw new RigException(RigMessages.DrawingSlotMissing + slotName);
+                while (next != k)
+                    unchanged[u++] = next++;
+                order[next + RigMath.Trunc32((float)shift[RigKeys.From])] = next;
+                next++;
+            }
+            while (next < count)
+                unchanged[u++] = next++;
+            for (int p = count - 1; p >= 0; p--)
+                if (order[p] == -1)
+                    order[p] = unchanged[--u];
+            return order;
+        }
+
+        static List<object> KeyList(KeyValuePair<string, object> entry)
+        {
+            List<object> keys = (List<object>)entry.Value;
+            if (keys.Count == 0)
+                throw new RigException(RigMessages.KeyListEmpty + entry.Key);
+            return keys;
+        }
+
+        // The time of the last key in list order, not the greatest time of the list.
+        static float LastKeyTime(List<object> keys)
+        {
+            return (float)((JsonMap)keys[keys.Count - 1])[RigKeys.Time];
+        }
+
+        // Only keys 0 to count - 2 have a curve; a stepped or bezier ease on the last key runs
+        // past the track's curve data.
+        public static void ReadCurve(CurveKeyTrack track, int keyIndex, JsonMap key)
+        {
+            object ease;
+            if (!key.TryGetValue(RigKeys.Ease, out ease))
+                return;
+            if (ease == null)
+                throw new NullReferenceException(RigKeys.Ease);
+            if (ease as string == RigKeys.Hold)
+                track.MakeStepped(keyIndex);
+            else
+            {
+                List<object> points = ease as List<object>;
+                if (points != null)
+                    track.MakeBezier(keyIndex, (float)points[0], (float)points[1], (float)points[2], (float)points[3]);
+            }
+        }
+    }
+}
