@@ -8,6 +8,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
@@ -29,6 +30,7 @@ void RegisterPhysics2DClasses(void*)
     InstallClassImplementation(ClassID::BoxCollider2D, LabelConstructedClass<BoxCollider2D>());
     InstallClassImplementation(ClassID::CircleCollider2D, LabelConstructedClass<CircleCollider2D>());
     InstallClassImplementation(ClassID::EdgeCollider2D, LabelConstructedClass<EdgeCollider2D>());
+    InstallClassImplementation(ClassID::PolygonCollider2D, LabelConstructedClass<PolygonCollider2D>());
     RegisterDescribedModuleClasses(kEngineModulePhysics2D);
 }
 

@@ -13,6 +13,7 @@
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
@@ -46,6 +47,23 @@ protected:
     CircleCollider2D& Circle(GameObject& gameObject)
     {
         return m_Scene.AddComponent<CircleCollider2D>(gameObject, ClassID::CircleCollider2D);
+    }
+    PolygonCollider2D& Polygon(GameObject& gameObject)
+    {
+        return m_Scene.AddComponent<PolygonCollider2D>(gameObject, ClassID::PolygonCollider2D);
+    }
+    // Total area of the fixtures, each a convex polygon of at most eight vertices.
+    static float PieceArea(const Collider2D& collider)
+    {
+        float area = 0.0f;
+        for (b2Fixture* fixture : collider.GetFixtures())
+        {
+            const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+            EXPECT_LE(shape->m_count, 8);
+            for (int32_t i = 0; i < shape->m_count; ++i)
+                area += 0.5f * b2Cross(shape->m_vertices[i], shape->m_vertices[(i + 1) % shape->m_count]);
+        }
+        return area;
     }
     EdgeCollider2D& Edge(GameObject& gameObject)
     {
@@ -331,4 +349,62 @@ TEST_F(Collider2DTest, PostLoadWithActivationLeavesFixturesAndCloningReattaches)
     EXPECT_EQ(box.GetAttachedRigidbody(), &body);
 }
 
+TEST_F(Collider2DTest, PolygonPiecesCoverThePathsWithOddWinding)
+{
+    GameObject& gameObject = Object("P");
+    PolygonCollider2D& polygon = Polygon(gameObject);
+    // The reset pentagon starts straight above the centre.
+    EXPECT_FLOAT_EQ(polygon.GetPolygon().GetPath(0)[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(polygon.GetPolygon().GetPath(0)[0].y, 1.0f);
+    EXPECT_GE(polygon.GetShapeCount(), 1);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNone);
+
+    // A square of side 4 with a square hole of side 2 as a second path.
+    const Vector2f outer[] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    const Vector2f inner[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    polygon.SetPathCount(2);
+    polygon.SetPath(0, outer, 4);
+    polygon.SetPath(1, inner, 4);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNone);
+    EXPECT_NEAR(PieceArea(polygon), 12.0f, 1e-3f);
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(0.0f, 0.0f)));
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(0.9f, -0.9f)));
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(1.5f, 0.0f)));
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(-1.9f, 1.9f)));
+
+    // A figure eight: two lobes of area 1 each, crossing at (1, 1).
+    const Vector2f eight[] = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    polygon.SetPathCount(1);
+    polygon.SetPath(0, eight, 4);
+    EXPECT_NEAR(PieceArea(polygon), 2.0f, 1e-3f);
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(0.2f, 1.0f)));
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(1.0f, 0.2f)));
+}
+
+TEST_F(Collider2DTest, PolygonDropsSliversAndReportsMissingShapes)
+{
+    GameObject& gameObject = Object("P");
+    PolygonCollider2D& polygon = Polygon(gameObject);
+    // A unit square with a spike 0.01 wide: the spike's piece welds away, the square stays.
+    const Vector2f spiked[] = {{0, 0}, {1, 0}, {1, 1}, {0.5f, 1}, {0.5f, 3}, {0.49f, 1}, {0, 1}};
+    polygon.SetPath(0, spiked, 7);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorRemovedShapes);
+    EXPECT_GE(polygon.GetShapeCount(), 1);
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(0.5f, 0.5f)));
+
+    // An empty first path builds nothing whatever the second holds, and says so.
+    const Vector2f square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    polygon.SetPathCount(2);
+    polygon.SetPath(1, square, 4);
+    polygon.SetPath(0, square, 0);
+    EXPECT_EQ(polygon.GetShapeCount(), 0);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNoShapes);
+
+    // Points too far away make the path contribute nothing.
+    const Vector2f far[] = {{0, 0}, {2e6f, 0}, {0, 1}};
+    polygon.SetPathCount(1);
+    polygon.SetPath(0, far, 3);
+    EXPECT_EQ(polygon.GetShapeCount(), 0);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNoShapes);
+}
 } // namespace
