@@ -82,6 +82,10 @@ public:
     void OnTransformChanged(int32_t flags);
     void OnLayersChanged();
 
+    // How many contact records name the collider; kept by the contact listener so that a
+    // rebuild of a collider without contacts need not walk the records.
+    int32_t m_ContactRecordCount = 0;
+
 protected:
     bool IsGameObjectActive() const;
     void SetErrorState(int32_t state) { m_ErrorState = state; }

@@ -56,6 +56,12 @@ void Send(Component* receiver, const MessageIdentifier& message, MessageData& da
         receiver->SendMessageAny(message, data);
 }
 
+void CountRecord(const ColliderPair2D& key, int32_t delta)
+{
+    key.first->m_ContactRecordCount += delta;
+    key.second->m_ContactRecordCount += delta;
+}
+
 bool Stopped(const ContactRecord2D& record, bool deleteStops)
 {
     return deleteStops && (record.state == kContactDead || record.state == kContactExitPending);
@@ -80,7 +86,11 @@ void CollisionListener2D::BeginFixturePair(b2Fixture* fixtureA, b2Fixture* fixtu
     Collider2D* colliderB = GetFixtureOwner(fixtureB);
     if (colliderA == nullptr || colliderB == nullptr)
         return;
-    ContactRecord2D& record = m_LiveContacts[MakeKey(colliderA, colliderB)];
+    const ColliderPair2D key = MakeKey(colliderA, colliderB);
+    auto [entry, inserted] = m_LiveContacts.try_emplace(key);
+    if (inserted)
+        CountRecord(key, 1);
+    ContactRecord2D& record = entry->second;
     if (record.state == kContactEnter || record.state == kContactStay)
     {
         ++record.referenceCount;
@@ -151,7 +161,10 @@ void CollisionListener2D::EndFixturePair(b2Fixture* fixtureA, b2Fixture* fixture
     if (record.state == kContactDead || record.state == kContactExitPending)
         return;
     if (!record.reported)
+    {
+        CountRecord(found->first, -1);
         m_LiveContacts.erase(found);
+    }
     else
         record.state = kContactExit;
 }
@@ -164,6 +177,7 @@ void CollisionListener2D::ReportContacts()
         switch (record.state)
         {
         case kContactDead:
+            CountRecord(it->first, -1);
             it = m_LiveContacts.erase(it);
             continue;
         case kContactExitPending:
@@ -171,6 +185,7 @@ void CollisionListener2D::ReportContacts()
             [[fallthrough]];
         case kContactExit:
             m_Reports.push_back(record);
+            CountRecord(it->first, -1);
             it = m_LiveContacts.erase(it);
             continue;
         default:
@@ -240,10 +255,11 @@ void CollisionListener2D::ReportContacts()
 
 void CollisionListener2D::SetColliderState(const Collider2D& collider, int32_t state)
 {
-    for (auto& [key, record] : m_LiveContacts)
+    for (auto it = m_LiveContacts.begin(); collider.m_ContactRecordCount > 0 && it != m_LiveContacts.end();
+         ++it)
     {
-        if (record.state != kContactDead && NamesCollider(record, collider))
-            record.state = state;
+        if (it->second.state != kContactDead && NamesCollider(it->second, collider))
+            it->second.state = state;
     }
     for (ContactRecord2D& report : m_Reports)
     {
@@ -254,8 +270,16 @@ void CollisionListener2D::SetColliderState(const Collider2D& collider, int32_t s
 
 void CollisionListener2D::RemoveCollider(const Collider2D& collider)
 {
-    std::erase_if(m_LiveContacts,
-                  [&collider](const auto& entry) { return NamesCollider(entry.second, collider); });
+    for (auto it = m_LiveContacts.begin(); collider.m_ContactRecordCount > 0 && it != m_LiveContacts.end();)
+    {
+        if (!NamesCollider(it->second, collider))
+        {
+            ++it;
+            continue;
+        }
+        CountRecord(it->first, -1);
+        it = m_LiveContacts.erase(it);
+    }
     for (ContactRecord2D& report : m_Reports)
     {
         if (NamesCollider(report, collider))
@@ -265,7 +289,16 @@ void CollisionListener2D::RemoveCollider(const Collider2D& collider)
 
 void CollisionListener2D::RemoveRigidbody(const Rigidbody2D& body)
 {
-    std::erase_if(m_LiveContacts, [&body](const auto& entry) { return NamesBody(entry.second, body); });
+    for (auto it = m_LiveContacts.begin(); it != m_LiveContacts.end();)
+    {
+        if (!NamesBody(it->second, body))
+        {
+            ++it;
+            continue;
+        }
+        CountRecord(it->first, -1);
+        it = m_LiveContacts.erase(it);
+    }
     for (ContactRecord2D& report : m_Reports)
     {
         if (NamesBody(report, body))

@@ -105,12 +105,15 @@ TEST_F(Contact2DTest, TouchForThreeStepsThenSeparate)
 {
     Pair pair = MakePair();
     EXPECT_EQ(Step(), Sorted({"OnCollisionEnter2D A B", "OnCollisionEnter2D B A"}));
+    EXPECT_EQ(pair.boxA->m_ContactRecordCount, 1);
     EXPECT_EQ(Step(), Sorted({"OnCollisionStay2D A B", "OnCollisionStay2D B A"}));
     EXPECT_EQ(Step(), Sorted({"OnCollisionStay2D A B", "OnCollisionStay2D B A"}));
     Teleport(*pair.bodyA);
     EXPECT_EQ(Step(), Sorted({"OnCollisionExit2D A B", "OnCollisionExit2D B A"}));
     EXPECT_EQ(Step(), Texts{});
     EXPECT_EQ(Listener().GetLiveContactCount(), 0u);
+    EXPECT_EQ(pair.boxA->m_ContactRecordCount, 0);
+    EXPECT_EQ(pair.boxB->m_ContactRecordCount, 0);
 }
 
 // The Box2D callbacks are fed directly: a pair that begins and ends before a delivery.
