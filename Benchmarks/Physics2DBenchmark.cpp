@@ -1,6 +1,9 @@
 // The 2D physics fixed step (world step and pose write-back) of 500 awake bodies spread
 // apart, against a bare b2World::Step of the same bodies, side by side in one run. The fixed
-// step's labelled blocks are counted while it runs: it must allocate nothing.
+// step's labelled blocks are counted while it runs: it must allocate nothing. Then the same
+// for 500 boxes and circles settled in a static box through real colliders and contact
+// delivery, against a bare world with a listener that does nothing; and a box collider's
+// rebuild against a bare fixture destroy and create.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,9 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -70,8 +76,8 @@ struct Physics2DRuntime
         StartSceneRuntime(&InstallPhysics2DBenchmarkClasses);
         static_cast<TimeManager&>(CreateManager(ClassID::TimeManager, kTimeManagerIndex))
             .SetFixedTimestep(kFixedStep);
-        Physics2DSettings& settings =
-            static_cast<Physics2DSettings&>(CreateManager(ClassID::Physics2DSettings, kPhysics2DSettingsIndex));
+        Physics2DSettings& settings = static_cast<Physics2DSettings&>(
+            CreateManager(ClassID::Physics2DSettings, kPhysics2DSettingsIndex));
         settings.SetGravity(Vector2f(0.0f, -9.81f));
         settings.SetVelocityIterations(kVelocityIterations);
         settings.SetPositionIterations(kPositionIterations);
@@ -169,11 +175,203 @@ void BM_FixedStepRatio(benchmark::State& state)
     const double ratio = bareTime > 0.0 ? managerTime / bareTime : 0.0;
     const double bareNanoseconds = bareTime * 1e9 / (static_cast<double>(state.iterations()) * kBlock);
     state.counters["ratio"] = ratio;
-    std::fprintf(stderr, "fixed step of %d bodies / bare b2World::Step: %.3f (bare %.0f ns a step)\n", kBodyCount,
-                 ratio, bareNanoseconds);
+    std::fprintf(stderr, "fixed step of %d bodies / bare b2World::Step: %.3f (bare %.0f ns a step)\n",
+                 kBodyCount, ratio, bareNanoseconds);
+}
+// 500 dynamic boxes and circles dropped into a static box 12 wide and settled. Body i: a box
+// of side 0.5 when i is even, else a circle of radius 0.25, on a 20-wide grid 0.6 apart.
+constexpr int kSettleSteps = 400;
+constexpr float kPileX = -1000.0f;
+
+b2Vec2 PilePosition(int i)
+{
+    return b2Vec2(kPileX - 5.7f + static_cast<float>(i % 20) * 0.6f,
+                  1.0f + static_cast<float>(i / 20) * 0.6f);
+}
+
+struct WallSpec
+{
+    b2Vec2 center;
+    b2Vec2 size;
+};
+const WallSpec kWalls[] = {{{kPileX, -0.5f}, {13.0f, 1.0f}},
+                           {{kPileX - 6.5f, 10.0f}, {1.0f, 21.0f}},
+                           {{kPileX + 6.5f, 10.0f}, {1.0f, 21.0f}}};
+
+struct SettledScene
+{
+    SettledScene()
+    {
+        Physics2DRuntime& runtime = GetRuntime();
+        // The spread-out bodies of the first benchmarks sit out these ones.
+        for (b2Body* body = GetPhysics2DWorld()->GetBodyList(); body != nullptr; body = body->GetNext())
+            if (body->GetType() == b2_dynamicBody)
+                body->SetEnabled(false);
+        for (const WallSpec& wall : kWalls)
+        {
+            GameObject& gameObject = runtime.scene.CreateGameObject("Wall");
+            gameObject.GetTransform()->SetPosition(Vector3f(wall.center.x, wall.center.y, 0.0f));
+            runtime.scene.AddComponent<BoxCollider2D>(gameObject, ClassID::BoxCollider2D)
+                .SetSize(Vector2f(wall.size.x, wall.size.y));
+        }
+        for (int i = 0; i < kBodyCount; ++i)
+        {
+            GameObject& gameObject = runtime.scene.CreateGameObject("Piece");
+            const b2Vec2 position = PilePosition(i);
+            gameObject.GetTransform()->SetPosition(Vector3f(position.x, position.y, 0.0f));
+            runtime.scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+            if (i % 2 == 0)
+                runtime.scene.AddComponent<BoxCollider2D>(gameObject, ClassID::BoxCollider2D)
+                    .SetSize(Vector2f(0.5f, 0.5f));
+            else
+                runtime.scene.AddComponent<CircleCollider2D>(gameObject, ClassID::CircleCollider2D)
+                    .SetRadius(0.25f);
+        }
+        for (int i = 0; i < kSettleSteps; ++i)
+            runtime.manager->FixedUpdate();
+    }
+};
+
+void EnsureSettledScene()
+{
+    static SettledScene scene;
+}
+
+struct NoOpListener final : b2ContactListener
+{
+};
+
+struct BareSettledWorld
+{
+    BareSettledWorld()
+    {
+        world.SetContactListener(&listener);
+        b2BodyDef groundDef;
+        b2Body* ground = world.CreateBody(&groundDef);
+        for (const WallSpec& wall : kWalls)
+        {
+            b2PolygonShape box;
+            box.SetAsBox(wall.size.x * 0.5f, wall.size.y * 0.5f, wall.center, 0.0f);
+            box.m_radius = 0.01f;
+            ground->CreateFixture(&box, 0.0f);
+        }
+        for (int i = 0; i < kBodyCount; ++i)
+        {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = PilePosition(i);
+            b2Body* body = world.CreateBody(&def);
+            b2FixtureDef fixture;
+            fixture.density = 1.0f;
+            fixture.friction = 0.4f;
+            b2PolygonShape box;
+            b2CircleShape circle;
+            if (i % 2 == 0)
+            {
+                box.SetAsBox(0.25f, 0.25f);
+                box.m_radius = 0.01f;
+                fixture.shape = &box;
+            }
+            else
+            {
+                circle.m_radius = 0.25f;
+                fixture.shape = &circle;
+            }
+            body->CreateFixture(&fixture);
+        }
+        for (int i = 0; i < kSettleSteps; ++i)
+            Step();
+    }
+    void Step() { world.Step(kFixedStep, kVelocityIterations, kPositionIterations); }
+    int32_t TouchingPairs() const
+    {
+        int32_t count = 0;
+        for (const b2Contact* contact = world.GetContactList(); contact != nullptr;
+             contact = contact->GetNext())
+            count += contact->IsTouching() ? 1 : 0;
+        return count;
+    }
+
+    NoOpListener listener;
+    b2World world{b2Vec2(0.0f, -9.81f)};
+};
+
+void BM_SettledFixedStepRatio(benchmark::State& state)
+{
+    EnsureSettledScene();
+    Physics2DManager& manager = *GetRuntime().manager;
+    auto bare = std::make_unique<BareSettledWorld>();
+    constexpr int kBlock = 20;
+    double managerTime = 0.0;
+    double bareTime = 0.0;
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            bare->Step();
+        bareTime += Seconds(start);
+        const uint64_t before = GetLabelledAllocationCount();
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            manager.FixedUpdate();
+        managerTime += Seconds(start);
+        allocations += GetLabelledAllocationCount() - before;
+    }
+    const double ratio = bareTime > 0.0 ? managerTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["pairs"] = manager.GetListener()->GetLiveContactCount();
+    std::fprintf(
+        stderr,
+        "settled fixed step, %zu live pairs (bare %d touching) / bare step with a no-op listener: %.3f, "
+        "%llu allocations\n",
+        manager.GetListener()->GetLiveContactCount(), bare->TouchingPairs(), ratio,
+        static_cast<unsigned long long>(allocations));
+}
+
+void BM_BoxRebuildRatio(benchmark::State& state)
+{
+    Physics2DRuntime& runtime = GetRuntime();
+    GameObject& gameObject = runtime.scene.CreateGameObject("Rebuilt");
+    gameObject.GetTransform()->SetPosition(Vector3f(0.0f, -500.0f, 0.0f));
+    runtime.scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+    BoxCollider2D& collider = runtime.scene.AddComponent<BoxCollider2D>(gameObject, ClassID::BoxCollider2D);
+
+    b2World world(b2Vec2(0.0f, 0.0f));
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world.CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    b2Fixture* fixture = body->CreateFixture(&box, 1.0f);
+
+    constexpr int kBlock = 200;
+    double colliderTime = 0.0;
+    double bareTime = 0.0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+        {
+            body->DestroyFixture(fixture);
+            box.SetAsBox((i & 1) != 0 ? 0.5f : 0.505f, 0.5f);
+            fixture = body->CreateFixture(&box, 1.0f);
+        }
+        bareTime += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            collider.SetSize(Vector2f((i & 1) != 0 ? 1.0f : 1.01f, 1.0f));
+        colliderTime += Seconds(start);
+    }
+    const double ratio = bareTime > 0.0 ? colliderTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "box collider rebuild / bare fixture destroy and create: %.3f\n", ratio);
 }
 } // namespace
 
 BENCHMARK(BM_BareWorldStep);
 BENCHMARK(BM_FixedStep);
 BENCHMARK(BM_FixedStepRatio)->Iterations(200);
+BENCHMARK(BM_SettledFixedStepRatio)->Iterations(50);
+BENCHMARK(BM_BoxRebuildRatio)->Iterations(200);

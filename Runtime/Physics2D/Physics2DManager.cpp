@@ -8,7 +8,8 @@
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
-#include "Runtime/Physics2D/Physics2DPendingCalls.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/TimeManager.h"
@@ -71,15 +72,21 @@ size_t ColliderPair2DHash::operator()(const ColliderPair2D& pair) const
 }
 
 Physics2DManager::Physics2DManager()
+    : m_Listener(new CollisionListener2D()), m_Filter(new ContactFilter2D()), m_SensorPass(new SensorPass2D())
 {
     FindAllDerivedClasses(ClassID::Collider2D, m_ColliderClassIDs, true);
 }
 
-Physics2DManager::~Physics2DManager() = default;
-
-ScriptingObject* Physics2DManager::ConvertCollision2DToScripting(void*)
+Physics2DManager::~Physics2DManager()
 {
-    return nullptr;
+    delete m_SensorPass;
+    delete m_Filter;
+    delete m_Listener;
+}
+
+ScriptingObject* Physics2DManager::ConvertCollision2DToScripting(void* collision)
+{
+    return collision != nullptr ? CreateCollision2D(*static_cast<ContactRecord2D*>(collision)) : nullptr;
 }
 
 int32_t Physics2DManager::GetRayIntersection(const Ray&, float, int32_t, RaycastHit2DRecord*, int32_t)
@@ -105,8 +112,22 @@ void Physics2DManager::RemoveRigidbody(Rigidbody2D& body)
 
 void Physics2DManager::RemoveRigidbodyContacts(Rigidbody2D& body)
 {
-    // The contact records come with the contact listener; until then the call is recorded.
-    RecordRemoveRigidbodyContacts(body);
+    m_Listener->RemoveRigidbody(body);
+}
+
+void Physics2DManager::SetColliderContactState(Collider2D& collider, int32_t state)
+{
+    m_Listener->SetColliderState(collider, state);
+}
+
+void Physics2DManager::RemoveColliderContacts(Collider2D& collider)
+{
+    m_Listener->RemoveCollider(collider);
+}
+
+void Physics2DManager::ForgetFixture(b2Fixture* fixture)
+{
+    m_SensorPass->Forget(fixture);
 }
 
 void Physics2DManager::SetColliderTransformMessages(bool on)
@@ -134,6 +155,14 @@ void Physics2DManager::FixedUpdate()
     g_Physics2D.world->Step(GetTimeManager().GetFixedDeltaTime(),
                             settings ? settings->GetVelocityIterations() : 8,
                             settings ? settings->GetPositionIterations() : 3);
+    // The solver writes every island member back, the ground body included: a body that went
+    // NaN and is jointed to the ground turns the ground's pose NaN too (0 x NaN), which would
+    // corrupt every collider on it. The ground never moves; put it back.
+    b2Body* ground = g_Physics2D.groundBody;
+    if (!std::isfinite(ground->GetPosition().x) || !std::isfinite(ground->GetPosition().y) ||
+        !std::isfinite(ground->GetAngle()))
+        ground->SetTransform(b2Vec2(0.0f, 0.0f), 0.0f);
+    m_SensorPass->Run(*g_Physics2D.world, *m_Listener, *m_Filter);
 
     SetColliderTransformMessages(false);
     const bool rebuild = m_ListsDirty != 0;
@@ -160,6 +189,7 @@ void Physics2DManager::FixedUpdate()
     }
     m_ListsDirty = 0;
     SetColliderTransformMessages(true);
+    m_Listener->ReportContacts();
 }
 
 void Physics2DManager::WriteBodyPose(Rigidbody2D& body)
@@ -260,7 +290,8 @@ void Physics2DManager::IgnoreCollision(Collider2D* collider1, Collider2D* collid
         m_IgnoredPairs[pair] = 1;
     else if (m_IgnoredPairs.erase(pair) == 0)
         return;
-    // Refiltering the colliders' shapes comes with the colliders.
+    collider1->RefilterShapes();
+    collider2->RefilterShapes();
 }
 
 bool Physics2DManager::GetIgnoreCollision(Collider2D* collider1, Collider2D* collider2) const
@@ -284,6 +315,8 @@ void InitializePhysics2D()
     g_Physics2D.world = new b2World(b2Vec2(0.0f, -9.81f));
     b2BodyDef ground;
     g_Physics2D.groundBody = g_Physics2D.world->CreateBody(&ground);
+    g_Physics2D.world->SetContactListener(g_Physics2D.manager->GetListener());
+    g_Physics2D.world->SetContactFilter(g_Physics2D.manager->GetFilter());
 }
 
 void CleanupPhysics2D()

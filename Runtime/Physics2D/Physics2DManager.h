@@ -14,7 +14,10 @@
 #include "Runtime/Physics2D/Box2DAdapter.h"
 
 class Collider2D;
+class CollisionListener2D;
+class ContactFilter2D;
 class Rigidbody2D;
+class SensorPass2D;
 
 // A link of the manager's body lists, embedded in Rigidbody2D; unlinked while previous is
 // null. Not serialized.
@@ -84,6 +87,14 @@ public:
     void RemoveRigidbody(Rigidbody2D& body);
     // Drops the contact records that name the body (its contacts end without reports).
     void RemoveRigidbodyContacts(Rigidbody2D& body);
+    // The collider's live contacts take the state (exit pending or dead).
+    void SetColliderContactState(Collider2D& collider, int32_t state);
+    // Drops the contact records that name the collider.
+    void RemoveColliderContacts(Collider2D& collider);
+    // A fixture about to be destroyed leaves the own sensor pass (its overlaps end).
+    void ForgetFixture(b2Fixture* fixture);
+    CollisionListener2D* GetListener() const { return m_Listener; }
+    ContactFilter2D* GetFilter() const { return m_Filter; }
     // Switches "OnTransformChanged" of every concrete collider class on or off.
     void SetColliderTransformMessages(bool on);
     bool GetColliderTransformMessages() const { return m_ColliderTransformMessages != 0; }
@@ -106,6 +117,9 @@ private:
     BodyList2D m_DepthLists[kDepthListCount];
     BodyList2D m_InterpolationList;
     dynamic_array<int32_t> m_ColliderClassIDs{kMemPhysics};
+    CollisionListener2D* m_Listener = nullptr;
+    ContactFilter2D* m_Filter = nullptr;
+    SensorPass2D* m_SensorPass = nullptr;
     uint8_t m_ColliderTransformMessages = 1;
     uint8_t m_ListsDirty = 1;
 };

@@ -2,9 +2,13 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/EngineModules.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 namespace
@@ -19,6 +23,14 @@ void RegisterPhysics2DClasses(void*)
     body.init = &Rigidbody2D::InitializeClass;
     InstallClassImplementation(ClassID::Rigidbody2D, body);
     InstallClassImplementation(ClassID::PhysicsMaterial2D, LabelConstructedClass<PhysicsMaterial2D>());
+    ClassImplementation collider;
+    collider.init = &Collider2D::InitializeClass;
+    collider.cleanup = &Collider2D::CleanupClass;
+    InstallClassImplementation(ClassID::Collider2D, collider);
+    InstallClassImplementation(ClassID::BoxCollider2D, LabelConstructedClass<BoxCollider2D>());
+    InstallClassImplementation(ClassID::CircleCollider2D, LabelConstructedClass<CircleCollider2D>());
+    InstallClassImplementation(ClassID::EdgeCollider2D, LabelConstructedClass<EdgeCollider2D>());
+    InstallClassImplementation(ClassID::PolygonCollider2D, LabelConstructedClass<PolygonCollider2D>());
     RegisterDescribedModuleClasses(kEngineModulePhysics2D);
 }
 

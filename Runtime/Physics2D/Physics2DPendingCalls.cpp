@@ -19,16 +19,6 @@ void Record(PendingCall2D::Kind kind, const void* target, bool flag, const Rigid
 }
 } // namespace
 
-void RecreateShapes(Collider2D& collider, bool continueContacts, Rigidbody2D* ignoredBody)
-{
-    Record(PendingCall2D::kRecreateShapes, &collider, continueContacts, ignoredBody);
-}
-
-void DestroyShapes(Collider2D& collider, bool continueContacts)
-{
-    Record(PendingCall2D::kDestroyShapes, &collider, continueContacts, nullptr);
-}
-
 void RecreateJoint(Joint2D& joint)
 {
     Record(PendingCall2D::kRecreateJoint, &joint, false, nullptr);
@@ -37,11 +27,6 @@ void RecreateJoint(Joint2D& joint)
 void DestroyJoint(Joint2D& joint, bool keepState)
 {
     Record(PendingCall2D::kDestroyJoint, &joint, keepState, nullptr);
-}
-
-void RecordRemoveRigidbodyContacts(const Rigidbody2D& body)
-{
-    Record(PendingCall2D::kRemoveRigidbodyContacts, &body, false, nullptr);
 }
 
 dynamic_array<PendingCall2D>& GetPendingCalls2D()

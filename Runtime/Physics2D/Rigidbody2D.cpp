@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/Physics2DPendingCalls.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/TimeManager.h"
@@ -122,6 +124,8 @@ void Rigidbody2D::PostLoad(int32_t mode)
         CreateBody();
     constexpr int32_t kReadFromFile = 1;
     constexpr int32_t kCloned = 4;
+    if ((mode & kCloned) != 0)
+        ReattachColliders();
     if ((mode & (kReadFromFile | kCloned)) == 0)
     {
         SetMass(m_Mass);
@@ -203,9 +207,9 @@ void Rigidbody2D::DestroyBody()
     for (Collider2D* collider : colliders)
     {
         if (active)
-            RecreateShapes(*collider, false, this);
+            collider->RecreateShapes(false, this);
         else
-            DestroyShapes(*collider, false);
+            collider->DestroyShapes(false);
     }
     manager->RemoveRigidbodyContacts(*this);
     dynamic_array<Joint2D*> joints(kMemTempAlloc);
@@ -215,6 +219,39 @@ void Rigidbody2D::DestroyBody()
     world->DestroyBody(m_Body);
     m_Body = nullptr;
     manager->RemoveRigidbody(*this);
+}
+
+void Rigidbody2D::ReattachColliders()
+{
+    GameObject* gameObject = GetGameObjectOrNull();
+    if (gameObject == nullptr || gameObject->GetTransform() == nullptr)
+        return;
+    // Collected first: each rebuild may reach transforms' messages.
+    dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+    dynamic_array<const Transform*> pending(kMemTempAlloc);
+    pending.push_back(gameObject->GetTransform());
+    while (!pending.empty())
+    {
+        const Transform* transform = pending.back();
+        pending.pop_back();
+        if (const GameObject* owner = transform->GetGameObjectOrNull())
+        {
+            for (int32_t i = 0; i < owner->GetComponentCount(); ++i)
+            {
+                Component* component = owner->GetComponentPtrAtIndex(i);
+                if (component != nullptr &&
+                    IsDerivedFromClassID(component->GetClassID(), ClassID::Collider2D))
+                    colliders.push_back(static_cast<Collider2D*>(component));
+            }
+        }
+        for (int32_t i = 0; i < transform->GetChildrenCount(); ++i)
+            pending.push_back(transform->GetChild(i));
+    }
+    for (Collider2D* collider : colliders)
+    {
+        if (collider->GetEnabled() && collider->GetGameObject().IsActive())
+            collider->RecreateShapes(false, nullptr);
+    }
 }
 
 bool Rigidbody2D::IsBodyActive() const

@@ -60,6 +60,9 @@ public:
 
     void CreateBody();
     void DestroyBody();
+    // Rebuilds the active, enabled colliders of the game object and its children onto this
+    // body, without exit reports.
+    void ReattachColliders();
     b2Body* GetBody() const { return m_Body; }
     bool IsBodyActive() const;
     bool IsSleeping() const;

@@ -19,6 +19,7 @@
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
+#include "Runtime/Physics2D/Tests/ContactRecorder2D.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
@@ -31,6 +32,7 @@ void InstallPhysics2DTestClasses()
 {
     InstallPlayerManagerClasses();
     InstallEngineModuleStartup(kEngineModulePhysics2D, &RegisterPhysics2DModule);
+    InstallContactRecorder2DClass();
 }
 
 template <class T> T& CreateManager(int32_t classID, int32_t index)
@@ -566,6 +568,9 @@ TEST_F(Physics2DTest, AnInvalidPoseRecreatesTheJointsOnTheBody)
     body.GetBody()->SetLinearVelocity(b2Vec2(std::numeric_limits<float>::quiet_NaN(), 0.0f));
     Step();
     EXPECT_EQ(CountCalls(PendingCall2D::kRecreateJoint, owner), 1);
+    // The joint carried the NaN into the ground body's pose; the step puts the ground back.
+    EXPECT_EQ(GetPhysics2DGroundBody()->GetPosition(), b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(GetPhysics2DGroundBody()->GetAngle(), 0.0f);
 }
 
 TEST_F(Physics2DTest, DestroyingTheBodyDropsItsContactsAndJointsFirst)
@@ -590,11 +595,10 @@ TEST_F(Physics2DTest, DestroyingTheBodyDropsItsContactsAndJointsFirst)
     DeleteObject(&body);
     EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), bodies - 1);
     EXPECT_EQ(GetPhysics2DWorld()->GetJointCount(), 0);
-    ASSERT_EQ(GetPendingCalls2D().size(), 3u);
-    EXPECT_EQ(GetPendingCalls2D()[0].kind, PendingCall2D::kRemoveRigidbodyContacts);
+    ASSERT_EQ(GetPendingCalls2D().size(), 2u);
     EXPECT_EQ(CountCalls(PendingCall2D::kDestroyJoint, owners[0]), 1);
     EXPECT_EQ(CountCalls(PendingCall2D::kDestroyJoint, owners[1]), 1);
-    EXPECT_FALSE(GetPendingCalls2D()[1].flag);
+    EXPECT_FALSE(GetPendingCalls2D()[0].flag);
 }
 
 // The body's inertia is the shapes' inertia scaled by m_Mass over their mass: a dense
@@ -616,14 +620,13 @@ TEST_F(Physics2DTest, MassDataRepairsAnInertiaThatIsNotPositive)
     EXPECT_TRUE(std::isfinite(body.GetBody()->GetInertia()));
 }
 
-// The pairs key on the colliders' instance IDs only; until the collider classes have
-// factories, objects of another class stand in for them.
+// The pairs key on the colliders' instance IDs only: colliders without game objects do.
 TEST_F(Physics2DTest, IgnoredPairsAreKeptOncePerPairInEitherOrder)
 {
     auto create = []
     {
         return reinterpret_cast<Collider2D*>(
-            CreateObjectOfClass(ClassID::PhysicsMaterial2D, 0, kMemBaseObject, kCreateObjectDefault));
+            CreateObjectOfClass(ClassID::BoxCollider2D, 0, kMemBaseObject, kCreateObjectDefault));
     };
     Collider2D* a = create();
     Collider2D* b = create();

@@ -1,0 +1,106 @@
+#pragma once
+
+// The base of the 2D colliders: owns the Box2D fixtures that stand for the collider in the
+// module's world, chooses the body that carries them (its own Rigidbody2D, the nearest
+// ancestor's, or the static ground body), fills in material and sensor flag, and throws the
+// fixtures away and rebuilds them whenever its description, transform or carrier changes.
+// Each concrete class builds its own shapes (CreateShapes). Main thread, never inside a
+// world step.
+
+#include <cstdint>
+
+#include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Math/Matrix4x4.h"
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/Scene/Behaviour.h"
+#include "Runtime/Physics2D/Box2DAdapter.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/PPtr.h"
+
+class PhysicsMaterial2D;
+class Rigidbody2D;
+
+enum ColliderErrorState2D : int32_t
+{
+    kColliderErrorNone = 0,
+    kColliderErrorNoShapes = 1,
+    kColliderErrorRemovedShapes = 2,
+};
+
+// The skin Box2D keeps around polygons and chains.
+constexpr float kPolygonSkinRadius2D = 0.01f;
+
+class Collider2D : public Behaviour
+{
+public:
+    static constexpr int32_t kClassID = ClassID::Collider2D;
+
+    explicit Collider2D(MemoryLabel label);
+    ~Collider2D() override;
+
+    DECLARE_OBJECT_SERIALIZE(Collider2D)
+    int32_t GetClassID() const override { return kClassID; }
+    void Reset() override;
+    void PostLoad(int32_t mode) override;
+    void Deactivate(int32_t operation) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    static void InitializeClass();
+    static void CleanupClass() {}
+
+    // Builds the concrete shapes onto the carrier body; nothing while the game object is
+    // missing or inactive.
+    virtual void CreateShapes(Rigidbody2D* ignoredBody) = 0;
+    // The one rebuild entry: destroys the fixtures (contacts continued only while enabled
+    // and asked for) and builds them again while enabled.
+    void RecreateShapes(bool continueContacts, Rigidbody2D* ignoredBody);
+    // Destroys every fixture; continued contacts report their exit after the next step unless
+    // the rebuilt fixtures touch again first.
+    void DestroyShapes(bool continueContacts);
+    // The body that carries the fixtures and the matrix that takes a local point (x, y, 0)
+    // into that body's frame.
+    b2Body* FindAttachedBody(Rigidbody2D* ignoredBody, Matrix4x4f& shapeToBody) const;
+    // Fills material, density, sensor and owner into def and creates one fixture per shape
+    // (or one from def's own shape when shapes is null).
+    void CreateFixtures(b2FixtureDef& def, b2Body* body, const b2Shape* const* shapes, int32_t shapeCount);
+    void RefilterShapes();
+
+    bool GetIsTrigger() const { return m_IsTrigger; }
+    void SetIsTrigger(bool trigger);
+    PhysicsMaterial2D* GetSharedMaterial() const;
+    void SetSharedMaterial(PPtr<PhysicsMaterial2D> material);
+    Rigidbody2D* GetAttachedRigidbody() const;
+    // The number of shapes; an edge chain counts as one however many segments carry it.
+    virtual int32_t GetShapeCount() const;
+    AABB GetBounds() const;
+    bool OverlapPoint(const Vector2f& point) const;
+    int32_t GetErrorState() const { return m_ErrorState; }
+    const dynamic_array<b2Fixture*>& GetFixtures() const { return m_Fixtures; }
+
+    void OnTransformChanged(int32_t flags);
+    void OnLayersChanged();
+
+    // How many contact records name the collider; kept by the contact listener so that a
+    // rebuild of a collider without contacts need not walk the records.
+    int32_t m_ContactRecordCount = 0;
+
+protected:
+    bool IsGameObjectActive() const;
+    void SetErrorState(int32_t state) { m_ErrorState = state; }
+
+private:
+    PPtr<PhysicsMaterial2D> m_Material;
+    bool m_IsTrigger = false;
+    int32_t m_ErrorState = kColliderErrorNone;
+    dynamic_array<b2Fixture*> m_Fixtures{kMemDynamicArray};
+};
+
+// The Rigidbody2D colliders on the game object attach to: its own (exact class) unless
+// excluded, else the nearest ancestor's, each only while its game object is active; the
+// body need not exist yet.
+Rigidbody2D* FindAttachedRigidbody2D(GameObject& gameObject, const Rigidbody2D* excluded);
+
+// Whether Box2D's polygon builder accepts the points as a convex polygon of positive area.
+bool ValidateConvexPolygon(const b2Vec2* points, int32_t count);

@@ -1,0 +1,410 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
+
+namespace
+{
+class Collider2DTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Settings().Reset();
+        Settings().SetGravity(Vector2f(0.0f, 0.0f));
+        Settings().ApplyGravity();
+    }
+    static Physics2DSettings& Settings() { return *GetPhysics2DSettings(); }
+
+    GameObject& Object(const char* name, const Vector3f& position = Vector3f(0.0f, 0.0f, 0.0f),
+                       Transform* parent = nullptr)
+    {
+        GameObject& gameObject = m_Scene.CreateGameObject(name, parent);
+        gameObject.GetTransform()->SetPosition(position);
+        return gameObject;
+    }
+    Rigidbody2D& Body(GameObject& gameObject)
+    {
+        return m_Scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+    }
+    BoxCollider2D& Box(GameObject& gameObject)
+    {
+        return m_Scene.AddComponent<BoxCollider2D>(gameObject, ClassID::BoxCollider2D);
+    }
+    CircleCollider2D& Circle(GameObject& gameObject)
+    {
+        return m_Scene.AddComponent<CircleCollider2D>(gameObject, ClassID::CircleCollider2D);
+    }
+    PolygonCollider2D& Polygon(GameObject& gameObject)
+    {
+        return m_Scene.AddComponent<PolygonCollider2D>(gameObject, ClassID::PolygonCollider2D);
+    }
+    // Total area of the fixtures, each a convex polygon of at most eight vertices.
+    static float PieceArea(const Collider2D& collider)
+    {
+        float area = 0.0f;
+        for (b2Fixture* fixture : collider.GetFixtures())
+        {
+            const auto* shape = static_cast<const b2PolygonShape*>(fixture->GetShape());
+            EXPECT_LE(shape->m_count, 8);
+            for (int32_t i = 0; i < shape->m_count; ++i)
+                area += 0.5f * b2Cross(shape->m_vertices[i], shape->m_vertices[(i + 1) % shape->m_count]);
+        }
+        return area;
+    }
+    EdgeCollider2D& Edge(GameObject& gameObject)
+    {
+        return m_Scene.AddComponent<EdgeCollider2D>(gameObject, ClassID::EdgeCollider2D);
+    }
+    // The box's four vertices in its body's frame, sorted by (x, y).
+    static std::vector<std::pair<float, float>> Corners(const Collider2D& collider)
+    {
+        std::vector<std::pair<float, float>> corners;
+        const auto* shape = static_cast<const b2PolygonShape*>(collider.GetFixtures()[0]->GetShape());
+        for (int32_t i = 0; i < shape->m_count; ++i)
+            corners.emplace_back(shape->m_vertices[i].x, shape->m_vertices[i].y);
+        std::sort(corners.begin(), corners.end());
+        return corners;
+    }
+    static void ExpectCorners(const Collider2D& collider, std::vector<std::pair<float, float>> expected)
+    {
+        std::sort(expected.begin(), expected.end());
+        const auto actual = Corners(collider);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_NEAR(actual[i].first, expected[i].first, 1e-5f) << i;
+            EXPECT_NEAR(actual[i].second, expected[i].second, 1e-5f) << i;
+        }
+    }
+
+    SceneBuilder m_Scene;
+};
+
+TEST(ValidateConvexPolygonTest, AcceptsOnlyPolygonsBox2DCanBuild)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<b2Vec2> points;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"two points", {{0, 0}, {1, 0}}, false},
+        {"nine points", std::vector<b2Vec2>(9, b2Vec2(0, 0)), false},
+        {"three points within 0.05", {{0, 0}, {0.04f, 0}, {0, 0.04f}}, false},
+        {"collinear", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false},
+        {"unit square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"square with a duplicate corner", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+        {"square the other way round", {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, true},
+        {"not finite", {{0, 0}, {1, 0}, {std::numeric_limits<float>::quiet_NaN(), 1}}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValidateConvexPolygon(c.points.data(), static_cast<int32_t>(c.points.size())), c.valid)
+            << c.name;
+    EXPECT_FALSE(ValidateConvexPolygon(nullptr, 4));
+}
+
+TEST_F(Collider2DTest, BoxCarriedByItsOwnBodyTakesTheWorldScale)
+{
+    GameObject& gameObject = Object("A", Vector3f(5.0f, 7.0f, 0.0f));
+    gameObject.GetTransform()->SetLocalScale(Vector3f(2.0f, 3.0f, 1.0f));
+    Rigidbody2D& body = Body(gameObject);
+    BoxCollider2D& box = Box(gameObject);
+    ASSERT_EQ(box.GetShapeCount(), 1);
+    EXPECT_EQ(box.GetFixtures()[0]->GetBody(), body.GetBody());
+    EXPECT_EQ(box.GetAttachedRigidbody(), &body);
+    ExpectCorners(box, {{-1, -1.5f}, {1, -1.5f}, {1, 1.5f}, {-1, 1.5f}});
+    box.SetCenter(Vector2f(1.0f, 1.0f));
+    ExpectCorners(box, {{1, 1.5f}, {3, 1.5f}, {3, 4.5f}, {1, 4.5f}});
+}
+
+TEST_F(Collider2DTest, CarrierIsTheNearestBodyOrTheGround)
+{
+    // A body on the grandparent only: geometry in that body's frame.
+    GameObject& grandparent = Object("G", Vector3f(10.0f, 0.0f, 0.0f));
+    Rigidbody2D& body = Body(grandparent);
+    GameObject& parent = Object("P", Vector3f(11.0f, 0.0f, 0.0f), grandparent.GetTransform());
+    GameObject& child = Object("C", Vector3f(12.0f, 1.0f, 0.0f), parent.GetTransform());
+    BoxCollider2D& carried = Box(child);
+    EXPECT_EQ(carried.GetAttachedRigidbody(), &body);
+    ExpectCorners(carried, {{1.5f, 0.5f}, {2.5f, 0.5f}, {2.5f, 1.5f}, {1.5f, 1.5f}});
+
+    // No body anywhere: world geometry on the ground body; a move rebuilds it there.
+    GameObject& loose = Object("L", Vector3f(3.0f, 4.0f, 0.0f));
+    BoxCollider2D& ground = Box(loose);
+    EXPECT_EQ(ground.GetAttachedRigidbody(), nullptr);
+    EXPECT_EQ(ground.GetFixtures()[0]->GetBody(), GetPhysics2DGroundBody());
+    ExpectCorners(ground, {{2.5f, 3.5f}, {3.5f, 3.5f}, {3.5f, 4.5f}, {2.5f, 4.5f}});
+    loose.GetTransform()->SetPosition(Vector3f(-3.0f, 0.0f, 0.0f));
+    ExpectCorners(ground, {{-3.5f, -0.5f}, {-2.5f, -0.5f}, {-2.5f, 0.5f}, {-3.5f, 0.5f}});
+
+    // Re-parenting under a body rebuilds onto it.
+    loose.GetTransform()->SetParent(grandparent.GetTransform());
+    EXPECT_EQ(ground.GetAttachedRigidbody(), &body);
+}
+
+TEST_F(Collider2DTest, OwnBodyWithoutABodyYetLeavesTheColliderOnTheAncestorUntilRebuilt)
+{
+    GameObject& parent = Object("P");
+    Rigidbody2D& parentBody = Body(parent);
+    GameObject& child = Object("C", Vector3f(1.0f, 0.0f, 0.0f), parent.GetTransform());
+    Rigidbody2D& childBody = Body(child);
+    childBody.DestroyBody();
+    BoxCollider2D& box = Box(child);
+    EXPECT_EQ(box.GetAttachedRigidbody(), &parentBody);
+    childBody.CreateBody();
+    EXPECT_EQ(box.GetAttachedRigidbody(), &parentBody);
+    box.SetSize(Vector2f(2.0f, 2.0f));
+    EXPECT_EQ(box.GetAttachedRigidbody(), &childBody);
+}
+
+TEST_F(Collider2DTest, ShapesFollowScaleAndRefuseDegenerateInput)
+{
+    GameObject& round = Object("R");
+    round.GetTransform()->SetLocalScale(Vector3f(2.0f, -3.0f, 1.0f));
+    CircleCollider2D& circle = Circle(round);
+    EXPECT_FLOAT_EQ(circle.GetFixtures()[0]->GetShape()->m_radius, 1.5f);
+
+    GameObject& flat = Object("F");
+    flat.GetTransform()->SetLocalScale(Vector3f(1.0f, 0.0f, 1.0f));
+    BoxCollider2D& box = Box(flat);
+    EXPECT_EQ(box.GetShapeCount(), 0);
+    EXPECT_EQ(box.GetErrorState(), kColliderErrorNoShapes);
+
+    GameObject& wild = Object("W");
+    wild.GetTransform()->SetLocalScale(Vector3f(std::numeric_limits<float>::infinity(), 1.0f, 1.0f));
+    CircleCollider2D& infinite = Circle(wild);
+    EXPECT_EQ(infinite.GetShapeCount(), 0);
+    EXPECT_EQ(infinite.GetErrorState(), kColliderErrorNoShapes);
+}
+
+TEST_F(Collider2DTest, EdgeWeldsNearPointsAndCountsAsOneChain)
+{
+    GameObject& gameObject = Object("E");
+    EdgeCollider2D& edge = Edge(gameObject);
+    EXPECT_EQ(edge.GetShapeCount(), 1);
+    const Vector2f points[] = {{0.0f, 0.0f}, {0.001f, 0.0f}, {1.0f, 0.0f}};
+    ASSERT_TRUE(edge.SetPoints(points, 3));
+    ASSERT_EQ(edge.GetFixtures().size(), 1u);
+    const auto* segment = static_cast<const b2EdgeShape*>(edge.GetFixtures()[0]->GetShape());
+    EXPECT_EQ(segment->m_vertex1, b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(segment->m_vertex2, b2Vec2(1.0f, 0.0f));
+    EXPECT_FALSE(segment->m_oneSided);
+
+    // A single point is refused and the old points stay.
+    EXPECT_FALSE(edge.SetPoints(points, 1));
+    EXPECT_EQ(edge.GetPointCount(), 3);
+
+    // Three segments: three two-sided fixtures, still one logical shape.
+    const Vector2f zigzag[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}};
+    ASSERT_TRUE(edge.SetPoints(zigzag, 4));
+    EXPECT_EQ(edge.GetFixtures().size(), 3u);
+    EXPECT_EQ(edge.GetShapeCount(), 1);
+    EXPECT_EQ(edge.GetEdgeCount(), 3);
+
+    // Every point welded into one: no shape.
+    const Vector2f same[] = {{0, 0}, {0.001f, 0}, {0.002f, 0}};
+    ASSERT_TRUE(edge.SetPoints(same, 3));
+    EXPECT_EQ(edge.GetShapeCount(), 0);
+    EXPECT_EQ(edge.GetErrorState(), kColliderErrorNoShapes);
+}
+
+TEST_F(Collider2DTest, MaterialIsOwnThenDefaultThenBuiltInAndActsAtTheNextRebuild)
+{
+    auto* own = static_cast<PhysicsMaterial2D*>(
+        CreateObjectOfClass(ClassID::PhysicsMaterial2D, 0, kMemBaseObject, kCreateObjectDefault));
+    own->SetFriction(0.7f);
+    own->SetBounciness(0.3f);
+    auto* fallback = static_cast<PhysicsMaterial2D*>(
+        CreateObjectOfClass(ClassID::PhysicsMaterial2D, 0, kMemBaseObject, kCreateObjectDefault));
+    fallback->SetFriction(0.1f);
+
+    GameObject& gameObject = Object("M");
+    BoxCollider2D& box = Box(gameObject);
+    EXPECT_FLOAT_EQ(box.GetFixtures()[0]->GetFriction(), 0.4f);
+    EXPECT_FLOAT_EQ(box.GetFixtures()[0]->GetRestitution(), 0.0f);
+
+    Settings().SetDefaultMaterial(PPtr<PhysicsMaterial2D>(fallback->GetInstanceID()));
+    box.SetSize(Vector2f(2.0f, 2.0f));
+    EXPECT_FLOAT_EQ(box.GetFixtures()[0]->GetFriction(), 0.1f);
+
+    box.SetSharedMaterial(PPtr<PhysicsMaterial2D>(own->GetInstanceID()));
+    EXPECT_FLOAT_EQ(box.GetFixtures()[0]->GetFriction(), 0.1f);
+    box.SetSize(Vector2f(3.0f, 3.0f));
+    EXPECT_FLOAT_EQ(box.GetFixtures()[0]->GetFriction(), 0.7f);
+    EXPECT_FLOAT_EQ(box.GetFixtures()[0]->GetRestitution(), 0.3f);
+
+    box.SetSharedMaterial(PPtr<PhysicsMaterial2D>());
+    Settings().SetDefaultMaterial(PPtr<PhysicsMaterial2D>());
+    DeleteObject(own);
+    DeleteObject(fallback);
+}
+
+TEST_F(Collider2DTest, BoundsExcludeTheSkinAndFollowTheEnabledState)
+{
+    GameObject& square = Object("S", Vector3f(1.0f, 2.0f, 5.0f));
+    BoxCollider2D& box = Box(square);
+    AABB bounds = box.GetBounds();
+    EXPECT_NEAR(bounds.m_Center.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(bounds.m_Center.y, 2.0f, 1e-6f);
+    EXPECT_EQ(bounds.m_Center.z, 5.0f);
+    EXPECT_NEAR(bounds.m_Extent.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(bounds.m_Extent.y, 0.5f, 1e-6f);
+    EXPECT_TRUE(box.OverlapPoint(Vector2f(1.4f, 2.4f)));
+    EXPECT_FALSE(box.OverlapPoint(Vector2f(1.6f, 2.0f)));
+
+    GameObject& round = Object("R", Vector3f(-1.0f, 0.0f, 0.0f));
+    CircleCollider2D& circle = Circle(round);
+    bounds = circle.GetBounds();
+    EXPECT_NEAR(bounds.m_Extent.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(bounds.m_Extent.y, 0.5f, 1e-6f);
+
+    // Disabled: no shapes, no body, the bounds a point at the transform.
+    Body(square);
+    box.SetEnabled(false);
+    EXPECT_EQ(box.GetShapeCount(), 0);
+    EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
+    bounds = box.GetBounds();
+    EXPECT_EQ(bounds.m_Center, Vector3f(1.0f, 2.0f, 5.0f));
+    EXPECT_EQ(bounds.m_Extent, Vector3f(0.0f, 0.0f, 0.0f));
+
+    // A radius set while disabled is stored clamped and builds nothing.
+    circle.SetEnabled(false);
+    circle.SetRadius(-4.0f);
+    EXPECT_FLOAT_EQ(circle.GetRadius(), 0.0001f);
+    EXPECT_EQ(circle.GetShapeCount(), 0);
+    circle.SetEnabled(true);
+    EXPECT_FLOAT_EQ(circle.GetFixtures()[0]->GetShape()->m_radius, 0.0001f);
+
+    // An inactive game object overlaps nothing.
+    box.SetEnabled(true);
+    square.Deactivate();
+    EXPECT_FALSE(box.OverlapPoint(Vector2f(1.0f, 2.0f)));
+}
+
+TEST_F(Collider2DTest, MassRuleHoldsWithRealCollidersAndTriggersAddNothing)
+{
+    GameObject& gameObject = Object("B");
+    Rigidbody2D& body = Body(gameObject);
+    body.SetMass(3.0f);
+    BoxCollider2D& small = Box(gameObject);
+    small.SetCenter(Vector2f(-1.0f, 0.0f));
+    GameObject& child = Object("C", Vector3f(0.0f, 0.0f, 0.0f), gameObject.GetTransform());
+    BoxCollider2D& large = Box(child);
+    large.SetSize(Vector2f(2.0f, 1.0f));
+    large.SetCenter(Vector2f(1.0f, 0.0f));
+    // Areas 1 and 2: the centre of mass is their area-weighted centroid.
+    EXPECT_FLOAT_EQ(body.GetBody()->GetMass(), 3.0f);
+    EXPECT_NEAR(body.GetBody()->GetLocalCenter().x, (1.0f * -1.0f + 2.0f * 1.0f) / 3.0f, 1e-5f);
+    GameObject& sensorObject = Object("T", Vector3f(0.0f, 0.0f, 0.0f), gameObject.GetTransform());
+    BoxCollider2D& trigger = Box(sensorObject);
+    trigger.SetIsTrigger(true);
+    trigger.SetSize(Vector2f(10.0f, 10.0f));
+    trigger.SetCenter(Vector2f(20.0f, 0.0f));
+    EXPECT_FLOAT_EQ(body.GetBody()->GetMass(), 3.0f);
+    EXPECT_NEAR(body.GetBody()->GetLocalCenter().x, 1.0f / 3.0f, 1e-5f);
+    EXPECT_TRUE(trigger.GetFixtures()[0]->IsSensor());
+}
+
+TEST_F(Collider2DTest, RemovingTheBodyMovesCollidersToTheParentBodyOrTheGround)
+{
+    GameObject& parent = Object("P");
+    Rigidbody2D& parentBody = Body(parent);
+    GameObject& child = Object("C", Vector3f(2.0f, 0.0f, 0.0f), parent.GetTransform());
+    Rigidbody2D& childBody = Body(child);
+    BoxCollider2D& box = Box(child);
+    EXPECT_EQ(box.GetAttachedRigidbody(), &childBody);
+    childBody.DestroyBody();
+    EXPECT_EQ(box.GetAttachedRigidbody(), &parentBody);
+    parentBody.DestroyBody();
+    EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
+    EXPECT_EQ(box.GetShapeCount(), 1);
+}
+
+TEST_F(Collider2DTest, PostLoadWithActivationLeavesFixturesAndCloningReattaches)
+{
+    GameObject& gameObject = Object("A");
+    Rigidbody2D& body = Body(gameObject);
+    BoxCollider2D& box = Box(gameObject);
+    body.DestroyBody();
+    body.CreateBody();
+    EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
+    body.PostLoad(kPostLoadActivation);
+    EXPECT_EQ(box.GetAttachedRigidbody(), nullptr);
+    body.PostLoad(kPostLoadCreatedAtRunTime);
+    EXPECT_EQ(box.GetAttachedRigidbody(), &body);
+}
+
+TEST_F(Collider2DTest, PolygonPiecesCoverThePathsWithOddWinding)
+{
+    GameObject& gameObject = Object("P");
+    PolygonCollider2D& polygon = Polygon(gameObject);
+    // The reset pentagon starts straight above the centre.
+    EXPECT_FLOAT_EQ(polygon.GetPolygon().GetPath(0)[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(polygon.GetPolygon().GetPath(0)[0].y, 1.0f);
+    EXPECT_GE(polygon.GetShapeCount(), 1);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNone);
+
+    // A square of side 4 with a square hole of side 2 as a second path.
+    const Vector2f outer[] = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+    const Vector2f inner[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    polygon.SetPathCount(2);
+    polygon.SetPath(0, outer, 4);
+    polygon.SetPath(1, inner, 4);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNone);
+    EXPECT_NEAR(PieceArea(polygon), 12.0f, 1e-3f);
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(0.0f, 0.0f)));
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(0.9f, -0.9f)));
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(1.5f, 0.0f)));
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(-1.9f, 1.9f)));
+
+    // A figure eight: two lobes of area 1 each, crossing at (1, 1).
+    const Vector2f eight[] = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    polygon.SetPathCount(1);
+    polygon.SetPath(0, eight, 4);
+    EXPECT_NEAR(PieceArea(polygon), 2.0f, 1e-3f);
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(0.2f, 1.0f)));
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(1.0f, 0.2f)));
+}
+
+TEST_F(Collider2DTest, PolygonDropsSliversAndReportsMissingShapes)
+{
+    GameObject& gameObject = Object("P");
+    PolygonCollider2D& polygon = Polygon(gameObject);
+    // A unit square with a spike 0.01 wide: the spike's piece welds away, the square stays.
+    const Vector2f spiked[] = {{0, 0}, {1, 0}, {1, 1}, {0.5f, 1}, {0.5f, 3}, {0.49f, 1}, {0, 1}};
+    polygon.SetPath(0, spiked, 7);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorRemovedShapes);
+    EXPECT_GE(polygon.GetShapeCount(), 1);
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(0.5f, 0.5f)));
+
+    // An empty first path builds nothing whatever the second holds, and says so.
+    const Vector2f square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    polygon.SetPathCount(2);
+    polygon.SetPath(1, square, 4);
+    polygon.SetPath(0, square, 0);
+    EXPECT_EQ(polygon.GetShapeCount(), 0);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNoShapes);
+
+    // Points too far away make the path contribute nothing.
+    const Vector2f far[] = {{0, 0}, {2e6f, 0}, {0, 1}};
+    polygon.SetPathCount(1);
+    polygon.SetPath(0, far, 3);
+    EXPECT_EQ(polygon.GetShapeCount(), 0);
+    EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNoShapes);
+}
+} // namespace
