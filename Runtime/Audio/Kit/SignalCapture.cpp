@@ -126,10 +126,11 @@ Result SignalCapture::Spectrum(float* values, int count, int channel, DspWindow 
         }
         return kErrInvalidParam;
     }
-    std::vector<float, KitAllocator<float, kMemoryDsp>> samples(size_t(count), 0.0f);
+    const size_t n = size_t(count);
+    std::vector<float, KitAllocator<float, kMemoryDsp>> samples(n);
     WaveData(samples.data(), count, channel);
-    std::vector<std::complex<double>, KitAllocator<std::complex<double>, kMemoryDsp>> bins(
-        size_t(count), std::complex<double>());
+    using Bins = std::vector<std::complex<double>, KitAllocator<std::complex<double>, kMemoryDsp>>;
+    Bins bins(n);
     for (int i = 0; i < count; ++i)
     {
         bins[size_t(i)] = samples[size_t(i)] * WindowWeight(window, i, count);

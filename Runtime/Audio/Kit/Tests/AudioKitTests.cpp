@@ -606,9 +606,9 @@ TEST_F(KitFixture, UserStreamCallsItsCallbacksAsItPlays)
     Channel* channel = Play(sound);
     EXPECT_NEAR(Peak(Mix(2), 0, 2), 0.25f, 1e-6);
     EXPECT_GE(state.reads, 1);
-    channel->setPosition(1000, kTimeUnitPcm);
+    EXPECT_EQ(channel->setPosition(20000, kTimeUnitPcm), kOk); // past the decoded window
     Mix(1);
-    EXPECT_EQ(state.lastPosition, 1000u);
+    EXPECT_EQ(state.lastPosition, 20000u);
 }
 
 TEST_F(KitFixture, FileStreamReadsItsRegion)
@@ -806,7 +806,10 @@ TEST(AudioKitMemory, EveryAllocationGoesThroughTheHooksAndIsFreed)
     ASSERT_EQ(System::Create(&system), kOk);
     system->setOutput(kOutputNoSound);
     ASSERT_EQ(system->init(16, kInitNormal, nullptr), kOk);
-    EXPECT_EQ(Memory_Initialize(nullptr, nullptr, nullptr), kErrInvalidParam); // in use
+    {
+        LogCapture log;
+        EXPECT_EQ(Memory_Initialize(nullptr, nullptr, nullptr), kErrInvalidParam); // in use
+    }
     const std::vector<uint8_t> wav = MakeWav(Constant(4096), 1, kRate, 16, false);
     CreateSoundExInfo info;
     info.cbsize = sizeof(info);
