@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         info.length = unsigned(bytes.size());
         info.suggestedsoundtype = SoundType(bytes[0] % 26);
         Sound* sound = nullptr;
-        const Result result =
-            system->createSound(reinterpret_cast<const char*>(bytes.data()), mode | kModeLoopOff, &info, &sound);
+        const Result result = system->createSound(reinterpret_cast<const char*>(bytes.data()),
+                                                  mode | kModeLoopOff, &info, &sound);
         if ((result == kOk) != (sound != nullptr))
         {
             std::abort();
