@@ -39,7 +39,7 @@ Vector Cross(const Vector& a, const Vector& b)
     }
 
 #define VEXEL_KIT_GETTER(function, type, field)                                                              \
-    Result Channel::function(type* value)                                                                    \
+    Result Voice::function(type* value)                                                                      \
     {                                                                                                        \
         VEXEL_KIT_LIVE_OR_36();                                                                              \
         if (!value)                                                                                          \
@@ -62,12 +62,16 @@ VEXEL_KIT_GETTER(getCurrentSound, Sound*, sound_)
 VEXEL_KIT_GETTER(getMode, Mode, mode_)
 VEXEL_KIT_GETTER(getUserData, void*, userData_)
 
-void Channel::Start(Sound* sound, ChannelGroup* group, bool paused)
+void Voice::Start(Sound* sound, ChannelGroup* group, bool paused)
 {
     System* system = system_;
+    const int slot = slot_;
+    const uint32_t generation = generation_;
     SignalCapture capture = std::move(capture_);
-    *this = Channel();
+    *this = Voice();
     system_ = system;
+    slot_ = slot;
+    generation_ = generation;
     capture_ = std::move(capture);
     capture_.Clear();
     sound_ = sound;
@@ -77,12 +81,12 @@ void Channel::Start(Sound* sound, ChannelGroup* group, bool paused)
     sound->getDefaults(&frequency_, &volume_, &pan_, &priority_);
 }
 
-void Channel::End()
+void Voice::End()
 {
     system_->ChannelEnded(this);
 }
 
-Result Channel::stop()
+Result Voice::stop()
 {
     VEXEL_KIT_LIVE_OR_36();
     std::lock_guard<std::mutex> guard(system_->MixerLock());
@@ -90,14 +94,14 @@ Result Channel::stop()
     return kOk;
 }
 
-Result Channel::setPaused(bool paused)
+Result Voice::setPaused(bool paused)
 {
     VEXEL_KIT_LIVE_OR_36();
     paused_ = paused;
     return kOk;
 }
 
-Result Channel::setVolume(float volume)
+Result Voice::setVolume(float volume)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!Finite(volume))
@@ -108,7 +112,7 @@ Result Channel::setVolume(float volume)
     return kOk;
 }
 
-Result Channel::setFrequency(float frequency)
+Result Voice::setFrequency(float frequency)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!Finite(frequency) || frequency < 0.0f)
@@ -119,7 +123,7 @@ Result Channel::setFrequency(float frequency)
     return kOk;
 }
 
-Result Channel::setPan(float pan)
+Result Voice::setPan(float pan)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!Finite(pan))
@@ -130,7 +134,7 @@ Result Channel::setPan(float pan)
     return kOk;
 }
 
-Result Channel::setDelay(DelayType type, uint64_t clock)
+Result Voice::setDelay(DelayType type, uint64_t clock)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (type == kDelayDspClockStart)
@@ -148,7 +152,7 @@ Result Channel::setDelay(DelayType type, uint64_t clock)
     return kOk;
 }
 
-Result Channel::getDelay(DelayType type, uint64_t* clock)
+Result Voice::getDelay(DelayType type, uint64_t* clock)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!clock || (type != kDelayDspClockStart && type != kDelayDspClockEnd))
@@ -159,14 +163,14 @@ Result Channel::getDelay(DelayType type, uint64_t* clock)
     return kOk;
 }
 
-Result Channel::setMute(bool mute)
+Result Voice::setMute(bool mute)
 {
     VEXEL_KIT_LIVE_OR_36();
     mute_ = mute;
     return kOk;
 }
 
-Result Channel::setPriority(int priority)
+Result Voice::setPriority(int priority)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (priority < 0 || priority > 256)
@@ -177,7 +181,7 @@ Result Channel::setPriority(int priority)
     return kOk;
 }
 
-Result Channel::setPosition(unsigned int position, TimeUnit unit)
+Result Voice::setPosition(unsigned int position, TimeUnit unit)
 {
     VEXEL_KIT_LIVE_OR_36();
     double frame = 0;
@@ -201,7 +205,7 @@ Result Channel::setPosition(unsigned int position, TimeUnit unit)
     return kOk;
 }
 
-Result Channel::getPosition(unsigned int* position, TimeUnit unit)
+Result Voice::getPosition(unsigned int* position, TimeUnit unit)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!position || (unit != kTimeUnitPcm && unit != kTimeUnitMs))
@@ -212,14 +216,14 @@ Result Channel::getPosition(unsigned int* position, TimeUnit unit)
     return kOk;
 }
 
-Result Channel::setReverbLevel(int room)
+Result Voice::setReverbLevel(int room)
 {
     VEXEL_KIT_LIVE_OR_36();
     reverbRoom_ = std::clamp(room, -10000, 0);
     return kOk;
 }
 
-Result Channel::setChannelGroup(ChannelGroup* group)
+Result Voice::setChannelGroup(ChannelGroup* group)
 {
     VEXEL_KIT_LIVE_OR_36();
     std::lock_guard<std::mutex> guard(system_->MixerLock());
@@ -229,7 +233,7 @@ Result Channel::setChannelGroup(ChannelGroup* group)
     return kOk;
 }
 
-Result Channel::set3DAttributes(const Vector* position, const Vector* velocity)
+Result Voice::set3DAttributes(const Vector* position, const Vector* velocity)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!(mode_ & kMode3D))
@@ -247,7 +251,7 @@ Result Channel::set3DAttributes(const Vector* position, const Vector* velocity)
     return kOk;
 }
 
-Result Channel::get3DAttributes(Vector* position, Vector* velocity)
+Result Voice::get3DAttributes(Vector* position, Vector* velocity)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (position)
@@ -261,7 +265,7 @@ Result Channel::get3DAttributes(Vector* position, Vector* velocity)
     return kOk;
 }
 
-Result Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
+Result Voice::set3DMinMaxDistance(float minDistance, float maxDistance)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!(minDistance > 0.0f) || !(maxDistance >= minDistance))
@@ -273,7 +277,7 @@ Result Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
     return kOk;
 }
 
-Result Channel::get3DMinMaxDistance(float* minDistance, float* maxDistance)
+Result Voice::get3DMinMaxDistance(float* minDistance, float* maxDistance)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (minDistance)
@@ -287,7 +291,7 @@ Result Channel::get3DMinMaxDistance(float* minDistance, float* maxDistance)
     return kOk;
 }
 
-Result Channel::set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume)
+Result Voice::set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (insideAngle < 0 || insideAngle > outsideAngle || outsideAngle > 360 || outsideVolume < 0 ||
@@ -301,7 +305,7 @@ Result Channel::set3DConeSettings(float insideAngle, float outsideAngle, float o
     return kOk;
 }
 
-Result Channel::set3DConeOrientation(const Vector* orientation)
+Result Voice::set3DConeOrientation(const Vector* orientation)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!orientation)
@@ -312,7 +316,7 @@ Result Channel::set3DConeOrientation(const Vector* orientation)
     return kOk;
 }
 
-Result Channel::set3DSpread(float degrees)
+Result Voice::set3DSpread(float degrees)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!(degrees >= 0.0f && degrees <= 360.0f))
@@ -323,7 +327,7 @@ Result Channel::set3DSpread(float degrees)
     return kOk;
 }
 
-Result Channel::set3DPanLevel(float level)
+Result Voice::set3DPanLevel(float level)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!(level >= 0.0f && level <= 1.0f))
@@ -334,7 +338,7 @@ Result Channel::set3DPanLevel(float level)
     return kOk;
 }
 
-Result Channel::set3DDopplerLevel(float level)
+Result Voice::set3DDopplerLevel(float level)
 {
     VEXEL_KIT_LIVE_OR_36();
     if (!(level >= 0.0f && level <= 5.0f))
@@ -345,7 +349,7 @@ Result Channel::set3DDopplerLevel(float level)
     return kOk;
 }
 
-Result Channel::isPlaying(bool* playing)
+Result Voice::isPlaying(bool* playing)
 {
     if (!playing)
     {
@@ -355,7 +359,7 @@ Result Channel::isPlaying(bool* playing)
     return Live() ? kOk : kErrInvalidHandle;
 }
 
-Result Channel::setMode(Mode mode)
+Result Voice::setMode(Mode mode)
 {
     VEXEL_KIT_LIVE_OR_36();
     const Mode bits = kModeLoopOff | kModeLoopNormal | kMode2D | kMode3D;
@@ -363,28 +367,28 @@ Result Channel::setMode(Mode mode)
     return kOk;
 }
 
-Result Channel::setUserData(void* data)
+Result Voice::setUserData(void* data)
 {
     VEXEL_KIT_LIVE_OR_36();
     userData_ = data;
     return kOk;
 }
 
-Result Channel::getWaveData(float* values, int count, int channel)
+Result Voice::getWaveData(float* values, int count, int channel)
 {
     VEXEL_KIT_LIVE_OR_36();
     std::lock_guard<std::mutex> guard(system_->MixerLock());
     return capture_.WaveData(values, count, channel);
 }
 
-Result Channel::getSpectrum(float* values, int count, int channel, DspWindow window)
+Result Voice::getSpectrum(float* values, int count, int channel, DspWindow window)
 {
     VEXEL_KIT_LIVE_OR_36();
     std::lock_guard<std::mutex> guard(system_->MixerLock());
     return capture_.Spectrum(values, count, channel, window);
 }
 
-void Channel::Update3D()
+void Voice::Update3D()
 {
     if (!Live() || !(mode_ & kMode3D))
     {
@@ -402,7 +406,7 @@ void Channel::Update3D()
     const float distance = std::sqrt(Dot(offset, offset));
     if (rolloff)
     {
-        gain3D_ = rolloff(this, distance);
+        gain3D_ = rolloff(Handle(), distance);
     }
     else
     {
@@ -434,8 +438,8 @@ void Channel::Update3D()
     }
 }
 
-void Channel::Render(uint64_t clock, unsigned int frames, int channels, float* out, float* reverb,
-                     float* scratch)
+void Voice::Render(uint64_t clock, unsigned int frames, int channels, float* out, float* reverb,
+                   float* scratch)
 {
     if (paused_ || (group_ && group_->PausedInTree()))
     {
@@ -515,4 +519,243 @@ void Channel::Render(uint64_t clock, unsigned int frames, int channels, float* o
         End();
     }
 }
+
+// Handles: each call resolves the pointer value to its live voice, or answers 36.
+Result Channel::stop()
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->stop() : kErrInvalidHandle;
+}
+
+Result Channel::setPaused(bool paused)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setPaused(paused) : kErrInvalidHandle;
+}
+
+Result Channel::getPaused(bool* paused)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getPaused(paused) : kErrInvalidHandle;
+}
+
+Result Channel::setVolume(float volume)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setVolume(volume) : kErrInvalidHandle;
+}
+
+Result Channel::getVolume(float* volume)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getVolume(volume) : kErrInvalidHandle;
+}
+
+Result Channel::setFrequency(float frequency)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setFrequency(frequency) : kErrInvalidHandle;
+}
+
+Result Channel::getFrequency(float* frequency)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getFrequency(frequency) : kErrInvalidHandle;
+}
+
+Result Channel::setPan(float pan)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setPan(pan) : kErrInvalidHandle;
+}
+
+Result Channel::getPan(float* pan)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getPan(pan) : kErrInvalidHandle;
+}
+
+Result Channel::setDelay(DelayType type, uint64_t clock)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setDelay(type, clock) : kErrInvalidHandle;
+}
+
+Result Channel::getDelay(DelayType type, uint64_t* clock)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getDelay(type, clock) : kErrInvalidHandle;
+}
+
+Result Channel::setMute(bool mute)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setMute(mute) : kErrInvalidHandle;
+}
+
+Result Channel::getMute(bool* mute)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getMute(mute) : kErrInvalidHandle;
+}
+
+Result Channel::setPriority(int priority)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setPriority(priority) : kErrInvalidHandle;
+}
+
+Result Channel::getPriority(int* priority)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getPriority(priority) : kErrInvalidHandle;
+}
+
+Result Channel::setPosition(unsigned int position, TimeUnit unit)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setPosition(position, unit) : kErrInvalidHandle;
+}
+
+Result Channel::getPosition(unsigned int* position, TimeUnit unit)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getPosition(position, unit) : kErrInvalidHandle;
+}
+
+Result Channel::setReverbLevel(int room)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setReverbLevel(room) : kErrInvalidHandle;
+}
+
+Result Channel::getReverbLevel(int* room)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getReverbLevel(room) : kErrInvalidHandle;
+}
+
+Result Channel::setChannelGroup(ChannelGroup* group)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setChannelGroup(group) : kErrInvalidHandle;
+}
+
+Result Channel::getChannelGroup(ChannelGroup** group)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getChannelGroup(group) : kErrInvalidHandle;
+}
+
+Result Channel::set3DAttributes(const Vector* position, const Vector* velocity)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->set3DAttributes(position, velocity) : kErrInvalidHandle;
+}
+
+Result Channel::get3DAttributes(Vector* position, Vector* velocity)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->get3DAttributes(position, velocity) : kErrInvalidHandle;
+}
+
+Result Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->set3DMinMaxDistance(minDistance, maxDistance) : kErrInvalidHandle;
+}
+
+Result Channel::get3DMinMaxDistance(float* minDistance, float* maxDistance)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->get3DMinMaxDistance(minDistance, maxDistance) : kErrInvalidHandle;
+}
+
+Result Channel::set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->set3DConeSettings(insideAngle, outsideAngle, outsideVolume) : kErrInvalidHandle;
+}
+
+Result Channel::set3DConeOrientation(const Vector* orientation)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->set3DConeOrientation(orientation) : kErrInvalidHandle;
+}
+
+Result Channel::set3DSpread(float degrees)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->set3DSpread(degrees) : kErrInvalidHandle;
+}
+
+Result Channel::set3DPanLevel(float level)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->set3DPanLevel(level) : kErrInvalidHandle;
+}
+
+Result Channel::set3DDopplerLevel(float level)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->set3DDopplerLevel(level) : kErrInvalidHandle;
+}
+
+Result Channel::isPlaying(bool* playing)
+{
+    Voice* voice = System::ResolveChannel(this);
+    if (!voice && playing)
+    {
+        *playing = false;
+    }
+    return voice ? voice->isPlaying(playing) : kErrInvalidHandle;
+}
+
+Result Channel::getCurrentSound(Sound** sound)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getCurrentSound(sound) : kErrInvalidHandle;
+}
+
+Result Channel::setMode(Mode mode)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setMode(mode) : kErrInvalidHandle;
+}
+
+Result Channel::getMode(Mode* mode)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getMode(mode) : kErrInvalidHandle;
+}
+
+Result Channel::setUserData(void* data)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->setUserData(data) : kErrInvalidHandle;
+}
+
+Result Channel::getUserData(void** data)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getUserData(data) : kErrInvalidHandle;
+}
+
+Result Channel::getWaveData(float* values, int count, int channel)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getWaveData(values, count, channel) : kErrInvalidHandle;
+}
+
+Result Channel::getSpectrum(float* values, int count, int channel, DspWindow window)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->getSpectrum(values, count, channel, window) : kErrInvalidHandle;
+}
+
+Channel* Voice::Handle() const
+{
+    return System::ChannelHandle(system_, slot_, generation_);
+}
+
 } // namespace vexel::kit

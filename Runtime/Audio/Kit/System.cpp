@@ -3,6 +3,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -55,12 +56,25 @@ Result System::Create(System** system)
         return kErrInvalidParam;
     }
     *system = KitNew<System>(kMemoryNormal);
-    return *system ? kOk : kErrMemory;
+    if (!*system)
+    {
+        return kErrMemory;
+    }
+    (*system)->index_ = Register(*system);
+    if ((*system)->index_ < 0)
+    {
+        ErrorString("Too many audio systems at once.");
+        KitDelete(*system, kMemoryNormal);
+        *system = nullptr;
+        return kErrMemory;
+    }
+    return kOk;
 }
 
 System::~System()
 {
     close();
+    Unregister(this);
 }
 
 Result System::release()
@@ -418,8 +432,10 @@ Result System::init(int maxChannels, InitFlags, void* extraDriverData)
     }
     extraDriverData_ = extraDriverData;
     channels_.resize(size_t(maxChannels));
-    for (Channel& channel : channels_)
+    int slot = 0;
+    for (Voice& channel : channels_)
     {
+        channel.slot_ = slot++;
         channel.system_ = this;
         channel.capture_.Init(OutputChannels());
     }
@@ -442,7 +458,7 @@ Result System::close()
         return kOk;
     }
     std::lock_guard<std::mutex> guard(mixerLock_);
-    for (Channel& channel : channels_)
+    for (Voice& channel : channels_)
     {
         channel.sound_ = nullptr;
     }
@@ -479,7 +495,7 @@ Result System::update()
     {
         return kErrUninitialized;
     }
-    for (Channel& channel : channels_)
+    for (Voice& channel : channels_)
     {
         if (channel.Live())
         {
@@ -492,7 +508,7 @@ Result System::update()
 void System::ForEachChannelOf(const ChannelGroup* group, uint64_t clock, unsigned int frames, int channels,
                               float* out, float* scratch)
 {
-    for (Channel& channel : channels_)
+    for (Voice& channel : channels_)
     {
         if (channel.Live() && channel.group_ == group)
         {
@@ -762,7 +778,7 @@ Result System::ReleaseSound(Sound* sound)
     {
         return kErrInvalidHandle;
     }
-    for (Channel& channel : channels_)
+    for (Voice& channel : channels_)
     {
         if (channel.sound_ == sound)
         {
@@ -898,7 +914,7 @@ Result System::ReleaseGroup(ChannelGroup* group)
     }
     // Its channels and children move to its parent; its units leave their chain.
     ChannelGroup* parent = group->parent_ ? group->parent_ : master_;
-    for (Channel& channel : channels_)
+    for (Voice& channel : channels_)
     {
         if (channel.group_ == group)
         {
@@ -937,7 +953,7 @@ Result System::playSound(int channelId, Sound* sound, bool paused, Channel** cha
         return kErrInvalidHandle;
     }
     std::lock_guard<std::mutex> guard(mixerLock_);
-    Channel* slot = nullptr;
+    Voice* slot = nullptr;
     if (channelId >= 0)
     {
         if (size_t(channelId) >= channels_.size())
@@ -948,7 +964,7 @@ Result System::playSound(int channelId, Sound* sound, bool paused, Channel** cha
     }
     else
     {
-        for (Channel& c : channels_)
+        for (Voice& c : channels_)
         {
             if (!c.Live())
             {
@@ -959,9 +975,9 @@ Result System::playSound(int channelId, Sound* sound, bool paused, Channel** cha
         if (!slot)
         {
             // Full: the least important voice (the highest priority number) gives way.
-            slot = &*std::max_element(channels_.begin(), channels_.end(),
-                                      [](const Channel& a, const Channel& b)
-                                      { return a.priority_ < b.priority_; });
+            slot =
+                &*std::max_element(channels_.begin(), channels_.end(),
+                                   [](const Voice& a, const Voice& b) { return a.priority_ < b.priority_; });
         }
     }
     if (slot->Live())
@@ -970,14 +986,72 @@ Result System::playSound(int channelId, Sound* sound, bool paused, Channel** cha
     }
     slot->Start(sound, master_, paused);
     slot->Update3D();
-    *channel = slot;
+    *channel = slot->Handle();
     return kOk;
 }
 
-void System::ChannelEnded(Channel* channel)
+void System::ChannelEnded(Voice* channel)
 {
     channel->sound_ = nullptr;
     channel->group_ = nullptr;
+    // Every handle of the play that just ended goes stale; 0 is never a live generation.
+    if (++channel->generation_ == 0)
+    {
+        channel->generation_ = 1;
+    }
+}
+
+// A handle's value: generation (32 bits), system index (8), slot (16). Generations start
+// at 1, so no handle is null. Systems register in a fixed table so a handle finds its own.
+namespace
+{
+constexpr int kMaxSystems = 256;
+std::atomic<System*> g_systems[kMaxSystems];
+static_assert(sizeof(void*) == 8, "channel handles pack into a 64-bit pointer value");
+} // namespace
+
+int System::Register(System* system)
+{
+    for (int i = 0; i < kMaxSystems; ++i)
+    {
+        System* expected = nullptr;
+        if (g_systems[i].compare_exchange_strong(expected, system))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void System::Unregister(System* system)
+{
+    for (std::atomic<System*>& entry : g_systems)
+    {
+        System* expected = system;
+        entry.compare_exchange_strong(expected, nullptr);
+    }
+}
+
+Channel* System::ChannelHandle(const System* system, int slot, uint32_t generation)
+{
+    const uint64_t value =
+        (uint64_t(generation) << 32) | (uint64_t(uint8_t(system->index_)) << 16) | uint64_t(uint16_t(slot));
+    return reinterpret_cast<Channel*>(uintptr_t(value));
+}
+
+Voice* System::ResolveChannel(const Channel* handle)
+{
+    const uint64_t value = uint64_t(reinterpret_cast<uintptr_t>(handle));
+    const uint32_t generation = uint32_t(value >> 32);
+    const int index = int((value >> 16) & 0xFF);
+    const size_t slot = size_t(value & 0xFFFF);
+    System* system = generation ? g_systems[index].load() : nullptr;
+    if (!system || slot >= system->channels_.size())
+    {
+        return nullptr;
+    }
+    Voice& voice = system->channels_[slot];
+    return voice.generation_ == generation && voice.Live() ? &voice : nullptr;
 }
 
 Result System::getChannelsPlaying(int* count)
@@ -986,8 +1060,7 @@ Result System::getChannelsPlaying(int* count)
     {
         return kErrInvalidParam;
     }
-    *count =
-        int(std::count_if(channels_.begin(), channels_.end(), [](const Channel& c) { return c.Live(); }));
+    *count = int(std::count_if(channels_.begin(), channels_.end(), [](const Voice& c) { return c.Live(); }));
     return kOk;
 }
 

@@ -98,7 +98,10 @@ public:
     int OutputRate() const { return sampleRate_; }
     int OutputChannels() const { return SpeakerModeChannels(speakerMode_); }
     const Vector& ListenerPosition() const { return listener_[0]; }
-    void ChannelEnded(Channel* channel);
+    void ChannelEnded(Voice* channel);
+    // Channel handles: the value for a voice's current play, and the live voice of a value.
+    static Channel* ChannelHandle(const System* system, int slot, uint32_t generation);
+    static Voice* ResolveChannel(const Channel* handle);
     void Get3DState(float* dopplerScale, float* distanceFactor, float* rolloffScale,
                     RolloffCallback* rolloff) const;
     void GetListener(Vector* position, Vector* velocity, Vector* forward, Vector* up) const;
@@ -121,6 +124,10 @@ private:
         uint64_t startClock = 0;
     };
 
+    static int Register(System* system);
+    static void Unregister(System* system);
+
+    int index_ = -1;       // in the table channel handles name systems by
     std::mutex mixerLock_; // held while a block mixes; releases of units and sounds take it
     bool initialised_ = false;
     OutputType output_ = kOutputAutodetect;
@@ -145,7 +152,7 @@ private:
     Vector listenerUp_{0, 1, 0};
     uint64_t clock_ = 0;
 
-    std::vector<Channel, KitAllocator<Channel>> channels_;
+    std::vector<Voice, KitAllocator<Voice>> channels_;
     ChannelGroup* master_ = nullptr;
     std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> groups_;
     std::vector<Sound*, KitAllocator<Sound*>> sounds_;

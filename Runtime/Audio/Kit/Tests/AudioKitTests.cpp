@@ -322,10 +322,72 @@ TEST_F(KitFixture, FullSystemReplacesTheHighestPriorityNumber)
     }
     Channel* extra = nullptr;
     ASSERT_EQ(system->playSound(-1, sound, true, &extra), kOk);
-    EXPECT_EQ(extra, channels[37]);
+    // The voice of channel 37 was taken: its old handle is stale, the others still live.
+    int priority = 0;
+    EXPECT_EQ(channels[37]->getPriority(&priority), kErrInvalidHandle);
+    EXPECT_EQ(channels[36]->getPriority(&priority), kOk);
+    EXPECT_EQ(extra->getPriority(&priority), kOk);
+    EXPECT_EQ(priority, 128);
     int playing = 0;
     system->getChannelsPlaying(&playing);
     EXPECT_EQ(playing, 100);
+}
+
+// However a play ends, its handle goes stale for good, even once the voice plays again.
+TEST_F(KitFixture, StaleHandlesAnswerInvalidHandleAfterTheirVoiceIsReused)
+{
+    Sound* shortSound = MemorySound(Constant(kBlock / 2));
+    Sound* loop = MemorySound(Constant(kBlock), kMode2D | kModeLoopNormal);
+    enum class End
+    {
+        Stopped,
+        PlayedOut,
+        SlotTakenById,
+    };
+    for (End end : {End::Stopped, End::PlayedOut, End::SlotTakenById})
+    {
+        SCOPED_TRACE(int(end));
+        Channel* old = nullptr;
+        ASSERT_EQ(system->playSound(5, end == End::PlayedOut ? shortSound : loop, false, &old), kOk);
+        if (end == End::Stopped)
+        {
+            ASSERT_EQ(old->stop(), kOk);
+        }
+        else if (end == End::PlayedOut)
+        {
+            Mix(1);
+        }
+        Channel* fresh = nullptr;
+        ASSERT_EQ(system->playSound(5, loop, false, &fresh), kOk);
+        EXPECT_NE(fresh, old);
+        EXPECT_EQ(old->setVolume(0.25f), kErrInvalidHandle);
+        EXPECT_EQ(old->stop(), kErrInvalidHandle);
+        bool playing = false;
+        EXPECT_EQ(old->isPlaying(&playing), kErrInvalidHandle);
+        float volume = 0.0f;
+        ASSERT_EQ(fresh->getVolume(&volume), kOk);
+        EXPECT_EQ(volume, 1.0f);
+        EXPECT_NEAR(Peak(Mix(1)), 1.0f, 1e-3f);
+        ASSERT_EQ(fresh->stop(), kOk);
+    }
+    // Values that never were handles, and handles of a released system, answer the same.
+    EXPECT_EQ(reinterpret_cast<Channel*>(uintptr_t(0x10))->stop(), kErrInvalidHandle);
+    System* other = nullptr;
+    ASSERT_EQ(System::Create(&other), kOk);
+    ASSERT_EQ(other->setOutput(kOutputNoSound), kOk);
+    ASSERT_EQ(other->init(4, kInitNormal, nullptr), kOk);
+    std::vector<uint8_t> wav = MakeWav(Constant(kBlock), 1, kRate, 16, false);
+    CreateSoundExInfo info;
+    info.cbsize = sizeof(info);
+    info.length = unsigned(wav.size());
+    Sound* sound = nullptr;
+    ASSERT_EQ(other->createSound(reinterpret_cast<const char*>(wav.data()), kModeOpenMemory | kModeLoopNormal,
+                                 &info, &sound),
+              kOk);
+    Channel* orphan = nullptr;
+    ASSERT_EQ(other->playSound(0, sound, false, &orphan), kOk);
+    ASSERT_EQ(other->release(), kOk);
+    EXPECT_EQ(orphan->setPaused(true), kErrInvalidHandle);
 }
 
 namespace
