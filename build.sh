@@ -29,6 +29,7 @@ PACKAGES=(
   libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   mono-runtime libmono-2.0-dev mono-mcs
   libbullet-dev
+  libvorbis-dev libmpg123-dev libopenmpt-dev libopenal-dev libmp3lame-dev
 )
 
 # VEXEL_JOBS caps the parallel compiles and tests where several builds share the machine.

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Runtime/Audio/Kit/KitMemory.h"
+#include "Runtime/Audio/Kit/SignalCapture.h"
+
+#include <vector>
+
+namespace vexel::kit
+{
+class System;
+class DSP;
+
+// A node of the mix tree: its channels and child groups are summed, run through its chain
+// of units in the order they were added, then scaled by its volume. Mixer lock for the tree.
+class ChannelGroup
+{
+public:
+    // Made and destroyed by the system (through the memory hooks).
+    ChannelGroup(System* system, const char* name);
+    Result release();
+    Result setVolume(float volume);
+    Result getVolume(float* volume);
+    Result setMute(bool mute);
+    Result getMute(bool* mute);
+    Result setPaused(bool paused);
+    Result getPaused(bool* paused);
+    // Moves `group` (out of its parent) under this one.
+    Result addGroup(ChannelGroup* group);
+    Result getNumGroups(int* count);
+    Result getParentGroup(ChannelGroup** group);
+    // Inserts at the output end of the chain (taking it from any chain it was in).
+    Result addDSP(DSP* dsp);
+    Result getNumDSPs(int* count);
+    Result getName(char* name, int length);
+    Result getWaveData(float* values, int count, int channel);
+    Result getSpectrum(float* values, int count, int channel, DspWindow window);
+
+    // Mixer: renders the subtree into `out` (frames × channels of the output).
+    void Mix(uint64_t clock, unsigned int frames, int channels, float* out);
+    bool PausedInTree() const;
+
+private:
+    friend class System;
+    friend class DSP;
+    void DetachDsp(DSP* dsp);
+    void Detach();
+
+    System* system_;
+    char name_[64] = {};
+    float volume_ = 1.0f;
+    bool mute_ = false;
+    bool paused_ = false;
+    ChannelGroup* parent_ = nullptr;
+    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> children_;
+    std::vector<DSP*, KitAllocator<DSP*>> chain_;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> scratch_;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> chainOut_;
+    SignalCapture capture_;
+};
+} // namespace vexel::kit

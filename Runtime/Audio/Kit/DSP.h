@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Runtime/Audio/Kit/KitMemory.h"
+
+#include <array>
+
+namespace vexel::kit
+{
+class System;
+class ChannelGroup;
+
+// An effect unit in a group's chain. Custom units run their read callback; the built-in
+// types pass their input through until their processing is added.
+class DSP
+{
+public:
+    // Made and destroyed by the system (through the memory hooks).
+    DSP(System* system, DspType type, const DspDescription* description);
+    // Waits for the mixer's current block, then takes the unit out of its chain.
+    Result release();
+    Result remove();
+    Result setActive(bool active);
+    Result getActive(bool* active);
+    Result setBypass(bool bypass);
+    Result getBypass(bool* bypass);
+    Result setParameter(int index, float value);
+    Result getParameter(int index, float* value);
+    Result setUserData(void* data);
+    Result getUserData(void** data);
+    Result getType(DspType* type);
+
+    static constexpr int kMaxParameters = 16;
+
+    // Mixer: processes `frames` frames of `channels` from in to out (out holds in on entry).
+    void Process(float* in, float* out, unsigned int frames, int channels);
+    bool Runs() const { return active_ && !bypass_; }
+
+private:
+    friend class System;
+    friend class ChannelGroup;
+
+    System* system_;
+    DspType type_;
+    DspDescription description_{};
+    DspState state_{};
+    ChannelGroup* owner_ = nullptr; // the group whose chain holds the unit; mixer lock
+    bool active_ = true;
+    bool bypass_ = false;
+    void* userData_ = nullptr;
+    std::array<float, kMaxParameters> parameters_{};
+};
+} // namespace vexel::kit

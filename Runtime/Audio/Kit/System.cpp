@@ -1,0 +1,1242 @@
+#include "Runtime/Audio/Kit/System.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vexel::kit
+{
+namespace
+{
+constexpr int kStandardRates[] = {8000,  11025, 16000, 22050, 24000,  32000,
+                                  44100, 48000, 88200, 96000, 176400, 192000};
+constexpr size_t kMaxDriverName = 255;
+
+bool MemoryRead(void* context, uint64_t offset, void* buffer, size_t size)
+{
+    std::memcpy(buffer, static_cast<const uint8_t*>(context) + offset, size);
+    return true;
+}
+
+bool FileRead(void* context, uint64_t offset, void* buffer, size_t size)
+{
+    const int fd = *static_cast<int*>(context);
+    return ::pread(fd, buffer, size, off_t(offset)) == ssize_t(size);
+}
+
+Result CopyName(const char* source, char* name, int length)
+{
+    if (!name || length < 1)
+    {
+        return kErrInvalidParam;
+    }
+    const size_t limit = std::min(size_t(length - 1), kMaxDriverName);
+    const size_t n = std::min(std::strlen(source), limit);
+    std::memcpy(name, source, n);
+    name[n] = '\0';
+    return kOk;
+}
+
+// Types with a decoder in this kit.
+bool HasDecoder(SoundType type)
+{
+    return type == kSoundTypeWav || type == kSoundTypeRaw || type == kSoundTypeUnknown;
+}
+} // namespace
+
+Result System::Create(System** system)
+{
+    if (!system)
+    {
+        return kErrInvalidParam;
+    }
+    *system = KitNew<System>(kMemoryNormal);
+    if (!*system)
+    {
+        return kErrMemory;
+    }
+    (*system)->index_ = Register(*system);
+    if ((*system)->index_ < 0)
+    {
+        ErrorString("Too many audio systems at once.");
+        KitDelete(*system, kMemoryNormal);
+        *system = nullptr;
+        return kErrMemory;
+    }
+    return kOk;
+}
+
+System::~System()
+{
+    close();
+    Unregister(this);
+}
+
+Result System::release()
+{
+    KitDelete(this, kMemoryNormal);
+    return kOk;
+}
+
+Result System::setOutput(OutputType output)
+{
+    if (initialised_)
+    {
+        return kErrInitialized;
+    }
+    if (output < kOutputAutodetect || output > kOutputOpenAL)
+    {
+        return kErrInvalidParam;
+    }
+    output_ = output;
+    return kOk;
+}
+
+Result System::getOutput(OutputType* output)
+{
+    if (!output)
+    {
+        return kErrInvalidParam;
+    }
+    *output = output_;
+    return kOk;
+}
+
+Result System::getNumDrivers(int* count)
+{
+    if (!count)
+    {
+        return kErrInvalidParam;
+    }
+    // Only the no-sound and file outputs are built here; each has its one driver.
+    *count = output_ == kOutputNoSound || output_ == kOutputWavWriter ? 1 : 0;
+    return kOk;
+}
+
+Result System::getDriverInfo(int id, char* name, int length)
+{
+    int count = 0;
+    getNumDrivers(&count);
+    if (id < 0 || id >= count)
+    {
+        return kErrInvalidParam;
+    }
+    return CopyName(output_ == kOutputNoSound ? "No sound" : "Wave file writer", name, length);
+}
+
+Result System::setDriver(int driver)
+{
+    int count = 0;
+    getNumDrivers(&count);
+    if (driver != 0 && (driver < 0 || driver >= count))
+    {
+        return kErrInvalidParam;
+    }
+    driver_ = driver;
+    return kOk;
+}
+
+Result System::getDriver(int* driver)
+{
+    if (!driver)
+    {
+        return kErrInvalidParam;
+    }
+    *driver = driver_;
+    return kOk;
+}
+
+Result System::getDriverCaps(int id, Caps* caps, int* minFrequency, int* maxFrequency,
+                             SpeakerMode* controlPanelMode)
+{
+    int count = 0;
+    getNumDrivers(&count);
+    if (id < 0 || id >= count)
+    {
+        return kErrInvalidParam;
+    }
+    if (caps)
+    {
+        *caps = kCapsOutputMultichannel | kCapsOutputFormatPcm16 | kCapsOutputFormatPcmFloat;
+    }
+    if (minFrequency)
+    {
+        *minFrequency = kStandardRates[0];
+    }
+    if (maxFrequency)
+    {
+        *maxFrequency = kStandardRates[std::size(kStandardRates) - 1];
+    }
+    if (controlPanelMode)
+    {
+        *controlPanelMode = kSpeakerModeStereo;
+    }
+    return kOk;
+}
+
+Result System::setSpeakerMode(SpeakerMode mode)
+{
+    if (initialised_)
+    {
+        return kErrInitialized;
+    }
+    if (mode < kSpeakerModeRaw || mode > kSpeakerModeMatrixStereo)
+    {
+        return kErrInvalidSpeaker;
+    }
+    speakerMode_ = mode;
+    return kOk;
+}
+
+Result System::getSpeakerMode(SpeakerMode* mode)
+{
+    if (!mode)
+    {
+        return kErrInvalidParam;
+    }
+    *mode = speakerMode_;
+    return kOk;
+}
+
+Result System::setSoftwareFormat(int sampleRate, SoundFormat format, int outputChannels, int maxInputChannels,
+                                 ResamplerType resampler)
+{
+    if (initialised_)
+    {
+        return kErrInitialized;
+    }
+    if (std::find(std::begin(kStandardRates), std::end(kStandardRates), sampleRate) ==
+        std::end(kStandardRates))
+    {
+        ErrorString("Audio output sample rate must be one of the standard rates from 8000 to 192000.");
+        return kErrOutputFormat;
+    }
+    if (format < kFormatPcm8 || format > kFormatPcmFloat || outputChannels < 0 || maxInputChannels < 0)
+    {
+        return kErrInvalidParam;
+    }
+    sampleRate_ = sampleRate;
+    format_ = format;
+    maxInputChannels_ = maxInputChannels;
+    resampler_ = resampler;
+    return kOk;
+}
+
+Result System::getSoftwareFormat(int* sampleRate, SoundFormat* format, int* outputChannels,
+                                 int* maxInputChannels, ResamplerType* resampler, int* bits)
+{
+    if (sampleRate)
+    {
+        *sampleRate = sampleRate_;
+    }
+    if (format)
+    {
+        *format = format_;
+    }
+    if (outputChannels)
+    {
+        *outputChannels = OutputChannels();
+    }
+    if (maxInputChannels)
+    {
+        *maxInputChannels = maxInputChannels_;
+    }
+    if (resampler)
+    {
+        *resampler = resampler_;
+    }
+    if (bits)
+    {
+        PcmLayout layout;
+        layout.format = format_;
+        *bits = layout.BytesPerSample() * 8;
+    }
+    return kOk;
+}
+
+Result System::setDSPBufferSize(unsigned int length, int count)
+{
+    if (initialised_)
+    {
+        return kErrInitialized;
+    }
+    if (length < 64 || length > 8192 || count < 2 || count > 16)
+    {
+        return kErrInvalidParam;
+    }
+    bufferLength_ = length;
+    bufferCount_ = count;
+    return kOk;
+}
+
+Result System::getDSPBufferSize(unsigned int* length, int* count)
+{
+    if (length)
+    {
+        *length = bufferLength_;
+    }
+    if (count)
+    {
+        *count = bufferCount_;
+    }
+    return kOk;
+}
+
+Result System::setStreamBufferSize(unsigned int size, TimeUnit unit)
+{
+    if (size == 0 || (unit != kTimeUnitMs && unit != kTimeUnitPcm && unit != kTimeUnitPcmBytes))
+    {
+        return kErrInvalidParam;
+    }
+    streamBufferSize_ = size;
+    streamBufferUnit_ = unit;
+    return kOk;
+}
+
+Result System::getStreamBufferSize(unsigned int* size, TimeUnit* unit)
+{
+    if (size)
+    {
+        *size = streamBufferSize_;
+    }
+    if (unit)
+    {
+        *unit = streamBufferUnit_;
+    }
+    return kOk;
+}
+
+Result System::set3DRolloffCallback(RolloffCallback callback)
+{
+    rolloff_ = callback;
+    return kOk;
+}
+
+Result System::set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale)
+{
+    if (!(dopplerScale >= 0) || !(distanceFactor > 0) || !(rolloffScale >= 0))
+    {
+        return kErrInvalidParam;
+    }
+    dopplerScale_ = dopplerScale;
+    distanceFactor_ = distanceFactor;
+    rolloffScale_ = rolloffScale;
+    return kOk;
+}
+
+Result System::get3DSettings(float* dopplerScale, float* distanceFactor, float* rolloffScale)
+{
+    if (dopplerScale)
+    {
+        *dopplerScale = dopplerScale_;
+    }
+    if (distanceFactor)
+    {
+        *distanceFactor = distanceFactor_;
+    }
+    if (rolloffScale)
+    {
+        *rolloffScale = rolloffScale_;
+    }
+    return kOk;
+}
+
+Result System::set3DListenerAttributes(int listener, const Vector* position, const Vector* velocity,
+                                       const Vector* forward, const Vector* up)
+{
+    if (listener != 0)
+    {
+        return kErrInvalidParam;
+    }
+    if (position)
+    {
+        listener_[0] = *position;
+    }
+    if (velocity)
+    {
+        listenerVelocity_ = *velocity;
+    }
+    if (forward)
+    {
+        listenerForward_ = *forward;
+    }
+    if (up)
+    {
+        listenerUp_ = *up;
+    }
+    return kOk;
+}
+
+Result System::get3DListenerAttributes(int listener, Vector* position, Vector* velocity, Vector* forward,
+                                       Vector* up)
+{
+    if (listener != 0)
+    {
+        return kErrInvalidParam;
+    }
+    GetListener(position, velocity, forward, up);
+    return kOk;
+}
+
+void System::GetListener(Vector* position, Vector* velocity, Vector* forward, Vector* up) const
+{
+    if (position)
+    {
+        *position = listener_[0];
+    }
+    if (velocity)
+    {
+        *velocity = listenerVelocity_;
+    }
+    if (forward)
+    {
+        *forward = listenerForward_;
+    }
+    if (up)
+    {
+        *up = listenerUp_;
+    }
+}
+
+void System::Get3DState(float* dopplerScale, float* distanceFactor, float* rolloffScale,
+                        RolloffCallback* rolloff) const
+{
+    *dopplerScale = dopplerScale_;
+    *distanceFactor = distanceFactor_;
+    *rolloffScale = rolloffScale_;
+    *rolloff = rolloff_;
+}
+
+Result System::init(int maxChannels, InitFlags, void* extraDriverData)
+{
+    if (initialised_)
+    {
+        return kErrInitialized;
+    }
+    if (maxChannels < 1 || maxChannels > 4093)
+    {
+        return kErrInvalidParam;
+    }
+    if (output_ == kOutputAutodetect)
+    {
+        output_ = kOutputNoSound; // no sound device is reachable from this kit yet
+    }
+    if (output_ != kOutputNoSound && output_ != kOutputWavWriter)
+    {
+        return kErrOutputInit;
+    }
+    extraDriverData_ = extraDriverData;
+    channels_.resize(size_t(maxChannels));
+    int slot = 0;
+    for (Voice& channel : channels_)
+    {
+        channel.slot_ = slot++;
+        channel.system_ = this;
+        channel.capture_.Init(OutputChannels());
+    }
+    master_ = KitNew<ChannelGroup>(kMemoryNormal, this, "master");
+    if (!master_)
+    {
+        return kErrMemory;
+    }
+    reverb_.assign(size_t(bufferLength_) * size_t(OutputChannels()), 0.0f);
+    voiceScratch_.assign(reverb_.size(), 0.0f);
+    clock_ = 0;
+    initialised_ = true;
+    return kOk;
+}
+
+Result System::close()
+{
+    if (!initialised_)
+    {
+        return kOk;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    for (Voice& channel : channels_)
+    {
+        channel.sound_ = nullptr;
+    }
+    for (Sound* sound : sounds_)
+    {
+        KitDelete(sound, kMemoryNormal);
+    }
+    for (DSP* dsp : dsps_)
+    {
+        KitDelete(dsp, kMemoryNormal);
+    }
+    for (ChannelGroup* group : groups_)
+    {
+        KitDelete(group, kMemoryNormal);
+    }
+    KitDelete(master_, kMemoryNormal);
+    master_ = nullptr;
+    // Release the containers' memory too: after release nothing of the kit is live.
+    decltype(sounds_)().swap(sounds_);
+    decltype(dsps_)().swap(dsps_);
+    decltype(groups_)().swap(groups_);
+    decltype(channels_)().swap(channels_);
+    decltype(outputBuffer_)().swap(outputBuffer_);
+    decltype(reverb_)().swap(reverb_);
+    decltype(voiceScratch_)().swap(voiceScratch_);
+    decltype(recordings_)().swap(recordings_);
+    initialised_ = false;
+    return kOk;
+}
+
+Result System::update()
+{
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    for (Voice& channel : channels_)
+    {
+        if (channel.Live())
+        {
+            channel.Update3D();
+        }
+    }
+    return kOk;
+}
+
+void System::ForEachChannelOf(const ChannelGroup* group, uint64_t clock, unsigned int frames, int channels,
+                              float* out, float* scratch)
+{
+    for (Voice& channel : channels_)
+    {
+        if (channel.Live() && channel.group_ == group)
+        {
+            channel.Render(clock, frames, channels, out, reverb_.data(), scratch);
+        }
+    }
+}
+
+void System::MixBlock(float* out)
+{
+    std::fill(reverb_.begin(), reverb_.end(), 0.0f);
+    master_->Mix(clock_, bufferLength_, OutputChannels(), out);
+    const uint64_t before = clock_;
+    clock_ += bufferLength_;
+    AdvanceRecording(before, clock_);
+}
+
+Result System::mixBlocks(int blocks, const float** output, unsigned int* frames)
+{
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    if (blocks < 1)
+    {
+        return kErrInvalidParam;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    const size_t blockSamples = size_t(bufferLength_) * size_t(OutputChannels());
+    outputBuffer_.resize(blockSamples * size_t(blocks));
+    for (int b = 0; b < blocks; ++b)
+    {
+        MixBlock(outputBuffer_.data() + blockSamples * size_t(b));
+    }
+    if (output)
+    {
+        *output = outputBuffer_.data();
+    }
+    if (frames)
+    {
+        *frames = bufferLength_ * unsigned(blocks);
+    }
+    return kOk;
+}
+
+Result System::getDSPClock(uint64_t* clock)
+{
+    if (!clock)
+    {
+        return kErrInvalidParam;
+    }
+    *clock = clock_;
+    return kOk;
+}
+
+Result System::getExtraDriverData(void** data)
+{
+    if (!data)
+    {
+        return kErrInvalidParam;
+    }
+    *data = extraDriverData_;
+    return kOk;
+}
+
+Result System::createStream(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound)
+{
+    return createSound(nameOrData, mode | kModeCreateStream, exinfo, sound);
+}
+
+Result System::createSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound)
+{
+    if (!sound)
+    {
+        return kErrInvalidParam;
+    }
+    *sound = nullptr;
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    if (exinfo && exinfo->cbsize != int(sizeof(CreateSoundExInfo)))
+    {
+        return kErrInvalidParam;
+    }
+    const Result result = MakeSound(nameOrData, mode, exinfo, sound);
+    if (result == kOk)
+    {
+        sounds_.push_back(*sound);
+    }
+    return result;
+}
+
+Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** out)
+{
+    const bool stream = (mode & kModeCreateStream) != 0;
+    PcmLayout layout;
+    SoundType type = exinfo ? exinfo->suggestedsoundtype : kSoundTypeUnknown;
+    int fd = -1;
+    const uint8_t* memory = nullptr;
+
+    if (mode & kModeOpenUser)
+    {
+        if (!exinfo || exinfo->numchannels < 1 || exinfo->numchannels > 16 || exinfo->defaultfrequency < 1 ||
+            exinfo->format < kFormatPcm8 || exinfo->format > kFormatPcmFloat || exinfo->length == 0 ||
+            (stream && !exinfo->pcmreadcallback))
+        {
+            return kErrInvalidParam;
+        }
+        type = kSoundTypeUser;
+        layout.format = exinfo->format;
+        layout.channels = exinfo->numchannels;
+        layout.frequency = exinfo->defaultfrequency;
+        layout.frames = exinfo->length / unsigned(layout.FrameBytes());
+        if (layout.frames == 0)
+        {
+            return kErrInvalidParam;
+        }
+    }
+    else
+    {
+        if (!nameOrData)
+        {
+            return kErrInvalidParam;
+        }
+        if (!HasDecoder(type))
+        {
+            return kErrFormat;
+        }
+        uint64_t size = 0;
+        uint64_t base = 0;
+        if (mode & kModeOpenMemory)
+        {
+            if (!exinfo || exinfo->length == 0)
+            {
+                return kErrInvalidParam;
+            }
+            memory = reinterpret_cast<const uint8_t*>(nameOrData);
+            size = exinfo->length;
+        }
+        else
+        {
+            fd = ::open(nameOrData, O_RDONLY | O_CLOEXEC);
+            struct stat info;
+            if (fd < 0 || ::fstat(fd, &info) != 0)
+            {
+                if (fd >= 0)
+                {
+                    ::close(fd);
+                }
+                return kErrFileNotFound;
+            }
+            base = exinfo ? exinfo->fileoffset : 0;
+            const uint64_t fileSize = uint64_t(info.st_size);
+            if (base > fileSize)
+            {
+                ::close(fd);
+                return kErrFileBad;
+            }
+            size = fileSize - base;
+            if (exinfo && exinfo->length != 0)
+            {
+                size = std::min<uint64_t>(size, exinfo->length);
+            }
+        }
+        Result result = kOk;
+        if ((mode & kModeOpenRaw) || type == kSoundTypeRaw)
+        {
+            if (!exinfo || exinfo->numchannels < 1 || exinfo->numchannels > 16 ||
+                exinfo->defaultfrequency < 1)
+            {
+                result = kErrInvalidParam;
+            }
+            else
+            {
+                type = kSoundTypeRaw;
+                layout.format = exinfo->format == kFormatNone ? kFormatPcm16 : exinfo->format;
+                layout.channels = exinfo->numchannels;
+                layout.frequency = exinfo->defaultfrequency;
+                layout.dataOffset = 0;
+                layout.frames = size / uint64_t(layout.FrameBytes());
+                result = layout.frames > 0 ? kOk : kErrFileBad;
+            }
+        }
+        else if (memory)
+        {
+            result = ReadWavLayout(MemoryRead, const_cast<uint8_t*>(memory), size, &layout);
+            type = kSoundTypeWav;
+        }
+        else
+        {
+            struct Region
+            {
+                int fd;
+                uint64_t base;
+            } region{fd, base};
+            result = ReadWavLayout(
+                [](void* context, uint64_t offset, void* buffer, size_t bytes)
+                {
+                    const Region* r = static_cast<Region*>(context);
+                    int f = r->fd;
+                    return FileRead(&f, r->base + offset, buffer, bytes);
+                },
+                &region, size, &layout);
+            type = kSoundTypeWav;
+        }
+        if (result != kOk)
+        {
+            if (fd >= 0)
+            {
+                ::close(fd);
+            }
+            return result;
+        }
+        layout.dataOffset += base;
+    }
+
+    Sound* sound = KitNew<Sound>(kMemoryNormal, this, mode, type, layout);
+    if (!sound)
+    {
+        if (fd >= 0)
+        {
+            ::close(fd);
+        }
+        return kErrMemory;
+    }
+    sound->userData_ = exinfo ? exinfo->userdata : nullptr;
+    sound->fd_ = fd;
+    sound->memory_ = memory;
+    if (type == kSoundTypeUser)
+    {
+        sound->source_ = Sound::Source::User;
+        sound->userRead_ = exinfo->pcmreadcallback;
+        sound->userSetPosition_ = exinfo->pcmsetposcallback;
+    }
+    else
+    {
+        sound->source_ = memory ? Sound::Source::Memory : Sound::Source::File;
+    }
+    if (!stream)
+    {
+        // A sample holds the whole data; compressed samples of these PCM types are the same.
+        const size_t bytes = size_t(layout.frames) * size_t(layout.FrameBytes());
+        sound->bytes_.resize(bytes);
+        bool read = true;
+        if (sound->source_ != Sound::Source::User || sound->userRead_)
+        {
+            std::lock_guard<std::mutex> guard(sound->streamLock_);
+            read = sound->ReadSource(0, size_t(layout.frames), sound->bytes_.data());
+        }
+        sound->source_ = Sound::Source::Sample;
+        if (!read)
+        {
+            KitDelete(sound, kMemoryNormal);
+            return kErrFileBad;
+        }
+    }
+    *out = sound;
+    return kOk;
+}
+
+Result System::ReleaseSound(Sound* sound)
+{
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    auto it = std::find(sounds_.begin(), sounds_.end(), sound);
+    if (it == sounds_.end())
+    {
+        return kErrInvalidHandle;
+    }
+    for (Voice& channel : channels_)
+    {
+        if (channel.sound_ == sound)
+        {
+            ChannelEnded(&channel);
+        }
+    }
+    for (Recording& recording : recordings_)
+    {
+        if (recording.sound == sound)
+        {
+            recording.active = false;
+            recording.sound = nullptr;
+        }
+    }
+    sounds_.erase(it);
+    {
+        // A stream read in progress on another thread finishes first.
+        std::lock_guard<std::mutex> streamGuard(sound->streamLock_);
+    }
+    KitDelete(sound, kMemoryNormal);
+    return kOk;
+}
+
+Result System::createDSP(const DspDescription* description, DSP** dsp)
+{
+    if (!dsp)
+    {
+        return kErrInvalidParam;
+    }
+    *dsp = nullptr;
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    if (!description || description->size != int(sizeof(DspDescription)))
+    {
+        return kErrInvalidParam;
+    }
+    *dsp = KitNew<DSP>(kMemoryNormal, this, kDspUnknown, description);
+    if (!*dsp)
+    {
+        return kErrMemory;
+    }
+    dsps_.push_back(*dsp);
+    return kOk;
+}
+
+Result System::createDSPByType(DspType type, DSP** dsp)
+{
+    if (!dsp)
+    {
+        return kErrInvalidParam;
+    }
+    *dsp = nullptr;
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    if (type <= kDspUnknown || type >= kDspTypeCount)
+    {
+        return kErrInvalidParam;
+    }
+    *dsp = KitNew<DSP>(kMemoryNormal, this, type, nullptr);
+    if (!*dsp)
+    {
+        return kErrMemory;
+    }
+    dsps_.push_back(*dsp);
+    return kOk;
+}
+
+Result System::ReleaseDsp(DSP* dsp)
+{
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    auto it = std::find(dsps_.begin(), dsps_.end(), dsp);
+    if (it == dsps_.end())
+    {
+        return kErrInvalidHandle;
+    }
+    if (dsp->owner_)
+    {
+        dsp->owner_->DetachDsp(dsp);
+    }
+    dsps_.erase(it);
+    KitDelete(dsp, kMemoryNormal);
+    return kOk;
+}
+
+Result System::createChannelGroup(const char* name, ChannelGroup** group)
+{
+    if (!group)
+    {
+        return kErrInvalidParam;
+    }
+    *group = nullptr;
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    *group = KitNew<ChannelGroup>(kMemoryNormal, this, name);
+    if (!*group)
+    {
+        return kErrMemory;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    groups_.push_back(*group);
+    (*group)->parent_ = master_;
+    master_->children_.push_back(*group);
+    return kOk;
+}
+
+Result System::getMasterChannelGroup(ChannelGroup** group)
+{
+    if (!group)
+    {
+        return kErrInvalidParam;
+    }
+    *group = master_;
+    return master_ ? kOk : kErrUninitialized;
+}
+
+Result System::ReleaseGroup(ChannelGroup* group)
+{
+    if (group == master_)
+    {
+        return kErrInvalidParam;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    auto it = std::find(groups_.begin(), groups_.end(), group);
+    if (it == groups_.end())
+    {
+        return kErrInvalidHandle;
+    }
+    // Its channels and children move to its parent; its units leave their chain.
+    ChannelGroup* parent = group->parent_ ? group->parent_ : master_;
+    for (Voice& channel : channels_)
+    {
+        if (channel.group_ == group)
+        {
+            channel.group_ = parent;
+        }
+    }
+    for (ChannelGroup* child : group->children_)
+    {
+        child->parent_ = parent;
+        parent->children_.push_back(child);
+    }
+    group->children_.clear();
+    while (!group->chain_.empty())
+    {
+        group->DetachDsp(group->chain_.front());
+    }
+    group->Detach();
+    groups_.erase(it);
+    KitDelete(group, kMemoryNormal);
+    return kOk;
+}
+
+Result System::playSound(int channelId, Sound* sound, bool paused, Channel** channel)
+{
+    if (!channel)
+    {
+        return kErrInvalidParam;
+    }
+    *channel = nullptr;
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    if (!sound || std::find(sounds_.begin(), sounds_.end(), sound) == sounds_.end())
+    {
+        return kErrInvalidHandle;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    Voice* slot = nullptr;
+    if (channelId >= 0)
+    {
+        if (size_t(channelId) >= channels_.size())
+        {
+            return kErrInvalidParam;
+        }
+        slot = &channels_[size_t(channelId)];
+    }
+    else
+    {
+        for (Voice& c : channels_)
+        {
+            if (!c.Live())
+            {
+                slot = &c;
+                break;
+            }
+        }
+        if (!slot)
+        {
+            // Full: the least important voice (the highest priority number) gives way.
+            slot =
+                &*std::max_element(channels_.begin(), channels_.end(),
+                                   [](const Voice& a, const Voice& b) { return a.priority_ < b.priority_; });
+        }
+    }
+    if (slot->Live())
+    {
+        ChannelEnded(slot);
+    }
+    slot->Start(sound, master_, paused);
+    slot->Update3D();
+    *channel = slot->Handle();
+    return kOk;
+}
+
+void System::ChannelEnded(Voice* channel)
+{
+    channel->sound_ = nullptr;
+    channel->group_ = nullptr;
+    // Every handle of the play that just ended goes stale; 0 is never a live generation.
+    if (++channel->generation_ == 0)
+    {
+        channel->generation_ = 1;
+    }
+}
+
+// A handle's value: generation (32 bits), system index (8), slot (16). Generations start
+// at 1, so no handle is null. Systems register in a fixed table so a handle finds its own.
+namespace
+{
+constexpr int kMaxSystems = 256;
+std::atomic<System*> g_systems[kMaxSystems];
+static_assert(sizeof(void*) == 8, "channel handles pack into a 64-bit pointer value");
+} // namespace
+
+int System::Register(System* system)
+{
+    for (int i = 0; i < kMaxSystems; ++i)
+    {
+        System* expected = nullptr;
+        if (g_systems[i].compare_exchange_strong(expected, system))
+        {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void System::Unregister(System* system)
+{
+    for (std::atomic<System*>& entry : g_systems)
+    {
+        System* expected = system;
+        entry.compare_exchange_strong(expected, nullptr);
+    }
+}
+
+Channel* System::ChannelHandle(const System* system, int slot, uint32_t generation)
+{
+    const uint64_t value =
+        (uint64_t(generation) << 32) | (uint64_t(uint8_t(system->index_)) << 16) | uint64_t(uint16_t(slot));
+    return reinterpret_cast<Channel*>(uintptr_t(value));
+}
+
+Voice* System::ResolveChannel(const Channel* handle)
+{
+    const uint64_t value = uint64_t(reinterpret_cast<uintptr_t>(handle));
+    const uint32_t generation = uint32_t(value >> 32);
+    const int index = int((value >> 16) & 0xFF);
+    const size_t slot = size_t(value & 0xFFFF);
+    System* system = generation ? g_systems[index].load() : nullptr;
+    if (!system || slot >= system->channels_.size())
+    {
+        return nullptr;
+    }
+    Voice& voice = system->channels_[slot];
+    return voice.generation_ == generation && voice.Live() ? &voice : nullptr;
+}
+
+Result System::getChannelsPlaying(int* count)
+{
+    if (!count)
+    {
+        return kErrInvalidParam;
+    }
+    *count = int(std::count_if(channels_.begin(), channels_.end(), [](const Voice& c) { return c.Live(); }));
+    return kOk;
+}
+
+Result System::getReverbBus(const float** data, unsigned int* frames)
+{
+    if (!data || !frames)
+    {
+        return kErrInvalidParam;
+    }
+    *data = reverb_.data();
+    *frames = bufferLength_;
+    return kOk;
+}
+
+Result System::setFakeRecordDrivers(const FakeRecordDriver* drivers, int count)
+{
+    if (count < 0 || (count > 0 && !drivers))
+    {
+        return kErrInvalidParam;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    recordings_.clear();
+    recordings_.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+    {
+        Recording& r = recordings_[size_t(i)];
+        r.driver = drivers[i];
+        CopyName(drivers[i].name ? drivers[i].name : "", r.name, int(sizeof(r.name)));
+        r.driver.name = r.name;
+    }
+    return kOk;
+}
+
+Result System::getRecordNumDrivers(int* count)
+{
+    if (!count)
+    {
+        return kErrInvalidParam;
+    }
+    *count = int(recordings_.size());
+    return kOk;
+}
+
+Result System::getRecordDriverInfo(int id, char* name, int length)
+{
+    if (id < 0 || size_t(id) >= recordings_.size())
+    {
+        return kErrInvalidParam;
+    }
+    return CopyName(recordings_[size_t(id)].name, name, length);
+}
+
+Result System::getRecordDriverCaps(int id, Caps* caps, int* minFrequency, int* maxFrequency)
+{
+    if (id < 0 || size_t(id) >= recordings_.size())
+    {
+        return kErrInvalidParam;
+    }
+    if (caps)
+    {
+        *caps = recordings_[size_t(id)].driver.caps;
+    }
+    if (minFrequency)
+    {
+        *minFrequency = kStandardRates[0];
+    }
+    if (maxFrequency)
+    {
+        *maxFrequency = kStandardRates[std::size(kStandardRates) - 1];
+    }
+    return kOk;
+}
+
+Result System::recordStart(int id, Sound* sound, bool loop)
+{
+    if (id < 0 || size_t(id) >= recordings_.size())
+    {
+        return kErrInvalidParam;
+    }
+    if (!sound || sound->source_ != Sound::Source::Sample)
+    {
+        return kErrInvalidParam;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    Recording& r = recordings_[size_t(id)];
+    r.sound = sound;
+    r.loop = loop;
+    r.active = true;
+    r.delivered = 0;
+    r.startClock = clock_;
+    return kOk;
+}
+
+Result System::recordStop(int id)
+{
+    if (id < 0 || size_t(id) >= recordings_.size())
+    {
+        return kErrInvalidParam;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    recordings_[size_t(id)].active = false;
+    return kOk;
+}
+
+Result System::getRecordPosition(int id, unsigned int* position)
+{
+    if (id < 0 || size_t(id) >= recordings_.size() || !position)
+    {
+        return kErrInvalidParam;
+    }
+    const Recording& r = recordings_[size_t(id)];
+    *position = r.sound ? unsigned(r.delivered % r.sound->Frames()) : 0;
+    return kOk;
+}
+
+Result System::isRecording(int id, bool* recording)
+{
+    if (id < 0 || size_t(id) >= recordings_.size() || !recording)
+    {
+        return kErrInvalidParam;
+    }
+    *recording = recordings_[size_t(id)].active;
+    return kOk;
+}
+
+void System::AdvanceRecording(uint64_t, uint64_t to)
+{
+    for (Recording& r : recordings_)
+    {
+        if (!r.active || !r.sound)
+        {
+            continue;
+        }
+        Sound* target = r.sound;
+        // Frames of the target's rate that the elapsed output time holds.
+        const uint64_t due = (to - r.startClock) * uint64_t(target->Frequency()) / uint64_t(sampleRate_);
+        const int channels = target->Channels();
+        const size_t frameBytes = size_t(target->layout_.FrameBytes());
+        float in[16] = {};
+        for (; r.delivered < due; ++r.delivered)
+        {
+            if (!r.loop && r.delivered >= target->Frames())
+            {
+                r.active = false;
+                break;
+            }
+            const uint64_t source = r.delivered;
+            if (r.driver.generator)
+            {
+                in[0] = r.driver.generator(source, r.driver.context);
+                std::fill_n(in + 1, channels - 1, in[0]);
+            }
+            else if (!r.driver.source || !r.driver.source->ReadFrame(source % r.driver.source->Frames(), in))
+            {
+                std::fill_n(in, channels, 0.0f);
+            }
+            uint8_t* frame = target->bytes_.data() + (r.delivered % target->Frames()) * frameBytes;
+            for (int c = 0; c < channels; ++c)
+            {
+                const float v = std::clamp(in[c], -1.0f, 1.0f);
+                switch (target->layout_.format)
+                {
+                case kFormatPcmFloat:
+                    std::memcpy(frame + 4 * c, &v, 4);
+                    break;
+                case kFormatPcm16:
+                {
+                    const int16_t s = int16_t(v * 32767.0f);
+                    std::memcpy(frame + 2 * c, &s, 2);
+                    break;
+                }
+                default:
+                    break;
+                }
+            }
+        }
+    }
+}
+} // namespace vexel::kit

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "Runtime/Audio/Kit/Channel.h"
+#include "Runtime/Audio/Kit/ChannelGroup.h"
+#include "Runtime/Audio/Kit/DSP.h"
+#include "Runtime/Audio/Kit/Sound.h"
+
+#include <mutex>
+#include <vector>
+
+namespace vexel::kit
+{
+// A record device of the `fake` driver: a test sets its name, caps and where its samples
+// come from (a generator of sample `frame` of channel 0, or a sound's data).
+struct FakeRecordDriver
+{
+    const char* name = "";
+    Caps caps = kCapsNone;
+    float (*generator)(uint64_t frame, void* context) = nullptr;
+    void* context = nullptr;
+    Sound* source = nullptr;
+};
+
+// The kit's root: output, mixer, DSP clock, channels, groups, sounds and units.
+class System
+{
+public:
+    // Made and destroyed by the system (through the memory hooks).
+    ~System();
+    System() = default;
+    static Result Create(System** system);
+    Result release();
+
+    Result setOutput(OutputType output);
+    Result getOutput(OutputType* output);
+    Result getNumDrivers(int* count);
+    Result getDriverInfo(int id, char* name, int length);
+    Result setDriver(int driver);
+    Result getDriver(int* driver);
+    Result getDriverCaps(int id, Caps* caps, int* minFrequency, int* maxFrequency,
+                         SpeakerMode* controlPanelMode);
+    Result setSpeakerMode(SpeakerMode mode);
+    Result getSpeakerMode(SpeakerMode* mode);
+    Result setSoftwareFormat(int sampleRate, SoundFormat format, int outputChannels, int maxInputChannels,
+                             ResamplerType resampler);
+    Result getSoftwareFormat(int* sampleRate, SoundFormat* format, int* outputChannels, int* maxInputChannels,
+                             ResamplerType* resampler, int* bits);
+    Result setDSPBufferSize(unsigned int length, int count);
+    Result getDSPBufferSize(unsigned int* length, int* count);
+    Result setStreamBufferSize(unsigned int size, TimeUnit unit);
+    Result getStreamBufferSize(unsigned int* size, TimeUnit* unit);
+    Result set3DRolloffCallback(RolloffCallback callback);
+    Result set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale);
+    Result get3DSettings(float* dopplerScale, float* distanceFactor, float* rolloffScale);
+    Result set3DListenerAttributes(int listener, const Vector* position, const Vector* velocity,
+                                   const Vector* forward, const Vector* up);
+    Result get3DListenerAttributes(int listener, Vector* position, Vector* velocity, Vector* forward,
+                                   Vector* up);
+
+    Result init(int maxChannels, InitFlags flags, void* extraDriverData);
+    Result close();
+    // Main thread, once a frame: 3-D gains (the rolloff callback once per 3-D channel).
+    Result update();
+    // Pull mode (null or wav-writer output): renders `blocks` DSP blocks now and hands back
+    // the interleaved float output (blocks × buffer length frames). No device is touched.
+    Result mixBlocks(int blocks, const float** output, unsigned int* frames);
+    Result getDSPClock(uint64_t* clock);
+    Result getExtraDriverData(void** data);
+
+    Result createSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
+    Result createStream(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
+    Result createDSP(const DspDescription* description, DSP** dsp);
+    Result createDSPByType(DspType type, DSP** dsp);
+    Result createChannelGroup(const char* name, ChannelGroup** group);
+    Result getMasterChannelGroup(ChannelGroup** group);
+    // channelId -1: a free channel, or the one with the highest priority number when full.
+    Result playSound(int channelId, Sound* sound, bool paused, Channel** channel);
+    Result getChannelsPlaying(int* count);
+
+    Result setFakeRecordDrivers(const FakeRecordDriver* drivers, int count);
+    Result getRecordNumDrivers(int* count);
+    Result getRecordDriverInfo(int id, char* name, int length);
+    Result getRecordDriverCaps(int id, Caps* caps, int* minFrequency, int* maxFrequency);
+    // Fills `sound` (a sample) from the driver as the DSP clock advances.
+    Result recordStart(int id, Sound* sound, bool loop);
+    Result recordStop(int id);
+    Result getRecordPosition(int id, unsigned int* position);
+    Result isRecording(int id, bool* recording);
+
+    // The reverb bus of the last block (what the channels' sends put in).
+    Result getReverbBus(const float** data, unsigned int* frames);
+
+    // Kit internals.
+    std::mutex& MixerLock() { return mixerLock_; }
+    Result ReleaseSound(Sound* sound);
+    Result ReleaseDsp(DSP* dsp);
+    Result ReleaseGroup(ChannelGroup* group);
+    int OutputRate() const { return sampleRate_; }
+    int OutputChannels() const { return SpeakerModeChannels(speakerMode_); }
+    const Vector& ListenerPosition() const { return listener_[0]; }
+    void ChannelEnded(Voice* channel);
+    // Channel handles: the value for a voice's current play, and the live voice of a value.
+    static Channel* ChannelHandle(const System* system, int slot, uint32_t generation);
+    static Voice* ResolveChannel(const Channel* handle);
+    void Get3DState(float* dopplerScale, float* distanceFactor, float* rolloffScale,
+                    RolloffCallback* rolloff) const;
+    void GetListener(Vector* position, Vector* velocity, Vector* forward, Vector* up) const;
+    void ForEachChannelOf(const ChannelGroup* group, uint64_t clock, unsigned int frames, int channels,
+                          float* out, float* scratch);
+
+private:
+    void MixBlock(float* out);
+    void AdvanceRecording(uint64_t from, uint64_t to);
+    Result MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
+
+    struct Recording
+    {
+        FakeRecordDriver driver;
+        char name[256] = {};
+        Sound* sound = nullptr;
+        bool loop = false;
+        bool active = false;
+        uint64_t delivered = 0; // frames written since start
+        uint64_t startClock = 0;
+    };
+
+    static int Register(System* system);
+    static void Unregister(System* system);
+
+    int index_ = -1;       // in the table channel handles name systems by
+    std::mutex mixerLock_; // held while a block mixes; releases of units and sounds take it
+    bool initialised_ = false;
+    OutputType output_ = kOutputAutodetect;
+    int driver_ = 0;
+    SpeakerMode speakerMode_ = kSpeakerModeStereo;
+    int sampleRate_ = 48000;
+    SoundFormat format_ = kFormatPcm16;
+    int maxInputChannels_ = 8;
+    ResamplerType resampler_ = kResamplerLinear;
+    unsigned int bufferLength_ = 1024;
+    int bufferCount_ = 4;
+    unsigned int streamBufferSize_ = 16384;
+    TimeUnit streamBufferUnit_ = kTimeUnitPcmBytes;
+    void* extraDriverData_ = nullptr;
+    RolloffCallback rolloff_ = nullptr;
+    float dopplerScale_ = 1.0f;
+    float distanceFactor_ = 1.0f;
+    float rolloffScale_ = 1.0f;
+    Vector listener_[4] = {};
+    Vector listenerVelocity_;
+    Vector listenerForward_{0, 0, 1};
+    Vector listenerUp_{0, 1, 0};
+    uint64_t clock_ = 0;
+
+    std::vector<Voice, KitAllocator<Voice>> channels_;
+    ChannelGroup* master_ = nullptr;
+    std::vector<ChannelGroup*, KitAllocator<ChannelGroup*>> groups_;
+    std::vector<Sound*, KitAllocator<Sound*>> sounds_;
+    std::vector<DSP*, KitAllocator<DSP*>> dsps_;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> outputBuffer_;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> reverb_;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> voiceScratch_;
+    std::vector<Recording, KitAllocator<Recording>> recordings_;
+};
+} // namespace vexel::kit

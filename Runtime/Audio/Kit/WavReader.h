@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Runtime/Audio/Kit/KitTypes.h"
+
+#include <cstdint>
+
+// The RIFF WAVE reader: 8, 16, 24 and 32-bit integer PCM and 32-bit float.
+namespace vexel::kit
+{
+// Reads `size` bytes at `offset` of the source; false when they are not all there.
+using ByteReader = bool (*)(void* context, uint64_t offset, void* buffer, size_t size);
+
+struct PcmLayout
+{
+    SoundFormat format = kFormatNone;
+    int channels = 0;
+    int frequency = 0;
+    uint64_t dataOffset = 0; // from the start of the source
+    uint64_t frames = 0;
+
+    int BytesPerSample() const;
+    int FrameBytes() const { return BytesPerSample() * channels; }
+};
+
+// The layout of a WAV source of `size` bytes; a data chunk cut short keeps its whole frames.
+// kErrFormat when it is no RIFF WAVE or an unsupported encoding, kErrFileBad when damaged.
+Result ReadWavLayout(ByteReader read, void* context, uint64_t size, PcmLayout* layout);
+
+// Frames of `format` to interleaved floats in -1..1.
+void PcmToFloat(const void* source, SoundFormat format, size_t samples, float* target);
+} // namespace vexel::kit
