@@ -11,10 +11,14 @@
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Internal/PhysicsClasses.h"
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 namespace
@@ -228,6 +232,13 @@ void RegisterPhysicsClasses(void*)
     ClassImplementation material = LabelConstructedClass<PhysicMaterial>();
     material.init = [] { RegisterRenamedField("PhysicMaterial", "bouncyness", "bounciness"); };
     InstallClassImplementation(ClassID::PhysicMaterial, material);
+    // The abstract base brings its message handlers only; its factory answers null.
+    ClassImplementation collider;
+    collider.init = &Collider::InitializeClass;
+    InstallClassImplementation(ClassID::Collider, collider);
+    InstallClassImplementation(ClassID::BoxCollider, LabelConstructedClass<BoxCollider>());
+    InstallClassImplementation(ClassID::SphereCollider, LabelConstructedClass<SphereCollider>());
+    InstallClassImplementation(ClassID::CapsuleCollider, LabelConstructedClass<CapsuleCollider>());
     for (const PhysicsClass& physicsClass : kPhysicsClasses)
         RegisterDescribedModuleClass(physicsClass.classID);
 }
