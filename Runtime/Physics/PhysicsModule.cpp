@@ -66,11 +66,30 @@ public:
     }
 };
 
-// Nothing is hit until the colliders exist.
+// The engine's ray query: the manager's nearest hit as a record of instance IDs. A hit
+// shape whose collider is gone counts as none.
 class PhysicsRaycast final : public IRaycast
 {
 public:
-    bool Raycast(const Ray&, float, int32_t, RaycastHitRecord&) override { return false; }
+    bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& record) override
+    {
+        PhysicsManager* manager = GetPhysicsManager();
+        PhysKit::RayHit hit;
+        if (manager == nullptr || !manager->Raycast(ray, maxDistance, layerMask, hit) || hit.shape == nullptr)
+            return false;
+        const auto* collider = static_cast<const Collider*>(hit.shape->getUserData());
+        if (collider == nullptr)
+            return false;
+        const Object* body = collider->GetAttachedRigidbody();
+        record.point = hit.point;
+        record.normal = hit.normal;
+        record.colliderInstanceID = collider->GetInstanceID();
+        record.bodyInstanceID = body != nullptr ? body->GetInstanceID() : record.colliderInstanceID;
+        record.faceIndex = hit.faceID;
+        record.distance = hit.distance;
+        record.uv = Vector2f(hit.u, hit.v);
+        return true;
+    }
 };
 
 // Mesh cooking and the script collision records come with the colliders and the reports.

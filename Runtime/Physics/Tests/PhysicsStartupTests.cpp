@@ -36,11 +36,12 @@ TEST(PhysicsStartup, RegistersTheModulesClassesInItsOrder)
               }),
               dump);
     // The manager, the material and the primitive colliders are built; the abstract collider
-    // base and the classes not built yet make no objects.
+    // base and the classes not built yet make no objects (the test host's stand-in
+    // component is a RaycastCollider).
     for (int32_t classID : {ClassID::PhysicsManager, ClassID::PhysicMaterial, ClassID::BoxCollider,
                             ClassID::SphereCollider, ClassID::CapsuleCollider})
         EXPECT_NE(nullptr, FindClassRecord(classID)->factory) << classID;
-    for (int32_t classID : {ClassID::Collider})
+    for (int32_t classID : {ClassID::Collider, ClassID::MeshCollider, ClassID::WheelCollider})
         EXPECT_EQ(nullptr, CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault)) << classID;
 }
 
