@@ -116,6 +116,51 @@ private:
     MaterialDesc m_Desc;
 };
 
+class BulletActor;
+
+btCollisionShape* CreateShape(const ShapeDesc& desc);
+
+// The one shape of a Bullet actor: the descriptor's state, with the Bullet shape held by
+// the actor. The shape's world pose is its actor's (the local pose is kept and read back).
+class BulletShape final : public Shape
+{
+public:
+    BulletShape(BulletActor& actor, const ShapeDesc& desc) : m_Actor(actor), m_Desc(desc) {}
+
+    Actor& getActor() const override;
+    void* getUserData() const override { return m_Desc.userData; }
+    ShapeType getType() const override { return m_Desc.type; }
+    uint16_t getGroup() const override { return m_Desc.group; }
+    void setGroup(uint16_t group) override;
+    uint32_t getFlags() const override { return m_Desc.flags; }
+    void setFlag(uint32_t flags, bool value) override;
+    void setLocalPose(const Vector3f& position, const Quaternionf& orientation) override
+    {
+        m_Desc.localPosition = position;
+        m_Desc.localOrientation = orientation;
+    }
+    void setGlobalPose(const Vector3f& position, const Quaternionf& orientation) override;
+    uint16_t getMaterial() const override { return m_Desc.materialIndex; }
+    void setMaterial(uint16_t materialIndex) override { m_Desc.materialIndex = materialIndex; }
+    void setDimensions(const Vector3f& halfExtents) override;
+    void setRadius(float radius) override;
+    void setHeight(float height) override;
+    CCDSkeleton* getCCDSkeleton() const override { return m_Desc.ccdSkeleton; }
+    void setCCDSkeleton(CCDSkeleton* skeleton) override { m_Desc.ccdSkeleton = skeleton; }
+    void getWorldBounds(Vector3f& minimum, Vector3f& maximum) const override;
+    bool raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                 RayHit& hit) const override;
+
+    const ShapeDesc& GetDesc() const { return m_Desc; }
+    bool HidesFromRaycasts() const { return (m_Desc.flags & kShapeDisableRaycasting) != 0; }
+
+private:
+    void Rebuild();
+
+    BulletActor& m_Actor;
+    ShapeDesc m_Desc;
+};
+
 class BulletActor final : public Actor
 {
 public:
@@ -156,7 +201,18 @@ public:
     }
     int32_t getSolverIterationCount() const override { return m_SolverIterations; }
     void setSolverIterationCount(int32_t count) override { m_SolverIterations = std::clamp(count, 1, 255); }
+    void setGlobalPosition(const Vector3f& position) override;
+    void setGlobalOrientation(const Quaternionf& orientation) override;
+    void* getUserData() const override { return m_UserData; }
+    uint16_t getGroup() const override { return m_ActorGroup; }
+    void setGroup(uint16_t group) override { m_ActorGroup = group; }
+    uint32_t getNbShapes() const override { return 1; }
+    Shape* const* getShapes() const override { return &m_ShapePointer; }
 
+    BulletShape& GetShape() { return m_ShapeState; }
+    const BulletShape& GetShape() const { return m_ShapeState; }
+    // Puts a new Bullet shape in place of the current one, which it deletes.
+    void ReplaceShape(btCollisionShape* shape);
     BulletScene& GetScene() const { return m_Scene; }
     btRigidBody& GetBody() const { return *m_Body; }
     uint16_t GetMaterialIndex() const { return m_MaterialIndex; }
@@ -168,6 +224,10 @@ private:
     btRigidBody* m_Body = nullptr;
     uint16_t m_MaterialIndex;
     int32_t m_SolverIterations = 4;
+    void* m_UserData = nullptr;
+    uint16_t m_ActorGroup = 0;
+    BulletShape m_ShapeState;
+    Shape* m_ShapePointer = &m_ShapeState;
 };
 
 // Keeps pairs of shapes whose groups the matrix says do not collide out of the broadphase.
@@ -241,6 +301,13 @@ public:
     Actor* const* getActors() const override { return m_Actors.size() > 0 ? &m_Actors[0] : nullptr; }
     uint32_t getNbStaticShapes() const override;
     uint32_t getNbJoints() const override { return 0; }
+    bool raycastClosestShape(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                             uint32_t groupMask, RayHit& hit) override;
+    uint32_t raycastAllShapes(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                              uint32_t groupMask, RayHit* hits, uint32_t capacity) override;
+    // Bullet misses rays of huge length: a ray is cut where it leaves the broadphase's bounds
+    // (plus 1).
+    float ClipRayLength(const Vector3f& origin, float maxDistance);
 
     BulletSDK& GetSDK() const { return m_SDK; }
     btSoftRigidDynamicsWorld& GetWorld() { return m_World; }
@@ -308,6 +375,9 @@ public:
     }
     bool initCooking(OutputStream&) override { return true; }
     void closeCooking() override {}
+    // Bullet sweeps a sphere for continuous collision; the skeleton is kept as given.
+    CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) override;
+    void releaseCCDSkeleton(CCDSkeleton& skeleton) override;
     void release() override
     {
         while (m_Scenes.size() > 0)
@@ -322,6 +392,34 @@ private:
     float m_Parameters[kParameterCount] = {};
     btAlignedObjectArray<BulletScene*> m_Scenes;
 };
+
+namespace
+{
+// A kept skeleton; Bullet's continuous collision sweeps a sphere instead.
+struct BulletSkeleton final : CCDSkeleton
+{
+    uint32_t vertexCount = 0;
+    uint32_t triangleCount = 0;
+};
+} // namespace
+
+CCDSkeleton* BulletSDK::createCCDSkeleton(const SimpleTriangleMesh& mesh)
+{
+    if (mesh.numVertices == 0 || mesh.numTriangles == 0)
+        return nullptr;
+    BulletSkeleton* skeleton = KitNew<BulletSkeleton>();
+    if (skeleton != nullptr)
+    {
+        skeleton->vertexCount = mesh.numVertices;
+        skeleton->triangleCount = mesh.numTriangles;
+    }
+    return skeleton;
+}
+
+void BulletSDK::releaseCCDSkeleton(CCDSkeleton& skeleton)
+{
+    KitDelete(static_cast<BulletSkeleton*>(&skeleton));
+}
 
 void BulletMaterial::loadFromDesc(const MaterialDesc& desc)
 {
@@ -355,6 +453,8 @@ btCollisionShape* CreateShape(const ShapeDesc& desc)
         return KitNew<btStaticPlaneShape>(ToBullet(desc.dimensions), desc.planeDistance);
     case kShapeBox:
         return KitNew<btBoxShape>(ToBullet(desc.dimensions));
+    case kShapeCapsule:
+        return KitNew<btCapsuleShape>(desc.dimensions.x, desc.height);
     case kShapeSphere:
     default:
         return KitNew<btSphereShape>(desc.dimensions.x);
@@ -362,7 +462,8 @@ btCollisionShape* CreateShape(const ShapeDesc& desc)
 }
 
 BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
-    : m_Scene(scene), m_MaterialIndex(desc.shape.materialIndex)
+    : m_Scene(scene), m_MaterialIndex(desc.shape.materialIndex), m_UserData(desc.userData),
+      m_ActorGroup(desc.group), m_ShapeState(*this, desc.shape)
 {
     const BulletSDK& sdk = scene.GetSDK();
     m_Shape = CreateShape(desc.shape);
@@ -380,6 +481,8 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     m_Body->setUserPointer(this);
     m_Body->setUserIndex(desc.shape.group);
     m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if ((desc.shape.flags & kShapeTriggerFlags) != 0)
+        m_Body->setCollisionFlags(m_Body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (dynamic)
     {
         m_Body->setSleepingThresholds(std::sqrt(sdk.getParameter(kDefaultSleepLinearVelocitySquared)),
@@ -397,6 +500,182 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     scene.GetWorld().addRigidBody(m_Body);
     if (dynamic)
         m_Body->setGravity(ToBullet(scene.getGravity()));
+}
+
+void BulletActor::setGlobalPosition(const Vector3f& position)
+{
+    btTransform transform = m_Body->getWorldTransform();
+    transform.setOrigin(ToBullet(position));
+    m_Body->setWorldTransform(transform);
+    m_Scene.GetWorld().updateSingleAabb(m_Body);
+}
+
+void BulletActor::setGlobalOrientation(const Quaternionf& q)
+{
+    btTransform transform = m_Body->getWorldTransform();
+    transform.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
+    m_Body->setWorldTransform(transform);
+    m_Scene.GetWorld().updateSingleAabb(m_Body);
+}
+
+void BulletActor::ReplaceShape(btCollisionShape* shape)
+{
+    if (shape == nullptr)
+        return;
+    shape->setMargin(m_Shape->getMargin());
+    m_Body->setCollisionShape(shape);
+    KitDelete(m_Shape);
+    m_Shape = shape;
+    m_Scene.GetWorld().updateSingleAabb(m_Body);
+}
+
+Actor& BulletShape::getActor() const
+{
+    return m_Actor;
+}
+
+void BulletShape::setGroup(uint16_t group)
+{
+    m_Desc.group = group;
+    m_Actor.GetBody().setUserIndex(group);
+}
+
+void BulletShape::setFlag(uint32_t flags, bool value)
+{
+    m_Desc.flags = value ? (m_Desc.flags | flags) : (m_Desc.flags & ~flags);
+    btRigidBody& body = m_Actor.GetBody();
+    const int collisionFlags = body.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body.setCollisionFlags((m_Desc.flags & kShapeTriggerFlags) != 0
+                               ? collisionFlags | btCollisionObject::CF_NO_CONTACT_RESPONSE
+                               : collisionFlags);
+}
+
+void BulletShape::setGlobalPose(const Vector3f& position, const Quaternionf& orientation)
+{
+    m_Actor.setGlobalPose(position, orientation);
+    m_Actor.GetScene().GetWorld().updateSingleAabb(&m_Actor.GetBody());
+}
+
+void BulletShape::setDimensions(const Vector3f& halfExtents)
+{
+    m_Desc.dimensions = halfExtents;
+    Rebuild();
+}
+
+void BulletShape::setRadius(float radius)
+{
+    m_Desc.dimensions.x = radius;
+    Rebuild();
+}
+
+void BulletShape::setHeight(float height)
+{
+    m_Desc.height = height;
+    Rebuild();
+}
+
+void BulletShape::Rebuild()
+{
+    if (m_Desc.type != kShapePlane)
+        m_Actor.ReplaceShape(CreateShape(m_Desc));
+}
+
+void BulletShape::getWorldBounds(Vector3f& minimum, Vector3f& maximum) const
+{
+    const btRigidBody& body = m_Actor.GetBody();
+    btVector3 low, high;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    minimum = FromBullet(low);
+    maximum = FromBullet(high);
+}
+
+// The nearest hit of one ray; reports only what the filter lets through.
+struct ClosestShapeCallback final : btCollisionWorld::ClosestRayResultCallback
+{
+    ClosestShapeCallback(const btVector3& from, const btVector3& to, uint32_t mask)
+        : ClosestRayResultCallback(from, to), groupMask(mask)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    uint32_t groupMask;
+};
+
+// Whether a ray query considers the object: its group in the mask and not hidden from rays.
+bool RayConsiders(const btCollisionObject* object, uint32_t groupMask)
+{
+    const auto* actor =
+        object != nullptr ? static_cast<const BulletActor*>(object->getUserPointer()) : nullptr;
+    if (actor == nullptr)
+        return false;
+    const BulletShape& shape = actor->GetShape();
+    return shape.getGroup() < kGroupCount && ((groupMask >> shape.getGroup()) & 1u) != 0 &&
+           !shape.HidesFromRaycasts();
+}
+
+bool ClosestShapeCallback::needsCollision(btBroadphaseProxy* proxy) const
+{
+    return RayConsiders(static_cast<const btCollisionObject*>(proxy->m_clientObject), groupMask);
+}
+
+// Every hit of one ray, up to a capacity.
+struct AllShapesCallback final : btCollisionWorld::RayResultCallback
+{
+    AllShapesCallback(const btVector3& from, const btVector3& to, uint32_t mask, float length, RayHit* out,
+                      uint32_t room)
+        : rayFrom(from), rayTo(to), groupMask(mask), rayLength(length), hits(out), capacity(room)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return count < capacity &&
+               RayConsiders(static_cast<const btCollisionObject*>(proxy->m_clientObject), groupMask);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        if (count >= capacity)
+            return m_closestHitFraction;
+        auto* actor = static_cast<BulletActor*>(result.m_collisionObject->getUserPointer());
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        RayHit& hit = hits[count++];
+        hit = RayHit();
+        hit.shape = &actor->GetShape();
+        hit.point = FromBullet(rayFrom.lerp(rayTo, result.m_hitFraction));
+        hit.normal = FromBullet(normal);
+        hit.distance = result.m_hitFraction * rayLength;
+        m_collisionObject = result.m_collisionObject;
+        // Keep looking along the whole ray.
+        return m_closestHitFraction;
+    }
+    btVector3 rayFrom, rayTo;
+    uint32_t groupMask;
+    float rayLength;
+    RayHit* hits;
+    uint32_t capacity;
+    uint32_t count = 0;
+};
+
+bool BulletShape::raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                          RayHit& hit) const
+{
+    const float length = m_Actor.GetScene().ClipRayLength(origin, maxDistance);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction * length);
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    const btRigidBody& body = m_Actor.GetBody();
+    btCollisionWorld::rayTestSingle(
+        btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+        const_cast<btRigidBody*>(&body), body.getCollisionShape(), body.getWorldTransform(), callback);
+    if (!callback.hasHit())
+        return false;
+    hit = RayHit();
+    hit.shape = const_cast<BulletShape*>(this);
+    hit.point = FromBullet(callback.m_hitPointWorld);
+    hit.normal = FromBullet(callback.m_hitNormalWorld);
+    hit.distance = callback.m_closestHitFraction * length;
+    return true;
 }
 
 BulletActor::~BulletActor()
@@ -576,6 +855,56 @@ void BulletScene::releaseActor(Actor& actor)
     Actor* pointer = &actor;
     m_Actors.remove(pointer);
     KitDelete(static_cast<BulletActor*>(pointer));
+}
+
+float BulletScene::ClipRayLength(const Vector3f& origin, float maxDistance)
+{
+    btVector3 low, high;
+    m_Broadphase.getBroadphaseAabb(low, high);
+    const btVector3 from = ToBullet(origin);
+    float farthest = 0.0f;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const btVector3 point((corner & 1) != 0 ? high.x() : low.x(), (corner & 2) != 0 ? high.y() : low.y(),
+                              (corner & 4) != 0 ? high.z() : low.z());
+        farthest = std::max(farthest, (point - from).length());
+    }
+    if (!std::isfinite(farthest))
+        return maxDistance;
+    return std::min(maxDistance, farthest + 1.0f);
+}
+
+bool BulletScene::raycastClosestShape(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                                      uint32_t groupMask, RayHit& hit)
+{
+    const float length = ClipRayLength(origin, maxDistance);
+    if (!(length > 0.0f))
+        return false;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction * length);
+    ClosestShapeCallback callback(from, to, groupMask);
+    m_World.rayTest(from, to, callback);
+    if (!callback.hasHit())
+        return false;
+    hit = RayHit();
+    hit.shape = &static_cast<BulletActor*>(callback.m_collisionObject->getUserPointer())->GetShape();
+    hit.point = FromBullet(callback.m_hitPointWorld);
+    hit.normal = FromBullet(callback.m_hitNormalWorld);
+    hit.distance = callback.m_closestHitFraction * length;
+    return true;
+}
+
+uint32_t BulletScene::raycastAllShapes(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                                       uint32_t groupMask, RayHit* hits, uint32_t capacity)
+{
+    const float length = ClipRayLength(origin, maxDistance);
+    if (!(length > 0.0f) || hits == nullptr || capacity == 0)
+        return 0;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction * length);
+    AllShapesCallback callback(from, to, groupMask, length, hits, capacity);
+    m_World.rayTest(from, to, callback);
+    return callback.count;
 }
 
 uint32_t BulletScene::getNbStaticShapes() const

@@ -10,6 +10,7 @@
 // the inactive-body scene to the main thread; a cloth scene to the worker that steps it).
 // The SDK's parameters are written on the main thread only.
 
+#include <cmath>
 #include <cstdint>
 
 #include "Runtime/Core/Math/Quaternion.h"
@@ -164,18 +165,116 @@ enum ShapeType : int32_t
     kShapePlane = 0,
     kShapeSphere = 1,
     kShapeBox = 2,
+    // Along the shape's Y axis.
+    kShapeCapsule = 3,
+};
+
+// Shape flag bits.
+enum ShapeFlag : uint32_t
+{
+    kShapeTriggerOnEnter = 1,
+    kShapeTriggerOnLeave = 2,
+    kShapeTriggerOnStay = 4,
+    kShapeTriggerFlags = 7,
+    // Scene raycasts pass through the shape.
+    kShapeDisableRaycasting = 0x40,
+    // Continuous collision against other dynamic bodies.
+    kShapeDynamicDynamicCCD = 0x2000,
+    // What a new shape descriptor holds.
+    kShapeDefaultFlags = 0x120008,
+};
+
+// A coarse mesh a shape sweeps for continuous collision detection; made and released by
+// the SDK object.
+class CCDSkeleton
+{
+protected:
+    ~CCDSkeleton() = default;
+};
+
+// Vertices (12-byte stride) and triangles (three 32-bit indices each).
+struct SimpleTriangleMesh
+{
+    const Vector3f* points = nullptr;
+    uint32_t numVertices = 0;
+    const uint32_t* triangles = nullptr;
+    uint32_t numTriangles = 0;
 };
 
 struct ShapeDesc
 {
     ShapeType type = kShapeSphere;
     // Plane: the normal (its distance from the origin in planeDistance); sphere: the radius
-    // in x; box: the half extents.
+    // in x; box: the half extents; capsule: the radius in x.
     Vector3f dimensions = Vector3f(0.5f, 0.5f, 0.5f);
     float planeDistance = 0.0f;
+    // Capsule: the length of the cylinder between the two cap centres.
+    float height = 1.0f;
     // One of the 32 shape groups (the game object's layer).
     uint16_t group = 0;
     uint16_t materialIndex = 0;
+    uint32_t flags = kShapeDefaultFlags;
+    // Relative to the actor.
+    Vector3f localPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf localOrientation = Quaternionf::identity;
+    // The engine's object behind the shape (its collider); the kit never reads it.
+    void* userData = nullptr;
+    CCDSkeleton* ccdSkeleton = nullptr;
+
+    // The kit's check: a finite local pose, a group below 32, a known type, a material
+    // index other than 0xFFFF, and finite geometry (box extents at least 0, sphere and
+    // capsule radius and capsule height above 0).
+    bool isValid() const;
+};
+
+class Actor;
+
+// What a ray hit: the shape, the point and normal there, the distance from the ray's
+// origin, the triangle (0xFFFFFFFF for primitives) and its barycentric u, v.
+struct RayHit
+{
+    class Shape* shape = nullptr;
+    Vector3f point = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f normal = Vector3f(0.0f, 0.0f, 0.0f);
+    float distance = 0.0f;
+    uint32_t faceID = 0xFFFFFFFFu;
+    float u = 0.0f;
+    float v = 0.0f;
+};
+
+// One collision shape of an actor.
+class Shape
+{
+public:
+    virtual Actor& getActor() const = 0;
+    virtual void* getUserData() const = 0;
+    virtual ShapeType getType() const = 0;
+    virtual uint16_t getGroup() const = 0;
+    virtual void setGroup(uint16_t group) = 0;
+    virtual uint32_t getFlags() const = 0;
+    // Sets or clears the given flag bits.
+    virtual void setFlag(uint32_t flags, bool value) = 0;
+    virtual void setLocalPose(const Vector3f& position, const Quaternionf& orientation) = 0;
+    // Moves the shape (its actor, for the only shape of a static actor) to a world pose.
+    virtual void setGlobalPose(const Vector3f& position, const Quaternionf& orientation) = 0;
+    virtual uint16_t getMaterial() const = 0;
+    virtual void setMaterial(uint16_t materialIndex) = 0;
+    // Box half extents.
+    virtual void setDimensions(const Vector3f& halfExtents) = 0;
+    // Sphere and capsule radius.
+    virtual void setRadius(float radius) = 0;
+    // Capsule cylinder height.
+    virtual void setHeight(float height) = 0;
+    virtual CCDSkeleton* getCCDSkeleton() const = 0;
+    virtual void setCCDSkeleton(CCDSkeleton* skeleton) = 0;
+    // The world-space axis-aligned bounds.
+    virtual void getWorldBounds(Vector3f& minimum, Vector3f& maximum) const = 0;
+    // This shape alone against a ray of unit direction, up to maxDistance.
+    virtual bool raycast(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                         RayHit& hit) const = 0;
+
+protected:
+    ~Shape() = default;
 };
 
 // A static actor has no body (mass 0); a dynamic one moves under the simulation.
@@ -187,6 +286,8 @@ struct ActorDesc
     float mass = 0.0f;
     // The contact-report group (0 none, 1 touch start and end, 2 also continued touch).
     uint16_t group = 0;
+    // The engine's object behind the actor (its rigid body; null for a collider's static actor).
+    void* userData = nullptr;
 };
 
 class Actor
@@ -205,6 +306,14 @@ public:
     virtual void setAngularVelocity(const Vector3f& velocity) = 0;
     virtual int32_t getSolverIterationCount() const = 0;
     virtual void setSolverIterationCount(int32_t count) = 0;
+    virtual void setGlobalPosition(const Vector3f& position) = 0;
+    virtual void setGlobalOrientation(const Quaternionf& orientation) = 0;
+    virtual void* getUserData() const = 0;
+    // The contact-report group.
+    virtual uint16_t getGroup() const = 0;
+    virtual void setGroup(uint16_t group) = 0;
+    virtual uint32_t getNbShapes() const = 0;
+    virtual Shape* const* getShapes() const = 0;
 
 protected:
     ~Actor() = default;
@@ -244,6 +353,14 @@ public:
     virtual uint32_t getNbStaticShapes() const = 0;
     virtual uint32_t getNbJoints() const = 0;
 
+    // The nearest shape whose group is in the mask and which does not hide from raycasts,
+    // along a ray of unit direction up to maxDistance (any finite or infinite value).
+    virtual bool raycastClosestShape(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                                     uint32_t groupMask, RayHit& hit) = 0;
+    // Every such shape, at most capacity of them, in no particular order; the count.
+    virtual uint32_t raycastAllShapes(const Vector3f& origin, const Vector3f& direction, float maxDistance,
+                                      uint32_t groupMask, RayHit* hits, uint32_t capacity) = 0;
+
 protected:
     ~Scene() = default;
 };
@@ -259,6 +376,9 @@ public:
     // Starts the kit's cooking library; false when it cannot.
     virtual bool initCooking(OutputStream& output) = 0;
     virtual void closeCooking() = 0;
+    // Null when the mesh is empty.
+    virtual CCDSkeleton* createCCDSkeleton(const SimpleTriangleMesh& mesh) = 0;
+    virtual void releaseCCDSkeleton(CCDSkeleton& skeleton) = 0;
     // Releases the SDK and everything it still holds.
     virtual void release() = 0;
 
@@ -270,6 +390,28 @@ protected:
 // SDK is released.
 using CreateSDKFunction = SDK* (*)(uint32_t version, Allocator& allocator, OutputStream& output,
                                    const SDKDesc& desc);
+
+inline bool ShapeDesc::isValid() const
+{
+    const auto finite = [](const Vector3f& v)
+    { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(localPosition) || !std::isfinite(localOrientation.x) || !std::isfinite(localOrientation.y) ||
+        !std::isfinite(localOrientation.z) || !std::isfinite(localOrientation.w))
+        return false;
+    if (group >= 32 || materialIndex == 0xFFFF || static_cast<uint32_t>(type) > 9u)
+        return false;
+    switch (type)
+    {
+    case kShapeBox:
+        return finite(dimensions) && dimensions.x >= 0.0f && dimensions.y >= 0.0f && dimensions.z >= 0.0f;
+    case kShapeSphere:
+        return std::isfinite(dimensions.x) && dimensions.x > 0.0f;
+    case kShapeCapsule:
+        return std::isfinite(dimensions.x) && dimensions.x > 0.0f && std::isfinite(height) && height > 0.0f;
+    default:
+        return true;
+    }
+}
 
 // The Bullet kit.
 SDK* CreateBulletSDK(uint32_t version, Allocator& allocator, OutputStream& output, const SDKDesc& desc);

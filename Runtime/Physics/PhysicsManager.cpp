@@ -65,6 +65,51 @@ Quaternionf ExtrapolatedRotation(const Vector3f& w, float elapsed)
 }
 } // namespace
 
+namespace
+{
+// A direction this short has none.
+constexpr float kShortestDirection = 1e-5f;
+
+// The unit direction of a ray; false when it is too short to have one.
+bool UnitDirection(const Ray& ray, Vector3f& direction)
+{
+    const float length = Magnitude(ray.direction);
+    if (!(length > kShortestDirection) || !std::isfinite(length))
+        return false;
+    direction = ray.direction / length;
+    return true;
+}
+} // namespace
+
+bool PhysicsManager::Raycast(const Ray& ray, float maxDistance, int32_t layerMask, PhysKit::RayHit& hit)
+{
+    PhysKit::Scene* scene = ::GetMainScene();
+    Vector3f direction;
+    if (scene == nullptr || !UnitDirection(ray, direction) || std::isnan(maxDistance) || maxDistance <= 0.0f)
+        return false;
+    return scene->raycastClosestShape(ray.origin, direction, maxDistance, static_cast<uint32_t>(layerMask),
+                                      hit);
+}
+
+const dynamic_array<PhysKit::RayHit>& PhysicsManager::RaycastAll(const Ray& ray, float maxDistance,
+                                                                 int32_t layerMask)
+{
+    m_RaycastHits.clear();
+    PhysKit::Scene* scene = ::GetMainScene();
+    Vector3f direction;
+    if (scene == nullptr || !UnitDirection(ray, direction) || std::isnan(maxDistance) || maxDistance <= 0.0f)
+        return m_RaycastHits;
+    m_RaycastHits.resize_uninitialized(kMaxRaycastHits);
+    const uint32_t count =
+        scene->raycastAllShapes(ray.origin, direction, maxDistance, static_cast<uint32_t>(layerMask),
+                                m_RaycastHits.data(), kMaxRaycastHits);
+    m_RaycastHits.resize_uninitialized(count);
+    std::stable_sort(m_RaycastHits.begin(), m_RaycastHits.end(),
+                     [](const PhysKit::RayHit& a, const PhysKit::RayHit& b)
+                     { return a.distance < b.distance; });
+    return m_RaycastHits;
+}
+
 PhysicsManager* GetPhysicsManager()
 {
     // A test may put a stand-in of its own at the index.
@@ -116,7 +161,7 @@ template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction
 
 PhysicsManager::PhysicsManager(MemoryLabel label)
     : GlobalGameManager(label), m_Gravity(kDefaultGravity), m_ColliderClassIDs(label),
-      m_LayerCollisionMatrix(label)
+      m_LayerCollisionMatrix(label), m_RaycastHits(label)
 {
     m_LayerCollisionMatrix.resize_initialized(kLayerCount, kAllLayersCollide);
     for (const PhysKit::InitialParameter& initial : PhysKit::kInitialParameterValues)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -85,6 +86,8 @@ public:
     int32_t GetSolverIterationCount() const { return m_SolverIterationCount; }
     void SetSolverIterationCount(int32_t count);
     bool GetRaycastsHitTriggers() const { return m_RaycastsHitTriggers; }
+    // Trigger shapes built from now on follow the new value.
+    void SetRaycastsHitTriggers(bool hit) { m_RaycastsHitTriggers = hit; }
 
     // Layers must lie in 0..31, else an error is logged and nothing changes (false).
     void IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore);
@@ -109,6 +112,15 @@ public:
     // A cloth scene for a new cloth: the first empty one (made on the way), else the least
     // loaded; null without an SDK object.
     PhysKit::Scene* GetClothScene();
+
+    // Scene queries over the main scene, on layers of the mask. The direction is normalised;
+    // one of length 1e-5 or less has none and nothing is hit. An infinite distance reaches
+    // the end of the world. Triggers are hit when m_RaycastsHitTriggers is set.
+    bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, PhysKit::RayHit& hit);
+    // Every hit (at most kMaxRaycastHits), nearest first; the array is shared and stays valid
+    // until the next RaycastAll.
+    const dynamic_array<PhysKit::RayHit>& RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask);
+    static constexpr uint32_t kMaxRaycastHits = 128;
 
     // The resolved default material (null when none); refreshed by PostLoad.
     PhysicMaterial* GetResolvedDefaultMaterial() const { return m_ResolvedDefaultMaterial; }
@@ -137,6 +149,7 @@ private:
     uint64_t m_FiledDepths = 0;
     // Bit j of word i set: layers i and j collide.
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
+    dynamic_array<PhysKit::RayHit> m_RaycastHits;
     // The kit parameters the getters answer while there is no SDK object.
     float m_ShadowParameters[PhysKit::kParameterCount] = {};
 };

@@ -11,10 +11,14 @@
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Internal/PhysicsClasses.h"
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
 namespace
@@ -62,11 +66,30 @@ public:
     }
 };
 
-// Nothing is hit until the colliders exist.
+// The engine's ray query: the manager's nearest hit as a record of instance IDs. A hit
+// shape whose collider is gone counts as none.
 class PhysicsRaycast final : public IRaycast
 {
 public:
-    bool Raycast(const Ray&, float, int32_t, RaycastHitRecord&) override { return false; }
+    bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& record) override
+    {
+        PhysicsManager* manager = GetPhysicsManager();
+        PhysKit::RayHit hit;
+        if (manager == nullptr || !manager->Raycast(ray, maxDistance, layerMask, hit) || hit.shape == nullptr)
+            return false;
+        const auto* collider = static_cast<const Collider*>(hit.shape->getUserData());
+        if (collider == nullptr)
+            return false;
+        const Object* body = collider->GetAttachedRigidbody();
+        record.point = hit.point;
+        record.normal = hit.normal;
+        record.colliderInstanceID = collider->GetInstanceID();
+        record.bodyInstanceID = body != nullptr ? body->GetInstanceID() : record.colliderInstanceID;
+        record.faceIndex = hit.faceID;
+        record.distance = hit.distance;
+        record.uv = Vector2f(hit.u, hit.v);
+        return true;
+    }
 };
 
 // Mesh cooking and the script collision records come with the colliders and the reports.
@@ -228,6 +251,13 @@ void RegisterPhysicsClasses(void*)
     ClassImplementation material = LabelConstructedClass<PhysicMaterial>();
     material.init = [] { RegisterRenamedField("PhysicMaterial", "bouncyness", "bounciness"); };
     InstallClassImplementation(ClassID::PhysicMaterial, material);
+    // The abstract base brings its message handlers only; its factory answers null.
+    ClassImplementation collider;
+    collider.init = &Collider::InitializeClass;
+    InstallClassImplementation(ClassID::Collider, collider);
+    InstallClassImplementation(ClassID::BoxCollider, LabelConstructedClass<BoxCollider>());
+    InstallClassImplementation(ClassID::SphereCollider, LabelConstructedClass<SphereCollider>());
+    InstallClassImplementation(ClassID::CapsuleCollider, LabelConstructedClass<CapsuleCollider>());
     for (const PhysicsClass& physicsClass : kPhysicsClasses)
         RegisterDescribedModuleClass(physicsClass.classID);
 }

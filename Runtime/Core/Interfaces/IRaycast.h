@@ -7,17 +7,23 @@
 #include <cstdint>
 
 #include "Runtime/Core/Geometry/Ray.h"
+#include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 
 // The nearest hit of a ray: where it struck, the surface normal there, the hit collider's
-// instance ID, and the instance ID of the rigid body the collider is attached to (the
-// collider's own when it has none).
+// instance ID, the instance ID of the rigid body the collider is attached to (the
+// collider's own when it has none), the triangle struck (0xFFFFFFFF on a shape without
+// triangles), the distance from the ray's origin and the texture coordinate there (0 without
+// triangles).
 struct RaycastHitRecord
 {
     Vector3f point;
     Vector3f normal;
     int32_t colliderInstanceID = 0;
     int32_t bodyInstanceID = 0;
+    uint32_t faceIndex = 0xFFFFFFFFu;
+    float distance = 0.0f;
+    Vector2f uv = Vector2f(0.0f, 0.0f);
 };
 
 class IRaycast

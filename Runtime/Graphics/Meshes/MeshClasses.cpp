@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Graphics/Meshes/GameObjectBounds.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -11,10 +13,14 @@
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Player/PlayerClasses.h"
 
 namespace
 {
+// A collider added at run time fits the object's renderer or mesh bounds.
+constexpr ColliderFittingHooks kColliderFittingHooks{.getLocalBounds = &GetGameObjectLocalBounds};
+
 void MarkGameObject(const Component& component, MarkReachedObject mark, void* collector)
 {
     if (const GameObject* gameObject = component.GetGameObjectOrNull())
@@ -62,6 +68,7 @@ void InstallMeshClasses()
     InstallClassImplementation(ClassID::SpriteRenderer, spriteRenderer);
     InstallMeshDrawHooks();
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
+    HookSlot<ColliderFittingHooks>::Install(kColliderFittingHooks);
 }
 
 namespace

@@ -48,6 +48,77 @@ void RecordingActor::wakeUp(float counter)
     Record("wakeUp " + name);
 }
 
+void RecordingActor::setGroup(uint16_t value)
+{
+    group = value;
+    Record("setActorGroup " + std::to_string(value));
+}
+
+PhysKit::Actor& RecordingShape::getActor() const
+{
+    return actor;
+}
+
+void RecordingShape::setGroup(uint16_t group)
+{
+    desc.group = group;
+    Record("setGroup " + std::to_string(group));
+}
+
+void RecordingShape::setFlag(uint32_t flags, bool value)
+{
+    desc.flags = value ? (desc.flags | flags) : (desc.flags & ~flags);
+    Record("setFlag " + std::to_string(flags) + " " + std::to_string(value ? 1 : 0));
+}
+
+void RecordingShape::setLocalPose(const Vector3f& position, const Quaternionf& orientation)
+{
+    desc.localPosition = position;
+    desc.localOrientation = orientation;
+    Record("setLocalPose");
+}
+
+void RecordingShape::setGlobalPose(const Vector3f& position, const Quaternionf& orientation)
+{
+    actor.position = position;
+    actor.orientation = orientation;
+    Record("setGlobalPose " + Number(position.x) + " " + Number(position.y) + " " + Number(position.z));
+}
+
+void RecordingShape::setMaterial(uint16_t materialIndex)
+{
+    desc.materialIndex = materialIndex;
+    Record("setMaterial " + std::to_string(materialIndex));
+}
+
+void RecordingShape::setDimensions(const Vector3f& halfExtents)
+{
+    desc.dimensions = halfExtents;
+    Record("setDimensions " + Number(halfExtents.x) + " " + Number(halfExtents.y) + " " +
+           Number(halfExtents.z));
+}
+
+void RecordingShape::setRadius(float radius)
+{
+    desc.dimensions.x = radius;
+    Record("setRadius " + Number(radius));
+}
+
+void RecordingShape::setHeight(float height)
+{
+    desc.height = height;
+    Record("setHeight " + Number(height));
+}
+
+void RecordingShape::getWorldBounds(Vector3f& minimum, Vector3f& maximum) const
+{
+    Vector3f extents = desc.dimensions;
+    if (desc.type != PhysKit::kShapeBox)
+        extents = Vector3f(desc.dimensions.x, desc.dimensions.x, desc.dimensions.x);
+    minimum = actor.position - extents;
+    maximum = actor.position + extents;
+}
+
 Vector3f RecordingActor::getGlobalPosition() const
 {
     Record("getGlobalPosition " + name);
@@ -165,14 +236,21 @@ RecordingMaterial* RecordingScene::MaterialAt(uint16_t index)
 
 PhysKit::Actor* RecordingScene::createActor(const PhysKit::ActorDesc& desc)
 {
+    createdActors.push_back(desc);
+    Record("createActor");
     RecordingActor& actor = AddActor("actor", desc.mass > 0.0f);
     actor.position = desc.position;
     actor.orientation = desc.orientation;
+    actor.userData = desc.userData;
+    actor.group = desc.group;
+    actor.shape = std::make_unique<RecordingShape>(actor, desc.shape);
+    actor.shapePointer = actor.shape.get();
     return &actor;
 }
 
 void RecordingScene::releaseActor(PhysKit::Actor& actor)
 {
+    Record("releaseActor");
     actorPointers.erase(std::remove(actorPointers.begin(), actorPointers.end(), &actor), actorPointers.end());
     actors.erase(
         std::remove_if(actors.begin(), actors.end(), [&](const auto& a) { return a.get() == &actor; }),
@@ -222,6 +300,24 @@ float RecordingSDK::getParameter(PhysKit::SDKParameter parameter) const
 bool RecordingSDK::initCooking(PhysKit::OutputStream&)
 {
     return !cookingFails;
+}
+
+PhysKit::CCDSkeleton* RecordingSDK::createCCDSkeleton(const PhysKit::SimpleTriangleMesh& mesh)
+{
+    Record("createCCDSkeleton " + std::to_string(mesh.numVertices) + " " + std::to_string(mesh.numTriangles));
+    auto skeleton = std::make_unique<RecordingSkeleton>();
+    skeleton->points.assign(mesh.points, mesh.points + mesh.numVertices);
+    skeleton->triangles.assign(mesh.triangles, mesh.triangles + 3 * mesh.numTriangles);
+    skeletons.push_back(std::move(skeleton));
+    return skeletons.back().get();
+}
+
+void RecordingSDK::releaseCCDSkeleton(PhysKit::CCDSkeleton& skeleton)
+{
+    Record("releaseCCDSkeleton");
+    skeletons.erase(std::remove_if(skeletons.begin(), skeletons.end(),
+                                   [&](const auto& s) { return s.get() == &skeleton; }),
+                    skeletons.end());
 }
 
 void RecordingSDK::release()

@@ -18,6 +18,49 @@ namespace RecordingKit
 // "getGlobalPosition A", "createMaterial 3".
 std::vector<std::string>& Calls();
 
+class RecordingActor;
+
+// A shape that keeps what the engine gives it; its calls go to Calls(), for example
+// "setDimensions 1 4 1.5", "setFlag 7 1", "setGroup 8".
+class RecordingShape final : public PhysKit::Shape
+{
+public:
+    RecordingShape(RecordingActor& owner, const PhysKit::ShapeDesc& shapeDesc) : actor(owner), desc(shapeDesc)
+    {
+    }
+
+    PhysKit::Actor& getActor() const override;
+    void* getUserData() const override { return desc.userData; }
+    PhysKit::ShapeType getType() const override { return desc.type; }
+    uint16_t getGroup() const override { return desc.group; }
+    void setGroup(uint16_t group) override;
+    uint32_t getFlags() const override { return desc.flags; }
+    void setFlag(uint32_t flags, bool value) override;
+    void setLocalPose(const Vector3f& position, const Quaternionf& orientation) override;
+    void setGlobalPose(const Vector3f& position, const Quaternionf& orientation) override;
+    uint16_t getMaterial() const override { return desc.materialIndex; }
+    void setMaterial(uint16_t materialIndex) override;
+    void setDimensions(const Vector3f& halfExtents) override;
+    void setRadius(float radius) override;
+    void setHeight(float height) override;
+    PhysKit::CCDSkeleton* getCCDSkeleton() const override { return desc.ccdSkeleton; }
+    void setCCDSkeleton(PhysKit::CCDSkeleton* skeleton) override { desc.ccdSkeleton = skeleton; }
+    // A box or sphere around the actor's position (half extents, or the radius on each axis).
+    void getWorldBounds(Vector3f& minimum, Vector3f& maximum) const override;
+    bool raycast(const Vector3f&, const Vector3f&, float, PhysKit::RayHit&) const override { return false; }
+
+    RecordingActor& actor;
+    PhysKit::ShapeDesc desc;
+};
+
+// A CCD skeleton: the mesh it was made from.
+class RecordingSkeleton final : public PhysKit::CCDSkeleton
+{
+public:
+    std::vector<Vector3f> points;
+    std::vector<uint32_t> triangles;
+};
+
 class RecordingActor final : public PhysKit::Actor
 {
 public:
@@ -42,6 +85,13 @@ public:
     void setAngularVelocity(const Vector3f& v) override { angularVelocity = v; }
     int32_t getSolverIterationCount() const override { return solverIterations; }
     void setSolverIterationCount(int32_t count) override { solverIterations = count; }
+    void setGlobalPosition(const Vector3f& p) override { position = p; }
+    void setGlobalOrientation(const Quaternionf& q) override { orientation = q; }
+    void* getUserData() const override { return userData; }
+    uint16_t getGroup() const override { return group; }
+    void setGroup(uint16_t value) override;
+    uint32_t getNbShapes() const override { return shape != nullptr ? 1u : 0u; }
+    PhysKit::Shape* const* getShapes() const override { return &shapePointer; }
 
     std::string name;
     bool dynamic;
@@ -55,6 +105,11 @@ public:
     int32_t solverIterations = 4;
     // Called whenever the engine reads the actor's position.
     std::function<void(const RecordingActor&)> onRead;
+    void* userData = nullptr;
+    uint16_t group = 0;
+    // The actor's shape, for actors made by createActor.
+    std::unique_ptr<RecordingShape> shape;
+    PhysKit::Shape* shapePointer = nullptr;
 };
 
 class RecordingMaterial final : public PhysKit::Material
@@ -108,6 +163,15 @@ public:
     PhysKit::Actor* const* getActors() const override { return actorPointers.data(); }
     uint32_t getNbStaticShapes() const override { return staticShapes; }
     uint32_t getNbJoints() const override { return 0; }
+    bool raycastClosestShape(const Vector3f&, const Vector3f&, float, uint32_t, PhysKit::RayHit&) override
+    {
+        return false;
+    }
+    uint32_t raycastAllShapes(const Vector3f&, const Vector3f&, float, uint32_t, PhysKit::RayHit*,
+                              uint32_t) override
+    {
+        return 0;
+    }
 
     // A test's actor in this scene.
     RecordingActor& AddActor(const std::string& name, bool dynamic);
@@ -126,6 +190,8 @@ public:
     std::vector<PhysKit::Actor*> actorPointers;
     // Refuse every new material (null from createMaterial).
     bool refuseMaterials = false;
+    // The descriptors of createActor, in order.
+    std::vector<PhysKit::ActorDesc> createdActors;
 };
 
 class RecordingSDK final : public PhysKit::SDK
@@ -139,11 +205,15 @@ public:
     float getParameter(PhysKit::SDKParameter parameter) const override;
     bool initCooking(PhysKit::OutputStream& output) override;
     void closeCooking() override {}
+    // Records "createCCDSkeleton <vertices> <triangles>" and "releaseCCDSkeleton".
+    PhysKit::CCDSkeleton* createCCDSkeleton(const PhysKit::SimpleTriangleMesh& mesh) override;
+    void releaseCCDSkeleton(PhysKit::CCDSkeleton& skeleton) override;
     void release() override;
 
     float parameters[PhysKit::kParameterCount] = {};
     std::vector<std::unique_ptr<RecordingScene>> scenes;
     bool cookingFails = false;
+    std::vector<std::unique_ptr<RecordingSkeleton>> skeletons;
     // New scenes refuse every material.
     bool refuseMaterials = false;
 };

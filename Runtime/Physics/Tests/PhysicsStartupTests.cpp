@@ -35,10 +35,14 @@ TEST(PhysicsStartup, RegistersTheModulesClassesInItsOrder)
                   "163 SkinnedCloth 183",   "154 TerrainCollider 56",
               }),
               dump);
-    // Only the manager and the material are built; the later classes make no objects yet.
-    EXPECT_NE(nullptr, FindClassRecord(ClassID::PhysicsManager)->factory);
-    EXPECT_NE(nullptr, FindClassRecord(ClassID::PhysicMaterial)->factory);
-    EXPECT_EQ(nullptr, FindClassRecord(ClassID::BoxCollider)->factory);
+    // The manager, the material and the primitive colliders are built; the abstract collider
+    // base and the classes not built yet make no objects (the test host's stand-in
+    // component is a RaycastCollider).
+    for (int32_t classID : {ClassID::PhysicsManager, ClassID::PhysicMaterial, ClassID::BoxCollider,
+                            ClassID::SphereCollider, ClassID::CapsuleCollider})
+        EXPECT_NE(nullptr, FindClassRecord(classID)->factory) << classID;
+    for (int32_t classID : {ClassID::Collider, ClassID::MeshCollider, ClassID::WheelCollider})
+        EXPECT_EQ(nullptr, CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault)) << classID;
 }
 
 TEST(PhysicsStartup, PublishesItsInterfacesAndMakesTheScenesQuietly)

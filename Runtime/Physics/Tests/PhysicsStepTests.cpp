@@ -47,7 +47,7 @@ protected:
     }
     bool CollidersHearTransformChanges() const
     {
-        return GetMessageHandler().SupportsMessage(ClassID::MeshCollider, kOnTransformChanged.messageID);
+        return GetMessageHandler().SupportsMessage(ClassID::RaycastCollider, kOnTransformChanged.messageID);
     }
 
     SceneBuilder scene;

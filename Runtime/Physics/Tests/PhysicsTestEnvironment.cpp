@@ -1,6 +1,6 @@
 // Starts the object model with the 3D physics module over the recording kit (working, or
-// failing as the executable asks), the scene classes, the named objects and the player's
-// managers; a test component stands in for a collider class (MeshCollider) so that the
+// failing as the executable asks) or over Bullet, the scene classes, the named objects and the player's
+// managers; a test component stands in for a collider class not built here (RaycastCollider) so that the
 // collider message switch can be heard.
 
 #include <gtest/gtest.h>
@@ -18,6 +18,12 @@ namespace
 {
 void ChooseKit()
 {
+    // 3: the module's own Bullet kit.
+    if (VEXEL_PHYSICS_TEST_KIT == 3)
+    {
+        InstallPhysicsModuleStartup();
+        return;
+    }
     RecordingKit::Options options;
     options.sdkFails = VEXEL_PHYSICS_TEST_KIT == 1;
     options.cookingFails = VEXEL_PHYSICS_TEST_KIT == 2;
@@ -28,7 +34,7 @@ void ChooseKit()
 void InstallTestClasses()
 {
     InstallSceneTestClasses();
-    InstallTestComponentClass<ClassID::MeshCollider>(true);
+    InstallTestComponentClass<ClassID::RaycastCollider>(true);
 }
 
 constexpr EngineSubsystem kSubsystems[] = {

@@ -28,8 +28,8 @@ static_assert(sizeof(ScriptRaycastHit) == 48);
 // A direction this short (bits 0x3727C5AC) has none.
 constexpr float kShortestDirection = 1e-5f;
 
-// The hit's collider is cleared first; on a hit the rest is written, the distance measured
-// from the origin. A hit whose collider is gone counts as none.
+// The hit's collider is cleared first; on a hit the rest is written. A hit whose collider is
+// gone counts as none.
 bool RaycastFromScript(const Vector3f* origin, const Vector3f* direction, ScriptRaycastHit* hit,
                        float distance, int32_t layerMask)
 {
@@ -46,9 +46,9 @@ bool RaycastFromScript(const Vector3f* origin, const Vector3f* direction, Script
         return false;
     hit->point = record.point;
     hit->normal = record.normal;
-    hit->faceIndex = 0;
-    hit->distance = Magnitude(record.point - *origin);
-    hit->uv = Vector2f(0.0f, 0.0f);
+    hit->faceIndex = static_cast<int32_t>(record.faceIndex);
+    hit->distance = record.distance;
+    hit->uv = record.uv;
     StoreScriptingReference(&hit->collider, collider);
     return true;
 }

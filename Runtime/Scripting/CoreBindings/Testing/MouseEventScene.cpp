@@ -101,6 +101,7 @@ bool FakePickingWorld::Raycast(const Ray& ray, float maxDistance, int32_t layerM
             continue;
         hit.point = Vector3f(ray.origin.x, ray.origin.y, 0.0f);
         hit.normal = Vector3f(0.0f, 0.0f, -1.0f);
+        hit.distance = Magnitude(hit.point - ray.origin);
         hit.colliderInstanceID = collider.collider;
         hit.bodyInstanceID = collider.body != 0 ? collider.body : collider.collider;
         return true;

@@ -224,8 +224,8 @@ TEST(GameObjects, CreationRefusalsAndLayers)
         log.Count("A game object can only be in one layer. The layer needs to be in the range [0...31]"), 1);
 }
 
-// The classes of the mesh filter, the renderer and the colliders are not part of this
-// engine, so each primitive is its named game object and the three refusals are logged.
+// Each primitive is its named game object with a mesh filter, a renderer and its collider;
+// only the mesh collider of the plane and the quad is not built yet and is refused.
 TEST(GameObjects, PrimitivesOfTheSixKinds)
 {
     StartEngine();
@@ -242,8 +242,8 @@ TEST(GameObjects, PrimitivesOfTheSixKinds)
         int count;
     } refusals[] = {
         // The mesh filter and renderer are built: every primitive gets both.
-        {"MeshFilter", 0},      {"MeshRenderer", 0}, {"SphereCollider", 1},
-        {"CapsuleCollider", 2}, {"BoxCollider", 1},  {"MeshCollider", 2},
+        {"MeshFilter", 0},      {"MeshRenderer", 0}, {"SphereCollider", 0},
+        {"CapsuleCollider", 0}, {"BoxCollider", 0},  {"MeshCollider", 2},
     };
     for (const auto& refusal : refusals)
         EXPECT_EQ(log.Count("Can't add component because the component '" + std::string(refusal.component) +
