@@ -57,7 +57,7 @@ std::vector<uint8_t> MakeWav(const std::vector<float>& samples, int channels, in
             u32(v);
             continue;
         }
-        const int64_t v = std::llround(double(s) * ((1 << (bits - 1)) - 1));
+        const int64_t v = std::llround(double(s) * ((int64_t{1} << (bits - 1)) - 1));
         if (bits == 8)
         {
             out.push_back(uint8_t(v + 128));
