@@ -11,8 +11,9 @@
 // An offset pointer is the signed distance from the pointer's own position to its target,
 // 0 for null: one 32-bit word, or with 8-byte offsets (the build target codes 19, 20, 22, 24
 // and 25) two words, low first, the high word the sign of the distance. For target -2 (this
-// system itself) each pointer occupies one further word that stays 0. With
-// kTransferSwapBytes the words are stored in the other byte order. One thread.
+// system itself) a pointer is one signed 64-bit offset in the same two words (never an
+// address), read with memcpy. With kTransferSwapBytes the 8 bytes are stored in the other
+// byte order. One thread.
 
 #include <cstdint>
 
