@@ -120,3 +120,10 @@ void BlobWriter::WriteField(const void* bytes, uint32_t count)
     std::memcpy(m_Output.data() + top.start + top.cursor, bytes, count);
     top.cursor += count;
 }
+
+void BlobWriter::AlignCursor(uint32_t alignment)
+{
+    SubObject& top = m_Stack.back();
+    const uint32_t position = top.start + top.cursor;
+    top.cursor += ((position + alignment - 1) & ~(alignment - 1)) - position;
+}

@@ -57,6 +57,12 @@ public:
     void FoldDuplicateArray(const OffsetPointerRecord& record, uint32_t elementAlignment);
     // Writes count bytes at the top sub-object's cursor and advances it.
     void WriteField(const void* bytes, uint32_t count);
+    // Advances the top sub-object's cursor until its position in the output is a multiple
+    // of the alignment (a power of two); the skipped bytes keep their zeros.
+    void AlignCursor(uint32_t alignment);
+    // The top sub-object's cursor as a position in the output.
+    uint32_t GetPosition() const { return m_Stack.back().start + m_Stack.back().cursor; }
+    uint32_t GetOutputSize() const { return m_Output.size(); }
 
     bool HasExtraPointerWord() const { return m_TargetCode == kBlobTargetSelf; }
     void SetFoldDuplicateArrays(bool fold) { m_FoldDuplicates = fold; }
