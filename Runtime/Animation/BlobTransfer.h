@@ -7,15 +7,15 @@
 //   template <class TransferFunction> void Transfer(TransferFunction& transfer)
 //   {
 //       TRANSFER(m_Scale);                                         // a float4
-//       TRANSFER(m_NodeCount);                                     // the array's count ...
-//       transfer.TransferManualArray(m_NodeCount, m_Node, "m_Node"); // ... then its pointer
+//       TransferManualArray(transfer, m_NodeCount, m_Node, "m_Node"); // count, then pointer
 //       TRANSFER(m_Child);                                         // an OffsetPtr
 //   }
 //
 // The root starts the blob at offset 0; each record is laid out at its alignment, fields in
 // order; each non-null pointee and each non-empty array is appended at the end of the blob
 // when its pointer is reached, its own pointees following it (depth first). With
-// kTransferSwapBytes every 32-bit scalar and offset is stored byte-reversed.
+// kTransferSwapBytes every 32-bit scalar and offset is stored byte-reversed. The stored form
+// of the same records through the other visitors is in BlobSerialize.h.
 
 #include <cstdint>
 #include <type_traits>

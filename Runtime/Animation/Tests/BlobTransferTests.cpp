@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Animation/BlobTransfer.h"
+#include "Runtime/Animation/BlobSerialize.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 
 namespace
@@ -34,11 +34,9 @@ struct Root
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        TRANSFER(m_XCount);
-        transfer.TransferManualArray(m_XCount, m_X, "m_X");
+        TransferManualArray(transfer, m_XCount, m_X, "m_X");
         TRANSFER(m_Leaf);
-        TRANSFER(m_EmptyCount);
-        transfer.TransferManualArray(m_EmptyCount, m_Empty, "m_Empty");
+        TransferManualArray(transfer, m_EmptyCount, m_Empty, "m_Empty");
         TRANSFER(m_Scale);
     }
 };
