@@ -5,11 +5,17 @@
 //   Keyframe             time, value, inSlope, outSlope (4-byte floats)
 //   AnimationCurve (v2)  m_Curve ("vector" of "Keyframe"), m_PreInfinity, m_PostInfinity
 //
+// The vector and quaternion curves keep the same names; their keys' value and slopes are
+// "Vector3f" (x, y, z) or "Quaternionf" (x, y, z, w) nodes marked kMetaCompactStyle, so a
+// key is 40 or 52 bytes.
+//
 // Reading sets the wrap modes and drops the curve's caches. With a resource image active
 // the keys are a count and an offset in the image, which the curve then refers to.
 
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Serialize/QuaternionTransfer.h"
 #include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 VEXEL_VALUE_SERIALIZE_TRAITS(Keyframe, "Keyframe", 16)
 {
@@ -19,7 +25,19 @@ VEXEL_VALUE_SERIALIZE_TRAITS(Keyframe, "Keyframe", 16)
     transfer.Transfer(data.outSlope, "outSlope");
 }
 
-VEXEL_VALUE_SERIALIZE_TRAITS(AnimationCurve, "AnimationCurve", 12)
+namespace animation_curve_transfer
+{
+template <class T, class TransferFunction>
+void TransferVectorKey(KeyframeTpl<T>& data, TransferFunction& transfer)
+{
+    transfer.Transfer(data.time, "time");
+    transfer.Transfer(data.value, "value", kMetaCompactStyle);
+    transfer.Transfer(data.inSlope, "inSlope", kMetaCompactStyle);
+    transfer.Transfer(data.outSlope, "outSlope", kMetaCompactStyle);
+}
+
+template <class T, class TransferFunction>
+void TransferCurve(AnimationCurveTpl<T>& data, TransferFunction& transfer)
 {
     transfer.SetVersion(2);
     bool fromResourceImage = false;
@@ -37,4 +55,30 @@ VEXEL_VALUE_SERIALIZE_TRAITS(AnimationCurve, "AnimationCurve", 12)
         data.SetPostInfinity(postInfinity);
         data.ResetCaches();
     }
+}
+} // namespace animation_curve_transfer
+
+VEXEL_VALUE_SERIALIZE_TRAITS(KeyframeTpl<Vector3f>, "Keyframe", 40)
+{
+    animation_curve_transfer::TransferVectorKey(data, transfer);
+}
+
+VEXEL_VALUE_SERIALIZE_TRAITS(KeyframeTpl<Quaternionf>, "Keyframe", 52)
+{
+    animation_curve_transfer::TransferVectorKey(data, transfer);
+}
+
+VEXEL_VALUE_SERIALIZE_TRAITS(AnimationCurve, "AnimationCurve", 12)
+{
+    animation_curve_transfer::TransferCurve(data, transfer);
+}
+
+VEXEL_VALUE_SERIALIZE_TRAITS(AnimationCurveVector3, "AnimationCurve", 12)
+{
+    animation_curve_transfer::TransferCurve(data, transfer);
+}
+
+VEXEL_VALUE_SERIALIZE_TRAITS(AnimationCurveQuaternion, "AnimationCurve", 12)
+{
+    animation_curve_transfer::TransferCurve(data, transfer);
 }

@@ -64,12 +64,15 @@ void BlobWriter::WriteWord(uint32_t position, uint32_t value)
 
 void BlobWriter::WriteOffsetPointer(uint32_t position, uint32_t low, uint32_t high)
 {
-    if (m_EightByteOffsets && m_Swap)
+    // This system's own slot is 8 bytes too: its high word carries the sign as the 8-byte
+    // targets' does, so that an offset to an earlier copy reads back negative.
+    const bool eightBytes = m_EightByteOffsets || HasExtraPointerWord();
+    if (eightBytes && m_Swap)
     {
         WriteWord(position, SwapBytes(high));
         WriteWord(position + 4, SwapBytes(low));
     }
-    else if (m_EightByteOffsets)
+    else if (eightBytes)
     {
         WriteWord(position, low);
         WriteWord(position + 4, high);
@@ -89,10 +92,7 @@ void BlobWriter::ReserveOffsetPointer(bool notNull, OffsetPointerRecord& record,
     const int32_t distance = notNull ? static_cast<int32_t>(target - slot) : 0;
     WriteOffsetPointer(slot, static_cast<uint32_t>(distance), distance < 0 ? 0xFFFFFFFFu : 0u);
     record = notNull ? OffsetPointerRecord{slot, target, m_Output.size()} : OffsetPointerRecord{};
-    top.cursor += m_EightByteOffsets ? 8 : 4;
-    // The further word of this system's own layout is skipped and keeps its zeros.
-    if (HasExtraPointerWord())
-        top.cursor += 4;
+    top.cursor += m_EightByteOffsets || HasExtraPointerWord() ? 8 : 4;
 }
 
 void BlobWriter::FoldDuplicateArray(const OffsetPointerRecord& record, uint32_t elementAlignment)
@@ -119,4 +119,11 @@ void BlobWriter::WriteField(const void* bytes, uint32_t count)
     SubObject& top = m_Stack.back();
     std::memcpy(m_Output.data() + top.start + top.cursor, bytes, count);
     top.cursor += count;
+}
+
+void BlobWriter::AlignCursor(uint32_t alignment)
+{
+    SubObject& top = m_Stack.back();
+    const uint32_t position = top.start + top.cursor;
+    top.cursor += ((position + alignment - 1) & ~(alignment - 1)) - position;
 }

@@ -11,8 +11,9 @@
 // An offset pointer is the signed distance from the pointer's own position to its target,
 // 0 for null: one 32-bit word, or with 8-byte offsets (the build target codes 19, 20, 22, 24
 // and 25) two words, low first, the high word the sign of the distance. For target -2 (this
-// system itself) each pointer occupies one further word that stays 0. With
-// kTransferSwapBytes the words are stored in the other byte order. One thread.
+// system itself) a pointer is one signed 64-bit offset in the same two words (never an
+// address), read with memcpy. With kTransferSwapBytes the 8 bytes are stored in the other
+// byte order. One thread.
 
 #include <cstdint>
 
@@ -56,6 +57,12 @@ public:
     void FoldDuplicateArray(const OffsetPointerRecord& record, uint32_t elementAlignment);
     // Writes count bytes at the top sub-object's cursor and advances it.
     void WriteField(const void* bytes, uint32_t count);
+    // Advances the top sub-object's cursor until its position in the output is a multiple
+    // of the alignment (a power of two); the skipped bytes keep their zeros.
+    void AlignCursor(uint32_t alignment);
+    // The top sub-object's cursor as a position in the output.
+    uint32_t GetPosition() const { return m_Stack.back().start + m_Stack.back().cursor; }
+    uint32_t GetOutputSize() const { return m_Output.size(); }
 
     bool HasExtraPointerWord() const { return m_TargetCode == kBlobTargetSelf; }
     void SetFoldDuplicateArrays(bool fold) { m_FoldDuplicates = fold; }

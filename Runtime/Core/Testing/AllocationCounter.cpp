@@ -27,6 +27,8 @@ std::atomic<uint64_t> g_LabelledAllocationCount{0};
 // reach, so the C allocator's replacements may read it.
 thread_local int t_LabelledCallDepth = 0;
 
+std::atomic<LabelledAllocationObserver*> g_Observer{nullptr};
+
 void CountHeapAllocation()
 {
     if (t_LabelledCallDepth == 0)
@@ -55,26 +57,57 @@ extern "C"
     void* __real__Z17AllocateWithLabelmimPKci(size_t, MemoryLabel, size_t, const char*, int);
     void* __real__Z24AllocateWithLabelOptionsmmiiPKci(size_t, size_t, MemoryLabel, int, const char*, int);
     void* __real__Z19ReallocateWithLabelPvmmiiPKci(void*, size_t, size_t, MemoryLabel, int, const char*, int);
+    void __real__Z13FreeWithLabelPvi(void*, MemoryLabel);
 
     void* __wrap__Z17AllocateWithLabelmimPKci(size_t size, MemoryLabel label, size_t align, const char* file,
                                               int line)
     {
         const LabelledCall call;
-        return __real__Z17AllocateWithLabelmimPKci(size, label, align, file, line);
+        LabelledAllocationObserver* observer = g_Observer.load(std::memory_order_acquire);
+        if (observer != nullptr && !observer->AllowAllocation(size, label))
+            return nullptr;
+        void* block = __real__Z17AllocateWithLabelmimPKci(size, label, align, file, line);
+        if (observer != nullptr && block != nullptr)
+            observer->OnAllocated(block, size, label);
+        return block;
     }
 
     void* __wrap__Z24AllocateWithLabelOptionsmmiiPKci(size_t size, size_t align, MemoryLabel label,
                                                       int options, const char* file, int line)
     {
         const LabelledCall call;
-        return __real__Z24AllocateWithLabelOptionsmmiiPKci(size, align, label, options, file, line);
+        LabelledAllocationObserver* observer = g_Observer.load(std::memory_order_acquire);
+        if (observer != nullptr && !observer->AllowAllocation(size, label))
+            return nullptr;
+        void* block = __real__Z24AllocateWithLabelOptionsmmiiPKci(size, align, label, options, file, line);
+        if (observer != nullptr && block != nullptr)
+            observer->OnAllocated(block, size, label);
+        return block;
     }
 
     void* __wrap__Z19ReallocateWithLabelPvmmiiPKci(void* ptr, size_t size, size_t align, MemoryLabel label,
                                                    int options, const char* file, int line)
     {
         const LabelledCall call;
-        return __real__Z19ReallocateWithLabelPvmmiiPKci(ptr, size, align, label, options, file, line);
+        LabelledAllocationObserver* observer = g_Observer.load(std::memory_order_acquire);
+        if (observer != nullptr && !observer->AllowAllocation(size, label))
+            return nullptr;
+        void* block = __real__Z19ReallocateWithLabelPvmmiiPKci(ptr, size, align, label, options, file, line);
+        if (observer != nullptr && block != nullptr)
+        {
+            if (ptr != nullptr)
+                observer->OnFreed(ptr, label);
+            observer->OnAllocated(block, size, label);
+        }
+        return block;
+    }
+
+    void __wrap__Z13FreeWithLabelPvi(void* ptr, MemoryLabel label)
+    {
+        LabelledAllocationObserver* observer = g_Observer.load(std::memory_order_acquire);
+        if (observer != nullptr && ptr != nullptr)
+            observer->OnFreed(ptr, label);
+        __real__Z13FreeWithLabelPvi(ptr, label);
     }
 }
 
@@ -177,4 +210,9 @@ uint64_t GetAllocationCount()
 uint64_t GetLabelledAllocationCount()
 {
     return g_LabelledAllocationCount.load(std::memory_order_relaxed);
+}
+
+void SetLabelledAllocationObserver(LabelledAllocationObserver* observer)
+{
+    g_Observer.store(observer, std::memory_order_release);
 }

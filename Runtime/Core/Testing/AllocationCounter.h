@@ -10,7 +10,10 @@
 // the C allocator's entry points; sanitizer builds own those, so there the sanitizer's
 // allocation hook counts instead.
 
+#include <cstddef>
 #include <cstdint>
+
+#include "Runtime/Core/Memory/MemoryLabels.h"
 
 bool AllocationCountingAvailable();
 uint64_t GetAllocationCount();
@@ -18,3 +21,23 @@ uint64_t GetAllocationCount();
 // without the C heap requests of the libraries below it (the OpenGL driver's among them).
 // Counted in every build.
 uint64_t GetLabelledAllocationCount();
+
+// Watches the labelled requests (allocations, reallocations, frees) of every thread, for
+// tests that follow one label's blocks or make a request fail. One observer at a time; its
+// calls must not allocate through the labelled entry points.
+class LabelledAllocationObserver
+{
+public:
+    virtual ~LabelledAllocationObserver() = default;
+    // False makes the request answer null without asking the memory manager.
+    virtual bool AllowAllocation(size_t size, MemoryLabel label) { return (void)size, (void)label, true; }
+    virtual void OnAllocated(void* block, size_t size, MemoryLabel label)
+    {
+        (void)block, (void)size, (void)label;
+    }
+    // Null frees are not reported.
+    virtual void OnFreed(void* block, MemoryLabel label) { (void)block, (void)label; }
+};
+
+// Null removes the observer.
+void SetLabelledAllocationObserver(LabelledAllocationObserver* observer);

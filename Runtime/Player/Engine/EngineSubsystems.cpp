@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
@@ -97,6 +98,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kGraphicsStateRow,
     &kPhysicsRow,
     &kPhysics2DRow,
+    &kAnimationSubsystem,
     &kPlayerLoopHooksRow,
 };
 } // namespace

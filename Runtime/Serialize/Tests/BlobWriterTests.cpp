@@ -154,8 +154,8 @@ TEST(BlobWriter, OffsetPointersFollowTheTargetAndTheByteOrder)
         writer.ReserveOffsetPointer(true, record, 4);
         EXPECT_EQ(record.target, 16u) << test.target;
         EXPECT_EQ(Bytes(output, 0, static_cast<uint32_t>(test.slot.size())), test.slot) << test.target;
-        // The next pointer follows the first one's words (and this system's extra word,
-        // which holds no pointer and stays 0).
+        // The next pointer follows the first one's words (this system's high word holds
+        // the sign of a forward offset: 0).
         writer.ReserveOffsetPointer(true, record, 4);
         EXPECT_EQ(record.slot, test.cursorAdvance) << test.target;
         if (test.target == kBlobTargetSelf)
@@ -175,6 +175,48 @@ TEST(BlobWriter, EightByteOffsetsCarryTheSignInTheirHighWord)
     BlobWriter swapped(output, kTransferSwapBytes, 19);
     swapped.WriteOffsetPointer(8, 16, 0);
     EXPECT_EQ(Bytes(output, 8, 8), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x10}));
+}
+
+TEST(BlobWriter, FoldedOffsetsOfTheOwnLayoutReadBackNegative)
+{
+    // The root points at an array and at a record whose pointer names an equal array: that
+    // one is folded onto the first copy, which lies before the record's slot.
+    dynamic_array<uint8_t> output(kMemTempAlloc);
+    BlobWriter writer(output, 0, kBlobTargetSelf);
+    writer.SetFoldDuplicateArrays(true);
+    writer.PushSubObject(16, nullptr, 4);
+    const uint32_t values[2] = {0x11111111u, 0x22222222u};
+    const auto writeArray = [&]
+    {
+        BlobWriter::OffsetPointerRecord record;
+        writer.ReserveOffsetPointer(true, record, 4);
+        writer.PushSubObject(8, values, 4);
+        writer.WriteField(values, 8);
+        writer.PopSubObject();
+        writer.FoldDuplicateArray(record, 4);
+        return record.slot;
+    };
+    EXPECT_EQ(0u, writeArray());
+    BlobWriter::OffsetPointerRecord recordSlot;
+    writer.ReserveOffsetPointer(true, recordSlot, 4);
+    writer.PushSubObject(8, nullptr, 4);
+    const uint32_t innerSlot = writeArray();
+    writer.PopSubObject();
+    EXPECT_EQ(24u, innerSlot);
+    EXPECT_EQ(32u, output.size());
+    int64_t offset = 0;
+    std::memcpy(&offset, output.data() + innerSlot, 8);
+    EXPECT_EQ(-8, offset);
+
+    dynamic_array<uint8_t> words(16, 0, kMemTempAlloc);
+    BlobWriter self(words, 0, kBlobTargetSelf);
+    self.WriteOffsetPointer(8, static_cast<uint32_t>(-8), 0xFFFFFFFFu);
+    int64_t backward = 0;
+    std::memcpy(&backward, words.data() + 8, 8);
+    EXPECT_EQ(-8, backward);
+    BlobWriter swapped(words, kTransferSwapBytes, kBlobTargetSelf);
+    swapped.WriteOffsetPointer(0, 16, 0);
+    EXPECT_EQ(Bytes(words, 0, 8), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x10}));
 }
 
 TEST(BlobWriter, ResizeBufferDoublesWhenAskedAndFills)

@@ -1,0 +1,125 @@
+// Reading animation curves from a stream (goal: at least half the speed of a memcpy of the
+// same bytes, read key by key) and bump allocation from the chained blob allocator (goal: at
+// least 5x faster than malloc and free of the same sizes).
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "Runtime/Animation/ChainedAllocator.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Serialize/AnimationCurveTransfer.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+
+namespace
+{
+constexpr int kKeys = 1000000;
+
+template <class Curve> dynamic_array<uint8_t> StoredCurve()
+{
+    Curve curve;
+    curve.GetKeys().resize_initialized(kKeys);
+    for (int i = 0; i < kKeys; ++i)
+        curve.GetKeys()[i].time = float(i);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer transfer;
+    transfer.GetCachedWriter().InitWrite(sink);
+    transfer.Transfer(curve, "Base");
+    transfer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+struct StoredCurves
+{
+    dynamic_array<uint8_t> floats = StoredCurve<AnimationCurve>();
+    dynamic_array<uint8_t> vectors = StoredCurve<AnimationCurveVector3>();
+    dynamic_array<uint8_t> rotations = StoredCurve<AnimationCurveQuaternion>();
+    size_t Bytes() const { return floats.size() + vectors.size() + rotations.size(); }
+};
+
+const StoredCurves& Curves()
+{
+    static const StoredCurves curves;
+    return curves;
+}
+
+template <class Curve> void ReadCurve(const dynamic_array<uint8_t>& bytes, Curve& curve)
+{
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    transfer.Transfer(curve, "Base");
+    transfer.GetCachedReader().End();
+}
+
+void BM_ReadCurves(benchmark::State& state)
+{
+    const StoredCurves& stored = Curves();
+    AnimationCurve floats;
+    AnimationCurveVector3 vectors;
+    AnimationCurveQuaternion rotations;
+    for (auto _ : state)
+    {
+        ReadCurve(stored.floats, floats);
+        ReadCurve(stored.vectors, vectors);
+        ReadCurve(stored.rotations, rotations);
+        benchmark::DoNotOptimize(rotations.GetKeys().data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.Bytes()));
+}
+BENCHMARK(BM_ReadCurves)->Unit(benchmark::kMillisecond);
+
+// The peer: the same bytes copied into buffers of the curves' sizes.
+void BM_ReadCurvesMemcpyPeer(benchmark::State& state)
+{
+    const StoredCurves& stored = Curves();
+    std::vector<uint8_t> a(stored.floats.size()), b(stored.vectors.size()), c(stored.rotations.size());
+    for (auto _ : state)
+    {
+        std::memcpy(a.data(), stored.floats.data(), a.size());
+        std::memcpy(b.data(), stored.vectors.data(), b.size());
+        std::memcpy(c.data(), stored.rotations.data(), c.size());
+        benchmark::DoNotOptimize(c.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.Bytes()));
+}
+BENCHMARK(BM_ReadCurvesMemcpyPeer)->Unit(benchmark::kMillisecond);
+
+constexpr int kAllocations = 1000;
+
+void BM_ChainedAlloc(benchmark::State& state)
+{
+    zarvik::memory::ChainedAllocator allocator(262144);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kAllocations; ++i)
+            benchmark::DoNotOptimize(allocator.Allocate(16, 16));
+        allocator.Reset();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kAllocations);
+}
+BENCHMARK(BM_ChainedAlloc);
+
+void BM_ChainedAllocMallocPeer(benchmark::State& state)
+{
+    std::vector<void*> blocks(kAllocations);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kAllocations; ++i)
+        {
+            blocks[i] = std::malloc(16);
+            benchmark::DoNotOptimize(blocks[i]);
+        }
+        for (int i = 0; i < kAllocations; ++i)
+            std::free(blocks[i]);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kAllocations);
+}
+BENCHMARK(BM_ChainedAllocMallocPeer);
+} // namespace

@@ -1,0 +1,33 @@
+#include "Runtime/Animation/AnimationClasses.h"
+
+#include "Runtime/Animation/Motion.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Player/PlayerClasses.h"
+
+namespace
+{
+template <class T> ClassImplementation AbstractClass()
+{
+    ClassImplementation implementation;
+    implementation.size = static_cast<int32_t>(sizeof(T));
+    return implementation;
+}
+} // namespace
+
+void InstallAnimationClasses()
+{
+    InstallClassImplementation(ClassID::Motion, AbstractClass<Motion>());
+    InstallClassImplementation(ClassID::RuntimeAnimatorController,
+                               AbstractClass<RuntimeAnimatorController>());
+}
+
+namespace
+{
+constexpr const EngineSubsystem* kAnimationSubsystemNeeds[] = {&kNamedObjectsSubsystem,
+                                                               &kPlayerManagersSubsystem};
+} // namespace
+
+constinit const EngineSubsystem kAnimationSubsystem = {
+    .name = "Animation", .needs = kAnimationSubsystemNeeds, .install = &InstallAnimationClasses};
