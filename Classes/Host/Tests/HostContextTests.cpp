@@ -1,6 +1,6 @@
 // The headless host's EGL contexts on Mesa's surfaceless platform, and the least OpenGL ES
-// device drawing on one: each frame clears the bound framebuffer, and its present reports the
-// frame to the shell.
+// device drawing on one: each frame clears the bound framebuffer to opaque black at its first
+// use, and its present reports the frame to the shell.
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -17,7 +17,6 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
-#include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
@@ -93,12 +92,18 @@ TEST(HostContext, TheLeastDeviceClearsEachFrameAndReportsItsPresent)
         GLuint renderbuffer = 0;
         const GLuint framebuffer = BoundColourFramebuffer(64, 32, renderbuffer);
         glViewport(0, 0, 64, 32);
+        glClearColor(1.0f, 0.0f, 1.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
         device->BeginFrame();
+        // The shell's first rendering of the frame: the 2.0 device binds and clears its
+        // back buffer then, the 3.0 device has cleared it at the frame's start.
+        device->BeforeExternalRendering();
         device->EndFrame();
         std::vector<uint8_t> pixels(64 * 32 * 4);
         ASSERT_TRUE(device->CaptureScreenshot(0, 0, 64, 32, pixels.data()));
+        constexpr uint8_t kOpaqueBlack[4] = {0, 0, 0, 255};
         for (size_t i = 0; i < pixels.size(); i += 4)
-            ASSERT_EQ(0, std::memcmp(&pixels[i], kGfxDeviceGLESClearColor, 4)) << i;
+            ASSERT_EQ(0, std::memcmp(&pixels[i], kOpaqueBlack, 4)) << i;
         device->PresentFrame();
         // The frame record carries the device's counters of the frame.
         device->GetFrameStats().frame.drawCalls = 7;

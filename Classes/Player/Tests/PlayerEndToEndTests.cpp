@@ -18,7 +18,6 @@
 #include "Classes/Player/Tests/TestPlayerRun.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Core/Utilities/Version.h"
-#include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 
 namespace
 {
@@ -76,8 +75,10 @@ TEST(PlayerEndToEnd, SixtyFramesHeadlessThenTheClearColourOnTheScreenshotAndStat
     EXPECT_EQ(image.height, 1136u);
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    // The test bundle's camera clears the whole screen to (0.8, 0.6, 0.2).
+    constexpr uint8_t kCameraClearColour[4] = {204, 153, 51, 255};
     for (size_t i = 0; i < pixels.size(); i += 4)
-        ASSERT_EQ(0, std::memcmp(&pixels[i], kGfxDeviceGLESClearColor, 4)) << i;
+        ASSERT_EQ(0, std::memcmp(&pixels[i], kCameraClearColour, 4)) << i;
 }
 
 TEST(PlayerEndToEnd, AResignWritesThePreferencesRunsOneMoreFrameAndNoneUntilActiveAgain)

@@ -104,8 +104,8 @@ TEST(PlayerWindow, ACloseRequestResignsBackgroundsAndTerminatesWithStatusZero)
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(width, 320u);
     EXPECT_EQ(height, 568u);
-    // kGfxDeviceGLESClearColor on a 24-bit TrueColor visual.
-    EXPECT_EQ(centre, 0x336699u);
+    // The test bundle's camera's clear colour, (0.8, 0.6, 0.2), on a 24-bit TrueColor visual.
+    EXPECT_EQ(centre, 0xCC9933u);
     EXPECT_TRUE(std::regex_search(run.output,
                                   std::regex("\n-> applicationWillResignActive\\(\\)\nUpdate [0-9]+ [^\n]*\n"
                                              "-> applicationDidEnterBackground\\(\\)\n"

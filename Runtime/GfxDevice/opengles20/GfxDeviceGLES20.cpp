@@ -9,7 +9,6 @@
 #include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
-#include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 #include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
@@ -173,14 +172,7 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
 void GfxDeviceGLES20::BeginFrame()
 {
     m_InsideFrame = true;
-    m_Targets.backBufferColor.clearOnBind = true;
-    m_Targets.backBufferDepth.clearOnBind = true;
-    m_Targets.pending = m_Targets.backBufferSet;
-    m_Targets.isBound = false;
-    constexpr float kScale = 1.0f / 255.0f;
-    const ColorRGBAf shellColor{kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
-                                kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale};
-    Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, shellColor, 1.0f, 0);
+    ResetRenderTargetsToBackBuffer(true);
 }
 
 void GfxDeviceGLES20::EndFrame()

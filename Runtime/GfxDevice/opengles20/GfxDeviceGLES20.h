@@ -9,8 +9,9 @@
 // and targets (RenderSurfacesGLES20.cpp, RenderTargetsGLES20.h) are framebuffer objects
 // cached per set of surfaces and bound lazily; texture uploads (TextureUploadGLES20.cpp) take
 // each format as it is, converted or decoded in software, and images are read back from the
-// current target (ReadbackGLES20.cpp). Until the cameras clear the screen, each frame starts
-// cleared to kGfxDeviceGLESClearColor. Main thread, with the context current.
+// current target (ReadbackGLES20.cpp). Each frame starts on the back buffer, which is cleared to
+// opaque black when it is first bound (with clearSurfacesOnFirstUse). Main thread, with the
+// context current.
 
 #include <GLES2/gl2.h>
 
@@ -110,6 +111,9 @@ public:
     // scissor rectangle and the surfaces' clear-on-bind; the mip levels of the surface that
     // rendering left are generated when it asks for them.
     void BindPendingRenderTargets();
+    // Makes the back buffer the pending set, unbound, with both its surfaces' clear-on-bind
+    // flags set to `clear`.
+    void ResetRenderTargetsToBackBuffer(bool clear);
     // SetRenderTargets' recording: true when the pending set changed (one render-target change
     // counted, the contents of surfaces marked for it discarded as rendering leaves them).
     bool SwitchRenderTargets(int32_t count, RenderSurfaceHandle* colorHandles,

@@ -495,6 +495,14 @@ void GfxDeviceGLES20::BindPendingRenderTargets()
     }
 }
 
+void GfxDeviceGLES20::ResetRenderTargetsToBackBuffer(bool clear)
+{
+    m_Targets.backBufferColor.clearOnBind = clear;
+    m_Targets.backBufferDepth.clearOnBind = clear;
+    m_Targets.pending = m_Targets.backBufferSet;
+    m_Targets.isBound = false;
+}
+
 GLuint GfxDeviceGLES20::GetFramebufferForTargets(const RenderTargetSetGLES20& set)
 {
     if (const auto found = m_Targets.framebuffers.find(set); found != m_Targets.framebuffers.end())
@@ -759,8 +767,5 @@ void SetSystemFramebufferGLES20(RenderSurfaceGLES20* color, RenderSurfaceGLES20*
     targets.backBufferColorFormat = targets.backBufferColor.format;
     device->m_FramebufferDepthFormat = depth != nullptr ? depth->format : 0;
     targets.backBufferInitialised = true;
-    targets.backBufferColor.clearOnBind = true;
-    targets.backBufferDepth.clearOnBind = true;
-    targets.pending = targets.backBufferSet;
-    targets.isBound = false;
+    device->ResetRenderTargetsToBackBuffer(true);
 }

@@ -10,7 +10,6 @@
 #include "Runtime/GfxDevice/GLES/GLObjectMemory.h"
 #include "Runtime/GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/GLES/GraphicsCapsGLES.h"
-#include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 #include "Runtime/GfxDevice/GLES/TextureParamsGLES.h"
 #include "Runtime/GfxDevice/ReloadGraphicsResources.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
@@ -222,25 +221,11 @@ void GfxDeviceGLES30::BeginFrame()
     if (cache.scissorEnabled == 1)
         gl.glDisable(GL_SCISSOR_TEST);
     gl.glViewport(0, 0, kWholeSurface, kWholeSurface);
-    // Whatever the masks are, the clear writes everything.
-    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.glDepthMask(GL_TRUE);
-    gl.glStencilMask(0xFF);
-    // Until the cameras clear the screen, the frame starts with the shell's colour.
-    constexpr float kScale = 1.0f / 255.0f;
-    gl.glClearColor(kGfxDeviceGLESClearColor[0] * kScale, kGfxDeviceGLESClearColor[1] * kScale,
-                    kGfxDeviceGLESClearColor[2] * kScale, kGfxDeviceGLESClearColor[3] * kScale);
+    // The write masks stay as they are; the state caches are neither read nor changed.
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl.glClearStencil(0);
     gl.glClearDepthf(1.0f);
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // GL back to what the cache says (an unknown mask is set again by the next state).
-    if (cache.colorMask >= 0)
-        gl.glColorMask((cache.colorMask & 8) != 0, (cache.colorMask & 4) != 0, (cache.colorMask & 2) != 0,
-                       (cache.colorMask & 1) != 0);
-    if (m_CurrentDepth != nullptr)
-        gl.glDepthMask(m_CurrentDepth->sourceState.depthWrite ? GL_TRUE : GL_FALSE);
-    if (m_CurrentStencil != nullptr)
-        gl.glStencilMask(m_CurrentStencil->sourceState.writeMask);
     gl.glViewport(cache.viewport[0], cache.viewport[1], cache.viewport[2], cache.viewport[3]);
     if (cache.scissorEnabled == 1)
         gl.glEnable(GL_SCISSOR_TEST);

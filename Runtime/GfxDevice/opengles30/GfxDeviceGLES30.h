@@ -10,9 +10,9 @@
 // objects), the dynamic buffer (DynamicGLES3VBO.h) and immediate mode. The pool's frame
 // advances at each EndFrame. Render surfaces own their GL storage and framebuffers are bound
 // the moment targets are set (RenderSurfacesGLES30.h, RenderTargetsGLES30.cpp). Skinned
-// meshes may be skinned through transform feedback (TransformFeedbackSkinningGLES30.h). Until
-// the cameras clear the screen, each frame starts cleared to kGfxDeviceGLESClearColor. Main
-// thread, with the context current.
+// meshes may be skinned through transform feedback (TransformFeedbackSkinningGLES30.h).  With
+// clearSurfacesOnFirstUse, each frame starts with the back buffer cleared to opaque black.
+// Main thread, with the context current.
 
 #include <GLES3/gl3.h>
 

@@ -316,6 +316,40 @@ TEST_F(RenderTargetsGLES20, ADiscardedSurfaceIsDiscardedWhenRenderingLeavesItAnd
     EXPECT_EQ(ReadTarget(3, 3), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(RenderTargetsGLES20, AFrameStartsOnTheBackBufferWhichItsFirstBindClearsWhenTheCapsAskForIt)
+{
+    const bool clearsOnFirstUse = GetGraphicsCaps().clearSurfacesOnFirstUse;
+    RenderSurfaceHandle color = Color(16);
+    for (const auto& [clear, expected] :
+         {std::pair{true, Rgba{0, 0, 0, 255}}, {false, Rgba{255, 255, 255, 255}}})
+    {
+        SCOPED_TRACE(clear);
+        GetGraphicsCaps().clearSurfacesOnFirstUse = clear;
+        BackBuffer();
+        FillQuad(0, 0, 64, 64, {1, 1, 1, 1});
+        Device().EndFrame();
+        Target(color);
+        Calls().ResetCounts();
+        Device().BeginFrame();
+        // Only recorded: GL sees the back buffer at the frame's first bind.
+        EXPECT_EQ(TotalCalls(), 0);
+        EXPECT_TRUE(Device().IsInsideFrame());
+        EXPECT_EQ(Device().GetActiveRenderColorSurface(0), m_BackColor);
+        EXPECT_EQ(Device().GetActiveRenderDepthSurface(), m_BackDepth);
+        Device().BeforeExternalRendering();
+        EXPECT_EQ(BoundFramebuffer(), 0);
+        EXPECT_EQ(Pixel(40, 40), expected);
+        // The flags are one-shot: binding again in the frame clears nothing.
+        FillQuad(0, 0, 64, 64, {0, 0, 1, 1});
+        Target(color);
+        BackBuffer();
+        Device().BeforeExternalRendering();
+        EXPECT_EQ(Pixel(40, 40), (Rgba{0, 0, 255, 255}));
+        Device().EndFrame();
+    }
+    GetGraphicsCaps().clearSurfacesOnFirstUse = clearsOnFirstUse;
+}
+
 // The multisample paths need extensions this driver lacks: a recording table and fake
 // capabilities stand in.
 struct Recorded

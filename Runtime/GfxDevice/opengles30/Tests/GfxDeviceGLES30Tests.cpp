@@ -9,7 +9,6 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
 #include "Runtime/GfxDevice/GLES/GLProcAddress.h"
-#include "Runtime/GfxDevice/GLES/ShellClearColor.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIDHashMap.h"
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
@@ -229,25 +228,30 @@ TEST_F(GfxDeviceGLES30State, DimensionThreeBindsAVolumeTextureAndDimensionOneNot
     EXPECT_EQ(GetTextureIDHashMap().Get(texture), 0u);
 }
 
-TEST_F(GfxDeviceGLES30State, TheFrameClearCoversTheSurfaceWithEveryWriteAndKeepsTheScissor)
+TEST_F(GfxDeviceGLES30State, TheFrameClearCoversTheWholeAreaBlackAndKeepsTheScissor)
 {
+    ASSERT_TRUE(GetGraphicsCaps().clearSurfacesOnFirstUse);
     SetFlatDrawing();
-    Device().Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf{0, 0, 0, 1}, 0.25f, 0);
-    // Depth and colour writes off, as after an invalidation, and a small scissor.
-    GfxBlendStateDesc noColor;
-    noColor.renderTargetWriteMask = 0;
-    Device().SetBlendState(Device().CreateBlendState(noColor), 0.0f);
-    Device().InvalidateState();
+    Device().Clear(kGfxClearColor | kGfxClearDepth, ColorRGBAf{1, 1, 1, 1}, 0.25f, 0);
     SetPixelSpace();
     Device().SetScissorRect(0, 0, 8, 8);
+    GLint viewport[4] = {};
+    GL().glGetIntegerv(GL_VIEWPORT, viewport);
     Device().BeginFrame();
+    // Inside and far outside the scissor rectangle alike.
+    constexpr std::array<uint8_t, 4> black = {0, 0, 0, 255};
+    for (const auto& [x, y] : {std::pair{2, 2}, {40, 40}, {63, 0}, {0, 63}, {63, 63}})
+        EXPECT_EQ(Pixel(x, y), black) << x << "," << y;
     EXPECT_TRUE(GL().glIsEnabled(GL_SCISSOR_TEST));
-    GLboolean depthMask = GL_TRUE;
-    GL().glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-    EXPECT_EQ(depthMask, GL_FALSE);
-    const std::array<uint8_t, 4> shell = {kGfxDeviceGLESClearColor[0], kGfxDeviceGLESClearColor[1],
-                                          kGfxDeviceGLESClearColor[2], kGfxDeviceGLESClearColor[3]};
-    EXPECT_EQ(Pixel(40, 40), shell);
+    EXPECT_TRUE(Device().IsScissorEnabled());
+    GLint scissor[4] = {};
+    GL().glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ((std::array<GLint, 4>{scissor[0], scissor[1], scissor[2], scissor[3]}),
+              (std::array<GLint, 4>{0, 0, 8, 8}));
+    GLint after[4] = {};
+    GL().glGetIntegerv(GL_VIEWPORT, after);
+    EXPECT_EQ((std::array<GLint, 4>{after[0], after[1], after[2], after[3]}),
+              (std::array<GLint, 4>{viewport[0], viewport[1], viewport[2], viewport[3]}));
     // The depth is 1 everywhere again: a quad at depth 0.5 passes a less-equal test.
     Device().DisableScissor();
     GfxDepthStateDesc lessEqual;
@@ -260,6 +264,24 @@ TEST_F(GfxDeviceGLES30State, TheFrameClearCoversTheSurfaceWithEveryWriteAndKeeps
     for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {64.0f, 0.0f}, {64.0f, 64.0f}, {0.0f, 64.0f}})
         Device().ImmediateVertex(x, y, -50.0f);
     Device().ImmediateEnd();
+    EXPECT_EQ(Pixel(40, 40), (std::array<uint8_t, 4>{255, 255, 255, 255}));
+    Device().EndFrame();
+}
+
+TEST_F(GfxDeviceGLES30State, TheFrameClearLeavesTheWriteMasksAndTheirCachesAlone)
+{
+    SetFlatDrawing();
+    Device().Clear(kGfxClearColor, ColorRGBAf{1, 1, 1, 1}, 1.0f, 0);
+    GfxBlendStateDesc noColor;
+    noColor.renderTargetWriteMask = 0;
+    Device().SetBlendState(Device().CreateBlendState(noColor), 0.0f);
+    Calls().ResetCounts();
+    Device().BeginFrame();
+    EXPECT_EQ(Calls().Count(kGLFunction_glColorMask), 0);
+    EXPECT_EQ(Calls().Count(kGLFunction_glDepthMask), 0);
+    EXPECT_EQ(Calls().Count(kGLFunction_glStencilMask), 0);
+    EXPECT_EQ(Calls().Count(kGLFunction_glClear), 1);
+    // Colour writes stay off, so the white survives the frame's clear.
     EXPECT_EQ(Pixel(40, 40), (std::array<uint8_t, 4>{255, 255, 255, 255}));
     Device().EndFrame();
 }
