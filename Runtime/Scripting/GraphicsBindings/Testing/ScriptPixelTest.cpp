@@ -59,22 +59,26 @@ const char kUnlitTextureShader[] =
     "Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" SetTexture 0 [_MainTex] 2D 0 } } } }\n"
     "Fallback Off }";
 
-namespace
+std::vector<const EngineSubsystem*> ScriptPixelTest::SubsystemRows() const
 {
-constexpr const EngineSubsystem* kPixelTestRows[] = {&kScriptingRuntimeSubsystem};
-} // namespace
+    return {&kScriptingRuntimeSubsystem};
+}
 
 void ScriptPixelTest::SetUp()
 {
     GLES30DeviceTest::SetUp();
     if (IsSkipped())
         return;
-    StartCameraDrawingScene(kPixelTestRows, nullptr, SurfaceSize(), SurfaceSize());
+    const std::vector<const EngineSubsystem*> rows = SubsystemRows();
+    StartCameraDrawingScene(rows, nullptr, SurfaceSize(), SurfaceSize());
     CreateBuiltinResourceTables();
     ShaderKit::CreateGlobalPropertySheet();
     SetManagerPtrInContext(kScriptMapperIndex,
                            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
     AddGraphicsScriptBindings();
+    BeforeRuntimeStarts();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(StartRuntimeWithScriptHost(m_DataFolder.c_str()));
 
     m_Scene = std::make_unique<SceneBuilder>();

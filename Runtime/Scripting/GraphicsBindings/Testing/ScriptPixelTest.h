@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Camera.h"
@@ -46,6 +47,14 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+
+    // The engine subsystems the scene runtime starts with besides a camera's drawing rows;
+    // the scripting runtime's unless a suite needs more (its renderers' rows, for example).
+    virtual std::vector<const EngineSubsystem*> SubsystemRows() const;
+    // Runs after the graphics bindings are added and the empty shader name map is made, just
+    // before the managed runtime starts: a suite adds its further bindings or sets up its data
+    // files here.
+    virtual void BeforeRuntimeStarts() {}
 
     // The static method of the fixture class `className` of the fixture namespace.
     ScriptingObjectPtr CallScript(const char* className, const char* method, std::vector<void*> arguments);
