@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -123,10 +124,108 @@ TEST_F(UIKitPixelTest, TheSameSpriteUnderAFrontFaceCullingShaderDrawsNothing)
     ExpectRectangle(Render(), 1, 0, 1, 0, Rgba{0, 0, 0, 255});
 }
 
+// Where a pixel's red channel is not `want` within `tolerance`; reports the first few.
+int CountWrongRed(const std::vector<Rgba>& surface, int x0, int x1, int y0, int y1, int want, int tolerance)
+{
+    int wrong = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+        {
+            const int got = surface[static_cast<size_t>(y * kSize + x)][0];
+            if (std::abs(got - want) > tolerance && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") red " << got << ", not " << want;
+        }
+    return wrong;
+}
+
 TEST_F(UIKitPixelTest, AHalfFilledHorizontalBarLightsTheLeftTwentyColumns)
 {
     ASSERT_TRUE(Scene("HalfBar"));
     ExpectRectangle(Render(), 44, 63, 54, 73, Rgba{255, 0, 0, 255});
+}
+// 64 x 32 at the centre (x 32..95, y 48..79): the border's texels drawn one to a pixel in a
+// 4-pixel frame, the centre's stretched over the rest.
+TEST_F(UIKitPixelTest, ANineSliceDrawsItsBorderAsAFourPixelFrameAroundItsStretchedCentre)
+{
+    ASSERT_TRUE(Scene("NineSlice"));
+    const std::vector<Rgba> surface = Render();
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool inside = x >= 32 && x <= 95 && y >= 48 && y <= 79;
+            const bool centre = x >= 36 && x <= 91 && y >= 52 && y <= 75;
+            const Rgba want = !inside  ? Rgba{0, 0, 0, 255}
+                              : centre ? Rgba{0, 255, 0, 255}
+                                       : Rgba{0, 0, 255, 255};
+            const Rgba got = At(surface, x, y);
+            if ((got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " " << int(got[1])
+                              << " " << int(got[2]);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Red at alpha 0.5, premultiplied in the vertex colours and blended as premultiplied on black.
+TEST_F(UIKitPixelTest, AHalfAlphaSpriteOfThePremultipliedShaderBlendsToHalfRed)
+{
+    ASSERT_TRUE(Scene("HalfAlphaPremultiplied"));
+    const std::vector<Rgba> surface = Render();
+    EXPECT_EQ(CountWrongRed(surface, 44, 83, 54, 73, 128, 1), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, 43, 0, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 84, kSize - 1, 0, kSize - 1, 0, 0), 0);
+}
+
+// A white 80 x 80 sprite under a 60 x 60 soft clip (x and y 34..93) of softness 8: along the
+// middle row, black outside the clip, a ramp over the softness, full from there inward.
+TEST_F(UIKitPixelTest, ASoftClipFadesOverItsSoftnessInsideTheClipEdges)
+{
+    ASSERT_TRUE(Scene("SoftClip"));
+    const std::vector<Rgba> surface = Render();
+    const int row = 64;
+    // Pixel centres 3.5 and 4.5 pixels in, either side of the 4-pixel point of the ramp.
+    const double left = (At(surface, 37, row)[0] + At(surface, 38, row)[0]) / 2.0;
+    const double right = (At(surface, 89, row)[0] + At(surface, 90, row)[0]) / 2.0;
+    const double bottom = (At(surface, 64, 37)[0] + At(surface, 64, 38)[0]) / 2.0;
+    for (double half : {left, right, bottom})
+        EXPECT_NEAR(half, 0.5 * 255, 0.03 * 255);
+    // Full from 10 pixels in, nothing outside, across the whole view.
+    EXPECT_EQ(CountWrongRed(surface, 44, 83, 44, 83, 255, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, 33, 0, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 94, kSize - 1, 0, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 0, 33, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 94, kSize - 1, 0, 0), 0);
+}
+
+// "AB" in the text fixture's font from the view's centre: each glyph 8 x 12 at offsets 1/2
+// from its pen position, pens 10 apart, so the glyphs cover x 65..72 and 75..82.
+TEST_F(UIKitPixelTest, PrintedTextLightsExactlyTheColumnsOfItsTwoGlyphQuads)
+{
+    ASSERT_TRUE(Scene("PrintedText"));
+    const std::vector<Rgba> surface = Render();
+    std::string columns;
+    for (int x = 0; x < kSize; ++x)
+    {
+        bool lit = false;
+        for (int y = 0; y < kSize; ++y)
+            lit = lit || At(surface, x, y)[0] != 0;
+        columns += lit ? '#' : '.';
+    }
+    const std::string want = std::string(65, '.') + std::string(8, '#') + std::string(2, '.') +
+                             std::string(8, '#') + std::string(kSize - 83, '.');
+    EXPECT_EQ(columns, want);
+    // Each quad solid white over its 12 rows, nothing else lit.
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool in = y >= 50 && y <= 61 && ((x >= 65 && x <= 72) || (x >= 75 && x <= 82));
+            const Rgba got = At(surface, x, y);
+            const int want = in ? 255 : 0;
+            if ((got[0] != want || got[1] != want || got[2] != want) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]);
+        }
+    EXPECT_EQ(wrong, 0);
 }
 } // namespace
 

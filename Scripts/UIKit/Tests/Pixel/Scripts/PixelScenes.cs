@@ -22,6 +22,21 @@ namespace UIKitPixelTests
             return texture;
         }
 
+        // A texture of a 4-texel blue ring around a green centre, sampled texel by texel.
+        static Texture2D Framed(int size, int ring)
+        {
+            Texture2D texture = new Texture2D(size, size, TextureFormat.RGBA32, false);
+            texture.filterMode = FilterMode.Point;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                {
+                    bool border = x < ring || y < ring || x >= size - ring || y >= size - ring;
+                    texture.SetPixel(x, y, border ? Color.blue : Color.green);
+                }
+            texture.Apply(false);
+            return texture;
+        }
+
         static TestSprite Sprite(int width, int height, SpriteDrawMode mode, Color colour)
         {
             TestSprite sprite = KitScene.Object("Sprite", null, 0, 0).AddComponent<TestSprite>();
@@ -29,6 +44,7 @@ namespace UIKitPixelTests
             sprite.height = height;
             sprite.drawMode = mode;
             sprite.color = colour;
+            sprite.RecomputeFinalAlpha(1);
             return sprite;
         }
 
@@ -36,12 +52,23 @@ namespace UIKitPixelTests
         // null) with the texture; false when the shader is missing.
         static bool Draw(TestSprite sprite, Texture texture, string shaderName)
         {
+            return Draw(sprite, texture, shaderName, null);
+        }
+
+        // The same under a panel set up by the caller (null for a plain one).
+        static bool Draw(TestSprite sprite, Texture texture, string shaderName, UIPanel panel)
+        {
             Shader shader = shaderName != null ? Shader.Find(shaderName) : null;
             if (shaderName != null && shader == null)
                 return false;
-            UIPanel panel = KitScene.Panel("Panel", null, 0, 0);
+            if (panel == null)
+                panel = KitScene.Panel("Panel", null, 0, 0);
             UIDrawBatch batch = UIDrawBatch.Create("Batch", panel, null, texture, shader);
-            sprite.FillGeometry(batch.vertices, batch.uvs, batch.colours);
+            batch.panel = panel;
+            if (sprite != null)
+                sprite.FillGeometry(batch.vertices, batch.uvs, batch.colours);
+            else
+                UIText.EmitText(s_Text, batch.vertices, batch.uvs, batch.colours);
             batch.UploadGeometry(1);
             batch.transform.position = new Vector3(kCentre, kCentre, 0f);
             return batch.GetMesh() != null && batch.GetMesh().vertexCount > 0;
@@ -61,6 +88,50 @@ namespace UIKitPixelTests
             sprite.fillDirection = SpriteFillDirection.HorizontalBar;
             sprite.fillAmount = 0.5f;
             return Draw(sprite, Solid(4, Color.white), null);
+        }
+
+        // A 64 x 32 nine-slice of a 16 x 16 texture whose 4-texel border is blue, its centre
+        // green.
+        public static bool NineSlice()
+        {
+            TestSprite sprite = Sprite(64, 32, SpriteDrawMode.NineSlice, Color.white);
+            sprite.texture = Framed(16, 4);
+            sprite.border = new Vector4(4f, 4f, 4f, 4f);
+            sprite.inner = new Rect(0.25f, 0.25f, 0.5f, 0.5f);
+            return Draw(sprite, sprite.texture, null);
+        }
+
+        // The red sprite at half alpha through the premultiplied shader.
+        public static bool HalfAlphaPremultiplied()
+        {
+            TestSprite sprite = Sprite(40, 20, SpriteDrawMode.Stretched, new Color(1f, 0f, 0f, 0.5f));
+            sprite.premultiplied = true;
+            return Draw(sprite, Solid(4, Color.white), "UIKit/Premultiplied Colored");
+        }
+
+        // An 80 x 80 white sprite under a soft-clipping panel whose 60 x 60 clip, softness 8,
+        // sits at the centre.
+        public static bool SoftClip()
+        {
+            TestSprite sprite = Sprite(80, 80, SpriteDrawMode.Stretched, Color.white);
+            UIPanel panel = KitScene.Panel("Clipping panel", null, 0, 0);
+            panel.clipping = PanelClipMode.SoftClip;
+            panel.softClipCount = 1;
+            panel.batchClipRange = new Vector4(0f, 0f, 30f, 30f);
+            panel.clipSoftness = new Vector2(8f, 8f);
+            return Draw(sprite, Solid(4, Color.white), null, panel);
+        }
+
+        static string s_Text;
+
+        // "AB" printed in the text fixture's font, every glyph a solid white rectangle of a
+        // white texture.
+        public static bool PrintedText()
+        {
+            UIBitmapFont font = TextFixture.MakeFont();
+            TextFixture.Reset(font);
+            s_Text = "AB";
+            return Draw(null, Solid(128, Color.white), null);
         }
     }
 }
