@@ -227,6 +227,16 @@ TEST_F(UIKitPixelTest, PrintedTextLightsExactlyTheColumnsOfItsTwoGlyphQuads)
         }
     EXPECT_EQ(wrong, 0);
 }
+// A bitmap-font symbol drawn from an atlas sprite needs the atlas material's texture: without
+// it the symbol stays invalid and keeps no sprite; with it the symbol takes the sprite's
+// metrics (advance: width plus both side paddings) and its rectangle in uv space.
+TEST_F(UIKitPixelTest, AFontSymbolIsValidOnlyOnceItsAtlasMaterialHasATexture)
+{
+    ScriptingObjectPtr result = CallScript("PixelScenes", "SymbolValidity", {});
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(result)),
+              "invalid none valid sprite 25 2 1 20 10 0.125 0.1875 0.3125 0.3125");
+}
 } // namespace
 
 // The managed runtime starts once: one test per process.

@@ -133,5 +133,40 @@ namespace UIKitPixelTests
             s_Text = "AB";
             return Draw(null, Solid(128, Color.white), null);
         }
+
+        // A symbol's sprite in an atlas whose material is the kit's default shader: with no
+        // texture on the material the symbol is not valid; once the texture is there it takes
+        // the sprite's metrics. Answers the validations and the metrics, one per word.
+        public static string SymbolValidity()
+        {
+            UISpriteAtlas atlas = new GameObject("Atlas").AddComponent<UISpriteAtlas>();
+            atlas.spriteMaterial = new Material(Shader.Find(UIKitTexts.DefaultShader));
+            UISpriteData sprite = new UISpriteData();
+            sprite.name = "smile";
+            sprite.x = 8;
+            sprite.y = 16;
+            sprite.width = 20;
+            sprite.height = 10;
+            sprite.paddingLeft = 2;
+            sprite.paddingRight = 3;
+            sprite.paddingTop = 1;
+            atlas.sprites.Add(sprite);
+            BitmapFontSymbol symbol = new BitmapFontSymbol();
+            symbol.sequence = ":)";
+            symbol.spriteName = "smile";
+
+            System.Text.StringBuilder text = new System.Text.StringBuilder();
+            System.Globalization.CultureInfo invariant = System.Globalization.CultureInfo.InvariantCulture;
+            text.Append(symbol.Validate(atlas) ? "valid" : "invalid");
+            text.Append(symbol.sprite == null ? " none" : " sprite");
+            atlas.spriteMaterial.mainTexture = new Texture2D(64, 32);
+            text.Append(symbol.Validate(atlas) ? " valid" : " invalid");
+            text.Append(symbol.sprite == sprite ? " sprite" : " none");
+            Rect uv = symbol.GetUVRect();
+            text.AppendFormat(invariant, " {0} {1} {2} {3} {4} {5} {6} {7} {8}", symbol.GetAdvance(),
+                              symbol.GetOffsetX(), symbol.GetOffsetY(), symbol.GetWidth(), symbol.GetHeight(),
+                              uv.x, uv.y, uv.width, uv.height);
+            return text.ToString();
+        }
     }
 }
