@@ -186,6 +186,15 @@ void BM_BatchUpload_RawGL(benchmark::State& state)
 }
 BENCHMARK(BM_BatchUpload_RawGL)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The red of the first quad's centre after the last draw: half of 255 over black when the
+// quads were drawn and blended, so both draws are seen to do the same work.
+void CountDrawnRed(benchmark::State& state)
+{
+    uint8_t pixel[4] = {};
+    GL().glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    state.counters["drawn_red"] = pixel[0];
+}
+
 void BM_BatchDraw_Camera(benchmark::State& state)
 {
     if (!Ready(state))
@@ -197,6 +206,7 @@ void BM_BatchDraw_Camera(benchmark::State& state)
         GL().glFinish();
         state.SetIterationTime(Seconds(start));
     }
+    CountDrawnRed(state);
 }
 BENCHMARK(BM_BatchDraw_Camera)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -300,6 +310,7 @@ void BM_BatchDraw_RawGL(benchmark::State& state)
         gl.glFinish();
         state.SetIterationTime(Seconds(start));
     }
+    CountDrawnRed(state);
     gl.ext.bindVertexArray(0);
     gl.ext.deleteVertexArrays(1, &vertexArray);
     gl.glDeleteBuffers(2, objects);
