@@ -19,6 +19,15 @@ namespace VexelEngine
             set { throw new NotImplementedException("The size of this texture can not be set."); }
         }
 
+        // How the texture is sampled between texels; set on any texture, applied at once.
+        public extern FilterMode filterMode
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int Internal_GetWidth(Texture mono);
 

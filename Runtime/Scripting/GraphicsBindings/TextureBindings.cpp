@@ -1,4 +1,4 @@
-// VexelEngine.Texture and VexelEngine.Texture2D: the size every texture kind reports, the
+// VexelEngine.Texture and VexelEngine.Texture2D: the size and filter mode every texture kind has, the
 // creation of 2D textures from scripts, pixel access (single pixels, blocks of float colours,
 // whole levels of 32-bit colours, raw data), image files in and out, screen reads and the
 // upload after them. Managed colour and byte arrays are read and written in place.
@@ -230,6 +230,20 @@ const ScriptingInternalCall kTextureCalls[] = {
                   [](ScriptingObjectPtr self) { return kTextureOf(self)->GetDataWidth(); }),
     kTexture.Call("Internal_GetHeight",
                   [](ScriptingObjectPtr self) { return kTextureOf(self)->GetDataHeight(); }),
+    kTexture.Call("get_filterMode",
+                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetFilterMode(); }),
+    kTexture.Call(
+        "set_filterMode",
+        [](ScriptingObjectPtr self, int32_t mode)
+        {
+            if (mode < kTexFilterNearest || mode > kTexFilterTrilinear)
+            {
+                ErrorString(
+                    Format("Filter mode %d is not one of Point, Bilinear or Trilinear.", mode).c_str());
+                return;
+            }
+            kTextureOf(self)->SetFilterMode(mode);
+        }),
     kTexture2D.Call("Internal_Create", &CreateTexture2D),
     kTexture2D.Call("INTERNAL_CALL_SetPixel",
                     [](ScriptingObjectPtr self, int32_t x, int32_t y, const ColorRGBAf& color)

@@ -12,11 +12,17 @@
 
 void GLESContextTest::SetUpTestSuite()
 {
+    SetUpTestSuiteOfSize(kTestSurfaceSize);
+}
+
+void GLESContextTest::SetUpTestSuiteOfSize(int size)
+{
+    s_SurfaceSize = size;
     s_Home = std::make_unique<TemporaryFolder>("vexel-gles-test");
     SetPlatformHomeFolder(s_Home->Path());
     s_Context = std::make_unique<GLTestContext>();
     std::string error;
-    s_HasContext = s_Context->Create(2, kTestSurfaceSize, kTestSurfaceSize, error);
+    s_HasContext = s_Context->Create(2, size, size, error);
     if (!s_HasContext)
         GTEST_LOG_(WARNING) << "no OpenGL ES context: " << error;
 }

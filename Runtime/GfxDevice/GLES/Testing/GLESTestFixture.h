@@ -1,13 +1,13 @@
 #pragma once
 
 // Test support: the fixture of tests on a real OpenGL ES context. Each test suite shares one
-// context (asked for version 2, 64 x 64), and a home folder of its own under the system's
-// temporary folder, so the program binary cache never touches the user's. Each test starts
-// from a fresh process-wide state and puts it back when it ends: the capabilities record
-// (filled for the context by InitGraphicsCapsGLES20, then free to change), the current device
-// state (a record of the test's own), the binary cache's folder; every GL call goes through
-// a ScopedGLCallCheck, so an undeclared GL error fails the test. A test skips when no
-// context can be made.
+// context (asked for version 2, 64 x 64 unless the suite asks for another size), and a home
+// folder of its own under the system's temporary folder, so the program binary cache never
+// touches the user's. Each test starts from a fresh process-wide state and puts it back when
+// it ends: the capabilities record (filled for the context by InitGraphicsCapsGLES20, then
+// free to change), the current device state (a record of the test's own), the binary cache's
+// folder; every GL call goes through a ScopedGLCallCheck, so an undeclared GL error fails the
+// test. A test skips when no context can be made.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,12 @@ class GLESContextTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite();
+    // The same with a surface of size x size pixels: a suite that needs another size calls it
+    // from a SetUpTestSuite of its own.
+    static void SetUpTestSuiteOfSize(int size);
     static void TearDownTestSuite();
+    // The side of the suite's surface.
+    static int SurfaceSize() { return s_SurfaceSize; }
     void SetUp() override;
     void TearDown() override;
 
@@ -54,6 +59,7 @@ private:
     static inline std::unique_ptr<GLTestContext> s_Context;
     static inline std::unique_ptr<TemporaryFolder> s_Home;
     static inline bool s_HasContext = false;
+    static inline int s_SurfaceSize = kTestSurfaceSize;
 
     GraphicsCaps m_SavedCaps;
     DeviceStateGLES m_State;

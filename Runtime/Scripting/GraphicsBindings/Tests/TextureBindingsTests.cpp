@@ -157,6 +157,20 @@ TEST_F(TextureBindingTest, APlainTexturesSizeCannotBeSet)
     EXPECT_EQ(Call("Size", {WrapperOf(texture)}), "4x2");
 }
 
+// A mode set from a script is the native texture's; a code that is no mode is refused with an
+// error and changes nothing.
+TEST_F(TextureBindingTest, TheFilterModeIsSetOnTheNativeTextureAndUnknownModesAreRefused)
+{
+    Texture2D& texture = MakeTexture("Filtered");
+    LogCapture log;
+    EXPECT_EQ(Call("FilterModes", {WrapperOf(texture)}),
+              "Bilinear,Point,Trilinear,Bilinear,Bilinear,Bilinear");
+    EXPECT_EQ(texture.GetFilterMode(), kTexFilterBilinear);
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"Filter mode 7 is not one of Point, Bilinear or Trilinear.",
+                                        "Filter mode -1 is not one of Point, Bilinear or Trilinear."}));
+}
+
 TEST_F(TextureBindingTest, APixelSetAndAppliedReadsBackAndWrapsAsTheWrapModeSays)
 {
     Texture2D& texture = MakeTexture("Caret");

@@ -11,11 +11,11 @@
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/CurrentPassState.h"
-#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/ScriptPixelTest.h"
+#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
 
 namespace
 {
-class MaterialPassPixelTest : public ScriptPixelTest
+class MaterialPassPixelTest : public BindingPixelTest
 {
 protected:
     ScriptingObjectPtr Call(const char* method, std::vector<void*> arguments)

@@ -5,11 +5,11 @@
 
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
-#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/ScriptPixelTest.h"
+#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
 
 namespace
 {
-using TexturePixelTest = ScriptPixelTest;
+using TexturePixelTest = BindingPixelTest;
 
 TEST_F(TexturePixelTest, AScriptsPaintedAndAppliedTextureDrawsItsPixels)
 {

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
-#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/ScriptPixelTest.h"
+#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
 
 namespace
 {
-using UnlitMaterialPixelTest = ScriptPixelTest;
+using UnlitMaterialPixelTest = BindingPixelTest;
 
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kGreen{0, 255, 0, 255};

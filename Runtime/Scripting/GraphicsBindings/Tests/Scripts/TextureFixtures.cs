@@ -29,6 +29,18 @@ namespace BindingTests
             return size ?? outcome;
         }
 
+        // Each mode set in turn, then a code no mode has; the mode read back after each.
+        public static string FilterModes(Texture texture)
+        {
+            string modes = texture.filterMode.ToString();
+            foreach (int code in new int[] { 0, 2, 1, 7, -1 })
+            {
+                texture.filterMode = (FilterMode)code;
+                modes += "," + texture.filterMode;
+            }
+            return modes;
+        }
+
         public static string SetWidth(Texture texture)
         {
             return Outcomes.Of(() => texture.width = 3) + "|" + Outcomes.Of(() => texture.height = 3);

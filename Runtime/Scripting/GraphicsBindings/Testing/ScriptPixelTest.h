@@ -1,11 +1,13 @@
 #pragma once
 
-// The shared pixel fixture of the graphics binding tests: the OpenGL ES 3.0 device on the
-// harness's 64 x 64 RGBA8 surface (Mesa's llvmpipe, no display server), the object model
-// with the camera, shader and texture classes and a 64 x 64 screen, and the managed runtime
-// over the engine assembly and the fixture scripts (one test per process). An orthographic
-// camera component draws the view: it looks down +Z from (32, 32, -10), 32 units either side
-// of its centre, so world x and y are the surface's pixel coordinates and a pixel's centre
+// The shared pixel fixture of tests that draw from scripts: the OpenGL ES 3.0 device on the
+// harness's square RGBA8 surface (64 x 64 unless the suite asks for another size with
+// SetUpTestSuiteOfSize; Mesa's llvmpipe, no display server), the object model with the camera,
+// shader and texture classes and a screen of the surface's size, and the managed runtime over
+// a data folder's assemblies and fixture scripts (one test per process), named by the derived
+// fixture with its fixture namespace. An orthographic camera component draws the view: it
+// looks down +Z from (size / 2, size / 2, -10), size / 2 units either side of its centre, so
+// world x and y are the surface's pixel coordinates and a pixel's centre
 // (x + 0.5, y + 0.5) is where a flat shape's edges are decided; it also clears. The passes
 // turn depth testing and culling off themselves. It has three unlit materials' shaders (a
 // colour, the vertex colours, a texture) and point-filtered textures, whose texel centres
@@ -14,10 +16,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "Runtime/Core/Objects/EngineSubsystem.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
-
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -36,10 +39,24 @@ using Rgba = std::array<uint8_t, 4>;
 class ScriptPixelTest : public GLES30DeviceTest
 {
 protected:
+    // The data folder the runtime starts over and the namespace of its fixture classes.
+    ScriptPixelTest(std::string dataFolder, std::string fixtureNamespace)
+        : m_DataFolder(std::move(dataFolder)), m_FixtureNamespace(std::move(fixtureNamespace))
+    {
+    }
+
     void SetUp() override;
     void TearDown() override;
 
-    // The static method of the fixture class BindingTests.`className`.
+    // The engine subsystems the scene runtime starts with besides a camera's drawing rows;
+    // the scripting runtime's unless a suite needs more (its renderers' rows, for example).
+    virtual std::vector<const EngineSubsystem*> SubsystemRows() const;
+    // Runs after the graphics bindings are added and the empty shader name map is made, just
+    // before the managed runtime starts: a suite adds its further bindings or sets up its data
+    // files here.
+    virtual void BeforeRuntimeStarts() {}
+
+    // The static method of the fixture class `className` of the fixture namespace.
     ScriptingObjectPtr CallScript(const char* className, const char* method, std::vector<void*> arguments);
 
     // A shader parsed from the text, which must be supported here.
@@ -65,6 +82,8 @@ protected:
                      int32_t row) const;
 
 private:
+    std::string m_DataFolder;
+    std::string m_FixtureNamespace;
     // The camera's game object, destroyed before the device goes.
     std::unique_ptr<SceneBuilder> m_Scene;
     Camera* m_Camera = nullptr;

@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/ScriptPixelTest.h"
+#include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -59,27 +59,31 @@ const char kUnlitTextureShader[] =
     "Program \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" SetTexture 0 [_MainTex] 2D 0 } } } }\n"
     "Fallback Off }";
 
-namespace
+std::vector<const EngineSubsystem*> ScriptPixelTest::SubsystemRows() const
 {
-constexpr const EngineSubsystem* kPixelTestRows[] = {&kScriptingRuntimeSubsystem};
-} // namespace
+    return {&kScriptingRuntimeSubsystem};
+}
 
 void ScriptPixelTest::SetUp()
 {
     GLES30DeviceTest::SetUp();
     if (IsSkipped())
         return;
-    StartCameraDrawingScene(kPixelTestRows, nullptr, kTestSurfaceSize, kTestSurfaceSize);
+    const std::vector<const EngineSubsystem*> rows = SubsystemRows();
+    StartCameraDrawingScene(rows, nullptr, SurfaceSize(), SurfaceSize());
     CreateBuiltinResourceTables();
     ShaderKit::CreateGlobalPropertySheet();
     SetManagerPtrInContext(kScriptMapperIndex,
                            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
     AddGraphicsScriptBindings();
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    BeforeRuntimeStarts();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(StartRuntimeWithScriptHost(m_DataFolder.c_str()));
 
     m_Scene = std::make_unique<SceneBuilder>();
     GameObject& gameObject = m_Scene->CreateGameObject("Camera");
-    const float centre = kTestSurfaceSize / 2.0f;
+    const float centre = SurfaceSize() / 2.0f;
     gameObject.GetTransform()->SetPosition(Vector3f(centre, centre, -10.0f));
     m_Camera = &m_Scene->AddComponent<Camera>(gameObject, ClassID::Camera);
     m_Camera->SetOrthographic(true);
@@ -101,7 +105,7 @@ void ScriptPixelTest::TearDown()
 ScriptingObjectPtr ScriptPixelTest::CallScript(const char* className, const char* method,
                                                std::vector<void*> arguments)
 {
-    ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", className);
+    ScriptingClassPtr klass = GetMonoManager().FindClass(m_FixtureNamespace.c_str(), className);
     EXPECT_NE(klass, nullptr);
     return CallStaticMethod(klass, className, method, arguments.data());
 }
@@ -159,15 +163,16 @@ void ScriptPixelTest::DrawQuad(float x0, float y0, float x1, float y1,
 std::vector<Rgba> ScriptPixelTest::ReadSurface()
 {
     GL().glFinish();
-    std::vector<Rgba> pixels(kTestSurfaceSize * kTestSurfaceSize);
-    GL().glReadPixels(0, 0, kTestSurfaceSize, kTestSurfaceSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const int size = SurfaceSize();
+    std::vector<Rgba> pixels(static_cast<size_t>(size * size));
+    GL().glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
 Rgba ScriptPixelTest::TexelCentre(const std::vector<Rgba>& surface, int32_t columns, int32_t rows,
                                   int32_t column, int32_t row) const
 {
-    const int32_t x = (2 * column + 1) * kTestSurfaceSize / (2 * columns);
-    const int32_t y = (2 * row + 1) * kTestSurfaceSize / (2 * rows);
-    return surface[static_cast<size_t>(y * kTestSurfaceSize + x)];
+    const int32_t x = (2 * column + 1) * SurfaceSize() / (2 * columns);
+    const int32_t y = (2 * row + 1) * SurfaceSize() / (2 * rows);
+    return surface[static_cast<size_t>(y * SurfaceSize() + x)];
 }

@@ -1,0 +1,248 @@
+// The kit's draw batches drawn by a camera on the OpenGL ES 3.0 device (Mesa's llvmpipe, a
+// 128 x 128 surface, one unit a pixel): the batch's shader found by name in the shader name
+// map of the data folder, its mesh rendered through the forward loop and read back.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+namespace
+{
+constexpr int kSize = 128;
+// The data folder's serialized files: the one with the shader name map and those it refers to.
+constexpr const char* kMainData = "mainData";
+constexpr const char* kDataFiles[] = {kMainData, "UIKitShaders.assets", "UIKitPixelTest.assets"};
+
+class UIKitPixelTest : public ScriptPixelTest
+{
+protected:
+    UIKitPixelTest() : ScriptPixelTest(VEXEL_UIKIT_PIXEL_TEST_DATA, "UIKitPixelTests") {}
+
+    static void SetUpTestSuite() { SetUpTestSuiteOfSize(kSize); }
+
+    std::vector<const EngineSubsystem*> SubsystemRows() const override
+    {
+        std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
+        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem});
+        return rows;
+    }
+
+    // The kit's scripts use the core and player bindings; the shader name map is the data folder's, its
+    // files read from there by their plain names.
+    void BeforeRuntimeStarts() override
+    {
+        AddCoreScriptBindings();
+        AddPlayerScriptBindings();
+        // Gamma rendering, as the player settings default.
+        if (GetManagerPtrFromContext(kPlayerSettingsIndex) == nullptr)
+            SetManagerPtrInContext(
+                kPlayerSettingsIndex,
+                CreateObjectOfClass(ClassID::PlayerSettings, 0, kMemDefault, kCreateObjectDefault));
+        CreatePathNamePersistentManager();
+        for (const char* file : kDataFiles)
+            GetPersistentManager().SetPathRemap(file, std::string(VEXEL_UIKIT_PIXEL_TEST_DATA "/") + file);
+        // The map is the first object of its file.
+        Object* mapper = GetPersistentManager().LoadObject(
+            GetPersistentManager().PathAndLocalIDToInstanceID(kMainData, 1));
+        ASSERT_NE(mapper, nullptr);
+        ASSERT_EQ(mapper->GetClassID(), ClassID::ScriptMapper);
+        SetManagerPtrInContext(kScriptMapperIndex, mapper);
+    }
+
+    // Clears to black, then renders every camera.
+    std::vector<Rgba> Render()
+    {
+        Clear(ColorRGBAf(0, 0, 0, 1));
+        Renderer::ProcessPendingSceneUpdates();
+        GetRenderManager()->RenderCameras();
+        return ReadSurface();
+    }
+
+    bool Scene(const char* method, std::vector<void*> arguments = {})
+    {
+        ScriptingObjectPtr result = CallScript("PixelScenes", method, std::move(arguments));
+        return result != nullptr && *static_cast<bool*>(mono_object_unbox(result));
+    }
+
+    static Rgba At(const std::vector<Rgba>& surface, int x, int y)
+    {
+        return surface[static_cast<size_t>(y * kSize + x)];
+    }
+
+    // Every pixel inside [x0, x1] x [y0, y1] is `inside`, every other one black.
+    static void ExpectRectangle(const std::vector<Rgba>& surface, int x0, int x1, int y0, int y1, Rgba inside)
+    {
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const bool in = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+                const Rgba want = in ? inside : Rgba{0, 0, 0, 255};
+                const Rgba got = At(surface, x, y);
+                if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
+                {
+                    if (++wrong <= 5)
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " "
+                                      << int(got[1]) << " " << int(got[2]);
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+};
+
+TEST_F(UIKitPixelTest, AStretchedSpriteOfTheDefaultShaderFillsItsRectangleExactly)
+{
+    ASSERT_TRUE(Scene("StretchedRed", {nullptr}));
+    ExpectRectangle(Render(), 44, 83, 54, 73, Rgba{255, 0, 0, 255});
+}
+
+// The kit's quads wind clockwise on screen, the device's front-face winding: a shader that
+// culls front faces draws none of them, so the batch's draw takes the shader's cull state.
+TEST_F(UIKitPixelTest, TheSameSpriteUnderAFrontFaceCullingShaderDrawsNothing)
+{
+    ASSERT_TRUE(Scene("StretchedRed", {NewScriptingString("UIKit Test/Culled")}));
+    ExpectRectangle(Render(), 1, 0, 1, 0, Rgba{0, 0, 0, 255});
+}
+
+// Where a pixel's red channel is not `want` within `tolerance`; reports the first few.
+int CountWrongRed(const std::vector<Rgba>& surface, int x0, int x1, int y0, int y1, int want, int tolerance)
+{
+    int wrong = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+        {
+            const int got = surface[static_cast<size_t>(y * kSize + x)][0];
+            if (std::abs(got - want) > tolerance && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") red " << got << ", not " << want;
+        }
+    return wrong;
+}
+
+TEST_F(UIKitPixelTest, AHalfFilledHorizontalBarLightsTheLeftTwentyColumns)
+{
+    ASSERT_TRUE(Scene("HalfBar"));
+    ExpectRectangle(Render(), 44, 63, 54, 73, Rgba{255, 0, 0, 255});
+}
+// 64 x 32 at the centre (x 32..95, y 48..79): the border's texels drawn one to a pixel in a
+// 4-pixel frame, the centre's stretched over the rest.
+TEST_F(UIKitPixelTest, ANineSliceDrawsItsBorderAsAFourPixelFrameAroundItsStretchedCentre)
+{
+    ASSERT_TRUE(Scene("NineSlice"));
+    const std::vector<Rgba> surface = Render();
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool inside = x >= 32 && x <= 95 && y >= 48 && y <= 79;
+            const bool centre = x >= 36 && x <= 91 && y >= 52 && y <= 75;
+            const Rgba want = !inside  ? Rgba{0, 0, 0, 255}
+                              : centre ? Rgba{0, 255, 0, 255}
+                                       : Rgba{0, 0, 255, 255};
+            const Rgba got = At(surface, x, y);
+            if ((got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " " << int(got[1])
+                              << " " << int(got[2]);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Red at alpha 0.5, premultiplied in the vertex colours and blended as premultiplied on black.
+TEST_F(UIKitPixelTest, AHalfAlphaSpriteOfThePremultipliedShaderBlendsToHalfRed)
+{
+    ASSERT_TRUE(Scene("HalfAlphaPremultiplied"));
+    const std::vector<Rgba> surface = Render();
+    EXPECT_EQ(CountWrongRed(surface, 44, 83, 54, 73, 128, 1), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, 43, 0, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 84, kSize - 1, 0, kSize - 1, 0, 0), 0);
+}
+
+// A white 80 x 80 sprite under a 60 x 60 soft clip (x and y 34..93) of softness 8: along the
+// middle row, black outside the clip, a ramp over the softness, full from there inward.
+TEST_F(UIKitPixelTest, ASoftClipFadesOverItsSoftnessInsideTheClipEdges)
+{
+    ASSERT_TRUE(Scene("SoftClip"));
+    const std::vector<Rgba> surface = Render();
+    const int row = 64;
+    // Pixel centres 3.5 and 4.5 pixels in, either side of the 4-pixel point of the ramp.
+    const double left = (At(surface, 37, row)[0] + At(surface, 38, row)[0]) / 2.0;
+    const double right = (At(surface, 89, row)[0] + At(surface, 90, row)[0]) / 2.0;
+    const double bottom = (At(surface, 64, 37)[0] + At(surface, 64, 38)[0]) / 2.0;
+    for (double half : {left, right, bottom})
+        EXPECT_NEAR(half, 0.5 * 255, 0.03 * 255);
+    // Full from 10 pixels in, nothing outside, across the whole view.
+    EXPECT_EQ(CountWrongRed(surface, 44, 83, 44, 83, 255, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, 33, 0, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 94, kSize - 1, 0, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 0, 33, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 94, kSize - 1, 0, 0), 0);
+}
+
+// "AB" in the text fixture's font from the view's centre: each glyph 8 x 12 at offsets 1/2
+// from its pen position, pens 10 apart, so the glyphs cover x 65..72 and 75..82.
+TEST_F(UIKitPixelTest, PrintedTextLightsExactlyTheColumnsOfItsTwoGlyphQuads)
+{
+    ASSERT_TRUE(Scene("PrintedText"));
+    const std::vector<Rgba> surface = Render();
+    std::string columns;
+    for (int x = 0; x < kSize; ++x)
+    {
+        bool lit = false;
+        for (int y = 0; y < kSize; ++y)
+            lit = lit || At(surface, x, y)[0] != 0;
+        columns += lit ? '#' : '.';
+    }
+    const std::string want = std::string(65, '.') + std::string(8, '#') + std::string(2, '.') +
+                             std::string(8, '#') + std::string(kSize - 83, '.');
+    EXPECT_EQ(columns, want);
+    // Each quad solid white over its 12 rows, nothing else lit.
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool in = y >= 50 && y <= 61 && ((x >= 65 && x <= 72) || (x >= 75 && x <= 82));
+            const Rgba got = At(surface, x, y);
+            const int want = in ? 255 : 0;
+            if ((got[0] != want || got[1] != want || got[2] != want) && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+// A bitmap-font symbol drawn from an atlas sprite needs the atlas material's texture: without
+// it the symbol stays invalid and keeps no sprite; with it the symbol takes the sprite's
+// metrics (advance: width plus both side paddings) and its rectangle in uv space.
+TEST_F(UIKitPixelTest, AFontSymbolIsValidOnlyOnceItsAtlasMaterialHasATexture)
+{
+    ScriptingObjectPtr result = CallScript("PixelScenes", "SymbolValidity", {});
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(result)),
+              "invalid none valid sprite 25 2 1 20 10 0.125 0.1875 0.3125 0.3125");
+}
+} // namespace
+
+// The managed runtime starts once: one test per process.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}
