@@ -97,5 +97,7 @@ namespace Rig
         public const string RendererAssetMissing = "Skeleton renderer has no skeleton asset: ";
         // A bone tracker or bone object names a bone the skeleton lacks (the name follows).
         public const string TrackedBoneNotFound = "Tracked bone not found: ";
+        // A part renderer took the skeleton's mesh (the mesh's text form follows).
+        public const string PartRendererSource = "Part renderer draws the mesh: ";
     }
 }
