@@ -38,7 +38,9 @@ namespace RigComponentTests
             Add(preset.animationState.CurrentEntry(0).appliedTime);
 
             // The same name does not restart, even once the track has ended.
+            // The step past the end completes the pass; the next one clears the track.
             preset.AdvanceState(2);
+            preset.AdvanceState(0);
             Add(preset.CurrentAnimation == null);
             preset.CurrentAnimation = "walk";
             Add(preset.CurrentAnimation == null);
@@ -94,7 +96,8 @@ namespace RigComponentTests
             // Update advances by the frame time times the speed.
             float before = animation.animationState.CurrentEntry(0).trackTime;
             Native.PumpFrame();
-            Add(animation.animationState.CurrentEntry(0).trackTime - before == Time.deltaTime * 2);
+            float step = animation.animationState.CurrentEntry(0).trackTime - before;
+            Add(Time.deltaTime > 0 && Mathf.Abs(step - Time.deltaTime * 2) < 1e-5f);
             return End();
         }
     }
