@@ -95,6 +95,10 @@ namespace Rig
         // The skeleton renderer: the name of its two frame meshes; no skeleton asset to start from.
         public const string FrameMeshName = "Skeleton frame mesh";
         public const string RendererAssetMissing = "Skeleton renderer has no skeleton asset: ";
+        // The utility rig: the object its bone objects are spawned under, and the name of its
+        // part renderers' objects, followed by the submesh index.
+        public const string RigRootName = "Rig root";
+        public const string PartRendererPrefix = "Skeleton part ";
         // A bone tracker or bone object names a bone the skeleton lacks (the name follows).
         public const string TrackedBoneNotFound = "Tracked bone not found: ";
         // A part renderer took the skeleton's mesh (the mesh's text form follows).
