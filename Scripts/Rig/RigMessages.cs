@@ -73,5 +73,35 @@ namespace Rig
         public const string ColourTextBad = "Colour text is not four pairs of hex digits: ";
         // A key list without keys (the track kind follows).
         public const string KeyListEmpty = "Key list has no keys: ";
+
+        // The engine components. Assets: an atlas asset without atlas text (A) or without page
+        // materials (B), a skeleton asset without atlas asset (C) or without skeleton text (D);
+        // each is followed by the asset's name. A failed read of the skeleton text (E) is
+        // followed by the asset's name, the separator, the error's message, the separator and
+        // its stack trace. A page material without main texture (F) is followed by the
+        // material's name; no material for a page (G) by the page name, then (H) and the atlas
+        // asset's name. A crossfade row past the end of the parallel lists is followed by its
+        // index.
+        public const string AtlasTextMissing = "Atlas asset has no atlas text: ";
+        public const string AtlasMaterialsMissing = "Atlas asset has no page materials: ";
+        public const string SkeletonAtlasMissing = "Skeleton asset has no atlas asset: ";
+        public const string SkeletonTextMissing = "Skeleton asset has no skeleton text: ";
+        public const string SkeletonTextFailed = "Skeleton text could not be read: ";
+        public const string ErrorPartSeparator = "\n";
+        public const string PageMaterialWithoutTexture = "Page material has no main texture: ";
+        public const string PageMaterialNotFound = "No page material matches the atlas page: ";
+        public const string PageMaterialNotFoundInAsset = ", in atlas asset: ";
+        public const string CrossfadeRowOutOfRange = "Crossfade row lacks its target or duration: ";
+        // The skeleton renderer: the name of its two frame meshes; no skeleton asset to start from.
+        public const string FrameMeshName = "Skeleton frame mesh";
+        public const string RendererAssetMissing = "Skeleton renderer has no skeleton asset: ";
+        // The utility rig: the object its bone objects are spawned under, and the name of its
+        // part renderers' objects, followed by the submesh index.
+        public const string RigRootName = "Rig root";
+        public const string PartRendererPrefix = "Skeleton part ";
+        // A bone tracker or bone object names a bone the skeleton lacks (the name follows).
+        public const string TrackedBoneNotFound = "Tracked bone not found: ";
+        // A part renderer took the skeleton's mesh (the mesh's text form follows).
+        public const string PartRendererSource = "Part renderer draws the mesh: ";
     }
 }

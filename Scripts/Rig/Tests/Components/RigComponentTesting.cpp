@@ -1,0 +1,173 @@
+// The skeleton components' test host: the object model with the scene, mesh, texture and
+// shader classes, the time and delayed-call managers, the core and graphics bindings on a null
+// device, and the managed runtime on the fixtures' data folder. The log's script entry is
+// recorded with its level and context so that fixtures can read what was logged.
+
+#include "Scripts/Rig/Tests/Components/RigComponentTesting.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+
+namespace
+{
+struct LoggedEntry
+{
+    int32_t level;
+    std::string message;
+    int32_t contextID;
+};
+
+std::vector<LoggedEntry>& Logged()
+{
+    static std::vector<LoggedEntry> entries;
+    return entries;
+}
+
+const LoggedEntry* LoggedAt(int32_t index)
+{
+    if (index < 0 || index >= static_cast<int32_t>(Logged().size()))
+        return nullptr;
+    return &Logged()[static_cast<size_t>(index)];
+}
+
+const ScriptingClassCalls kDebug("VexelEngine.Debug");
+const ScriptingClassCalls kNative("RigComponentTests.Native");
+
+// Added after the core bindings, so that these bodies are the ones registered.
+const ScriptingInternalCall kStandInCalls[] = {
+    kDebug.Call("Internal_Log",
+                [](int32_t level, ScriptingStringPtr message, ScriptingObjectPtr context)
+                {
+                    Logged().push_back({level, ScriptingStringToStd(message).c_str(),
+                                        context != nullptr ? ScriptingObjectGetInstanceID(context) : 0});
+                }),
+    kNative.Call("LogCount", [] { return static_cast<int32_t>(Logged().size()); }),
+    kNative.Call("LogLevel",
+                 [](int32_t index)
+                 {
+                     const LoggedEntry* entry = LoggedAt(index);
+                     return entry != nullptr ? entry->level : -1;
+                 }),
+    kNative.Call("LogText",
+                 [](int32_t index)
+                 {
+                     const LoggedEntry* entry = LoggedAt(index);
+                     return NewScriptingStringFromStd(
+                         core::string(entry != nullptr ? entry->message.c_str() : ""));
+                 }),
+    kNative.Call("LogContext",
+                 [](int32_t index)
+                 {
+                     const LoggedEntry* entry = LoggedAt(index);
+                     return entry != nullptr ? entry->contextID : 0;
+                 }),
+    kNative.Call("ClearLog", [] { Logged().clear(); }),
+    kNative.Call("NewTextAsset",
+                 [](ScriptingStringPtr name, ScriptingStringPtr text)
+                 {
+                     auto* asset = static_cast<TextAsset*>(
+                         CreateObjectOfClass(ClassID::TextAsset, 0, kMemDefault, kCreateObjectDefault));
+                     asset->SetName(ScriptingStringToStd(name).c_str());
+                     asset->SetScript(ScriptingStringToStd(text));
+                     return Scripting::GetManagedWrapper(asset);
+                 }),
+    kNative.Call("PumpFrame", [] { PumpScriptFrame(); }),
+};
+
+void InstallComponentTestClasses()
+{
+    InstallNamedClasses();
+    InstallGraphicsSceneClasses();
+    InstallGraphicsClasses();
+    InstallTextureClasses();
+    InstallShaderAssetClasses();
+    InstallMeshClasses();
+    InstallPlayerManagerClasses();
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
+void CreateGameManagers()
+{
+    for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
+                                         std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+    {
+        Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
+        ASSERT_NE(manager, nullptr);
+        SetManagerPtrInContext(index, manager);
+    }
+    RegisterDefaultTagsAndLayers();
+    auto* mapper = static_cast<ScriptMapper*>(
+        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
+    SetManagerPtrInContext(kScriptMapperIndex, mapper);
+}
+} // namespace
+
+void StartRigComponentRuntime()
+{
+    static NullGfxDevice device;
+    SetGfxDevice(&device);
+    StartSceneRuntime(&InstallComponentTestClasses);
+    ASSERT_NO_FATAL_FAILURE(CreateGameManagers());
+    CreateBuiltinResourceTables();
+    ShaderKit::CreateGlobalPropertySheet();
+    AddCoreScriptBindings();
+    AddGraphicsScriptBindings();
+    AddScriptingInternalCalls(kStandInCalls);
+    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_RIG_COMPONENT_TEST_DATA));
+    SetScriptFrameRate(60);
+    PumpScriptFrame();
+    PumpScriptFrame();
+}
+
+ScriptingArrayPtr CallComponentFixture(const char* className, const char* methodName)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("RigComponentTests", className);
+    EXPECT_NE(klass, nullptr) << className;
+    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, nullptr));
+}
+
+void ExpectComponentFixtureCases(const char* className, const char* methodName,
+                                 std::span<const FixtureCase> cases)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRigComponentRuntime());
+    ExpectFixtureCases(cases, CallComponentFixture(className, methodName));
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,20 @@
+// Steady frames of an animated skeleton allocate nothing managed.
+
+#include <gtest/gtest.h>
+
+#include "Scripts/Rig/Tests/Components/RigComponentTesting.h"
+
+namespace
+{
+TEST(SkeletonSteadyFrames, AllocateNothingOverTenThousandFrames)
+{
+    const FixtureCase cases[] = {
+        {"bytes allocated over 10,000 frames", 0},
+        {"collections of generation 0", 0},
+        {"vertices: two quads and a five-vertex mesh", 13},
+        {"submeshes: page, then cape with the mesh", 2},
+        {"the animation ran", 1},
+    };
+    ExpectComponentFixtureCases("SteadyFrameFixtures", "AnimatedSkeleton", cases);
+}
+} // namespace
