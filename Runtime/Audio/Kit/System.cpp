@@ -1,5 +1,7 @@
 #include "Runtime/Audio/Kit/System.h"
 
+#include "Runtime/Audio/Kit/Decoders.h"
+
 #include "Runtime/Core/Logging/LogAssert.h"
 
 #include <algorithm>
@@ -45,7 +47,8 @@ Result CopyName(const char* source, char* name, int length)
 // Types with a decoder in this kit.
 bool HasDecoder(SoundType type)
 {
-    return type == kSoundTypeWav || type == kSoundTypeRaw || type == kSoundTypeUnknown;
+    return type == kSoundTypeWav || type == kSoundTypeRaw || type == kSoundTypeUnknown ||
+           IsCompressedType(type);
 }
 } // namespace
 
@@ -674,8 +677,28 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
                 size = std::min<uint64_t>(size, exinfo->length);
             }
         }
+        // Compressed formats, by the hint or by their first bytes, are decoded whole here.
+        const bool raw = (mode & kModeOpenRaw) || type == kSoundTypeRaw;
+        SoundType compressed = IsCompressedType(type) ? type : kSoundTypeUnknown;
+        if (!raw && type == kSoundTypeUnknown)
+        {
+            uint8_t head[1084] = {};
+            const size_t headSize = size_t(std::min<uint64_t>(size, sizeof(head)));
+            if (memory)
+            {
+                compressed = SniffCompressedType(memory, headSize);
+            }
+            else if (FileRead(&fd, base, head, headSize))
+            {
+                compressed = SniffCompressedType(head, headSize);
+            }
+        }
+        if (compressed != kSoundTypeUnknown)
+        {
+            return MakeDecodedSound(compressed, memory, fd, base, size, mode, exinfo, out);
+        }
         Result result = kOk;
-        if ((mode & kModeOpenRaw) || type == kSoundTypeRaw)
+        if (raw)
         {
             if (!exinfo || exinfo->numchannels < 1 || exinfo->numchannels > 16 ||
                 exinfo->defaultfrequency < 1)
@@ -766,6 +789,46 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
             return kErrFileBad;
         }
     }
+    *out = sound;
+    return kOk;
+}
+
+Result System::MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, uint64_t base, uint64_t size,
+                                Mode mode, CreateSoundExInfo* exinfo, Sound** out)
+{
+    std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>> fileBytes;
+    if (!memory)
+    {
+        if (size > (uint64_t(1) << 31))
+        {
+            ::close(fd);
+            return kErrFileBad;
+        }
+        fileBytes.resize(size_t(size));
+        const bool read = FileRead(&fd, base, fileBytes.data(), fileBytes.size());
+        ::close(fd);
+        if (!read)
+        {
+            return kErrFileBad;
+        }
+        memory = fileBytes.data();
+    }
+    PcmLayout layout;
+    DecodedPcm pcm;
+    const Result result = DecodeCompressed(type, memory, size_t(size), sampleRate_, &layout, &pcm);
+    if (result != kOk)
+    {
+        return result;
+    }
+    Sound* sound = KitNew<Sound>(kMemoryNormal, this, mode, type, layout);
+    if (!sound)
+    {
+        return kErrMemory;
+    }
+    sound->userData_ = exinfo ? exinfo->userdata : nullptr;
+    sound->source_ = Sound::Source::Sample;
+    sound->bytes_.resize(pcm.size() * sizeof(float));
+    std::memcpy(sound->bytes_.data(), pcm.data(), sound->bytes_.size());
     *out = sound;
     return kOk;
 }

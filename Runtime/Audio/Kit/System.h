@@ -112,6 +112,9 @@ private:
     void MixBlock(float* out);
     void AdvanceRecording(uint64_t from, uint64_t to);
     Result MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
+    // A sound of a compressed type, decoded whole (closes `fd` when the bytes come from a file).
+    Result MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, uint64_t base, uint64_t size,
+                            Mode mode, CreateSoundExInfo* exinfo, Sound** out);
 
     struct Recording
     {
