@@ -1,7 +1,6 @@
 // The kit's mixer beside OpenAL Soft's loopback render of the same set-up: N looping 3-D
 // mono voices of 22.05 kHz data at pitches 1.00 to 1.63, mixed into 44.1 kHz stereo float,
-// one 1,024-frame block per iteration. "block_share" is the block's time over its real-time
-// length (1024 / 44100 s).
+// one 1,024-frame block per iteration (a block lasts 1024 / 44100 s = 23.2 ms in real time).
 
 #include "Runtime/Audio/Kit/System.h"
 
@@ -21,7 +20,6 @@ namespace
 constexpr int kOutputRate = 44100;
 constexpr int kDataRate = 22050;
 constexpr unsigned kBlock = 1024;
-constexpr double kBlockSeconds = double(kBlock) / kOutputRate;
 
 std::vector<float> Tone()
 {
