@@ -117,8 +117,6 @@ void BM_KitMix(benchmark::State& state)
         benchmark::DoNotOptimize(out);
     }
     SetRate(state);
-    state.counters["block_share"] = benchmark::Counter(
-        1.0 / kBlockSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     system->release();
 }
 BENCHMARK(BM_KitMix)->Arg(1)->Arg(8)->Arg(64);
@@ -176,8 +174,6 @@ void BM_OpenALLoopback(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     SetRate(state);
-    state.counters["block_share"] = benchmark::Counter(
-        1.0 / kBlockSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     alDeleteSources(voices, sources.data());
     alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
