@@ -88,7 +88,7 @@ void BM_KitMix(benchmark::State& state)
     system->setOutput(kOutputNoSound);
     system->setSoftwareFormat(kOutputRate, kFormatPcmFloat, 0, 2, kResamplerLinear);
     system->setDSPBufferSize(kBlock, 4);
-    system->init(voices, kInitNormal, nullptr);
+    system->init(voices, kInitPullMode, nullptr);
     const std::vector<uint8_t> wav = Wav(Tone());
     CreateSoundExInfo info;
     info.cbsize = sizeof(info);

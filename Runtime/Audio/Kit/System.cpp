@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -415,7 +416,7 @@ void System::Get3DState(float* dopplerScale, float* distanceFactor, float* rollo
     *rolloff = rolloff_;
 }
 
-Result System::init(int maxChannels, InitFlags, void* extraDriverData)
+Result System::init(int maxChannels, InitFlags flags, void* extraDriverData)
 {
     if (initialised_)
     {
@@ -451,6 +452,13 @@ Result System::init(int maxChannels, InitFlags, void* extraDriverData)
     voiceScratch_.assign(reverb_.size(), 0.0f);
     clock_ = 0;
     initialised_ = true;
+    pullMode_ = (flags & kInitPullMode) != 0 || output_ != kOutputNoSound;
+    if (!pullMode_)
+    {
+        outputThreadBlock_.assign(reverb_.size(), 0.0f);
+        outputRunning_ = true;
+        outputThread_ = std::thread([this] { RunOutputThread(); });
+    }
     return kOk;
 }
 
@@ -460,6 +468,7 @@ Result System::close()
     {
         return kOk;
     }
+    StopOutputThread();
     std::lock_guard<std::mutex> guard(mixerLock_);
     for (Voice& channel : channels_)
     {
@@ -487,6 +496,7 @@ Result System::close()
     decltype(outputBuffer_)().swap(outputBuffer_);
     decltype(reverb_)().swap(reverb_);
     decltype(voiceScratch_)().swap(voiceScratch_);
+    decltype(outputThreadBlock_)().swap(outputThreadBlock_);
     decltype(recordings_)().swap(recordings_);
     initialised_ = false;
     return kOk;
@@ -539,6 +549,11 @@ Result System::mixBlocks(int blocks, const float** output, unsigned int* frames)
     {
         return kErrInvalidParam;
     }
+    if (!pullMode_)
+    {
+        ErrorString("The output mixes on its own thread; blocks are pulled only in pull mode.");
+        return kErrUnsupported;
+    }
     std::lock_guard<std::mutex> guard(mixerLock_);
     const size_t blockSamples = size_t(bufferLength_) * size_t(OutputChannels());
     outputBuffer_.resize(blockSamples * size_t(blocks));
@@ -555,6 +570,47 @@ Result System::mixBlocks(int blocks, const float** output, unsigned int* frames)
         *frames = bufferLength_ * unsigned(blocks);
     }
     return kOk;
+}
+
+void System::RunOutputThread()
+{
+    const auto block = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(double(bufferLength_) / double(sampleRate_)));
+    auto next = std::chrono::steady_clock::now() + block;
+    std::unique_lock<std::mutex> wake(outputWake_);
+    while (outputRunning_)
+    {
+        if (outputStop_.wait_until(wake, next, [this] { return !outputRunning_; }))
+        {
+            break;
+        }
+        wake.unlock();
+        {
+            std::lock_guard<std::mutex> guard(mixerLock_);
+            MixBlock(outputThreadBlock_.data());
+        }
+        next += block;
+        // Behind by more than a buffer's worth (a stalled machine): start the pace again.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - next > block * bufferCount_)
+        {
+            next = now + block;
+        }
+        wake.lock();
+    }
+}
+
+void System::StopOutputThread()
+{
+    {
+        std::lock_guard<std::mutex> wake(outputWake_);
+        outputRunning_ = false;
+    }
+    outputStop_.notify_all();
+    if (outputThread_.joinable())
+    {
+        outputThread_.join();
+    }
 }
 
 Result System::getDSPClock(uint64_t* clock)

@@ -41,7 +41,7 @@ struct DecoderFixture : ::testing::Test
         ASSERT_EQ(System::Create(&system), kOk);
         ASSERT_EQ(system->setOutput(kOutputNoSound), kOk);
         ASSERT_EQ(system->setSoftwareFormat(kRate, kFormatPcmFloat, 0, 2, kResamplerLinear), kOk);
-        ASSERT_EQ(system->init(8, kInitNormal, nullptr), kOk);
+        ASSERT_EQ(system->init(8, kInitPullMode, nullptr), kOk);
     }
     void TearDown() override
     {

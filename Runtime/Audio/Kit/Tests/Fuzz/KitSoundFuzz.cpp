@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         System::Create(&s);
         s->setOutput(kOutputNoSound);
         s->setDSPBufferSize(256, 4);
-        s->init(4, kInitNormal, nullptr);
+        s->init(4, kInitPullMode, nullptr);
         return s;
     }();
     if (size == 0)
