@@ -456,6 +456,7 @@ void Voice::Render(uint64_t clock, unsigned int frames, int channels, float* out
     const double length = double(sound_->Frames());
     const bool loops = (mode_ & kModeLoopNormal) && !(mode_ & kModeLoopOff);
     const int sourceChannels = sound_->Channels();
+    const float* floats = sound_->SampleFloats();
     float a[16], b[16];
     bool ended = false;
     for (unsigned int f = 0; f < frames && !ended; ++f)
@@ -472,18 +473,30 @@ void Voice::Render(uint64_t clock, unsigned int frames, int channels, float* out
         }
         const uint64_t i = uint64_t(position_);
         const float frac = float(position_ - double(i));
-        if (!sound_->ReadFrame(i, a))
-        {
-            ended = true;
-            break;
-        }
         const uint64_t next = i + 1 < uint64_t(length) ? i + 1 : (loops ? 0 : i);
-        if (frac == 0.0f || !sound_->ReadFrame(next, b))
+        float l, r;
+        if (floats && i < uint64_t(length))
         {
-            std::copy_n(a, sourceChannels, b);
+            // Float samples in memory: read in place, the common case of the mixer.
+            const float* pa = floats + i * size_t(sourceChannels);
+            const float* pb = floats + next * size_t(sourceChannels);
+            l = pa[0] + (pb[0] - pa[0]) * frac;
+            r = sourceChannels > 1 ? pa[1] + (pb[1] - pa[1]) * frac : l;
         }
-        float l = a[0] + (b[0] - a[0]) * frac;
-        float r = sourceChannels > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+        else
+        {
+            if (!sound_->ReadFrame(i, a))
+            {
+                ended = true;
+                break;
+            }
+            if (frac == 0.0f || !sound_->ReadFrame(next, b))
+            {
+                std::copy_n(a, sourceChannels, b);
+            }
+            l = a[0] + (b[0] - a[0]) * frac;
+            r = sourceChannels > 1 ? a[1] + (b[1] - a[1]) * frac : l;
+        }
         float* frame = scratch + size_t(f) * channels;
         if (channels == 1)
         {

@@ -114,6 +114,9 @@ constexpr Caps kCapsOutputFormatPcmFloat = 0x40;
 
 using InitFlags = unsigned int;
 constexpr InitFlags kInitNormal = 0x0;
+// The kit's own: no output thread; the caller renders blocks with System::mixBlocks (tests,
+// offline renders). Without it the null output mixes on a real-time thread of its own.
+constexpr InitFlags kInitPullMode = 0x80000000;
 
 // Memory kinds the hooks are told, so the engine can label the kit's memory.
 using MemoryType = unsigned int;

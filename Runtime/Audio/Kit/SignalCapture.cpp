@@ -86,11 +86,18 @@ void SignalCapture::Push(const float* interleaved, unsigned int frames)
     {
         return;
     }
-    for (unsigned int f = 0; f < frames; ++f)
+    // At most two contiguous runs: up to the ring's end, then from its start.
+    if (frames > unsigned(kMaxFrames))
     {
-        std::copy_n(interleaved + size_t(f) * channels_, channels_, ring_.data() + size_t(next_) * channels_);
-        next_ = (next_ + 1) % kMaxFrames;
+        interleaved += size_t(frames - unsigned(kMaxFrames)) * size_t(channels_);
+        frames = unsigned(kMaxFrames);
     }
+    const unsigned int first = std::min(frames, unsigned(kMaxFrames - next_));
+    std::copy_n(interleaved, size_t(first) * size_t(channels_),
+                ring_.data() + size_t(next_) * size_t(channels_));
+    std::copy_n(interleaved + size_t(first) * size_t(channels_), size_t(frames - first) * size_t(channels_),
+                ring_.data());
+    next_ = int((unsigned(next_) + frames) % unsigned(kMaxFrames));
 }
 
 Result SignalCapture::WaveData(float* values, int count, int channel) const

@@ -40,6 +40,13 @@ public:
     int Channels() const { return layout_.channels; }
     int Frequency() const { return layout_.frequency; }
     uint64_t Frames() const { return layout_.frames; }
+    // The frames of a sample held as 32-bit float, else null.
+    const float* SampleFloats() const
+    {
+        return source_ == Source::Sample && layout_.format == kFormatPcmFloat && !bytes_.empty()
+                   ? reinterpret_cast<const float*>(bytes_.data())
+                   : nullptr;
+    }
     bool Is3D() const { return (mode_ & kMode3D) != 0; }
     bool Loops() const { return (mode_ & kModeLoopNormal) != 0 && (mode_ & kModeLoopOff) == 0; }
 

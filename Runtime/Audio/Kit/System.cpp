@@ -1,9 +1,12 @@
 #include "Runtime/Audio/Kit/System.h"
 
+#include "Runtime/Audio/Kit/Decoders.h"
+
 #include "Runtime/Core/Logging/LogAssert.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,7 +48,8 @@ Result CopyName(const char* source, char* name, int length)
 // Types with a decoder in this kit.
 bool HasDecoder(SoundType type)
 {
-    return type == kSoundTypeWav || type == kSoundTypeRaw || type == kSoundTypeUnknown;
+    return type == kSoundTypeWav || type == kSoundTypeRaw || type == kSoundTypeUnknown ||
+           IsCompressedType(type);
 }
 } // namespace
 
@@ -412,7 +416,7 @@ void System::Get3DState(float* dopplerScale, float* distanceFactor, float* rollo
     *rolloff = rolloff_;
 }
 
-Result System::init(int maxChannels, InitFlags, void* extraDriverData)
+Result System::init(int maxChannels, InitFlags flags, void* extraDriverData)
 {
     if (initialised_)
     {
@@ -448,6 +452,13 @@ Result System::init(int maxChannels, InitFlags, void* extraDriverData)
     voiceScratch_.assign(reverb_.size(), 0.0f);
     clock_ = 0;
     initialised_ = true;
+    pullMode_ = (flags & kInitPullMode) != 0 || output_ != kOutputNoSound;
+    if (!pullMode_)
+    {
+        outputThreadBlock_.assign(reverb_.size(), 0.0f);
+        outputRunning_ = true;
+        outputThread_ = std::thread([this] { RunOutputThread(); });
+    }
     return kOk;
 }
 
@@ -457,6 +468,7 @@ Result System::close()
     {
         return kOk;
     }
+    StopOutputThread();
     std::lock_guard<std::mutex> guard(mixerLock_);
     for (Voice& channel : channels_)
     {
@@ -484,6 +496,7 @@ Result System::close()
     decltype(outputBuffer_)().swap(outputBuffer_);
     decltype(reverb_)().swap(reverb_);
     decltype(voiceScratch_)().swap(voiceScratch_);
+    decltype(outputThreadBlock_)().swap(outputThreadBlock_);
     decltype(recordings_)().swap(recordings_);
     initialised_ = false;
     return kOk;
@@ -536,6 +549,11 @@ Result System::mixBlocks(int blocks, const float** output, unsigned int* frames)
     {
         return kErrInvalidParam;
     }
+    if (!pullMode_)
+    {
+        ErrorString("The output mixes on its own thread; blocks are pulled only in pull mode.");
+        return kErrUnsupported;
+    }
     std::lock_guard<std::mutex> guard(mixerLock_);
     const size_t blockSamples = size_t(bufferLength_) * size_t(OutputChannels());
     outputBuffer_.resize(blockSamples * size_t(blocks));
@@ -552,6 +570,47 @@ Result System::mixBlocks(int blocks, const float** output, unsigned int* frames)
         *frames = bufferLength_ * unsigned(blocks);
     }
     return kOk;
+}
+
+void System::RunOutputThread()
+{
+    const auto block = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(double(bufferLength_) / double(sampleRate_)));
+    auto next = std::chrono::steady_clock::now() + block;
+    std::unique_lock<std::mutex> wake(outputWake_);
+    while (outputRunning_)
+    {
+        if (outputStop_.wait_until(wake, next, [this] { return !outputRunning_; }))
+        {
+            break;
+        }
+        wake.unlock();
+        {
+            std::lock_guard<std::mutex> guard(mixerLock_);
+            MixBlock(outputThreadBlock_.data());
+        }
+        next += block;
+        // Behind by more than a buffer's worth (a stalled machine): start the pace again.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - next > block * bufferCount_)
+        {
+            next = now + block;
+        }
+        wake.lock();
+    }
+}
+
+void System::StopOutputThread()
+{
+    {
+        std::lock_guard<std::mutex> wake(outputWake_);
+        outputRunning_ = false;
+    }
+    outputStop_.notify_all();
+    if (outputThread_.joinable())
+    {
+        outputThread_.join();
+    }
 }
 
 Result System::getDSPClock(uint64_t* clock)
@@ -674,8 +733,28 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
                 size = std::min<uint64_t>(size, exinfo->length);
             }
         }
+        // Compressed formats, by the hint or by their first bytes, are decoded whole here.
+        const bool raw = (mode & kModeOpenRaw) || type == kSoundTypeRaw;
+        SoundType compressed = IsCompressedType(type) ? type : kSoundTypeUnknown;
+        if (!raw && type == kSoundTypeUnknown)
+        {
+            uint8_t head[1084] = {};
+            const size_t headSize = size_t(std::min<uint64_t>(size, sizeof(head)));
+            if (memory)
+            {
+                compressed = SniffCompressedType(memory, headSize);
+            }
+            else if (FileRead(&fd, base, head, headSize))
+            {
+                compressed = SniffCompressedType(head, headSize);
+            }
+        }
+        if (compressed != kSoundTypeUnknown)
+        {
+            return MakeDecodedSound(compressed, memory, fd, base, size, mode, exinfo, out);
+        }
         Result result = kOk;
-        if ((mode & kModeOpenRaw) || type == kSoundTypeRaw)
+        if (raw)
         {
             if (!exinfo || exinfo->numchannels < 1 || exinfo->numchannels > 16 ||
                 exinfo->defaultfrequency < 1)
@@ -766,6 +845,46 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
             return kErrFileBad;
         }
     }
+    *out = sound;
+    return kOk;
+}
+
+Result System::MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, uint64_t base, uint64_t size,
+                                Mode mode, CreateSoundExInfo* exinfo, Sound** out)
+{
+    std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>> fileBytes;
+    if (!memory)
+    {
+        if (size > (uint64_t(1) << 31))
+        {
+            ::close(fd);
+            return kErrFileBad;
+        }
+        fileBytes.resize(size_t(size));
+        const bool read = FileRead(&fd, base, fileBytes.data(), fileBytes.size());
+        ::close(fd);
+        if (!read)
+        {
+            return kErrFileBad;
+        }
+        memory = fileBytes.data();
+    }
+    PcmLayout layout;
+    DecodedPcm pcm;
+    const Result result = DecodeCompressed(type, memory, size_t(size), sampleRate_, &layout, &pcm);
+    if (result != kOk)
+    {
+        return result;
+    }
+    Sound* sound = KitNew<Sound>(kMemoryNormal, this, mode, type, layout);
+    if (!sound)
+    {
+        return kErrMemory;
+    }
+    sound->userData_ = exinfo ? exinfo->userdata : nullptr;
+    sound->source_ = Sound::Source::Sample;
+    sound->bytes_.resize(pcm.size() * sizeof(float));
+    std::memcpy(sound->bytes_.data(), pcm.data(), sound->bytes_.size());
     *out = sound;
     return kOk;
 }

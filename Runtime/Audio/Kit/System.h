@@ -5,7 +5,10 @@
 #include "Runtime/Audio/Kit/DSP.h"
 #include "Runtime/Audio/Kit/Sound.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace vexel::kit
@@ -61,8 +64,9 @@ public:
     Result close();
     // Main thread, once a frame: 3-D gains (the rolloff callback once per 3-D channel).
     Result update();
-    // Pull mode (null or wav-writer output): renders `blocks` DSP blocks now and hands back
-    // the interleaved float output (blocks × buffer length frames). No device is touched.
+    // Pull mode (kInitPullMode, or the wav-writer output): renders `blocks` DSP blocks now and
+    // hands back the interleaved float output (blocks × buffer length frames). No device is
+    // touched. While the null output's thread mixes, this answers kErrUnsupported.
     Result mixBlocks(int blocks, const float** output, unsigned int* frames);
     Result getDSPClock(uint64_t* clock);
     Result getExtraDriverData(void** data);
@@ -110,8 +114,14 @@ public:
 
 private:
     void MixBlock(float* out);
+    // The null output's real-time thread: one block each block length of wall time.
+    void RunOutputThread();
+    void StopOutputThread();
     void AdvanceRecording(uint64_t from, uint64_t to);
     Result MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
+    // A sound of a compressed type, decoded whole (closes `fd` when the bytes come from a file).
+    Result MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, uint64_t base, uint64_t size,
+                            Mode mode, CreateSoundExInfo* exinfo, Sound** out);
 
     struct Recording
     {
@@ -127,8 +137,15 @@ private:
     static int Register(System* system);
     static void Unregister(System* system);
 
-    int index_ = -1;       // in the table channel handles name systems by
-    std::mutex mixerLock_; // held while a block mixes; releases of units and sounds take it
+    int index_ = -1; // in the table channel handles name systems by
+    std::mutex mixerLock_;
+    bool pullMode_ = true;
+    std::thread outputThread_;
+    std::mutex outputWake_;
+    std::condition_variable outputStop_;
+    bool outputRunning_ = false; // guarded by outputWake_
+    std::vector<float, KitAllocator<float, kMemoryDsp>>
+        outputThreadBlock_; // held while a block mixes; releases of units and sounds take it
     bool initialised_ = false;
     OutputType output_ = kOutputAutodetect;
     int driver_ = 0;
@@ -150,7 +167,7 @@ private:
     Vector listenerVelocity_;
     Vector listenerForward_{0, 0, 1};
     Vector listenerUp_{0, 1, 0};
-    uint64_t clock_ = 0;
+    std::atomic<uint64_t> clock_{0}; // written by the mixer, read from any thread
 
     std::vector<Voice, KitAllocator<Voice>> channels_;
     ChannelGroup* master_ = nullptr;

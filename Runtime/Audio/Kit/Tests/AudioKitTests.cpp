@@ -95,7 +95,7 @@ struct KitFixture : ::testing::Test
         ASSERT_EQ(System::Create(&system), kOk);
         ASSERT_EQ(system->setOutput(kOutputNoSound), kOk);
         ASSERT_EQ(system->setSoftwareFormat(kRate, kFormatPcmFloat, 0, 2, kResamplerLinear), kOk);
-        ASSERT_EQ(system->init(100, kInitNormal, nullptr), kOk);
+        ASSERT_EQ(system->init(100, kInitPullMode, nullptr), kOk);
     }
     void TearDown() override
     {
@@ -375,7 +375,7 @@ TEST_F(KitFixture, StaleHandlesAnswerInvalidHandleAfterTheirVoiceIsReused)
     System* other = nullptr;
     ASSERT_EQ(System::Create(&other), kOk);
     ASSERT_EQ(other->setOutput(kOutputNoSound), kOk);
-    ASSERT_EQ(other->init(4, kInitNormal, nullptr), kOk);
+    ASSERT_EQ(other->init(4, kInitPullMode, nullptr), kOk);
     std::vector<uint8_t> wav = MakeWav(Constant(kBlock), 1, kRate, 16, false);
     CreateSoundExInfo info;
     info.cbsize = sizeof(info);
@@ -783,7 +783,7 @@ TEST_F(KitFixture, SoftwareFormatAcceptsOnlyStandardRates)
     EXPECT_EQ(rate, 192000);
     EXPECT_EQ(other->setDSPBufferSize(512, 2), kOk);
     int marker = 0;
-    EXPECT_EQ(other->init(32, kInitNormal, &marker), kOk);
+    EXPECT_EQ(other->init(32, kInitPullMode, &marker), kOk);
     void* data = nullptr;
     other->getExtraDriverData(&data);
     EXPECT_EQ(data, &marker);
@@ -867,7 +867,7 @@ TEST(AudioKitMemory, EveryAllocationGoesThroughTheHooksAndIsFreed)
     System* system = nullptr;
     ASSERT_EQ(System::Create(&system), kOk);
     system->setOutput(kOutputNoSound);
-    ASSERT_EQ(system->init(16, kInitNormal, nullptr), kOk);
+    ASSERT_EQ(system->init(16, kInitPullMode, nullptr), kOk);
     {
         LogCapture log;
         EXPECT_EQ(Memory_Initialize(nullptr, nullptr, nullptr), kErrInvalidParam); // in use

@@ -46,7 +46,7 @@ TEST(AudioKitThreads, ReleaseWaitsForTheRunningCallback)
         System* system = nullptr;
         ASSERT_EQ(System::Create(&system), kOk);
         system->setOutput(kOutputNoSound);
-        ASSERT_EQ(system->init(4, kInitNormal, nullptr), kOk);
+        ASSERT_EQ(system->init(4, kInitPullMode, nullptr), kOk);
         CreateSoundExInfo info;
         info.cbsize = sizeof(info);
         info.numchannels = 1;
@@ -81,4 +81,27 @@ TEST(AudioKitThreads, ReleaseWaitsForTheRunningCallback)
         system->release();
         EXPECT_EQ(Memory_LiveCount(), 0);
     }
+}
+
+// Without pull mode the null output mixes whole blocks on its own thread, paced by the wall
+// clock; the caller cannot pull blocks meanwhile, and release stops the thread.
+TEST(AudioKitThreads, NullOutputMixesOnItsOwnThread)
+{
+    System* system = nullptr;
+    ASSERT_EQ(System::Create(&system), kOk);
+    ASSERT_EQ(system->setOutput(kOutputNoSound), kOk);
+    ASSERT_EQ(system->setDSPBufferSize(256, 4), kOk);
+    ASSERT_EQ(system->init(4, kInitNormal, nullptr), kOk);
+    EXPECT_EQ(system->mixBlocks(1, nullptr, nullptr), kErrUnsupported);
+    uint64_t clock = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (clock < 4 * 256 && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(system->getDSPClock(&clock), kOk);
+    }
+    EXPECT_GE(clock, 4u * 256u);
+    EXPECT_EQ(clock % 256, 0u);
+    ASSERT_EQ(system->release(), kOk);
+    EXPECT_EQ(Memory_LiveCount(), 0);
 }

@@ -1,6 +1,6 @@
-// Arbitrary bytes as a sound in memory, as a sample and as a stream: creation answers a code,
-// and a sound that was made plays its whole length through the mixer without reading outside
-// the input.
+// Arbitrary bytes as a sound in memory, as a sample and as a stream, with a type hint taken
+// from the first byte: the WAV reader and the compressed decoders answer a code, and a sound
+// that was made plays through the mixer without reading outside the input.
 
 #include "Runtime/Audio/Kit/System.h"
 
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         System::Create(&s);
         s->setOutput(kOutputNoSound);
         s->setDSPBufferSize(256, 4);
-        s->init(4, kInitNormal, nullptr);
+        s->init(4, kInitPullMode, nullptr);
         return s;
     }();
     if (size == 0)
