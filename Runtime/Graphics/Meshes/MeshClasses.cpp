@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Graphics/Meshes/GameObjectBounds.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Player/PlayerClasses.h"
 
 namespace
@@ -40,6 +42,17 @@ constexpr UnusedAssetMeshHooks kUnusedAssetHooks{
         mark(collector, filter.GetMeshReference());
     },
 };
+
+// What the 2D colliders fit themselves to: the object's local bounds and its sprite.
+constexpr Collider2DFittingHooks kCollider2DFittingHooks{
+    .getLocalBounds = &GetGameObjectLocalBounds,
+    .getRendererSprite = [](GameObject& gameObject) -> Sprite*
+    {
+        const auto* renderer = static_cast<const SpriteRenderer*>(
+            gameObject.QueryComponentExactClassID(ClassID::SpriteRenderer));
+        return renderer != nullptr ? renderer->ResolveSprite() : nullptr;
+    },
+};
 } // namespace
 
 void InstallMeshClasses()
@@ -62,6 +75,7 @@ void InstallMeshClasses()
     InstallClassImplementation(ClassID::SpriteRenderer, spriteRenderer);
     InstallMeshDrawHooks();
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
+    HookSlot<Collider2DFittingHooks>::Install(kCollider2DFittingHooks);
 }
 
 namespace
