@@ -88,7 +88,7 @@ struct ScriptCollision2D
 {
     ScriptingObjectPtr rigidbody;
     ScriptingObjectPtr collider;
-    ScriptingArrayPtr contacts;
+    ScriptingObjectPtr contacts; // the ContactPoint2D array
     Vector2f relativeVelocity;
 };
 
