@@ -36,6 +36,22 @@ void BoxCollider2D::Reset()
     m_Center = Vector2f(0.0f, 0.0f);
 }
 
+void BoxCollider2D::ResetWithScripts()
+{
+    GameObject* gameObject = GetGameObjectOrNull();
+    AABB bounds;
+    if (gameObject == nullptr || !GetCollider2DFittingBounds(*gameObject, bounds))
+    {
+        m_Size = Vector2f(1.0f, 1.0f);
+        m_Center = Vector2f(0.0f, 0.0f);
+        return;
+    }
+    const Vector3f& center = bounds.m_Center;
+    const Vector3f& extent = bounds.m_Extent;
+    m_Size = Vector2f(2.0f * extent.x, 2.0f * extent.y);
+    m_Center = Vector2f(center.x, center.y);
+}
+
 void BoxCollider2D::CheckConsistency()
 {
     Collider2D::CheckConsistency();

@@ -15,6 +15,8 @@ public:
     DECLARE_OBJECT_SERIALIZE(BoxCollider2D)
     int32_t GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the game object's local bounds (fields only, except where noted).
+    void ResetWithScripts() override;
     void CheckConsistency() override;
     void CreateShapes(Rigidbody2D* ignoredBody) override;
 

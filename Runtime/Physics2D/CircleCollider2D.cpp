@@ -34,6 +34,22 @@ void CircleCollider2D::Reset()
     m_Center = Vector2f(0.0f, 0.0f);
 }
 
+void CircleCollider2D::ResetWithScripts()
+{
+    GameObject* gameObject = GetGameObjectOrNull();
+    AABB bounds;
+    if (gameObject == nullptr || !GetCollider2DFittingBounds(*gameObject, bounds))
+    {
+        m_Radius = 0.5f;
+        m_Center = Vector2f(0.0f, 0.0f);
+        return;
+    }
+    const Vector3f& center = bounds.m_Center;
+    const Vector3f& extent = bounds.m_Extent;
+    m_Radius = ClampRadius(std::max(extent.x, extent.y));
+    m_Center = Vector2f(center.x, center.y);
+}
+
 void CircleCollider2D::CheckConsistency()
 {
     Collider2D::CheckConsistency();

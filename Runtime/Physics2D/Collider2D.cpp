@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
@@ -57,6 +58,19 @@ float Cross(const b2Vec2& a, const b2Vec2& b, const b2Vec2& c)
     return b2Cross(b - a, c - a);
 }
 } // namespace
+
+bool GetCollider2DFittingBounds(GameObject& gameObject, AABB& bounds)
+{
+    bounds = AABB();
+    const auto getLocalBounds = HookSlot<Collider2DFittingHooks>::Get().getLocalBounds;
+    return getLocalBounds != nullptr && getLocalBounds(gameObject, bounds);
+}
+
+Sprite* GetCollider2DFittingSprite(GameObject& gameObject)
+{
+    const auto getRendererSprite = HookSlot<Collider2DFittingHooks>::Get().getRendererSprite;
+    return getRendererSprite != nullptr ? getRendererSprite(gameObject) : nullptr;
+}
 
 Rigidbody2D* FindAttachedRigidbody2D(GameObject& gameObject, const Rigidbody2D* excluded)
 {

@@ -18,8 +18,27 @@
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class GameObject;
 class PhysicsMaterial2D;
 class Rigidbody2D;
+class Sprite;
+
+// What the 2D colliders fit themselves to when added at run time (ResetWithScripts): the game
+// object's local bounds (its renderer's, else its mesh's) and, for the polygon collider, the
+// sprite its SpriteRenderer shows. The meshes subsystem owns the table (InstallMeshClasses).
+// An empty entry: no bounds (the class defaults apply) and no sprite (the polygon falls back
+// to a pentagon).
+struct Collider2DFittingHooks
+{
+    bool (*getLocalBounds)(GameObject& gameObject, AABB& bounds) = nullptr;
+    // The resolved sprite of the game object's SpriteRenderer, or null.
+    Sprite* (*getRendererSprite)(GameObject& gameObject) = nullptr;
+};
+
+// The game object's local bounds through the hook table; false (and the zero box) without.
+bool GetCollider2DFittingBounds(GameObject& gameObject, AABB& bounds);
+// The sprite a polygon collider traces, through the hook table; null without.
+Sprite* GetCollider2DFittingSprite(GameObject& gameObject);
 
 enum ColliderErrorState2D : int32_t
 {

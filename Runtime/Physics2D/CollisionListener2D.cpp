@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -432,8 +433,34 @@ void SensorPass2D::Forget(const b2Fixture* fixture)
     }
 }
 
-ScriptingObject* CreateCollision2D(ContactRecord2D&)
+Collision2DView MakeCollision2DView(const ContactRecord2D& record)
 {
-    // The managed collision record comes with the 2D script API.
-    return nullptr;
+    Collision2DView view;
+    const Vector2f normal(record.manifold.normal.x, record.manifold.normal.y);
+    if (record.flipped != 0)
+    {
+        view.rigidbody = record.rigidbodyB;
+        view.collider = record.colliderB;
+        view.ownCollider = record.colliderA;
+        view.normal = -normal;
+        view.relativeVelocity = -record.relativeVelocity;
+    }
+    else
+    {
+        view.rigidbody = record.rigidbodyA;
+        view.collider = record.colliderA;
+        view.ownCollider = record.colliderB;
+        view.normal = normal;
+        view.relativeVelocity = record.relativeVelocity;
+    }
+    view.pointCount = std::clamp(record.pointCount, 0, static_cast<int32_t>(b2_maxManifoldPoints));
+    for (int32_t i = 0; i < view.pointCount; ++i)
+        view.points[i] = Vector2f(record.manifold.points[i].x, record.manifold.points[i].y);
+    return view;
+}
+
+ScriptingObject* CreateCollision2D(ContactRecord2D& record)
+{
+    const auto create = HookSlot<Collision2DScriptingHooks>::Get().createCollision2D;
+    return create != nullptr ? create(MakeCollision2DView(record)) : nullptr;
 }

@@ -99,5 +99,29 @@ private:
     dynamic_array<b2Fixture*> m_Found{kMemPhysics};
 };
 
+// One collision as its receiver sees it: the other side's body (null for the ground) and
+// collider, the receiver's own collider, the normal (from the other collider towards the
+// receiver's) and the relative velocity, both negated for the receiver on side A, and the
+// manifold's points.
+struct Collision2DView
+{
+    Rigidbody2D* rigidbody = nullptr;
+    Collider2D* collider = nullptr;
+    Collider2D* ownCollider = nullptr;
+    Vector2f normal{0.0f, 0.0f};
+    Vector2f relativeVelocity{0.0f, 0.0f};
+    Vector2f points[b2_maxManifoldPoints];
+    int32_t pointCount = 0;
+};
+Collision2DView MakeCollision2DView(const ContactRecord2D& record);
+
+// The upward seam to the script API, which makes the managed collision objects. Owner: the
+// core script bindings (InstallPhysics2DScriptHooks, Runtime/Scripting/CoreBindings/). An
+// empty entry: collision messages carry null.
+struct Collision2DScriptingHooks
+{
+    ScriptingObject* (*createCollision2D)(const Collision2DView& view) = nullptr;
+};
+
 // The script object for a collision message's record (null without scripting).
 ScriptingObject* CreateCollision2D(ContactRecord2D& record);

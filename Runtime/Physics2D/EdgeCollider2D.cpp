@@ -27,6 +27,26 @@ void EdgeCollider2D::Reset()
     m_Points.push_back(Vector2f(0.5f, 0.0f));
 }
 
+void EdgeCollider2D::ResetWithScripts()
+{
+    GameObject* gameObject = GetGameObjectOrNull();
+    AABB bounds;
+    if (gameObject == nullptr || !GetCollider2DFittingBounds(*gameObject, bounds))
+        return;
+    const Vector3f& center = bounds.m_Center;
+    const float extent = bounds.m_Extent.x;
+    if (!(extent >= kWeldDistanceSquared))
+    {
+        // Too narrow for a segment that survives the weld: the unit segment, fields only.
+        m_Points.clear();
+        m_Points.push_back(Vector2f(-0.5f, 0.0f));
+        m_Points.push_back(Vector2f(0.5f, 0.0f));
+        return;
+    }
+    const Vector2f points[2] = {Vector2f(center.x - extent, center.y), Vector2f(center.x + extent, center.y)};
+    SetPoints(points, 2);
+}
+
 bool EdgeCollider2D::SetPoints(const Vector2f* points, int32_t count)
 {
     if (points == nullptr || count < 2)

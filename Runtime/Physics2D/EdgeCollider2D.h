@@ -16,6 +16,8 @@ public:
     DECLARE_OBJECT_SERIALIZE(EdgeCollider2D)
     int32_t GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the game object's local bounds (fields only, except where noted).
+    void ResetWithScripts() override;
     void CreateShapes(Rigidbody2D* ignoredBody) override;
     int32_t GetShapeCount() const override { return GetFixtures().empty() ? 0 : 1; }
 

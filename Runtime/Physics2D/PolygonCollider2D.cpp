@@ -123,6 +123,31 @@ void PolygonCollider2D::Reset()
     MakeRegularPolygonPath(5, 1.0f, 1.0f, 0.0f, 0.0f, m_Poly);
 }
 
+void PolygonCollider2D::ResetWithScripts()
+{
+    GameObject* gameObject = GetGameObjectOrNull();
+    if (gameObject == nullptr)
+        return;
+    if (Sprite* sprite = GetCollider2DFittingSprite(*gameObject))
+    {
+        m_Poly.GenerateFromSprite(*sprite, Vector2f(0.0f, 0.0f), 0.25f, 200, true);
+        if (m_Poly.GetPathCount() > 0)
+            return;
+    }
+    AABB bounds;
+    if (!GetCollider2DFittingBounds(*gameObject, bounds))
+    {
+        MakeRegularPolygonPath(5, 1.0f, 1.0f, 0.0f, 0.0f, m_Poly);
+        return;
+    }
+    const Vector3f& center = bounds.m_Center;
+    const Vector3f& extent = bounds.m_Extent;
+    float radius = std::fmax(extent.x, extent.y);
+    if (!(radius > 0.0f))
+        radius = 1.0f;
+    MakeRegularPolygonPath(5, radius, radius, center.x, center.y, m_Poly);
+}
+
 void PolygonCollider2D::CreatePrimitive(int32_t sides, const Vector2f& scale, const Vector2f& offset)
 {
     MakeRegularPolygonPath(sides, scale.x, scale.y, offset.x, offset.y, m_Poly);

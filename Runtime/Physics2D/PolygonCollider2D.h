@@ -14,6 +14,8 @@ public:
     DECLARE_OBJECT_SERIALIZE(PolygonCollider2D)
     int32_t GetClassID() const override { return kClassID; }
     void Reset() override;
+    // Fits the shape to the game object's local bounds (fields only, except where noted).
+    void ResetWithScripts() override;
     const Polygon2D& GetPolygon() const override { return m_Poly; }
     Polygon2D& GetPolygonForEdit() { return m_Poly; }
 

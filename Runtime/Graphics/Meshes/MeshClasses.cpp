@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Player/PlayerClasses.h"
 
 namespace
@@ -46,6 +47,17 @@ constexpr UnusedAssetMeshHooks kUnusedAssetHooks{
         mark(collector, filter.GetMeshReference());
     },
 };
+
+// What the 2D colliders fit themselves to: the object's local bounds and its sprite.
+constexpr Collider2DFittingHooks kCollider2DFittingHooks{
+    .getLocalBounds = &GetGameObjectLocalBounds,
+    .getRendererSprite = [](GameObject& gameObject) -> Sprite*
+    {
+        const auto* renderer = static_cast<const SpriteRenderer*>(
+            gameObject.QueryComponentExactClassID(ClassID::SpriteRenderer));
+        return renderer != nullptr ? renderer->ResolveSprite() : nullptr;
+    },
+};
 } // namespace
 
 void InstallMeshClasses()
@@ -69,6 +81,7 @@ void InstallMeshClasses()
     InstallMeshDrawHooks();
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
     HookSlot<ColliderFittingHooks>::Install(kColliderFittingHooks);
+    HookSlot<Collider2DFittingHooks>::Install(kCollider2DFittingHooks);
 }
 
 namespace

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "Runtime/Core/Geometry/Polygon2D.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
@@ -406,5 +408,151 @@ TEST_F(Collider2DTest, PolygonDropsSliversAndReportsMissingShapes)
     polygon.SetPath(0, far, 3);
     EXPECT_EQ(polygon.GetShapeCount(), 0);
     EXPECT_EQ(polygon.GetErrorState(), kColliderErrorNoShapes);
+}
+
+// The fitting seam as the meshes answer it: bounds when the test gives some, a sprite when it
+// names one (an opaque token here: only the outline hook below ever sees it).
+struct Fitting
+{
+    bool hasBounds = false;
+    AABB bounds;
+    Sprite* sprite = nullptr;
+    int32_t outlinePaths = 0;
+};
+Fitting g_Fitting;
+
+class Collider2DFittingTest : public Collider2DTest
+{
+protected:
+    void SetUp() override
+    {
+        Collider2DTest::SetUp();
+        g_Fitting = Fitting();
+    }
+    ScopedHookOverride<Collider2DFittingHooks> m_Fitting{{
+        .getLocalBounds =
+            [](GameObject&, AABB& bounds)
+        {
+            bounds = g_Fitting.bounds;
+            return g_Fitting.hasBounds;
+        },
+        .getRendererSprite = [](GameObject&) { return g_Fitting.sprite; },
+    }};
+    ScopedHookOverride<SpriteOutlineHooks> m_Outline{{
+        .generateSpriteOutline =
+            [](Sprite&, float detail, int32_t alphaTolerance, bool holeDetection, Polygon2D& paths, int32_t)
+        {
+            EXPECT_EQ(0.25f, detail);
+            EXPECT_EQ(200, alphaTolerance);
+            EXPECT_TRUE(holeDetection);
+            const Vector2f triangle[] = {{0, 0}, {2, 0}, {0, 2}};
+            paths.SetPathCount(g_Fitting.outlinePaths);
+            for (int32_t i = 0; i < g_Fitting.outlinePaths; ++i)
+                paths.SetPath(i, triangle, 3);
+        },
+    }};
+    static void Bounds(const Vector3f& center, const Vector3f& extent)
+    {
+        g_Fitting.hasBounds = true;
+        g_Fitting.bounds = AABB(center, extent);
+    }
+};
+
+TEST_F(Collider2DFittingTest, BoxAndCircleTakeTheBoundsOrTheirDefaults)
+{
+    struct Case
+    {
+        bool hasBounds;
+        Vector3f center, extent;
+        Vector2f size, boxCenter;
+        float radius;
+    };
+    const Case cases[] = {
+        {false, {}, {}, {1, 1}, {0, 0}, 0.5f},
+        {true, {1, -2, 5}, {0.5f, 1.5f, 9}, {1, 3}, {1, -2}, 1.5f},
+        {true, {0, 0, 0}, {3, 0.25f, 0}, {6, 0.5f}, {0, 0}, 3.0f},
+        // A flat object: the radius keeps its floor, the box its zero axis until the next clamp.
+        {true, {0, 0, 0}, {0, 0, 0}, {0, 0}, {0, 0}, 0.0001f},
+        {true, {0, 0, 0}, {2e6f, 1, 0}, {4e6f, 2}, {0, 0}, 1000000.0f},
+    };
+    for (const Case& c : cases)
+    {
+        g_Fitting.hasBounds = c.hasBounds;
+        g_Fitting.bounds = AABB(c.center, c.extent);
+        GameObject& object = Object("fitted");
+        const BoxCollider2D& box = Box(object);
+        const CircleCollider2D& circle = Circle(object);
+        EXPECT_EQ(c.size, box.GetSize()) << c.extent.x;
+        EXPECT_EQ(c.boxCenter, box.GetCenter()) << c.extent.x;
+        EXPECT_EQ(c.radius, circle.GetRadius()) << c.extent.x;
+        EXPECT_EQ(c.boxCenter, circle.GetCenter()) << c.extent.x;
+    }
+}
+
+TEST_F(Collider2DFittingTest, EdgeSpansTheBoundsOrKeepsItsPoints)
+{
+    struct Case
+    {
+        bool hasBounds;
+        Vector3f center, extent;
+        Vector2f first, last;
+    };
+    const Case cases[] = {
+        {false, {4, 4, 0}, {2, 2, 0}, {-0.5f, 0}, {0.5f, 0}},
+        {true, {1, 2, 0}, {3, 9, 0}, {-2, 2}, {4, 2}},
+        // Narrower than the weld distance: the unit segment at the origin.
+        {true, {1, 2, 0}, {4e-5f, 9, 0}, {-0.5f, 0}, {0.5f, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        g_Fitting.hasBounds = c.hasBounds;
+        g_Fitting.bounds = AABB(c.center, c.extent);
+        GameObject& object = Object("edge");
+        Body(object);
+        const EdgeCollider2D& edge = Edge(object);
+        ASSERT_EQ(2, edge.GetPointCount());
+        EXPECT_EQ(c.first, edge.GetPoints()[0]) << c.extent.x;
+        EXPECT_EQ(c.last, edge.GetPoints()[1]) << c.extent.x;
+        // The fitted segment is what the fixture is built from.
+        ASSERT_EQ(1, edge.GetShapeCount());
+        const auto* shape = static_cast<const b2EdgeShape*>(edge.GetFixtures()[0]->GetShape());
+        EXPECT_FLOAT_EQ(c.first.x, shape->m_vertex1.x);
+        EXPECT_FLOAT_EQ(c.last.x, shape->m_vertex2.x);
+    }
+}
+
+TEST_F(Collider2DFittingTest, PolygonTracesTheSpriteElseAPentagonOverTheBounds)
+{
+    int token = 0;
+    Sprite* sprite = reinterpret_cast<Sprite*>(&token);
+    struct Case
+    {
+        bool withSprite;
+        int32_t outlinePaths;
+        bool hasBounds;
+        Vector3f center, extent;
+        // The first vertex: the outline's, else the pentagon's top.
+        Vector2f first;
+        uint32_t paths;
+    };
+    const Case cases[] = {
+        {true, 2, true, {9, 9, 0}, {1, 1, 0}, {0, 0}, 2},
+        {true, 0, true, {1, 2, 0}, {0.5f, 3, 0}, {1, 5}, 1},
+        {false, 0, true, {-1, 0, 0}, {0, 0, 0}, {-1, 1}, 1},
+        {false, 0, false, {}, {}, {0, 1}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        g_Fitting.sprite = c.withSprite ? sprite : nullptr;
+        g_Fitting.outlinePaths = c.outlinePaths;
+        g_Fitting.hasBounds = c.hasBounds;
+        g_Fitting.bounds = AABB(c.center, c.extent);
+        const PolygonCollider2D& polygon = Polygon(Object("polygon"));
+        ASSERT_EQ(c.paths, polygon.GetPolygon().GetPathCount()) << c.first.x;
+        const Polygon2D::Path& path = polygon.GetPolygon().GetPath(0);
+        ASSERT_EQ(c.withSprite && c.outlinePaths > 0 ? 3u : 5u, path.size());
+        EXPECT_NEAR(c.first.x, path[0].x, 1e-5f);
+        EXPECT_NEAR(c.first.y, path[0].y, 1e-5f);
+    }
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
@@ -297,6 +298,9 @@ TEST_F(Contact2DTest, CollisionDataIsSeenFromEachSide)
     EXPECT_NEAR(seenByLower->normal.y, -1.0f, 1e-4f);
     EXPECT_EQ(seenByUpper->pointCount, 2);
     EXPECT_EQ(seenByLower->pointCount, 2);
+    EXPECT_EQ(seenByUpper->own, "U");
+    EXPECT_EQ(seenByLower->own, "L");
+    EXPECT_TRUE(seenByUpper->hasBody && seenByLower->hasBody);
     EXPECT_FLOAT_EQ(seenByUpper->relativeVelocity.y, -seenByLower->relativeVelocity.y);
     // Each side sees its own velocity less the other's: the lower box meets the upper coming down.
     EXPECT_GT(seenByLower->relativeVelocity.y, 0.0f);
@@ -354,5 +358,60 @@ TEST_F(Contact2DTest, DeliveryKeepsItsReportStorage)
     EXPECT_GT(capacity, 0u);
     Step();
     EXPECT_EQ(Listener().GetReportCapacity(), capacity);
+}
+
+// The script objects are made above the module: it hands the receiver's view to the hook and
+// returns what the hook makes; without one the message carries null.
+Collision2DView g_HandedView;
+ScriptingObject* RecordView(const Collision2DView& view)
+{
+    g_HandedView = view;
+    return reinterpret_cast<ScriptingObject*>(&g_HandedView);
+}
+
+TEST(Collision2DScripting, TheHookGetsTheReceiversViewOfTheRecord)
+{
+    ContactRecord2D record;
+    Rigidbody2D* bodyA = reinterpret_cast<Rigidbody2D*>(0x10);
+    Collider2D* colliderA = reinterpret_cast<Collider2D*>(0x20);
+    Collider2D* colliderB = reinterpret_cast<Collider2D*>(0x30);
+    record.rigidbodyA = bodyA;
+    record.colliderA = colliderA;
+    record.colliderB = colliderB;
+    record.manifold.normal = b2Vec2(0.0f, 1.0f);
+    record.manifold.points[0] = b2Vec2(1.0f, 2.0f);
+    record.manifold.points[1] = b2Vec2(3.0f, 4.0f);
+    record.relativeVelocity = Vector2f(5.0f, -6.0f);
+    EXPECT_EQ(nullptr, CreateCollision2D(record));
+
+    ScopedHookOverride<Collision2DScriptingHooks> hooks{{.createCollision2D = &RecordView}};
+    struct Case
+    {
+        uint8_t flipped;
+        int32_t pointCount;
+        Rigidbody2D* body;
+        Collider2D* collider;
+        Collider2D* own;
+        float sign;
+    };
+    // The ground side has no body; a corrupt point count is kept within the manifold.
+    const Case cases[] = {
+        {0, 2, bodyA, colliderA, colliderB, 1.0f},
+        {1, 1, nullptr, colliderB, colliderA, -1.0f},
+        {0, 7, bodyA, colliderA, colliderB, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        record.flipped = c.flipped;
+        record.pointCount = c.pointCount;
+        EXPECT_EQ(reinterpret_cast<ScriptingObject*>(&g_HandedView), CreateCollision2D(record));
+        EXPECT_EQ(c.body, g_HandedView.rigidbody);
+        EXPECT_EQ(c.collider, g_HandedView.collider);
+        EXPECT_EQ(c.own, g_HandedView.ownCollider);
+        EXPECT_EQ(Vector2f(0.0f, c.sign), g_HandedView.normal);
+        EXPECT_EQ(Vector2f(5.0f * c.sign, -6.0f * c.sign), g_HandedView.relativeVelocity);
+        ASSERT_EQ(std::min(c.pointCount, 2), g_HandedView.pointCount);
+        EXPECT_EQ(Vector2f(1.0f, 2.0f), g_HandedView.points[0]);
+    }
 }
 } // namespace

@@ -23,12 +23,15 @@ void Record(Object* receiver, int32_t messageID, MessageData& data)
     const Component* other = nullptr;
     if (data.type == kMessageParameterCollision2D)
     {
-        const auto& record = *static_cast<const ContactRecord2D*>(data.value.pointer);
-        other = record.flipped ? record.colliderB : record.colliderA;
-        const float sign = record.flipped ? -1.0f : 1.0f;
-        entry.normal = Vector2f(sign * record.manifold.normal.x, sign * record.manifold.normal.y);
-        entry.relativeVelocity = record.relativeVelocity * sign;
-        entry.pointCount = record.pointCount;
+        // The receiver's view, as the script objects are filled from it.
+        const Collision2DView view =
+            MakeCollision2DView(*static_cast<const ContactRecord2D*>(data.value.pointer));
+        other = view.collider;
+        entry.own = ObjectName(view.ownCollider);
+        entry.normal = view.normal;
+        entry.relativeVelocity = view.relativeVelocity;
+        entry.pointCount = view.pointCount;
+        entry.hasBody = view.rigidbody != nullptr;
     }
     else
     {

@@ -19,6 +19,8 @@ struct RecordedContact2D
     Vector2f normal{0.0f, 0.0f};
     Vector2f relativeVelocity{0.0f, 0.0f};
     int32_t pointCount = 0;
+    std::string own; // the receiver's own collider's object (collisions only)
+    bool hasBody = false;
 };
 
 class ContactRecorder2D : public Component

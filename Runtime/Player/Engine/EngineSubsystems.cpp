@@ -48,6 +48,7 @@ constexpr EngineSubsystem kDeviceScreenRow = {.name = "Device screen",
 constexpr EngineSubsystem kImmediateModeGuiRow = {
     .name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager};
 constexpr EngineSubsystem kCoreScriptBindingsRow = {.name = "Core script bindings",
+                                                    .install = &InstallPhysics2DScriptHooks,
                                                     .addScriptBindings = &AddCoreScriptBindings};
 constexpr EngineSubsystem kPlayerScriptBindingsRow = {.name = "Player script bindings",
                                                       .addScriptBindings = &AddPlayerScriptBindings};

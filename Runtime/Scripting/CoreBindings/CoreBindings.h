@@ -7,3 +7,7 @@
 // Adds the internal-call tables; the engine runs it once at start-up, before the managed
 // runtime starts.
 void AddCoreScriptBindings();
+
+// Installs the hook table through which the 2D physics module has its collision messages'
+// managed objects made (the core script bindings' row, install column).
+void InstallPhysics2DScriptHooks();
