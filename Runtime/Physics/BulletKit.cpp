@@ -305,6 +305,13 @@ public:
                              uint32_t groupMask, RayHit& hit) override;
     uint32_t raycastAllShapes(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                               uint32_t groupMask, RayHit* hits, uint32_t capacity) override;
+    uint32_t sweepCapsule(const Vector3f& point1, const Vector3f& point2, float radius,
+                          const Vector3f& direction, float distance, uint32_t groupMask, bool allHits,
+                          RayHit* hits, uint32_t capacity) override;
+    uint32_t overlapSphereShapes(const Vector3f& centre, float radius, uint32_t groupMask, Shape** shapes,
+                                 uint32_t capacity) override;
+    uint32_t overlapBoundsShapes(const Vector3f& minimum, const Vector3f& maximum, uint32_t groupMask,
+                                 bool staticOnly, Shape** shapes, uint32_t capacity) const override;
     // Bullet misses rays of huge length: a ray is cut where it leaves the broadphase's bounds
     // (plus 1).
     float ClipRayLength(const Vector3f& origin, float maxDistance);
@@ -904,6 +911,171 @@ uint32_t BulletScene::raycastAllShapes(const Vector3f& origin, const Vector3f& d
     const btVector3 to = ToBullet(origin + direction * length);
     AllShapesCallback callback(from, to, groupMask, length, hits, capacity);
     m_World.rayTest(from, to, callback);
+    return callback.count;
+}
+
+// Whether a sweep or an overlap considers the object: its group in the mask.
+bool GroupInMask(const btCollisionObject* object, uint32_t groupMask)
+{
+    const auto* actor =
+        object != nullptr ? static_cast<const BulletActor*>(object->getUserPointer()) : nullptr;
+    if (actor == nullptr)
+        return false;
+    const uint16_t group = actor->GetShape().getGroup();
+    return group < kGroupCount && ((groupMask >> group) & 1u) != 0;
+}
+
+// The hits of one sweep: the nearest alone, or every one up to a capacity.
+struct SweepCallback final : btCollisionWorld::ConvexResultCallback
+{
+    SweepCallback(uint32_t mask, bool all, float length, RayHit* out, uint32_t room)
+        : groupMask(mask), allHits(all), motionLength(length), hits(out), capacity(room)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        // The nearest-hit sweep keeps looking once it has a hit.
+        return (!allHits || count < capacity) &&
+               GroupInMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), groupMask);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        const btCollisionObject* object = result.m_hitCollisionObject;
+        RayHit hit;
+        hit.shape = &static_cast<BulletActor*>(object->getUserPointer())->GetShape();
+        hit.point = FromBullet(result.m_hitPointLocal);
+        hit.normal =
+            FromBullet(normalInWorldSpace ? result.m_hitNormalLocal
+                                          : object->getWorldTransform().getBasis() * result.m_hitNormalLocal);
+        hit.distance = result.m_hitFraction * motionLength;
+        if (allHits)
+        {
+            if (count < capacity)
+                hits[count++] = hit;
+            return m_closestHitFraction;
+        }
+        // The nearest so far; later hits must come closer.
+        hits[0] = hit;
+        count = 1;
+        m_closestHitFraction = result.m_hitFraction;
+        return result.m_hitFraction;
+    }
+    uint32_t groupMask;
+    bool allHits;
+    float motionLength;
+    RayHit* hits;
+    uint32_t capacity;
+    uint32_t count = 0;
+};
+
+uint32_t BulletScene::sweepCapsule(const Vector3f& point1, const Vector3f& point2, float radius,
+                                   const Vector3f& direction, float distance, uint32_t groupMask,
+                                   bool allHits, RayHit* hits, uint32_t capacity)
+{
+    if (hits == nullptr || capacity == 0 || !(radius >= 0.0f) || !std::isfinite(radius) ||
+        !(distance > 0.0f) || !std::isfinite(distance))
+        return 0;
+    const btVector3 a = ToBullet(point1);
+    const btVector3 b = ToBullet(point2);
+    const btVector3 axis = b - a;
+    const float height = axis.length();
+    if (!std::isfinite(height))
+        return 0;
+    // Bullet's convex sweeps need some thickness.
+    const float sweptRadius = std::max(radius, 1e-5f);
+    btSphereShape sphere(sweptRadius);
+    btCapsuleShape capsule(sweptRadius, height);
+    btConvexShape* shape = height > 1e-6f ? static_cast<btConvexShape*>(&capsule) : &sphere;
+    const btQuaternion orientation = height > 1e-6f
+                                         ? shortestArcQuat(btVector3(0.0f, 1.0f, 0.0f), axis / height)
+                                         : btQuaternion::getIdentity();
+    const btVector3 centre = (a + b) * 0.5f;
+    const btTransform from(orientation, centre);
+    const btTransform to(orientation, centre + ToBullet(direction) * distance);
+    SweepCallback callback(groupMask, allHits, distance, hits, allHits ? capacity : 1u);
+    m_World.convexSweepTest(shape, from, to, callback);
+    return callback.count;
+}
+
+// The shapes one temporary sphere truly touches, each once.
+struct SphereContactCallback final : btCollisionWorld::ContactResultCallback
+{
+    SphereContactCallback(const btCollisionObject& self, uint32_t mask, Shape** out, uint32_t room)
+        : sphere(self), groupMask(mask), shapes(out), capacity(room)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return count < capacity &&
+               GroupInMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), groupMask);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
+                             const btCollisionObjectWrapper* second, int, int) override
+    {
+        const btCollisionObject* other = first->getCollisionObject() == &sphere ? second->getCollisionObject()
+                                                                                : first->getCollisionObject();
+        if (point.getDistance() > 0.0f || count >= capacity)
+            return 0.0f;
+        Shape* shape = &static_cast<BulletActor*>(other->getUserPointer())->GetShape();
+        if (std::find(shapes, shapes + count, shape) == shapes + count)
+            shapes[count++] = shape;
+        return 0.0f;
+    }
+    const btCollisionObject& sphere;
+    uint32_t groupMask;
+    Shape** shapes;
+    uint32_t capacity;
+    uint32_t count = 0;
+};
+
+uint32_t BulletScene::overlapSphereShapes(const Vector3f& centre, float radius, uint32_t groupMask,
+                                          Shape** shapes, uint32_t capacity)
+{
+    if (shapes == nullptr || capacity == 0 || !(radius >= 0.0f) || !std::isfinite(radius) ||
+        !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z))
+        return 0;
+    btSphereShape sphere(std::max(radius, 1e-5f));
+    btCollisionObject object;
+    object.setCollisionShape(&sphere);
+    object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(centre)));
+    SphereContactCallback callback(object, groupMask, shapes, capacity);
+    m_World.contactTest(&object, callback);
+    return callback.count;
+}
+
+// The shapes whose broadphase bounds touch a box.
+struct BoundsCallback final : btBroadphaseAabbCallback
+{
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (count >= capacity)
+            return false;
+        if (!GroupInMask(object, groupMask) || (staticOnly && !object->isStaticObject()))
+            return true;
+        shapes[count++] = &static_cast<BulletActor*>(object->getUserPointer())->GetShape();
+        return count < capacity;
+    }
+    uint32_t groupMask = 0;
+    bool staticOnly = false;
+    Shape** shapes = nullptr;
+    uint32_t capacity = 0;
+    uint32_t count = 0;
+};
+
+uint32_t BulletScene::overlapBoundsShapes(const Vector3f& minimum, const Vector3f& maximum,
+                                          uint32_t groupMask, bool staticOnly, Shape** shapes,
+                                          uint32_t capacity) const
+{
+    if (shapes == nullptr || capacity == 0)
+        return 0;
+    BoundsCallback callback;
+    callback.groupMask = groupMask;
+    callback.staticOnly = staticOnly;
+    callback.shapes = shapes;
+    callback.capacity = capacity;
+    // The tree is only read here.
+    const_cast<btDbvtBroadphase&>(m_Broadphase).aabbTest(ToBullet(minimum), ToBullet(maximum), callback);
     return callback.count;
 }
 

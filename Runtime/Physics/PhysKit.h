@@ -360,6 +360,23 @@ public:
     // Every such shape, at most capacity of them, in no particular order; the count.
     virtual uint32_t raycastAllShapes(const Vector3f& origin, const Vector3f& direction, float maxDistance,
                                       uint32_t groupMask, RayHit* hits, uint32_t capacity) = 0;
+    // Sweeps a capsule whose cap centres are point1 and point2 (a sphere when they coincide)
+    // along a unit direction up to distance, past shapes of groups outside the mask; shapes
+    // hidden from raycasts are swept too. Each hit's distance runs along the motion and its
+    // u, v are 0. Without allHits, the nearest hit alone; with it, every hit up to capacity in
+    // no particular order. The count.
+    virtual uint32_t sweepCapsule(const Vector3f& point1, const Vector3f& point2, float radius,
+                                  const Vector3f& direction, float distance, uint32_t groupMask, bool allHits,
+                                  RayHit* hits, uint32_t capacity) = 0;
+    // The shapes of groups in the mask the sphere truly overlaps (touching their bounds is not
+    // enough), each once, at most capacity of them; the count.
+    virtual uint32_t overlapSphereShapes(const Vector3f& centre, float radius, uint32_t groupMask,
+                                         Shape** shapes, uint32_t capacity) = 0;
+    // The shapes of groups in the mask whose world bounds touch the box (static ones only
+    // when staticOnly), at most capacity of them; the count. Safe from several threads at
+    // once while nothing changes the scene.
+    virtual uint32_t overlapBoundsShapes(const Vector3f& minimum, const Vector3f& maximum, uint32_t groupMask,
+                                         bool staticOnly, Shape** shapes, uint32_t capacity) const = 0;
 
 protected:
     ~Scene() = default;

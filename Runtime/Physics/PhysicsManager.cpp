@@ -110,6 +110,90 @@ const dynamic_array<PhysKit::RayHit>& PhysicsManager::RaycastAll(const Ray& ray,
     return m_RaycastHits;
 }
 
+bool PhysicsManager::RaycastTest(const Ray& ray, float maxDistance, int32_t layerMask)
+{
+    PhysKit::RayHit hit;
+    return Raycast(ray, maxDistance, layerMask, hit);
+}
+
+namespace
+{
+// The unit direction and the length of a sweep; false when there is none.
+bool SweepMotion(const Vector3f& direction, float maxDistance, Vector3f& unit, float& length)
+{
+    if (!UnitDirection(Ray{Vector3f(0.0f, 0.0f, 0.0f), direction}, unit) || std::isnan(maxDistance) ||
+        maxDistance <= 0.0f)
+        return false;
+    length = std::isinf(maxDistance) ? PhysicsManager::kInfiniteSweep : maxDistance;
+    return true;
+}
+} // namespace
+
+bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius,
+                                 const Vector3f& direction, float maxDistance, PhysKit::RayHit& hit,
+                                 int32_t layerMask)
+{
+    PhysKit::Scene* scene = ::GetMainScene();
+    Vector3f unit;
+    float length = 0.0f;
+    if (scene == nullptr || !SweepMotion(direction, maxDistance, unit, length))
+        return false;
+    PhysKit::RayHit found;
+    if (scene->sweepCapsule(point1, point2, radius, unit, length, static_cast<uint32_t>(layerMask), false,
+                            &found, 1) == 0)
+        return false;
+    hit = found;
+    return true;
+}
+
+const dynamic_array<PhysKit::RayHit>& PhysicsManager::CapsuleCastAll(const Vector3f& point1,
+                                                                     const Vector3f& point2, float radius,
+                                                                     const Vector3f& direction,
+                                                                     float maxDistance, int32_t layerMask)
+{
+    m_SweepHits.clear();
+    PhysKit::Scene* scene = ::GetMainScene();
+    Vector3f unit;
+    float length = 0.0f;
+    if (scene == nullptr || !SweepMotion(direction, maxDistance, unit, length))
+        return m_SweepHits;
+    m_SweepHits.resize_uninitialized(kMaxRaycastHits);
+    const uint32_t count =
+        scene->sweepCapsule(point1, point2, radius, unit, length, static_cast<uint32_t>(layerMask), true,
+                            m_SweepHits.data(), kMaxRaycastHits);
+    m_SweepHits.resize_uninitialized(count);
+    std::stable_sort(m_SweepHits.begin(), m_SweepHits.end(),
+                     [](const PhysKit::RayHit& a, const PhysKit::RayHit& b)
+                     { return a.distance < b.distance; });
+    return m_SweepHits;
+}
+
+const dynamic_array<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& centre, float radius,
+                                                              int32_t layerMask)
+{
+    m_OverlapColliders.clear();
+    PhysKit::Scene* scene = ::GetMainScene();
+    if (scene == nullptr)
+        return m_OverlapColliders;
+    PhysKit::Shape* shapes[kMaxOverlapShapes];
+    const uint32_t count = scene->overlapSphereShapes(centre, radius, static_cast<uint32_t>(layerMask),
+                                                      shapes, kMaxOverlapShapes);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (auto* collider = static_cast<Collider*>(shapes[i]->getUserData()))
+            m_OverlapColliders.push_back(collider);
+    }
+    return m_OverlapColliders;
+}
+
+bool PhysicsManager::CheckSphere(const Vector3f& centre, float radius, int32_t layerMask)
+{
+    PhysKit::Scene* scene = ::GetMainScene();
+    PhysKit::Shape* shape = nullptr;
+    return scene != nullptr &&
+           scene->overlapSphereShapes(centre, radius, static_cast<uint32_t>(layerMask), &shape, 1) != 0;
+}
+
 PhysicsManager* GetPhysicsManager()
 {
     // A test may put a stand-in of its own at the index.
@@ -161,7 +245,7 @@ template <class TransferFunction> void PhysicsManager::Transfer(TransferFunction
 
 PhysicsManager::PhysicsManager(MemoryLabel label)
     : GlobalGameManager(label), m_Gravity(kDefaultGravity), m_ColliderClassIDs(label),
-      m_LayerCollisionMatrix(label), m_RaycastHits(label)
+      m_LayerCollisionMatrix(label), m_RaycastHits(label), m_SweepHits(label), m_OverlapColliders(label)
 {
     m_LayerCollisionMatrix.resize_initialized(kLayerCount, kAllLayersCollide);
     for (const PhysKit::InitialParameter& initial : PhysKit::kInitialParameterValues)

@@ -21,6 +21,7 @@
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PPtr.h"
 
+class Collider;
 class PhysicMaterial;
 class Transform;
 
@@ -121,6 +122,25 @@ public:
     // until the next RaycastAll.
     const dynamic_array<PhysKit::RayHit>& RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask);
     static constexpr uint32_t kMaxRaycastHits = 128;
+    // Whether anything is hit.
+    bool RaycastTest(const Ray& ray, float maxDistance, int32_t layerMask);
+    // Sweeps a capsule with cap centres point1 and point2 (a sphere when they coincide) along
+    // the direction (normalised as for rays). An infinite distance sweeps kInfiniteSweep. The
+    // hit's distance runs along the motion and its uv is 0; triggers are always swept.
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                     float maxDistance, PhysKit::RayHit& hit, int32_t layerMask);
+    // Every sweep hit (at most kMaxRaycastHits), nearest first; shared and valid until the
+    // next CapsuleCastAll.
+    const dynamic_array<PhysKit::RayHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2,
+                                                         float radius, const Vector3f& direction,
+                                                         float maxDistance, int32_t layerMask);
+    static constexpr float kInfiniteSweep = 1000000.0f;
+    // The colliders whose shapes the sphere overlaps, once per shape (at most
+    // kMaxOverlapShapes); shared and valid until the next OverlapSphere.
+    const dynamic_array<Collider*>& OverlapSphere(const Vector3f& centre, float radius, int32_t layerMask);
+    static constexpr uint32_t kMaxOverlapShapes = 256;
+    // Whether the sphere overlaps any shape.
+    bool CheckSphere(const Vector3f& centre, float radius, int32_t layerMask);
 
     // The resolved default material (null when none); refreshed by PostLoad.
     PhysicMaterial* GetResolvedDefaultMaterial() const { return m_ResolvedDefaultMaterial; }
@@ -150,6 +170,8 @@ private:
     // Bit j of word i set: layers i and j collide.
     dynamic_array<uint32_t> m_LayerCollisionMatrix;
     dynamic_array<PhysKit::RayHit> m_RaycastHits;
+    dynamic_array<PhysKit::RayHit> m_SweepHits;
+    dynamic_array<Collider*> m_OverlapColliders;
     // The kit parameters the getters answer while there is no SDK object.
     float m_ShadowParameters[PhysKit::kParameterCount] = {};
 };

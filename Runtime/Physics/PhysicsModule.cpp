@@ -1,6 +1,8 @@
 #include "Runtime/Physics/PhysicsModule.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Core/Objects/GlobalCallbacks.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Core/Threads/CountingLock.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
 #include "Runtime/Physics/Collider.h"
@@ -66,11 +69,100 @@ public:
     }
 };
 
+// A box as centre and half extents.
+struct CentredBox
+{
+    Vector3f centre;
+    Vector3f extents;
+};
+
+// Touching counts.
+bool BoxesTouch(const CentredBox& a, const CentredBox& b)
+{
+    return std::fabs(a.centre.x - b.centre.x) <= a.extents.x + b.extents.x &&
+           std::fabs(a.centre.y - b.centre.y) <= a.extents.y + b.extents.y &&
+           std::fabs(a.centre.z - b.centre.z) <= a.extents.z + b.extents.z;
+}
+
 // The engine's ray query: the manager's nearest hit as a record of instance IDs. A hit
 // shape whose collider is gone counts as none.
 class PhysicsRaycast final : public IRaycast
 {
 public:
+    // A batch looks at this many shapes at most.
+    static constexpr uint32_t kMaxSegmentCandidates = 256;
+    static constexpr float kBoundsMargin = 1e-5f;
+    static constexpr float kShortestSegment = 1e-6f;
+
+    // The scene is narrowed once per batch outside the lock; each shape's own raycast is
+    // taken under it, so that batches of several threads interleave.
+    int32_t IntersectSegments(const dynamic_array<RaycastSegment>& segments, RaycastSegmentHit* results,
+                              int32_t layerMask, bool staticOnly) override
+    {
+        PhysKit::Scene* scene = GetMainScene();
+        if (scene == nullptr || results == nullptr || segments.empty())
+            return 0;
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        Vector3f low(kInfinity, kInfinity, kInfinity);
+        Vector3f high(-kInfinity, -kInfinity, -kInfinity);
+        for (const RaycastSegment& segment : segments)
+        {
+            low = Min(low, Min(segment.start, segment.end));
+            high = Max(high, Max(segment.start, segment.end));
+        }
+        const Vector3f margin(kBoundsMargin, kBoundsMargin, kBoundsMargin);
+        PhysKit::Shape* candidates[kMaxSegmentCandidates];
+        CentredBox candidateBoxes[kMaxSegmentCandidates];
+        const uint32_t candidateCount =
+            scene->overlapBoundsShapes(low - margin, high + margin, static_cast<uint32_t>(layerMask),
+                                       staticOnly, candidates, kMaxSegmentCandidates);
+        for (uint32_t c = 0; c < candidateCount; ++c)
+        {
+            Vector3f minimum, maximum;
+            candidates[c]->getWorldBounds(minimum, maximum);
+            candidateBoxes[c] = {(minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f + margin};
+        }
+
+        int32_t written = 0;
+        for (size_t i = 0; i < segments.size(); ++i)
+        {
+            const RaycastSegment& segment = segments[i];
+            const Vector3f delta = segment.end - segment.start;
+            const float length = Magnitude(delta);
+            if (!(length > kShortestSegment) || !std::isfinite(length))
+                continue;
+            const Vector3f direction = delta / length;
+            const Vector3f half = delta * 0.5f;
+            const CentredBox rayBox{segment.start + half,
+                                    Vector3f(std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)) +
+                                        margin};
+            float bestSquared = kInfinity;
+            RaycastHitRecord best;
+            for (uint32_t c = 0; c < candidateCount; ++c)
+            {
+                if (!BoxesTouch(rayBox, candidateBoxes[c]))
+                    continue;
+                CountingLock::AutoLock lock(m_Lock);
+                PhysKit::RayHit hit;
+                if (!candidates[c]->raycast(segment.start, direction, length, hit))
+                    continue;
+                const float squared = SqrMagnitude(hit.point - segment.start);
+                const auto* collider = static_cast<const Collider*>(candidates[c]->getUserData());
+                if (!(squared < bestSquared) || collider == nullptr || collider->GetIsTrigger())
+                    continue;
+                bestSquared = squared;
+                const Object* body = collider->GetAttachedRigidbody();
+                best.point = hit.point;
+                best.normal = hit.normal;
+                best.colliderInstanceID = collider->GetInstanceID();
+                best.bodyInstanceID = body != nullptr ? body->GetInstanceID() : best.colliderInstanceID;
+            }
+            if (bestSquared < kInfinity)
+                results[written++] = {static_cast<int32_t>(i), best};
+        }
+        return written;
+    }
+
     bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& record) override
     {
         PhysicsManager* manager = GetPhysicsManager();
@@ -90,6 +182,9 @@ public:
         record.uv = Vector2f(hit.u, hit.v);
         return true;
     }
+
+private:
+    CountingLock m_Lock;
 };
 
 // Mesh cooking and the script collision records come with the colliders and the reports.

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
 
 // The nearest hit of a ray: where it struck, the surface normal there, the hit collider's
 // instance ID, the instance ID of the rigid body the collider is attached to (the
@@ -26,10 +27,34 @@ struct RaycastHitRecord
     Vector2f uv = Vector2f(0.0f, 0.0f);
 };
 
+// One segment of a batch: from start to end. The first word is the caller's own; the
+// query does not read it.
+struct RaycastSegment
+{
+    uint32_t userWord = 0;
+    Vector3f start;
+    Vector3f end;
+};
+
+// A segment that struck something: its index in the batch and the nearest hit along it
+// (only point, normal and the instance IDs are written).
+struct RaycastSegmentHit
+{
+    int32_t segmentIndex = 0;
+    RaycastHitRecord hit;
+};
+
 class IRaycast
 {
 public:
     virtual ~IRaycast() = 0;
+
+    // The nearest non-trigger collider on a layer of the mask along each segment (only static
+    // ones when staticOnly), one result per struck segment in segment order; results has room
+    // for one per segment. Segments 1e-6 long or shorter strike nothing. The number of
+    // results. Any thread, but never while the physics scene steps.
+    virtual int32_t IntersectSegments(const dynamic_array<RaycastSegment>& segments,
+                                      RaycastSegmentHit* results, int32_t layerMask, bool staticOnly) = 0;
 
     // The nearest collider on a layer of the mask within maxDistance of the ray's origin
     // along its direction (taken as it is, not normalised). False, with the record left as

@@ -27,6 +27,10 @@ template <> class FakeModule<IPhysics2D> : public IPhysics2D
 };
 template <> class FakeModule<IRaycast> : public IRaycast
 {
+    int32_t IntersectSegments(const dynamic_array<RaycastSegment>&, RaycastSegmentHit*, int32_t, bool) override
+    {
+        return 0;
+    }
     bool Raycast(const Ray&, float, int32_t, RaycastHitRecord&) override { return false; }
 };
 template <> class FakeModule<ITerrainManager> : public ITerrainManager

@@ -172,6 +172,20 @@ public:
     {
         return 0;
     }
+    uint32_t sweepCapsule(const Vector3f&, const Vector3f&, float, const Vector3f&, float, uint32_t, bool,
+                          PhysKit::RayHit*, uint32_t) override
+    {
+        return 0;
+    }
+    uint32_t overlapSphereShapes(const Vector3f&, float, uint32_t, PhysKit::Shape**, uint32_t) override
+    {
+        return 0;
+    }
+    uint32_t overlapBoundsShapes(const Vector3f&, const Vector3f&, uint32_t, bool, PhysKit::Shape**,
+                                 uint32_t) const override
+    {
+        return 0;
+    }
 
     // A test's actor in this scene.
     RecordingActor& AddActor(const std::string& name, bool dynamic);

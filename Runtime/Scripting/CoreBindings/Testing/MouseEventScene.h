@@ -56,6 +56,10 @@ public:
     };
 
     bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& hit) override;
+    int32_t IntersectSegments(const dynamic_array<RaycastSegment>&, RaycastSegmentHit*, int32_t, bool) override
+    {
+        return 0;
+    }
     ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
     // Each hit's distance is its place in the answer, from 1.
     int32_t GetRayIntersection(const Ray& ray, float distance, int32_t layerMask, RaycastHit2DRecord* hits,

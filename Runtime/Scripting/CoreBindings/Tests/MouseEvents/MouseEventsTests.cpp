@@ -328,6 +328,25 @@ TEST_F(MouseEventsTest, ScriptRayQueriesGoThroughTheModules)
     int32_t arrayLength = 2;
     EXPECT_EQ(CallForText("Queries", "RayIntersections", {&arrayLength}), "0: -@-1 -@-1");
 }
+
+TEST_F(MouseEventsTest, BarycentricWeightsSurviveAReadAndWriteBack)
+{
+    // The first weight is derived from the other two; what is read back writes back unchanged.
+    const struct
+    {
+        float x, y, z;
+        const char* read;
+    } cases[] = {
+        {0.5f, 0.2f, 0.3f, "0.5 0.2 0.3 | 0.5 0.2 0.3"},
+        {0.0f, 0.0f, 1.0f, "0 0 1 | 0 0 1"},
+        {9.0f, 0.25f, 0.25f, "0.5 0.25 0.25 | 0.5 0.25 0.25"},
+    };
+    for (const auto& c : cases)
+    {
+        float x = c.x, y = c.y, z = c.z;
+        EXPECT_EQ(CallForText("Queries", "Barycentric", {&x, &y, &z}), c.read) << c.x;
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)

@@ -16,6 +16,18 @@ namespace MouseEventTests
             return found + " " + (hit.collider != null ? hit.collider.name : "null") + " " + hit.distance;
         }
 
+        // The barycentric weights of a hit written as the three given and read back, then
+        // written back as read: "<x> <y> <z> | <x> <y> <z>".
+        public static string Barycentric(float x, float y, float z)
+        {
+            RaycastHit hit = new RaycastHit();
+            hit.barycentricCoordinate = new Vector3(x, y, z);
+            Vector3 first = hit.barycentricCoordinate;
+            hit.barycentricCoordinate = first;
+            Vector3 second = hit.barycentricCoordinate;
+            return first.x + " " + first.y + " " + first.z + " | " + second.x + " " + second.y + " " + second.z;
+        }
+
         // The 2D colliders a ray from the origin along z meets, into an array of the length
         // (none for -1): "<count>:" and then each element as "<collider>@<distance>", an
         // element the query left as it was reading "-@-1".
