@@ -63,6 +63,11 @@ void BM_ReadCurves(benchmark::State& state)
     AnimationCurve floats;
     AnimationCurveVector3 vectors;
     AnimationCurveQuaternion rotations;
+    // The peer copies into buffers made before timing: so do the curves, by one untimed read
+    // (otherwise a one-iteration run times the first touch of fresh pages).
+    ReadCurve(stored.floats, floats);
+    ReadCurve(stored.vectors, vectors);
+    ReadCurve(stored.rotations, rotations);
     for (auto _ : state)
     {
         ReadCurve(stored.floats, floats);
