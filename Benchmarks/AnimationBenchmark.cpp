@@ -1,7 +1,7 @@
 // Reading animation curves from a stream (goal: at least half the speed of a memcpy of the
-// same bytes, read key by key) and bump allocation from the chained blob allocator (goal: at
-// least 5x faster than malloc and free of the same sizes), and expanding a compressed rotation
-// curve (goal: at most twice the time of unpacking its three bit vectors alone).
+// same bytes), bump allocation from the chained blob allocator (goal: at least 5x faster than
+// malloc and free of the same sizes), and expanding a compressed rotation curve (goal: at most
+// twice the time of unpacking its three bit vectors alone).
 
 #include <cmath>
 #include <cstdlib>
