@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/Tests/TransferTestSupport.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
 
 namespace
 {
@@ -67,6 +70,11 @@ void RecordClipSinkCall(const char* message, core::string&, core::string&, int, 
                         int instanceID)
 {
     g_ClipSinkCalls.push_back({message, mode, instanceID});
+}
+
+const TypeTreeNode& ChildAt(const TypeTreeNode& node, size_t index)
+{
+    return *std::next(node.children.begin(), static_cast<std::ptrdiff_t>(index));
 }
 
 const char* const kNegativeTimes =
@@ -259,4 +267,33 @@ TEST(CompressedAnimationCurve, StoredFormRoundTripsAndStoredCountsAreNotTrusted)
     EXPECT_FALSE(refused.DecompressQuaternionCurve(back));
     EXPECT_EQ(0, back.curve.GetKeyCount());
     EXPECT_FALSE(log.Empty());
+}
+
+TEST(CompressedAnimationCurve, TypeTreeMarksEachAlignmentStepOnTheNodeJustClosed)
+{
+    CompressedAnimationCurve record;
+    TypeTreeNode root;
+    TypeTreeBuilder builder(0, root, &record, static_cast<int32_t>(sizeof(record)));
+    builder.Transfer(record, "Base");
+    ASSERT_EQ(6u, root.children.size());
+    const char* const names[] = {"m_Path",   "m_Times",       "m_Values",
+                                 "m_Slopes", "m_PreInfinity", "m_PostInfinity"};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(names[i], std::string(ChildAt(root, i).fieldName.c_str()));
+    for (size_t vector = 1; vector <= 3; ++vector)
+        EXPECT_EQ("PackedBitVector", std::string(ChildAt(root, vector).typeName.c_str()));
+
+    // The quaternion form: its byte vector aligns after its elements and again after itself.
+    const TypeTreeNode& values = ChildAt(root, 2);
+    ASSERT_EQ(2u, values.children.size());
+    const TypeTreeNode& data = ChildAt(values, 1);
+    EXPECT_EQ("m_Data", std::string(data.fieldName.c_str()));
+    EXPECT_NE(0, data.metaFlags & kMetaAlignAfter);
+    ASSERT_EQ(1u, data.children.size());
+    EXPECT_NE(0, ChildAt(data, 0).metaFlags & kMetaAlignAfter);
+    // The integer form marks its bit size too.
+    const TypeTreeNode& times = ChildAt(root, 1);
+    ASSERT_EQ(3u, times.children.size());
+    EXPECT_EQ("m_BitSize", std::string(ChildAt(times, 2).fieldName.c_str()));
+    EXPECT_NE(0, ChildAt(times, 2).metaFlags & kMetaAlignAfter);
 }
