@@ -1,7 +1,9 @@
 // Reading animation curves from a stream (goal: at least half the speed of a memcpy of the
-// same bytes, read key by key) and bump allocation from the chained blob allocator (goal: at
-// least 5x faster than malloc and free of the same sizes).
+// same bytes), bump allocation from the chained blob allocator (goal: at least 5x faster than
+// malloc and free of the same sizes), and expanding a compressed rotation curve (goal: at most
+// twice the time of unpacking its three bit vectors alone).
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Animation/ChainedAllocator.h"
+#include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Serialize/AnimationCurveTransfer.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -63,6 +66,11 @@ void BM_ReadCurves(benchmark::State& state)
     AnimationCurve floats;
     AnimationCurveVector3 vectors;
     AnimationCurveQuaternion rotations;
+    // The peer copies into buffers made before timing: so do the curves, by one untimed read
+    // (otherwise a one-iteration run times the first touch of fresh pages).
+    ReadCurve(stored.floats, floats);
+    ReadCurve(stored.vectors, vectors);
+    ReadCurve(stored.rotations, rotations);
     for (auto _ : state)
     {
         ReadCurve(stored.floats, floats);
@@ -122,4 +130,61 @@ void BM_ChainedAllocMallocPeer(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kAllocations);
 }
 BENCHMARK(BM_ChainedAllocMallocPeer);
+
+constexpr int kCompressedKeys = 1000;
+
+const CompressedAnimationCurve& CompressedCurve()
+{
+    static const CompressedAnimationCurve record = []
+    {
+        QuaternionCurve source;
+        for (int i = 0; i < kCompressedKeys; ++i)
+        {
+            KeyframeTpl<Quaternionf> key;
+            const float angle = 0.01f * float(i);
+            key.time = float(i) / 30.0f;
+            key.value = Quaternionf(0.0f, std::sin(angle), 0.0f, std::cos(angle));
+            key.inSlope = Quaternionf(0.0f, std::cos(angle), 0.0f, -std::sin(angle));
+            key.outSlope = key.inSlope;
+            source.curve.GetKeys().push_back(key);
+        }
+        CompressedAnimationCurve packed;
+        packed.CompressQuaternionCurve(source);
+        return packed;
+    }();
+    return record;
+}
+
+void BM_DecompressQuatCurve(benchmark::State& state)
+{
+    const CompressedAnimationCurve& record = CompressedCurve();
+    QuaternionCurve target;
+    for (auto _ : state)
+    {
+        record.DecompressQuaternionCurve(target);
+        benchmark::DoNotOptimize(target.curve.GetKeys().data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCompressedKeys);
+}
+BENCHMARK(BM_DecompressQuatCurve);
+
+// The peer: the same three vectors unpacked by the bit vectors' reader into flat arrays.
+void BM_UnpackQuatBits(benchmark::State& state)
+{
+    const CompressedAnimationCurve& record = CompressedCurve();
+    std::vector<uint32_t> times(record.m_Times.m_NumItems);
+    std::vector<float> values(size_t(record.m_Values.m_NumItems) * 4);
+    std::vector<float> slopes(record.m_Slopes.m_NumItems);
+    for (auto _ : state)
+    {
+        PackedBitVector::UnpackInts(record.m_Times, times.data());
+        PackedBitVector::UnpackQuaternions(record.m_Values, values.data());
+        PackedBitVector::UnpackFloats(record.m_Slopes, slopes.data(), 1, sizeof(float));
+        benchmark::DoNotOptimize(values.data());
+        benchmark::DoNotOptimize(slopes.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCompressedKeys);
+}
+BENCHMARK(BM_UnpackQuatBits);
 } // namespace

@@ -12,10 +12,20 @@
 // Reading sets the wrap modes and drops the curve's caches. With a resource image active
 // the keys are a count and an offset in the image, which the curve then refers to.
 
+#include <type_traits>
+
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Serialize/QuaternionTransfer.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/VectorTransfer.h"
+
+// A key's stream bytes are its memory bytes (floats, no padding): key arrays move in one copy.
+template <> inline constexpr bool kIsRawCopyElement<KeyframeTpl<float>> = true;
+template <> inline constexpr bool kIsRawCopyElement<KeyframeTpl<Vector3f>> = true;
+template <> inline constexpr bool kIsRawCopyElement<KeyframeTpl<Quaternionf>> = true;
+static_assert(sizeof(KeyframeTpl<float>) == 16 && std::is_trivially_copyable_v<KeyframeTpl<float>>);
+static_assert(sizeof(KeyframeTpl<Vector3f>) == 40 && std::is_trivially_copyable_v<KeyframeTpl<Vector3f>>);
+static_assert(sizeof(KeyframeTpl<Quaternionf>) == 52 && std::is_trivially_copyable_v<KeyframeTpl<Quaternionf>>);
 
 VEXEL_VALUE_SERIALIZE_TRAITS(Keyframe, "Keyframe", 16)
 {

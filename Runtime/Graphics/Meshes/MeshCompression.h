@@ -3,7 +3,7 @@
 // A mesh's geometry stored compressed: every array quantised into a packed bit vector at the
 // mesh's compression level (1 to 3), in place of the raw index buffer, skin and vertex data.
 
-#include "Runtime/Graphics/Meshes/PackedBitVector.h"
+#include "Runtime/Serialize/PackedBitVector.h"
 
 class Mesh;
 

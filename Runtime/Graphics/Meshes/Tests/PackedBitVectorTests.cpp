@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Graphics/Meshes/PackedBitVector.h"
+#include "Runtime/Serialize/PackedBitVector.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 

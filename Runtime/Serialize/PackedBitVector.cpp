@@ -1,4 +1,4 @@
-#include "Runtime/Graphics/Meshes/PackedBitVector.h"
+#include "Runtime/Serialize/PackedBitVector.h"
 
 #include <algorithm>
 #include <cmath>
