@@ -441,8 +441,9 @@ void Font::NotifyGlyphTextureRebuilt()
     ScriptingObjectPtr wrapper = Scripting::GetManagedWrapper(this);
     if (wrapper == nullptr)
         return;
+    // On the wrapper, without arguments; a thrown exception is logged and goes no further.
     ScriptingInvocation invocation(method);
-    invocation.AddObject(wrapper);
+    invocation.object = wrapper;
     invocation.logContextInstanceID = GetInstanceID();
     ScriptingExceptionPtr exception = nullptr;
     invocation.Invoke(&exception);
