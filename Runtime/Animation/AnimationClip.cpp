@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "Runtime/Animation/AnimationCurveUtility.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -296,6 +297,18 @@ std::pair<float, float> AnimationClip::GetRange()
 
 float AnimationClip::GetLength()
 {
-    // The muscle clip's own span rules animator clips once the muscle clip is built here.
+    if (m_AnimationType != kLegacy && m_MuscleClip != nullptr)
+        return m_MuscleClip->m_StopTime - m_MuscleClip->m_StartTime;
     return GetRange().second;
+}
+
+ClipMuscleConstant* AnimationClip::EnsureMuscleClip()
+{
+    if (m_MuscleClip == nullptr)
+    {
+        void* memory = m_BlobAllocator.Allocate(sizeof(ClipMuscleConstant), alignof(ClipMuscleConstant));
+        if (memory != nullptr)
+            m_MuscleClip = new (memory) ClipMuscleConstant();
+    }
+    return m_MuscleClip;
 }

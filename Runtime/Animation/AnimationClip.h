@@ -21,6 +21,7 @@
 
 #include "Runtime/Animation/AnimationCurveRecords.h"
 #include "Runtime/Animation/ChainedAllocator.h"
+#include "Runtime/Animation/ClipMuscleConstant.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Core/Geometry/AABB.h"
@@ -29,7 +30,6 @@
 #include "Runtime/Serialize/PPtr.h"
 
 class AnimationState;
-struct ClipMuscleConstant;
 
 // One event of a clip: at time, call functionName on the animated object's scripts.
 struct AnimationEvent
@@ -190,6 +190,10 @@ public:
     // The muscle clip when it is usable, else null.
     ClipMuscleConstant* GetRuntimeAsset() const { return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr; }
     zarvik::memory::ChainedAllocator& GetBlobAllocator() { return m_BlobAllocator; }
+    // Gives the clip a default muscle clip in its blob allocator (when it has none) and
+    // answers it; the muscle clip's size stays as it is. Null when the allocator has no room.
+    ClipMuscleConstant* EnsureMuscleClip();
+    void SetMuscleClipSize(uint32_t size) { m_MuscleClipSize = size; }
 
 private:
     void DropMuscleClip();

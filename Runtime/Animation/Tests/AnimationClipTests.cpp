@@ -186,6 +186,31 @@ TEST_F(AnimationClipTest, RangeCoversCurvesReferenceSamplesAndEvents)
         DeleteObject(clip);
     }
 
+    // An animator clip's length is its muscle clip's span; its range stays the curves'.
+    AnimationClip* animator = NewClip();
+    animator->SetAnimationType(2);
+    FloatCurve record;
+    record.curve = Curve({{0.0f, 0.0f}, {3.0f, 1.0f}});
+    animator->GetFloatCurves().push_back(record);
+    ClipMuscleConstant* muscle = animator->EnsureMuscleClip();
+    ASSERT_NE(nullptr, muscle);
+    EXPECT_EQ(-1, muscle->m_IndexArray[133]);
+    EXPECT_TRUE(muscle->m_KeepOriginalPositionY);
+    // Without a size the muscle clip is not usable by the animator.
+    EXPECT_EQ(nullptr, animator->GetRuntimeAsset());
+    animator->SetMuscleClipSize(sizeof(ClipMuscleConstant));
+    EXPECT_EQ(muscle, animator->GetRuntimeAsset());
+    muscle->m_StartTime = 0.2f;
+    muscle->m_StopTime = 1.2f;
+    animator->PostLoad(0);
+    EXPECT_FLOAT_EQ(1.0f, animator->GetLength());
+    EXPECT_EQ((std::pair<float, float>(0.0f, 3.0f)), animator->GetRange());
+    // Edits drop it for good.
+    animator->ClearCurves();
+    EXPECT_EQ(nullptr, animator->GetMuscleClip());
+    EXPECT_EQ(0u, animator->GetMuscleClipSize());
+    DeleteObject(animator);
+
     // A clip that never went through loading or a change keeps the constructor's range.
     AnimationClip* fresh = NewClip();
     EXPECT_EQ((std::pair<float, float>(0.0f, 0.0f)), fresh->GetRange());
