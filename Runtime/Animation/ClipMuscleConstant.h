@@ -13,16 +13,23 @@
 //
 // The pose records (HumanPose and its goals and hands) hold their defaults: identity
 // transforms, every weight and degree of freedom 0.
+//
+// Stored through the blob visitors (BlobSerialize.h); ClipMuscleConstant is version 2.
+// Fixed arrays are written with their full capacity as the count and read keeping at most
+// the capacity (the rest skipped), except the goals: past the fourth nothing is skipped, the
+// left hand pose follows the fourth goal.
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 
+#include "Runtime/Animation/BlobSerialize.h"
 #include "Runtime/Animation/BlobTypes.h"
 #include "Runtime/Animation/ChainedAllocator.h"
 
 struct StreamedClip
 {
+    DECLARE_SERIALIZE(StreamedClip)
     uint32_t dataSize = 0;
     OffsetPtr<uint32_t> data;
     uint32_t curveCount = 0;
@@ -30,6 +37,7 @@ struct StreamedClip
 
 struct DenseClip
 {
+    DECLARE_SERIALIZE(DenseClip)
     int32_t m_FrameCount = 0;
     uint32_t m_CurveCount = 0;
     float m_SampleRate = 0.0f;
@@ -40,12 +48,14 @@ struct DenseClip
 
 struct ConstantClip
 {
+    DECLARE_SERIALIZE(ConstantClip)
     uint32_t dataSize = 0;
     OffsetPtr<float> data;
 };
 
 struct ValueConstant
 {
+    DECLARE_SERIALIZE(ValueConstant)
     uint32_t m_ID = 0;
     uint32_t m_TypeID = 0;
     uint32_t m_Type = 10;
@@ -54,12 +64,14 @@ struct ValueConstant
 
 struct ValueArrayConstant
 {
+    DECLARE_SERIALIZE(ValueArrayConstant)
     uint32_t m_ValueCount = 0;
     OffsetPtr<ValueConstant> m_ValueArray;
 };
 
 struct ValueDelta
 {
+    DECLARE_SERIALIZE(ValueDelta)
     float m_Start = 0.0f;
     float m_Stop = 0.0f;
 };
@@ -67,6 +79,7 @@ struct ValueDelta
 // A new clip is all zero.
 struct Clip
 {
+    DECLARE_SERIALIZE(Clip)
     StreamedClip m_StreamedClip;
     DenseClip m_DenseClip;
     ConstantClip m_ConstantClip;
@@ -80,6 +93,7 @@ struct Clip
 
 struct HumanGoal
 {
+    DECLARE_SERIALIZE(HumanGoal)
     math::xform m_X;
     float m_WeightT = 0.0f;
     float m_WeightR = 0.0f;
@@ -87,6 +101,7 @@ struct HumanGoal
 
 struct HandPose
 {
+    DECLARE_SERIALIZE(HandPose)
     static constexpr int32_t kDoFCount = 20;
     math::xform m_GrabX;
     staticvector<float, kDoFCount> m_DoFArray;
@@ -98,6 +113,7 @@ struct HandPose
 
 struct HumanPose
 {
+    DECLARE_SERIALIZE(HumanPose)
     static constexpr int32_t kGoalCount = 4;
     static constexpr int32_t kDoFCount = 52;
     math::xform m_RootX;
@@ -109,6 +125,90 @@ struct HumanPose
     staticvector<float, kDoFCount> m_DoFArray;
 };
 
+template <class TransferFunction> void StreamedClip::Transfer(TransferFunction& transfer)
+{
+    TransferManualArray(transfer, dataSize, data, "data");
+    TRANSFER(curveCount);
+}
+
+template <class TransferFunction> void DenseClip::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_FrameCount);
+    TRANSFER(m_CurveCount);
+    TRANSFER(m_SampleRate);
+    TRANSFER(m_BeginTime);
+    TransferManualArray(transfer, m_SampleArraySize, m_SampleArray, "m_SampleArray");
+}
+
+template <class TransferFunction> void ConstantClip::Transfer(TransferFunction& transfer)
+{
+    TransferManualArray(transfer, dataSize, data, "data");
+}
+
+template <class TransferFunction> void ValueConstant::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_ID);
+    TRANSFER(m_TypeID);
+    TRANSFER(m_Type);
+    TRANSFER(m_Index);
+}
+
+template <class TransferFunction> void ValueArrayConstant::Transfer(TransferFunction& transfer)
+{
+    TransferManualArray(transfer, m_ValueCount, m_ValueArray, "m_ValueArray");
+}
+
+template <class TransferFunction> void ValueDelta::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_Start);
+    TRANSFER(m_Stop);
+}
+
+template <class TransferFunction> void Clip::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_StreamedClip);
+    TRANSFER(m_DenseClip);
+    TRANSFER(m_ConstantClip);
+    TRANSFER(m_Binding);
+}
+
+template <class TransferFunction> void HumanGoal::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_X);
+    TRANSFER(m_WeightT);
+    TRANSFER(m_WeightR);
+}
+
+template <class TransferFunction> void HandPose::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_GrabX);
+    TRANSFER(m_DoFArray);
+    TRANSFER(m_Override);
+    TRANSFER(m_CloseOpen);
+    TRANSFER(m_InOut);
+    TRANSFER(m_Grab);
+}
+
+template <class TransferFunction> void HumanPose::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(m_RootX);
+    TRANSFER(m_LookAtPosition);
+    TRANSFER(m_LookAtWeight);
+    if constexpr (TransferFunction::IsReading())
+    {
+        // Goals past the fourth are not skipped: the hand pose follows the fourth goal.
+        const int32_t stored = transfer.GetCachedReader().ReadInt32();
+        const int32_t kept = std::clamp(stored, 0, kGoalCount);
+        for (int32_t i = 0; i < kept; ++i)
+            transfer.Transfer(m_GoalArray.data[i], "data");
+    }
+    else
+        TRANSFER(m_GoalArray);
+    TRANSFER(m_LeftHandPose);
+    TRANSFER(m_RightHandPose);
+    TRANSFER(m_DoFArray);
+}
+
 // Allocates count value constants from allocator, each {0, 0, 10, 0}; null for 0 or when the
 // allocator has no room.
 ValueConstant* CreateValueConstantArray(zarvik::memory::Allocator& allocator, uint32_t count,
@@ -119,6 +219,7 @@ ValueConstant* CreateValueConstantArray(zarvik::memory::Allocator& allocator, ui
 // settings. Built only from stored data.
 struct ClipMuscleConstant
 {
+    DECLARE_SERIALIZE(ClipMuscleConstant)
     static constexpr int32_t kIndexCount = 134;
 
     ClipMuscleConstant() { std::fill(std::begin(m_IndexArray.data), std::end(m_IndexArray.data), -1); }
@@ -151,3 +252,35 @@ struct ClipMuscleConstant
     bool m_KeepOriginalPositionXZ = false;
     bool m_HeightFromFeet = false;
 };
+
+template <class TransferFunction> void ClipMuscleConstant::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    TRANSFER(m_DeltaPose);
+    TRANSFER(m_StartX);
+    TRANSFER(m_LeftFootStartX);
+    TRANSFER(m_RightFootStartX);
+    TRANSFER(m_MotionStartX);
+    TRANSFER(m_MotionStopX);
+    TRANSFER(m_AverageSpeed);
+    TRANSFER(m_Clip);
+    TRANSFER(m_StartTime);
+    TRANSFER(m_StopTime);
+    TRANSFER(m_OrientationOffsetY);
+    TRANSFER(m_Level);
+    TRANSFER(m_CycleOffset);
+    TRANSFER(m_AverageAngularSpeed);
+    TRANSFER(m_IndexArray);
+    TransferManualArray(transfer, m_ValueArrayDeltaCount, m_ValueArrayDelta, "m_ValueArrayDelta");
+    TRANSFER(m_Mirror);
+    TRANSFER(m_LoopTime);
+    TRANSFER(m_LoopBlend);
+    TRANSFER(m_LoopBlendOrientation);
+    TRANSFER(m_LoopBlendPositionY);
+    TRANSFER(m_LoopBlendPositionXZ);
+    TRANSFER(m_KeepOriginalOrientation);
+    TRANSFER(m_KeepOriginalPositionY);
+    TRANSFER(m_KeepOriginalPositionXZ);
+    TRANSFER(m_HeightFromFeet);
+    transfer.Align();
+}

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Animation/ClipSamplers.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 
 namespace
 {
@@ -157,4 +160,116 @@ TEST(ClipSamplers, PoseAndValueConstantDefaults)
         EXPECT_EQ(0u, values[i].m_ID + values[i].m_TypeID + values[i].m_Index);
     }
     EXPECT_EQ(nullptr, CreateValueConstantArray(allocator, 0, 4));
+}
+
+namespace
+{
+std::vector<uint8_t> WriteMuscleClip(ClipMuscleConstant& muscle, zarvik::memory::Allocator& allocator)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer transfer(0);
+    transfer.SetUserData(&allocator);
+    transfer.GetCachedWriter().InitWrite(sink);
+    transfer.Transfer(muscle, "Base");
+    transfer.GetCachedWriter().CompleteWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+size_t ReadMuscleClip(ClipMuscleConstant& muscle, const std::vector<uint8_t>& stored,
+                      zarvik::memory::Allocator& allocator)
+{
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(stored.begin(), stored.end());
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.SetUserData(&allocator);
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    transfer.Transfer(muscle, "Base");
+    return transfer.GetCachedReader().End();
+}
+
+int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    int32_t value;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+// Byte offsets of the default stream: the pose's root and look-at (20 floats), then the goal
+// count and four goals of 14 floats.
+constexpr size_t kGoalCountOffset = 20 * 4;
+constexpr size_t kGoalBytes = 14 * 4;
+} // namespace
+
+TEST(ClipMuscleConstant, DefaultStreamAndStoredFixedArrayCounts)
+{
+    zarvik::memory::ChainedAllocator allocator(4096);
+    ClipMuscleConstant muscle;
+    const std::vector<uint8_t> bytes = WriteMuscleClip(muscle, allocator);
+    ASSERT_GE(bytes.size(), 12u);
+    // The ten flags, then padding to 4.
+    const std::vector<uint8_t> flags(bytes.end() - 12, bytes.end() - 2);
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 1, 0, 0}), flags);
+    EXPECT_EQ(4, IntAt(bytes, kGoalCountOffset));
+    const size_t handOffset = kGoalCountOffset + 4 + 4 * kGoalBytes;
+    EXPECT_EQ(20, IntAt(bytes, handOffset + 48));
+    // The index count sits before the delta array's count and the flags.
+    const size_t indexCountOffset = bytes.size() - 12 - 4 - 134 * 4 - 4;
+    EXPECT_EQ(134, IntAt(bytes, indexCountOffset));
+    for (size_t i = 0; i < 134; ++i)
+        EXPECT_EQ(-1, IntAt(bytes, indexCountOffset + 4 + 4 * i));
+
+    ClipMuscleConstant same;
+    EXPECT_EQ(bytes.size(), ReadMuscleClip(same, bytes, allocator));
+    EXPECT_EQ(bytes, WriteMuscleClip(same, allocator));
+
+    auto withGoalCount = [&](int32_t count)
+    {
+        std::vector<uint8_t> edited = bytes;
+        std::memcpy(edited.data() + kGoalCountOffset, &count, 4);
+        if (count < 4)
+            edited.erase(edited.begin() + kGoalCountOffset + 4 + count * kGoalBytes,
+                         edited.begin() + kGoalCountOffset + 4 + 4 * kGoalBytes);
+        return edited;
+    };
+    // Two stored goals: the others keep their defaults, the writer writes four again.
+    {
+        std::vector<uint8_t> two = withGoalCount(2);
+        ClipMuscleConstant read;
+        EXPECT_EQ(two.size(), ReadMuscleClip(read, two, allocator));
+        EXPECT_EQ(1.0f, read.m_DeltaPose.m_GoalArray[3].m_X.q.w);
+        EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
+    }
+    // Five claimed goals: four are read and the left hand follows the fourth.
+    {
+        std::vector<uint8_t> five = withGoalCount(5);
+        ClipMuscleConstant read;
+        EXPECT_EQ(five.size(), ReadMuscleClip(read, five, allocator));
+        EXPECT_EQ(1.0f, read.m_DeltaPose.m_LeftHandPose.m_GrabX.q.w);
+        EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
+    }
+    // 136 stored indices: 134 kept, 2 skipped, the delta array read after them.
+    {
+        std::vector<uint8_t> more = bytes;
+        const int32_t count = 136;
+        std::memcpy(more.data() + indexCountOffset, &count, 4);
+        const int32_t extra[2] = {5, 6};
+        more.insert(more.begin() + indexCountOffset + 4 + 134 * 4, reinterpret_cast<const uint8_t*>(extra),
+                    reinterpret_cast<const uint8_t*>(extra) + 8);
+        ClipMuscleConstant read;
+        EXPECT_EQ(more.size(), ReadMuscleClip(read, more, allocator));
+        EXPECT_EQ(0u, read.m_ValueArrayDeltaCount);
+        EXPECT_TRUE(read.m_KeepOriginalPositionY);
+        EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
+    }
+    // A negative count reads nothing and the next field follows.
+    {
+        std::vector<uint8_t> negative = withGoalCount(0);
+        const int32_t count = -1;
+        std::memcpy(negative.data() + kGoalCountOffset, &count, 4);
+        ClipMuscleConstant read;
+        EXPECT_EQ(negative.size(), ReadMuscleClip(read, negative, allocator));
+        EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
+    }
 }
