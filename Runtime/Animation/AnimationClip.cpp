@@ -137,6 +137,9 @@ void AnimationClip::DropMuscleClip()
     m_MuscleClip = nullptr;
     m_MuscleClipSize = 0;
     m_BlobAllocator.Reset();
+    // Emptied and freed.
+    AnimationClipBindingConstant().genericBindings.swap(m_ClipBindingConstant.genericBindings);
+    AnimationClipBindingConstant().pptrCurveMapping.swap(m_ClipBindingConstant.pptrCurveMapping);
 }
 
 void AnimationClip::ClipWasModified(bool dropMuscleClip)

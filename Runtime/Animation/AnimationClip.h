@@ -12,8 +12,8 @@
 // Stored (version 4): m_Name, m_AnimationType, m_Compressed, m_UseHighQualityCurve, align,
 // m_RotationCurves, m_CompressedRotationCurves, m_PositionCurves, m_ScaleCurves,
 // m_FloatCurves, m_PPtrCurves, m_SampleRate, m_WrapMode, m_Bounds, m_MuscleClipSize,
-// m_Events. A clip written compressed stores its rotation curves only in compressed form; a
-// clip read compressed keeps only the expanded ones. Old files' "m_UseCompression" reads
+// m_MuscleClip, m_ClipBindingConstant, m_Events. A clip written compressed stores its rotation curves only in
+// compressed form; a clip read compressed keeps only the expanded ones. Old files' "m_UseCompression" reads
 // into m_Compressed and "m_MuscleClipInfo" into m_AnimationClipSettings.
 
 #include <cstdint>
@@ -70,6 +70,44 @@ template <class TransferFunction> void AnimationEvent::Transfer(TransferFunction
     TRANSFER(floatParameter);
     TRANSFER(intParameter);
     TRANSFER(messageOptions);
+}
+
+// What one curve of the muscle clip animates (resolved by the curve binding): the transform
+// path's hash, the property's code or hash, the script, the component class, a custom type
+// and whether the curve holds object references (an index into pptrCurveMapping).
+struct GenericBinding
+{
+    uint32_t path = 0;
+    uint32_t attribute = 0;
+    PPtr<Object> script;
+    uint16_t classID = 0;
+    uint8_t customType = 0;
+    uint8_t isPPtrCurve = 0;
+};
+
+// 20 bytes, no alignment step.
+VEXEL_VALUE_SERIALIZE_TRAITS(GenericBinding, "GenericBinding", 20)
+{
+    transfer.Transfer(data.path, "path");
+    transfer.Transfer(data.attribute, "attribute");
+    transfer.Transfer(data.script, "script");
+    transfer.Transfer(data.classID, "classID");
+    transfer.Transfer(data.customType, "customType");
+    transfer.Transfer(data.isPPtrCurve, "isPPtrCurve");
+}
+
+struct AnimationClipBindingConstant
+{
+    DECLARE_SERIALIZE(AnimationClipBindingConstant)
+
+    dynamic_array<GenericBinding> genericBindings{kMemDynamicArray};
+    dynamic_array<PPtr<Object>> pptrCurveMapping{kMemDynamicArray};
+};
+
+template <class TransferFunction> void AnimationClipBindingConstant::Transfer(TransferFunction& transfer)
+{
+    TRANSFER(genericBindings);
+    TRANSFER(pptrCurveMapping);
 }
 
 // The legacy states linked to a clip: an intrusive list whose nodes the states own.
@@ -190,6 +228,7 @@ public:
     // The muscle clip when it is usable, else null.
     ClipMuscleConstant* GetRuntimeAsset() const { return m_MuscleClipSize != 0 ? m_MuscleClip : nullptr; }
     zarvik::memory::ChainedAllocator& GetBlobAllocator() { return m_BlobAllocator; }
+    AnimationClipBindingConstant& GetClipBindingConstant() { return m_ClipBindingConstant; }
     // Gives the clip a default muscle clip in its blob allocator (when it has none) and
     // answers it; the muscle clip's size stays as it is. Null when the allocator has no room.
     ClipMuscleConstant* EnsureMuscleClip();
@@ -213,6 +252,7 @@ private:
     int32_t m_AnimationType = kLegacy;
     ClipMuscleConstant* m_MuscleClip = nullptr;
     uint32_t m_MuscleClipSize = 0;
+    AnimationClipBindingConstant m_ClipBindingConstant;
     std::pair<float, float> m_CachedRange{0.0f, 0.0f};
     AABB m_Bounds;
 };
@@ -261,5 +301,27 @@ template <class TransferFunction> void AnimationClip::Transfer(TransferFunction&
     TRANSFER(m_WrapMode);
     TRANSFER(m_Bounds);
     TRANSFER(m_MuscleClipSize);
+    // Every clip stores a muscle clip, a default one when it has none; its blob lands in
+    // one block of the stored size unless the stream cannot hold that many bytes.
+    if constexpr (requires { transfer.SetUserData(nullptr); })
+    {
+        if constexpr (TransferFunction::IsReading())
+        {
+            if (m_MuscleClip == nullptr && m_MuscleClipSize <= transfer.GetCachedReader().GetBytesLeft())
+                m_BlobAllocator.Reserve(m_MuscleClipSize);
+        }
+        void* const previous = transfer.GetUserData();
+        transfer.SetUserData(static_cast<zarvik::memory::Allocator*>(&m_BlobAllocator));
+        ClipMuscleConstant scratch;
+        ClipMuscleConstant* muscle = EnsureMuscleClip();
+        transfer.Transfer(muscle != nullptr ? *muscle : scratch, "m_MuscleClip");
+        transfer.SetUserData(previous);
+    }
+    else
+    {
+        ClipMuscleConstant scratch;
+        transfer.Transfer(m_MuscleClip != nullptr ? *m_MuscleClip : scratch, "m_MuscleClip");
+    }
+    TRANSFER(m_ClipBindingConstant);
     transfer.Transfer(m_Events, "m_Events", kMetaHideInEditor);
 }

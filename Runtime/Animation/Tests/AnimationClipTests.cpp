@@ -442,10 +442,25 @@ TEST_F(AnimationClipTest, StoredFormKeepsOnlyExpandedRotationsWhenCompressedAndL
         EXPECT_EQ("Hips", std::string(read->GetRotationCurves()[0].path.c_str()));
         EXPECT_EQ(3, read->GetRotationCurves()[0].curve.GetKeyCount());
         EXPECT_EQ(30.0f, read->GetSampleRate());
+        // A legacy clip stores a default muscle clip too, which the animator cannot use.
+        EXPECT_NE(nullptr, read->GetMuscleClip());
+        EXPECT_EQ(nullptr, read->GetRuntimeAsset());
         ASSERT_EQ(1u, read->GetEvents().size());
         EXPECT_EQ("Step", std::string(read->GetEvents()[0].functionName.c_str()));
         DeleteObject(read);
     }
+
+    // A stored muscle clip size the stream cannot hold reserves nothing of that size.
+    written->SetMuscleClipSize(0x40000000u);
+    const std::vector<uint8_t> lying = WriteClip(*written);
+    AnimationClip* guarded = NewClip();
+    ReadClip(*guarded, lying);
+    ASSERT_NE(nullptr, guarded->GetBlobAllocator().GetFirstBlock());
+    EXPECT_EQ(guarded->GetBlobAllocator().GetBlockSize(),
+              guarded->GetBlobAllocator().GetFirstBlock()->capacity);
+    EXPECT_EQ(1u, guarded->GetEvents().size());
+    DeleteObject(guarded);
+    written->SetMuscleClipSize(0);
 
     TypeTreeNode tree;
     GenerateTypeTree(*written, tree, 0);
@@ -457,6 +472,7 @@ TEST_F(AnimationClipTest, StoredFormKeepsOnlyExpandedRotationsWhenCompressedAndL
                                  "m_FloatCurves",    "m_PPtrCurves",
                                  "m_SampleRate",     "m_WrapMode",
                                  "m_Bounds",         "m_MuscleClipSize",
+                                 "m_MuscleClip",     "m_ClipBindingConstant",
                                  "m_Events"};
     std::vector<std::string> fields;
     for (const TypeTreeNode& child : tree.children)
