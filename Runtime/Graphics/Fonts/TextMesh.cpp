@@ -138,7 +138,7 @@ void TextMesh::ApplyToMesh()
     }
     const float width = generator->GetTextWidth();
     const float height = generator->GetTextHeight();
-    Vector2f offset = generator->GetRectAnchorOffset(Rectf(0.0f, 0.0f, -width, 2.0f * height));
+    Vector2f offset = generator->GetRectAnchorOffset(Rectf{0.0f, 0.0f, -width, 2.0f * height});
     if (m_Alignment == 1)
         offset.x += width * 0.5f;
     else if (m_Alignment == 2)
