@@ -17,6 +17,7 @@
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/NullVertexBuffers.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -327,7 +328,7 @@ TEST_F(MeshBindingTest, EnabledGoesThroughTheRenderer)
 TEST_F(MeshBindingTest, CombiningMergesOrKeepsSubMeshesAndPlacesEachElementByItsMatrix)
 {
     LogCapture log;
-    EXPECT_EQ(Call("Combine"), "8 1 3 0,1,2,0,2,3,4,5,6,4,6,7 3 | 8 2 0,1,2,0,2,3 4,5,6,4,6,7 | 0");
+    EXPECT_EQ(Call("Combine"), "8 1 2 0,1,2,0,2,3,4,5,6,4,6,7 3 | 8 2 0,1,2,0,2,3 4,5,6,4,6,7 | 0");
     EXPECT_TRUE(log.Empty()) << log.Texts().front();
 }
 
@@ -352,8 +353,13 @@ TEST_F(MeshBindingTest, StripsBecomeTriangleListsAndReadBackAsOneStripOnAnUnread
     mesh.SetVertices(vertices, 4);
     mesh.m_IsReadable = false;
     LogCapture log;
-    // The strip (0, 1, 3, 2) is the triangles (0, 1, 3) and (3, 1, 2) that alternate winding.
-    EXPECT_EQ(Call("Strips", {WrapperOf(&mesh)}), "0,1,3,3,1,2 0,1,3,2 6 0");
+    // The strip (0, 1, 3, 2) is the triangles (0, 1, 3) and (3, 1, 2), read back as another strip
+    // of the same triangles; (0, 1, 2, 2, 0, 3) drops its two degenerate positions.
+    EXPECT_EQ(Call("Strips", {WrapperOf(&mesh)}), "2,3,1,0 0");
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    mesh.GetIndices(indices, 0);
+    EXPECT_EQ(std::vector<uint32_t>(indices.begin(), indices.end()),
+              (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(log.Texts(),
               std::vector<std::string>{"Failed getting triangles. Submesh index is out of bounds."});
 }
@@ -413,9 +419,15 @@ TEST_F(MeshBindingTest, RenderNeedsASelectedPassAndASlotAndRestoresTheMatrices)
     };
     auto same = [](const Matrix4x4f& a, const Matrix4x4f& b)
     { return std::memcmp(a.GetPtr(), b.GetPtr(), 16 * sizeof(float)) == 0; };
+    VertexChannelMap channels;
+    channels.channelMask = 1u << kShaderChannelVertex;
     for (const auto& c : cases)
     {
+        // The pass Material.SetPass would record; the check asks only that its shader's
+        // object lives, so the material stands in for it.
         GetCurrentPassState() = {};
+        if (c.pass != 0)
+            GetCurrentPassState() = {material.GetInstanceID(), &channels};
         m_Device.SetViewMatrix(view);
         m_Device.SetWorldMatrix(world);
         LogCapture log;

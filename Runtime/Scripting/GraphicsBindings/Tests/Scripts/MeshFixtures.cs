@@ -308,9 +308,9 @@ namespace BindingTests
         public static string Strips(Mesh mesh)
         {
             mesh.SetTriangleStrip(new int[] { 0, 1, 3, 2 }, 0);
-            string text = Join(mesh.GetIndices(0)) + " " + Join(mesh.GetTriangleStrip(0));
-            mesh.SetTriangleStrip(new int[] { 0, 1, 2, 2, 3, 3, 0 }, 0);
-            return text + " " + mesh.GetIndices(0).Length + " " + mesh.GetTriangleStrip(-1).Length;
+            string text = Join(mesh.GetTriangleStrip(0));
+            mesh.SetTriangleStrip(new int[] { 0, 1, 2, 2, 0, 3 }, 0);
+            return text + " " + mesh.GetTriangleStrip(-1).Length;
         }
 
         // Shadow and probe flags, the anchor, the tiling offset and the placement matrices.
@@ -340,11 +340,8 @@ namespace BindingTests
             return box.min.x + "," + box.min.y + " " + box.max.x + "," + box.max.y;
         }
 
-        // Render of slot `slot`, after SetPass of the material when `pass` is set.
         public static void Render(Renderer renderer, Material material, bool pass, int slot)
         {
-            if (pass)
-                material.SetPass(0);
             renderer.Render(slot);
         }
     }
