@@ -33,6 +33,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
 
 namespace
 {
@@ -58,6 +59,7 @@ protected:
         StartSceneRuntime(kRows, &InstallMonoManagerClass);
         AddCoreScriptBindings();
         AddPhysicsScriptBindings();
+        AddComponentLookupInternalCalls();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
         SetManagerPtrInContext(kTimeManagerIndex, CreateManager<TimeManager>(ClassID::TimeManager));
         manager = CreateManager<PhysicsManager>(ClassID::PhysicsManager);
@@ -203,7 +205,7 @@ TEST_F(PhysicsBindingTest, MaterialsFromScripts)
 {
     LogCapture capture;
     const std::vector<TextCase> cases = {
-        {"unnamed", "''"},
+        {"unnamed", "ok ''"},
         {"bounciness 2", "1"},
         {"staticFriction -1", "0"},
         {"frictionCombine 2", "2"},

@@ -146,7 +146,7 @@ namespace PhysicsBindingTests
             capsule.direction = 2;
             capsule.radius = 0.25f;
             Line("capsule", capsule.radius + " " + capsule.height + " " + capsule.direction + " " + capsule.bounds.size);
-            Line("material", Materials(ball));
+            Line("material", MaterialTexts(ball));
             SphereCollider noBall = null;
             CapsuleCollider noCapsule = null;
             Line("null receiver radius", Outcome(() => { s_Sink = noBall.radius; }));
@@ -154,7 +154,7 @@ namespace PhysicsBindingTests
             return s_Lines.ToArray();
         }
 
-        static string Materials(Collider collider)
+        static string MaterialTexts(Collider collider)
         {
             string texts = "shared " + (collider.sharedMaterial == null ? "null" : collider.sharedMaterial.name);
             PhysicMaterial first = collider.material;
@@ -182,21 +182,34 @@ namespace PhysicsBindingTests
         public static string[] Materials()
         {
             s_Lines = new List<string>();
-            PhysicMaterial unnamed = new PhysicMaterial();
-            Line("unnamed", "'" + unnamed.name + "'");
+            PhysicMaterial unnamed = null;
+            Line("unnamed", Outcome(() => { unnamed = new PhysicMaterial(); }) + " '" + Value(() => unnamed.name) + "'");
             PhysicMaterial rubber = new PhysicMaterial("Rubber");
-            rubber.bounciness = 2.0f;
-            Line("bounciness 2", rubber.bounciness);
-            rubber.staticFriction = -1.0f;
-            Line("staticFriction -1", rubber.staticFriction);
-            rubber.frictionCombine = 2;
-            Line("frictionCombine 2", rubber.frictionCombine);
-            rubber.frictionDirection2 = new Vector3(0, 0, 1);
-            Line("frictionDirection2", rubber.frictionDirection2);
-            rubber.dynamicFriction2 = 0.25f;
-            rubber.staticFriction2 = 0.75f;
-            Line("second pair", rubber.dynamicFriction2 + " " + rubber.staticFriction2);
+            Line("bounciness 2", Value(() => { rubber.bounciness = 2.0f; return rubber.bounciness; }));
+            Line("staticFriction -1", Value(() => { rubber.staticFriction = -1.0f; return rubber.staticFriction; }));
+            Line("frictionCombine 2", Value(() => { rubber.frictionCombine = 2; return rubber.frictionCombine; }));
+            Line("frictionDirection2",
+                 Value(() => { rubber.frictionDirection2 = new Vector3(0, 0, 1); return rubber.frictionDirection2; }));
+            Line("second pair", Value(() =>
+            {
+                rubber.dynamicFriction2 = 0.25f;
+                rubber.staticFriction2 = 0.75f;
+                return rubber.dynamicFriction2 + " " + rubber.staticFriction2;
+            }));
             return s_Lines.ToArray();
+        }
+
+        // The value, or the exception's type.
+        static object Value(Func<object> read)
+        {
+            try
+            {
+                return read();
+            }
+            catch (Exception exception)
+            {
+                return exception.GetType().Name;
+            }
         }
     }
 }
