@@ -157,7 +157,7 @@ void OutlineBitmap::Build(const ColorRGBA32* pixels, int32_t width, int32_t heig
     dynamic_array<uint8_t> set(kMemTempAlloc);
     set.resize_initialized(count, 0);
     for (size_t i = 0; i < count; ++i)
-        set[i] = static_cast<int32_t>(pixels[i].a) > alphaTolerance ? 1 : 0;
+        set[i] = static_cast<int32_t>(pixels[i].rgba >> 24) > alphaTolerance ? 1 : 0;
     if (extrude != 0)
     {
         dynamic_array<int32_t> distance(kMemTempAlloc);
@@ -424,7 +424,8 @@ void OutlinePath::ComputeCornerCost(int32_t k)
     const float dx = q.x - p.x, dy = q.y - p.y;
     const float wx = v.x - p.x, wy = v.y - p.y;
     const float a = Cross(q.normalX, q.normalY, p.normalX, p.normalY);
-    const float b = Cross(q.normalX - p.normalX, q.normalY - p.normalY, wx, wy) - Cross(dx, dy, p.normalX, p.normalY);
+    const float b =
+        Cross(q.normalX - p.normalX, q.normalY - p.normalY, wx, wy) - Cross(dx, dy, p.normalX, p.normalY);
     const float c = -Cross(dx, dy, wx, wy);
     float t = 0.0f;
     if (std::fabs(a) < 1e-5f)
@@ -632,7 +633,8 @@ uint32_t OutlineCornerIndex::FindOrAdd(const Vector2f& corner)
                 if (index >= best)
                     break;
                 const Vector2f& v = m_Vertices[index];
-                if (std::fabs(v.x - corner.x) <= kCornerTolerance && std::fabs(v.y - corner.y) <= kCornerTolerance)
+                if (std::fabs(v.x - corner.x) <= kCornerTolerance &&
+                    std::fabs(v.y - corner.y) <= kCornerTolerance)
                 {
                     best = index;
                     break;
@@ -650,8 +652,8 @@ uint32_t OutlineCornerIndex::FindOrAdd(const Vector2f& corner)
 
 // ---- SpriteOutline
 
-void SpriteOutline::BeginTrace(const ColorRGBA32* pixels, int32_t width, int32_t height, int32_t alphaTolerance,
-                               int32_t extrude)
+void SpriteOutline::BeginTrace(const ColorRGBA32* pixels, int32_t width, int32_t height,
+                               int32_t alphaTolerance, int32_t extrude)
 {
     m_Reference.Build(pixels, width, height, alphaTolerance, extrude);
     m_Working = m_Reference;
@@ -777,7 +779,8 @@ void SpriteOutline::Generate(const ColorRGBA32* pixels, int32_t width, int32_t h
     while (TraceNextPath(traced))
     {
         if (traced.sign == '-' &&
-            (!keepHoles || (automatic && traced.area < static_cast<float>(width) * static_cast<float>(height) / 4.0f)))
+            (!keepHoles ||
+             (automatic && traced.area < static_cast<float>(width) * static_cast<float>(height) / 4.0f)))
             continue;
         OutlinePath& path = m_Paths.emplace_back();
         path.Build(traced.points, width, height, traced.sign, traced.area, 1.0f);
@@ -889,8 +892,8 @@ void RemoveNearCollinearPoints(OutlinePoints& points)
 void TraceSpriteOutline(const SpriteTraceInput& input, SpriteTraceResult& result)
 {
     SpriteOutline outline;
-    outline.Generate(input.pixels, input.width, input.height, input.tolerance,
-                     input.alphaTolerance, input.holeDetection, input.extrude);
+    outline.Generate(input.pixels, input.width, input.height, input.tolerance, input.alphaTolerance,
+                     input.holeDetection, input.extrude);
     for (int32_t i = 0; i < outline.GetPathCount(); ++i)
     {
         Polygon2D::Path path(kMemDynamicArray);

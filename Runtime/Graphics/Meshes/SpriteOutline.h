@@ -27,7 +27,8 @@ public:
     // The cell grid of the opaque pixels: pixels whose alpha is above alphaTolerance, grown by
     // a city-block distance of extrude, each setting the four cells at its corners, so the grid
     // is (width + 1) x (height + 1).
-    void Build(const ColorRGBA32* pixels, int32_t width, int32_t height, int32_t alphaTolerance, int32_t extrude);
+    void Build(const ColorRGBA32* pixels, int32_t width, int32_t height, int32_t alphaTolerance,
+               int32_t extrude);
 
     bool Get(int32_t x, int32_t y) const;
     void Set(int32_t x, int32_t y);
@@ -139,8 +140,8 @@ public:
     // pixels: width x height RGBA32, rows in buffer order. reduction 0..1, or negative for a
     // budget derived from area and complexity. A pixel is opaque when its alpha is above
     // alphaTolerance. Bad sizes or no pixels log an error and leave no paths.
-    void Generate(const ColorRGBA32* pixels, int32_t width, int32_t height, float reduction, int32_t alphaTolerance,
-                  bool keepHoles, int32_t extrude);
+    void Generate(const ColorRGBA32* pixels, int32_t width, int32_t height, float reduction,
+                  int32_t alphaTolerance, bool keepHoles, int32_t extrude);
 
     int32_t GetPathCount() const { return static_cast<int32_t>(m_Paths.size()); }
     // The path with its near-collinear points removed.

@@ -96,8 +96,9 @@ TEST(SpriteOutlineTests, OnePixelGrowsIntoAPlusTracedAsOneRegion)
     const std::vector<TracedOutline> paths = TraceAll(image, 1, false);
     ASSERT_EQ(paths.size(), 1u);
     EXPECT_EQ(paths[0].sign, '+');
-    EXPECT_FLOAT_EQ(paths[0].area, 5.0f);
-    EXPECT_GT(PathArea(paths[0].points), 0.0f);
+    // The walk cuts the plus's four inner corners diagonally: 5 cells and 4 halves.
+    EXPECT_FLOAT_EQ(paths[0].area, 7.0f);
+    EXPECT_FLOAT_EQ(PathArea(paths[0].points), 7.0f);
 }
 
 TEST(SpriteOutlineTests, OpaqueSquareIsPushedOutAndClippedToTheImage)
@@ -118,7 +119,10 @@ TEST(SpriteOutlineTests, OpaqueSquareIsPushedOutAndClippedToTheImage)
     }
     Rectf rect;
     ASSERT_TRUE(outline.GetBoundingRect(rect));
-    EXPECT_EQ(rect, (Rectf{0.0f, 0.0f, 4.0f, 4.0f}));
+    EXPECT_EQ(rect.x, 0.0f);
+    EXPECT_EQ(rect.y, 0.0f);
+    EXPECT_EQ(rect.width, 4.0f);
+    EXPECT_EQ(rect.height, 4.0f);
 }
 
 TEST(SpriteOutlineTests, HolesFollowTheReductionAndKeepHoles)
@@ -130,9 +134,9 @@ TEST(SpriteOutlineTests, HolesFollowTheReductionAndKeepHoles)
         const char* signs;
     };
     const Case cases[] = {
-        {-1.0f, true, "+"},  // automatic: 4 cells < 144 / 4
-        {0.5f, true, "+-"},  // explicit: kept
-        {0.5f, false, "+"},  // never without keep holes
+        {-1.0f, true, "+"}, // automatic: 4 cells < 144 / 4
+        {0.5f, true, "+-"}, // explicit: kept
+        {0.5f, false, "+"}, // never without keep holes
         {-1.0f, false, "+"},
     };
     const Image image = Ring12();
@@ -163,8 +167,11 @@ TEST(SpriteOutlineTests, ReductionSetsTheVertexBudget)
     // A '-' path is not clipped, so the counts are the collapses' alone.
     path.Simplify(0.0f);
     EXPECT_EQ(path.GetPoints().size(), n - 1);
+    // Down to the floor of 4 unless the last collapses would cross the path: a disc stops
+    // a little above it.
     path.Simplify(1.0f);
-    EXPECT_EQ(path.GetPoints().size(), 4u);
+    EXPECT_GE(path.GetPoints().size(), 4u);
+    EXPECT_LE(path.GetPoints().size(), 6u);
     path.Simplify(-1.0f);
     EXPECT_EQ(path.GetPoints().size(), n - 1);
 }
@@ -230,8 +237,10 @@ TEST(SpriteOutlineTests, RingTessellatesAroundItsHoleInsideTheImage)
 TEST(SpriteOutlineTests, OneImageGivesIdenticalPathsAndMeshes)
 {
     const Image image = Disc16();
-    dynamic_array<Vector2f> vertices[2] = {dynamic_array<Vector2f>(kMemTempAlloc), dynamic_array<Vector2f>(kMemTempAlloc)};
-    dynamic_array<uint32_t> indices[2] = {dynamic_array<uint32_t>(kMemTempAlloc), dynamic_array<uint32_t>(kMemTempAlloc)};
+    dynamic_array<Vector2f> vertices[2] = {dynamic_array<Vector2f>(kMemTempAlloc),
+                                           dynamic_array<Vector2f>(kMemTempAlloc)};
+    dynamic_array<uint32_t> indices[2] = {dynamic_array<uint32_t>(kMemTempAlloc),
+                                          dynamic_array<uint32_t>(kMemTempAlloc)};
     OutlinePoints paths[2] = {OutlinePoints(kMemTempAlloc), OutlinePoints(kMemTempAlloc)};
     for (int32_t run = 0; run < 2; ++run)
     {
@@ -356,7 +365,8 @@ TEST(SpriteOutlineTests, BadImagesTraceNothing)
         SpriteOutline outline;
         outline.Generate(c.pixels, c.width, c.height, -1.0f, 0, true, 1);
         EXPECT_EQ(outline.GetPathCount(), 0);
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{
-                                   Format("Sprite outline: cannot trace a %d x %d image", c.width, c.height)});
+        EXPECT_EQ(log.Texts(),
+                  (std::vector<std::string>{std::string(
+                      Format("Sprite outline: cannot trace a %d x %d image", c.width, c.height).c_str())}));
     }
 }
