@@ -22,7 +22,7 @@
 namespace
 {
 std::vector<std::string> s_Calls;
-ColorRGBAf s_TextColor(1, 1, 1, 1);
+ColorRGBAf s_TextColor{1, 1, 1, 1};
 MonoBoolean s_Orthographic = 1;
 float s_OrthographicSize = 4;
 
