@@ -61,6 +61,7 @@ public:
     vexel::kit::Result Close(vexel::kit::System& system);
     vexel::kit::Result SetSoftwareFormat(vexel::kit::System& system, int rate);
     vexel::kit::Result SetDriver(vexel::kit::System& system, int driver);
-    vexel::kit::Result CreateSound(vexel::kit::System& system, const char* nameOrData, vexel::kit::Mode mode,
-                                   vexel::kit::CreateSoundExInfo* info, vexel::kit::Sound** sound);
+    virtual vexel::kit::Result CreateSound(vexel::kit::System& system, const char* nameOrData,
+                                           vexel::kit::Mode mode, vexel::kit::CreateSoundExInfo* info,
+                                           vexel::kit::Sound** sound);
 };
