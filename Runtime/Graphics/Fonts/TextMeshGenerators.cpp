@@ -11,7 +11,16 @@
 
 namespace
 {
-std::vector<std::unique_ptr<TextMeshGenerator>> g_Generators;
+using GeneratorList = std::vector<std::unique_ptr<TextMeshGenerator>>;
+
+// Made on first use and never destroyed: the player clears the cache at shutdown, and a
+// process that ends without that must not delete the generators' meshes during static
+// destruction, after the mesh ID pool they return their IDs to may already be gone.
+GeneratorList& Generators()
+{
+    static GeneratorList* generators = new GeneratorList();
+    return *generators;
+}
 
 // Hidden and not saved, like every run-time mesh nobody edits.
 constexpr uint32_t kGeneratorMeshHideFlags = 13;
@@ -154,7 +163,7 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
     const int32_t fontID = font->GetInstanceID();
     const auto find = [&]() -> TextMeshGenerator*
     {
-        for (const auto& generator : g_Generators)
+        for (const auto& generator : Generators())
             if (generator->Matches(text, fontID, anchor, alignment, wordWrapWidth, tabSize, lineSpacing,
                                    richText, pixelCorrect, color, fontSize, fontStyle))
                 return generator.get();
@@ -169,18 +178,18 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
     // A rebuild inside the generation may have made the same generator already.
     if (TextMeshGenerator* cached = find())
         return cached;
-    g_Generators.push_back(std::move(generator));
-    return g_Generators.back().get();
+    Generators().push_back(std::move(generator));
+    return Generators().back().get();
 }
 
 void ClearTextMeshGenerators()
 {
     // Moved out first: deleting a generator's mesh may reach code that asks the cache.
-    std::vector<std::unique_ptr<TextMeshGenerator>> generators;
-    generators.swap(g_Generators);
+    GeneratorList generators;
+    generators.swap(Generators());
 }
 
 int32_t GetTextMeshGeneratorCount()
 {
-    return static_cast<int32_t>(g_Generators.size());
+    return static_cast<int32_t>(Generators().size());
 }
