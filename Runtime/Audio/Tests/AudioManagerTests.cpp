@@ -436,7 +436,9 @@ TEST_F(AudioManagerTest, SoundCreationHintsAndTheFormatRetry)
         EXPECT_EQ(sound != nullptr, c.made) << c.name;
         EXPECT_EQ(log.Messages().size(), c.made ? 0u : 1u) << c.name;
         if (!c.made)
+        {
             EXPECT_EQ(m_Manager->GetLastError(), c.failWith) << c.name;
+        }
         if (sound)
             sound->release();
     }
