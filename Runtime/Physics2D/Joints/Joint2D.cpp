@@ -73,7 +73,9 @@ void Joint2D::Reset()
 void Joint2D::PostLoad(int32_t mode)
 {
     Behaviour::PostLoad(mode);
-    if (mode == 0)
+    // A component added at run time joined its managers before its reset dropped the joint:
+    // it is made again here rather than never.
+    if (mode == 0 || (m_Joint == nullptr && IsAddedToManager()))
         RecreateJoint();
 }
 
