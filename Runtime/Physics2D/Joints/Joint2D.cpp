@@ -23,7 +23,9 @@ Vector2f JointPlanarScale(const Transform* transform)
 {
     if (transform == nullptr)
         return Vector2f(1.0f, 1.0f);
-    const Vector3f scale = transform->GetWorldScale();
+    // A root's world scale is its local scale: no matrices needed.
+    const Vector3f scale =
+        transform->GetParent() == nullptr ? transform->GetLocalScale() : transform->GetWorldScale();
     return Vector2f(scale.x, scale.y);
 }
 } // namespace
@@ -195,6 +197,11 @@ Vector2f Joint2D::GetScaleB() const
 
 void Joint2D::CreateWorldJoint(b2JointDef& def)
 {
+    CreateWorldJoint(def, GetBodyA(), GetBodyB());
+}
+
+void Joint2D::CreateWorldJoint(b2JointDef& def, b2Body* bodyA, b2Body* bodyB)
+{
     GameObject* gameObject = GetGameObjectOrNull();
     b2World* world = GetPhysics2DWorld();
     if (!IsActiveJointObject(gameObject) || world == nullptr)
@@ -204,8 +211,6 @@ void Joint2D::CreateWorldJoint(b2JointDef& def)
         ErrorStringObject("A 2D joint cannot be created during a physics step.", GetInstanceID());
         return;
     }
-    b2Body* bodyA = GetBodyA();
-    b2Body* bodyB = GetBodyB();
     if (bodyA == nullptr || bodyB == nullptr)
         return;
     if (bodyA == bodyB)

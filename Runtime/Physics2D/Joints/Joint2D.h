@@ -60,6 +60,8 @@ protected:
     virtual void CreateJoint() = 0;
     // The common last step: checks the bodies, fills the shared fields, makes the joint.
     void CreateWorldJoint(b2JointDef& def);
+    // The same with bodies A and B already found (GetBodyA, GetBodyB).
+    void CreateWorldJoint(b2JointDef& def, b2Body* bodyA, b2Body* bodyB);
     // False when a connected Rigidbody2D is set whose game object is missing or inactive.
     bool IsConnectedBodyReady() const;
     bool IsGameObjectActive() const;

@@ -202,7 +202,7 @@ void HingeJoint2D::CreateJoint()
     def.enableMotor = m_UseMotor;
     def.motorSpeed = m_Motor.m_MotorSpeed * kJointDegToRad;
     def.maxMotorTorque = m_Motor.m_MaximumMotorForce;
-    CreateWorldJoint(def);
+    CreateWorldJoint(def, bodyA, bodyB);
 }
 
 void HingeJoint2D::DestroyJoint(bool keepState)
@@ -348,7 +348,7 @@ void SliderJoint2D::CreateJoint()
     def.maxMotorForce = m_Motor.m_MaximumMotorForce;
     // The motor speed is converted like an angle, and read back the same way.
     def.motorSpeed = m_Motor.m_MotorSpeed * kJointDegToRad;
-    CreateWorldJoint(def);
+    CreateWorldJoint(def, bodyA, bodyB);
 }
 
 void SliderJoint2D::DestroyJoint(bool keepState)
@@ -495,7 +495,7 @@ void SpringJoint2D::CreateJoint()
         def.stiffness = 0.0f;
         def.damping = 0.0f;
     }
-    CreateWorldJoint(def);
+    CreateWorldJoint(def, bodyA, bodyB);
 }
 
 void SpringJoint2D::ApplySpring()
@@ -589,7 +589,7 @@ void WheelJoint2D::CreateJoint()
     def.enableMotor = m_UseMotor;
     def.motorSpeed = m_Motor.m_MotorSpeed * kJointDegToRad;
     def.maxMotorTorque = m_Motor.m_MaximumMotorForce;
-    CreateWorldJoint(def);
+    CreateWorldJoint(def, bodyA, bodyB);
 }
 
 void WheelJoint2D::OnBodyMassChanged()
