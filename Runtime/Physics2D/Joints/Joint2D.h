@@ -42,6 +42,12 @@ public:
     virtual void OnBodyMassChanged() {}
 
     b2Joint* GetJoint() const { return m_Joint; }
+    // Drops the pointer without touching Box2D: its world is going away with the joint.
+    void ForgetJoint()
+    {
+        m_Joint = nullptr;
+        m_JointWorld = nullptr;
+    }
     // How many Box2D joints the components have made in this process: tells a rebuild from
     // a live change.
     static uint32_t GetCreatedJointCount();

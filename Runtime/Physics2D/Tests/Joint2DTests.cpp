@@ -493,6 +493,19 @@ TEST_F(Joint2DTest, DestroyingTheComponentRemovesItsBox2DJoint)
     EXPECT_EQ(GetPhysics2DWorld()->GetJointCount(), joints - 1);
 }
 
+TEST_F(Joint2DTest, AWorldThatGoesAwayLeavesItsJointsForgotten)
+{
+    auto& hinge = Jointed<HingeJoint2D>("Hinge");
+    ASSERT_NE(hinge.GetJoint(), nullptr);
+    CleanupPhysics2D();
+    EXPECT_EQ(hinge.GetJoint(), nullptr);
+    // Destroyed without a world: nothing of the old one is touched.
+    DestroyObjectChecked(&hinge.GetGameObject(), true);
+    InitializePhysics2D();
+    Settings().ApplyGravity();
+    EXPECT_EQ(GetPhysics2DWorld()->GetJointCount(), 0);
+}
+
 // Per joint ----------------------------------------------------------------------------------
 
 TEST_F(Joint2DTest, HingeLimitsReachBox2DOrdered)
