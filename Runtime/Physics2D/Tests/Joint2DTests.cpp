@@ -625,6 +625,24 @@ TEST_F(Joint2DTest, DistanceJointSwitchesToAMaximumAndChangesLengthInPlace)
     EXPECT_FLOAT_EQ(live->GetMaxLength(), 1.5f);
     EXPECT_FLOAT_EQ(live->GetLength(), 1.5f);
 
+    // A rope: the body may come closer but not go farther.
+    distance.SetMaxDistanceOnly(true);
+    Settings().SetGravity(Vector2f(0.0f, 0.0f));
+    Settings().ApplyGravity();
+    b2Body* body = BodyOf(distance).GetBody();
+    const b2Vec2 anchor = distance.GetJoint()->GetAnchorB();
+    const float start = (body->GetPosition() - anchor).Length();
+    body->SetLinearVelocity(b2Vec2(-5.0f, 0.0f));
+    Step(5);
+    EXPECT_LT((body->GetPosition() - anchor).Length(), start - 0.4f);
+    body->SetLinearVelocity(b2Vec2(10.0f, 0.0f));
+    for (int i = 0; i < 50; ++i)
+    {
+        Step();
+        EXPECT_LE((body->GetPosition() - anchor).Length(), 1.5f + 0.01f) << i;
+    }
+    distance.SetMaxDistanceOnly(false);
+
     // A disabled joint only stores the flag.
     distance.SetEnabled(false);
     distance.SetMaxDistanceOnly(true);
@@ -714,6 +732,10 @@ TEST_F(Joint2DTest, SpringStiffnessFollowsTheBodyMass)
     EXPECT_EQ(live->GetStiffness(), 0.0f);
     EXPECT_FLOAT_EQ(live->GetMinLength(), 1.0f);
     EXPECT_FLOAT_EQ(live->GetMaxLength(), 1.0f);
+    spring.SetFrequency(2.0f);
+    EXPECT_FLOAT_EQ(live->GetStiffness(), 4.0f * 4.0f * before);
+    EXPECT_FLOAT_EQ(live->GetMinLength(), b2_linearSlop);
+    EXPECT_GT(live->GetMaxLength(), 1e30f);
 }
 
 // Serialization ------------------------------------------------------------------------------
@@ -739,6 +761,9 @@ TEST_F(Joint2DTest, TypeTreesNameTheFieldsInOrder)
                                         "JointTranslationLimits2D m_TranslationLimits"}),
               tail);
     EXPECT_EQ(tree.version, 2);
+    const TypeTreeNode* collide = FindTypeTreeNodeByPath(tree, "m_CollideConnected");
+    ASSERT_NE(collide, nullptr);
+    EXPECT_EQ(collide->metaFlags & kMetaAlignAfter, kMetaAlignAfter);
     const TypeTreeNode* body = FindTypeTreeNodeByPath(tree, "m_ConnectedRigidBody");
     ASSERT_NE(body, nullptr);
     std::vector<std::string> pointer;
