@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
@@ -350,15 +351,31 @@ TEST_F(Joint2DTest, LoadCheckKeepsStoredValuesInRange)
 
 // Creation -----------------------------------------------------------------------------------
 
+// The object each message named, in order.
+std::vector<int>& MessageContexts()
+{
+    static std::vector<int> contexts;
+    return contexts;
+}
+void RecordContext(const char*, core::string&, core::string&, int, core::string&, int&, int, int instanceID)
+{
+    MessageContexts().push_back(instanceID);
+}
+
 TEST_F(Joint2DTest, AJointConnectedToItsOwnBodyWarnsAtEveryRebuild)
 {
     GameObject& hero = Object("Hero");
     Rigidbody2D& body = Body(hero);
     auto& hinge = Joint<HingeJoint2D>(hero);
     LogCapture log;
+    MessageContexts().clear();
+    SetLogPreprocessHook(&RecordContext);
     hinge.SetConnectedBody(&body);
+    SetLogPreprocessHook(nullptr);
+    EXPECT_EQ(MessageContexts(), std::vector<int>{hinge.GetInstanceID()});
     const std::string message = "Cannot create 2D joint on 'Hero' as it connects to itself.\n";
     EXPECT_EQ(log.Count(message), 1);
+    EXPECT_EQ(log.Messages().front().logType, LogTypeFromModeFlags(kLogWarning));
     EXPECT_EQ(hinge.GetJoint(), nullptr);
     hinge.RecreateJoint();
     EXPECT_EQ(log.Count(message), 2);
