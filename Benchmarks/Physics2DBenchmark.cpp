@@ -3,7 +3,9 @@
 // step's labelled blocks are counted while it runs: it must allocate nothing. Then the same
 // for 500 boxes and circles settled in a static box through real colliders and contact
 // delivery, against a bare world with a listener that does nothing; and a box collider's
-// rebuild against a bare fixture destroy and create.
+// rebuild against a bare fixture destroy and create. The joints: a chain of 100 boxes linked
+// by hinge components stepped against the same chain made directly in the bare world, and a
+// hinge's rebuild against a bare revolute joint create and destroy.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Joints/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -368,6 +371,122 @@ void BM_BoxRebuildRatio(benchmark::State& state)
     state.counters["ratio"] = ratio;
     std::fprintf(stderr, "box collider rebuild / bare fixture destroy and create: %.3f\n", ratio);
 }
+
+constexpr int kChainLength = 100;
+// Link i of the chain: a box hanging to the right of the previous one, far below the grid.
+b2Vec2 ChainPosition(int i)
+{
+    return b2Vec2(static_cast<float>(i) * 1.0f, -2000.0f);
+}
+
+// The chain made directly: the first link hinged to a static ground body.
+void BuildBareChain(b2World& world, b2Body* ground)
+{
+    b2Body* previous = ground;
+    for (int i = 0; i < kChainLength; ++i)
+    {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = ChainPosition(i);
+        b2Body* link = world.CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(0.45f, 0.1f);
+        link->CreateFixture(&box, 1.0f);
+        b2RevoluteJointDef joint;
+        joint.Initialize(previous, link, ChainPosition(i) - b2Vec2(0.5f, 0.0f));
+        world.CreateJoint(&joint);
+        previous = link;
+    }
+}
+
+void BM_HingeChainStepRatio(benchmark::State& state)
+{
+    Physics2DRuntime& runtime = GetRuntime();
+    static bool built = false;
+    if (!built)
+    {
+        built = true;
+        Rigidbody2D* previous = nullptr;
+        for (int i = 0; i < kChainLength; ++i)
+        {
+            GameObject& gameObject = runtime.scene.CreateGameObject("Link");
+            const b2Vec2 position = ChainPosition(i);
+            gameObject.GetTransform()->SetPosition(Vector3f(position.x, position.y, 0.0f));
+            Rigidbody2D& body = runtime.scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+            runtime.scene.AddComponent<BoxCollider2D>(gameObject, ClassID::BoxCollider2D)
+                .SetSize(Vector2f(0.9f, 0.2f));
+            auto& hinge = runtime.scene.AddComponent<HingeJoint2D>(gameObject, ClassID::HingeJoint2D);
+            hinge.SetAnchor(Vector2f(-0.5f, 0.0f));
+            hinge.SetConnectedAnchor(previous != nullptr ? Vector2f(0.5f, 0.0f)
+                                                         : Vector2f(position.x - 0.5f, position.y));
+            hinge.SetConnectedBody(previous);
+            previous = &body;
+        }
+    }
+    static std::unique_ptr<BareWorld> bare;
+    if (bare == nullptr)
+    {
+        bare = std::make_unique<BareWorld>();
+        b2BodyDef groundDef;
+        BuildBareChain(bare->world, bare->world.CreateBody(&groundDef));
+    }
+    b2World& world = *GetPhysics2DWorld();
+    double moduleTime = 0.0;
+    double bareTime = 0.0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        bare->Step();
+        bareTime += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        world.Step(kFixedStep, kVelocityIterations, kPositionIterations);
+        moduleTime += Seconds(start);
+    }
+    const double ratio = bareTime > 0.0 ? moduleTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "hinge chain step (%d joints) / the same joints made directly: %.3f\n",
+                 world.GetJointCount(), ratio);
+}
+
+void BM_HingeRebuildRatio(benchmark::State& state)
+{
+    Physics2DRuntime& runtime = GetRuntime();
+    GameObject& gameObject = runtime.scene.CreateGameObject("Hinged");
+    gameObject.GetTransform()->SetPosition(Vector3f(0.0f, -3000.0f, 0.0f));
+    runtime.scene.AddComponent<Rigidbody2D>(gameObject, ClassID::Rigidbody2D);
+    auto& hinge = runtime.scene.AddComponent<HingeJoint2D>(gameObject, ClassID::HingeJoint2D);
+
+    b2World world(b2Vec2(0.0f, 0.0f));
+    b2BodyDef groundDef;
+    b2Body* ground = world.CreateBody(&groundDef);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world.CreateBody(&def);
+    b2RevoluteJointDef jointDef;
+    jointDef.Initialize(ground, body, b2Vec2(0.0f, 0.0f));
+    b2Joint* joint = world.CreateJoint(&jointDef);
+
+    constexpr int kBlock = 200;
+    double hingeTime = 0.0;
+    double bareTime = 0.0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+        {
+            world.DestroyJoint(joint);
+            joint = world.CreateJoint(&jointDef);
+        }
+        bareTime += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            hinge.RecreateJoint();
+        hingeTime += Seconds(start);
+    }
+    const double ratio = bareTime > 0.0 ? hingeTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "hinge rebuild / bare revolute destroy and create: %.3f\n", ratio);
+}
 } // namespace
 
 BENCHMARK(BM_BareWorldStep);
@@ -375,3 +494,5 @@ BENCHMARK(BM_FixedStep);
 BENCHMARK(BM_FixedStepRatio)->Iterations(200);
 BENCHMARK(BM_SettledFixedStepRatio)->Iterations(50);
 BENCHMARK(BM_BoxRebuildRatio)->Iterations(200);
+BENCHMARK(BM_HingeChainStepRatio)->Iterations(200);
+BENCHMARK(BM_HingeRebuildRatio)->Iterations(200);

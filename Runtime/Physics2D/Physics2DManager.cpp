@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/Physics2D/CollisionListener2D.h"
+#include "Runtime/Physics2D/Physics2DPendingCalls.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/TimeManager.h"
@@ -321,6 +322,8 @@ void InitializePhysics2D()
 
 void CleanupPhysics2D()
 {
+    if (g_Physics2D.world != nullptr)
+        ForgetWorldJoints(*g_Physics2D.world);
     delete g_Physics2D.world;
     g_Physics2D.world = nullptr;
     // Nothing may reach the ground body once its world is gone.

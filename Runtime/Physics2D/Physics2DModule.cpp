@@ -5,6 +5,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Joints/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
@@ -31,6 +32,13 @@ void RegisterPhysics2DClasses(void*)
     InstallClassImplementation(ClassID::CircleCollider2D, LabelConstructedClass<CircleCollider2D>());
     InstallClassImplementation(ClassID::EdgeCollider2D, LabelConstructedClass<EdgeCollider2D>());
     InstallClassImplementation(ClassID::PolygonCollider2D, LabelConstructedClass<PolygonCollider2D>());
+    InstallClassImplementation(ClassID::Joint2D, ClassImplementation());
+    InstallClassImplementation(ClassID::AnchoredJoint2D, ClassImplementation());
+    InstallClassImplementation(ClassID::DistanceJoint2D, LabelConstructedClass<DistanceJoint2D>());
+    InstallClassImplementation(ClassID::HingeJoint2D, LabelConstructedClass<HingeJoint2D>());
+    InstallClassImplementation(ClassID::SliderJoint2D, LabelConstructedClass<SliderJoint2D>());
+    InstallClassImplementation(ClassID::SpringJoint2D, LabelConstructedClass<SpringJoint2D>());
+    InstallClassImplementation(ClassID::WheelJoint2D, LabelConstructedClass<WheelJoint2D>());
     RegisterDescribedModuleClasses(kEngineModulePhysics2D);
 }
 

@@ -1,35 +1,28 @@
 #include "Runtime/Physics2D/Physics2DPendingCalls.h"
 
-namespace
-{
-dynamic_array<PendingCall2D>& Calls()
-{
-    static dynamic_array<PendingCall2D> calls(kMemPhysics);
-    return calls;
-}
-
-void Record(PendingCall2D::Kind kind, const void* target, bool flag, const Rigidbody2D* ignoredBody)
-{
-    PendingCall2D call;
-    call.kind = kind;
-    call.target = target;
-    call.flag = flag;
-    call.ignoredBody = ignoredBody;
-    Calls().push_back(call);
-}
-} // namespace
+#include "Runtime/Physics2D/Box2DAdapter.h"
+#include "Runtime/Physics2D/Joints/Joint2D.h"
 
 void RecreateJoint(Joint2D& joint)
 {
-    Record(PendingCall2D::kRecreateJoint, &joint, false, nullptr);
+    joint.RecreateJoint();
 }
 
 void DestroyJoint(Joint2D& joint, bool keepState)
 {
-    Record(PendingCall2D::kDestroyJoint, &joint, keepState, nullptr);
+    joint.DestroyJoint(keepState);
 }
 
-dynamic_array<PendingCall2D>& GetPendingCalls2D()
+void OnJointBodyMassChanged(Joint2D& joint)
 {
-    return Calls();
+    joint.OnBodyMassChanged();
+}
+
+void ForgetWorldJoints(b2World& world)
+{
+    for (b2Joint* joint = world.GetJointList(); joint != nullptr; joint = joint->GetNext())
+    {
+        if (Joint2D* owner = GetJointOwner(joint))
+            owner->ForgetJoint();
+    }
 }

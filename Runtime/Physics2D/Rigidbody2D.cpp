@@ -51,6 +51,16 @@ void RecreateAttachedJoints(b2Body* body)
     for (Joint2D* joint : joints)
         RecreateJoint(*joint);
 }
+
+// Box2D freezes a spring's stiffness at the masses it was made with.
+void NotifyJointsOfMass(b2Body* body)
+{
+    for (b2JointEdge* edge = body->GetJointList(); edge != nullptr; edge = edge->next)
+    {
+        if (Joint2D* joint = GetJointOwner(edge->joint))
+            OnJointBodyMassChanged(*joint);
+    }
+}
 } // namespace
 
 Rigidbody2D::Rigidbody2D(MemoryLabel label) : Component(label)
@@ -272,6 +282,7 @@ void Rigidbody2D::ComputeMassData()
     if (m_Body->GetType() != b2_dynamicBody)
     {
         m_Body->SetMassData(&data);
+        NotifyJointsOfMass(m_Body);
         return;
     }
     float shapeMass = 0.0f;
@@ -317,6 +328,7 @@ void Rigidbody2D::ComputeMassData()
     }
     // SetMassData moves the centre and carries the velocity as Box2D does itself.
     m_Body->SetMassData(&data);
+    NotifyJointsOfMass(m_Body);
 }
 
 void Rigidbody2D::SetMass(float mass)

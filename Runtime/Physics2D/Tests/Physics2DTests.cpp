@@ -13,9 +13,9 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Physics2D/Joints/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
-#include "Runtime/Physics2D/Physics2DPendingCalls.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
@@ -101,13 +101,6 @@ protected:
                     return depth;
         }
         return -1;
-    }
-    static int32_t CountCalls(PendingCall2D::Kind kind, const void* target)
-    {
-        int32_t count = 0;
-        for (const PendingCall2D& call : GetPendingCalls2D())
-            count += call.kind == kind && call.target == target ? 1 : 0;
-        return count;
     }
 
     SceneBuilder m_Scene;
@@ -558,16 +551,13 @@ TEST_F(Physics2DTest, AnInvalidPoseRecreatesTheJointsOnTheBody)
 {
     GameObject& gameObject = m_Scene.CreateGameObject("Body");
     Rigidbody2D& body = AddBody(gameObject);
-    // A joint made directly, owned by a stand-in address the recording entries only compare.
-    alignas(8) static char owner[8];
-    b2DistanceJointDef def;
-    def.Initialize(body.GetBody(), GetPhysics2DGroundBody(), b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 1.0f));
-    def.userData.pointer = reinterpret_cast<uintptr_t>(owner);
-    GetPhysics2DWorld()->CreateJoint(&def);
-    GetPendingCalls2D().clear();
+    auto& joint = m_Scene.AddComponent<DistanceJoint2D>(gameObject, ClassID::DistanceJoint2D);
+    ASSERT_NE(joint.GetJoint(), nullptr);
+    const uint32_t created = Joint2D::GetCreatedJointCount();
     body.GetBody()->SetLinearVelocity(b2Vec2(std::numeric_limits<float>::quiet_NaN(), 0.0f));
     Step();
-    EXPECT_EQ(CountCalls(PendingCall2D::kRecreateJoint, owner), 1);
+    EXPECT_EQ(Joint2D::GetCreatedJointCount(), created + 1);
+    EXPECT_NE(joint.GetJoint(), nullptr);
     // The joint carried the NaN into the ground body's pose; the step puts the ground back.
     EXPECT_EQ(GetPhysics2DGroundBody()->GetPosition(), b2Vec2(0.0f, 0.0f));
     EXPECT_EQ(GetPhysics2DGroundBody()->GetAngle(), 0.0f);
@@ -581,24 +571,18 @@ TEST_F(Physics2DTest, DestroyingTheBodyDropsItsContactsAndJointsFirst)
     body.Reset();
     body.CreateBody();
     ASSERT_NE(body.GetBody(), nullptr);
-    alignas(8) static char owners[2][8];
-    for (char* owner : {owners[0], owners[1]})
+    // Joints made directly, owned by no component.
+    for (int32_t i = 0; i < 2; ++i)
     {
         b2DistanceJointDef def;
         def.Initialize(body.GetBody(), GetPhysics2DGroundBody(), b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 1.0f));
-        def.userData.pointer = reinterpret_cast<uintptr_t>(owner);
         GetPhysics2DWorld()->CreateJoint(&def);
     }
     const int32_t bodies = GetPhysics2DWorld()->GetBodyCount();
-    GetPendingCalls2D().clear();
     // The destructor of a component whose body is alive takes the whole way out.
     DeleteObject(&body);
     EXPECT_EQ(GetPhysics2DWorld()->GetBodyCount(), bodies - 1);
     EXPECT_EQ(GetPhysics2DWorld()->GetJointCount(), 0);
-    ASSERT_EQ(GetPendingCalls2D().size(), 2u);
-    EXPECT_EQ(CountCalls(PendingCall2D::kDestroyJoint, owners[0]), 1);
-    EXPECT_EQ(CountCalls(PendingCall2D::kDestroyJoint, owners[1]), 1);
-    EXPECT_FALSE(GetPendingCalls2D()[0].flag);
 }
 
 // The body's inertia is the shapes' inertia scaled by m_Mass over their mass: a dense
