@@ -32,6 +32,29 @@ constexpr float kPointCircleRadius = 0.00001f;
 constexpr float kMinimumCastExtent = 0.0001f;
 constexpr float kCastDegreesToRadians = 0.017453292f;
 
+// Empties the list, keeping its storage (the queries' lists hold plain records).
+template <class T> void Empty(dynamic_array<T>& list)
+{
+    list.resize_uninitialized(0);
+}
+
+// A temporary list whose first N entries live on the stack, so that small queries allocate
+// nothing; longer ones move to the heap and free it on return.
+template <class T, uint32_t N> struct StackList2D
+{
+    T storage[N];
+    dynamic_array<T> list{kMemTempAlloc};
+    StackList2D()
+    {
+        list.assign_external(storage, storage + N);
+        Empty(list);
+    }
+    StackList2D(const StackList2D&) = delete;
+    StackList2D& operator=(const StackList2D&) = delete;
+};
+constexpr uint32_t kStackHits = 16;
+constexpr uint32_t kStackColliders = 16;
+
 bool IsFinite(const Vector2f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -111,7 +134,8 @@ void SortByDepth(Collider2DList& colliders)
 {
     if (colliders.size() < 2)
         return;
-    dynamic_array<std::pair<float, Collider2D*>> keyed(kMemTempAlloc);
+    StackList2D<std::pair<float, Collider2D*>, kStackColliders> keyedList;
+    dynamic_array<std::pair<float, Collider2D*>>& keyed = keyedList.list;
     keyed.reserve(colliders.size());
     for (Collider2D* collider : colliders)
     {
@@ -145,7 +169,7 @@ public:
 
     int32_t RunQuery()
     {
-        m_Results.clear();
+        Empty(m_Results);
         b2World* world = QueryWorld();
         if (world == nullptr || !std::isfinite(m_Point.x) || !std::isfinite(m_Point.y))
             return 0;
@@ -199,7 +223,7 @@ public:
 
     int32_t RunQuery()
     {
-        m_Results.clear();
+        Empty(m_Results);
         b2World* world = QueryWorld();
         if (world == nullptr)
             return 0;
@@ -236,7 +260,8 @@ public:
     {
         if (!IsFinite(m_Start))
             return 0;
-        Collider2DList inside(kMemTempAlloc);
+        StackList2D<Collider2D*, kStackColliders> insideList;
+        Collider2DList& inside = insideList.list;
         OverlapPointQuery2D(m_Start, m_Filter, inside).RunQuery();
         // The same float difference Box2D's ray cast checks; a NaN or infinite end counts as
         // degenerate too.
@@ -343,8 +368,8 @@ public:
 
     int32_t RunQuery()
     {
-        m_Results.clear();
-        m_Candidates.clear();
+        Empty(m_Results);
+        Empty(m_Candidates);
         b2World* world = QueryWorld();
         if (world == nullptr)
             return 0;
@@ -627,7 +652,8 @@ int32_t Physics2DManager::Linecast(const Vector2f& start, const Vector2f& end, i
 {
     if (capacity <= 0 || hits == nullptr)
         return 0;
-    RaycastHit2DList found(kMemTempAlloc);
+    StackList2D<RaycastHit2D, kStackHits> foundList;
+    RaycastHit2DList& found = foundList.list;
     LinecastAll(start, end, layerMask, minDepth, maxDepth, found);
     return CopyHits(found, hits, capacity, 1.0f);
 }
@@ -656,7 +682,8 @@ int32_t Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direct
 {
     if (capacity <= 0 || hits == nullptr)
         return 0;
-    RaycastHit2DList found(kMemTempAlloc);
+    StackList2D<RaycastHit2D, kStackHits> foundList;
+    RaycastHit2DList& found = foundList.list;
     RaycastAll(origin, direction, distance, layerMask, minDepth, maxDepth, found);
     return CopyHits(found, hits, capacity, 1.0f);
 }
@@ -664,7 +691,7 @@ int32_t Physics2DManager::Raycast(const Vector2f& origin, const Vector2f& direct
 int32_t Physics2DManager::GetRayIntersectionAll(const Ray& ray, float distance, int32_t layerMask,
                                                 RaycastHit2DList& hits)
 {
-    hits.clear();
+    Empty(hits);
     if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || std::isnan(distance) || distance == -INFINITY)
         return 0;
     const float lengthSquared = SqrMagnitude(ray.direction);
@@ -678,13 +705,15 @@ int32_t Physics2DManager::GetRayIntersectionAll(const Ray& ray, float distance, 
         return 0;
     const Vector2f start(ray.origin.x, ray.origin.y);
     const Vector2f end = start + Vector2f(direction.x, direction.y) * length;
-    RaycastHit2DList found(kMemTempAlloc);
+    StackList2D<RaycastHit2D, kStackHits> foundList;
+    RaycastHit2DList& found = foundList.list;
     {
         const FixtureFilter2D filter(layerMask, ray.origin.z, endZ);
         Raycast2DQuery(start, end, filter, found).RunQuery();
     }
     const bool ascending = direction.z > 0.0f;
-    dynamic_array<std::pair<float, size_t>> order(kMemTempAlloc);
+    StackList2D<std::pair<float, size_t>, kStackHits> orderList;
+    dynamic_array<std::pair<float, size_t>>& order = orderList.list;
     order.reserve(found.size());
     for (size_t i = 0; i < found.size(); ++i)
     {
@@ -719,7 +748,8 @@ int32_t Physics2DManager::GetRayIntersection(const Ray& ray, float distance, int
 {
     if (capacity <= 0 || hits == nullptr)
         return 0;
-    RaycastHit2DList found(kMemTempAlloc);
+    StackList2D<RaycastHit2D, kStackHits> foundList;
+    RaycastHit2DList& found = foundList.list;
     GetRayIntersectionAll(ray, distance, layerMask, found);
     const int32_t count = std::min(capacity, static_cast<int32_t>(found.size()));
     for (int32_t i = 0; i < count; ++i)
@@ -745,16 +775,18 @@ int32_t Physics2DManager::OverlapPointAll(const Vector2f& point, int32_t layerMa
 Collider2D* Physics2DManager::OverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth,
                                            float maxDepth)
 {
-    Collider2DList found(kMemTempAlloc);
+    StackList2D<Collider2D*, kStackColliders> foundList;
+    Collider2DList& found = foundList.list;
     return OverlapPointAll(point, layerMask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
 }
 
 int32_t Physics2DManager::OverlapPointAll(const Vector2f& point, int32_t layerMask, float minDepth,
                                           float maxDepth, dynamic_array<Object*>& colliders)
 {
-    Collider2DList found(kMemTempAlloc);
+    StackList2D<Collider2D*, kStackColliders> foundList;
+    Collider2DList& found = foundList.list;
     OverlapPointAll(point, layerMask, minDepth, maxDepth, found);
-    colliders.clear();
+    Empty(colliders);
     for (Collider2D* collider : found)
         colliders.push_back(collider);
     return static_cast<int32_t>(colliders.size());
@@ -763,7 +795,7 @@ int32_t Physics2DManager::OverlapPointAll(const Vector2f& point, int32_t layerMa
 int32_t Physics2DManager::OverlapCircleAll(const Vector2f& center, float radius, int32_t layerMask,
                                            float minDepth, float maxDepth, Collider2DList& colliders)
 {
-    colliders.clear();
+    Empty(colliders);
     if (!IsFinite(center) || radius == INFINITY)
         return 0;
     if (!(radius >= kPointCircleRadius))
@@ -781,14 +813,15 @@ int32_t Physics2DManager::OverlapCircleAll(const Vector2f& center, float radius,
 Collider2D* Physics2DManager::OverlapCircle(const Vector2f& center, float radius, int32_t layerMask,
                                             float minDepth, float maxDepth)
 {
-    Collider2DList found(kMemTempAlloc);
+    StackList2D<Collider2D*, kStackColliders> foundList;
+    Collider2DList& found = foundList.list;
     return OverlapCircleAll(center, radius, layerMask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
 }
 
 int32_t Physics2DManager::OverlapAreaAll(const Vector2f& cornerA, const Vector2f& cornerB, int32_t layerMask,
                                          float minDepth, float maxDepth, Collider2DList& colliders)
 {
-    colliders.clear();
+    Empty(colliders);
     if (!IsFinite(cornerA) || !IsFinite(cornerB))
         return 0;
     const Vector2f lower(std::min(cornerA.x, cornerB.x), std::min(cornerA.y, cornerB.y));
@@ -810,7 +843,8 @@ int32_t Physics2DManager::OverlapAreaAll(const Vector2f& cornerA, const Vector2f
 Collider2D* Physics2DManager::OverlapArea(const Vector2f& cornerA, const Vector2f& cornerB, int32_t layerMask,
                                           float minDepth, float maxDepth)
 {
-    Collider2DList found(kMemTempAlloc);
+    StackList2D<Collider2D*, kStackColliders> foundList;
+    Collider2DList& found = foundList.list;
     return OverlapAreaAll(cornerA, cornerB, layerMask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
 }
 
@@ -831,7 +865,8 @@ int32_t Physics2DManager::CircleCast(const Vector2f& origin, float radius, const
 {
     if (capacity <= 0 || hits == nullptr)
         return 0;
-    RaycastHit2DList found(kMemTempAlloc);
+    StackList2D<RaycastHit2D, kStackHits> foundList;
+    RaycastHit2DList& found = foundList.list;
     CircleCastAll(origin, radius, direction, distance, layerMask, minDepth, maxDepth, found);
     return CopyHits(found, hits, capacity, 1.0f);
 }
@@ -853,7 +888,8 @@ int32_t Physics2DManager::BoxCast(const Vector2f& origin, const Vector2f& size, 
 {
     if (capacity <= 0 || hits == nullptr)
         return 0;
-    RaycastHit2DList found(kMemTempAlloc);
+    StackList2D<RaycastHit2D, kStackHits> foundList;
+    RaycastHit2DList& found = foundList.list;
     BoxCastAll(origin, size, angleDegrees, direction, distance, layerMask, minDepth, maxDepth, found);
     return CopyHits(found, hits, capacity, 1.0f);
 }
