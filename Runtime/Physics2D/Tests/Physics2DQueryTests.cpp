@@ -294,6 +294,28 @@ TEST_F(Physics2DQueryTest, BufferFormsWriteTheNearestAndLeaveTheRestUntouched)
     }
 }
 
+TEST_F(Physics2DQueryTest, LongAnswersOutgrowTheTemporaryListsInOrder)
+{
+    // More hits and stacked colliders than the queries keep on the stack.
+    constexpr int kCount = 24;
+    for (int i = 0; i < kCount; ++i)
+    {
+        Box(Vector3f(2.0f * static_cast<float>((i * 7) % kCount), 50, 0));
+        Box(Vector3f(-20, 50, static_cast<float>((i * 5) % kCount)));
+    }
+    RaycastHit2D hits[kCount + 2];
+    ASSERT_EQ(Manager().Linecast(Vector2f(-1, 50), Vector2f(60, 50), kAll, -kInf, kInf, hits, kCount + 2),
+              kCount);
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_NEAR(hits[i].point.x, 2.0f * static_cast<float>(i) - 0.5f, 0.02f) << i;
+    EXPECT_EQ(Manager().Linecast(Vector2f(-1, 50), Vector2f(60, 50), kAll, -kInf, kInf, hits, 3), 3);
+    EXPECT_NEAR(hits[2].point.x, 3.5f, 0.02f);
+    const Collider2DList stacked = PointAll(Vector2f(-20, 50));
+    ASSERT_EQ(stacked.size(), static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(Z(stacked[i]), static_cast<float>(i)) << i;
+}
+
 TEST_F(Physics2DQueryTest, PointCircleAndAreaOverlapsOrderByAscendingZ)
 {
     Box(Vector3f(0, 0, 2), Vector2f(2, 2));
