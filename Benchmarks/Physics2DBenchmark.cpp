@@ -5,13 +5,18 @@
 // delivery, against a bare world with a listener that does nothing; and a box collider's
 // rebuild against a bare fixture destroy and create. The joints: a chain of 100 boxes linked
 // by hinge components stepped against the same chain made directly in the bare world, and a
-// hinge's rebuild against a bare revolute joint create and destroy.
+// hinge's rebuild against a bare revolute joint create and destroy. The scene queries: a point
+// overlap over 200 widget boxes against a bare box query with point tests, and a line cast
+// meeting 10 and 100 colliders against a bare non-clipping ray cast with a sort (and a clipping
+// one, which keeps only the nearest hit, to show what reporting every fixture costs).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -487,6 +492,168 @@ void BM_HingeRebuildRatio(benchmark::State& state)
     state.counters["ratio"] = ratio;
     std::fprintf(stderr, "hinge rebuild / bare revolute destroy and create: %.3f\n", ratio);
 }
+// Static boxes of the queries, far below the stepped bodies.
+constexpr float kQueryRowY = -20000.0f;
+constexpr int kWidgetCount = 200;
+
+void EnsureQueryColliders()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    Physics2DRuntime& runtime = GetRuntime();
+    // Widgets: a 20 x 10 grid 2 apart of 3 x 3 boxes, so a point lies in up to four.
+    for (int i = 0; i < kWidgetCount; ++i)
+    {
+        GameObject& gameObject = runtime.scene.CreateGameObject("Widget");
+        gameObject.GetTransform()->SetPosition(Vector3f(static_cast<float>(i % 20) * 2.0f,
+                                                        kQueryRowY + static_cast<float>(i / 20) * 2.0f,
+                                                        static_cast<float>(i % 7)));
+        runtime.scene.AddComponent<BoxCollider2D>(gameObject, ClassID::BoxCollider2D).SetSize(Vector2f(3, 3));
+    }
+    // A row of 100 unit boxes 2 apart, further down.
+    for (int i = 0; i < 100; ++i)
+    {
+        GameObject& gameObject = runtime.scene.CreateGameObject("Row");
+        gameObject.GetTransform()->SetPosition(
+            Vector3f(static_cast<float>(i) * 2.0f, kQueryRowY - 100.0f, 0.0f));
+        runtime.scene.AddComponent<BoxCollider2D>(gameObject, ClassID::BoxCollider2D);
+    }
+}
+
+b2Vec2 WidgetProbe(int i)
+{
+    return b2Vec2(static_cast<float>(i % 37) + 0.3f, kQueryRowY + static_cast<float>(i % 19) + 0.7f);
+}
+
+struct BarePointQuery : b2QueryCallback
+{
+    bool ReportFixture(b2Fixture* fixture) override
+    {
+        if (fixture->GetShape()->TestPoint(fixture->GetBody()->GetTransform(), point))
+            found.push_back(fixture);
+        return true;
+    }
+    b2Vec2 point;
+    std::vector<b2Fixture*> found;
+};
+
+void BM_OverlapPointRatio(benchmark::State& state)
+{
+    EnsureQueryColliders();
+    Physics2DManager& manager = *GetRuntime().manager;
+    b2World& world = *GetPhysics2DWorld();
+    BarePointQuery bare;
+    bare.found.reserve(16);
+    constexpr int kBlock = 500;
+    double managerTime = 0.0;
+    double bareTime = 0.0;
+    int64_t seen = 0;
+    for (auto _ : state)
+    {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+        {
+            bare.point = WidgetProbe(i);
+            bare.found.clear();
+            b2AABB box;
+            box.lowerBound = box.upperBound = bare.point;
+            world.QueryAABB(&bare, box);
+            seen += static_cast<int64_t>(bare.found.size());
+        }
+        bareTime += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+        {
+            const b2Vec2 p = WidgetProbe(i);
+            seen -= manager.OverlapPoint(Vector2f(p.x, p.y), -1, -INFINITY, INFINITY) != nullptr ? 0 : 1;
+        }
+        managerTime += Seconds(start);
+    }
+    benchmark::DoNotOptimize(seen);
+    const double ratio = bareTime > 0.0 ? managerTime / bareTime : 0.0;
+    state.counters["ratio"] = ratio;
+    std::fprintf(stderr, "OverlapPoint over %d widget boxes / bare QueryAABB + TestPoint: %.3f\n",
+                 kWidgetCount, ratio);
+}
+
+struct BareRayHit
+{
+    b2Fixture* fixture;
+    float fraction;
+};
+
+// Clipping: each report shortens the ray to that hit, so only the nearest survives.
+struct BareRayQuery : b2RayCastCallback
+{
+    float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override
+    {
+        if (clip)
+        {
+            nearest = {fixture, fraction};
+            return fraction;
+        }
+        hits.push_back({fixture, fraction});
+        return 1.0f;
+    }
+    bool clip = false;
+    BareRayHit nearest{};
+    std::vector<BareRayHit> hits;
+};
+
+void BM_LinecastRatio(benchmark::State& state)
+{
+    EnsureQueryColliders();
+    const int crossed = static_cast<int>(state.range(0));
+    Physics2DManager& manager = *GetRuntime().manager;
+    b2World& world = *GetPhysics2DWorld();
+    const float y = kQueryRowY - 100.0f;
+    const b2Vec2 start(-1.0f, y + 0.1f);
+    const b2Vec2 end(static_cast<float>(crossed) * 2.0f - 1.0f, y + 0.1f);
+    BareRayQuery bare;
+    BareRayQuery clipping;
+    clipping.clip = true;
+    bare.hits.reserve(128);
+    RaycastHit2D hits[128];
+    constexpr int kBlock = 50;
+    double managerTime = 0.0;
+    double bareTime = 0.0;
+    double clippingTime = 0.0;
+    int64_t seen = 0;
+    for (auto _ : state)
+    {
+        auto begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+        {
+            bare.hits.clear();
+            world.RayCast(&bare, start, end);
+            std::sort(bare.hits.begin(), bare.hits.end(),
+                      [](const BareRayHit& a, const BareRayHit& b) { return a.fraction < b.fraction; });
+            seen += static_cast<int64_t>(bare.hits.size());
+        }
+        bareTime += Seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            world.RayCast(&clipping, start, end);
+        clippingTime += Seconds(begin);
+        begin = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            seen -= manager.Linecast(Vector2f(start.x, start.y), Vector2f(end.x, end.y), -1, -INFINITY,
+                                     INFINITY, hits, 128);
+        managerTime += Seconds(begin);
+    }
+    benchmark::DoNotOptimize(seen);
+    benchmark::DoNotOptimize(clipping.nearest);
+    const double ratio = bareTime > 0.0 ? managerTime / bareTime : 0.0;
+    const double clippingRatio = clippingTime > 0.0 ? managerTime / clippingTime : 0.0;
+    state.counters["ratio"] = ratio;
+    state.counters["ratio_to_clipping"] = clippingRatio;
+    std::fprintf(stderr,
+                 "Linecast over %d hits / bare non-clipping RayCast + sort: %.3f; / clipping RayCast: %.3f "
+                 "(drift %lld)\n",
+                 crossed, ratio, clippingRatio, static_cast<long long>(seen));
+}
 } // namespace
 
 BENCHMARK(BM_BareWorldStep);
@@ -496,3 +663,5 @@ BENCHMARK(BM_SettledFixedStepRatio)->Iterations(50);
 BENCHMARK(BM_BoxRebuildRatio)->Iterations(200);
 BENCHMARK(BM_HingeChainStepRatio)->Iterations(200);
 BENCHMARK(BM_HingeRebuildRatio)->Iterations(200);
+BENCHMARK(BM_OverlapPointRatio)->Iterations(200);
+BENCHMARK(BM_LinecastRatio)->Arg(10)->Arg(100)->Iterations(200);

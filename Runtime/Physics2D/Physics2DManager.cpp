@@ -90,11 +90,6 @@ ScriptingObject* Physics2DManager::ConvertCollision2DToScripting(void* collision
     return collision != nullptr ? CreateCollision2D(*static_cast<ContactRecord2D*>(collision)) : nullptr;
 }
 
-int32_t Physics2DManager::GetRayIntersection(const Ray&, float, int32_t, RaycastHit2DRecord*, int32_t)
-{
-    return 0;
-}
-
 void Physics2DManager::AddRigidbody(Rigidbody2D& body)
 {
     const GameObject* gameObject = body.GetGameObjectOrNull();

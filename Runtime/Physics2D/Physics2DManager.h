@@ -12,6 +12,8 @@
 #include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Physics2D/Box2DAdapter.h"
+#include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Physics2DQueries.h"
 
 class Collider2D;
 class CollisionListener2D;
@@ -74,6 +76,43 @@ public:
     ScriptingObject* ConvertCollision2DToScripting(void* collision) override;
     int32_t GetRayIntersection(const Ray& ray, float distance, int32_t layerMask, RaycastHit2DRecord* hits,
                                int32_t capacity) override;
+    Collider2D* OverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth,
+                             float maxDepth) override;
+    int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth,
+                            dynamic_array<Object*>& colliders) override;
+
+    // The 2D scene queries (Physics2DQueries.cpp, which tells their rules); they read the
+    // world and change nothing.
+    int32_t Linecast(const Vector2f& start, const Vector2f& end, int32_t layerMask, float minDepth,
+                     float maxDepth, RaycastHit2D* hits, int32_t capacity);
+    int32_t LinecastAll(const Vector2f& start, const Vector2f& end, int32_t layerMask, float minDepth,
+                        float maxDepth, RaycastHit2DList& hits);
+    int32_t Raycast(const Vector2f& origin, const Vector2f& direction, float distance, int32_t layerMask,
+                    float minDepth, float maxDepth, RaycastHit2D* hits, int32_t capacity);
+    int32_t RaycastAll(const Vector2f& origin, const Vector2f& direction, float distance, int32_t layerMask,
+                       float minDepth, float maxDepth, RaycastHit2DList& hits);
+    int32_t GetRayIntersectionAll(const Ray& ray, float distance, int32_t layerMask, RaycastHit2DList& hits);
+    int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth,
+                            Collider2DList& colliders);
+    Collider2D* OverlapCircle(const Vector2f& center, float radius, int32_t layerMask, float minDepth,
+                              float maxDepth);
+    int32_t OverlapCircleAll(const Vector2f& center, float radius, int32_t layerMask, float minDepth,
+                             float maxDepth, Collider2DList& colliders);
+    Collider2D* OverlapArea(const Vector2f& cornerA, const Vector2f& cornerB, int32_t layerMask,
+                            float minDepth, float maxDepth);
+    int32_t OverlapAreaAll(const Vector2f& cornerA, const Vector2f& cornerB, int32_t layerMask,
+                           float minDepth, float maxDepth, Collider2DList& colliders);
+    int32_t CircleCast(const Vector2f& origin, float radius, const Vector2f& direction, float distance,
+                       int32_t layerMask, float minDepth, float maxDepth, RaycastHit2D* hits,
+                       int32_t capacity);
+    int32_t CircleCastAll(const Vector2f& origin, float radius, const Vector2f& direction, float distance,
+                          int32_t layerMask, float minDepth, float maxDepth, RaycastHit2DList& hits);
+    int32_t BoxCast(const Vector2f& origin, const Vector2f& size, float angleDegrees,
+                    const Vector2f& direction, float distance, int32_t layerMask, float minDepth,
+                    float maxDepth, RaycastHit2D* hits, int32_t capacity);
+    int32_t BoxCastAll(const Vector2f& origin, const Vector2f& size, float angleDegrees,
+                       const Vector2f& direction, float distance, int32_t layerMask, float minDepth,
+                       float maxDepth, RaycastHit2DList& hits);
 
     // One fixed step: step the world, finish scripted moves, write awake bodies' poses to
     // their transforms (parents before children).

@@ -9,7 +9,9 @@
 
 #include "Runtime/Core/Geometry/Ray.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
 
+class Object;
 class ScriptingObject;
 
 // One 2D collider a query met: the query's reference point at the hit (for a ray, the hit
@@ -38,6 +40,21 @@ public:
     // returned. Main thread.
     virtual int32_t GetRayIntersection(const Ray& ray, float distance, int32_t layerMask,
                                        RaycastHit2DRecord* hits, int32_t capacity) = 0;
+    // The 2D collider on the mask's layers, with its transform's z within the depth range
+    // (either order), that contains the point and has the lowest z; null when none does.
+    virtual Object* OverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth)
+    {
+        (void)point, (void)layerMask, (void)minDepth, (void)maxDepth;
+        return nullptr;
+    }
+    // Every such collider, by ascending z, into the cleared list; answers their number.
+    virtual int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth,
+                                    dynamic_array<Object*>& colliders)
+    {
+        (void)point, (void)layerMask, (void)minDepth, (void)maxDepth;
+        colliders.clear();
+        return 0;
+    }
 };
 
 inline IPhysics2D::~IPhysics2D() = default;

@@ -1,6 +1,6 @@
-// VexelEngine.Physics2D: the scripts' 2D ray-intersection query over the 2D physics module's
-// interface (IPhysics2D.h). Without the module nothing is hit. Also the managed Collision2D
-// and ContactPoint2D objects the 2D collision messages carry, made for the 2D physics module
+// VexelEngine.Physics2D: the scripts' 2D ray-intersection and point-overlap queries over the
+// 2D physics module's interface (IPhysics2D.h). Without the module nothing is hit. Also the managed
+// Collision2D and ContactPoint2D objects the 2D collision messages carry, made for the 2D physics module
 // through its hook table (CollisionListener2D.h).
 
 #include <cstdint>
@@ -71,6 +71,30 @@ int32_t RayIntersectionIntoArray(const Ray* ray, ScriptingArrayPtr results, floa
         StoreScriptingReference(&element.collider, collider);
     }
     return written;
+}
+
+ScriptingObjectPtr OverlapPointCollider(const Vector2f* point, int32_t layerMask, float minDepth,
+                                        float maxDepth)
+{
+    IPhysics2D* physics = GetIPhysics2D();
+    Object* collider =
+        physics != nullptr ? physics->OverlapPoint(*point, layerMask, minDepth, maxDepth) : nullptr;
+    return collider != nullptr ? Scripting::GetManagedWrapper(collider) : nullptr;
+}
+
+// Every collider containing the point by ascending z; an empty array without the module.
+ScriptingArrayPtr OverlapPointColliders(const Vector2f* point, int32_t layerMask, float minDepth,
+                                        float maxDepth)
+{
+    IPhysics2D* physics = GetIPhysics2D();
+    dynamic_array<Object*> found(kMemTempAlloc);
+    if (physics != nullptr)
+        physics->OverlapPointAll(*point, layerMask, minDepth, maxDepth, found);
+    ScriptingArrayPtr result =
+        NewScriptingArray(GetScriptingManager().ClassIDToScriptingClass(ClassID::Collider2D), found.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        SetScriptingArrayObjectElement(result, i, Scripting::GetManagedWrapper(found[i]));
+    return result;
 }
 
 // The managed ContactPoint2D, field for field (an array element).
@@ -145,6 +169,8 @@ const ScriptingClassCalls kPhysics2D("VexelEngine.Physics2D");
 
 const ScriptingInternalCall kPhysics2DCalls[] = {
     kPhysics2D.Call("INTERNAL_CALL_GetRayIntersectionNonAlloc", &RayIntersectionIntoArray),
+    kPhysics2D.Call("INTERNAL_CALL_OverlapPoint", &OverlapPointCollider),
+    kPhysics2D.Call("INTERNAL_CALL_OverlapPointAll", &OverlapPointColliders),
 };
 } // namespace
 

@@ -127,6 +127,32 @@ int32_t FakePickingWorld::GetRayIntersection(const Ray& ray, float distance, int
     return written;
 }
 
+Object* FakePickingWorld::OverlapPoint(const Vector2f& point, int32_t layerMask, float, float)
+{
+    const Ray ray{Vector3f(point.x, point.y, 0.0f), Vector3f(0.0f, 0.0f, 1.0f)};
+    for (const Collider& collider : colliders2D)
+    {
+        Object* object = FindObjectInInstanceIDMap(collider.collider);
+        if (object != nullptr && HitsCollider(collider, ray, layerMask))
+            return object;
+    }
+    return nullptr;
+}
+
+int32_t FakePickingWorld::OverlapPointAll(const Vector2f& point, int32_t layerMask, float, float,
+                                          dynamic_array<Object*>& colliders)
+{
+    colliders.resize_uninitialized(0);
+    const Ray ray{Vector3f(point.x, point.y, 0.0f), Vector3f(0.0f, 0.0f, 1.0f)};
+    for (const Collider& collider : colliders2D)
+    {
+        Object* object = FindObjectInInstanceIDMap(collider.collider);
+        if (object != nullptr && HitsCollider(collider, ray, layerMask))
+            colliders.push_back(object);
+    }
+    return static_cast<int32_t>(colliders.size());
+}
+
 int32_t FakePickingWorld::BodyOf(int32_t collider) const
 {
     for (const auto* colliders : {&colliders3D, &colliders2D})

@@ -56,7 +56,8 @@ public:
     };
 
     bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& hit) override;
-    int32_t IntersectSegments(const dynamic_array<RaycastSegment>&, RaycastSegmentHit*, int32_t, bool) override
+    int32_t IntersectSegments(const dynamic_array<RaycastSegment>&, RaycastSegmentHit*, int32_t,
+                              bool) override
     {
         return 0;
     }
@@ -64,6 +65,11 @@ public:
     // Each hit's distance is its place in the answer, from 1.
     int32_t GetRayIntersection(const Ray& ray, float distance, int32_t layerMask, RaycastHit2DRecord* hits,
                                int32_t capacity) override;
+    // The 2D colliders on the mask's layers whose area holds the point, in their order (the
+    // depth range is not looked at); a collider that is gone is left out.
+    Object* OverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth) override;
+    int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth,
+                            dynamic_array<Object*>& colliders) override;
 
     int32_t BodyOf(int32_t collider) const;
 

@@ -329,6 +329,40 @@ TEST_F(MouseEventsTest, ScriptRayQueriesGoThroughTheModules)
     EXPECT_EQ(CallForText("Queries", "RayIntersections", {&arrayLength}), "0: -@-1 -@-1");
 }
 
+TEST_F(MouseEventsTest, ScriptPointOverlapsGoThroughThe2DModule)
+{
+    GameObject& first = AddTarget("First");
+    GameObject& gone = AddTarget("Gone");
+    GameObject& second = AddTarget("Second");
+    GameObject& ignored = AddTarget("Ignored");
+    ignored.SetLayer(2);
+    for (GameObject* gameObject : {&first, &gone, &second, &ignored})
+        m_Scene.AddCollider(*gameObject, kBoxArea, nullptr, true);
+    DestroyObjectChecked(&gone);
+    const struct
+    {
+        float x;
+        int32_t mask;
+        const char* found;
+    } cases[] = {
+        {0.0f, -5, "First | First Second"},
+        {0.0f, -1, "First | First Second Ignored"},
+        {0.0f, 1 << 2, "Ignored | Ignored"},
+        {0.0f, 0, "- |"},
+        {500.0f, -1, "- |"},
+    };
+    for (const auto& c : cases)
+    {
+        float x = c.x;
+        int32_t mask = c.mask;
+        EXPECT_EQ(CallForText("Queries", "OverlapPoints", {&x, &mask}), c.found) << c.mask;
+    }
+    SetIPhysics2D(nullptr);
+    float x = 0.0f;
+    int32_t mask = -1;
+    EXPECT_EQ(CallForText("Queries", "OverlapPoints", {&x, &mask}), "- |");
+}
+
 TEST_F(MouseEventsTest, BarycentricWeightsSurviveAReadAndWriteBack)
 {
     // The first weight is derived from the other two; what is read back writes back unchanged.

@@ -47,6 +47,21 @@ namespace MouseEventTests
             return text.ToString();
         }
 
+        // The 2D colliders holding the point (x, 0) on the mask's layers, the single form and
+        // then the list form: "<collider> | <collider> <collider> ...", "-" for none.
+        public static string OverlapPoints(float x, int layerMask)
+        {
+            Collider2D first = layerMask == -5 ? Physics2D.OverlapPoint(new Vector2(x, 0.0f))
+                                               : Physics2D.OverlapPoint(new Vector2(x, 0.0f), layerMask);
+            Collider2D[] all = layerMask == -5 ? Physics2D.OverlapPointAll(new Vector2(x, 0.0f))
+                                               : Physics2D.OverlapPointAll(new Vector2(x, 0.0f), layerMask, -1.0f, 1.0f);
+            StringBuilder text = new StringBuilder(first != null ? first.name : "-");
+            text.Append(" |");
+            foreach (Collider2D collider in all)
+                text.Append(" ").Append(collider != null ? collider.name : "-");
+            return text.ToString();
+        }
+
         // For each game object named: its collider, rigid body, 2D collider, 2D rigid body and
         // GUI element by name ("-" for none), read on the game object and again on its
         // Transform: "<name>: <five names> | <five names>", joined by "; ".
