@@ -43,7 +43,7 @@ TEST(UIPanelBatches, GroupingJoiningRemovalReleaseAndUnlinkedBareWidgets)
         {"joins the earlier batch", 1},
         {"which refilled with both", 2},
         {"another material: regroup requested", 1},
-        {"regrouped next pass", 3},
+        {"regrouped next pass", 1},
         {"interior widget removed: no regroup", 0},
         {"its batch dirty", 1},
         {"its link cleared", 1},

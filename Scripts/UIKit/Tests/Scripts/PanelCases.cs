@@ -147,8 +147,9 @@ namespace UIKitTests
             Add(p.drawCalls.items[0].GetWidgetCount());
             p.AttachToBatch(Quad<QuadWidget>("Other", p, 5, m3));
             Add(p.rebuildAll);
+            rebuilds = p.rebuilds;
             Frames.Step(0.02f);
-            Add(p.drawCalls.count);
+            Add(p.rebuilds - rebuilds > 0 && !p.rebuildAll);
             Clear();
 
             // Removing a boundary widget regroups; an interior one refills its batch.

@@ -80,7 +80,7 @@ namespace UIKitTests
             Frames.Step(0.02f);
             Add(s.threshold);
             float worldLeft = RunSpring(s, true);
-            Add(worldLeft * worldLeft > 10f ? 0 : 1);
+            Add(worldLeft * worldLeft > 10f);
             Add(go.transform.position.x);
             s = UISizeAnimator.Begin(go, new Vector3(0f, 0f, 0f), 10f);
             s.worldSpace = false;
