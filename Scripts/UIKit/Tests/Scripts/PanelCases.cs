@@ -40,6 +40,12 @@ namespace UIKitTests
 
     public static class PanelCases
     {
+        // Rounded to 4 places, so float times compare as written.
+        static void AddRounded(float value)
+        {
+            Add(System.Math.Round((double)value, 4));
+        }
+
         static T Quad<T>(string name, UIPanel panel, int depth, Material material) where T : QuadWidget
         {
             T w = KitScene.Object(name, panel.gameObject, 0, 0).AddComponent<T>();
@@ -67,8 +73,14 @@ namespace UIKitTests
 
         static void Clear()
         {
-            for (int i = UIPanel.list.count - 1; i >= 0; --i)
-                Object.DestroyImmediate(UIPanel.list.items[i].gameObject);
+            // Destroying an outer panel takes its nested ones (and shortens the list) with it.
+            while (UIPanel.list.count > 0)
+            {
+                UIPanel p = UIPanel.list.items[UIPanel.list.count - 1];
+                UIPanel.list.RemoveAt(UIPanel.list.count - 1);
+                if (p != null)
+                    Object.DestroyImmediate(p.transform.root.gameObject);
+            }
             Frames.Step(0.02f);
         }
 
@@ -262,9 +274,9 @@ namespace UIKitTests
             p.cullingPausedUntil = 0f;
             p.cullWhileDragging = false;
             p.SetClipOffset(new Vector2(5f, 0f));
-            Add(p.cullingPausedUntil);
+            AddRounded(p.cullingPausedUntil);
             p.SetClipOffset(new Vector2(10f, 0f));
-            Add(p.cullingPausedUntil - UIRealClock.GetTime());
+            AddRounded(p.cullingPausedUntil - UIRealClock.GetTime());
             Add(moves);
             Clear();
             return End();

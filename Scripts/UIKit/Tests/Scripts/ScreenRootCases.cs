@@ -5,6 +5,12 @@ namespace UIKitTests
 {
     public static class ScreenRootCases
     {
+        // Rounded to 6 places, so float quotients compare as written.
+        static void AddRounded(float value)
+        {
+            Add(System.Math.Round((double)value, 6));
+        }
+
         // Each row: style (0 flexible, 1 constrained), fit width, fit height, shrink portrait,
         // screen width, height; the active height and the adjustment are recorded.
         public static double[] ActiveHeights()
@@ -25,12 +31,12 @@ namespace UIKitTests
                 root.shrinkPortraitUI = rows[i, 3] != 0;
                 Native.SetScreenSize(rows[i, 4], rows[i, 5]);
                 Add(root.GetActiveHeight());
-                Add(root.GetPixelSizeAdjustment());
+                AddRounded(root.GetPixelSizeAdjustment());
             }
             root.scalingStyle = 0;
             Native.SetScreenSize(480, 320);
             root.UpdateScale();
-            Add(root.transform.localScale.x);
+            AddRounded(root.transform.localScale.x);
             Add(root.GetPixelSizeAdjustmentFor(1));
             Object.DestroyImmediate(root.gameObject);
             return End();
@@ -57,6 +63,12 @@ namespace UIKitTests
 
     public static class AnimatorCases
     {
+        // Rounded to 6 places, so float products compare as written.
+        static void AddRounded(float value)
+        {
+            Add(System.Math.Round((double)value, 6));
+        }
+
         // Steps a spring until it stops; the distance left on the step before it snapped.
         static float RunSpring(UISizeAnimator s, bool world)
         {
@@ -85,11 +97,11 @@ namespace UIKitTests
             s = UISizeAnimator.Begin(go, new Vector3(0f, 0f, 0f), 10f);
             s.worldSpace = false;
             Frames.Step(0.02f);
-            Add(s.threshold);
+            AddRounded(s.threshold);
             // Retargeting keeps the threshold of the first target.
             UISizeAnimator.Begin(go, new Vector3(1000f, 0f, 0f), 10f);
             Frames.Step(0.02f);
-            Add(s.threshold);
+            AddRounded(s.threshold);
             s.enabled = false;
             // A target equal to the position: snaps at once, notifies once, disables.
             int finished = 0;

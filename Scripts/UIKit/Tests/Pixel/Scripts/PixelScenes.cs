@@ -118,6 +118,8 @@ namespace UIKitPixelTests
             panel.clipping = PanelClipMode.SoftClip;
             panel.softClipCount = 1;
             panel.batchClipRange = new Vector4(0f, 0f, 30f, 30f);
+            // The panel's own pass derives the range from the region.
+            panel.clipRegion = new Vector4(0f, 0f, 60f, 60f);
             panel.clipSoftness = new Vector2(8f, 8f);
             return Draw(sprite, Solid(4, Color.white), null, panel);
         }
