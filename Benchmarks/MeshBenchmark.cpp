@@ -18,6 +18,12 @@
 // SpriteRenderer;
 // BM_SpriteColours/1 is 1,000 sprite colours through the linear space's powf beside the
 // gamma space's (quoted, no goal).
+// A compressed mesh's load: BM_UnpackFloats (10,000 positions at 16 bits) and
+// BM_UnpackIndices (30,000 indices) beside BM_MemcpyPositions and BM_MemcpyIndices, memcpy
+// of their output (goal: at least a quarter of memcpy's bytes/s each). BM_CombineMeshes merges
+// 100 meshes of 300 vertices (positions, normals, uv, one triangle list) transformed into one
+// (goal: at most 3 x BM_TransformPointsPeer300, the strided point transform of the same
+// vertices; "per object" is the figure to read).
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +46,7 @@
 #include "Runtime/Graphics/Meshes/HalfFloat.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/MeshCombiner.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/ProcessorFeatures.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
@@ -50,6 +57,7 @@
 #include "Runtime/Graphics/Textures/Sprite.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Serialize/PackedBitVector.h"
 
 namespace
 {
@@ -552,4 +560,121 @@ void BM_SpriteColours(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SpriteColours)->Arg(0)->Arg(1);
+} // namespace
+
+namespace
+{
+constexpr int64_t kIndexCount = 30000;
+
+void BM_UnpackFloats(benchmark::State& state)
+{
+    std::vector<float> source(size_t(kVertexCount) * 3);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = float(i % 1013) * 0.25f - 100.0f;
+    PackedFloatVector packed;
+    PackedBitVector::PackFloats(packed, source.data(), 3, 12, uint32_t(kVertexCount), 16, false);
+    std::vector<float> destination(source.size());
+    for (auto _ : state)
+    {
+        PackedBitVector::UnpackFloats(packed, destination.data(), 3, 12);
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, destination.size() * sizeof(float));
+}
+BENCHMARK(BM_UnpackFloats);
+
+void BM_MemcpyIndices(benchmark::State& state)
+{
+    Memcpy(state, kIndexCount * 2);
+}
+BENCHMARK(BM_MemcpyIndices);
+
+void BM_UnpackIndices(benchmark::State& state)
+{
+    std::vector<uint16_t> source(kIndexCount);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = uint16_t((i * 7919) % 10000);
+    PackedIntVector packed;
+    PackedBitVector::PackIndices(packed, source.data(), uint32_t(source.size()));
+    std::vector<uint16_t> destination(source.size());
+    for (auto _ : state)
+    {
+        PackedBitVector::UnpackIndices(packed, destination.data());
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, destination.size() * sizeof(uint16_t));
+}
+BENCHMARK(BM_UnpackIndices);
+
+constexpr int kCombinedMeshes = 100;
+constexpr int kCombinedVertices = 300;
+
+void SetPerCombinedMesh(benchmark::State& state)
+{
+    state.counters["per object"] = benchmark::Counter(
+        double(kCombinedMeshes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_TransformPointsPeer300(benchmark::State& state)
+{
+    std::vector<Vector3f> source(size_t(kCombinedMeshes) * kCombinedVertices, Vector3f(1, 2, 3));
+    std::vector<Vector3f> destination(source.size());
+    Matrix4x4f matrix = Matrix4x4f::identity;
+    matrix[12] = 1.0f;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kCombinedMeshes; ++i)
+            TransformPointsStrided3x4(matrix, source.data() + size_t(i) * kCombinedVertices, sizeof(Vector3f),
+                                      destination.data() + size_t(i) * kCombinedVertices, sizeof(Vector3f),
+                                      int(kCombinedVertices));
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    SetPerCombinedMesh(state);
+}
+BENCHMARK(BM_TransformPointsPeer300);
+
+void BM_CombineMeshes(benchmark::State& state)
+{
+    StartMeshes();
+    std::vector<Vector3f> positions(kCombinedVertices), normals(kCombinedVertices, Vector3f(0, 0, 1));
+    std::vector<Vector2f> uvs(kCombinedVertices);
+    for (int v = 0; v < kCombinedVertices; ++v)
+    {
+        positions[v] = Vector3f(float(v % 20), float(v / 20), 0.0f);
+        uvs[v] = Vector2f(float(v % 20) / 20.0f, float(v / 20) / 15.0f);
+    }
+    std::vector<uint16_t> indices;
+    for (int v = 0; v + 2 < kCombinedVertices; ++v)
+        for (int k : {0, 1, 2})
+            indices.push_back(uint16_t(v + k));
+    std::vector<Mesh*> meshes;
+    std::vector<CombineInstance> inputs(kCombinedMeshes);
+    for (int i = 0; i < kCombinedMeshes; ++i)
+    {
+        Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+        mesh->SetVertices(positions.data(), kCombinedVertices);
+        mesh->SetNormals(normals.data(), kCombinedVertices);
+        mesh->SetUV(0, uvs.data(), kCombinedVertices);
+        mesh->SetSubMeshIndices(0, indices.data(), uint32_t(indices.size()), kPrimitiveTriangles,
+                                kSubMeshIndices16Bit);
+        meshes.push_back(mesh);
+        inputs[i].mesh = mesh;
+        inputs[i].transform = Matrix4x4f::identity;
+        inputs[i].transform[12] = float(i);
+    }
+    Mesh* target = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+    for (auto _ : state)
+    {
+        CombineMeshes(inputs.data(), inputs.size(), *target, true, true);
+        benchmark::DoNotOptimize(target->GetVertexCount());
+    }
+    SetPerCombinedMesh(state);
+    DeleteObject(target);
+    for (Mesh* mesh : meshes)
+        DeleteObject(mesh);
+}
+BENCHMARK(BM_CombineMeshes);
 } // namespace

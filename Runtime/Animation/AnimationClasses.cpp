@@ -1,5 +1,6 @@
 #include "Runtime/Animation/AnimationClasses.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
@@ -21,6 +22,10 @@ void InstallAnimationClasses()
     InstallClassImplementation(ClassID::Motion, AbstractClass<Motion>());
     InstallClassImplementation(ClassID::RuntimeAnimatorController,
                                AbstractClass<RuntimeAnimatorController>());
+    ClassImplementation clip = LabelConstructedClass<AnimationClip>();
+    clip.init = &AnimationClip::InitializeClass;
+    clip.cleanup = [] {};
+    InstallClassImplementation(ClassID::AnimationClip, clip);
 }
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 // Installs the animation subsystem's classes in their class-table slots: Motion and
-// RuntimeAnimatorController (both abstract: no factory) so far. Main thread, before
+// RuntimeAnimatorController (both abstract: no factory) and AnimationClip. Main thread, before
 // RegisterCoreClasses, like every owner of classes.
 
 #include "Runtime/Core/Objects/EngineSubsystem.h"

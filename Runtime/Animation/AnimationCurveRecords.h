@@ -35,7 +35,7 @@ struct FloatCurve
 {
     DECLARE_SERIALIZE(FloatCurve)
 
-    AnimationCurve curve;
+    AnimationCurve curve{kMemAnimation};
     core::string attribute;
     core::string path;
     int32_t classID = 0;
@@ -47,7 +47,7 @@ struct Vector3Curve
 {
     DECLARE_SERIALIZE(Vector3Curve)
 
-    AnimationCurveVector3 curve;
+    AnimationCurveVector3 curve{kMemAnimation};
     core::string path;
     uint32_t hash = 0;
 };
@@ -56,7 +56,7 @@ struct QuaternionCurve
 {
     DECLARE_SERIALIZE(QuaternionCurve)
 
-    AnimationCurveQuaternion curve;
+    AnimationCurveQuaternion curve{kMemAnimation};
     core::string path;
     uint32_t hash = 0;
 };

@@ -1,11 +1,33 @@
 #include "Runtime/Audio/AudioModuleCalls.h"
 
-void AudioFixedUpdate() {}
+#include "Runtime/Core/Interfaces/IAudio.h"
 
-void AudioUpdate() {}
+void AudioFixedUpdate()
+{
+    if (IAudio* audio = GetIAudio())
+        audio->FixedUpdate();
+}
 
-void AudioUpdateVideoTextures() {}
+void AudioUpdate()
+{
+    if (IAudio* audio = GetIAudio())
+        audio->Update();
+}
 
-void AudioSetPause(bool) {}
+void AudioUpdateVideoTextures()
+{
+    if (IAudio* audio = GetIAudio())
+        audio->UpdateVideoTextures();
+}
 
-void AudioShutdownVideoTextures() {}
+void AudioSetPause(bool pause)
+{
+    if (IAudio* audio = GetIAudio())
+        audio->SetPause(pause);
+}
+
+void AudioShutdownVideoTextures()
+{
+    if (IAudio* audio = GetIAudio())
+        audio->ShutdownVideoTextures();
+}

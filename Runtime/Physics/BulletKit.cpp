@@ -84,6 +84,19 @@ float Combine(CombineMode mode, float a, float b)
 }
 
 class BulletSDK;
+
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms, and its
+// pool allocator writes its free list through all of them: megabytes touched by every
+// scene at start-up, most of a game's physics start. A pool that runs out falls back to
+// the heap, so small pools cost nothing but that fallback in crowded scenes.
+btDefaultCollisionConstructionInfo SmallPoolConstructionInfo()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 class BulletScene;
 
 class BulletMaterial final : public Material
@@ -333,7 +346,7 @@ private:
     void RefilterPairsIfGroupsChanged();
 
     BulletSDK& m_SDK;
-    btSoftBodyRigidBodyCollisionConfiguration m_Configuration;
+    btSoftBodyRigidBodyCollisionConfiguration m_Configuration{SmallPoolConstructionInfo()};
     btCollisionDispatcher m_Dispatcher{&m_Configuration};
     btDbvtBroadphase m_Broadphase;
     btSequentialImpulseConstraintSolver m_Solver;

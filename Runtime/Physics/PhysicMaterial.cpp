@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -249,4 +250,50 @@ void PhysicMaterial::RecreateKitMaterial(const PhysKit::MaterialDesc& saved)
         m_MaterialIndex = 0;
         ErrorString(Format("Invalid physics material %s", GetName()));
     }
+}
+
+namespace
+{
+PhysicMaterial* NewRuntimeMaterial(const char* name)
+{
+    auto* material = static_cast<PhysicMaterial*>(
+        CreateObjectOfClass(ClassID::PhysicMaterial, 0, kMemBaseObject, kCreateObjectDefault));
+    if (material == nullptr)
+        return nullptr;
+    material->Reset();
+    material->SetName(name);
+    return material;
+}
+} // namespace
+
+PhysicMaterial* GetInstanceMaterial(PhysicMaterial* shared, int32_t ownerInstanceID)
+{
+    if (shared != nullptr && shared->m_Owner == ownerInstanceID && ownerInstanceID != 0)
+        return shared;
+    PhysicMaterial* copy = NewRuntimeMaterial(
+        shared != nullptr ? Format("%s (Instance)", shared->GetName()).c_str() : "Default (Instance)");
+    if (copy == nullptr)
+        return nullptr;
+    if (shared != nullptr)
+    {
+        copy->m_FrictionCombine = shared->m_FrictionCombine;
+        copy->m_BounceCombine = shared->m_BounceCombine;
+        copy->m_DynamicFriction = shared->m_DynamicFriction;
+        copy->m_StaticFriction = shared->m_StaticFriction;
+        copy->m_Bounciness = shared->m_Bounciness;
+        copy->m_DynamicFriction2 = shared->m_DynamicFriction2;
+        copy->m_StaticFriction2 = shared->m_StaticFriction2;
+        copy->m_FrictionDirection2 = shared->m_FrictionDirection2;
+    }
+    copy->m_Owner = ownerInstanceID;
+    copy->PostLoad(0);
+    return copy;
+}
+
+PhysicMaterial* CreatePhysicMaterialForScript(const char* name)
+{
+    PhysicMaterial* material = NewRuntimeMaterial(name != nullptr ? name : "");
+    if (material != nullptr)
+        material->PostLoad(0);
+    return material;
 }

@@ -66,6 +66,10 @@ public:
     void SaveAndReleaseKitMaterial(PhysKit::MaterialDesc& saved);
     void RecreateKitMaterial(const PhysKit::MaterialDesc& saved);
 
+    // The instance ID of the collider whose private copy this is; 0 for a shared material.
+    // Not stored.
+    int32_t GetOwner() const { return m_Owner; }
+
 private:
     void ApplyAnisotropy();
     void RefreshDefaultMaterial();
@@ -80,8 +84,19 @@ private:
     float m_DynamicFriction2 = 0.0f;
     float m_StaticFriction2 = 0.0f;
     int32_t m_MaterialIndex = -1;
+    int32_t m_Owner = 0;
     PhysKit::Material* m_KitMaterial = nullptr;
+
+    friend PhysicMaterial* GetInstanceMaterial(PhysicMaterial* shared, int32_t ownerInstanceID);
 };
+
+// The private copy of a collider's material: the shared material itself when it already
+// belongs to the owner, else a new material named "<name> (Instance)" with the shared one's
+// settings, or a reset "Default (Instance)" without one. A new copy has its kit material.
+PhysicMaterial* GetInstanceMaterial(PhysicMaterial* shared, int32_t ownerInstanceID);
+// A reset material made at run time (for a script's constructor) with its kit material and
+// the given name.
+PhysicMaterial* CreatePhysicMaterialForScript(const char* name);
 
 // Converts a combine mode between script and kit order (the same table both ways); values
 // outside 0..3 give 0.

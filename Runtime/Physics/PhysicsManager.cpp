@@ -194,6 +194,16 @@ bool PhysicsManager::CheckSphere(const Vector3f& centre, float radius, int32_t l
            scene->overlapSphereShapes(centre, radius, static_cast<uint32_t>(layerMask), &shape, 1) != 0;
 }
 
+bool PhysicsManager::CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int32_t layerMask)
+{
+    if (CheckSphere(start, radius, layerMask))
+        return true;
+    const Vector3f segment = end - start;
+    const float length = Magnitude(segment);
+    PhysKit::RayHit hit;
+    return length > 0.0f && CapsuleCast(start, start, radius, segment, length, hit, layerMask);
+}
+
 PhysicsManager* GetPhysicsManager()
 {
     // A test may put a stand-in of its own at the index.

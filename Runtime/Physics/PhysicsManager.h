@@ -141,6 +141,9 @@ public:
     static constexpr uint32_t kMaxOverlapShapes = 256;
     // Whether the sphere overlaps any shape.
     bool CheckSphere(const Vector3f& centre, float radius, int32_t layerMask);
+    // Whether the capsule with cap centres start and end overlaps any shape: the sphere at
+    // the start, else that sphere swept to the end (a capsule is the sphere's swept volume).
+    bool CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int32_t layerMask);
 
     // The resolved default material (null when none); refreshed by PostLoad.
     PhysicMaterial* GetResolvedDefaultMaterial() const { return m_ResolvedDefaultMaterial; }

@@ -397,6 +397,9 @@ AABB Collider2D::GetBounds() const
             first = false;
         }
     }
+    // Fixtures whose shapes have no children give no box.
+    if (first)
+        return AABB(position, Vector3f(0.0f, 0.0f, 0.0f));
     const b2Vec2 center = all.GetCenter();
     const b2Vec2 extents = all.GetExtents();
     return AABB(Vector3f(center.x, center.y, position.z), Vector3f(extents.x, extents.y, 0.0f));

@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/EdgeCollider2D.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 
@@ -93,9 +94,10 @@ void EdgeCollider2D::CreateShapes(Rigidbody2D* ignoredBody)
     }
     // One two-sided segment per pair of neighbours: the one-sided chain would let bodies
     // through from its back.
-    dynamic_array<b2EdgeShape> edges(kMemTempAlloc);
+    // A standard vector: Box2D's shapes have virtual functions (see PolygonCollider2D.cpp).
+    std::vector<b2EdgeShape> edges;
     dynamic_array<const b2Shape*> shapes(kMemTempAlloc);
-    edges.resize_initialized(keptCount - 1);
+    edges.resize(keptCount - 1);
     shapes.resize_uninitialized(keptCount - 1);
     for (int32_t i = 0; i + 1 < keptCount; ++i)
     {

@@ -1,6 +1,7 @@
 #include "Runtime/Physics2D/PolygonCollider2D.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Physics2D/PolygonTessellator2D.h"
@@ -72,7 +73,9 @@ void PolygonColliderBase2D::CreateShapes(Rigidbody2D* ignoredBody)
     ConvexPieces2D pieces;
     tessellator.Tessellate(b2_maxPolygonVertices, pieces);
 
-    dynamic_array<b2PolygonShape> shapes(kMemTempAlloc);
+    // Box2D's shapes have virtual functions: a container that moves its elements bytewise
+    // would copy their vtable pointers.
+    std::vector<b2PolygonShape> shapes;
     shapes.reserve(pieces.GetPieceCount());
     for (int32_t piece = 0; piece < pieces.GetPieceCount(); ++piece)
     {
@@ -88,8 +91,7 @@ void PolygonColliderBase2D::CreateShapes(Rigidbody2D* ignoredBody)
         }
         if (count > 2 && ValidateConvexPolygon(vertices, count))
         {
-            shapes.push_back(b2PolygonShape());
-            shapes.back().Set(vertices, count);
+            shapes.emplace_back().Set(vertices, count);
             shapes.back().m_radius = kPolygonSkinRadius2D;
         }
         else

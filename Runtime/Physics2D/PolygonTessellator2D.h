@@ -1,10 +1,10 @@
 #pragma once
 
 // Cuts closed 2D contours into convex pieces: the contours are triangulated with the odd
-// winding rule (overlaps and inner contours become holes) by GLU's tessellator, then
+// winding rule (overlaps and inner contours become holes) by the shared polygon tessellator
+// (Runtime/Core/Geometry/Tessellation), then
 // neighbouring triangles are merged greedily while the result stays convex and within the
-// vertex limit. One tessellation per call; main thread (GLU's tessellator object is not
-// shared).
+// vertex limit. One tessellation per call; main thread.
 
 #include <cstdint>
 

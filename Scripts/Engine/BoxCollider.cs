@@ -1,3 +1,4 @@
+using System;
 using System.Runtime.CompilerServices;
 
 namespace VexelEngine
@@ -28,5 +29,8 @@ namespace VexelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         extern void INTERNAL_set_size(ref Vector3 value);
+
+        [Obsolete("Use size")]
+        public Vector3 extents { get { return size * 0.5f; } set { size = value * 2.0f; } }
     }
 }

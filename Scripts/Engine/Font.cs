@@ -4,7 +4,24 @@ namespace VexelEngine
 {
     public sealed class Font : Object
     {
-        static void InvokeFontTextureRebuildCallback_Internal(Font font) { }
+        // Called with no arguments after the engine rebuilt the font's glyph texture: every
+        // record laid out before then is gone and text must ask for its characters again.
+        public delegate void FontTextureRebuildCallback();
+
+        FontTextureRebuildCallback m_FontTextureRebuildCallback;
+
+        public FontTextureRebuildCallback textureRebuildCallback
+        {
+            get { return m_FontTextureRebuildCallback; }
+            set { m_FontTextureRebuildCallback = value; }
+        }
+
+        // The engine's notice, once per outermost glyph-texture rebuild.
+        void InvokeFontTextureRebuildCallback_Internal()
+        {
+            if (m_FontTextureRebuildCallback != null)
+                m_FontTextureRebuildCallback();
+        }
 
         // Makes every character of the text present in the font texture at that size and
         // style (bold 1, italic 2); the texture may be rebuilt.

@@ -1,3 +1,4 @@
+using System;
 using System.Runtime.CompilerServices;
 
 namespace VexelEngine
@@ -181,6 +182,48 @@ namespace VexelEngine
         // -1 for a name no blend shape has.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern int GetBlendShapeIndex(string blendShapeName);
+
+        // True while the CPU copies can be read and written.
+        public extern bool canAccess
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        // Does nothing: meshes are laid out for drawing when they are built.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void Optimize();
+
+        // The strip is stored as the sub-mesh's triangle list, readable or not.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetTriangleStrip(int[] triangles, int submesh);
+
+        // The sub-mesh's triangles as one strip; empty when they do not make one.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern int[] GetTriangleStrip(int submesh);
+
+        // This mesh becomes the meshes of `combine`, each placed by its matrix (when
+        // useMatrices), in one sub-mesh or one per element.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes, bool useMatrices);
+
+        public void CombineMeshes(CombineInstance[] combine, bool mergeSubMeshes)
+        {
+            CombineMeshes(combine, mergeSubMeshes, true);
+        }
+
+        public void CombineMeshes(CombineInstance[] combine)
+        {
+            CombineMeshes(combine, true, true);
+        }
+
+        // The second uv set under its old name.
+        [Obsolete("Use uv2 instead.")]
+        public Vector2[] uv1
+        {
+            get { return uv2; }
+            set { uv2 = value; }
+        }
 
         // Sends the CPU copies to the device now; markNoLongerReadable releases them.
         [MethodImpl(MethodImplOptions.InternalCall)]

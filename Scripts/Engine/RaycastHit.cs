@@ -1,3 +1,5 @@
+using System;
+using System.Runtime.CompilerServices;
 using System.Runtime.InteropServices;
 
 namespace VexelEngine
@@ -27,9 +29,44 @@ namespace VexelEngine
             set { m_UV = new Vector2(value.y, value.z); }
         }
         public int triangleIndex { get { return m_FaceID; } }
+
+        // The hit's texture coordinate in the mesh's first and second UV sets; (0, 0) on the
+        // primitive colliders.
+        public Vector2 textureCoord { get { return TexCoord(0); } }
+        public Vector2 textureCoord2 { get { return TexCoord(1); } }
+
+        [Obsolete("Use textureCoord2")]
+        public Vector2 textureCoord1 { get { return TexCoord(1); } }
+
+        // The second UV set's coordinate, where the lightmap is sampled.
+        public Vector2 lightmapCoord { get { return TexCoord(1); } }
+
         public Collider collider { get { return m_Collider; } }
 
         // The rigid body the hit collider is attached to; null without a collider.
         public Rigidbody rigidbody { get { return m_Collider != null ? m_Collider.attachedRigidbody : null; } }
+
+        // The rigid body's transform, else the collider's; null without a collider.
+        public Transform transform
+        {
+            get
+            {
+                Rigidbody body = rigidbody;
+                if (body != null)
+                    return body.transform;
+                return m_Collider != null ? m_Collider.transform : null;
+            }
+        }
+
+        Vector2 TexCoord(int channel)
+        {
+            Vector2 result;
+            INTERNAL_CALL_CalculateRaycastTexCoord(out result, m_Collider, ref m_UV, ref m_Point, m_FaceID, channel);
+            return result;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_CalculateRaycastTexCoord(out Vector2 result, Collider collider, ref Vector2 uv,
+                                                                  ref Vector3 point, int faceIndex, int channel);
     }
 }

@@ -105,7 +105,9 @@ TEST(CompressedAnimationCurve, KeyTimesQuantiseToHundredthsCountedFromZero)
         EXPECT_EQ(c.items, TimeItems(record.m_Times));
         EXPECT_EQ(c.bitSize, record.m_Times.m_BitSize);
         if (c.bitSize == 0)
+        {
             EXPECT_TRUE(record.m_Times.m_Data.empty());
+        }
         EXPECT_EQ(c.times.size() * 4, record.m_Slopes.m_NumItems);
 
         QuaternionCurve back;

@@ -1,9 +1,10 @@
 #pragma once
 
-// Every kit operation answers one of these codes; 0 is success.
+// Every kit operation answers one of these codes; 0 is success. Fixed to int: codes from
+// outside the list (a newer kit's, a caller's) pass through and read as "Unknown error.".
 namespace vexel::kit
 {
-enum Result
+enum Result : int
 {
     kOk = 0,
     kErrAlreadyLocked = 1,

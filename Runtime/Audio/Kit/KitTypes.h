@@ -11,6 +11,7 @@ namespace vexel::kit
 class Sound;
 class Channel;
 class DSP;
+class System;
 
 using Mode = unsigned int;
 constexpr Mode kModeDefault = 0x0;
@@ -26,6 +27,12 @@ constexpr Mode kModeOpenUser = 0x400;
 constexpr Mode kModeOpenMemory = 0x800;
 constexpr Mode kModeOpenRaw = 0x1000;
 constexpr Mode kModeOpenOnly = 0x2000;
+constexpr Mode kModeMpegSearch = 0x8000;
+// The name is UTF-16 with a 16-bit terminator.
+constexpr Mode kModeUnicode = 0x1000000;
+constexpr Mode kModeIgnoreTags = 0x2000000;
+constexpr Mode kMode3DCustomRolloff = 0x4000000;
+constexpr Mode kModeOpenMemoryPoint = 0x10000000;
 
 using TimeUnit = unsigned int;
 constexpr TimeUnit kTimeUnitMs = 1;
@@ -137,6 +144,31 @@ using SoundPcmSetPosCallback = Result (*)(Sound* sound, int subsound, unsigned i
 // Gain for a 3-D channel at a distance from listener 0; called from System::update.
 using RolloffCallback = float (*)(Channel* channel, float distance);
 
+// System events, delivered from System::update on the caller's thread.
+enum SystemCallbackType
+{
+    kSystemCallbackDeviceListChanged = 0,
+    kSystemCallbackMemoryAllocationFailed = 1,
+};
+using SystemCallback = Result (*)(System* system, SystemCallbackType type, void* data1, void* data2);
+
+// What init's extra driver data points at: the platform's audio session settings. The kit
+// keeps the pointer (getExtraDriverData); the caller keeps the record alive until close.
+struct InitPlatformData
+{
+    int audioCategory = 1;
+    bool forceSpeakerOutput = false;
+    bool mixWithOthers = true;
+};
+
+// File callbacks a caller may give for a sound's bytes (a download, an archive).
+using FileOpenCallback = Result (*)(const char* name, int unicode, unsigned int* filesize, void** handle,
+                                    void** userdata);
+using FileCloseCallback = Result (*)(void* handle, void* userdata);
+using FileReadCallback = Result (*)(void* handle, void* buffer, unsigned int sizebytes,
+                                    unsigned int* bytesread, void* userdata);
+using FileSeekCallback = Result (*)(void* handle, unsigned int pos, void* userdata);
+
 struct Vector
 {
     float x = 0, y = 0, z = 0;
@@ -156,7 +188,17 @@ struct CreateSoundExInfo
     SoundPcmSetPosCallback pcmsetposcallback = nullptr;
     SoundType suggestedsoundtype = kSoundTypeUnknown;
     void* userdata = nullptr;
+    FileOpenCallback useropen = nullptr;
+    FileCloseCallback userclose = nullptr;
+    FileReadCallback userread = nullptr;
+    FileSeekCallback userseek = nullptr;
+    // For the hardware queue decoder (hint 24): 0 hardware when free, 1 software only.
+    int audioqueuepolicy = 0;
 };
+
+// The kit's diagnostics level; any value is accepted.
+Result Debug_SetLevel(int level);
+int Debug_GetLevel();
 
 // The state a custom unit's callbacks see.
 struct DspState

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,46 @@ namespace vexel::kit
 {
 namespace
 {
+// A unicode sound name back to the bytes the file system takes.
+std::string Utf16ToUtf8(const char16_t* text)
+{
+    std::string out;
+    for (; *text; ++text)
+    {
+        uint32_t c = *text;
+        if (c >= 0xD800 && c < 0xDC00 && text[1] >= 0xDC00 && text[1] < 0xE000)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[1]) - 0xDC00);
+            ++text;
+        }
+        if (c < 0x80)
+        {
+            out += char(c);
+        }
+        else if (c < 0x800)
+        {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::atomic<int> g_DebugLevel{0};
+
 constexpr int kStandardRates[] = {8000,  11025, 16000, 22050, 24000,  32000,
                                   44100, 48000, 88200, 96000, 176400, 192000};
 constexpr size_t kMaxDriverName = 255;
@@ -515,6 +556,31 @@ Result System::update()
             channel.Update3D();
         }
     }
+    if (deviceListChanged_)
+    {
+        deviceListChanged_ = false;
+        if (callback_)
+        {
+            callback_(this, kSystemCallbackDeviceListChanged, nullptr, nullptr);
+        }
+    }
+    return kOk;
+}
+
+Result Debug_SetLevel(int level)
+{
+    g_DebugLevel = level;
+    return kOk;
+}
+
+int Debug_GetLevel()
+{
+    return g_DebugLevel;
+}
+
+Result System::setCallback(SystemCallback callback)
+{
+    callback_ = callback;
     return kOk;
 }
 
@@ -710,6 +776,12 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
         }
         else
         {
+            std::string utf8;
+            if (mode & kModeUnicode)
+            {
+                utf8 = Utf16ToUtf8(reinterpret_cast<const char16_t*>(nameOrData));
+                nameOrData = utf8.c_str();
+            }
             fd = ::open(nameOrData, O_RDONLY | O_CLOEXEC);
             struct stat info;
             if (fd < 0 || ::fstat(fd, &info) != 0)

@@ -70,6 +70,10 @@ public:
     Result mixBlocks(int blocks, const float** output, unsigned int* frames);
     Result getDSPClock(uint64_t* clock);
     Result getExtraDriverData(void** data);
+    Result setCallback(SystemCallback callback);
+    // Marks the output device list as changed (a device came or went); the next update
+    // calls the system callback with kSystemCallbackDeviceListChanged.
+    void NotifyDeviceListChanged() { deviceListChanged_ = true; }
 
     Result createSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
     Result createStream(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
@@ -159,6 +163,8 @@ private:
     unsigned int streamBufferSize_ = 16384;
     TimeUnit streamBufferUnit_ = kTimeUnitPcmBytes;
     void* extraDriverData_ = nullptr;
+    SystemCallback callback_ = nullptr;
+    bool deviceListChanged_ = false;
     RolloffCallback rolloff_ = nullptr;
     float dopplerScale_ = 1.0f;
     float distanceFactor_ = 1.0f;

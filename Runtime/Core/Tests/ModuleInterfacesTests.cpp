@@ -40,6 +40,15 @@ template <> class FakeModule<ITerrainManager> : public ITerrainManager
 };
 template <> class FakeModule<IAudio> : public IAudio
 {
+    void SetPause(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void ShutdownVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateOggAudioClipFromWWW(WWW&) override { return nullptr; }
+    bool IsSupportedStreamFormat(const char*) override { return false; }
+    void AudioManagerAwake(int) override {}
     void VideoTexturesLevelLoaded() override {}
     AudioCustomFilter* CreateCustomFilter(MonoBehaviour&) override { return nullptr; }
     void DestroyCustomFilter(AudioCustomFilter*) override {}

@@ -14,8 +14,6 @@
 
 namespace
 {
-int32_t g_DynamicTextureRebuildCount = 0;
-
 CharacterInfo UnusedRecord()
 {
     CharacterInfo record;
@@ -284,19 +282,4 @@ void Font::RebuildAllTextMeshes()
     FindAllDerivedObjects(ClassID::TextMesh, &textMeshes, false);
     for (Object* textMesh : textMeshes)
         static_cast<TextMesh*>(textMesh)->ApplyToMesh();
-}
-
-bool Font::RebuildDynamicTexture()
-{
-    if (!IsDynamic())
-        return true;
-    ++g_DynamicTextureRebuildCount;
-    m_CharacterRects.clear();
-    RebuildCharacterCache();
-    return true;
-}
-
-int32_t Font::GetDynamicTextureRebuildCount()
-{
-    return g_DynamicTextureRebuildCount;
 }

@@ -12,12 +12,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Objects/Named/NamedObject.h"
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Graphics/Fonts/CharacterInfo.h"
 #include "Runtime/Graphics/Fonts/FreeType/FontFaceCache.h"
+#include "Runtime/Graphics/Fonts/RichText.h"
 #include "Runtime/Serialize/PPtr.h"
 #include "Runtime/Serialize/SortedPairArray.h"
 
@@ -115,11 +117,64 @@ public:
     void SetFontNames(const FontNameList& names);
     // TextMesh::ApplyToMesh on every live text mesh.
     static void RebuildAllTextMeshes();
-    // Empties a dynamic font's records and sets its glyph texture up empty; true for a
-    // static font. The glyph texture comes with the dynamic glyph cache: until then the
-    // records are emptied and the call is counted (GetDynamicTextureRebuildCount).
+    // The dynamic glyph texture (FontGlyphTexture.cpp). A dynamic font renders the
+    // characters a text needs into one Alpha8 texture, packed cell by cell; when the last
+    // cell is full the texture is cleared and refilled with this frame's characters, and
+    // when that fails it grows one side at a time up to the device's limit (at most 4096).
+
+    // Every character of the UTF-16 text (codes above 31) gets a record at its size and
+    // style, the tags' formats applied on top of size and style. After a rebuild the text
+    // mesh generators are cleared, every text mesh is rebuilt and the managed font is told,
+    // once at the outermost level. False when the texture could not be set up or the text
+    // does not fit the limit; true at once for a static font.
+    bool RequestCharactersForText(const uint16_t* characters, int32_t length, int32_t size, int32_t style,
+                                  const RichTextTagList& tags);
+    // Empties a dynamic font's records and sets its glyph texture up cleared at
+    // textureWidth x textureHeight; true for a static font. A size beyond the limit logs
+    // the error, clamps both sides, still sets the texture up at the limit and answers false.
     bool RebuildDynamicTexture();
+    // Renders, packs, uploads and records one character; false when the last cell is full.
+    bool PlaceCharacterInTexture(int32_t code, int32_t size, int32_t style);
+    // Doubles the shorter side (the height when square) and raises the cell to fit largest.
+    void EnlargeDynamicTexture(int32_t largest);
+    void ResetCellPacking();
+    bool IsPackingRectFree(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    // The calls of RebuildDynamicTexture in the process (tests).
     static int32_t GetDynamicTextureRebuildCount();
+
+    // The packer's state, in cell coordinates.
+    struct PackPoint
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+    struct PackRect
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    uint32_t GetGlyphTextureWidth() const { return m_GlyphTextureWidth; }
+    uint32_t GetGlyphTextureHeight() const { return m_GlyphTextureHeight; }
+    uint32_t GetCellSize() const { return m_CellSize; }
+    uint32_t GetCellIndex() const { return m_CellIndex; }
+    const core::vector<PackRect, kMemFont>& GetPlacedRects() const { return m_PlacedRects; }
+    const core::vector<PackPoint, kMemFont>& GetFreeCorners() const { return m_FreeCorners; }
+    size_t GetFreeCornerCursor() const { return m_FreeCornerCursor; }
+    // Test set-up of the packer and the padding.
+    void SetPackingForTests(uint32_t cellSize, int32_t padding, int32_t spacing)
+    {
+        m_CellSize = cellSize;
+        m_CharacterPadding = padding;
+        m_CharacterSpacing = spacing;
+    }
+    void SetFreeCornersForTests(std::initializer_list<PackPoint> corners)
+    {
+        m_FreeCorners.assign(corners.begin(), corners.end());
+        m_FreeCornerCursor = 0;
+    }
+    void SetAsciiStartOffset(int32_t offset) { m_AsciiStartOffset = offset; }
 
     const PPtr<Material>& GetDefaultMaterial() const { return m_DefaultMaterial; }
     void SetDefaultMaterial(const PPtr<Material>& material) { m_DefaultMaterial = material; }
@@ -157,6 +212,20 @@ private:
     };
     static constexpr uint32_t kNoRecordPosition = 0xFFFFFFFFu;
 
+    // The records stamped in this frame appended to the text, with their sizes and styles
+    // (-1 for the text's own characters: theirs come from the tags).
+    void AppendCharactersUsedThisFrame(core::vector<uint16_t, kMemFont>& characters,
+                                       core::vector<int32_t, kMemFont>& sizes,
+                                       core::vector<int32_t, kMemFont>& styles) const;
+    // Inserts a free corner in order unless it is there; keeps the cursor on its corner.
+    void InsertFreeCorner(PackPoint point);
+    // The first free corner from the cursor on, else from the start; m_FreeCorners.size()
+    // when none.
+    size_t FindFreeCorner(int32_t width, int32_t height) const;
+    uint32_t GetCellCount() const;
+    void UploadGlyphBytes(const uint8_t* bytes, int32_t x, int32_t y, int32_t width, int32_t height);
+    void NotifyGlyphTextureRebuilt();
+
     LookupKey MakeLookupKey(int32_t code, int32_t size, int32_t style) const;
     // The entry of the key: the table's slot for 0 to 255 at size 0 and style 0 (used or
     // not), else the list's entry or null.
@@ -188,4 +257,14 @@ private:
     // per key.
     core::vector<CachedCharacter> m_CharacterCache;
     FontFaceCache m_FaceCache;
+
+    // The dynamic glyph texture's packing; never stored.
+    uint32_t m_GlyphTextureWidth = 256;
+    uint32_t m_GlyphTextureHeight = 256;
+    uint32_t m_CellSize = 1;
+    uint32_t m_CellIndex = 0;
+    core::vector<PackRect, kMemFont> m_PlacedRects;
+    // Ordered by x + y, then x; no point twice.
+    core::vector<PackPoint, kMemFont> m_FreeCorners{PackPoint{}};
+    size_t m_FreeCornerCursor = 0;
 };

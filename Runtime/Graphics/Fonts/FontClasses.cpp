@@ -3,6 +3,8 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/FreeType/FontEngine.h"
+#include "Runtime/Graphics/Fonts/TextMesh.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -13,12 +15,15 @@ void InstallFontClasses()
     font.init = &InitFontEngine;
     font.cleanup = &CleanupFontEngine;
     InstallClassImplementation(ClassID::Font, font);
+    ClassImplementation textMesh = LabelConstructedClass<TextMesh>();
+    textMesh.init = &TextMesh::InitializeClass;
+    InstallClassImplementation(ClassID::TextMesh, textMesh);
 }
 
 namespace
 {
 constexpr const EngineSubsystem* kFontsSubsystemNeeds[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
-                                                           &kShaderAssetsSubsystem};
+                                                           &kShaderAssetsSubsystem, &kMeshesSubsystem};
 } // namespace
 
 constinit const EngineSubsystem kFontsSubsystem = {

@@ -1,8 +1,8 @@
 #pragma once
 
-// Fills in the class-registry slot of Font (128) with its factory and the font engine's
-// init and cleanup callbacks (InitFontEngine, CleanupFontEngine). The engine's subsystem
-// table runs it (the "Fonts" row) on the main thread before RegisterCoreClasses.
+// Fills in the class-registry slots of Font (128), with its factory and the font engine's
+// init and cleanup callbacks (InitFontEngine, CleanupFontEngine), and of TextMesh (102). The engine's
+// subsystem table runs it (the "Fonts" row) on the main thread before RegisterCoreClasses.
 #include "Runtime/Core/Objects/EngineSubsystem.h"
 
 void InstallFontClasses();

@@ -1,7 +1,80 @@
 #pragma once
 
-// The cache of text mesh generators (the meshes of laid-out text). Text generation is not
-// built yet, so the cache is empty; the call sites are final. Main thread.
+// The cache of text mesh generators: the laid-out mesh of one text with one font and set of
+// layout settings, shared by every caller asking for the same. The layout here is the least
+// one: one quad per UTF-16 unit from the font's character record, advanced by the
+// character's advance, lines broken at '\n', no markup and no wrapping; the call sites and
+// signatures are final. Generator mesh space has y growing downwards from the first line's
+// top. Main thread.
 
-// Destroys every cached text mesh generator; at engine shutdown.
+#include <cstdint>
+
+#include "Runtime/Core/GUI/UTF16String.h"
+#include "Runtime/Core/Math/Color.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Math/Vector2.h"
+
+class Font;
+class Mesh;
+
+class TextMeshGenerator
+{
+public:
+    TextMeshGenerator(const UTF16String& text, Font* font, int32_t anchor, int32_t alignment,
+                      float wordWrapWidth, float tabSize, float lineSpacing, bool richText, bool pixelCorrect,
+                      ColorRGBA32 color, int32_t fontSize, int32_t fontStyle);
+    ~TextMeshGenerator();
+    TextMeshGenerator(const TextMeshGenerator&) = delete;
+    TextMeshGenerator& operator=(const TextMeshGenerator&) = delete;
+
+    // Lays the text out into the mesh: asks a dynamic font for the characters first.
+    void Generate();
+    bool Matches(const UTF16String& text, int32_t font, int32_t anchor, int32_t alignment,
+                 float wordWrapWidth, float tabSize, float lineSpacing, bool richText, bool pixelCorrect,
+                 ColorRGBA32 color, int32_t fontSize, int32_t fontStyle) const;
+
+    // The generated mesh (a hidden mesh the generator owns).
+    Mesh* GetMesh() const;
+    float GetTextWidth() const { return m_TextWidth; }
+    float GetTextHeight() const { return m_TextHeight; }
+    // For layouts made outside Generate (the size the mesh's text takes).
+    void SetTextSize(float width, float height)
+    {
+        m_TextWidth = width;
+        m_TextHeight = height;
+    }
+    // Where the text's top-left goes inside rect for the generator's anchor (0-8, row-major
+    // from upper left; others count as 0): x moves by rect.width times the column's half
+    // (0, 1/2, 1), y by (rect.height - text height) times the row's half.
+    Vector2f GetRectAnchorOffset(const Rectf& rect) const;
+
+private:
+    UTF16String m_Text;
+    int32_t m_Font;
+    int32_t m_Anchor;
+    int32_t m_Alignment;
+    float m_WordWrapWidth;
+    float m_TabSize;
+    float m_LineSpacing;
+    bool m_RichText;
+    bool m_PixelCorrect;
+    ColorRGBA32 m_Color;
+    int32_t m_FontSize;
+    int32_t m_FontStyle;
+    int32_t m_MeshID = 0;
+    float m_TextWidth = 0.0f;
+    float m_TextHeight = 0.0f;
+};
+
+// The shared generator of these settings, generated on the first request; null without a
+// font. Valid until ClearTextMeshGenerators.
+TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int32_t anchor,
+                                        int32_t alignment, float wordWrapWidth, float tabSize,
+                                        float lineSpacing, bool richText, bool pixelCorrect,
+                                        ColorRGBA32 color, int32_t fontSize, int32_t fontStyle);
+
+// Destroys every cached text mesh generator: after a font's glyphs moved and at engine
+// shutdown.
 void ClearTextMeshGenerators();
+// The generators cached now.
+int32_t GetTextMeshGeneratorCount();

@@ -10,7 +10,9 @@
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
 #include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Meshes/SpriteOutline.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
+#include "Runtime/Graphics/Textures/SpriteTracerHooks.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Physics/Collider.h"
@@ -82,6 +84,8 @@ void InstallMeshClasses()
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
     HookSlot<ColliderFittingHooks>::Install(kColliderFittingHooks);
     HookSlot<Collider2DFittingHooks>::Install(kCollider2DFittingHooks);
+    static constexpr SpriteTracerHooks kSpriteTracerHooks{.traceSpriteOutline = &TraceSpriteOutline};
+    HookSlot<SpriteTracerHooks>::Install(kSpriteTracerHooks);
 }
 
 namespace

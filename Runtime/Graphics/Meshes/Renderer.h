@@ -79,6 +79,7 @@ public:
 
     // The static batch root (a Transform's instance ID), 0 for none.
     void SetStaticBatchRoot(int32_t transform) { m_StaticBatchRoot = PPtr<Transform>(transform); }
+    int32_t GetStaticBatchRoot() const { return m_StaticBatchRoot.GetInstanceID(); }
     // The root when statically batched and it resolves; null (draw at the identity) for a
     // batched renderer whose root is gone; otherwise the game object's own transform. Inline:
     // every world-box refresh asks.

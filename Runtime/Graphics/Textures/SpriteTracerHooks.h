@@ -2,7 +2,7 @@
 
 // What sprites ask of the outline tracer above them: the outlines around the opaque pixels of
 // a region and their triangulation. A hook table (Runtime/Core/Interfaces/HookSlot.h). Owner:
-// the renderers' sprite outline tracer (not installed yet). An empty entry: nothing is traced
+// the meshes' sprite outline tracer (InstallMeshClasses). An empty entry: nothing is traced
 // (a tight-mesh request gets the rectangle mesh, an outline request gets no paths). Main
 // thread.
 

@@ -30,6 +30,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
@@ -54,6 +55,8 @@ constexpr EngineSubsystem kPlayerScriptBindingsRow = {.name = "Player script bin
                                                       .addScriptBindings = &AddPlayerScriptBindings};
 constexpr EngineSubsystem kGraphicsScriptBindingsRow = {.name = "Graphics script bindings",
                                                         .addScriptBindings = &AddGraphicsScriptBindings};
+constexpr EngineSubsystem kPhysicsScriptBindingsRow = {.name = "Physics script bindings",
+                                                       .addScriptBindings = &AddPhysicsScriptBindings};
 constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine", .install = &InstallPlayerLevelLoader};
 constexpr EngineSubsystem kApplicationScriptServicesRow = {.name = "Application script services",
                                                            .install = &InstallApplicationPlayerHooks};
@@ -93,6 +96,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kCoreScriptBindingsRow,
     &kPlayerScriptBindingsRow,
     &kGraphicsScriptBindingsRow,
+    &kPhysicsScriptBindingsRow,
     &kPlayerEngineRow,
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,

@@ -10,7 +10,9 @@
 #include <functional>
 
 #include "Runtime/Core/Memory/MemoryLabels.h"
+#include "Runtime/Graphics/Meshes/MeshCombiner.h"
 #include "Runtime/Graphics/Meshes/MeshScriptAccess.h"
+#include "Runtime/Graphics/Meshes/TriangleStrips.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -20,6 +22,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/CombineInstanceRecord.h"
 
 namespace
 {
@@ -205,6 +208,59 @@ void SetSubMeshIndices(ScriptingObjectPtr self, ScriptingArrayPtr indices, int32
         SetIndices(mesh, indices, subMesh, topology);
 }
 
+// A strip from a script becomes a triangle list (degenerate positions dropped) stored in the
+// sub-mesh; readable or not. `this` is converted before the list is made, so a raise leaves
+// nothing to free.
+void SetTriangleStrip(ScriptingObjectPtr self, ScriptingArrayPtr strip, int32_t subMesh)
+{
+    Mesh& mesh = *kMeshOf(self);
+    const uint32_t length = static_cast<uint32_t>(GetScriptingArrayLength(strip));
+    const uint32_t* first = length != 0 ? ScriptingArrayElementAddress<uint32_t>(strip, 0) : nullptr;
+    dynamic_array<uint32_t> triangles(kMemTempAlloc);
+    if (first != nullptr)
+    {
+        triangles.resize_uninitialized(size_t(CountStripTriangles32(first, length)) * 3);
+        StripToTriangles32(first, length, triangles.data());
+    }
+    mesh.SetSubMeshIndices(static_cast<uint32_t>(subMesh), triangles.data(),
+                           static_cast<uint32_t>(triangles.size()), kPrimitiveTriangles,
+                           kSubMeshMarkCollisionOutdated);
+}
+
+// The sub-mesh's triangles as one strip; empty when they do not make exactly one.
+ScriptingArrayPtr GetTriangleStrip(ScriptingObjectPtr self, int32_t subMesh)
+{
+    const Mesh& mesh = *kMeshOf(self);
+    dynamic_array<uint32_t> triangles(kMemTempAlloc);
+    mesh.GetTriangles(triangles, static_cast<uint32_t>(subMesh));
+    dynamic_array<uint32_t> strip(kMemTempAlloc);
+    Mesh::BuildTriangleStrip(triangles.data(), static_cast<uint32_t>(triangles.size()), strip);
+    return IndicesToArray(strip);
+}
+
+// One native record per element, in order: the mesh its ID names (null for 0, a gone object
+// or another class; the combiner logs and skips it), its sub-mesh and matrix. `this` is
+// converted first, so a raise leaves no list behind.
+void CombineMeshesOfScript(ScriptingObjectPtr self, ScriptingArrayPtr combine, MonoBoolean mergeSubMeshes,
+                           MonoBoolean useMatrices)
+{
+    Mesh& target = *kMeshOf(self);
+    const size_t count = GetScriptingArrayLength(combine);
+    dynamic_array<CombineInstance> inputs(count, kMemTempAlloc);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto* element = ScriptingArrayElementAddress<CombineInstanceRecord>(combine, i);
+        CombineInstance& input = inputs[i];
+        input.mesh = element->meshInstanceID != 0 ? ResolveMesh(element->meshInstanceID) : nullptr;
+        input.subMeshIndex = element->subMeshIndex;
+        // Managed matrices are only float-aligned.
+        std::memcpy(static_cast<void*>(&input.transform), element->transform, sizeof(element->transform));
+        input.lightmapTilingOffset = Vector4f(1, 1, 0, 0);
+        input.vertexOffset = 0;
+    }
+    CombineMeshes(inputs.data(), count, target, mergeSubMeshes != 0, useMatrices != 0);
+}
+
 const ScriptingClassCalls kMesh("VexelEngine.Mesh");
 
 const ScriptingInternalCall kMeshCalls[] = {
@@ -237,6 +293,12 @@ const ScriptingInternalCall kMeshCalls[] = {
     kMesh.Call("INTERNAL_get_bounds", kGet<&Mesh::GetLocalAABB>),
     kMesh.Call("INTERNAL_set_bounds", kSet<&Mesh::SetBounds>),
     kMesh.Call("get_isReadable", kGet<&Mesh::GetIsReadable>),
+    kMesh.Call("get_canAccess", kGet<&Mesh::GetIsReadable>),
+    // Kept for old scripts: meshes are laid out when they are built.
+    kMesh.Call("Optimize", [](ScriptingObjectPtr self) { kMeshOf(self); }),
+    kMesh.Call("SetTriangleStrip", &SetTriangleStrip),
+    kMesh.Call("GetTriangleStrip", &GetTriangleStrip),
+    kMesh.Call("CombineMeshes", &CombineMeshesOfScript),
     kMesh.Call("GetTriangles", &SubMeshIndicesGetter<kMeshScriptGetTriangles, &Mesh::GetTriangles>),
     kMesh.Call("GetIndices", &SubMeshIndicesGetter<kMeshScriptGetIndices, &Mesh::GetIndices>),
     kMesh.Call("SetIndices", &SetSubMeshIndices),

@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/CombineInstanceRecord.h"
 
 namespace
 {
@@ -21,13 +22,7 @@ using Resolution = ScreenManager::Resolution;
 // The records that no engine struct holds as they cross: the bytes their internal calls
 // read and write. Matrices are 16 floats, since the engine's matrix type is 16-byte aligned
 // and the managed one is not. References are the runtime's pointers, so the records that
-// hold them follow the word size.
-struct CombineInstanceRecord
-{
-    int32_t meshInstanceID;
-    int32_t subMeshIndex;
-    float transform[16];
-};
+// hold them follow the word size. The combine record is shared with the mesh bindings.
 
 // A legacy emitter's particle: degrees and float colour (the engine's particle keeps radians
 // and bytes).

@@ -39,6 +39,12 @@ public class SkeletonRenderer : MonoBehaviour
     public bool reportMissingAsset;
     public bool useMeshA;
     public int preparedVertexCount;
+    // The frame's draw order read once from the skeleton, with each slot's vertex count (0 when
+    // it draws nothing) and whether it shows a quad; kept and grown, so the later passes neither
+    // ask the list again nor tell the attachment kinds apart again.
+    public SkelSlot[] frameSlots = new SkelSlot[0];
+    public int[] frameVertexCounts = new int[0];
+    public bool[] frameQuads = new bool[0];
 
     public virtual void Awake()
     {
@@ -179,6 +185,14 @@ public class SkeletonRenderer : MonoBehaviour
             return;
         List<SkelSlot> drawOrder = skeletonInstance.slotDrawOrder;
         int slotCount = drawOrder.Count;
+        if (frameSlots.Length < slotCount)
+        {
+            frameSlots = new SkelSlot[slotCount];
+            frameVertexCounts = new int[slotCount];
+            frameQuads = new bool[slotCount];
+        }
+        SkelSlot[] slots = frameSlots;
+        int[] vertexCounts = frameVertexCounts;
 
         // Pass 1: the submeshes.
         frameMaterials.Clear();
@@ -192,8 +206,14 @@ public class SkeletonRenderer : MonoBehaviour
         for (int i = 0; i < slotCount; ++i)
         {
             SkelSlot slot = drawOrder[i];
+            slots[i] = slot;
             if (!Contributes(slot.shownAttachment, out slotVertices, out slotIndices, out handle))
+            {
+                vertexCounts[i] = 0;
                 continue;
+            }
+            vertexCounts[i] = slotVertices;
+            frameQuads[i] = slot.shownAttachment.GetType() == typeof(QuadAttachment);
             Material material = MaterialOf(handle);
             bool splits = slot.setup.name.Length > 0 && slot.setup.name[0] == '*';
             if ((!ReferenceEquals(lastMaterial, material) && !ReferenceEquals(lastMaterial, null)) || splits)
@@ -234,15 +254,17 @@ public class SkeletonRenderer : MonoBehaviour
         }
         preparedVertexCount = vertexCount;
 
+        Vector3[] vertices = vertexBuffer;
+        Vector2[] uvs = uvBuffer;
         double sr = skeletonInstance.tintR, sg = skeletonInstance.tintG, sb = skeletonInstance.tintB;
         double sa255 = skeletonInstance.tintA * 255.0;
         int v = 0;
         for (int k = 0; k < slotCount; ++k)
         {
-            SkelSlot slot = drawOrder[k];
-            Attachment attachment = slot.shownAttachment;
-            if (!Contributes(attachment, out slotVertices, out slotIndices, out handle))
+            if (vertexCounts[k] == 0)
                 continue;
+            SkelSlot slot = slots[k];
+            Attachment attachment = slot.shownAttachment;
             TexturedAttachment textured = (TexturedAttachment)attachment;
             byte alpha = ToByte(sa255 * slot.tintA * textured.tintA);
             Color32 colour;
@@ -252,22 +274,35 @@ public class SkeletonRenderer : MonoBehaviour
             colour.a = slot.setup.blendsAdditively ? (byte)0 : alpha;
             float z = k * depthStep;
 
-            QuadAttachment quad = attachment as QuadAttachment;
-            if (quad != null && attachment.GetType() == typeof(QuadAttachment))
+            if (frameQuads[k])
             {
+                QuadAttachment quad = (QuadAttachment)attachment;
                 float[] w = scratchVertices;
                 quad.FillWorldVertices(slot.bone, w);
                 float[] uv = quad.cornerUVs;
                 // Corners c0 bottom-left, c1 top-left, c2 top-right, c3 bottom-right become
                 // vertices c0, c3, c1, c2.
-                vertexBuffer[v] = new Vector3(w[0], w[1], z);
-                vertexBuffer[v + 1] = new Vector3(w[6], w[7], z);
-                vertexBuffer[v + 2] = new Vector3(w[2], w[3], z);
-                vertexBuffer[v + 3] = new Vector3(w[4], w[5], z);
-                uvBuffer[v] = new Vector2(uv[0], uv[1]);
-                uvBuffer[v + 1] = new Vector2(uv[6], uv[7]);
-                uvBuffer[v + 2] = new Vector2(uv[2], uv[3]);
-                uvBuffer[v + 3] = new Vector2(uv[4], uv[5]);
+                // Fields written in place: the runtime does not inline the vector constructors.
+                vertices[v].x = w[0];
+                vertices[v].y = w[1];
+                vertices[v].z = z;
+                vertices[v + 1].x = w[6];
+                vertices[v + 1].y = w[7];
+                vertices[v + 1].z = z;
+                vertices[v + 2].x = w[2];
+                vertices[v + 2].y = w[3];
+                vertices[v + 2].z = z;
+                vertices[v + 3].x = w[4];
+                vertices[v + 3].y = w[5];
+                vertices[v + 3].z = z;
+                uvs[v].x = uv[0];
+                uvs[v].y = uv[1];
+                uvs[v + 1].x = uv[6];
+                uvs[v + 1].y = uv[7];
+                uvs[v + 2].x = uv[2];
+                uvs[v + 2].y = uv[3];
+                uvs[v + 3].x = uv[4];
+                uvs[v + 3].y = uv[5];
                 colorBuffer[v] = colour;
                 colorBuffer[v + 1] = colour;
                 colorBuffer[v + 2] = colour;
@@ -285,12 +320,15 @@ public class SkeletonRenderer : MonoBehaviour
                 plain.FillWorldVertices(slot, world);
             else
                 ((WeightedMeshAttachment)attachment).FillWorldVertices(slot, world);
-            float[] uvs = meshed.meshUVs;
+            float[] meshUVs = meshed.meshUVs;
             for (int j = 0; j + 1 < floatCount; j += 2)
             {
-                vertexBuffer[v] = new Vector3(world[j], world[j + 1], z);
+                vertices[v].x = world[j];
+                vertices[v].y = world[j + 1];
+                vertices[v].z = z;
                 colorBuffer[v] = colour;
-                uvBuffer[v] = new Vector2(uvs[j], uvs[j + 1]);
+                uvs[v].x = meshUVs[j];
+                uvs[v].y = meshUVs[j + 1];
                 ++v;
             }
         }
@@ -362,24 +400,23 @@ public class SkeletonRenderer : MonoBehaviour
             return;
         }
 
-        List<SkelSlot> drawOrder = skeletonInstance.slotDrawOrder;
+        SkelSlot[] slots = frameSlots;
+        int[] vertexCounts = frameVertexCounts;
         int at = 0;
         int f = firstVertex;
-        int slotVertices, slotIndices;
-        object handle;
         for (int i = startSlot; i < endSlot; ++i)
         {
-            Attachment attachment = drawOrder[i].shownAttachment;
-            if (!Contributes(attachment, out slotVertices, out slotIndices, out handle))
+            int slotVertices = vertexCounts[i];
+            if (slotVertices == 0)
                 continue;
-            if (attachment.GetType() == typeof(QuadAttachment))
+            if (frameQuads[i])
             {
                 WriteQuad(list, at, f);
                 at += 6;
                 f += 4;
                 continue;
             }
-            int[] triangles = ((TexturedMeshAttachment)attachment).triangleIndices;
+            int[] triangles = ((TexturedMeshAttachment)slots[i].shownAttachment).triangleIndices;
             for (int j = 0; j < triangles.Length; ++j)
                 list[at++] = f + triangles[j];
             f += slotVertices;

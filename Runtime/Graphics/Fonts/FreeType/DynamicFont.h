@@ -32,6 +32,14 @@ const uint8_t* AddCharacter(Font& font, uint32_t& width, uint32_t& height, int32
                             float& advance, int32_t code, int32_t size, int32_t style);
 } // namespace DynamicFont
 
+// No owner in the engine: tests and benchmarks override it to hand the glyph texture
+// bitmaps of chosen shapes. An empty entry renders with DynamicFont::AddCharacter.
+struct GlyphRenderHooks
+{
+    const uint8_t* (*addCharacter)(Font& font, uint32_t& width, uint32_t& height, int32_t& pitch, Rectf& rect,
+                                   float& advance, int32_t code, int32_t size, int32_t style) = nullptr;
+};
+
 // FreeType's load flags for a font rendering mode: 0 and 3 unhinted, 1 hinted, 2 hinted for
 // monochrome. Any other mode logs "Unknown font rendering mode." and is rendered as mode 0.
 int32_t GetFontRenderModeFlags(int32_t mode);

@@ -55,6 +55,10 @@ struct FontEngineGlobals
     // Every face cache that holds entries. CleanupFontEngine closes them before the library
     // goes, so a font destroyed later has nothing left to close.
     IntrusiveList<FontFaceCache> liveFaceCaches;
+    // The zero bytes that clear a dynamic font's glyph texture, of the largest size cleared so
+    // far, and the scratch image in which a glyph is rotated or repacked before its upload.
+    core::vector<uint8_t, kMemFont> glyphTextureZeros;
+    core::vector<uint8_t, kMemFont> glyphScratch;
 };
 
 // Both return the back end's state; null before InitFontEngine and after CleanupFontEngine.

@@ -8,7 +8,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
-#include "Runtime/Graphics/Fonts/TextMesh.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -156,6 +156,6 @@ void InstallFontTestClasses()
     InstallClassImplementation(ClassID::TextAsset, LabelConstructedClass<TextAsset>());
     InstallTextureClasses();
     InstallShaderAssetClasses();
+    InstallMeshClasses();
     InstallFontClasses();
-    InstallClassImplementation(ClassID::TextMesh, LabelConstructedClass<TextMesh>());
 }

@@ -85,6 +85,27 @@ TEST_F(BuiltinFontTest, ArialIsADynamicFontOfLiberationSansWithItsMaterialAndTex
               GetBuiltinResourceTable().GetResource(ClassID::Texture2D, "Arial.ttf"));
 }
 
+TEST_F(BuiltinFontTest, LoadingArialMakesItsStoredTexelTheClearedGlyphTexture)
+{
+    LogCapture log;
+    Font* arial = Arial();
+    ASSERT_NE(arial, nullptr);
+    auto* texture =
+        static_cast<Texture2D*>(GetBuiltinResourceTable().GetResource(ClassID::Texture2D, "Arial.ttf"));
+    ASSERT_NE(texture, nullptr);
+    // The font's glyph texture on the device only: no pixels kept, nothing logged on the way.
+    EXPECT_EQ(texture->GetDataWidth(), 256);
+    EXPECT_EQ(texture->GetDataHeight(), 256);
+    EXPECT_EQ(texture->GetTextureFormat(), kTexFormatAlpha8);
+    EXPECT_TRUE(texture->IsUploaded());
+    EXPECT_FALSE(texture->GetIsReadable());
+    EXPECT_EQ(texture->GetRawImageData(), nullptr);
+    const uint16_t text[] = {'H', 'i'};
+    EXPECT_TRUE(arial->RequestCharactersForText(text, 2, 0, 0, RichTextTagList()));
+    EXPECT_TRUE(arial->IsCharacterCached('H', 16, 0));
+    EXPECT_TRUE(log.Empty()) << log.Texts().size();
+}
+
 TEST_F(BuiltinFontTest, TheBuiltinFontIsTriedLastWithTheRequestingFontsNames)
 {
     ASSERT_NE(Arial(), nullptr);

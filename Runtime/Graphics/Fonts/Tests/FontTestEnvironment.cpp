@@ -1,7 +1,6 @@
 // Runs the engine's start-up order for the font tests before the first test and the
-// shutdown order after the last: the scene runtime with the font test classes (text meshes
-// among them, which the engine does not install yet) and empty built-in resource tables, so
-// that face selection can ask for the built-in font. The system font folder is a missing
+// shutdown order after the last: the scene runtime with the font test classes (meshes and
+// text meshes among them) and empty built-in resource tables, so that face selection can ask for the built-in font. The system font folder is a missing
 // one unless a test names another, so that the OS font index of every test is empty and the
 // installed fonts never answer for a test's own.
 

@@ -478,7 +478,9 @@ TEST_F(OSFontIndexTest, TheFallbackFamiliesAreTriedInOrderUntilOneHoldsTheCharac
             EXPECT_EQ(*entry, nullptr) << families[i].c_str();
         }
         else if (i > 4)
+        {
             EXPECT_EQ(entry, nullptr) << families[i].c_str();
+        }
     }
     DestroyFont(font);
 }

@@ -92,6 +92,15 @@ GameObject* FindGameObject(const char* name)
 class RecordingAudio : public IAudio
 {
 public:
+    void SetPause(bool) override {}
+    void FixedUpdate() override {}
+    void Update() override {}
+    void ShutdownVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int) override { return nullptr; }
+    AudioClip* CreateOggAudioClipFromWWW(WWW&) override { return nullptr; }
+    bool IsSupportedStreamFormat(const char*) override { return false; }
+    void AudioManagerAwake(int) override {}
     void VideoTexturesLevelLoaded() override
     {
         g_Heard.push_back(FindGameObject("Hero") != nullptr ? "audio (old level present)" : "audio");

@@ -1,7 +1,7 @@
 // Every internal call the engine assembly declares has exactly one native body among the
-// tables the player adds (the bridge's, the script classes', the core, player and graphics
-// binding families'), and no table names a method the assembly lacks. Classes whose natives
-// are still to be written are listed by name below; whoever binds one removes its row.
+// tables the player adds (the bridge's, the script classes', the core, player, graphics and
+// physics binding families'), and no table names a method the assembly lacks. Classes whose
+// natives are still to be written are listed by name below; whoever binds one removes its row.
 
 #include <map>
 #include <set>
@@ -23,6 +23,7 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/Coroutine.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
@@ -36,23 +37,29 @@ namespace
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.AudioSource", "the audio bindings"},
-    {"VexelEngine.BoxCollider", "the physics bindings"},
     {"VexelEngine.BoxCollider2D", "the 2D physics bindings"},
-    {"VexelEngine.Collider", "the physics bindings"},
     {"VexelEngine.Collider2D", "the 2D physics bindings"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUIUtility", "the GUI bindings"},
+    {"VexelEngine.LensFlare", "the lens flare bindings"},
+    {"VexelEngine.LineRenderer", "the trail and line bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
+    {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},
+    {"VexelEngine.ParticleEmitter", "the legacy particle bindings"},
     {"VexelEngine.ParticleSystem", "the particle system bindings"},
     {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
     {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
+    {"VexelEngine.Projector", "the projector and skybox bindings"},
     {"VexelEngine.Screen", "the screen bindings"},
     {"VexelEngine.SkinnedMeshRenderer", "the skinned mesh renderer"},
+    {"VexelEngine.Skybox", "the projector and skybox bindings"},
     {"VexelEngine.Sprite", "the sprite bindings"},
     {"VexelEngine.SpriteRenderer", "the sprite bindings"},
     {"VexelEngine.Sprites.DataUtility", "the sprite bindings"},
+    {"VexelEngine.TextMesh", "the text mesh bindings"},
+    {"VexelEngine.TrailRenderer", "the trail and line bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"
@@ -120,6 +127,7 @@ protected:
         AddCoreScriptBindings();
         AddPlayerScriptBindings();
         AddGraphicsScriptBindings();
+        AddPhysicsScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
 };

@@ -2,6 +2,7 @@
 // test starts the object model with the mesh and shader classes and the managed runtime in a
 // process of its own, on a null device.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/GfxDevice/NullVertexBuffers.h"
+#include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshFilter.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"
@@ -29,6 +32,7 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/CurrentPassState.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/InternalCallCount.h"
 
@@ -94,7 +98,7 @@ protected:
 
 TEST_F(MeshBindingTest, EveryInternalCallOfTheMeshFilterAndRendererIsRegistered)
 {
-    for (const auto& [className, count] : {std::pair{"Mesh", 40}, {"MeshFilter", 4}, {"Renderer", 21}})
+    for (const auto& [className, count] : {std::pair{"Mesh", 45}, {"MeshFilter", 4}, {"Renderer", 40}})
     {
         MonoClass* klass = GetMonoManager().FindClass("VexelEngine", className);
         ASSERT_NE(klass, nullptr) << className;
@@ -320,5 +324,121 @@ TEST_F(MeshBindingTest, EnabledGoesThroughTheRenderer)
     EXPECT_FALSE(renderer.GetEnabled());
     EXPECT_EQ(Call("Enable", {WrapperOf(&renderer), &on}), "True");
     EXPECT_TRUE(renderer.GetEnabled());
+}
+TEST_F(MeshBindingTest, CombiningMergesOrKeepsSubMeshesAndPlacesEachElementByItsMatrix)
+{
+    LogCapture log;
+    EXPECT_EQ(Call("Combine"), "8 1 2 0,1,2,0,2,3,4,5,6,4,6,7 3 | 8 2 0,1,2,0,2,3 4,5,6,4,6,7 | 0");
+    EXPECT_TRUE(log.Empty()) << log.Texts().front();
+}
+
+TEST_F(MeshBindingTest, CombiningSkipsAnElementWithoutAMeshAndRefusesTheTargetOrAnUnreadableInput)
+{
+    Mesh& unreadable = MakeMesh("Locked");
+    const Vector3f vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    unreadable.SetVertices(vertices, 3);
+    unreadable.m_IsReadable = false;
+    LogCapture log;
+    EXPECT_EQ(Call("CombineRefusals", {WrapperOf(&unreadable)}), "4 1 4 4 ok");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "Combine mesh instance 0 is null.",
+                               "Cannot combine into a mesh that is also in the CombineInstances input: T",
+                               "Cannot combine mesh that does not allow access: Locked"}));
+}
+
+TEST_F(MeshBindingTest, StripsBecomeTriangleListsAndReadBackAsOneStripOnAnUnreadableMesh)
+{
+    Mesh& mesh = MakeMesh("M");
+    const Vector3f vertices[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.SetVertices(vertices, 4);
+    mesh.m_IsReadable = false;
+    LogCapture log;
+    // The strip (0, 1, 3, 2) is the triangles (0, 1, 3) and (3, 1, 2), read back as another strip
+    // of the same triangles; (0, 1, 2, 2, 0, 3) drops its two degenerate positions.
+    EXPECT_EQ(Call("Strips", {WrapperOf(&mesh)}), "2,3,1,0 0");
+    dynamic_array<uint32_t> indices(kMemTempAlloc);
+    mesh.GetIndices(indices, 0);
+    EXPECT_EQ(std::vector<uint32_t>(indices.begin(), indices.end()),
+              (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Failed getting triangles. Submesh index is out of bounds."});
+}
+
+TEST_F(MeshBindingTest, ShadowProbeAndLightmapSettingsAndThePlacementMatricesReadBack)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    Transform& anchor = *m_Scene.CreateGameObject("Anchor").GetTransform();
+    EXPECT_EQ(Call("Placement", {WrapperOf(&renderer), WrapperOf(&anchor)}),
+              "False False True True 3 False False 0 True 1,2,3 0");
+    EXPECT_EQ(renderer.GetLightProbeAnchor(), anchor.GetInstanceID());
+}
+
+TEST_F(MeshBindingTest, BoundsAreTheMeshsPlacedInTheWorld)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    MeshFilter& filter = *renderer.GetGameObject().QueryComponent<MeshFilter>();
+    Mesh& mesh = MakeMesh("M");
+    const Vector3f vertices[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.SetVertices(vertices, 4);
+    EXPECT_EQ(Call("RendererBounds", {WrapperOf(&renderer), WrapperOf(&filter), WrapperOf(&mesh)}),
+              "1,2 2,3");
+}
+
+// Render draws only after a pass was set up and only a slot the renderer has; the device's
+// view and world matrices are as before in every case.
+TEST_F(MeshBindingTest, RenderNeedsASelectedPassAndASlotAndRestoresTheMatrices)
+{
+    MeshRenderer& renderer = MakeRenderer("R");
+    MeshFilter& filter = *renderer.GetGameObject().QueryComponent<MeshFilter>();
+    Mesh& mesh = MakeMesh("M");
+    const Vector3f vertices[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const int32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh.SetVertices(vertices, 4);
+    mesh.SetSubMeshIndices(0, triangles, 6, kPrimitiveTriangles, 0);
+    filter.SetSharedMesh(mesh.GetInstanceID());
+    Material& material = MakeMaterial("Mat");
+    renderer.SetMaterialCount(1);
+    renderer.SetMaterial(material.GetInstanceID(), 0);
+    renderer.GetGameObject().GetTransform()->SetPosition(Vector3f(5, 0, 0));
+
+    Matrix4x4f view, world;
+    view.SetTranslate(Vector3f(0, 0, -10));
+    world.SetTranslate(Vector3f(7, 8, 9));
+    const struct
+    {
+        const char* what;
+        MonoBoolean pass;
+        int32_t slot;
+        size_t drawsSoFar;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no pass", 0, 0, 0, {"Render requires material.SetPass before!"}},
+        {"slot 0", 1, 0, 1, {}},
+        {"slot 1 of 1", 1, 1, 1, {}},
+        {"slot -1", 1, -1, 1, {}},
+    };
+    auto same = [](const Matrix4x4f& a, const Matrix4x4f& b)
+    { return std::memcmp(a.GetPtr(), b.GetPtr(), 16 * sizeof(float)) == 0; };
+    VertexChannelMap channels;
+    channels.channelMask = 1u << kShaderChannelVertex;
+    for (const auto& c : cases)
+    {
+        // The pass Material.SetPass would record; the check asks only that its shader's
+        // object lives, so the material stands in for it.
+        GetCurrentPassState() = {};
+        if (c.pass != 0)
+            GetCurrentPassState() = {material.GetInstanceID(), &channels};
+        m_Device.SetViewMatrix(view);
+        m_Device.SetWorldMatrix(world);
+        LogCapture log;
+        MonoBoolean pass = c.pass;
+        int32_t slot = c.slot;
+        Call("Render", {WrapperOf(&renderer), WrapperOf(&material), &pass, &slot});
+        const auto* vbo = static_cast<const NullVBO*>(mesh.GetVertexBuffer(1u << kShaderChannelVertex));
+        EXPECT_EQ(vbo != nullptr ? vbo->GetDraws().size() : 0u, c.drawsSoFar) << c.what;
+        EXPECT_EQ(log.Texts(), c.log) << c.what;
+        EXPECT_TRUE(same(m_Device.GetViewMatrix(), view)) << c.what;
+        EXPECT_TRUE(same(m_Device.GetWorldMatrix(), world)) << c.what;
+    }
 }
 } // namespace

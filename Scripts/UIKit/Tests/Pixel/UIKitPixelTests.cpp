@@ -72,7 +72,7 @@ protected:
     // Clears to black, then renders every camera.
     std::vector<Rgba> Render()
     {
-        Clear(ColorRGBAf(0, 0, 0, 1));
+        Clear(ColorRGBAf{0, 0, 0, 1});
         Renderer::ProcessPendingSceneUpdates();
         GetRenderManager()->RenderCameras();
         return ReadSurface();

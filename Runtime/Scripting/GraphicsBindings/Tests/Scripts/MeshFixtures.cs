@@ -252,5 +252,97 @@ namespace BindingTests
             renderer.GetPropertyBlock(read);
             return text + " " + read.GetFloat("_Glow");
         }
+
+        static Mesh QuadMesh(string name)
+        {
+            Mesh mesh = new Mesh();
+            mesh.name = name;
+            mesh.vertices = Quad();
+            mesh.triangles = new int[] { 0, 1, 2, 0, 2, 3 };
+            return mesh;
+        }
+
+        static CombineInstance Element(Mesh mesh, Vector3 offset)
+        {
+            CombineInstance element = new CombineInstance();
+            element.mesh = mesh;
+            element.transform = Matrix4x4.TRS(offset, Quaternion.identity, Vector3.one);
+            return element;
+        }
+
+        // Two quads, the second moved by (2, 0, 0), combined merged (one argument) and not:
+        // vertex count, sub-mesh count, the last vertex's x, each sub-mesh's triangles.
+        public static string Combine()
+        {
+            Mesh a = QuadMesh("A"), b = QuadMesh("B");
+            CombineInstance[] both = { Element(a, Vector3.zero), Element(b, new Vector3(2, 0, 0)) };
+            Mesh merged = new Mesh();
+            merged.CombineMeshes(both);
+            string text = merged.vertexCount + " " + merged.subMeshCount + " " + merged.vertices[7].x + " " +
+                          Join(merged.GetTriangles(0)) + " " + merged.bounds.max.x;
+            Mesh apart = new Mesh();
+            apart.CombineMeshes(both, false);
+            text += " | " + apart.vertexCount + " " + apart.subMeshCount + " " + Join(apart.GetTriangles(0)) + " " +
+                    Join(apart.GetTriangles(1));
+            Mesh unplaced = new Mesh();
+            unplaced.CombineMeshes(both, true, false);
+            return text + " | " + unplaced.vertices[7].x;
+        }
+
+        // An element without a mesh is skipped; the target among the inputs and an unreadable
+        // input are refused, leaving the target as it was.
+        public static string CombineRefusals(Mesh unreadable)
+        {
+            Mesh a = QuadMesh("A");
+            Mesh target = new Mesh();
+            target.name = "T";
+            target.CombineMeshes(new CombineInstance[] { new CombineInstance(), Element(a, Vector3.zero) });
+            string text = target.vertexCount + " " + target.subMeshCount;
+            target.CombineMeshes(new CombineInstance[] { Element(a, Vector3.zero), Element(target, Vector3.zero) });
+            text += " " + target.vertexCount;
+            target.CombineMeshes(new CombineInstance[] { Element(unreadable, Vector3.zero) });
+            return text + " " + target.vertexCount + " " + Outcomes.Of(() => target.CombineMeshes(null));
+        }
+
+        // A strip stored as triangles (its degenerate joint dropped) and read back as a strip.
+        public static string Strips(Mesh mesh)
+        {
+            mesh.SetTriangleStrip(new int[] { 0, 1, 3, 2 }, 0);
+            string text = Join(mesh.GetTriangleStrip(0));
+            mesh.SetTriangleStrip(new int[] { 0, 1, 2, 2, 0, 3 }, 0);
+            return text + " " + mesh.GetTriangleStrip(-1).Length;
+        }
+
+        // Shadow and probe flags, the anchor, the tiling offset and the placement matrices.
+        public static string Placement(Renderer renderer, Transform anchor)
+        {
+            renderer.castShadows = false;
+            renderer.receiveShadows = false;
+            renderer.useLightProbes = true;
+            renderer.lightProbeAnchor = anchor;
+            renderer.lightmapTilingOffset = new Vector4(2, 3, 0.5f, 0.25f);
+            renderer.transform.position = new Vector3(1, 2, 3);
+            Vector3 origin = renderer.localToWorldMatrix.MultiplyPoint(Vector3.zero);
+            Vector3 back = renderer.worldToLocalMatrix.MultiplyPoint(origin);
+            return renderer.castShadows + " " + renderer.receiveShadows + " " + renderer.useLightProbes + " " +
+                   (renderer.lightProbeAnchor == anchor) + " " + renderer.lightmapTilingOffset.y + " " +
+                   renderer.isVisible + " " + renderer.isPartOfStaticBatch + " " + renderer.staticBatchIndex + " " +
+                   (renderer.staticBatchRootTransform == null) + " " + origin.x + "," + origin.y + "," + origin.z +
+                   " " + back.magnitude;
+        }
+
+        // World bounds of the renderer's mesh moved to (1, 2, 3).
+        public static string RendererBounds(Renderer renderer, MeshFilter filter, Mesh mesh)
+        {
+            filter.sharedMesh = mesh;
+            renderer.transform.position = new Vector3(1, 2, 3);
+            Bounds box = renderer.bounds;
+            return box.min.x + "," + box.min.y + " " + box.max.x + "," + box.max.y;
+        }
+
+        public static void Render(Renderer renderer, Material material, bool pass, int slot)
+        {
+            renderer.Render(slot);
+        }
     }
 }

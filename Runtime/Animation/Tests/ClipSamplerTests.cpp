@@ -1,0 +1,275 @@
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Animation/ClipSamplers.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
+
+namespace
+{
+// Streamed frames as words: (time, n, n x (curve, a, b, c, d)).
+struct StreamBuilder
+{
+    std::vector<uint32_t> words;
+
+    void Word(float value)
+    {
+        uint32_t word;
+        std::memcpy(&word, &value, 4);
+        words.push_back(word);
+    }
+    void Word(int32_t value) { words.push_back(static_cast<uint32_t>(value)); }
+    StreamBuilder& Frame(float time, std::vector<std::vector<float>> keys)
+    {
+        Word(time);
+        Word(static_cast<int32_t>(keys.size()));
+        for (const std::vector<float>& key : keys)
+        {
+            Word(static_cast<int32_t>(key[0]));
+            for (size_t i = 1; i < 5; ++i)
+                Word(key[i]);
+        }
+        return *this;
+    }
+};
+
+DenseClip Dense(std::vector<float>& samples, int32_t frames, uint32_t curves)
+{
+    DenseClip dense;
+    dense.m_FrameCount = frames;
+    dense.m_CurveCount = curves;
+    dense.m_SampleRate = 30.0f;
+    dense.m_SampleArraySize = static_cast<uint32_t>(samples.size());
+    dense.m_SampleArray.Set(samples.data());
+    return dense;
+}
+} // namespace
+
+TEST(ClipSamplers, DenseRowsStepLinearlyAndClampToTheirEnds)
+{
+    std::vector<float> samples = {0.0f, 10.0f, 20.0f};
+    const DenseClip dense = Dense(samples, 3, 1);
+    struct Case
+    {
+        float time;
+        float value;
+    };
+    // Halfway between rows 1 and 2; past the end the last row; less than a frame before the
+    // start extrapolates from rows 0 and 1; earlier holds row 0.
+    const Case cases[] = {
+        {0.05f, 15.0f}, {0.1f, 20.0f}, {5.0f, 20.0f}, {-1.0f / 60.0f, -5.0f}, {-1.0f, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.value, DenseClipSampleOne(dense, 0, c.time), 1e-4f) << c.time;
+    int32_t row0, row1;
+    float fraction;
+    GetDenseClipFrames(dense, -1.0f / 60.0f, row0, row1, fraction);
+    EXPECT_EQ(0, row0);
+    EXPECT_EQ(1, row1);
+    EXPECT_FLOAT_EQ(-0.5f, fraction);
+
+    // Parts whose rows are not all in their samples yield 0 instead of reading past them.
+    std::vector<float> few = {1.0f, 2.0f};
+    for (const DenseClip& bad : {Dense(few, 3, 1), Dense(few, 0, 1), Dense(few, -2, 1), Dense(few, 1, 3)})
+    {
+        EXPECT_FALSE(DenseClipIsValid(bad));
+        EXPECT_EQ(0.0f, DenseClipSampleOne(bad, 0, 0.0f));
+    }
+}
+
+TEST(ClipSamplers, StreamedFramesMoveTheCacheForwardAndRestartWhenTimeGoesBack)
+{
+    StreamBuilder stream;
+    stream
+        .Frame(0.0f, {{0, 0, 0, 1, 0}})                  // curve 0: value = x
+        .Frame(0.25f, {})                                // no keys: 8 bytes
+        .Frame(1.0f, {{0, 0, 0, 0, 5}, {7, 9, 9, 9, 9}}) // curve 7 does not exist: skipped
+        .Frame(std::numeric_limits<float>::infinity(), {});
+    StreamedClip clip;
+    clip.curveCount = 1;
+    clip.dataSize = static_cast<uint32_t>(stream.words.size());
+    clip.data.Set(stream.words.data());
+    StreamedClipCache cache;
+    StreamedClipCacheCreate(clip, cache);
+
+    EXPECT_FLOAT_EQ(0.5f, StreamedClipSampleOne(clip, cache, 0, 0.5f));
+    EXPECT_EQ(8u + 20u + 8u, cache.readOffset);
+    EXPECT_FLOAT_EQ(5.0f, StreamedClipSampleOne(clip, cache, 0, 1.5f));
+    EXPECT_EQ(36u + 8u + 40u, cache.readOffset);
+    EXPECT_FLOAT_EQ(0.25f, StreamedClipSampleOne(clip, cache, 0, 0.25f));
+    EXPECT_EQ(36u, cache.readOffset);
+
+    // Without the closing frame the cursor stops at the data's end.
+    clip.dataSize -= 2;
+    StreamedClipCacheCreate(clip, cache);
+    EXPECT_FLOAT_EQ(5.0f, StreamedClipSampleOne(clip, cache, 0, 100.0f));
+    EXPECT_LE(cache.readOffset, clip.dataSize * 4u);
+    // A frame whose keys run past the end is not read.
+    std::vector<uint32_t> cut(stream.words.begin(), stream.words.begin() + 5);
+    clip.data.Set(cut.data());
+    clip.dataSize = 5;
+    StreamedClipCacheCreate(clip, cache);
+    EXPECT_EQ(0.0f, StreamedClipSampleOne(clip, cache, 0, 0.5f));
+    EXPECT_LE(cache.readOffset, 20u);
+}
+
+TEST(ClipSamplers, CurveIndicesRunStreamedThenDenseThenConstant)
+{
+    StreamBuilder stream;
+    stream.Frame(0.0f, {{0, 0, 0, 0, 1}, {1, 0, 0, 0, 2}}).Frame(std::numeric_limits<float>::infinity(), {});
+    std::vector<float> samples = {3.0f, 3.0f};
+    std::vector<float> constants = {4.0f, 5.0f, 6.0f};
+    Clip clip;
+    clip.m_StreamedClip.curveCount = 2;
+    clip.m_StreamedClip.dataSize = static_cast<uint32_t>(stream.words.size());
+    clip.m_StreamedClip.data.Set(stream.words.data());
+    clip.m_DenseClip = Dense(samples, 2, 1);
+    clip.m_ConstantClip.dataSize = 3;
+    clip.m_ConstantClip.data.Set(constants.data());
+    ASSERT_EQ(6u, clip.GetCurveCount());
+
+    StreamedClipCache cache;
+    StreamedClipCacheCreate(clip.m_StreamedClip, cache);
+    std::vector<float> values(6);
+    ClipSampleAll(clip, cache, 0.5f, values.data());
+    EXPECT_EQ((std::vector<float>{1, 2, 3, 4, 5, 6}), values);
+    EXPECT_EQ(4.0f, ClipGetCurveValue(clip, cache, 3, 0.0f));
+    EXPECT_EQ(0.0f, ClipGetCurveValue(clip, cache, 6, 0.0f));
+    EXPECT_EQ(0.0f, ClipGetCurveValue(clip, cache, -1, 0.0f));
+}
+
+TEST(ClipSamplers, PoseAndValueConstantDefaults)
+{
+    const HumanPose pose;
+    EXPECT_EQ(1.0f, pose.m_RootX.q.w);
+    EXPECT_EQ(1.0f, pose.m_GoalArray[3].m_X.s.x);
+    EXPECT_EQ(0.0f, pose.m_GoalArray[3].m_WeightT);
+    EXPECT_EQ(1.0f, pose.m_RightHandPose.m_GrabX.q.w);
+    EXPECT_EQ(0.0f, pose.m_DoFArray[51]);
+
+    zarvik::memory::ChainedAllocator allocator(256);
+    ValueConstant* values = CreateValueConstantArray(allocator, 3, 4);
+    ASSERT_NE(nullptr, values);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(10u, values[i].m_Type);
+        EXPECT_EQ(0u, values[i].m_ID + values[i].m_TypeID + values[i].m_Index);
+    }
+    EXPECT_EQ(nullptr, CreateValueConstantArray(allocator, 0, 4));
+}
+
+namespace
+{
+std::vector<uint8_t> WriteMuscleClip(ClipMuscleConstant& muscle, zarvik::memory::Allocator& allocator)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer transfer(0);
+    transfer.SetUserData(&allocator);
+    transfer.GetCachedWriter().InitWrite(sink);
+    transfer.Transfer(muscle, "Base");
+    transfer.GetCachedWriter().CompleteWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+size_t ReadMuscleClip(ClipMuscleConstant& muscle, const std::vector<uint8_t>& stored,
+                      zarvik::memory::Allocator& allocator)
+{
+    dynamic_array<uint8_t> bytes;
+    bytes.assign(stored.begin(), stored.end());
+    MemoryCacheReader source(bytes);
+    BinaryReadTransfer transfer(0);
+    transfer.SetUserData(&allocator);
+    transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+    transfer.Transfer(muscle, "Base");
+    return transfer.GetCachedReader().End();
+}
+
+int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    int32_t value;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+// Byte offsets of the default stream: the pose's root and look-at (20 floats), then the goal
+// count and four goals of 14 floats.
+constexpr size_t kGoalCountOffset = 20 * 4;
+constexpr size_t kGoalBytes = 14 * 4;
+} // namespace
+
+TEST(ClipMuscleConstant, DefaultStreamAndStoredFixedArrayCounts)
+{
+    zarvik::memory::ChainedAllocator allocator(4096);
+    ClipMuscleConstant muscle;
+    const std::vector<uint8_t> bytes = WriteMuscleClip(muscle, allocator);
+    ASSERT_GE(bytes.size(), 12u);
+    // The ten flags, then padding to 4.
+    const std::vector<uint8_t> flags(bytes.end() - 12, bytes.end() - 2);
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 1, 0, 0}), flags);
+    EXPECT_EQ(4, IntAt(bytes, kGoalCountOffset));
+    const size_t handOffset = kGoalCountOffset + 4 + 4 * kGoalBytes;
+    EXPECT_EQ(20, IntAt(bytes, handOffset + 48));
+    // The index count sits before the delta array's count and the flags.
+    const size_t indexCountOffset = bytes.size() - 12 - 4 - 134 * 4 - 4;
+    EXPECT_EQ(134, IntAt(bytes, indexCountOffset));
+    for (size_t i = 0; i < 134; ++i)
+        EXPECT_EQ(-1, IntAt(bytes, indexCountOffset + 4 + 4 * i));
+
+    ClipMuscleConstant same;
+    EXPECT_EQ(bytes.size(), ReadMuscleClip(same, bytes, allocator));
+    EXPECT_EQ(bytes, WriteMuscleClip(same, allocator));
+
+    auto withGoalCount = [&](int32_t count)
+    {
+        std::vector<uint8_t> edited = bytes;
+        std::memcpy(edited.data() + kGoalCountOffset, &count, 4);
+        if (count < 4)
+            edited.erase(edited.begin() + kGoalCountOffset + 4 + count * kGoalBytes,
+                         edited.begin() + kGoalCountOffset + 4 + 4 * kGoalBytes);
+        return edited;
+    };
+    // Two stored goals: the others keep their defaults, the writer writes four again.
+    {
+        std::vector<uint8_t> two = withGoalCount(2);
+        ClipMuscleConstant read;
+        EXPECT_EQ(two.size(), ReadMuscleClip(read, two, allocator));
+        EXPECT_EQ(1.0f, read.m_DeltaPose.m_GoalArray[3].m_X.q.w);
+        EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
+    }
+    // Five claimed goals: four are read and the left hand follows the fourth.
+    {
+        std::vector<uint8_t> five = withGoalCount(5);
+        ClipMuscleConstant read;
+        EXPECT_EQ(five.size(), ReadMuscleClip(read, five, allocator));
+        EXPECT_EQ(1.0f, read.m_DeltaPose.m_LeftHandPose.m_GrabX.q.w);
+        EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
+    }
+    // 136 stored indices: 134 kept, 2 skipped, the delta array read after them.
+    {
+        std::vector<uint8_t> more = bytes;
+        const int32_t count = 136;
+        std::memcpy(more.data() + indexCountOffset, &count, 4);
+        const int32_t extra[2] = {5, 6};
+        more.insert(more.begin() + indexCountOffset + 4 + 134 * 4, reinterpret_cast<const uint8_t*>(extra),
+                    reinterpret_cast<const uint8_t*>(extra) + 8);
+        ClipMuscleConstant read;
+        EXPECT_EQ(more.size(), ReadMuscleClip(read, more, allocator));
+        EXPECT_EQ(0u, read.m_ValueArrayDeltaCount);
+        EXPECT_TRUE(read.m_KeepOriginalPositionY);
+        EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
+    }
+    // A negative count reads nothing and the next field follows.
+    {
+        std::vector<uint8_t> negative = withGoalCount(0);
+        const int32_t count = -1;
+        std::memcpy(negative.data() + kGoalCountOffset, &count, 4);
+        ClipMuscleConstant read;
+        EXPECT_EQ(negative.size(), ReadMuscleClip(read, negative, allocator));
+        EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
+    }
+}

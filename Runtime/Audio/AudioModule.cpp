@@ -1,0 +1,110 @@
+#include "Runtime/Audio/AudioModule.h"
+
+#include <cstring>
+#include <strings.h>
+
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/EngineModules.h"
+
+void AudioModule::SetPause(bool pause)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->SetPause(pause);
+}
+
+void AudioModule::FixedUpdate()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->FixedUpdate();
+}
+
+void AudioModule::Update()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->Update();
+}
+
+// Video textures, clips and script filters join the module later; until then these answer
+// nothing and make nothing.
+void AudioModule::ShutdownVideoTextures() {}
+void AudioModule::UpdateVideoTextures() {}
+void AudioModule::VideoTexturesLevelLoaded() {}
+
+AudioClip* AudioModule::CreateAudioClipFromWWW(WWW&, bool, bool, int)
+{
+    return nullptr;
+}
+
+AudioClip* AudioModule::CreateOggAudioClipFromWWW(WWW&)
+{
+    return nullptr;
+}
+
+bool AudioModule::IsSupportedStreamFormat(const char* extension)
+{
+    if (!extension)
+        return false;
+    // Known extensions and their types; Ogg Vorbis (14) does not stream here.
+    static const struct
+    {
+        const char* extension;
+        int type;
+    } kTypes[] = {{"ogg", 14}, {"wav", 20}, {"aif", 2}, {"aiff", 2}, {"mp3", 13},
+                  {"mp2", 13}, {"mod", 12}, {"it", 10}, {"s3m", 17}, {"xm", 21}};
+    for (const auto& entry : kTypes)
+        if (strcasecmp(entry.extension, extension) == 0)
+            return entry.type != 14;
+    return false;
+}
+
+AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour&)
+{
+    return nullptr;
+}
+
+void AudioModule::DestroyCustomFilter(AudioCustomFilter*) {}
+
+AudioDSP* AudioModule::GetOrCreateCustomFilterDSP(AudioCustomFilter&)
+{
+    return nullptr;
+}
+
+AudioDSP* AudioModule::GetCustomFilterDSP(AudioCustomFilter&)
+{
+    return nullptr;
+}
+
+void AudioModule::SetDSPBypass(AudioDSP&, bool) {}
+
+void AudioModule::AudioManagerAwake(int mode)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->PostLoad(mode);
+}
+
+void RegisterAudioClasses(void*)
+{
+    InstallClassImplementation(ClassID::AudioManager, LabelConstructedClass<AudioManager>());
+    static const int32_t kOrder[] = {11, 81, 82, 83, 180, 164, 165, 166, 167, 168, 169, 170, 181, 158};
+    for (int32_t classID : kOrder)
+        RegisterDescribedModuleClass(classID);
+}
+
+namespace
+{
+void NoScriptBindings() {}
+} // namespace
+
+void RegisterAudioModule()
+{
+    AddModuleRecord(ModuleRecord{&RegisterAudioClasses, &NoScriptBindings});
+    // One instance for the process.
+    static AudioModule* const s_Module = new AudioModule;
+    SetIAudio(s_Module);
+}
+
+void InstallAudioModuleStartup()
+{
+    InstallEngineModuleStartup(kEngineModuleAudio, &RegisterAudioModule);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The engine classes the physics bindings convert wrappers to, declared once for the family
+// (a second declaration in another file of the target would be a redefinition), and the
+// managed hit record the queries fill.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingTypes.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/Collider.h"
+#include "Runtime/Physics/PhysKit.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/SphereCollider.h"
+
+template <> struct ScriptingNativeClassID<Collider> : ScriptingNativeClassIDValue<ClassID::Collider>
+{
+};
+template <> struct ScriptingNativeClassID<BoxCollider> : ScriptingNativeClassIDValue<ClassID::BoxCollider>
+{
+};
+template <>
+struct ScriptingNativeClassID<SphereCollider> : ScriptingNativeClassIDValue<ClassID::SphereCollider>
+{
+};
+template <>
+struct ScriptingNativeClassID<CapsuleCollider> : ScriptingNativeClassIDValue<ClassID::CapsuleCollider>
+{
+};
+template <>
+struct ScriptingNativeClassID<PhysicMaterial> : ScriptingNativeClassIDValue<ClassID::PhysicMaterial>
+{
+};
+
+// The managed RaycastHit, field for field.
+struct ScriptRaycastHit
+{
+    Vector3f point;
+    Vector3f normal;
+    int32_t faceIndex;
+    float distance;
+    Vector2f uv;
+    ScriptingObjectPtr collider;
+};
+static_assert(sizeof(ScriptRaycastHit) == 48);
+static_assert(offsetof(ScriptRaycastHit, collider) == 40);
+
+// A direction this short (bits 0x3727C5AC) has none: the queries refuse it.
+constexpr float kShortestScriptDirection = 1e-5f;
+
+// Writes a kit hit into a managed hit (its collider through StoreScriptingReference); false,
+// with the hit's collider cleared, when the hit's collider has no wrapper.
+bool StoreScriptRaycastHit(const PhysKit::RayHit& hit, ScriptRaycastHit& out);

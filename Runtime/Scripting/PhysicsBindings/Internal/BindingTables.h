@@ -1,0 +1,8 @@
+#pragma once
+
+// The tables of the physics binding family, one per managed class family and file;
+// AddPhysicsScriptBindings adds them all.
+void AddPhysicsQueryInternalCalls();
+void AddRaycastHitInternalCalls();
+void AddColliderInternalCalls();
+void AddPhysicMaterialInternalCalls();

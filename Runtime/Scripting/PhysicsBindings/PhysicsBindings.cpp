@@ -1,0 +1,11 @@
+#include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
+
+#include "Runtime/Scripting/PhysicsBindings/Internal/BindingTables.h"
+
+void AddPhysicsScriptBindings()
+{
+    AddPhysicsQueryInternalCalls();
+    AddRaycastHitInternalCalls();
+    AddColliderInternalCalls();
+    AddPhysicMaterialInternalCalls();
+}

@@ -1,0 +1,227 @@
+// The physics script API called from scripts over the Bullet kit: a row of colliders along
+// +z (a trigger box at 5 on layer 0, a box at 10 on layer 8, a box at 20 on the ignore-raycast
+// layer 2) and a sphere at x = 30. Each test starts the object model with the physics module
+// and the managed runtime in a process of its own; the fixture's texts are compared case by
+// case.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/FixtureCases.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Physics/BoxCollider.h"
+#include "Runtime/Physics/CapsuleCollider.h"
+#include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/SphereCollider.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
+
+namespace
+{
+constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
+constexpr const EngineSubsystem* kRows[] = {&kPhysicsRow, &kNamedObjectsSubsystem, &kPlayerManagersSubsystem};
+
+struct TextCase
+{
+    const char* name;
+    const char* expected;
+};
+
+template <class T> T* CreateManager(int32_t classID)
+{
+    return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
+}
+
+class PhysicsBindingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSceneRuntime(kRows, &InstallMonoManagerClass);
+        AddCoreScriptBindings();
+        AddPhysicsScriptBindings();
+        AddComponentLookupInternalCalls();
+        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        SetManagerPtrInContext(kTimeManagerIndex, CreateManager<TimeManager>(ClassID::TimeManager));
+        manager = CreateManager<PhysicsManager>(ClassID::PhysicsManager);
+        SetManagerPtrInContext(kPhysicsManagerIndex, manager);
+
+        trigger = &AddBox("Trigger", 5.0f, 0, true);
+        middle = &AddBox("Middle", 10.0f, 8, false);
+        AddBox("Far", 20.0f, 2, false);
+        GameObject& ball = scene.CreateGameObject("Ball");
+        ball.GetTransform()->SetPosition(Vector3f(30.0f, 0.0f, 0.0f));
+        sphere = &scene.AddComponent<SphereCollider>(ball, ClassID::SphereCollider);
+        GameObject& pill = scene.CreateGameObject("Pill");
+        pill.GetTransform()->SetPosition(Vector3f(-30.0f, 0.0f, 0.0f));
+        capsule = &scene.AddComponent<CapsuleCollider>(pill, ClassID::CapsuleCollider);
+    }
+
+    BoxCollider& AddBox(const char* name, float z, uint32_t layer, bool isTrigger)
+    {
+        GameObject& object = scene.CreateGameObject(name);
+        object.SetLayer(layer);
+        object.GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, z));
+        auto& box = scene.AddComponent<BoxCollider>(object, ClassID::BoxCollider);
+        box.SetIsTrigger(isTrigger);
+        return box;
+    }
+
+    static std::vector<std::string> Call(const char* method, std::vector<void*> arguments = {})
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("PhysicsBindingTests", "PhysicsFixtures");
+        EXPECT_NE(klass, nullptr);
+        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(
+            klass, "PhysicsFixtures", method, arguments.empty() ? nullptr : arguments.data())));
+    }
+
+    static void ExpectCases(const std::vector<TextCase>& cases, const std::vector<std::string>& texts)
+    {
+        ASSERT_EQ(cases.size(), texts.size());
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(std::string(cases[i].name) + ": " + cases[i].expected, texts[i]) << "case " << i;
+    }
+
+    SceneBuilder scene;
+    PhysicsManager* manager = nullptr;
+    BoxCollider* trigger = nullptr;
+    BoxCollider* middle = nullptr;
+    SphereCollider* sphere = nullptr;
+    CapsuleCollider* capsule = nullptr;
+};
+
+TEST_F(PhysicsBindingTest, QueriesFromScripts)
+{
+    const std::vector<TextCase> cases = {
+        {"Raycast", "Trigger 4.50"},
+        {"Raycast long direction", "Trigger 4.50"},
+        {"Raycast zero direction", "False null"},
+        {"Raycast direction 1e-6", "False"},
+        {"Raycast ray, 4 long", "False"},
+        {"Raycast ray, 5 long", "True"},
+        {"Raycast layer 8 only", "Middle 9.50"},
+        {"RaycastAll", "2 [Trigger Middle]"},
+        {"RaycastAll every layer", "3 [Trigger Middle Far]"},
+        {"RaycastAll zero direction", "0 []"},
+        {"Linecast to itself", "False"},
+        {"Linecast into the trigger", "Trigger 4.50"},
+        {"Linecast short of it", "False"},
+        {"SphereCast", "Trigger 4.00"},
+        {"SphereCast ray", "False"},
+        {"CapsuleCast", "Trigger 4.25"},
+        {"CapsuleCastAll every layer", "3 [Trigger Middle Far]"},
+        {"SphereCastAll", "2 [Trigger Middle]"},
+        {"OverlapSphere at the far box", "1 [Far]"},
+        {"OverlapSphere at the ball", "1 [Ball]"},
+        {"OverlapSphere in empty space", "0 []"},
+        {"CheckSphere at the far box", "False"},
+        {"CheckSphere at the far box, every layer", "True"},
+        {"CheckCapsule across the middle box", "True"},
+        {"CheckCapsule beside it", "False"},
+    };
+    ExpectCases(cases, Call("Queries"));
+}
+
+TEST_F(PhysicsBindingTest, SettingsAndHitValues)
+{
+    const std::vector<TextCase> cases = {
+        {"gravity", "(0.0, -5.0, 0.0)"},
+        {"solverIterationCount 500", "100"},
+        {"solverIterationCount 0", "1"},
+        {"penetrationPenaltyForce", "0"},
+        {"GetIgnoreLayerCollision 4 3", "True"},
+        {"GetIgnoreLayerCollision after false", "False"},
+        {"barycentricCoordinate written back", "(0.50, 0.20, 0.30)"},
+        {"textureCoord of a box hit", "(0.0, 0.0) (0.0, 0.0) Trigger"},
+    };
+    ExpectCases(cases, Call("Settings"));
+    EXPECT_EQ(-5.0f, manager->GetGravity().y);
+}
+
+TEST_F(PhysicsBindingTest, CollidersFromScripts)
+{
+    const std::vector<TextCase> cases = {
+        {"extents (1, 2, 3) gives size", "(2.0, 4.0, 6.0)"},
+        {"bounds", "(0.0, 0.0, 10.0) (2.0, 4.0, 6.0)"},
+        {"ClosestPointOnBounds", "(0.5, 0.0, 10.0)"},
+        {"Collider.Raycast", "Middle 9.50"},
+        {"Collider.Raycast short", "False null"},
+        {"disabled: enabled", "False"},
+        {"disabled: Collider.Raycast", "False null"},
+        {"disabled: bounds", "(0.0, 0.0, 10.0) (0.0, 0.0, 0.0)"},
+        {"isTrigger", "True"},
+        {"attachedRigidbody", "null"},
+        {"sphere", "2 (0.0, 1.0, 0.0) (30.0, 1.0, 0.0) (4.0, 4.0, 4.0)"},
+        {"capsule", "0.25 3 2 (0.5, 0.5, 3.0)"},
+        {"material", "shared null, Default (Instance), same True, shared now Default (Instance), "
+                     "Ice (Instance) 0.05 3"},
+        {"null receiver radius", "NullReferenceException"},
+        {"null receiver height", "NullReferenceException"},
+    };
+    ExpectCases(cases,
+                Call("Colliders", {Scripting::GetManagedWrapper(middle), Scripting::GetManagedWrapper(sphere),
+                                   Scripting::GetManagedWrapper(capsule)}));
+    EXPECT_TRUE(middle->GetIsTrigger());
+    EXPECT_EQ(Vector3f(1.0f, 1.0f, 1.0f), middle->GetSize());
+}
+
+TEST_F(PhysicsBindingTest, DestroyedReceiversRaise)
+{
+    PhysicMaterial* material = CreatePhysicMaterialForScript("Gone");
+    ASSERT_NE(material, nullptr);
+    ScriptingObjectPtr capsuleWrapper = Scripting::GetManagedWrapper(capsule);
+    ScriptingObjectPtr materialWrapper = Scripting::GetManagedWrapper(material);
+    DestroyObjectChecked(capsule);
+    DestroyObjectChecked(material);
+    const std::vector<TextCase> cases = {
+        {"destroyed capsule height", "NullReferenceException"},
+        {"destroyed capsule enabled", "NullReferenceException"},
+        {"destroyed capsule Raycast", "NullReferenceException"},
+        {"destroyed material bounciness", "NullReferenceException"},
+    };
+    ExpectCases(cases, Call("Destroyed", {capsuleWrapper, materialWrapper}));
+}
+
+TEST_F(PhysicsBindingTest, MaterialsFromScripts)
+{
+    LogCapture capture;
+    const std::vector<TextCase> cases = {
+        {"unnamed", "ok ''"},
+        {"bounciness 2", "1"},
+        {"staticFriction -1", "0"},
+        {"frictionCombine 2", "2"},
+        {"frictionDirection2", "(0.0, 0.0, 1.0)"},
+        {"second pair", "0.25 0.75"},
+    };
+    ExpectCases(cases, Call("Materials"));
+    EXPECT_EQ(std::vector<std::string>({"Physics material Rubber cannot have bounciness = 2.000000",
+                                        "Physics material Rubber cannot have staticFriction = -1.000000"}),
+              capture.Texts());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

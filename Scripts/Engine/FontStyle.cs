@@ -1,0 +1,11 @@
+namespace VexelEngine
+{
+    // The face a font's glyphs are drawn in.
+    public enum FontStyle
+    {
+        Normal = 0,
+        Bold = 1,
+        Italic = 2,
+        BoldAndItalic = 3,
+    }
+}
