@@ -86,6 +86,7 @@ const ScriptingClassCalls kCollider2D("VexelEngine.Collider2D");
 const ScriptingClassCalls kBoxCollider("VexelEngine.BoxCollider");
 const ScriptingClassCalls kBoxCollider2D("VexelEngine.BoxCollider2D");
 const ScriptingClassCalls kAudioSource("VexelEngine.AudioSource");
+const ScriptingClassCalls kRigidbody("VexelEngine.Rigidbody");
 const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
 const ScriptingClassCalls kFont("VexelEngine.Font");
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
@@ -158,6 +159,22 @@ const ScriptingInternalCall kStandInCalls[] = {
                         { Read(GetKitStandIns().box2DSizes, self, value); }),
     kBoxCollider2D.Call("INTERNAL_set_size", [](ScriptingObjectPtr self, const Vector2f* value)
                         { GetKitStandIns().box2DSizes[IDOf(self)] = *value; }),
+    kRigidbody.Call("get_isKinematic",
+                    [](ScriptingObjectPtr self) -> MonoBoolean
+                    {
+                        auto found = GetKitStandIns().kinematic.find(IDOf(self));
+                        return found != GetKitStandIns().kinematic.end() && found->second;
+                    }),
+    kRigidbody.Call("set_isKinematic", [](ScriptingObjectPtr self, MonoBoolean value)
+                    { GetKitStandIns().kinematic[IDOf(self)] = value != 0; }),
+    kRigidbody.Call("get_useGravity",
+                    [](ScriptingObjectPtr self) -> MonoBoolean
+                    {
+                        auto found = GetKitStandIns().gravity.find(IDOf(self));
+                        return found == GetKitStandIns().gravity.end() || found->second;
+                    }),
+    kRigidbody.Call("set_useGravity", [](ScriptingObjectPtr self, MonoBoolean value)
+                    { GetKitStandIns().gravity[IDOf(self)] = value != 0; }),
     kAudioSource.Call("get_pitch",
                       [](ScriptingObjectPtr self) { return GetKitStandIns().pitches[IDOf(self)]; }),
     kAudioSource.Call("set_pitch", [](ScriptingObjectPtr self, float value)
@@ -237,6 +254,7 @@ void InstallKitTestClasses()
 {
     InstallTestComponentClass<ClassID::BoxCollider>(false);
     InstallTestComponentClass<ClassID::SphereCollider>(false);
+    InstallTestComponentClass<ClassID::Rigidbody>(false);
     InstallEmptyBehaviourClass<ClassID::BoxCollider2D>();
     InstallSwitchedOnBehaviourClass<ClassID::AudioListener>();
     InstallSwitchedOnBehaviourClass<ClassID::AudioSource>();

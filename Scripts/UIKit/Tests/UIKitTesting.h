@@ -44,6 +44,9 @@ struct KitStandIns
     std::map<int32_t, Vector2f> box2DCenters;
     std::map<int32_t, Vector2f> box2DSizes;
     std::map<int32_t, bool> triggers;
+    // VexelEngine.Rigidbody: a body is not kinematic and uses gravity until set otherwise.
+    std::map<int32_t, bool> kinematic;
+    std::map<int32_t, bool> gravity;
     std::map<int32_t, float> pitches;
     std::vector<OneShot> oneShots;
 

@@ -182,3 +182,32 @@ TEST(UIAnimators, SpringThresholdsRetargetSnapAndAlpha)
     };
     ExpectFixtureCases(kAlpha, CallKitFixtureArray("AnimatorCases", "Alpha"));
 }
+
+// A root panel under a camera of the 3D event types (0 and 1) takes one kinematic body without
+// gravity; the 2D type, no event camera, a nested panel and an object with a body of its own
+// take none.
+TEST(UIPanelEventBody, RootPanelsUnderA3DEventCameraOnly)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"type 0: one body", 1},
+        {"kinematic", 1},
+        {"no gravity", 0},
+        {"type 1: one body", 1},
+        {"kinematic", 1},
+        {"no gravity", 0},
+        {"type 2: none", 0},
+        {"-", 0},
+        {"-", 0},
+        {"no event camera: none", 0},
+        {"-", 0},
+        {"-", 0},
+        {"nested: none", 0},
+        {"-", 0},
+        {"-", 0},
+        {"own body: still one", 1},
+        {"not kinematic", 0},
+        {"its gravity", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("PanelCases", "EventBodies"));
+}

@@ -122,6 +122,7 @@ public class UIPanel : UIRectBase
     {
         base.Initialize();
         FindParentPanel();
+        AddEventBody();
         rebuildAll = true;
         alphaFrame = -1;
         matrixFrame = -1;
@@ -135,6 +136,23 @@ public class UIPanel : UIRectBase
         GetCachedGameObject();
         GetCachedTransform();
         halfPixelCorrection = NeedsHalfPixelCorrection((int)Application.platform, 0, null);
+    }
+
+    // A root panel seen by a 3D event camera takes a kinematic body without gravity, so the
+    // camera's hits on colliders below it report the panel's object.
+    void AddEventBody()
+    {
+        if (parentPanel != null || GetComponent<Rigidbody>() != null)
+            return;
+        Camera cam = GetAnchorCamera();
+        if (cam == null)
+            cam = UITools.FindCameraForLayer(GetCachedGameObject().layer);
+        UICamera events = cam != null ? cam.GetComponent<UICamera>() : null;
+        if (events == null || (events.eventType != 0 && events.eventType != 1))
+            return;
+        Rigidbody body = GetCachedGameObject().AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        body.useGravity = false;
     }
 
     public override void Refresh(bool includeChildren)

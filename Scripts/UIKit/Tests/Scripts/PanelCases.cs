@@ -282,6 +282,42 @@ namespace UIKitTests
             return End();
         }
 
+        // Root panels on layers 8..11, seen by a camera of event type 0, 1, 2 and none; a panel
+        // nested in the first; a root that has a body of its own already. Each answers its
+        // body count, kinematic and gravity.
+        public static double[] EventBodies()
+        {
+            Begin();
+            int[] types = { 0, 1, 2, -1 };
+            UIPanel[] panels = new UIPanel[types.Length];
+            for (int i = 0; i < types.Length; ++i)
+            {
+                Camera cam = KitScene.Camera("Events" + i, 1 << (8 + i));
+                if (types[i] >= 0)
+                    cam.gameObject.AddComponent<UICamera>().eventType = types[i];
+                GameObject go = KitScene.Object("Root" + i, null, 0, 0);
+                go.layer = 8 + i;
+                panels[i] = go.AddComponent<UIPanel>();
+            }
+            GameObject nestedObject = KitScene.Object("Nested", panels[0].gameObject, 0, 0);
+            nestedObject.layer = 8;
+            UIPanel nested = nestedObject.AddComponent<UIPanel>();
+            GameObject ownObject = KitScene.Object("Own", null, 0, 0);
+            ownObject.layer = 8;
+            ownObject.AddComponent<Rigidbody>();
+            UIPanel own = ownObject.AddComponent<UIPanel>();
+            Frames.Step(0.02f);
+            foreach (UIPanel p in new UIPanel[] { panels[0], panels[1], panels[2], panels[3], nested, own })
+            {
+                Rigidbody[] bodies = p.GetComponents<Rigidbody>();
+                Add(bodies.Length);
+                Add(bodies.Length > 0 && bodies[0].isKinematic);
+                Add(bodies.Length > 0 && bodies[0].useGravity);
+            }
+            Clear();
+            return End();
+        }
+
         public static double[] HalfPixel()
         {
             Begin();
