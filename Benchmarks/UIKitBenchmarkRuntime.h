@@ -14,12 +14,26 @@
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+
+// The screen's size (960 x 640) and density until the screen's script calls land with their
+// module: the panel's late pass reads them.
+inline void AddUIKitBenchmarkScreen()
+{
+    static const ScriptingClassCalls screen("VexelEngine.Screen");
+    static const ScriptingInternalCall calls[] = {
+        screen.Call("get_width", [] { return 960; }),
+        screen.Call("get_height", [] { return 640; }),
+        screen.Call("get_dpi", [] { return 160.0f; }),
+    };
+    AddScriptingInternalCalls(calls);
+}
 
 inline void InstallUIKitBenchmarkClasses()
 {
@@ -41,6 +55,7 @@ inline ScriptingClassPtr UIKitLoops()
         GetTimeManager().SetCaptureFramerate(60);
         AddCoreScriptBindings();
         AddGraphicsScriptBindings();
+        AddUIKitBenchmarkScreen();
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "UIKitLoops");

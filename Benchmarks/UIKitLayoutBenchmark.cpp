@@ -6,6 +6,9 @@
 // - one frame of a panel of 500 unchanged widgets, UIWidget.TrackTransform and
 //   RebuildGeometry each, against reading each widget's transform.hasChanged once (goal: at
 //   most 1.5 x), "time_per_op" per widget;
+// - UIPanel.UpdatePanel, the late pass, over 1,000 unchanged widgets against reading each
+//   one's transform.hasChanged (goal: at most 3 x), "time_per_op" per widget (the host has no
+//   materials, so the widgets form no batches here);
 // - UIMeshBuffers.ApplyTransform of 10,000 vertices against Matrix4x4.MultiplyPoint3x4 over a
 //   Vector3[] (goal: at most 1.3 x), "time_per_op" per vertex.
 // The internal calls per widget of the panel frame and the anchor passes of a chain of rects
@@ -29,6 +32,8 @@ BENCHMARK_CAPTURE(LayoutPass, WrapTextEx, "WrapWords", 2000);
 BENCHMARK_CAPTURE(LayoutPass, MeasureText, "MeasureWords", 2000);
 BENCHMARK_CAPTURE(LayoutPass, PanelFrame, "PanelFrame", 500);
 BENCHMARK_CAPTURE(LayoutPass, TransformHasChanged, "PeerPanelFrame", 500);
+BENCHMARK_CAPTURE(LayoutPass, PanelLatePass, "LatePass", 1000);
+BENCHMARK_CAPTURE(LayoutPass, LateTransformHasChanged, "PeerLatePass", 1000);
 BENCHMARK_CAPTURE(LayoutPass, ApplyTransform, "TransformGeometry", 10000);
 BENCHMARK_CAPTURE(LayoutPass, MultiplyPoint3x4, "PeerTransformPoints", 10000);
 } // namespace

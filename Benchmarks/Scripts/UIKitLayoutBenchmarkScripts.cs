@@ -55,6 +55,7 @@ namespace VexelBenchmarks
         {
             MakeFont();
             MakePanel();
+            MakeLatePanel();
             MakeChain();
             MakeGeometry();
         }
@@ -238,6 +239,50 @@ namespace VexelBenchmarks
         public static int PeerPanelFrame()
         {
             Transform[] transforms = s_PanelTransforms;
+            int changed = 0;
+            for (int i = 0; i < transforms.Length; ++i)
+                if (transforms[i].hasChanged)
+                    ++changed;
+            return changed;
+        }
+
+        const int kLateWidgets = 1000;
+        static UIPanel s_LatePanel;
+        static Transform[] s_LateTransforms;
+
+        // 1,000 widgets on a panel of their own, settled by two passes of the panel.
+        static void MakeLatePanel()
+        {
+            GameObject panelObject = new GameObject("Late panel");
+            s_LatePanel = panelObject.AddComponent<UIPanel>();
+            s_LateTransforms = new Transform[kLateWidgets];
+            for (int i = 0; i < kLateWidgets; ++i)
+            {
+                GameObject go = new GameObject("Widget");
+                go.transform.parent = panelObject.transform;
+                go.transform.localPosition = new Vector3((i % 40) * 40f, (i / 40) * 30f, 0f);
+                UIWidget widget = go.AddComponent<UIWidget>();
+                widget.width = 32;
+                widget.height = 24;
+                widget.depth = i / 100;
+                widget.panel = s_LatePanel;
+                s_LatePanel.AddWidget(widget);
+                s_LateTransforms[i] = go.transform;
+            }
+            LatePass();
+            LatePass();
+        }
+
+        // The panel's late pass over its unchanged widgets; answers its batch count.
+        public static int LatePass()
+        {
+            s_LatePanel.UpdatePanel(++s_Frame);
+            return s_LatePanel.drawCalls.count;
+        }
+
+        public static int PeerLatePass()
+        {
+            Transform[] transforms = s_LateTransforms;
             int changed = 0;
             for (int i = 0; i < transforms.Length; ++i)
                 if (transforms[i].hasChanged)

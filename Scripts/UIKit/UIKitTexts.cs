@@ -121,4 +121,6 @@ public static class UIKitTexts
     public const string BatchNoClipShaderCount = " for clip count ";
     // Then the panel's object path.
     public const string BatchClipTilted = "A clipping panel turned about x or y clips by its z turn only: ";
+    // A UI root with an orthographic-camera fit below it leaves the camera to the fit.
+    public const string RootOrthoCameraFit = "A UI root does not scale itself while an orthographic camera fit is below it; the fit is disabled and its camera pinned to size 1";
 }

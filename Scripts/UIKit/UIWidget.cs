@@ -20,6 +20,10 @@ public class UIWidget : UIRectBase
     public FillCallback onPostFill;
     public HitCheck hitCheck;
     public UIPanel panel;
+    // The panel's draw batch that holds this widget's geometry, or null.
+    public UIDrawBatch drawBatch;
+    // Runs before the batch holding the widget is drawn, with the batch's material.
+    public System.Action<Material> onRender;
     public UIMeshBuffers geometry = new UIMeshBuffers();
     public Color color = Color.white;
     public UIPivot pivot = UIPivot.Center;
@@ -536,7 +540,9 @@ public class UIWidget : UIRectBase
 
     public void MarkBatchDirty()
     {
-        if (IsVisible() && HasVertices())
+        if (drawBatch != null)
+            drawBatch.dirty = true;
+        else if (IsVisible() && HasVertices())
             EnsurePanel();
     }
 
@@ -671,6 +677,7 @@ public class UIWidget : UIRectBase
             return;
         panel.RemoveWidget(this);
         panel = null;
+        drawBatch = null;
     }
 
     public override void RefreshParentRect()

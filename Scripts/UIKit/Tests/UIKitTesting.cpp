@@ -17,8 +17,12 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -82,6 +86,7 @@ const ScriptingClassCalls kCollider2D("VexelEngine.Collider2D");
 const ScriptingClassCalls kBoxCollider("VexelEngine.BoxCollider");
 const ScriptingClassCalls kBoxCollider2D("VexelEngine.BoxCollider2D");
 const ScriptingClassCalls kAudioSource("VexelEngine.AudioSource");
+const ScriptingClassCalls kRigidbody("VexelEngine.Rigidbody");
 const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
 const ScriptingClassCalls kFont("VexelEngine.Font");
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
@@ -154,6 +159,22 @@ const ScriptingInternalCall kStandInCalls[] = {
                         { Read(GetKitStandIns().box2DSizes, self, value); }),
     kBoxCollider2D.Call("INTERNAL_set_size", [](ScriptingObjectPtr self, const Vector2f* value)
                         { GetKitStandIns().box2DSizes[IDOf(self)] = *value; }),
+    kRigidbody.Call("get_isKinematic",
+                    [](ScriptingObjectPtr self) -> MonoBoolean
+                    {
+                        auto found = GetKitStandIns().kinematic.find(IDOf(self));
+                        return found != GetKitStandIns().kinematic.end() && found->second;
+                    }),
+    kRigidbody.Call("set_isKinematic", [](ScriptingObjectPtr self, MonoBoolean value)
+                    { GetKitStandIns().kinematic[IDOf(self)] = value != 0; }),
+    kRigidbody.Call("get_useGravity",
+                    [](ScriptingObjectPtr self) -> MonoBoolean
+                    {
+                        auto found = GetKitStandIns().gravity.find(IDOf(self));
+                        return found == GetKitStandIns().gravity.end() || found->second;
+                    }),
+    kRigidbody.Call("set_useGravity", [](ScriptingObjectPtr self, MonoBoolean value)
+                    { GetKitStandIns().gravity[IDOf(self)] = value != 0; }),
     kAudioSource.Call("get_pitch",
                       [](ScriptingObjectPtr self) { return GetKitStandIns().pitches[IDOf(self)]; }),
     kAudioSource.Call("set_pitch", [](ScriptingObjectPtr self, float value)
@@ -186,7 +207,9 @@ const ScriptingInternalCall kStandInCalls[] = {
                  }),
     kNative.Call("SetColorSpace", [](int32_t space) { GetKitStandIns().colorSpace = space; }),
     kNative.Call("NewShader", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Shader)); }),
-    kNative.Call("NewMaterial", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Material)); }),
+    // A real material without a shader, so that its textures, properties and copies behave as
+    // the engine's do.
+    kNative.Call("NewMaterial", [] { return Scripting::GetManagedWrapper(Material::CreateMaterial(nullptr, 0)); }),
     kNative.Call("GlyphRequestCount",
                  [] { return static_cast<int32_t>(GetKitStandIns().glyphRequests.size()); }),
     kNative.Call("SetCharacter",
@@ -225,21 +248,21 @@ template <int32_t ClassIDValue> void InstallSwitchedOnBehaviourClass()
     InstallClassImplementation(ClassIDValue, implementation);
 }
 
+// The stand-ins of the classes whose modules are not built yet; the rest come with the rows of
+// a camera's drawing (StartCameraDrawingScene) and the kit's own rows (kKitRows).
 void InstallKitTestClasses()
 {
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallMeshClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
     InstallTestComponentClass<ClassID::BoxCollider>(false);
     InstallTestComponentClass<ClassID::SphereCollider>(false);
+    InstallTestComponentClass<ClassID::Rigidbody>(false);
     InstallEmptyBehaviourClass<ClassID::BoxCollider2D>();
     InstallSwitchedOnBehaviourClass<ClassID::AudioListener>();
     InstallSwitchedOnBehaviourClass<ClassID::AudioSource>();
 }
+
+constexpr const EngineSubsystem* kKitRows[] = {&kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem,
+                                               &kScriptClassesSubsystem, &kGraphicsSceneSubsystem,
+                                               &kMeshesSubsystem};
 
 // The built-in tags and layers (MainCamera among them) with a tag manager for the sorting
 // layers; time and delayed calls drive the frames.
@@ -269,14 +292,16 @@ void StartUIKitRuntime()
     GetKitStandIns().dpi = GetScreenDPI();
     static NullGfxDevice device;
     SetGfxDevice(&device);
-    StartSceneRuntime(&InstallKitTestClasses);
+    StartCameraDrawingScene(kKitRows, &InstallKitTestClasses, 960.0f, 640.0f);
     CreateGameManagers();
+    // The built-in resources and global properties a real material's shader lookups reach.
+    CreateBuiltinResourceTables();
+    ShaderKit::CreateGlobalPropertySheet();
     AddCoreScriptBindings();
     AddGraphicsScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_UIKIT_TEST_DATA));
     ASSERT_NE(GetRenderManager(), nullptr);
-    GetRenderManager()->SetWindowRect({0.0f, 0.0f, 960.0f, 640.0f});
     // The time manager's first two frames keep real time still; after them every step moves
     // game time and unscaled time alike.
     SetScriptFrameRate(0);

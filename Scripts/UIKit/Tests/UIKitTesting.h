@@ -2,11 +2,12 @@
 
 // The UI kit's test driver: the engine's C# test host with the kit's assembly and the
 // fixture scripts (namespace "UIKitTests", Tests/Scripts/), one test per process since the
-// runtime starts once. The scene has real game objects, transforms, cameras and script
-// behaviours; the engine classes whose modules are not built yet (3D and 2D box colliders,
-// audio listener and source, audio clips) are stand-ins, and the script members the kit calls
-// on them, on the screen, on the clipboard and the platform's code, are recording bodies of
-// this driver (GetKitStandIns). Time moves only when a test steps a frame: a manual clock
+// runtime starts once. The scene starts with the rows a camera's drawing needs (the pixel
+// host's way, on the null device) and has real game objects, transforms, cameras, script
+// behaviours and materials (Native.NewMaterial makes one without a shader); the engine classes whose modules
+// are not built yet (3D and 2D box colliders, audio listener and source, audio clips) are stand-ins, and the
+// script members the kit calls on them, on the screen, on the clipboard and the platform's code, are
+// recording bodies of this driver (GetKitStandIns). Time moves only when a test steps a frame: a manual clock
 // drives the time manager, so tests never sleep. Main thread.
 
 #include <cstdint>
@@ -43,6 +44,9 @@ struct KitStandIns
     std::map<int32_t, Vector2f> box2DCenters;
     std::map<int32_t, Vector2f> box2DSizes;
     std::map<int32_t, bool> triggers;
+    // VexelEngine.Rigidbody: a body is not kinematic and uses gravity until set otherwise.
+    std::map<int32_t, bool> kinematic;
+    std::map<int32_t, bool> gravity;
     std::map<int32_t, float> pitches;
     std::vector<OneShot> oneShots;
 

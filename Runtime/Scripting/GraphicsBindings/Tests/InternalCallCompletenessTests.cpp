@@ -52,6 +52,7 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
     {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
     {"VexelEngine.Projector", "the projector and skybox bindings"},
+    {"VexelEngine.Rigidbody", "the 3D physics bindings"},
     {"VexelEngine.Screen", "the screen bindings"},
     {"VexelEngine.SkinnedMeshRenderer", "the skinned mesh renderer"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},

@@ -18,8 +18,11 @@
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -32,6 +35,15 @@ constexpr int kSize = 128;
 // The data folder's serialized files: the one with the shader name map and those it refers to.
 constexpr const char* kMainData = "mainData";
 constexpr const char* kDataFiles[] = {kMainData, "UIKitShaders.assets", "UIKitPixelTest.assets"};
+
+// The screen's size is the surface's until the screen's script calls land with their module;
+// the density is the handheld default.
+const ScriptingClassCalls kScreen("VexelEngine.Screen");
+const ScriptingInternalCall kScreenCalls[] = {
+    kScreen.Call("get_width", [] { return GetScreenManager()->GetWidth(); }),
+    kScreen.Call("get_height", [] { return GetScreenManager()->GetHeight(); }),
+    kScreen.Call("get_dpi", [] { return 160.0f; }),
+};
 
 class UIKitPixelTest : public ScriptPixelTest
 {
@@ -53,6 +65,7 @@ protected:
     {
         AddCoreScriptBindings();
         AddPlayerScriptBindings();
+        AddScriptingInternalCalls(kScreenCalls);
         // Gamma rendering, as the player settings default.
         if (GetManagerPtrFromContext(kPlayerSettingsIndex) == nullptr)
             SetManagerPtrInContext(
@@ -67,6 +80,25 @@ protected:
         ASSERT_NE(mapper, nullptr);
         ASSERT_EQ(mapper->GetClassID(), ClassID::ScriptMapper);
         SetManagerPtrInContext(kScriptMapperIndex, mapper);
+        // The time and delayed-call managers that frames of the script points run on.
+        for (const auto& [classID, index] :
+             {std::pair{ClassID::TimeManager, kTimeManagerIndex},
+              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+            if (GetManagerPtrFromContext(index) == nullptr)
+                SetManagerPtrInContext(index,
+                                       CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
+    }
+
+    // Two frames of the script points: widgets made by a scene start and join their panels,
+    // then the panels' late pass builds and places their batches. Answers the batch count of
+    // every panel, one per word.
+    std::string RunPanelFrames()
+    {
+        for (int i = 0; i < 2; ++i)
+            PumpScriptFrame();
+        ScriptingObjectPtr counts = CallScript("PixelScenes", "PanelBatches", {});
+        return counts != nullptr ? ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(counts)).c_str()
+                                 : "";
     }
 
     // Clears to black, then renders every camera.
@@ -195,6 +227,57 @@ TEST_F(UIKitPixelTest, ASoftClipFadesOverItsSoftnessInsideTheClipEdges)
     EXPECT_EQ(CountWrongRed(surface, 94, kSize - 1, 0, kSize - 1, 0, 0), 0);
     EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 0, 33, 0, 0), 0);
     EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 94, kSize - 1, 0, 0), 0);
+}
+
+// A panel's soft clip of 100 x 100 at the view's centre (x and y 14..113), softness 10, over a
+// larger white sprite: full inside the softness, half way through the ramp five pixels in from
+// each edge, nothing outside the region.
+TEST_F(UIKitPixelTest, APanelsSoftClipIsOpaqueInsideHalfFiveInAndEmptyOutside)
+{
+    ASSERT_TRUE(Scene("PanelSoftClip"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    const std::vector<Rgba> surface = Render();
+    EXPECT_EQ(At(surface, 64, 64)[0], 255);
+    // The pixel centres 4.5 and 5.5 pixels in either side of the point five pixels in.
+    const double halves[] = {(At(surface, 18, 64)[0] + At(surface, 19, 64)[0]) / 2.0,
+                             (At(surface, 108, 64)[0] + At(surface, 109, 64)[0]) / 2.0,
+                             (At(surface, 64, 18)[0] + At(surface, 64, 19)[0]) / 2.0,
+                             (At(surface, 64, 108)[0] + At(surface, 64, 109)[0]) / 2.0};
+    for (double half : halves)
+        EXPECT_NEAR(half, 128, 8);
+    EXPECT_EQ(CountWrongRed(surface, 24, 103, 24, 103, 255, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, 13, 0, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 114, kSize - 1, 0, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 0, 13, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 114, kSize - 1, 0, 0), 0);
+}
+
+// Green covers x 34..73, red 54..93 (rows 44..83); the overlap x 54..73 shows the panel of the
+// higher depth, whatever the widgets' depths say.
+TEST_F(UIKitPixelTest, OfTwoOverlappingPanelsTheDeeperOneDrawsOnTop)
+{
+    struct Case
+    {
+        int greenDepth;
+        int redDepth;
+        Rgba overlap;
+    };
+    for (const Case& c : {Case{0, 1, Rgba{255, 0, 0, 255}}, Case{1, 0, Rgba{0, 255, 0, 255}}})
+    {
+        SCOPED_TRACE(c.greenDepth);
+        int green = c.greenDepth, red = c.redDepth;
+        ASSERT_TRUE(Scene("OverlappingPanels", {&green, &red}));
+        ASSERT_EQ(RunPanelFrames(), "1 1");
+        const std::vector<Rgba> surface = Render();
+        for (const auto& [x, want] : {std::pair{40, Rgba{0, 255, 0, 255}}, std::pair{64, c.overlap},
+                                      std::pair{88, Rgba{255, 0, 0, 255}}, std::pair{20, Rgba{0, 0, 0, 255}}})
+        {
+            const Rgba got = At(surface, x, 64);
+            EXPECT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2])
+                << "x " << x << ": " << int(got[0]) << " " << int(got[1]) << " " << int(got[2]);
+        }
+        CallScript("PixelScenes", "ClearPanels", {});
+    }
 }
 
 // "AB" in the text fixture's font from the view's centre: each glyph 8 x 12 at offsets 1/2

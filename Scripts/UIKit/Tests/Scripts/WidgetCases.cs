@@ -76,6 +76,7 @@ namespace UIKitTests
         public override void RebuildAllBatches()
         {
             ++rebuilds;
+            base.RebuildAllBatches();
         }
     }
 
@@ -265,6 +266,9 @@ namespace UIKitTests
             scaled.depth = 3;
             Add(scaled.GetHitDepth());
             typeof(UIWidget).GetField("m_Playing", BindingFlags.NonPublic | BindingFlags.Instance).SetValue(scaled, false);
+            // Only what the depth change asks for counts, not the panel's own passes.
+            panel.sorts = 0;
+            panel.rebuilds = 0;
             scaled.SetDepth(4);
             Add(panel.sorts);
             Add(panel.rebuilds);

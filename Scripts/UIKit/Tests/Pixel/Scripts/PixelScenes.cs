@@ -7,6 +7,15 @@ namespace UIKitPixelTests
     // appended to one draw batch of a panel by hand (the panel's part), uploaded, and the batch
     // object placed at the view's centre. The batch finds its shader by name through the
     // shader name map of the data folder.
+    // A test sprite drawn with the kit's default shader and its own texture, no material.
+    public class ShadedSprite : TestSprite
+    {
+        public override Shader GetShader()
+        {
+            return Shader.Find(UIKitTexts.DefaultShader);
+        }
+    }
+
     public static class PixelScenes
     {
         const float kCentre = 64f;
@@ -118,8 +127,72 @@ namespace UIKitPixelTests
             panel.clipping = PanelClipMode.SoftClip;
             panel.softClipCount = 1;
             panel.batchClipRange = new Vector4(0f, 0f, 30f, 30f);
+            // The panel's own pass derives the range from the region.
+            panel.clipRegion = new Vector4(0f, 0f, 60f, 60f);
             panel.clipSoftness = new Vector2(8f, 8f);
             return Draw(sprite, Solid(4, Color.white), null, panel);
+        }
+
+        // A square sprite of the colour on a white texture at the panel's origin, drawn by the
+        // panel's own pass.
+        static TestSprite PanelSprite(UIPanel panel, int size, Color colour, int depth)
+        {
+            TestSprite sprite = KitScene.Object("Sprite", panel.gameObject, 0, 0).AddComponent<ShadedSprite>();
+            sprite.width = size;
+            sprite.height = size;
+            sprite.drawMode = SpriteDrawMode.Stretched;
+            sprite.color = colour;
+            sprite.texture = Solid(4, Color.white);
+            sprite.depth = depth;
+            return sprite;
+        }
+
+        // A 120 x 120 white sprite under a panel at the view's centre that soft-clips to a
+        // 100 x 100 region of softness 10. The widget joins the panel at its start and the
+        // panel's late pass builds, fills and places the batch: the test runs frames for them.
+        public static bool PanelSoftClip()
+        {
+            UIPanel panel = KitScene.Panel("Clipping panel", null, kCentre, kCentre);
+            panel.clipping = PanelClipMode.SoftClip;
+            panel.clipRegion = new Vector4(0f, 0f, 100f, 100f);
+            panel.clipSoftness = new Vector2(10f, 10f);
+            PanelSprite(panel, 120, Color.white, 0);
+            return true;
+        }
+
+        // The number of batches of every panel, in panel order, one per word.
+        public static string PanelBatches()
+        {
+            System.Text.StringBuilder text = new System.Text.StringBuilder();
+            for (int i = 0; i < UIPanel.list.count; ++i)
+                text.Append(i == 0 ? "" : " ").Append(UIPanel.list.items[i].drawCalls.count);
+            return text.ToString();
+        }
+
+        // Two overlapping 40 x 40 sprites, a green one left of the centre and a red one right of
+        // it, each under a panel of its own depth; the widget depths run against the panels'.
+        // The test runs frames for the panels' pass.
+        public static bool OverlappingPanels(int greenPanelDepth, int redPanelDepth)
+        {
+            UIPanel green = KitScene.Panel("Green panel", null, kCentre - 10f, kCentre);
+            green.SetPanelDepth(greenPanelDepth);
+            PanelSprite(green, 40, Color.green, 50 - greenPanelDepth * 10);
+            UIPanel red = KitScene.Panel("Red panel", null, kCentre + 10f, kCentre);
+            red.SetPanelDepth(redPanelDepth);
+            PanelSprite(red, 40, Color.red, 50 - redPanelDepth * 10);
+            return true;
+        }
+
+        // Destroys every panel with its widgets; their batches are released.
+        public static void ClearPanels()
+        {
+            while (UIPanel.list.count > 0)
+            {
+                UIPanel p = UIPanel.list.items[UIPanel.list.count - 1];
+                UIPanel.list.RemoveAt(UIPanel.list.count - 1);
+                if (p != null)
+                    Object.DestroyImmediate(p.transform.root.gameObject);
+            }
         }
 
         static string s_Text;
