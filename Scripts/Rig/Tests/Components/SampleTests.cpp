@@ -1,5 +1,6 @@
 // The sample behaviours: the side-scrolling character's moves and hits, two tracks at once,
-// the event log, the following camera. Every input axis reads the host's stand-in value.
+// the event log, the spun bone and its looks, the following camera. Every input axis reads the host's
+// stand-in value.
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,23 @@ TEST(SampleTest, EventLogWritesALinePerEventAndPerEnd)
         {"its event logged", 1},
     };
     ExpectComponentFixtureCases("SampleFixtures", "EventLog", cases);
+}
+
+TEST(SampleTest, SpinTurnsTheBoneEachFrameAndTheLookToggles)
+{
+    const FixtureCase cases[] = {
+        {"the spun bone found", 1},
+        {"15 degrees a frame over two frames", 30},
+        {"first toggle: the first look next", 1},
+        {"the second set", 1},
+        {"its face", 1},
+        {"the hat slot emptied", 1},
+        {"second toggle: the second look next", 0},
+        {"the first set", 1},
+        {"its face", 1},
+        {"the hat back from the setup", 1},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "SpinAndLooks", cases);
 }
 
 TEST(SampleTest, CameraEasesTowardTheClampedGoal)

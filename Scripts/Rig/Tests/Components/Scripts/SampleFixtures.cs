@@ -149,6 +149,50 @@ namespace RigComponentTests
             return End();
         }
 
+        // A head bone with a face slot and a hat slot; the second look has a hat.
+        const string kLooks =
+            "{'bones':[{'name':'root'},{'name':'head','parent':'root'}]," +
+            "'slots':[{'name':'face','bone':'head'},{'name':'hat','bone':'head','show':'cap'}]," +
+            "'sets':{'base':{'hat':{'cap':{'width':2,'height':2}}}," +
+            "'first':{'face':{'face-first':{'width':2,'height':2}}}," +
+            "'second':{'face':{'face-second':{'width':2,'height':2}}}}}";
+
+        static string Shown(SkelInstance skeleton, int slot)
+        {
+            Attachment shown = skeleton.slots[slot].shownAttachment;
+            return shown == null ? null : shown.name;
+        }
+
+        public static double[] SpinAndLooks()
+        {
+            Begin();
+            string atlas = RigScene.Page("page.png", "size: 4, 4\n", RigScene.Piece("cap", 0),
+                                         RigScene.Piece("face-first", 0), RigScene.Piece("face-second", 0));
+            SkeletonAnimation animation = RigScene.RendererObject("looks").AddComponent<SkeletonAnimation>();
+            animation.setupAsset = RigScene.Skeleton(RigScene.Atlas(atlas, RigScene.PageMaterial("page")), kLooks);
+            animation.Initialize();
+            RigSampleSpinAndSkins sample = animation.gameObject.AddComponent<RigSampleSpinAndSkins>();
+            Pump(1);
+            SkelBone head = animation.skeletonInstance.BoneNamed("head");
+            Put(sample.spunBone == head);
+            float before = head.angle;
+            Pump(2);
+            Put(head.angle - before);
+
+            SkelInstance skeleton = animation.skeletonInstance;
+            sample.ToggleLook();
+            Put(sample.useFirstSkin);
+            Put(skeleton.activeSet.name == "second");
+            Put(Shown(skeleton, 0) == "face-second");
+            Put(Shown(skeleton, 1) == null);
+            sample.ToggleLook();
+            Put(sample.useFirstSkin);
+            Put(skeleton.activeSet.name == "first");
+            Put(Shown(skeleton, 0) == "face-first");
+            Put(Shown(skeleton, 1) == "cap");
+            return End();
+        }
+
         public static double[] CameraFollow()
         {
             Begin();
