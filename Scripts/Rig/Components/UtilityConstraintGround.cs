@@ -74,8 +74,13 @@ public class UtilityConstraintGround : UtilityConstraintBase
         {
             groundHeight = Mathf.MoveTowards(previousGroundHeight, p.y, step);
         }
-        p.y = Mathf.Clamp(p.y, Mathf.Min(previousGroundHeight, groundHeight), kHighest);
-        own.position = p;
+        float clamped = Mathf.Clamp(p.y, Mathf.Min(previousGroundHeight, groundHeight), kHighest);
+        // Writing an unchanged position would only dirty the hierarchy.
+        if (clamped != p.y)
+        {
+            p.y = clamped;
+            own.position = p;
+        }
         if (boneObject != null && boneObject.bone != null)
         {
             Vector3 local = own.localPosition;
