@@ -38,6 +38,9 @@ TEST(ConstraintTest, FollowWithoutRigInTheEditorOrWithoutFollowers)
         {"null followers: registered", 1},
         {"no error logged", 0},
         {"the target still tracked", 11},
+        {"disabled: unregistered", 0},
+        {"a missing follower: the box around the other", 4},
+        {"and a frame still logs nothing", 0},
     };
     ExpectComponentFixtureCases("ConstraintFixtures", "FollowWithoutRigOrGame", cases);
 }

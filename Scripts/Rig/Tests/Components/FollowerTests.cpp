@@ -24,6 +24,10 @@ TEST(FollowerTest, BuildsAHiddenUnscaledCopyAndDestroysItWithTheLiveObject)
         {"the copy keeps its parts", 1},
         {"the live object keeps its bone objects", 3},
         {"no simulated parts: no pairs", 0},
+        {"a step copies the part's local position x", 1},
+        {"y", 2},
+        {"z", 3},
+        {"and its local rotation", 1},
         {"nested: the copy under the root", 1},
         {"destroyed with the live object", 1},
     };

@@ -120,6 +120,15 @@ namespace RigComponentTests
             Put(rig.constraints.Contains(empty));
             Put(Native.LogCount());
             Put(empty.lastTargetPosition.x);
+
+            // Disabled: unregistered. A missing follower stays out of the rest box.
+            empty.enabled = false;
+            Put(rig.constraints.Contains(empty));
+            empty.followers = new Transform[] {null, Child(bare.transform, "c", 4)};
+            empty.enabled = true;
+            Put(empty.restCentre.x);
+            Native.PumpFrame();
+            Put(Native.LogCount());
             return End();
         }
 

@@ -48,6 +48,16 @@ namespace RigComponentTests
             Add(rig.partMap.Count);
             rig.FixedUpdate();
 
+            // A physics step hands each simulated part's local pose to its live bone object.
+            Transform simulated = copy.transform.Find("hip");
+            Transform mirrored = rig.transform.Find("hip");
+            simulated.localPosition = new Vector3(1, 2, 3);
+            simulated.localRotation = Quaternion.Euler(0, 0, 90);
+            rig.partMap.Add(simulated, mirrored);
+            rig.FixedUpdate();
+            Add(mirrored.localPosition);
+            Add(Quaternion.Angle(mirrored.localRotation, Quaternion.Euler(0, 0, 90)) < 0.01f);
+
             // Under a parent the copy goes to the hierarchy's root.
             GameObject scene = new GameObject("scene");
             PhysicsFollowerRig nested = MakeLive(scene.transform);
