@@ -5,7 +5,8 @@
 // setters reach (SetVertices, SetUV, SetColors32, the sub-mesh indices, RecalculateBounds).
 // One script invoke or one peer iteration runs 100 frames; "time_per_op" is per frame. The
 // script side also reports the managed bytes one pass allocates ("bytes_per_pass", goal 0) and
-// whether its mesh and the peer's hold the same vertices ("meshes_match").
+// whether its mesh and the peer's hold the same vertices ("meshes_match"). Beside them, 1,000
+// ground-constraint steps (ray probe) against the 1,000 bare script-API rays they make.
 
 #include <cmath>
 #include <cstdint>
@@ -296,4 +297,29 @@ void NativePeerFrameMesh(benchmark::State& state)
     PerFrame(state);
 }
 BENCHMARK(NativePeerFrameMesh);
+
+MonoClass* GroundLoops()
+{
+    Loops();
+    MonoClass* loops = GetMonoManager().FindClass("RigBenchmarks", "GroundProbeLoops");
+    if (loops == nullptr)
+        abort();
+    return loops;
+}
+
+// One ground-constraint step (ray probe) beside the bare script-API ray it makes; without a 3D
+// physics module the ray hits nothing, so the step's own work is measured against the call.
+void GroundConstraintStep(benchmark::State& state)
+{
+    MonoClass* loops = GroundLoops();
+    RunScriptPasses(state, ScriptLoopMethod(loops, "ConstraintSteps", 0), 1000);
+}
+BENCHMARK(GroundConstraintStep);
+
+void BareGroundRay(benchmark::State& state)
+{
+    MonoClass* loops = GroundLoops();
+    RunScriptPasses(state, ScriptLoopMethod(loops, "BareRays", 0), 1000);
+}
+BENCHMARK(BareGroundRay);
 } // namespace

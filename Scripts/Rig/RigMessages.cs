@@ -103,5 +103,12 @@ namespace Rig
         public const string TrackedBoneNotFound = "Tracked bone not found: ";
         // A part renderer took the skeleton's mesh (the mesh's text form follows).
         public const string PartRendererSource = "Part renderer draws the mesh: ";
+        // The event log sample: a line per event (track index, on-track text, the playing
+        // entry, event text, the event, value text, its int value) and per end (ended text,
+        // the playing entry).
+        public const string EventLogOnTrack = " playing ";
+        public const string EventLogEvent = ": event ";
+        public const string EventLogValue = ", value ";
+        public const string EventLogEnded = "Track ended: ";
     }
 }

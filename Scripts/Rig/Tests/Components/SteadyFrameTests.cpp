@@ -1,4 +1,5 @@
-// Steady frames of an animated skeleton allocate nothing managed.
+// Steady frames of an animated skeleton, and of a rig with its constraints, allocate nothing
+// managed.
 
 #include <gtest/gtest.h>
 
@@ -16,5 +17,18 @@ TEST(SkeletonSteadyFrames, AllocateNothingOverTenThousandFrames)
         {"the animation ran", 1},
     };
     ExpectComponentFixtureCases("SteadyFrameFixtures", "AnimatedSkeleton", cases);
+}
+
+TEST(SkeletonSteadyFrames, RigWithConstraintsFollowerAndSampleAllocatesNothing)
+{
+    const FixtureCase cases[] = {
+        {"bytes allocated over 10,000 frames", 0},
+        {"collections of generation 0", 0},
+        {"twenty bone objects", 20},
+        {"both constraints applied by the rig", 1},
+        {"the physics copy stands", 1},
+        {"the sample walks", 1},
+    };
+    ExpectComponentFixtureCases("SteadyFrameFixtures", "RigWithConstraints", cases);
 }
 } // namespace

@@ -21,6 +21,24 @@ namespace RigComponentTests
         public static extern TextAsset NewTextAsset(string name, string text);
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void PumpFrame();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetFrameRate(int framesPerSecond);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetGameRunning(bool running);
+        // Every input axis reads this value.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetAxis(float value);
+        // The stand-in 3D ray and sphere casts: a flat ground at y when hasGround, and a record
+        // of every probe (fields: kind 0 ray / 1 capsule, origin x y z, direction x y z,
+        // distance, layer mask, radius, both capsule ends equal).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetGround(bool hasGround, float y);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ClearProbes();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int ProbeCount();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float ProbeField(int index, int field);
     }
 
     // Assets and renderer objects the fixtures share.

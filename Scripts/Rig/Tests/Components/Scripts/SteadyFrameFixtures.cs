@@ -55,5 +55,66 @@ namespace RigComponentTests
             Add(skeleton.bones[0].offsetX != startX || animation.animationState.CurrentEntry(0) != null);
             return End();
         }
+
+        // A rig of 20 bone objects with a follow and a ground constraint, a physics follower
+        // and the side-scrolling sample: after a warm-up their frames allocate nothing managed.
+        public static double[] RigWithConstraints()
+        {
+            Begin();
+            Native.SetGround(true, -50);
+            Native.SetAxis(0.5f);
+            // A chain of 20 bones and the sample's three looping animations.
+            string bones = "{'name':'b0'}";
+            for (int i = 1; i < 20; ++i)
+                bones += ",{'name':'b" + i + "','parent':'b" + (i - 1) + "','x':1}";
+            string walk = "{'bones':{'b1':{'moves':[{'t':0,'x':1},{'t':1,'x':2}]}}}";
+            string text = "{'bones':[" + bones + "],'motions':{'walk':" + walk + ",'idle':" + walk + ",'run':" + walk +
+                          "}}";
+            string atlas = RigScene.Page("page.png", "size: 4, 4\n", RigScene.Piece("p", 0));
+            GameObject holder = RigScene.RendererObject("steady rig");
+            RigScene.Attach<SkeletonAnimation>(holder,
+                                               RigScene.Skeleton(RigScene.Atlas(atlas, RigScene.PageMaterial("page")), text));
+            UtilityRigComponent rig = holder.AddComponent<UtilityRigComponent>();
+            rig.SpawnBoneObjectTree(UtilityBoneMode.Follow, true, true, true);
+
+            GameObject followed = new GameObject("followed");
+            followed.transform.parent = holder.transform;
+            UtilityConstraintFollow follow = followed.AddComponent<UtilityConstraintFollow>();
+            follow.enabled = false;
+            Transform follower = new GameObject("follower").transform;
+            follower.parent = followed.transform;
+            follow.followers = new Transform[] {follower};
+            follow.followTarget = holder.transform;
+            follow.enabled = true;
+            UtilityConstraintGround ground = rig.boneObjects[19].gameObject.AddComponent<UtilityConstraintGround>();
+
+            GameObject live = new GameObject("live");
+            for (int i = 0; i < 8; ++i)
+            {
+                GameObject part = new GameObject("part " + i);
+                part.transform.parent = live.transform;
+                part.AddComponent<UtilityBoneComponent>().boundBoneName = "b" + i;
+            }
+            PhysicsFollowerRig physics = live.AddComponent<PhysicsFollowerRig>();
+            RigSampleRigidbody2D sample = holder.AddComponent<RigSampleRigidbody2D>();
+
+            for (int i = 0; i < 100; ++i)
+                Native.PumpFrame();
+            int collections = GC.CollectionCount(0);
+            long allocated = GC.GetAllocatedBytesForCurrentThread();
+            for (int i = 0; i < kFrames; ++i)
+                Native.PumpFrame();
+            Add(GC.GetAllocatedBytesForCurrentThread() - allocated);
+            Add(GC.CollectionCount(0) - collections);
+
+            // The frames did real work.
+            Add(rig.boneObjects.Count);
+            Add(rig.constraints.Contains(follow) && rig.constraints.Contains(ground));
+            Add(physics.physicsCopy != null);
+            Add(sample.playingName == "walk");
+            Native.SetAxis(0);
+            Native.SetGround(false, 0);
+            return End();
+        }
     }
 }

@@ -1,0 +1,101 @@
+using System.Collections.Generic;
+using VexelEngine;
+
+// Lets physics animate the parts of a skeleton whose bone objects carry rigid bodies: at start
+// the whole object is cloned into a hidden physics copy, the live object's bodies and colliders
+// are removed, and each simulated part of the copy is paired with the live bone object of the
+// same bone. Every physics step the copy's root is pulled to the live pose and the simulated
+// local poses are handed back to the live bone objects.
+public class PhysicsFollowerRig : MonoBehaviour
+{
+    public Dictionary<Transform, Transform> partMap;
+    public GameObject physicsCopy;
+    public bool hideCopy = true;
+
+    public void Start()
+    {
+        Transform own = transform;
+        physicsCopy = (GameObject)Instantiate(gameObject);
+        if (hideCopy)
+            physicsCopy.hideFlags = (HideFlags)1;
+        Transform copy = physicsCopy.transform;
+        // Without a parent the root is this object itself: the copy would become its own child
+        // (moved twice, its bones found among ours), so it stays at the scene root then.
+        Transform root = own.root;
+        copy.parent = root == own ? null : root;
+        partMap = new Dictionary<Transform, Transform>();
+        PhysicsFollowerRig copiedRig = physicsCopy.GetComponent<PhysicsFollowerRig>();
+        if (copiedRig != null)
+            DestroyImmediate(copiedRig);
+
+        copy.position = own.position;
+        copy.rotation = own.rotation;
+        float scale = Vector3.Distance(own.position, own.TransformPoint(new Vector3(1, 0, 0)));
+        copy.localScale = new Vector3(1, 1, 1);
+        ScaleJointAnchors(copy, scale);
+
+        RemoveSimulation(own);
+
+        UtilityBoneComponent[] copyBones = physicsCopy.GetComponentsInChildren<UtilityBoneComponent>(true);
+        UtilityBoneComponent[] ownBones = GetComponentsInChildren<UtilityBoneComponent>(true);
+        GameObject ownObject = gameObject;
+        for (int i = 0; i < ownBones.Length; ++i)
+        {
+            UtilityBoneComponent ownBone = ownBones[i];
+            if (ownBone.gameObject == ownObject)
+                continue;
+            for (int c = 0; c < copyBones.Length; ++c)
+            {
+                UtilityBoneComponent copyBone = copyBones[c];
+                if (copyBone.rigidbody == null || copyBone.boundBoneName != ownBone.boundBoneName)
+                    continue;
+                Transform key = copyBone.transform;
+                if (!partMap.ContainsKey(key))
+                    partMap.Add(key, ownBone.transform);
+            }
+        }
+        for (int c = 0; c < copyBones.Length; ++c)
+            DestroyImmediate(copyBones[c]);
+    }
+
+    // The script API has no joint class yet: until it has, the copy's joints keep their
+    // connected anchors, which match the live object's only at scale 1.
+    static void ScaleJointAnchors(Transform copy, float scale)
+    {
+    }
+
+    // The simulation now runs in the copy: the live hierarchy's joints go first (they hold
+    // the bodies), then its rigid bodies, then its colliders.
+    void RemoveSimulation(Transform own)
+    {
+        Rigidbody[] bodies = GetComponentsInChildren<Rigidbody>(true);
+        for (int i = 0; i < bodies.Length; ++i)
+            Destroy(bodies[i]);
+        Collider[] colliders = GetComponentsInChildren<Collider>(true);
+        for (int i = 0; i < colliders.Length; ++i)
+            Destroy(colliders[i]);
+    }
+
+    public void FixedUpdate()
+    {
+        if (physicsCopy == null || partMap == null)
+            return;
+        // The script API cannot move a rigid body kinematically yet: until it can, the copy's
+        // root is not pulled to the live pose here.
+        foreach (KeyValuePair<Transform, Transform> pair in partMap)
+        {
+            if (pair.Key == null || pair.Value == null)
+                continue;
+            pair.Value.localPosition = pair.Key.localPosition;
+            pair.Value.localRotation = pair.Key.localRotation;
+        }
+    }
+
+    // The copy would otherwise outlive the live object and keep simulating.
+    public void OnDestroy()
+    {
+        if (physicsCopy != null)
+            Destroy(physicsCopy);
+        physicsCopy = null;
+    }
+}

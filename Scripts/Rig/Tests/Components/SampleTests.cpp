@@ -1,0 +1,94 @@
+// The sample behaviours: the side-scrolling character's moves and hits, two tracks at once,
+// the event log, the spun bone and its looks, the following camera. Every input axis reads the host's
+// stand-in value.
+
+#include <gtest/gtest.h>
+
+#include "Scripts/Rig/Tests/Components/RigComponentTesting.h"
+
+namespace
+{
+TEST(SampleTest, RigidbodyCharacterMovesIsHitAndDiesOnTheTenthHit)
+{
+    const FixtureCase cases[] = {
+        {"animation found at start", 1},
+        {"no input: idle", 1},
+        {"half right: walk", 1},
+        {"facing right", 1},
+        {"hit: points left", 9},
+        {"the hit plays", 1},
+        {"hit playing", 1},
+        {"after the hit: the walk again", 1},
+        {"looping", 1},
+        {"hit over", 0},
+        {"fully left: run", 1},
+        {"mirrored", 1},
+        {"tenth hit: dead", 1},
+        {"no points left", 0},
+        {"death plays", 1},
+        {"not looping", 0},
+        {"a later hit: points unchanged", 0},
+        {"still death", 1},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "RigidbodyHits", cases);
+}
+
+TEST(SampleTest, TrackOnePlaysTheSecondAnimationAfterTwoSeconds)
+{
+    const FixtureCase cases[] = {
+        {"track 1: the first animation", 1},
+        {"not looping", 0},
+        {"after one second: still the first", 1},
+        {"after two: the second", 1},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "TwoTracks", cases);
+}
+
+TEST(SampleTest, EventLogWritesALinePerEventAndPerEnd)
+{
+    const FixtureCase cases[] = {
+        {"frames to the event: a quarter second", 15},
+        {"animation found", 1},
+        {"one line", 1},
+        {"level 0", 0},
+        {"track, entry, event and value", 1},
+        {"the end about a second in", 1},
+        {"one line", 1},
+        {"level 0", 0},
+        {"ended text and entry", 1},
+        {"then the second animation", 1},
+        {"replay: the first at once", 1},
+        {"one line: the second's end", 1},
+        {"ended text and the entry then current", 1},
+        {"frames to its event", 15},
+        {"its event logged", 1},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "EventLog", cases);
+}
+
+TEST(SampleTest, SpinTurnsTheBoneEachFrameAndTheLookToggles)
+{
+    const FixtureCase cases[] = {
+        {"the spun bone found", 1},
+        {"15 degrees a frame over two frames", 30},
+        {"first toggle: the first look next", 1},
+        {"the second set", 1},
+        {"its face", 1},
+        {"the hat slot emptied", 1},
+        {"second toggle: the second look next", 0},
+        {"the first set", 1},
+        {"its face", 1},
+        {"the hat back from the setup", 1},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "SpinAndLooks", cases);
+}
+
+TEST(SampleTest, CameraEasesTowardTheClampedGoal)
+{
+    const FixtureCase cases[] = {
+        {"a tenth of the way: x clamped to 10", 1}, {"y", 0.3}, {"z", -1},
+        {"fraction clamped to 1: x", 10},           {"y", 3},   {"z", -10},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "CameraFollow", cases);
+}
+} // namespace
