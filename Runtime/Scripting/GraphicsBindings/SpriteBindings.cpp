@@ -11,6 +11,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector4.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -27,7 +28,8 @@ constexpr auto kSpriteRendererOf = &ScriptingObjectOfClassOrRaise<SpriteRenderer
 // reference. A texture destroyed since gives a sprite without texture. Null, with nothing
 // left behind, when the sprite refuses its settings (logged by the sprite).
 ScriptingObjectPtr CreateSprite(ScriptingObjectPtr textureWrapper, const Rectf& rect, const Vector2f& pivot,
-                                float pixelsToUnits, uint32_t extrude, int32_t meshType, const Vector4f& border)
+                                float pixelsToUnits, uint32_t extrude, int32_t meshType,
+                                const Vector4f& border)
 {
     int32_t textureID = 0;
     ScriptingObjectToPPtr<Texture2D>(textureID, textureWrapper);
@@ -59,6 +61,15 @@ const Sprite& RectanglePackedSpriteOf(ScriptingObjectPtr self, const char* prope
     return sprite;
 }
 
+// The sprite's texture when it still exists and is a 2D texture, loading it if need be.
+Texture2D* TextureOf(const Sprite& sprite)
+{
+    Object* object = InstanceIDToObject(sprite.GetTexturePPtr().GetInstanceID());
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::Texture2D))
+        return nullptr;
+    return static_cast<Texture2D*>(object);
+}
+
 const Sprite& PackedSpriteOf(ScriptingObjectPtr self)
 {
     const Sprite& sprite = *kSpriteOf(self);
@@ -79,7 +90,7 @@ const ScriptingInternalCall kSpriteCalls[] = {
     kSprite.Call("get_bounds", [](ScriptingObjectPtr self) { return kSpriteOf(self)->GetBounds(); }),
     kSprite.Call("get_rect", [](ScriptingObjectPtr self) { return kSpriteOf(self)->GetRect(); }),
     kSprite.Call("get_texture", [](ScriptingObjectPtr self)
-                 { return Scripting::GetManagedWrapper(kSpriteOf(self)->GetTexturePPtr().Get()); }),
+                 { return Scripting::GetManagedWrapper(TextureOf(*kSpriteOf(self))); }),
     kSprite.Call("get_textureRect", [](ScriptingObjectPtr self)
                  { return RectanglePackedSpriteOf(self, "TextureRect").GetTextureRect(); }),
     kSprite.Call(

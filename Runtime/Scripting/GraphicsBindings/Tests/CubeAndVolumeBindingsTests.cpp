@@ -85,7 +85,10 @@ protected:
     {
         std::vector<std::string> parts(1);
         for (char c : text)
-            c == '|' ? parts.emplace_back() : parts.back().push_back(c);
+            if (c == '|')
+                parts.emplace_back();
+            else
+                parts.back().push_back(c);
         return parts;
     }
 

@@ -4,6 +4,7 @@
 // object model with the mesh and texture classes and the managed runtime in a process of
 // its own, on a null device.
 
+#include <array>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
@@ -24,6 +26,7 @@
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
@@ -128,7 +131,8 @@ TEST_F(SpriteBindingTest, CreateWithoutTextureAnswersNullAndWithOneTakesTheDefau
     EXPECT_EQ(sprite->GetPixelsToUnits(), 100.0f);
     EXPECT_EQ(sprite->GetExtrude(), 0u);
     EXPECT_EQ(sprite->GetBorder(), Vector4f(0, 0, 0, 0));
-    EXPECT_EQ(sprite->GetRect(), Rectf(0, 0, 8, 4));
+    const Rectf& rect = sprite->GetRect();
+    EXPECT_EQ((std::array{rect.x, rect.y, rect.width, rect.height}), (std::array{0.0f, 0.0f, 8.0f, 4.0f}));
     EXPECT_EQ(sprite->GetTexturePPtr().GetInstanceID(), texture.GetInstanceID());
 }
 
@@ -185,7 +189,8 @@ TEST_F(SpriteBindingTest, RendererSetsReadsAndClearsItsSpriteAndHoldsItsTint)
     SpriteRenderer& renderer = MakeRenderer("hero");
     EXPECT_EQ(Call("Renderer", {WrapperOf(&renderer), WrapperOf(&sprite)}), "same|null|1,0,0.5,0.25");
     EXPECT_EQ(renderer.GetSprite(), sprite.GetInstanceID());
-    EXPECT_EQ(renderer.GetColor(), ColorRGBAf(1, 0, 0.5f, 0.25f));
+    const ColorRGBAf& color = renderer.GetColor();
+    EXPECT_EQ((std::array{color.r, color.g, color.b, color.a}), (std::array{1.0f, 0.0f, 0.5f, 0.25f}));
 }
 
 // A null or destroyed `this` or argument raises the empty null reference, never reaching
