@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Sprite.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -174,6 +175,17 @@ TEST_F(SpriteBindingTest, DataUtilityReadsBorderSizesAndTheUnitSquareWithoutText
     Texture2D& texture = MakeTexture("atlas", 64, 32);
     Sprite& whole = MakeSprite(&texture, Rectf(0, 0, 64, 32), Vector4f(1, 2, 3, 4));
     EXPECT_EQ(Call("Data", {WrapperOf(&whole)}), "0,0,1,1|0.016,0.063,0.953,0.875|0,0,0,0|4,6|1,2,3,4");
+
+    // A device that pads sizes to powers of two: the outer coordinates divide by the device's
+    // 128 x 64, the inner ones by the data's 100 x 50.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const GraphicsCaps saved = caps;
+    caps.npotSupport = 0;
+    Texture2D& padded = MakeTexture("padded", 100, 50);
+    caps = saved;
+    ASSERT_EQ(padded.GetGLWidth(), 128);
+    Sprite& inPadded = MakeSprite(&padded, Rectf(0, 0, 100, 50));
+    EXPECT_EQ(Call("Data", {WrapperOf(&inPadded)}), "0,0,0.781,0.781|0,0,1,1|0,0,0,0|0,0|0,0,0,0");
 
     Sprite& orphan = MakeSprite(&texture, Rectf(0, 0, 32, 16));
     DestroyObjectChecked(&texture);
