@@ -7,7 +7,9 @@ namespace VexelEngine
     {
         public Sprite sprite
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { return GetSprite_INTERNAL(); }
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set { SetSprite_INTERNAL(value); }
         }
 
@@ -19,7 +21,10 @@ namespace VexelEngine
 
         public Color color
         {
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             get { Color value; INTERNAL_get_color(out value); return value; }
+            // Inlined: the frame and animation loops that tint every frame pay for the call only.
+            [MethodImpl(MethodImplOptions.AggressiveInlining)]
             set { INTERNAL_set_color(ref value); }
         }
 

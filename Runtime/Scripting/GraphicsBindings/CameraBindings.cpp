@@ -23,15 +23,13 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 
 template <> struct ScriptingNativeClassID<Camera> : ScriptingNativeClassIDValue<ClassID::Camera>
 {
 };
 template <> struct ScriptingNativeClassID<RenderTexture> : ScriptingNativeClassIDValue<ClassID::RenderTexture>
-{
-};
-template <> struct ScriptingNativeClassID<Cubemap> : ScriptingNativeClassIDValue<ClassID::Cubemap>
 {
 };
 

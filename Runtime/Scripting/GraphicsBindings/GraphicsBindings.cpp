@@ -13,6 +13,7 @@ void AddGraphicsScriptBindings()
     AddMeshInternalCalls();
     AddRendererInternalCalls();
     AddShaderInternalCalls();
+    AddSpriteInternalCalls();
     AddTextureInternalCalls();
     AddGraphicsValueLayouts();
 }

@@ -4,6 +4,8 @@
 // upload after them. Managed colour and byte arrays are read and written in place.
 // Calls that touch a 2D texture's pixels first require it readable: an unreadable texture
 // keeps its pixels only on the device, so the call raises instead of reaching them.
+// VexelEngine.Cubemap (a 2D texture of six faces, the face being the image), Texture3D (no
+// readability rule) and SparseTexture (device-only, tile by tile) follow.
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,10 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Textures/Cubemap.h"
+#include "Runtime/Graphics/Textures/SparseTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Graphics/Textures/Texture3D.h"
 #include "Runtime/Graphics/Textures/TextureImageFiles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -32,12 +37,15 @@ namespace
 {
 constexpr auto kTextureOf = &ScriptingObjectOfClassOrRaise<Texture>;
 constexpr auto kTexture2DOf = &ScriptingObjectOfClassOrRaise<Texture2D>;
+constexpr auto kCubemapOf = &ScriptingObjectOfClassOrRaise<Cubemap>;
+constexpr auto kTexture3DOf = &ScriptingObjectOfClassOrRaise<Texture3D>;
+constexpr auto kSparseTextureOf = &ScriptingObjectOfClassOrRaise<SparseTexture>;
 
-// The 2D texture behind `self` when scripts may reach its pixels; raises otherwise, before
-// anything is changed.
-Texture2D& ReadableTexture2DOf(ScriptingObjectPtr self)
+// The 2D texture (or cubemap) behind `self` when scripts may reach its pixels; raises
+// otherwise, before anything is changed.
+template <class T = Texture2D> T& ReadableTexture2DOf(ScriptingObjectPtr self)
 {
-    Texture2D& texture = *kTexture2DOf(self);
+    T& texture = *ScriptingObjectOfClassOrRaise<T>(self);
     if (!texture.GetIsReadable())
         RaiseVexelException(
             "Texture '%s' is not readable, the texture memory can not be accessed from scripts. "
@@ -269,9 +277,173 @@ const ScriptingInternalCall kTextureCalls[] = {
     kTexture2D.Call("EncodeToJPG", &EncodeToJPG),
     kTexture2D.Call("INTERNAL_CALL_ReadPixels", &ReadPixels),
 };
+
+// The side of a square level: the data size halved per level, at least 1. A level outside
+// what a 32-bit size halves to is sized as level 0, the engine refusing it afterwards.
+int32_t LevelSide(int32_t side, int32_t mipLevel)
+{
+    return std::max(1, side >> (mipLevel >= 0 && mipLevel < 32 ? mipLevel : 0));
+}
+
+// The new texture of `classID` is made whole before it is bound: a refused size or format
+// deletes it, so no unbound object stays registered, and raises.
+template <class T, class Init> void CreateBoundTexture(ScriptingObjectPtr self, int32_t classID, Init init)
+{
+    auto* texture = static_cast<T*>(CreateObjectOfClass(classID, 0, kMemTexture, kCreateObjectDefault));
+    if (texture == nullptr)
+        RaiseVexelException("Failed to create texture because of invalid parameters.");
+    texture->Reset();
+    if (!init(*texture))
+    {
+        DeleteObject(texture);
+        RaiseVexelException("Failed to create texture because of invalid parameters.");
+    }
+    Scripting::BindManagedWrapper(self, *texture);
+    texture->PostLoad(kPostLoadCreatedAtRunTime);
+}
+
+ScriptingArrayPtr GetCubemapPixels(ScriptingObjectPtr self, int32_t face, int32_t mipLevel)
+{
+    Cubemap& cubemap = ReadableTexture2DOf<Cubemap>(self);
+    const int32_t side = LevelSide(cubemap.GetDataWidth(), mipLevel);
+    ScriptingArrayPtr colors = NewScriptingArray(GetScriptingManager().GetCommonClasses().color,
+                                                 static_cast<size_t>(side) * static_cast<size_t>(side));
+    cubemap.GetPixels(0, 0, side, side, mipLevel, FirstElement<ColorRGBAf>(colors), face);
+    return colors;
+}
+
+// A face's level is written whole: an array shorter than the level is refused before any
+// colour is read.
+void SetCubemapPixels(ScriptingObjectPtr self, ScriptingArrayPtr colors, int32_t face, int32_t mipLevel)
+{
+    Cubemap& cubemap = ReadableTexture2DOf<Cubemap>(self);
+    const int32_t side = LevelSide(cubemap.GetDataWidth(), mipLevel);
+    const int64_t needed = int64_t{side} * side;
+    const int64_t given = static_cast<int64_t>(GetScriptingArrayLength(colors));
+    if (given < needed)
+    {
+        ErrorString(Format("SetPixels called with too few colors (%lld, needs %lld)",
+                           static_cast<long long>(given), static_cast<long long>(needed))
+                        .c_str());
+        return;
+    }
+    cubemap.SetPixels(0, 0, side, side, LengthOf(colors), FirstElement<ColorRGBAf>(colors), mipLevel, face);
+}
+
+ScriptingArrayPtr GetVolumePixels(ScriptingObjectPtr self, int32_t mipLevel)
+{
+    const Texture3D& texture = *kTexture3DOf(self);
+    const size_t count = static_cast<size_t>(LevelSide(texture.GetDataWidth(), mipLevel)) *
+                         static_cast<size_t>(LevelSide(texture.GetDataHeight(), mipLevel)) *
+                         static_cast<size_t>(LevelSide(texture.GetDataDepth(), mipLevel));
+    ScriptingArrayPtr colors = NewScriptingArray(GetScriptingManager().GetCommonClasses().color, count);
+    texture.GetPixels(FirstElement<ColorRGBAf>(colors), mipLevel);
+    return colors;
+}
+
+// Only a device with sparse textures makes one; the refused object runs its post-load step
+// and is deleted before the creation raises.
+void CreateSparseTexture(ScriptingObjectPtr self, int32_t width, int32_t height, int32_t format,
+                         int32_t mipCount, MonoBoolean linear)
+{
+    auto* texture = static_cast<SparseTexture*>(
+        CreateObjectOfClass(ClassID::SparseTexture, 0, kMemTexture, kCreateObjectDefault));
+    if (texture == nullptr)
+        RaiseVexelException("Failed to create sparse texture because of invalid parameters.");
+    texture->Reset();
+    if (!texture->Create(width, height, static_cast<TextureFormat>(format), mipCount, linear != 0))
+    {
+        texture->PostLoad(kPostLoadCreatedAtRunTime);
+        DeleteObject(texture);
+        RaiseVexelException("Failed to create sparse texture because of invalid parameters.");
+    }
+    Scripting::BindManagedWrapper(self, *texture);
+    texture->PostLoad(kPostLoadCreatedAtRunTime);
+}
+
+const ScriptingClassCalls kCubemap("VexelEngine.Cubemap");
+const ScriptingClassCalls kTexture3D("VexelEngine.Texture3D");
+const ScriptingClassCalls kSparseTexture("VexelEngine.SparseTexture");
+
+const ScriptingInternalCall kVolumeTextureCalls[] = {
+    kCubemap.Call("Internal_Create",
+                  [](ScriptingObjectPtr self, int32_t size, int32_t format, MonoBoolean mipmap)
+                  {
+                      CreateBoundTexture<Cubemap>(self, ClassID::Cubemap,
+                                                  [&](Cubemap& cubemap)
+                                                  {
+                                                      return cubemap.InitTexture(
+                                                          size, size, static_cast<TextureFormat>(format),
+                                                          mipmap != 0 ? kTextureInitMipMaps : 0,
+                                                          Cubemap::kFaceCount);
+                                                  });
+                  }),
+    kCubemap.Call("INTERNAL_CALL_SetPixel",
+                  [](ScriptingObjectPtr self, int32_t face, int32_t x, int32_t y, const ColorRGBAf& color)
+                  { ReadableTexture2DOf<Cubemap>(self).SetPixel(face, x, y, color); }),
+    kCubemap.Call("GetPixel", [](ScriptingObjectPtr self, int32_t face, int32_t x, int32_t y)
+                  { return ReadableTexture2DOf<Cubemap>(self).GetPixel(face, x, y); }),
+    kCubemap.Call("GetPixels", &GetCubemapPixels),
+    kCubemap.Call("SetPixels", &SetCubemapPixels),
+    kCubemap.Call("Apply",
+                  [](ScriptingObjectPtr self, MonoBoolean updateMipmaps, MonoBoolean makeNoLongerReadable) {
+                      ReadableTexture2DOf<Cubemap>(self).Apply(updateMipmaps != 0, makeNoLongerReadable != 0);
+                  }),
+    kCubemap.Call("get_format", [](ScriptingObjectPtr self)
+                  { return static_cast<int32_t>(kCubemapOf(self)->GetTextureFormat()); }),
+    kCubemap.Call("SmoothEdges",
+                  [](ScriptingObjectPtr self, int32_t width) { kCubemapOf(self)->SmoothEdges(width); }),
+    kTexture3D.Call("Internal_Create",
+                    [](ScriptingObjectPtr self, int32_t width, int32_t height, int32_t depth, int32_t format,
+                       MonoBoolean mipmap)
+                    {
+                        CreateBoundTexture<Texture3D>(
+                            self, ClassID::Texture3D,
+                            [&](Texture3D& texture) {
+                                return texture.InitTexture(width, height, depth,
+                                                           static_cast<TextureFormat>(format), mipmap != 0);
+                            });
+                    }),
+    kTexture3D.Call("get_depth", [](ScriptingObjectPtr self) { return kTexture3DOf(self)->GetDataDepth(); }),
+    kTexture3D.Call("get_format", [](ScriptingObjectPtr self)
+                    { return static_cast<int32_t>(kTexture3DOf(self)->GetTextureFormat()); }),
+    kTexture3D.Call("GetPixels", &GetVolumePixels),
+    kTexture3D.Call(
+        "SetPixels", [](ScriptingObjectPtr self, ScriptingArrayPtr colors, int32_t mipLevel)
+        { kTexture3DOf(self)->SetPixels(LengthOf(colors), FirstElement<ColorRGBAf>(colors), mipLevel); }),
+    kTexture3D.Call("Apply", [](ScriptingObjectPtr self, MonoBoolean updateMipmaps)
+                    { kTexture3DOf(self)->Apply(updateMipmaps != 0); }),
+    kSparseTexture.Call("Internal_Create", &CreateSparseTexture),
+    kSparseTexture.Call("get_tileWidth",
+                        [](ScriptingObjectPtr self) { return kSparseTextureOf(self)->GetTileWidth(); }),
+    kSparseTexture.Call("get_tileHeight",
+                        [](ScriptingObjectPtr self) { return kSparseTextureOf(self)->GetTileHeight(); }),
+    kSparseTexture.Call("get_isCreated",
+                        [](ScriptingObjectPtr self) -> MonoBoolean
+                        { return kSparseTextureOf(self)->IsCreated(); }),
+    // A null array is an upload of no data, which the texture refuses or takes as it decides.
+    kSparseTexture.Call(
+        "UpdateTile",
+        [](ScriptingObjectPtr self, int32_t tileX, int32_t tileY, int32_t mipLevel, ScriptingArrayPtr colors)
+        {
+            kSparseTextureOf(self)->UpdateTile(tileX, tileY, mipLevel, FirstElement<ColorRGBA32>(colors),
+                                               LengthOf(colors));
+        }),
+    kSparseTexture.Call(
+        "UpdateTileRaw",
+        [](ScriptingObjectPtr self, int32_t tileX, int32_t tileY, int32_t mipLevel, ScriptingArrayPtr bytes)
+        {
+            kSparseTextureOf(self)->UpdateTileRaw(tileX, tileY, mipLevel, FirstElement<uint8_t>(bytes),
+                                                  LengthOf(bytes));
+        }),
+    kSparseTexture.Call("UnloadTile",
+                        [](ScriptingObjectPtr self, int32_t tileX, int32_t tileY, int32_t mipLevel)
+                        { kSparseTextureOf(self)->UnloadTile(tileX, tileY, mipLevel); }),
+};
 } // namespace
 
 void AddTextureInternalCalls()
 {
     AddScriptingInternalCalls(kTextureCalls);
+    AddScriptingInternalCalls(kVolumeTextureCalls);
 }

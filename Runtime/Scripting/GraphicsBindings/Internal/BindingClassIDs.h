@@ -58,3 +58,30 @@ template <> struct ScriptingNativeClassID<MeshFilter> : ScriptingNativeClassIDVa
 template <> struct ScriptingNativeClassID<Renderer> : ScriptingNativeClassIDValue<ClassID::Renderer>
 {
 };
+
+// The sprite family's classes: the sprite and its renderer.
+#include "Runtime/Graphics/Meshes/SpriteRenderer.h"
+#include "Runtime/Graphics/Textures/Sprite.h"
+
+template <> struct ScriptingNativeClassID<Sprite> : ScriptingNativeClassIDValue<ClassID::Sprite>
+{
+};
+template <>
+struct ScriptingNativeClassID<SpriteRenderer> : ScriptingNativeClassIDValue<ClassID::SpriteRenderer>
+{
+};
+
+// The texture kinds besides the 2D texture.
+#include "Runtime/Graphics/Textures/Cubemap.h"
+#include "Runtime/Graphics/Textures/SparseTexture.h"
+#include "Runtime/Graphics/Textures/Texture3D.h"
+
+template <> struct ScriptingNativeClassID<Cubemap> : ScriptingNativeClassIDValue<ClassID::Cubemap>
+{
+};
+template <> struct ScriptingNativeClassID<Texture3D> : ScriptingNativeClassIDValue<ClassID::Texture3D>
+{
+};
+template <> struct ScriptingNativeClassID<SparseTexture> : ScriptingNativeClassIDValue<ClassID::SparseTexture>
+{
+};

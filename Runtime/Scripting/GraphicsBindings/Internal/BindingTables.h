@@ -11,6 +11,7 @@ void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
 void AddRendererInternalCalls();
 void AddShaderInternalCalls();
+void AddSpriteInternalCalls();
 void AddTextureInternalCalls();
 // The value types the engine assembly must lay out as the native structs do.
 void AddGraphicsValueLayouts();

@@ -56,9 +56,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Screen", "the screen bindings"},
     {"VexelEngine.SkinnedMeshRenderer", "the skinned mesh renderer"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},
-    {"VexelEngine.Sprite", "the sprite bindings"},
-    {"VexelEngine.SpriteRenderer", "the sprite bindings"},
-    {"VexelEngine.Sprites.DataUtility", "the sprite bindings"},
     {"VexelEngine.TextMesh", "the text mesh bindings"},
     {"VexelEngine.TrailRenderer", "the trail and line bindings"},
 };
