@@ -87,17 +87,19 @@ template <typename T> void SmoothTangents(AnimationCurveTpl<T>& curve, int32_t i
     {
         float slope;
         if (index == 0)
-            slope =
-                (KeyComponent(keys[1].value, k) - KeyComponent(keys[0].value, k)) / (keys[1].time - keys[0].time);
+            slope = (KeyComponent(keys[1].value, k) - KeyComponent(keys[0].value, k)) /
+                    (keys[1].time - keys[0].time);
         else if (index == count - 1)
             slope = (KeyComponent(key.value, k) - KeyComponent(keys[index - 1].value, k)) /
                     (key.time - keys[index - 1].time);
         else
         {
-            const float left = GuardedSlope(KeyComponent(key.value, k) - KeyComponent(keys[index - 1].value, k),
-                                            key.time - keys[index - 1].time);
-            const float right = GuardedSlope(KeyComponent(keys[index + 1].value, k) - KeyComponent(key.value, k),
-                                             keys[index + 1].time - key.time);
+            const float left =
+                GuardedSlope(KeyComponent(key.value, k) - KeyComponent(keys[index - 1].value, k),
+                             key.time - keys[index - 1].time);
+            const float right =
+                GuardedSlope(KeyComponent(keys[index + 1].value, k) - KeyComponent(key.value, k),
+                             keys[index + 1].time - key.time);
             slope = (1.0f + bias) * 0.5f * left + (1.0f - bias) * 0.5f * right;
         }
         KeyComponent(key.inSlope, k) = slope;
@@ -216,7 +218,7 @@ KeyframeTpl<T> InterpolateKey(const KeyframeTpl<T>& a, const KeyframeTpl<T>& b, 
         const float va = KeyComponent(a.value, k);
         const float vb = KeyComponent(b.value, k);
         KeyComponent(key.value, k) = (2 * u3 - 3 * u2 + 1) * va + (u3 - 2 * u2 + u) * dt * outA +
-                                  (-2 * u3 + 3 * u2) * vb + (u3 - u2) * dt * inB;
+                                     (-2 * u3 + 3 * u2) * vb + (u3 - u2) * dt * inB;
         float slope;
         if (dt <= 1.7453293e-7f)
             slope = 5729578.0f;
