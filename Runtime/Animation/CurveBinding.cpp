@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -45,19 +48,55 @@ bool IsOn(float value)
     return std::fabs(value) > kOnThreshold;
 }
 
+Transform* FindTargetTransform(const char* path, Transform& root)
+{
+    return path[0] == '\0' ? &root : root.FindChildByPath(path);
+}
+
 // The component of the game object the identity's class names (the renderer for material
 // attributes), or null.
-Object* FindTargetObject(const CurveID& id, Transform& root)
+Object* FindTargetObject(const CurveID& id, Transform* transform)
 {
-    Transform* transform = &root;
-    if (id.path[0] != '\0')
-        transform = root.FindChildByPath(id.path);
     if (transform == nullptr)
         return nullptr;
     GameObject& gameObject = transform->GetGameObject();
     if (id.classID == ClassID::GameObject)
         return &gameObject;
     return gameObject.QueryComponentDerivedFrom(id.classID);
+}
+
+using TransformsByPath = std::unordered_map<std::string_view, Transform*>;
+
+Transform* FindChildNamed(Transform& parent, std::string_view name)
+{
+    for (int32_t i = 0; i < parent.GetChildrenCount(); ++i)
+        if (Transform* child = parent.GetChild(i); child != nullptr && name == child->GetName())
+            return child;
+    return nullptr;
+}
+
+// The transform at path below root, resolving the parent path through the cache so that a
+// tree of paths costs one child search per path. Paths with ".." or a leading "/" take the
+// general search.
+Transform* FindCachedTransform(std::string_view path, Transform& root, TransformsByPath& cache)
+{
+    const auto [found, added] = cache.try_emplace(path, nullptr);
+    if (!added)
+        return found->second;
+    Transform* result = nullptr;
+    const size_t slash = path.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (path.empty())
+        result = &root;
+    else if (path.front() == '/' || path.find("..") != std::string_view::npos)
+        result = root.FindChildByPath(std::string(path).c_str());
+    else if (slash == std::string_view::npos)
+        result = FindChildNamed(root, path);
+    else if (Transform* parent = FindCachedTransform(path.substr(0, slash), root, cache))
+        result = FindChildNamed(*parent, last);
+    // The recursion may have grown the table: look the entry up again.
+    cache[path] = result;
+    return result;
 }
 
 void ResetBound(BoundCurve& bound)
@@ -226,7 +265,7 @@ bool CurveBinder::BindFromTree(const CurveID& id, Object* target, BoundCurve& bo
 bool CurveBinder::BindCurve(const CurveID& id, BoundCurve& bound, Transform& root)
 {
     ResetBound(bound);
-    return BindFromTree(id, FindTargetObject(id, root), bound);
+    return BindFromTree(id, FindTargetObject(id, FindTargetTransform(id.path, root)), bound);
 }
 
 void CurveBinder::BindCurves(const CurveIDLookup& table, Transform& root, BoundCurves& bound,
@@ -237,12 +276,15 @@ void CurveBinder::BindCurves(const CurveIDLookup& table, Transform& root, BoundC
     transforms.changeMask = 0;
 
     dynamic_array<Transform*> marked(kMemAnimation);
+    // Most paths carry several curves (position, rotation, scale): each is looked up once.
+    TransformsByPath transformsByPath;
+    transformsByPath.reserve(table.size() * 2);
     for (const auto& entry : table)
     {
         const CurveID& id = entry.first;
         BoundCurve& curve = bound[static_cast<size_t>(entry.second)];
         ResetBound(curve);
-        Object* target = FindTargetObject(id, root);
+        Object* target = FindTargetObject(id, FindCachedTransform(id.path, root, transformsByPath));
         if (!BindFromTree(id, target, curve))
             continue;
         if (id.classID == ClassID::Transform)
