@@ -336,5 +336,5 @@ void NotifyBoundCurveChanged(const BoundCurve& bound)
 {
     const uint32_t kind = bound.targetType & kBindKindMask;
     if (kind == kBindFloat || kind == kBindFloatToBool)
-        bound.targetObject->PostLoad(kPostLoadAnimated);
+        bound.targetObject->PostLoad(kPostLoadAnimatedFields);
 }

@@ -146,7 +146,10 @@ CurveBinder& GetCurveBinder();
 // The binder's type trees go at the animation classes' clean-up.
 void CleanupCurveBinder();
 
+// The PostLoad mode of an object whose fields animation wrote directly.
+constexpr int32_t kPostLoadAnimatedFields = 16;
+
 // Writes one sampled value; true when something was written. Kinds 1 to 3 are the blend's.
 bool SetBoundCurveFloatValue(const BoundCurve& bound, float value);
-// After a frame's writes: field kinds (5, 6) tell their object with PostLoad(16).
+// After a frame's writes: field kinds (5, 6) tell their object with PostLoad(kPostLoadAnimatedFields).
 void NotifyBoundCurveChanged(const BoundCurve& bound);

@@ -273,7 +273,7 @@ TEST_F(CurveBindingTest, OnlyFieldKindsNotifyTheirObject)
         fields.postLoads.clear();
         NotifyBoundCurveChanged(Bind(row.classID, "A", row.attribute));
         EXPECT_EQ(fields.postLoads,
-                  row.notifies ? std::vector<int32_t>{kPostLoadAnimated} : std::vector<int32_t>{})
+                  row.notifies ? std::vector<int32_t>{kPostLoadAnimatedFields} : std::vector<int32_t>{})
             << row.attribute;
     }
 }

@@ -32,8 +32,6 @@ enum PostLoadMode : int32_t
     kPostLoadCreatedAtRunTime = 4,
     // Activated.
     kPostLoadActivation = 8,
-    // Fields written directly by animation.
-    kPostLoadAnimated = 16,
 };
 
 // Event codes passed to event callbacks.
