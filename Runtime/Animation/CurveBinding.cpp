@@ -76,8 +76,8 @@ Transform* FindChildNamed(Transform& parent, std::string_view name)
 }
 
 // The transform at path below root, resolving the parent path through the cache so that a
-// tree of paths costs one child search per path. Paths with ".." or a leading "/" take the
-// general search.
+// tree of paths costs one child search per path. Paths with "..", a leading or trailing "/"
+// or an empty segment take the general search.
 Transform* FindCachedTransform(std::string_view path, Transform& root, TransformsByPath& cache)
 {
     const auto [found, added] = cache.try_emplace(path, nullptr);
@@ -88,7 +88,8 @@ Transform* FindCachedTransform(std::string_view path, Transform& root, Transform
     const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (path.empty())
         result = &root;
-    else if (path.front() == '/' || path.find("..") != std::string_view::npos)
+    else if (path.front() == '/' || path.back() == '/' || path.find("..") != std::string_view::npos ||
+             path.find("//") != std::string_view::npos)
         result = root.FindChildByPath(std::string(path).c_str());
     else if (slash == std::string_view::npos)
         result = FindChildNamed(root, path);
