@@ -6,13 +6,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "Runtime/Animation/ChainedAllocator.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
+#include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Serialize/AnimationCurveTransfer.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -188,3 +193,86 @@ void BM_UnpackQuatBits(benchmark::State& state)
 }
 BENCHMARK(BM_UnpackQuatBits);
 } // namespace
+
+namespace
+{
+// 2,000 curve identities over a tree of 584 transforms below the root: position, rotation
+// and scale of each, and the x position field of the first 248, hashed once as the clips
+// cache them.
+struct RebindFixture
+{
+    GameObject* root = nullptr;
+    std::vector<std::string> paths;
+    std::vector<CurveID> ids;
+};
+
+void CollectPaths(Transform& transform, const std::string& prefix, std::vector<std::string>& out)
+{
+    for (int32_t i = 0; i < transform.GetChildrenCount(); ++i)
+    {
+        Transform& child = *transform.GetChild(i);
+        const std::string path =
+            prefix.empty() ? std::string(child.GetName()) : prefix + "/" + child.GetName();
+        out.push_back(path);
+        CollectPaths(child, path, out);
+    }
+}
+
+const RebindFixture& Rebind()
+{
+    static RebindFixture* fixture = []
+    {
+        StartSceneRuntime();
+        auto* scene = new SceneBuilder;
+        auto* made = new RebindFixture;
+        made->root = &scene->CreateTree("Root", 8, 4);
+        CollectPaths(*made->root->GetTransform(), "", made->paths);
+        const char* const attributes[] = {"m_LocalPosition", "m_LocalRotation", "m_LocalScale"};
+        for (const std::string& path : made->paths)
+            for (const char* attribute : attributes)
+                made->ids.emplace_back(path.c_str(), ClassID::Transform, attribute, nullptr, 0);
+        for (size_t i = 0; made->ids.size() < 2000; ++i)
+            made->ids.emplace_back(made->paths[i].c_str(), ClassID::Transform, "m_LocalPosition.x", nullptr,
+                                   0);
+        for (CurveID& id : made->ids)
+            id.ComputeHash();
+        return made;
+    }();
+    return *fixture;
+}
+
+void InsertAll(CurveIDLookup& table, const std::vector<CurveID>& ids)
+{
+    InitCurveIDTable(table);
+    for (const CurveID& id : ids)
+        InsertCurveID(table, id);
+}
+} // namespace
+
+static void BM_Rebind_2000Curves(benchmark::State& state)
+{
+    const RebindFixture& fixture = Rebind();
+    BoundCurves bound(kMemAnimation);
+    BoundTransforms transforms;
+    for (auto _ : state)
+    {
+        CurveIDLookup table;
+        InsertAll(table, fixture.ids);
+        GetCurveBinder().BindCurves(table, *fixture.root->GetTransform(), bound, transforms);
+        benchmark::DoNotOptimize(bound.data());
+    }
+}
+BENCHMARK(BM_Rebind_2000Curves)->Unit(benchmark::kMicrosecond);
+
+// The peer: the identity table alone over the same identities.
+static void BM_CurveTable_2000Inserts(benchmark::State& state)
+{
+    const RebindFixture& fixture = Rebind();
+    for (auto _ : state)
+    {
+        CurveIDLookup table;
+        InsertAll(table, fixture.ids);
+        benchmark::DoNotOptimize(table.size());
+    }
+}
+BENCHMARK(BM_CurveTable_2000Inserts)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
 #include "Runtime/Animation/AnimationClasses.h"
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
@@ -23,8 +25,16 @@ void InstallAnimationClasses()
     InstallClassImplementation(ClassID::RuntimeAnimatorController,
                                AbstractClass<RuntimeAnimatorController>());
     ClassImplementation clip = LabelConstructedClass<AnimationClip>();
-    clip.init = &AnimationClip::InitializeClass;
-    clip.cleanup = [] {};
+    clip.init = []
+    {
+        AnimationClip::InitializeClass();
+        AnimationClip::SetClipModifiedCallback(&AnimationState::OnAnimationClipChanged);
+    };
+    clip.cleanup = []
+    {
+        AnimationClip::SetClipModifiedCallback(nullptr);
+        CleanupCurveBinder();
+    };
     InstallClassImplementation(ClassID::AnimationClip, clip);
 }
 

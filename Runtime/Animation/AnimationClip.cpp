@@ -162,6 +162,11 @@ void AnimationClip::SetEventSender(EventSender sender)
     g_EventSender = sender;
 }
 
+AnimationClip::EventSender AnimationClip::GetEventSender()
+{
+    return g_EventSender;
+}
+
 void AnimationClip::SetCurve(const core::string& relativePath, int32_t classID, PPtr<MonoScript> script,
                              const core::string& propertyName, const AnimationCurve* curve)
 {

@@ -196,6 +196,8 @@ public:
     void ClipWasModified(bool dropMuscleClip);
     static void SetClipModifiedCallback(ClipModifiedCallback callback);
     static void SetEventSender(EventSender sender);
+    // Null when none is installed.
+    static EventSender GetEventSender();
 
     float GetSampleRate() const { return m_SampleRate; }
     // Stored as given; nothing is told.

@@ -16,19 +16,19 @@ template <typename T> constexpr int32_t kComponents = 1;
 template <> constexpr int32_t kComponents<Vector3f> = 3;
 template <> constexpr int32_t kComponents<Quaternionf> = 4;
 
-float& Component(float& value, int32_t)
+float& KeyComponent(float& value, int32_t)
 {
     return value;
 }
-float Component(const float& value, int32_t)
+float KeyComponent(const float& value, int32_t)
 {
     return value;
 }
-template <typename T> float& Component(T& value, int32_t k)
+template <typename T> float& KeyComponent(T& value, int32_t k)
 {
     return value[k];
 }
-template <typename T> float Component(const T& value, int32_t k)
+template <typename T> float KeyComponent(const T& value, int32_t k)
 {
     return value[k];
 }
@@ -87,21 +87,23 @@ template <typename T> void SmoothTangents(AnimationCurveTpl<T>& curve, int32_t i
     {
         float slope;
         if (index == 0)
-            slope =
-                (Component(keys[1].value, k) - Component(keys[0].value, k)) / (keys[1].time - keys[0].time);
+            slope = (KeyComponent(keys[1].value, k) - KeyComponent(keys[0].value, k)) /
+                    (keys[1].time - keys[0].time);
         else if (index == count - 1)
-            slope = (Component(key.value, k) - Component(keys[index - 1].value, k)) /
+            slope = (KeyComponent(key.value, k) - KeyComponent(keys[index - 1].value, k)) /
                     (key.time - keys[index - 1].time);
         else
         {
-            const float left = GuardedSlope(Component(key.value, k) - Component(keys[index - 1].value, k),
-                                            key.time - keys[index - 1].time);
-            const float right = GuardedSlope(Component(keys[index + 1].value, k) - Component(key.value, k),
-                                             keys[index + 1].time - key.time);
+            const float left =
+                GuardedSlope(KeyComponent(key.value, k) - KeyComponent(keys[index - 1].value, k),
+                             key.time - keys[index - 1].time);
+            const float right =
+                GuardedSlope(KeyComponent(keys[index + 1].value, k) - KeyComponent(key.value, k),
+                             keys[index + 1].time - key.time);
             slope = (1.0f + bias) * 0.5f * left + (1.0f - bias) * 0.5f * right;
         }
-        Component(key.inSlope, k) = slope;
-        Component(key.outSlope, k) = slope;
+        KeyComponent(key.inSlope, k) = slope;
+        KeyComponent(key.outSlope, k) = slope;
     }
     curve.ResetCaches();
 }
@@ -119,13 +121,13 @@ template <typename T> void SmoothTangentsWrapped(AnimationCurveTpl<T>& curve, in
     KeyframeTpl<T>& key = keys[index];
     for (int32_t k = 0; k < kComponents<T>; ++k)
     {
-        const float left = GuardedSlope(Component(key.value, k) - Component(keys[before].value, k),
+        const float left = GuardedSlope(KeyComponent(key.value, k) - KeyComponent(keys[before].value, k),
                                         key.time - keys[before].time);
-        const float right = GuardedSlope(Component(keys[after].value, k) - Component(key.value, k),
+        const float right = GuardedSlope(KeyComponent(keys[after].value, k) - KeyComponent(key.value, k),
                                          keys[after].time - key.time);
         const float slope = 0.5f * left + 0.5f * right;
-        Component(key.inSlope, k) = slope;
-        Component(key.outSlope, k) = slope;
+        KeyComponent(key.inSlope, k) = slope;
+        KeyComponent(key.outSlope, k) = slope;
     }
     curve.ResetCaches();
 }
@@ -204,19 +206,19 @@ KeyframeTpl<T> InterpolateKey(const KeyframeTpl<T>& a, const KeyframeTpl<T>& b, 
     const float u3 = u2 * u;
     for (int32_t k = 0; k < kComponents<T>; ++k)
     {
-        const float outA = Component(a.outSlope, k);
-        const float inB = Component(b.inSlope, k);
+        const float outA = KeyComponent(a.outSlope, k);
+        const float inB = KeyComponent(b.inSlope, k);
         if (std::isinf(outA) || std::isinf(inB))
         {
-            Component(key.value, k) = Component(a.value, k);
-            Component(key.inSlope, k) = std::numeric_limits<float>::infinity();
-            Component(key.outSlope, k) = std::numeric_limits<float>::infinity();
+            KeyComponent(key.value, k) = KeyComponent(a.value, k);
+            KeyComponent(key.inSlope, k) = std::numeric_limits<float>::infinity();
+            KeyComponent(key.outSlope, k) = std::numeric_limits<float>::infinity();
             continue;
         }
-        const float va = Component(a.value, k);
-        const float vb = Component(b.value, k);
-        Component(key.value, k) = (2 * u3 - 3 * u2 + 1) * va + (u3 - 2 * u2 + u) * dt * outA +
-                                  (-2 * u3 + 3 * u2) * vb + (u3 - u2) * dt * inB;
+        const float va = KeyComponent(a.value, k);
+        const float vb = KeyComponent(b.value, k);
+        KeyComponent(key.value, k) = (2 * u3 - 3 * u2 + 1) * va + (u3 - 2 * u2 + u) * dt * outA +
+                                     (-2 * u3 + 3 * u2) * vb + (u3 - u2) * dt * inB;
         float slope;
         if (dt <= 1.7453293e-7f)
             slope = 5729578.0f;
@@ -224,8 +226,8 @@ KeyframeTpl<T> InterpolateKey(const KeyframeTpl<T>& a, const KeyframeTpl<T>& b, 
             slope = ((6 * u2 - 6 * u) * va + (3 * u2 - 4 * u + 1) * dt * outA + (-6 * u2 + 6 * u) * vb +
                      (3 * u2 - 2 * u) * dt * inB) /
                     dt;
-        Component(key.inSlope, k) = slope;
-        Component(key.outSlope, k) = slope;
+        KeyComponent(key.inSlope, k) = slope;
+        KeyComponent(key.outSlope, k) = slope;
     }
     return key;
 }
@@ -356,9 +358,9 @@ void MergeComponentIntoCurve(const AnimationCurve& floatCurve, int32_t component
             const Keyframe& source = floatCurve.GetKey(i);
             KeyframeTpl<T> key;
             key.time = source.time;
-            Component(key.value, component) = source.value;
-            Component(key.inSlope, component) = source.inSlope;
-            Component(key.outSlope, component) = source.outSlope;
+            KeyComponent(key.value, component) = source.value;
+            KeyComponent(key.inSlope, component) = source.inSlope;
+            KeyComponent(key.outSlope, component) = source.outSlope;
             keys.push_back(key);
         }
         target.ResetCaches();
@@ -409,9 +411,9 @@ void MergeComponentIntoCurve(const AnimationCurve& floatCurve, int32_t component
                 inSlope = slope = between.outSlope;
             }
         }
-        Component(key.value, component) = value;
-        Component(key.inSlope, component) = inSlope;
-        Component(key.outSlope, component) = slope;
+        KeyComponent(key.value, component) = value;
+        KeyComponent(key.inSlope, component) = inSlope;
+        KeyComponent(key.outSlope, component) = slope;
     }
     target.ResetCaches();
 }

@@ -14,8 +14,17 @@
 class Object;
 
 // A binding that the animation system generated: what its get and set operations act on.
+// The owner compares targetInstanceID with the object's before use, since the target may be
+// destroyed between binding and writing.
 struct BoundCurve
 {
+    int32_t targetInstanceID = 0;
+    // The address of the animated value, or the material index for the material kinds.
+    uintptr_t targetPtr = 0;
+    // The bound kind in the low four bits (0: unbound); some kinds pack more above.
+    uint32_t targetType = 0;
+    // Which active states animate the curve; the blend's, never touched by binding.
+    uint32_t stateMask = 0;
     Object* targetObject = nullptr;
 };
 

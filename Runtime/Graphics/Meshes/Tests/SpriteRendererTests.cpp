@@ -298,7 +298,7 @@ TEST_F(SpriteRendererTest, TheAnimationBindingSwitchesOnlyTheSprite)
     EXPECT_EQ(binding->GetValueKind(), ClassID::Sprite);
     SpriteRenderer& renderer = MakeRenderer(nullptr);
     Sprite& sprite = MakeSprite(6, 4);
-    BoundCurve bound{&renderer};
+    BoundCurve bound{.targetObject = &renderer};
     binding->SetPPtrValue(bound, sprite.GetInstanceID());
     EXPECT_EQ(renderer.GetSprite(), sprite.GetInstanceID());
     EXPECT_EQ(binding->GetPPtrValue(bound), sprite.GetInstanceID());

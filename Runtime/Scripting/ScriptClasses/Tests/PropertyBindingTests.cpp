@@ -20,7 +20,7 @@ TEST(MonoBehaviourPropertyBinding, CurvesOnEnabledSwitchTheBehaviour)
 
     SceneBuilder scene;
     MonoBehaviour& behaviour = AddScript(scene, scene.CreateGameObject("A"), CreateScript("Recorder"));
-    const BoundCurve bound{&behaviour};
+    const BoundCurve bound{.targetObject = &behaviour};
     const struct
     {
         float value;

@@ -1,0 +1,280 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Animation/CurveBinding.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+
+namespace
+{
+CurveID Identity(const char* path, int32_t classID, const char* attribute, const Object* script = nullptr)
+{
+    CurveID id(path, classID, attribute, script, 0);
+    id.ComputeHash();
+    return id;
+}
+
+struct HashSeam
+{
+    explicit HashSeam(CurveIDHashFunction function) { SetCurveIDHashFunction(function); }
+    ~HashSeam() { SetCurveIDHashFunction(nullptr); }
+};
+
+TEST(CurveIDTable, IdentitiesAreNumberedInFirstInsertionOrderAndSharedAcrossClips)
+{
+    // A second clip's copies of the texts: the identity compares text, not pointers.
+    const std::string secondPath = "A";
+    const std::string secondAttribute = "m_LocalPosition";
+    const Object* script = reinterpret_cast<const Object*>(uintptr_t{0x1000});
+    struct Row
+    {
+        CurveID id;
+        int32_t index;
+    };
+    const Row rows[] = {
+        {Identity("A", ClassID::Transform, "m_LocalPosition"), 0},
+        {Identity("A", ClassID::Transform, "m_LocalRotation"), 1},
+        {Identity(secondPath.c_str(), ClassID::Transform, secondAttribute.c_str()), 0},
+        {Identity("A", ClassID::GameObject, "m_LocalPosition"), 2},
+        {Identity("A", ClassID::MonoBehaviour, "speed", script), 3},
+        {Identity("A", ClassID::MonoBehaviour, "speed", nullptr), 4},
+        {Identity("A", ClassID::MonoBehaviour, "speed", script), 3},
+    };
+    CurveIDLookup table;
+    InitCurveIDTable(table);
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(InsertCurveID(table, rows[i].id), rows[i].index) << "row " << i;
+    EXPECT_EQ(table.size(), 5u);
+}
+
+TEST(CurveIDTable, IdentitiesHashingToTheReservedKeysAreStoredAsTwoAndStayDistinct)
+{
+    for (uint32_t reserved : {0u, 1u})
+    {
+        static uint32_t s_Reserved;
+        s_Reserved = reserved;
+        HashSeam seam([](const char*, const char*) { return s_Reserved; });
+        CurveIDLookup table;
+        InitCurveIDTable(table);
+        EXPECT_EQ(InsertCurveID(table, Identity("A", ClassID::Transform, "m_LocalPosition")), 0);
+        EXPECT_EQ(InsertCurveID(table, Identity("B", ClassID::Transform, "m_LocalPosition")), 1);
+        EXPECT_EQ(InsertCurveID(table, Identity("A", ClassID::Transform, "m_LocalPosition")), 0);
+        for (const auto& entry : table)
+            EXPECT_EQ(entry.first.hash, 2u) << "reserved " << reserved;
+    }
+}
+
+class Sprite;
+} // namespace
+
+template <> struct PPtrClassName<Sprite>
+{
+    static const char* Get() { return "Sprite"; }
+};
+
+namespace
+{
+// An engine component with one field of each type the binder knows or refuses.
+class AnimatedFields : public Component
+{
+public:
+    static constexpr int32_t kClassID = ClassID::Pipeline;
+    explicit AnimatedFields(MemoryLabel label) : Component(label) {}
+    DECLARE_OBJECT_SERIALIZE(AnimatedFields)
+    int32_t GetClassID() const override { return kClassID; }
+    void PostLoad(int32_t mode) override { postLoads.push_back(mode); }
+
+    float speed = 0.0f;
+    bool flag = false;
+    int32_t count = 0;
+    uint8_t mode = 0;
+    PPtr<Sprite> icon;
+    std::vector<int32_t> postLoads;
+};
+
+template <class TransferFunction> void AnimatedFields::Transfer(TransferFunction& transfer)
+{
+    constexpr TransferMetaFlags kTruthByte = 0x100;
+    Component::Transfer(transfer);
+    transfer.Transfer(speed, "speed");
+    transfer.Transfer(flag, "flag");
+    transfer.Align();
+    transfer.Transfer(count, "count");
+    transfer.Transfer(mode, "mode", kTruthByte);
+    transfer.Align();
+    transfer.Transfer(icon, "icon");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(AnimatedFields)
+} // namespace
+
+void InstallCurveBindingTestClasses()
+{
+    InstallClassImplementation(AnimatedFields::kClassID, LabelConstructedClass<AnimatedFields>());
+}
+
+namespace
+{
+// Root with child "A" (animated fields) and grandchild "A/B".
+class CurveBindingTest : public testing::Test
+{
+protected:
+    CurveBindingTest()
+        : root(scene.CreateGameObject("Root")), a(scene.CreateGameObject("A", root)),
+          b(scene.CreateGameObject("B", a)),
+          fields(scene.AddComponent<AnimatedFields>(a, AnimatedFields::kClassID))
+    {
+    }
+
+    BoundCurve Bind(int32_t classID, const char* path, const char* attribute)
+    {
+        BoundCurve bound;
+        GetCurveBinder().BindCurve(Identity(path, classID, attribute), bound, *root.GetTransform());
+        return bound;
+    }
+
+    SceneBuilder scene;
+    GameObject& root;
+    GameObject& a;
+    GameObject& b;
+    AnimatedFields& fields;
+};
+
+TEST_F(CurveBindingTest, TargetsResolveToTheirKindAndAddress)
+{
+    Transform& transform = *a.GetTransform();
+    struct Row
+    {
+        int32_t classID;
+        const char* path;
+        const char* attribute;
+        uint32_t kind;
+        const void* address;
+    };
+    const Row rows[] = {
+        {ClassID::GameObject, "A", "m_IsActive", kBindGameObjectActive, &a},
+        {ClassID::Transform, "A", "m_LocalPosition", kBindTransformPosition, &transform.GetLocalPosition()},
+        {ClassID::Transform, "A", "m_LocalRotation", kBindTransformRotation, &transform.GetLocalRotation()},
+        {ClassID::Transform, "A", "m_LocalScale", kBindTransformScale, &transform.GetLocalScale()},
+        {ClassID::Transform, "A", "m_LocalPosition.x", kBindFloat, &transform.GetLocalPosition().x},
+        {ClassID::Transform, "A", "m_LocalPosition.w", kUnbound, nullptr},
+        {AnimatedFields::kClassID, "A", "speed", kBindFloat, &fields.speed},
+        {AnimatedFields::kClassID, "A", "flag", kBindFloatToBool, &fields.flag},
+        {AnimatedFields::kClassID, "A", "mode", kBindFloatToBool, &fields.mode},
+        {AnimatedFields::kClassID, "A", "count", kUnbound, nullptr},
+        {AnimatedFields::kClassID, "A", "icon", kBindSpritePPtr, &fields.icon},
+        {AnimatedFields::kClassID, "", "speed", kUnbound, nullptr},
+        {ClassID::Transform, "missing/B", "m_LocalPosition", kUnbound, nullptr},
+        {ClassID::Transform, "A/B/..", "m_LocalScale", kBindTransformScale, &transform.GetLocalScale()},
+    };
+    for (const Row& row : rows)
+    {
+        const BoundCurve bound = Bind(row.classID, row.path, row.attribute);
+        SCOPED_TRACE(std::string(row.path) + " " + row.attribute);
+        EXPECT_EQ(bound.targetType, row.kind);
+        EXPECT_EQ(reinterpret_cast<const void*>(bound.targetPtr), row.address);
+        if (row.kind != kUnbound)
+            EXPECT_NE(bound.targetInstanceID, 0);
+        else
+            EXPECT_EQ(bound.targetObject, nullptr);
+    }
+}
+
+TEST_F(CurveBindingTest, BindCurvesFillsEveryIndexKeepsStateMasksAndListsOnlyTheTopmostTransforms)
+{
+    const char* const attributes[] = {"m_LocalPosition", "m_LocalRotation", "m_LocalScale"};
+    const int32_t masks[] = {kPositionChanged, kRotationChanged, kScaleChanged};
+    for (int i = 0; i < 3; ++i)
+    {
+        CurveIDLookup table;
+        InitCurveIDTable(table);
+        InsertCurveID(table, Identity("A/B", ClassID::Transform, attributes[i]));
+        InsertCurveID(table, Identity("missing", ClassID::Transform, "m_LocalPosition"));
+        InsertCurveID(table, Identity("A", ClassID::Transform, attributes[i]));
+        BoundCurves bound(kMemAnimation);
+        bound.resize_initialized(3);
+        bound[1].stateMask = 0x5;
+        BoundTransforms transforms;
+        GetCurveBinder().BindCurves(table, *root.GetTransform(), bound, transforms);
+
+        ASSERT_EQ(bound.size(), 3u);
+        EXPECT_EQ(bound[0].targetObject, b.GetTransform());
+        EXPECT_EQ(bound[1].targetType, kUnbound);
+        EXPECT_EQ(bound[1].stateMask, 0x5u);
+        EXPECT_EQ(bound[2].targetObject, a.GetTransform());
+        ASSERT_EQ(transforms.affected.size(), 1u);
+        EXPECT_EQ(transforms.affected[0], a.GetTransform());
+        EXPECT_EQ(transforms.changeMask, masks[i]);
+    }
+}
+
+TEST_F(CurveBindingTest, FloatWritesFollowTheKind)
+{
+    struct Row
+    {
+        int32_t classID;
+        const char* attribute;
+        float value;
+        bool written;
+    };
+    const Row rows[] = {
+        {ClassID::GameObject, "m_IsActive", 0.0005f, true},
+        {ClassID::GameObject, "m_IsActive", 0.002f, true},
+        {AnimatedFields::kClassID, "flag", 0.0011f, true},
+        {AnimatedFields::kClassID, "flag", 0.001f, true},
+        {AnimatedFields::kClassID, "mode", -0.5f, true},
+        {AnimatedFields::kClassID, "speed", 2.5f, true},
+        {AnimatedFields::kClassID, "icon", 1.0f, false},
+        {ClassID::Transform, "m_LocalPosition", 3.0f, false},
+        {ClassID::Transform, "m_LocalPosition.y", 4.0f, true},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.attribute) + " " + std::to_string(row.value));
+        const BoundCurve bound = Bind(row.classID, "A", row.attribute);
+        ASSERT_NE(bound.targetType, kUnbound);
+        EXPECT_EQ(SetBoundCurveFloatValue(bound, row.value), row.written);
+    }
+    // The last write of each target is what stays.
+    EXPECT_TRUE(a.IsSelfActive());
+    EXPECT_FALSE(fields.flag);
+    EXPECT_EQ(fields.mode, 1);
+    EXPECT_EQ(fields.speed, 2.5f);
+    EXPECT_EQ(fields.icon.GetInstanceID(), 0);
+    EXPECT_EQ(a.GetTransform()->GetLocalPosition(), Vector3f(0.0f, 4.0f, 0.0f));
+
+    const BoundCurve active = Bind(ClassID::GameObject, "A", "m_IsActive");
+    SetBoundCurveFloatValue(active, 0.0005f);
+    EXPECT_FALSE(a.IsSelfActive());
+    SetBoundCurveFloatValue(active, 0.002f);
+    EXPECT_TRUE(a.IsSelfActive());
+    SetBoundCurveFloatValue(Bind(AnimatedFields::kClassID, "A", "flag"), 0.0011f);
+    EXPECT_TRUE(fields.flag);
+}
+
+TEST_F(CurveBindingTest, OnlyFieldKindsNotifyTheirObject)
+{
+    struct Row
+    {
+        int32_t classID;
+        const char* attribute;
+        bool notifies;
+    };
+    const Row rows[] = {
+        {AnimatedFields::kClassID, "speed", true},
+        {AnimatedFields::kClassID, "flag", true},
+        {AnimatedFields::kClassID, "icon", false},
+    };
+    for (const Row& row : rows)
+    {
+        fields.postLoads.clear();
+        NotifyBoundCurveChanged(Bind(row.classID, "A", row.attribute));
+        EXPECT_EQ(fields.postLoads,
+                  row.notifies ? std::vector<int32_t>{kPostLoadAnimatedFields} : std::vector<int32_t>{})
+            << row.attribute;
+    }
+}
+} // namespace
