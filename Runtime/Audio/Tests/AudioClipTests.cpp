@@ -16,6 +16,9 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
 
 using namespace vexel::kit;
 
@@ -428,4 +431,45 @@ TEST_F(AudioClipTest, TrackerDownloadLoadsOnceDone)
     EXPECT_TRUE(clip->ReadyToPlay());
     EXPECT_EQ(clip->GetOpenState(), AudioClip::kOpenStateReady);
     EXPECT_GT(clip->GetLength(), 0.0f);
+}
+
+TEST(AudioClipStoredForm, TypeTreeAndRoundTrip)
+{
+    AudioClip source(kMemBaseObject);
+    TypeTreeNode tree;
+    GenerateTypeTree(source, tree, 0);
+    EXPECT_STREQ(tree.typeName.c_str(), "AudioClip");
+    EXPECT_EQ(tree.version, 4);
+    std::vector<std::string> fields;
+    for (const TypeTreeNode& child : tree.children)
+        fields.push_back(std::string(child.fieldName.c_str()) + ":" + child.typeName.c_str() + ":" +
+                         std::to_string(child.metaFlags & ~(kMetaAlignAfter | kMetaChildAligns)) +
+                         ((child.metaFlags & kMetaAlignAfter) ? ":align" : ""));
+    EXPECT_EQ(fields, (std::vector<std::string>{"m_Name:string:1", "m_Format:int:16", "m_Type:int:16",
+                                                "m_3D:bool:16", "m_UseHardware:bool:16:align",
+                                                "m_Stream:int:16", "m_AudioData:vector:0:align"}));
+
+    source.SetName("voice");
+    source.m_Format = 2;
+    source.m_Type = 20;
+    source.m_3D = false;
+    source.m_UseHardware = true;
+    source.m_Stream = 1;
+    const uint8_t bytes[] = {1, 2, 3, 4, 5};
+    source.m_AudioData.assign(bytes, bytes + 5);
+    dynamic_array<uint8_t> stored(kMemTempAlloc);
+    WriteObjectToMemory(source, stored, 0);
+    // Name (4 + 5, aligned to 12), format, type, two flags (aligned to 4), load type, then the
+    // 5 bytes with their count (aligned to 12).
+    EXPECT_EQ(stored.size(), size_t(12 + 4 + 4 + 4 + 4 + 12));
+    AudioClip read(kMemBaseObject);
+    ReadObjectFromMemory(read, stored, 0);
+    EXPECT_STREQ(read.GetName(), "voice");
+    EXPECT_EQ(read.m_Format, 2);
+    EXPECT_EQ(read.m_Type, 20);
+    EXPECT_FALSE(read.m_3D);
+    EXPECT_TRUE(read.m_UseHardware);
+    EXPECT_EQ(read.m_Stream, 1);
+    EXPECT_EQ(std::vector<uint8_t>(read.m_AudioData.begin(), read.m_AudioData.end()),
+              (std::vector<uint8_t>{1, 2, 3, 4, 5}));
 }
