@@ -185,8 +185,13 @@ template <class TransferFunction> void AudioClip::Transfer(TransferFunction& tra
     if constexpr (TransferFunction::IsReading())
     {
         CachedBlockReader& reader = transfer.GetCachedReader();
-        const ResourceImage* image = reader.GetActiveResourceImage();
-        if (m_Stream == 2 && image)
+        const ResourceImage* image = nullptr;
+        if (m_Stream == 2)
+        {
+            reader.SetActiveResourceImage(ResourceImageGroup::kResourceImageStreamed);
+            image = reader.GetActiveResourceImage();
+        }
+        if (image)
         {
             // The audio stays in the resource file: its size, then its offset there.
             const uint32_t size = reader.Read32();

@@ -16,8 +16,11 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
+#include "Runtime/Serialize/ResourceImage.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 using namespace vexel::kit;
@@ -472,4 +475,62 @@ TEST(AudioClipStoredForm, TypeTreeAndRoundTrip)
     EXPECT_EQ(read.m_Stream, 1);
     EXPECT_EQ(std::vector<uint8_t>(read.m_AudioData.begin(), read.m_AudioData.end()),
               (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+}
+
+// With load type 2 and a streamed resource image the array's place holds the size, then the
+// offset of the audio in that file; the sound is made from that region. A region ending
+// beyond 4 GiB is refused.
+TEST_F(AudioClipTest, StreamedResourceRegion)
+{
+    const std::vector<uint8_t> wave = Wave16({100, -100, 200, -200});
+    const std::string path = testing::TempDir() + "clip.resS";
+    {
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::vector<uint8_t> before(24, 0xEE);
+        fwrite(before.data(), 1, before.size(), file);
+        fwrite(wave.data(), 1, wave.size(), file);
+        fwrite(before.data(), 1, before.size(), file);
+        fclose(file);
+    }
+    ResourceImage streamed(path.c_str(), true);
+    ResourceImageGroup images;
+    images.images[ResourceImageGroup::kResourceImageStreamed] = &streamed;
+    struct Case
+    {
+        uint32_t size, offset;
+        bool accepted;
+    };
+    const Case cases[] = {{uint32_t(wave.size()), 24, true}, {0x200, 0xFFFFFF00u, false}};
+    for (const Case& c : cases)
+    {
+        // Name "s", format 0, type 20, 3-D, no hardware (aligned), load type 2, size, offset.
+        std::vector<uint32_t> words = {1, 's', 0, 20, 1, 2, c.size, c.offset};
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        bytes.resize_initialized(words.size() * 4);
+        std::memcpy(bytes.data(), words.data(), bytes.size());
+        AudioClip* clip = NewClip();
+        MemoryCacheReader source(bytes);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+        transfer.GetCachedReader().SetResourceImageGroup(images);
+        LogCapture log;
+        clip->VirtualTransferRead(transfer);
+        EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+        EXPECT_EQ(clip->m_Stream, 2);
+        EXPECT_TRUE(clip->GetAudioData().empty());
+        if (!c.accepted)
+        {
+            EXPECT_EQ(log.Messages().size(), 1u);
+            EXPECT_TRUE(clip->m_StreamedPath.empty());
+            continue;
+        }
+        EXPECT_TRUE(log.Messages().empty());
+        EXPECT_EQ(std::string(clip->m_StreamedPath.c_str()), path);
+        EXPECT_EQ(clip->CalculateKitMode(), Mode(0x040080D2));
+        ASSERT_TRUE(clip->LoadSound());
+        EXPECT_TRUE(clip->IsStream());
+        EXPECT_EQ(clip->GetSampleCount(), 4u);
+        EXPECT_NE(clip->CreateChannel(), nullptr);
+    }
 }
