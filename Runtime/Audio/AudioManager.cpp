@@ -1,12 +1,16 @@
 #include "Runtime/Audio/AudioManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/Kit/KitMemory.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/Format.h"
@@ -24,6 +28,11 @@ constexpr int kDefaultOutputRate = 44100;
 constexpr unsigned int kDefaultDSPLength = 1024;
 constexpr int kDSPBufferCount = 4;
 constexpr size_t kKitAlignment = 16;
+
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // A web stream's read position over its download.
 struct WebStreamHandle
@@ -196,8 +205,9 @@ bool AudioManager::SelectDriverAndSpeakerMode()
     int drivers = 0;
     if (!CheckResult(m_Port->NumDrivers(*m_System, &drivers), "FMOD failed to get number of drivers ... "))
         return false;
-    if (drivers == 0 && !CheckResult(m_Port->SetOutput(*m_System, kOutputNoSound),
-                                     "FMOD failed to initialize nosound device ... "))
+    const bool pulled = drivers == 0 || PulledOutputRequested();
+    if (pulled && !CheckResult(m_Port->SetOutput(*m_System, kOutputNoSound),
+                               "FMOD failed to initialize nosound device ... "))
         return false;
 
     int driver = 0;
@@ -222,7 +232,13 @@ bool AudioManager::SelectDriverAndSpeakerMode()
             return false;
     }
 
-    const InitFlags flags = (HasARGV("fmodprofiler") ? kInitProfiler : 0) | m_ExtraInitFlags;
+    // Without a device the null output is mixed on the main thread by Update (no kit thread);
+    // a caller that asked for pull mode itself mixes instead.
+    m_PullsOutput = pulled && (m_ExtraInitFlags & kInitPullMode) == 0;
+    m_PulledBlocks = 0;
+    m_PullStart = SteadySeconds();
+    const InitFlags flags = (HasARGV("fmodprofiler") ? kInitProfiler : 0) | m_ExtraInitFlags |
+                            (m_PullsOutput ? kInitPullMode : 0);
 
     const PlayerSettings* player = TryGetPlayerSettings();
     const bool recording = player && player->m_PrepareIOSForRecording;
@@ -254,8 +270,13 @@ void AudioManager::CloseAudioSystem()
 {
     if (m_System)
     {
-        // Sources, listeners, zones and clips release their kit objects here once they exist.
+        // Sources, listeners and zones release their kit objects here once they exist. The
+        // kit's close deletes every sound: the clips let theirs go first.
         ReleaseGroups();
+        dynamic_array<Object*> clips(kMemTempAlloc);
+        FindAllDerivedObjects(ClassID::AudioClip, &clips, false);
+        for (Object* clip : clips)
+            static_cast<AudioClip*>(clip)->ReleaseSound();
         m_Port->Close(*m_System);
     }
 }
@@ -269,6 +290,10 @@ void AudioManager::ReloadAudioSystem()
         m_FX_UseVol->setVolume(m_CurrentVolume);
         m_NoFX_UseVol->setVolume(m_CurrentVolume);
     }
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::AudioClip, &clips, false);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->Reload();
 }
 
 void AudioManager::SetOutputSampleRate(int rate)
@@ -382,6 +407,36 @@ void AudioManager::Update()
     // Pending starts, listeners, playing sources and zones update here once they exist.
     m_Pending.Clear();
     m_System->update();
+    if (m_PullsOutput)
+        PullDueBlocks();
+}
+
+bool AudioManager::PulledOutputRequested()
+{
+    const char* env = getenv("VEXEL_AUDIO_PULL");
+    return HasARGV("nosound") || (env && strcmp(env, "1") == 0);
+}
+
+void AudioManager::PullDueBlocks()
+{
+    unsigned int length = 0;
+    int count = 0;
+    int rate = 0;
+    if (m_System->getDSPBufferSize(&length, &count) != kOk || length == 0 ||
+        m_System->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr) != kOk || rate <= 0)
+        return;
+    const double elapsed = SteadySeconds() - m_PullStart;
+    const uint64_t due = uint64_t(elapsed * double(rate) / double(length));
+    if (due <= m_PulledBlocks)
+        return;
+    // A long stall (a breakpoint, a slow load) skips the blocks beyond one buffer ring instead
+    // of mixing them all in one frame.
+    const uint64_t ring = uint64_t(std::max(count, 1));
+    if (due - m_PulledBlocks > ring)
+        m_PulledBlocks = due - ring;
+    const int blocks = int(due - m_PulledBlocks);
+    if (m_System->mixBlocks(blocks, nullptr, nullptr) == kOk)
+        m_PulledBlocks = due;
 }
 
 void AudioManager::FixedUpdate()

@@ -61,8 +61,15 @@ public:
 
     // The kit calls go through this port (tests give a fault-injecting one); not owned.
     void SetKitPort(AudioKitPort* port);
-    // Init flags added to every kit start (kInitPullMode for tests and offline renders).
+    // Init flags added to every kit start (kInitPullMode for tests and offline renders: the
+    // caller then mixes with the system's mixBlocks).
     void SetExtraInitFlags(vexel::kit::InitFlags flags) { m_ExtraInitFlags = flags; }
+    // True when the kit runs without an output thread and Update mixes the blocks due by wall
+    // time on the main thread: no audio device, the "-nosound" argument or VEXEL_AUDIO_PULL=1
+    // (headless runs and the player tests).
+    bool PullsOutput() const { return m_PullsOutput; }
+    // Whether start-up picks the main-thread pulled output even with a device.
+    static bool PulledOutputRequested();
 
     bool CheckResult(vexel::kit::Result result, const char* prefix);
     bool InitializeAudioSystem();
@@ -139,10 +146,15 @@ public:
 
 private:
     void ReleaseGroups();
+    void PullDueBlocks();
 
     AudioKitPort m_DefaultPort;
     AudioKitPort* m_Port = &m_DefaultPort;
     vexel::kit::InitFlags m_ExtraInitFlags = 0;
+    bool m_PullsOutput = false;
+    // Wall time (steady clock, seconds) the pulled output started at, and the blocks mixed since.
+    double m_PullStart = 0.0;
+    uint64_t m_PulledBlocks = 0;
     vexel::kit::System* m_System = nullptr;
     vexel::kit::ChannelGroup* m_Master = nullptr;
     vexel::kit::ChannelGroup* m_FX_IgnoreVol = nullptr;

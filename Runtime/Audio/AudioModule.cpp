@@ -1,11 +1,16 @@
 #include "Runtime/Audio/AudioModule.h"
 
 #include <cstring>
+#include <string>
 #include <strings.h>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EngineModules.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Loading/WWW.h"
 
 void AudioModule::SetPause(bool pause)
 {
@@ -31,14 +36,51 @@ void AudioModule::ShutdownVideoTextures() {}
 void AudioModule::UpdateVideoTextures() {}
 void AudioModule::VideoTexturesLevelLoaded() {}
 
-AudioClip* AudioModule::CreateAudioClipFromWWW(WWW&, bool, bool, int)
+namespace
 {
-    return nullptr;
+AudioClip* NewClip()
+{
+    Object* object = CreateObjectOfClass(ClassID::AudioClip, 0, kMemAudio, kCreateObjectDefault);
+    AudioClip* clip = static_cast<AudioClip*>(object);
+    if (clip)
+        clip->Reset();
+    return clip;
+}
+} // namespace
+
+AudioClip* AudioModule::CreateAudioClipFromWWW(WWW& download, bool threeD, bool stream, int audioType)
+{
+    AudioClip* clip = NewClip();
+    if (!clip)
+        return nullptr;
+    clip->Set3D(threeD);
+    if (!clip->InitStream(download, stream, audioType))
+    {
+        DeleteObject(clip);
+        return nullptr;
+    }
+    return clip;
 }
 
-AudioClip* AudioModule::CreateOggAudioClipFromWWW(WWW&)
+AudioClip* AudioModule::CreateOggAudioClipFromWWW(WWW& download)
 {
-    return nullptr;
+    if (!download.IsDone())
+        return nullptr;
+    AudioClip* clip = NewClip();
+    if (!clip)
+        return nullptr;
+    // Named after the URL's last path component; streamed from the bytes in memory.
+    std::string url = download.GetUrl() ? download.GetUrl() : "";
+    const size_t slash = url.find_last_of('/');
+    clip->SetName(slash == std::string::npos ? url.c_str() : url.c_str() + slash + 1);
+    const uint8_t* bytes = download.GetData();
+    const size_t size = download.GetSize();
+    if (!clip->InitWithData(bytes, size, false, false, 1, false, 14, 2))
+    {
+        DeleteObject(clip);
+        return nullptr;
+    }
+    return clip;
 }
 
 bool AudioModule::IsSupportedStreamFormat(const char* extension)
@@ -86,6 +128,7 @@ void AudioModule::AudioManagerAwake(int mode)
 void RegisterAudioClasses(void*)
 {
     InstallClassImplementation(ClassID::AudioManager, LabelConstructedClass<AudioManager>());
+    InstallClassImplementation(ClassID::AudioClip, LabelConstructedClass<AudioClip>());
     static const int32_t kOrder[] = {11, 81, 82, 83, 180, 164, 165, 166, 167, 168, 169, 170, 181, 158};
     for (int32_t classID : kOrder)
         RegisterDescribedModuleClass(classID);

@@ -15,6 +15,7 @@
 
 #include "Runtime/Core/Utilities/CoreString.h"
 
+class AudioClip;
 class WebStream;
 
 using WWWHeaders = core::map<core::string, core::string>;
@@ -80,6 +81,10 @@ public:
     // Any thread; the release that brings the count to 0 deletes the download.
     void Release();
 
+    // The audio clip playing this download, or null; set and cleared by the clip.
+    AudioClip* GetAudioClip() const { return m_AudioClip; }
+    void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
+
     int32_t GetThreadPriority() const { return m_ThreadPriority; }
     int32_t GetCacheVersion() const { return m_CacheVersion; }
     uint32_t GetExpectedCRC() const { return m_ExpectedCRC; }
@@ -98,6 +103,7 @@ protected:
     void FeedWebStream(const uint8_t* bytes, size_t size, bool complete);
 
     WebStream* m_WebStream = nullptr;
+    AudioClip* m_AudioClip = nullptr;
     core::string m_Error;
     int32_t m_CacheVersion;
     uint32_t m_ExpectedCRC;

@@ -81,6 +81,8 @@ private:
     // stream reads (callbacks included), so a release waits for a running read.
     std::mutex streamLock_;
     const uint8_t* memory_ = nullptr;
+    // The bytes of a sound read through the caller's file callbacks; memory_ points here.
+    std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>> ownedMemory_;
     int fd_ = -1;
     SoundPcmReadCallback userRead_ = nullptr;
     SoundPcmSetPosCallback userSetPosition_ = nullptr;

@@ -727,6 +727,38 @@ Result System::createSound(const char* nameOrData, Mode mode, CreateSoundExInfo*
     return result;
 }
 
+Result System::ReadUserFile(const char* name, CreateSoundExInfo& exinfo,
+                            std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>>* bytes)
+{
+    unsigned int fileSize = 0;
+    void* handle = nullptr;
+    void* userData = exinfo.userdata;
+    Result result = exinfo.useropen(name, 0, &fileSize, &handle, &userData);
+    if (result != kOk)
+    {
+        return result;
+    }
+    uint8_t chunk[16384];
+    for (;;)
+    {
+        unsigned int got = 0;
+        result = exinfo.userread(handle, chunk, sizeof(chunk), &got, userData);
+        bytes->insert(bytes->end(), chunk, chunk + std::min<unsigned int>(got, sizeof(chunk)));
+        if (result != kOk || got == 0)
+        {
+            break;
+        }
+    }
+    if (exinfo.userclose)
+    {
+        exinfo.userclose(handle, userData);
+    }
+    // The end of the file, or of the bytes a growing file has so far, ends the read; any
+    // other failure is the sound's.
+    const bool ended = result == kOk || result == kErrFileEof || (result == kErrNotReady && !bytes->empty());
+    return ended ? kOk : result;
+}
+
 Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** out)
 {
     const bool stream = (mode & kModeCreateStream) != 0;
@@ -734,6 +766,7 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
     SoundType type = exinfo ? exinfo->suggestedsoundtype : kSoundTypeUnknown;
     int fd = -1;
     const uint8_t* memory = nullptr;
+    std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>> userFile;
 
     if (mode & kModeOpenUser)
     {
@@ -765,7 +798,23 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
         }
         uint64_t size = 0;
         uint64_t base = 0;
-        if (mode & kModeOpenMemory)
+        if (exinfo && exinfo->useropen && exinfo->userread && (mode & kModeOpenMemory) == 0)
+        {
+            // The caller's file layer: its bytes so far are read once, at creation, and the
+            // sound keeps them.
+            const Result read = ReadUserFile(nameOrData, *exinfo, &userFile);
+            if (read != kOk)
+            {
+                return read;
+            }
+            if (userFile.empty())
+            {
+                return kErrFileEof;
+            }
+            memory = userFile.data();
+            size = userFile.size();
+        }
+        else if (mode & kModeOpenMemory)
         {
             if (!exinfo || exinfo->length == 0)
             {
@@ -888,6 +937,11 @@ Result System::MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* e
     }
     sound->userData_ = exinfo ? exinfo->userdata : nullptr;
     sound->fd_ = fd;
+    if (!userFile.empty())
+    {
+        sound->ownedMemory_ = std::move(userFile);
+        memory = sound->ownedMemory_.data();
+    }
     sound->memory_ = memory;
     if (type == kSoundTypeUser)
     {

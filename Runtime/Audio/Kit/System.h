@@ -123,6 +123,9 @@ private:
     void StopOutputThread();
     void AdvanceRecording(uint64_t from, uint64_t to);
     Result MakeSound(const char* nameOrData, Mode mode, CreateSoundExInfo* exinfo, Sound** sound);
+    // Every byte the caller's file callbacks give for name.
+    static Result ReadUserFile(const char* name, CreateSoundExInfo& exinfo,
+                               std::vector<uint8_t, KitAllocator<uint8_t, kMemoryStream>>* bytes);
     // A sound of a compressed type, decoded whole (closes `fd` when the bytes come from a file).
     Result MakeDecodedSound(SoundType type, const uint8_t* memory, int fd, uint64_t base, uint64_t size,
                             Mode mode, CreateSoundExInfo* exinfo, Sound** out);

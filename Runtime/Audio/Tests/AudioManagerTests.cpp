@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioModuleCalls.h"
 #include "Runtime/Audio/Kit/KitMemory.h"
+#include "Runtime/Audio/Tests/FakeDownload.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
@@ -67,6 +71,14 @@ public:
     }
     Result DriverCaps(System& system, int driver, Caps* caps, SpeakerMode* mode) override
     {
+        // A faked device count has no kit driver behind it: its caps come from here.
+        if (drivers > 0)
+        {
+            const Result r = Before(KitCall::DriverCaps, driver, 0);
+            *caps = kCapsOutputMultichannel;
+            *mode = panel;
+            return r;
+        }
         const Result r = AudioKitPort::DriverCaps(system, driver, caps, mode);
         if (r == kOk)
             *mode = panel;
@@ -109,40 +121,6 @@ public:
         return system.createSound(nullptr, kModeOpenUser | kMode2D, &user, sound);
     }
     int Count(KitCall call) const { return int(std::count(calls.begin(), calls.end(), call)); }
-};
-
-// A download whose bytes arrive as the test says; length and progress are set by the test.
-class FakeDownload : public WWW
-{
-public:
-    explicit FakeDownload(std::vector<uint8_t> bytes) : WWW(false, 0, 0), m_Bytes(std::move(bytes)) {}
-    size_t arrived = 0;
-    int64_t reportedLength = 0;
-    float progress = 0.0f;
-    int locks = 0;
-    int unlocks = 0;
-
-    const uint8_t* GetData() override { return m_Bytes.data(); }
-    const uint8_t* GetPartialData() const override { return m_Bytes.data(); }
-    size_t GetSize() override { return arrived; }
-    size_t GetPartialSize() const override { return arrived; }
-    int64_t GetReportedLength() const override { return reportedLength; }
-    void LockPartialData() override { ++locks; }
-    void UnlockPartialData() override { ++unlocks; }
-    void Cancel() override {}
-    float GetProgress() const override { return progress; }
-    float GetUploadProgress() const override { return 1.0f; }
-    const char* GetError() override { return nullptr; }
-    void SetError(const core::string&) override {}
-    const char* GetUrl() const override { return "http://localhost/stream.wav"; }
-    const char* GetResponseHeaders() override { return ""; }
-    bool IsDataReady() const override { return arrived == m_Bytes.size(); }
-    void BlockUntilDone() override {}
-    int32_t GetKind() const override { return kPlatformDownload; }
-    bool IsDownloadDone() const override { return arrived == m_Bytes.size(); }
-
-private:
-    std::vector<uint8_t> m_Bytes;
 };
 
 class AudioManagerTest : public testing::Test
@@ -245,6 +223,64 @@ TEST_F(AudioManagerTest, StartAsksHundredChannelsAndStreamBufferAndBuildsGroups)
     EXPECT_NE(m_Manager->GetChannelGroup_FX_UseVolume(), nullptr);
     EXPECT_EQ(m_Manager->GetPlatformData().audioCategory, 1);
     EXPECT_TRUE(m_Manager->GetPlatformData().mixWithOthers);
+}
+
+// The output the manager picks: without a device, or when the run asks for it, the null
+// output in pull mode with the manager mixing on the main thread; a caller that asked for pull
+// mode mixes itself; a device keeps the kit's threaded output.
+TEST(AudioPulledOutput, ChoiceByDeviceRequestAndCallerFlags)
+{
+    struct Case
+    {
+        int drivers;
+        bool callerPulls, requested;
+        bool pullsOutput, setsNoSound, initPull;
+    };
+    const Case cases[] = {
+        {0, false, false, true, true, true},    {0, true, false, false, true, true},
+        {1, false, false, false, false, false}, {1, false, true, true, true, true},
+        {1, true, true, false, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.requested)
+            setenv("VEXEL_AUDIO_PULL", "1", 1);
+        AudioManager manager(kMemBaseObject);
+        manager.Reset();
+        FaultPort port;
+        port.drivers = c.drivers;
+        manager.SetKitPort(&port);
+        manager.SetExtraInitFlags(c.callerPulls ? kInitPullMode : 0);
+        const bool started = manager.InitializeAudioSystem();
+        unsetenv("VEXEL_AUDIO_PULL");
+        ASSERT_TRUE(started) << c.drivers << c.callerPulls << c.requested;
+        EXPECT_EQ(manager.PullsOutput(), c.pullsOutput) << c.drivers << c.callerPulls << c.requested;
+        EXPECT_EQ(port.Count(KitCall::SetOutput), c.setsNoSound ? 1 : 0);
+        const auto init = std::find(port.calls.begin(), port.calls.end(), KitCall::Init);
+        ASSERT_NE(init, port.calls.end());
+        const int64_t flags = port.args[size_t(init - port.calls.begin())].second;
+        EXPECT_EQ((flags & kInitPullMode) != 0, c.initPull);
+        manager.CloseAudioSystem();
+    }
+}
+
+// The pulled output has no kit thread (the kit mixes only when asked), and the frame's update
+// moves the DSP clock on with wall time.
+TEST(AudioPulledOutput, UpdateMixesTheBlocksDueOnTheMainThread)
+{
+    AudioManager manager(kMemBaseObject);
+    manager.Reset();
+    ASSERT_TRUE(manager.InitializeAudioSystem());
+    ASSERT_TRUE(manager.PullsOutput());
+    EXPECT_EQ(manager.GetDSPTime(), 0.0);
+    // One block is some 23 ms at the default rate; give a loaded machine a few seconds.
+    for (int i = 0; i < 400 && manager.GetDSPTime() == 0.0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        manager.Update();
+    }
+    EXPECT_GT(manager.GetDSPTime(), 0.0);
+    manager.CloseAudioSystem();
 }
 
 TEST_F(AudioManagerTest, SpeakerModeChoiceAndFallback)

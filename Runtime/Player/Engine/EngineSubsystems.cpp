@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
@@ -67,6 +68,7 @@ constexpr EngineSubsystem kGraphicsStateRow = {.name = "Graphics state",
 constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
 constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
                                            .startModule = &InstallPhysics2DModuleStartup};
+constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
 constexpr EngineSubsystem kPlayerLoopHooksRow = {.name = "Player loop hooks",
                                                  .install = &InstallPlayerLoopHooks};
 
@@ -103,6 +105,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kGraphicsStateRow,
     &kPhysicsRow,
     &kPhysics2DRow,
+    &kAudioRow,
     &kAnimationSubsystem,
     &kPlayerLoopHooksRow,
 };
