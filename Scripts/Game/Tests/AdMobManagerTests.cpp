@@ -31,7 +31,8 @@ const BannerRow kRows[] = {
      false,
      8,
      true,
-     {"isIpadAdMob_", "installAdMobIOS_ IPH 1", "addTestDeviceIDIOS_ a", "addTestDeviceIDIOS_ b", "refreshAdIOS_"}},
+     {"isIpadAdMob_", "installAdMobIOS_ IPH 1", "addTestDeviceIDIOS_ a", "addTestDeviceIDIOS_ b",
+      "refreshAdIOS_"}},
     {"iOS tablet", false, 8, true, {"isIpadAdMob_", "installAdMobIOS_ P 1", "refreshAdIOS_"}},
     {"Android", false, 11, false, {"installAdMobIOS_ AND 1", "refreshAdIOS_"}},
     {"another platform", false, 7, false, {}},
@@ -115,7 +116,8 @@ TEST(AdMobManagerTest, ASecondManagerRemovesItselfAndOnlyTheRecordedOneReleases)
     TakeCalls();
     EXPECT_TRUE(CallFixtureBool("InstallSecond"));
     const Calls second = TakeCalls();
-    EXPECT_EQ(std::count(second.begin(), second.end(), "releaseAdMobIOS_"), 0) << testing::PrintToString(second);
+    EXPECT_EQ(std::count(second.begin(), second.end(), "releaseAdMobIOS_"), 0)
+        << testing::PrintToString(second);
     EXPECT_TRUE(CallFixtureBool("IsRecorded"));
     CallGameFixture("AdBannerFixtures", "DestroyCurrent");
     EXPECT_EQ(TakeCalls(), Calls{"releaseAdMobIOS_"});

@@ -11,16 +11,15 @@
 
 namespace
 {
-constexpr double kTrue = 1;
 
 // In the order of TableFixtures.Records().
 const FixtureCase kRecordCases[] = {
     {"character 2 power", 12},
     {"character 2 cost", 150},
-    {"character 3 absent", kTrue},
+    {"character 3 absent", kFixtureTrue},
     {"\" 7 , 12 ,3\" power", 12},
     {"\" 7 , 12 ,3\" cost", 3},
-    {"cost 9999999999999 exact in 64 bits", kTrue},
+    {"cost 9999999999999 exact in 64 bits", kFixtureTrue},
     {"skill attack (field 1)", 1.5},
     {"skill factor (field 3)", 2.25},
     {"skill cost (field 2)", 700},
@@ -45,11 +44,11 @@ const FixtureCase kRecordCases[] = {
     {"wave 9 slot 3 reward", 0},
     {"wave 9 last used slot", 0},
     {"GetSlot(2)", 5},
-    {"GetSlot(4) raises", kTrue},
-    {"GetSlot(-1) raises", kTrue},
+    {"GetSlot(4) raises", kFixtureTrue},
+    {"GetSlot(-1) raises", kFixtureTrue},
     {"boss 1 hit points", 5000},
     {"boss 1 reward", 300},
-    {"boss 2 absent", kTrue},
+    {"boss 2 absent", kFixtureTrue},
 };
 
 TEST(GameTablesTest, RecordsAreFoundByKeyWithTheirFields)
@@ -64,12 +63,13 @@ TEST(GameTablesTest, RecordsAreFoundByKeyWithTheirFields)
 TEST(GameTablesTest, TrailingBreaksCarriageReturnsAndBlankLinesReadAsAbsent)
 {
     const FixtureCase cases[] = {
-        {"character 1 power", 10}, {"character 2 cost", 150}, {"skill 1", kTrue},
-        {"touch 1", kTrue},        {"boss 1 reward", 6},
+        {"character 1 power", 10}, {"character 2 cost", 150}, {"skill 1", kFixtureTrue},
+        {"touch 1", kFixtureTrue}, {"boss 1 reward", 6},
     };
     ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
     LogCapture capture;
-    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "LineBreaks")));
+    ExpectFixtureCases(cases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "LineBreaks")));
     EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
 }
 
@@ -77,26 +77,28 @@ TEST(GameTablesTest, ABadLineEndsOnlyItsFileAndKeepsTheRecordsBeforeIt)
 {
     const FixtureCase cases[] = {
         {"character 1 (first of the duplicate)", 10},
-        {"character 2 after the duplicate", kTrue},
-        {"skill 1", kTrue},
-        {"touch 1", kTrue},
-        {"skill 2 (\"1.5x\")", kTrue},
-        {"skill 3 after it", kTrue},
-        {"touch 3 after it", kTrue},
-        {"wave 8", kTrue},
-        {"wave 9 (8 fields)", kTrue},
-        {"wave 10 after it", kTrue},
-        {"no monster file", kTrue},
+        {"character 2 after the duplicate", kFixtureTrue},
+        {"skill 1", kFixtureTrue},
+        {"touch 1", kFixtureTrue},
+        {"skill 2 (\"1.5x\")", kFixtureTrue},
+        {"skill 3 after it", kFixtureTrue},
+        {"touch 3 after it", kFixtureTrue},
+        {"wave 8", kFixtureTrue},
+        {"wave 9 (8 fields)", kFixtureTrue},
+        {"wave 10 after it", kFixtureTrue},
+        {"no monster file", kFixtureTrue},
     };
     ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
     LogCapture capture;
-    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "BadLines")));
-    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
-                                   "Game table \"Tables/Character\" line 2: key 1 appears twice",
-                                   "Game table \"Tables/SkillTouch\" line 2: field 1 \"1.5x\" is not a number",
-                                   "Game table \"Tables/MonsterWave\" line 2: 9 fields expected, 8 found",
-                                   "Game table \"Tables/Monster\" is missing or not a text asset",
-                               }));
+    ExpectFixtureCases(cases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "BadLines")));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{
+                  "Game table \"Tables/Character\" line 2: key 1 appears twice",
+                  "Game table \"Tables/SkillTouch\" line 2: field 1 \"1.5x\" is not a number",
+                  "Game table \"Tables/MonsterWave\" line 2: 9 fields expected, 8 found",
+                  "Game table \"Tables/Monster\" is missing or not a text asset",
+              }));
 }
 
 TEST(GameTablesTest, NumbersReadWithAPointUnderACommaCulture)

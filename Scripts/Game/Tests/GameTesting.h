@@ -9,11 +9,15 @@
 // Frames run only when a test steps one. Main thread.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
+
+// The value a fixture gives a true result.
+inline constexpr double kFixtureTrue = 1;
 
 struct GameStandIns
 {
@@ -36,6 +40,7 @@ std::string GamePreferencesFolder();
 // A static method of a fixture class of "GameTests".
 ScriptingObjectPtr CallGameFixture(const char* className, const char* methodName, void** arguments = nullptr);
 // Starts the runtime and checks the fixture's results against the cases.
-void ExpectGameFixtureCases(const char* className, const char* methodName, std::span<const FixtureCase> cases);
+void ExpectGameFixtureCases(const char* className, const char* methodName,
+                            std::span<const FixtureCase> cases);
 // One frame of the player loop's script points (Start, Update, delayed destruction).
 void StepGameFrame();

@@ -26,8 +26,8 @@ const TextCase kCheckCases[] = {
     {"value text of 1.0004", "1000"},
     {"1.0004 verifies", "1.0004"},
     {"raw 1.0009 verifies with the same check", "1.0009"},
-    {"value text of 10000000", "1E+07"},
-    {"value text of 12345678", "1.234568E+07"},
+    {"value text of 10000 (thousandths 10000000)", "1E+07"},
+    {"value text of 12345.678 (thousandths 12345677)", "1.234568E+07"},
     {"value text of -0.0004", "-1"},
     {"salt index 10: the default", "7"},
     {"salt index -1: the default", "7"},
@@ -58,8 +58,8 @@ TEST(SaveStoreTest, ChecksVerifyOnlyWhatTheStoreWrote)
 TEST(SaveStoreTest, AMissingSaltIndexVerifiesOnlyWhenSaltZeroWasDrawn)
 {
     ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
-    const std::vector<std::string> results =
-        FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("SaveStoreFixtures", "MissingSaltIndex")));
+    const std::vector<std::string> results = FixtureTexts(
+        reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("SaveStoreFixtures", "MissingSaltIndex")));
     EXPECT_EQ(results, (std::vector<std::string>{"0", "20", "1", "7"}));
 }
 } // namespace

@@ -11,16 +11,12 @@
 
 namespace
 {
-constexpr double kTrue = 1;
 
 TEST(SceneSingletonTest, TheGetterResolvesOnceAndTakesTheFirstObjectFound)
 {
     const FixtureCase cases[] = {
-        {"two getter calls: one object", kTrue},
-        {"and one Init", 1},
-        {"no object added", 1},
-        {"two in the scene: the first found", kTrue},
-        {"its one Init", 1},
+        {"two getter calls: one object", kFixtureTrue},      {"and one Init", 1}, {"no object added", 1},
+        {"two in the scene: the first found", kFixtureTrue}, {"its one Init", 1},
     };
     ExpectGameFixtureCases("SingletonFixtures", "Resolution", cases);
 }
@@ -28,8 +24,8 @@ TEST(SceneSingletonTest, TheGetterResolvesOnceAndTakesTheFirstObjectFound)
 TEST(SceneSingletonTest, WithoutAnObjectOneIsCreatedNamedAfterTheTypeWithAWarning)
 {
     const FixtureCase cases[] = {
-        {"created", kTrue},
-        {"named after the type", kTrue},
+        {"created", kFixtureTrue},
+        {"named after the type", kFixtureTrue},
         {"one Init", 1},
         {"one object", 1},
     };
@@ -43,14 +39,10 @@ TEST(SceneSingletonTest, WithoutAnObjectOneIsCreatedNamedAfterTheTypeWithAWarnin
 TEST(SceneSingletonTest, DestroyedClearedAndClaimedInstances)
 {
     const FixtureCase cases[] = {
-        {"destroyed: a new instance", kTrue},
-        {"with Init again", 2},
-        {"cleared: found again", kTrue},
-        {"with Init again", 3},
-        {"claimed first: that instance", kTrue},
-        {"without Init", 0},
-        {"Init calling its own getter: one Init", 1},
-        {"and the getter answers the instance", kTrue},
+        {"destroyed: a new instance", kFixtureTrue},    {"with Init again", 2},
+        {"cleared: found again", kFixtureTrue},         {"with Init again", 3},
+        {"claimed first: that instance", kFixtureTrue}, {"without Init", 0},
+        {"Init calling its own getter: one Init", 1},   {"and the getter answers the instance", kFixtureTrue},
     };
     ExpectGameFixtureCases("SingletonFixtures", "Lifetimes", cases);
 }
@@ -58,7 +50,8 @@ TEST(SceneSingletonTest, DestroyedClearedAndClaimedInstances)
 TEST(SceneSingletonTest, AnotherManagersInitRunsInsideTheFirstOnes)
 {
     ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
-    EXPECT_EQ(FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("SingletonFixtures", "NestedInit"))),
-              (std::vector<std::string>{"outer begins", "inner", "outer ends"}));
+    EXPECT_EQ(
+        FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("SingletonFixtures", "NestedInit"))),
+        (std::vector<std::string>{"outer begins", "inner", "outer ends"}));
 }
 } // namespace

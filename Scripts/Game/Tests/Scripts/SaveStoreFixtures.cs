@@ -55,7 +55,7 @@ namespace GameTests
             entries.Floats[Key] = 1.0009f;
             results.Add(Text(SaveStore.GetFloat(Key, -1f)));
 
-            foreach (float value in new float[] { 10000000f, 12345678f, -0.0004f })
+            foreach (float value in new float[] { 10000f, 12345.678f, -0.0004f })
                 results.Add(SaveStore.FloatValueText(value));
 
             foreach (int index in new int[] { 10, -1 })

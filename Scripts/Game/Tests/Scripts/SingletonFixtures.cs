@@ -68,18 +68,25 @@ namespace GameTests
 
     public static class SingletonFixtures
     {
+        // Results of mixed kinds: booleans as 1 or 0, numbers widened.
+        static void AddAll(params object[] values)
+        {
+            foreach (object value in values)
+                Add(value is bool ? ((bool)value ? 1.0 : 0.0) : System.Convert.ToDouble(value));
+        }
+
         public static double[] Resolution()
         {
             Begin();
             new GameObject("plain", typeof(PlainManager));
             PlainManager first = PlainManager.GetInstance();
-            Add(first == PlainManager.Instance, PlainManager.inits);
+            AddAll(first == PlainManager.Instance, PlainManager.inits);
             Add(Object.FindObjectsOfType(typeof(PlainManager)).Length);
 
             new GameObject("paired a", typeof(PairedManager));
             new GameObject("paired b", typeof(PairedManager));
             Object expected = Object.FindObjectsOfType(typeof(PairedManager))[0];
-            Add(PairedManager.GetInstance() == expected, PairedManager.inits);
+            AddAll(PairedManager.GetInstance() == expected, PairedManager.inits);
 
             return End();
         }
@@ -89,7 +96,7 @@ namespace GameTests
         {
             Begin();
             CreatedManager created = CreatedManager.GetInstance();
-            Add(created != null, created.gameObject.name == "CreatedManager", CreatedManager.inits);
+            AddAll(created != null, created.gameObject.name == "CreatedManager", CreatedManager.inits);
             Add(Object.FindObjectsOfType(typeof(CreatedManager)).Length);
             return End();
         }
@@ -100,17 +107,17 @@ namespace GameTests
             DestroyedManager gone = DestroyedManager.GetInstance();
             Object.DestroyImmediate(gone.gameObject);
             DestroyedManager next = DestroyedManager.GetInstance();
-            Add(next != null, DestroyedManager.inits);
+            AddAll(next != null, DestroyedManager.inits);
             DestroyedManager.ClearInstance();
-            Add(DestroyedManager.GetInstance() == next, DestroyedManager.inits);
+            AddAll(DestroyedManager.GetInstance() == next, DestroyedManager.inits);
 
             ClaimedManager claimed = new GameObject("claimed", typeof(ClaimedManager)).GetComponent<ClaimedManager>();
             claimed.ClaimInstance();
-            Add(ClaimedManager.GetInstance() == claimed, ClaimedManager.inits);
+            AddAll(ClaimedManager.GetInstance() == claimed, ClaimedManager.inits);
 
             new GameObject("self", typeof(SelfManager));
             SelfManager.GetInstance();
-            Add(SelfManager.inits, SelfManager.sameInside);
+            AddAll(SelfManager.inits, SelfManager.sameInside);
             return End();
         }
 

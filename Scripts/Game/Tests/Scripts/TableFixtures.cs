@@ -10,6 +10,13 @@ namespace GameTests
     // The balance tables over texts given by path (a path without text is a missing resource).
     public static class TableFixtures
     {
+        // Results of mixed kinds: booleans as 1 or 0, numbers widened.
+        static void AddAll(params object[] values)
+        {
+            foreach (object value in values)
+                Add(value is bool ? ((bool)value ? 1.0 : 0.0) : System.Convert.ToDouble(value));
+        }
+
         static GameTables Load(Dictionary<string, string> texts)
         {
             GameTables.TextSource = path =>
@@ -74,7 +81,7 @@ namespace GameTests
             Begin();
             GameTables tables = Load(Texts("1,10,0\r\n\r\n  \n2,12,150\n", "1,1,1,1,1,1\n", "\n", "1,5,6\r\n"));
             Add(tables.GetCharacter(1).power, tables.GetCharacter(2).upgradeCost);
-            Add(tables.GetSkill(1) != null, tables.GetTouch(1) != null);
+            AddAll(tables.GetSkill(1) != null, tables.GetTouch(1) != null);
             Add(tables.GetMonster(1).reward);
             return End();
         }
@@ -88,9 +95,9 @@ namespace GameTests
                                            "8,5,1,0,0,5,2,1,3\n9,1,1,0,0,1,0,0\n10,5,1,0,0,5,2,1,3", null));
             Add(tables.GetCharacter(1).power);
             Add(tables.GetCharacter(2) == null);
-            Add(tables.GetSkill(1) != null, tables.GetTouch(1) != null);
-            Add(tables.GetSkill(2) == null, tables.GetSkill(3) == null, tables.GetTouch(3) == null);
-            Add(tables.GetWave(8) != null, tables.GetWave(9) == null, tables.GetWave(10) == null);
+            AddAll(tables.GetSkill(1) != null, tables.GetTouch(1) != null);
+            AddAll(tables.GetSkill(2) == null, tables.GetSkill(3) == null, tables.GetTouch(3) == null);
+            AddAll(tables.GetWave(8) != null, tables.GetWave(9) == null, tables.GetWave(10) == null);
             Add(tables.GetMonster(1) == null);
             return End();
         }
