@@ -101,6 +101,18 @@ TEST(GameTablesTest, ABadLineEndsOnlyItsFileAndKeepsTheRecordsBeforeIt)
               }));
 }
 
+TEST(GameTablesTest, TheShippedTablesLoadWholeWithoutAnError)
+{
+    const FixtureCase cases[] = {
+        {"character levels", 60}, {"skill levels", 30}, {"touch levels", 30}, {"waves", 96}, {"bosses", 12},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
+    LogCapture capture;
+    ExpectFixtureCases(cases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "ShippedTables")));
+    EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
+}
+
 TEST(GameTablesTest, NumbersReadWithAPointUnderACommaCulture)
 {
     const FixtureCase cases[] = {{"attack", 1.5}, {"factor", 2.25}, {"touch", 0.75}};

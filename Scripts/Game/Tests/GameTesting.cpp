@@ -16,6 +16,7 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Platform/PreferenceStore.h"
@@ -52,6 +53,7 @@ const ScriptingInternalCall kStandInCalls[] = {
     kApplication.Call("get_platform", [] { return GetGameStandIns().platform; }),
     kApplication.Call("get_isEditor", []() -> MonoBoolean { return GetGameStandIns().isEditor; }),
     kNative.Call("StepFrame", [] { StepGameFrame(); }),
+    kNative.Call("ShippedTablesFolder", [] { return NewScriptingString(VEXEL_GAME_TABLES_DIR); }),
     kNative.Call("SendApplicationPause",
                  [](MonoBoolean paused)
                  {

@@ -9,6 +9,10 @@ namespace GameTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void StepFrame();
 
+        // The folder of the game's shipped resources (Scripts/Game/Resources).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string ShippedTablesFolder();
+
         // The engine's OnApplicationPause message to every active game object.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SendApplicationPause(bool paused);

@@ -102,6 +102,29 @@ namespace GameTests
             return End();
         }
 
+        // The four shipped tables: every line of each file becomes a record. Results: the
+        // number of records of each table and the keys that do not run 1, 2, 3, ...
+        public static double[] ShippedTables()
+        {
+            Begin();
+            string folder = Native.ShippedTablesFolder();
+            GameTables.TextSource = path => System.IO.File.ReadAllText(folder + "/" + path + ".txt");
+            GameTables tables = new GameObject("tables", typeof(GameTables)).GetComponent<GameTables>();
+            tables.Init();
+            Add(Count(key => tables.GetCharacter(key) != null), Count(key => tables.GetSkill(key) != null),
+                Count(key => tables.GetTouch(key) != null), Count(key => tables.GetWave(key) != null),
+                Count(key => tables.GetMonster(key) != null));
+            return End();
+        }
+
+        static int Count(Func<int, bool> has)
+        {
+            int count = 0;
+            while (has(count + 1))
+                ++count;
+            return count;
+        }
+
         // Under a culture whose decimal mark is a comma the tables still read a point.
         public static double[] GermanCulture()
         {
