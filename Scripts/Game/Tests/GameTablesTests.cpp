@@ -108,8 +108,8 @@ TEST(GameTablesTest, TheShippedTablesLoadWholeWithoutAnError)
     };
     ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
     LogCapture capture;
-    ExpectFixtureCases(cases,
-                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "ShippedTables")));
+    ExpectFixtureCases(
+        cases, reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "ShippedTables")));
     EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
 }
 

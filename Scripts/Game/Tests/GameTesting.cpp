@@ -1,5 +1,6 @@
 #include "Scripts/Game/Tests/GameTesting.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -28,10 +29,19 @@ namespace
 {
 constexpr const char* kFixtureNamespace = "GameTests";
 
+// The preferences live in a temporary folder, or in the one kGameHomeVariable names (a
+// second process on the same store).
+std::string PreferencesFolder(const TemporaryFolder& temporary)
+{
+    const char* home = std::getenv(kGameHomeVariable);
+    return home != nullptr && *home != '\0' ? std::string(home) : temporary.Path();
+}
+
 struct GameEnvironment
 {
-    TemporaryFolder preferences{"vexel-game-preferences"};
-    FilePreferenceStore store{preferences.Path()};
+    TemporaryFolder temporary{"vexel-game-preferences"};
+    std::string folder = PreferencesFolder(temporary);
+    FilePreferenceStore store{folder};
 
     GameEnvironment() { SetPreferenceStore(&store); }
     ~GameEnvironment() { SetPreferenceStore(nullptr); }
@@ -146,7 +156,7 @@ void StartGameRuntime()
 
 std::string GamePreferencesFolder()
 {
-    return g_Environment->preferences.Path();
+    return g_Environment->folder;
 }
 
 ScriptingObjectPtr CallGameFixture(const char* className, const char* methodName, void** arguments)

@@ -35,6 +35,8 @@ GameStandIns& GetGameStandIns();
 
 // Starts the object model, the game managers, the bindings and the runtime; once per process.
 void StartGameRuntime();
+// The environment variable that names the preference store's folder instead of a temporary one.
+inline constexpr const char* kGameHomeVariable = "VEXEL_GAME_HOME";
 // The folder of the file-backed preference store.
 std::string GamePreferencesFolder();
 // A static method of a fixture class of "GameTests".
