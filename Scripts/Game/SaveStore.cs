@@ -30,6 +30,10 @@ public static class SaveStore
     public static Func<float> RandomSource = () => VexelEngine.Random.value;
 
     static readonly UTF8Encoding Utf8 = new UTF8Encoding(false);
+    // Made once: creating the hash object costs far more than hashing a short text. Main
+    // thread only, as the whole store is.
+    static MD5 md5;
+    static readonly char[] HexDigits = "0123456789abcdef".ToCharArray();
 
     static SaveStore()
     {
@@ -113,13 +117,16 @@ public static class SaveStore
     // The MD5 of the text's UTF-8 bytes as 32 lowercase hexadecimal digits.
     public static string DigestHex(string text)
     {
-        byte[] hash;
-        using (MD5 md5 = MD5.Create())
-            hash = md5.ComputeHash(Utf8.GetBytes(text ?? ""));
-        StringBuilder hex = new StringBuilder(32);
-        foreach (byte b in hash)
-            hex.Append(b.ToString("x2", CultureInfo.InvariantCulture));
-        return hex.ToString().PadLeft(32, '0');
+        if (md5 == null)
+            md5 = MD5.Create();
+        byte[] hash = md5.ComputeHash(Utf8.GetBytes(text ?? ""));
+        char[] hex = new char[hash.Length * 2];
+        for (int i = 0; i < hash.Length; ++i)
+        {
+            hex[2 * i] = HexDigits[hash[i] >> 4];
+            hex[2 * i + 1] = HexDigits[hash[i] & 15];
+        }
+        return new string(hex).PadLeft(32, '0');
     }
 
     // What the digest of a check record is computed from.
