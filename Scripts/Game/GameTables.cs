@@ -1,0 +1,186 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using VexelEngine;
+
+// The game's balance tables, read from four text assets when the singleton is first
+// resolved: one record per line ("\n" between lines, "," between fields, field 0 the key).
+// A blank line, or a "\r" before the line break, reads as if absent. A bad line (too few
+// fields, a field that is not a number, a key seen before) logs one error and ends that file:
+// the records before it stay and the other files still load. A missing file leaves its table
+// empty. Numbers are read in the invariant culture whatever the process's culture is.
+public class GameTables : SceneSingleton<GameTables>
+{
+    public const string CharacterPath = "Tables/Character";
+    public const string SkillAndTouchPath = "Tables/SkillTouch";
+    public const string MonsterWavePath = "Tables/MonsterWave";
+    public const string MonsterPath = "Tables/Monster";
+
+    internal const char LineSeparator = '\n';
+    internal const char FieldSeparator = ',';
+
+    // Where the tables' texts come from: the text asset at the path, or null when there is
+    // none (or the resource is not a text asset). Tests put their texts here.
+    public static Func<string, string> TextSource = LoadTextAsset;
+
+    Dictionary<int, CharacterAtt> characterTable;
+    Dictionary<int, SkillAtt> skillTable;
+    Dictionary<int, TouchAtt> touchTable;
+    Dictionary<int, MonsterWaveAtt> monsterWaveTable;
+    Dictionary<int, MonsterAtt> monsterTable;
+
+    public override void Init()
+    {
+        LoadCharacterTable();
+        LoadSkillAndTouchTables();
+        LoadMonsterWaveTable();
+        LoadMonsterTable();
+    }
+
+    public void LoadCharacterTable()
+    {
+        characterTable = new Dictionary<int, CharacterAtt>();
+        LoadFile(CharacterPath, 3, (key, fields) =>
+        {
+            CharacterAtt record = new CharacterAtt(IntField(fields, 1), LongField(fields, 2));
+            AddUnique(characterTable, key, record);
+        });
+    }
+
+    public void LoadSkillAndTouchTables()
+    {
+        skillTable = new Dictionary<int, SkillAtt>();
+        touchTable = new Dictionary<int, TouchAtt>();
+        LoadFile(SkillAndTouchPath, 6, (key, fields) =>
+        {
+            SkillAtt skill = new SkillAtt(FloatField(fields, 1), FloatField(fields, 3), LongField(fields, 2));
+            TouchAtt touch = new TouchAtt(FloatField(fields, 4), LongField(fields, 5));
+            AddUnique(skillTable, key, skill);
+            touchTable.Add(key, touch);
+        });
+    }
+
+    public void LoadMonsterWaveTable()
+    {
+        monsterWaveTable = new Dictionary<int, MonsterWaveAtt>();
+        LoadFile(MonsterWavePath, MonsterWaveAtt.FieldCount,
+                 (key, fields) => AddUnique(monsterWaveTable, key, new MonsterWaveAtt(fields)));
+    }
+
+    public void LoadMonsterTable()
+    {
+        monsterTable = new Dictionary<int, MonsterAtt>();
+        LoadFile(MonsterPath, 3, (key, fields) =>
+        {
+            MonsterAtt record = new MonsterAtt(IntField(fields, 1), IntField(fields, 2));
+            AddUnique(monsterTable, key, record);
+        });
+    }
+
+    public CharacterAtt GetCharacter(int level) { return Find(characterTable, level); }
+    public SkillAtt GetSkill(int level) { return Find(skillTable, level); }
+    public TouchAtt GetTouch(int level) { return Find(touchTable, level); }
+    public MonsterWaveAtt GetWave(int wave) { return Find(monsterWaveTable, wave); }
+    public MonsterAtt GetMonster(int bossNumber) { return Find(monsterTable, bossNumber); }
+
+    void Awake()
+    {
+    }
+
+    void Start()
+    {
+    }
+
+    static TRecord Find<TRecord>(Dictionary<int, TRecord> table, int key) where TRecord : class
+    {
+        TRecord record;
+        if (table == null || !table.TryGetValue(key, out record))
+            return null;
+        return record;
+    }
+
+    static void AddUnique<TRecord>(Dictionary<int, TRecord> table, int key, TRecord record)
+    {
+        if (table.ContainsKey(key))
+            throw new BadLine("key " + key + " appears twice");
+        table.Add(key, record);
+    }
+
+    static string LoadTextAsset(string path)
+    {
+        TextAsset asset = Resources.Load(path, typeof(TextAsset)) as TextAsset;
+        return asset != null ? asset.text : null;
+    }
+
+    // Reads every line of the file at path into records until the first bad line.
+    static void LoadFile(string path, int fieldCount, Action<int, string[]> addRecord)
+    {
+        string text = TextSource != null ? TextSource(path) : null;
+        if (text == null)
+        {
+            Debug.LogError("Game table \"" + path + "\" is missing or not a text asset");
+            return;
+        }
+        string[] lines = text.Split(LineSeparator);
+        for (int i = 0; i < lines.Length; ++i)
+        {
+            string line = lines[i];
+            if (line.Length > 0 && line[line.Length - 1] == '\r')
+                line = line.Substring(0, line.Length - 1);
+            if (string.IsNullOrWhiteSpace(line))
+                continue;
+            try
+            {
+                string[] fields = line.Split(FieldSeparator);
+                if (fields.Length < fieldCount)
+                    throw new BadLine(fieldCount + " fields expected, " + fields.Length + " found");
+                addRecord(IntField(fields, 0), fields);
+            }
+            catch (BadLine bad)
+            {
+                Debug.LogError("Game table \"" + path + "\" line " + (i + 1) + ": " + bad.Message);
+                return;
+            }
+        }
+    }
+
+    // Field conversions: decimal integers with surrounding white space and a leading sign,
+    // decimal floats as the default float parse reads them, both in the invariant culture.
+    public static int IntField(string[] fields, int index)
+    {
+        int value;
+        if (!int.TryParse(fields[index], NumberStyles.Integer, CultureInfo.InvariantCulture, out value))
+            throw NotANumber(fields, index);
+        return value;
+    }
+
+    public static long LongField(string[] fields, int index)
+    {
+        long value;
+        if (!long.TryParse(fields[index], NumberStyles.Integer, CultureInfo.InvariantCulture, out value))
+            throw NotANumber(fields, index);
+        return value;
+    }
+
+    public static float FloatField(string[] fields, int index)
+    {
+        float value;
+        if (!float.TryParse(fields[index], NumberStyles.Float | NumberStyles.AllowThousands,
+                            CultureInfo.InvariantCulture, out value))
+            throw NotANumber(fields, index);
+        return value;
+    }
+
+    static BadLine NotANumber(string[] fields, int index)
+    {
+        return new BadLine("field " + index + " \"" + fields[index] + "\" is not a number");
+    }
+
+    // A line the tables cannot take; its message is the reason.
+    sealed class BadLine : Exception
+    {
+        public BadLine(string reason) : base(reason)
+        {
+        }
+    }
+}

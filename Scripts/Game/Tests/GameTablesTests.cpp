@@ -1,0 +1,121 @@
+// The balance tables: records by key, the line rules, one bad line per file, and numbers
+// under a culture with a decimal comma.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Scripts/Game/Tests/GameTesting.h"
+
+namespace
+{
+
+// In the order of TableFixtures.Records().
+const FixtureCase kRecordCases[] = {
+    {"character 2 power", 12},
+    {"character 2 cost", 150},
+    {"character 3 absent", kFixtureTrue},
+    {"\" 7 , 12 ,3\" power", 12},
+    {"\" 7 , 12 ,3\" cost", 3},
+    {"cost 9999999999999 exact in 64 bits", kFixtureTrue},
+    {"skill attack (field 1)", 1.5},
+    {"skill factor (field 3)", 2.25},
+    {"skill cost (field 2)", 700},
+    {"touch factor (field 4)", 0.75},
+    {"touch cost (field 5)", 900},
+    {"wave 8 slot 0 hp", 5},
+    {"wave 8 slot 0 reward", 1},
+    {"wave 8 slot 1 hp", 0},
+    {"wave 8 slot 1 reward", 0},
+    {"wave 8 slot 2 hp", 5},
+    {"wave 8 slot 2 reward", 2},
+    {"wave 8 slot 3 hp", 1},
+    {"wave 8 slot 3 reward", 3},
+    {"wave 8 last used slot", 2},
+    {"wave 9 slot 0 hp", 1},
+    {"wave 9 slot 0 reward", 1},
+    {"wave 9 slot 1 hp", 0},
+    {"wave 9 slot 1 reward", 0},
+    {"wave 9 slot 2 hp", 1},
+    {"wave 9 slot 2 reward", 0},
+    {"wave 9 slot 3 hp", 0},
+    {"wave 9 slot 3 reward", 0},
+    {"wave 9 last used slot", 0},
+    {"GetSlot(2)", 5},
+    {"GetSlot(4) raises", kFixtureTrue},
+    {"GetSlot(-1) raises", kFixtureTrue},
+    {"boss 1 hit points", 5000},
+    {"boss 1 reward", 300},
+    {"boss 2 absent", kFixtureTrue},
+};
+
+TEST(GameTablesTest, RecordsAreFoundByKeyWithTheirFields)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
+    LogCapture capture;
+    ExpectFixtureCases(kRecordCases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "Records")));
+    EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
+}
+
+TEST(GameTablesTest, TrailingBreaksCarriageReturnsAndBlankLinesReadAsAbsent)
+{
+    const FixtureCase cases[] = {
+        {"character 1 power", 10}, {"character 2 cost", 150}, {"skill 1", kFixtureTrue},
+        {"touch 1", kFixtureTrue}, {"boss 1 reward", 6},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
+    LogCapture capture;
+    ExpectFixtureCases(cases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "LineBreaks")));
+    EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
+}
+
+TEST(GameTablesTest, ABadLineEndsOnlyItsFileAndKeepsTheRecordsBeforeIt)
+{
+    const FixtureCase cases[] = {
+        {"character 1 (first of the duplicate)", 10},
+        {"character 2 after the duplicate", kFixtureTrue},
+        {"skill 1", kFixtureTrue},
+        {"touch 1", kFixtureTrue},
+        {"skill 2 (\"1.5x\")", kFixtureTrue},
+        {"skill 3 after it", kFixtureTrue},
+        {"touch 3 after it", kFixtureTrue},
+        {"wave 8", kFixtureTrue},
+        {"wave 9 (8 fields)", kFixtureTrue},
+        {"wave 10 after it", kFixtureTrue},
+        {"no monster file", kFixtureTrue},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
+    LogCapture capture;
+    ExpectFixtureCases(cases,
+                       reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "BadLines")));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{
+                  "Game table \"Tables/Character\" line 2: key 1 appears twice",
+                  "Game table \"Tables/SkillTouch\" line 2: field 1 \"1.5x\" is not a number",
+                  "Game table \"Tables/MonsterWave\" line 2: 9 fields expected, 8 found",
+                  "Game table \"Tables/Monster\" is missing or not a text asset",
+              }));
+}
+
+TEST(GameTablesTest, TheShippedTablesLoadWholeWithoutAnError)
+{
+    const FixtureCase cases[] = {
+        {"character levels", 60}, {"skill levels", 30}, {"touch levels", 30}, {"waves", 96}, {"bosses", 12},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartGameRuntime());
+    LogCapture capture;
+    ExpectFixtureCases(
+        cases, reinterpret_cast<ScriptingArrayPtr>(CallGameFixture("TableFixtures", "ShippedTables")));
+    EXPECT_TRUE(capture.Empty()) << testing::PrintToString(capture.Texts());
+}
+
+TEST(GameTablesTest, NumbersReadWithAPointUnderACommaCulture)
+{
+    const FixtureCase cases[] = {{"attack", 1.5}, {"factor", 2.25}, {"touch", 0.75}};
+    ExpectGameFixtureCases("TableFixtures", "GermanCulture", cases);
+}
+} // namespace

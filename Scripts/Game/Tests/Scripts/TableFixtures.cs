@@ -1,0 +1,138 @@
+using System;
+using System.Collections.Generic;
+using System.Globalization;
+using System.Threading;
+using VexelEngine;
+using static VexelTesting.CaseResults;
+
+namespace GameTests
+{
+    // The balance tables over texts given by path (a path without text is a missing resource).
+    public static class TableFixtures
+    {
+        // Results of mixed kinds: booleans as 1 or 0, numbers widened.
+        static void AddAll(params object[] values)
+        {
+            foreach (object value in values)
+                Add(value is bool ? ((bool)value ? 1.0 : 0.0) : System.Convert.ToDouble(value));
+        }
+
+        static GameTables Load(Dictionary<string, string> texts)
+        {
+            GameTables.TextSource = path =>
+            {
+                string text;
+                return texts.TryGetValue(path, out text) ? text : null;
+            };
+            GameTables tables = new GameObject("tables", typeof(GameTables)).GetComponent<GameTables>();
+            tables.Init();
+            return tables;
+        }
+
+        static Dictionary<string, string> Texts(string character, string skillTouch, string wave, string monster)
+        {
+            Dictionary<string, string> texts = new Dictionary<string, string>();
+            if (character != null)
+                texts[GameTables.CharacterPath] = character;
+            if (skillTouch != null)
+                texts[GameTables.SkillAndTouchPath] = skillTouch;
+            if (wave != null)
+                texts[GameTables.MonsterWavePath] = wave;
+            if (monster != null)
+                texts[GameTables.MonsterPath] = monster;
+            return texts;
+        }
+
+        static void AddWave(MonsterWaveAtt wave)
+        {
+            for (int i = 0; i < MonsterWaveAtt.SlotCount; ++i)
+                Add(wave.GetSlot(i).hitPoints, wave.GetSlot(i).reward);
+            Add(wave.lastUsedSlot);
+        }
+
+        public static double[] Records()
+        {
+            Begin();
+            GameTables tables = Load(Texts("1,10,0\n2,12,150\n 7 , 12 ,3\n8,1,9999999999999",
+                                           "3,1.5,700,2.25,0.75,900", "8,5,1,0,0,5,2,1,3\n9,1,1,0,0,1,0,0,0",
+                                           "1,5000,300"));
+            Add(tables.GetCharacter(2).power, tables.GetCharacter(2).upgradeCost);
+            Add(tables.GetCharacter(3) == null);
+            Add(tables.GetCharacter(7).power, tables.GetCharacter(7).upgradeCost);
+            Add(tables.GetCharacter(8).upgradeCost == 9999999999999L);
+            SkillAtt skill = tables.GetSkill(3);
+            Add(skill.attackFactor, skill.skillFactor, skill.upgradeCost);
+            TouchAtt touch = tables.GetTouch(3);
+            Add(touch.touchFactor, touch.upgradeCost);
+            AddWave(tables.GetWave(8));
+            AddWave(tables.GetWave(9));
+            Add(tables.GetWave(8).GetSlot(2).hitPoints);
+            Add(Raises<IndexOutOfRangeException>(() => tables.GetWave(8).GetSlot(4)));
+            Add(Raises<IndexOutOfRangeException>(() => tables.GetWave(8).GetSlot(-1)));
+            Add(tables.GetMonster(1).hitPoints, tables.GetMonster(1).reward);
+            Add(tables.GetMonster(2) == null);
+            return End();
+        }
+
+        // Line breaks the tables read as if absent: a trailing one, CRLF, blank and white-space
+        // lines.
+        public static double[] LineBreaks()
+        {
+            Begin();
+            GameTables tables = Load(Texts("1,10,0\r\n\r\n  \n2,12,150\n", "1,1,1,1,1,1\n", "\n", "1,5,6\r\n"));
+            Add(tables.GetCharacter(1).power, tables.GetCharacter(2).upgradeCost);
+            AddAll(tables.GetSkill(1) != null, tables.GetTouch(1) != null);
+            Add(tables.GetMonster(1).reward);
+            return End();
+        }
+
+        // One bad line in each file, and no monster file: each file keeps the records before
+        // its bad line, and every file is read.
+        public static double[] BadLines()
+        {
+            Begin();
+            GameTables tables = Load(Texts("1,10,0\n1,11,0\n2,12,0", "1,1,1,1,1,1\n2,1.5x,1,1,1,1\n3,1,1,1,1,1",
+                                           "8,5,1,0,0,5,2,1,3\n9,1,1,0,0,1,0,0\n10,5,1,0,0,5,2,1,3", null));
+            Add(tables.GetCharacter(1).power);
+            Add(tables.GetCharacter(2) == null);
+            AddAll(tables.GetSkill(1) != null, tables.GetTouch(1) != null);
+            AddAll(tables.GetSkill(2) == null, tables.GetSkill(3) == null, tables.GetTouch(3) == null);
+            AddAll(tables.GetWave(8) != null, tables.GetWave(9) == null, tables.GetWave(10) == null);
+            Add(tables.GetMonster(1) == null);
+            return End();
+        }
+
+        // The four shipped tables: every line of each file becomes a record. Results: the
+        // number of records of each table and the keys that do not run 1, 2, 3, ...
+        public static double[] ShippedTables()
+        {
+            Begin();
+            string folder = Native.ShippedTablesFolder();
+            GameTables.TextSource = path => System.IO.File.ReadAllText(folder + "/" + path + ".txt");
+            GameTables tables = new GameObject("tables", typeof(GameTables)).GetComponent<GameTables>();
+            tables.Init();
+            Add(Count(key => tables.GetCharacter(key) != null), Count(key => tables.GetSkill(key) != null),
+                Count(key => tables.GetTouch(key) != null), Count(key => tables.GetWave(key) != null),
+                Count(key => tables.GetMonster(key) != null));
+            return End();
+        }
+
+        static int Count(Func<int, bool> has)
+        {
+            int count = 0;
+            while (has(count + 1))
+                ++count;
+            return count;
+        }
+
+        // Under a culture whose decimal mark is a comma the tables still read a point.
+        public static double[] GermanCulture()
+        {
+            Begin();
+            Thread.CurrentThread.CurrentCulture = new CultureInfo("de-DE");
+            GameTables tables = Load(Texts("1,10,0", "3,1.5,700,2.25,0.75,900", "1,1,1,0,0,0,0,0,0", "1,1,1"));
+            Add(tables.GetSkill(3).attackFactor, tables.GetSkill(3).skillFactor, tables.GetTouch(3).touchFactor);
+            return End();
+        }
+    }
+}
