@@ -65,7 +65,7 @@ Sprite* MakeSprite(Texture2D& texture)
     auto* sprite =
         static_cast<Sprite*>(CreateObjectOfClass(ClassID::Sprite, 0, kMemDefault, kCreateObjectDefault));
     sprite->Reset();
-    if (!sprite->Initialize(&texture, Rectf(0, 0, 8, 8), {0.5f, 0.5f}, 100.0f, 0, kSpriteMeshFullRect,
+    if (!sprite->Initialize(&texture, Rectf{0, 0, 8, 8}, {0.5f, 0.5f}, 100.0f, 0, kSpriteMeshFullRect,
                             Vector4f(0, 0, 0, 0)))
         abort();
     sprite->PostLoad(kPostLoadCreatedAtRunTime);

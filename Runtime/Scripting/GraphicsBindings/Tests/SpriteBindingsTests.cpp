@@ -159,9 +159,9 @@ TEST_F(SpriteBindingTest, RectanglesAndPackingFollowHowTheSpriteWasPacked)
     {
         SCOPED_TRACE(c.settings);
         // A 64 x 32 rectangle trimmed by 4 on the left and 2 at the bottom.
-        Sprite& sprite = MakeSprite(&texture, Rectf(16, 8, 64, 32));
+        Sprite& sprite = MakeSprite(&texture, Rectf{16, 8, 64, 32});
         SpriteRenderData& data = sprite.GetRenderData();
-        data.textureRect = Rectf(20, 10, 60, 30);
+        data.textureRect = Rectf{20, 10, 60, 30};
         data.textureRectOffset = Vector2f(4, 2);
         data.settingsRaw = (data.settingsRaw & (kSpriteTightMesh | kSpriteUVsFromTransform)) | c.settings;
         EXPECT_EQ(Call("Rectangles", {WrapperOf(&sprite)}), c.expected);
@@ -173,7 +173,7 @@ TEST_F(SpriteBindingTest, RectanglesAndPackingFollowHowTheSpriteWasPacked)
 TEST_F(SpriteBindingTest, DataUtilityReadsBorderSizesAndTheUnitSquareWithoutTexture)
 {
     Texture2D& texture = MakeTexture("atlas", 64, 32);
-    Sprite& whole = MakeSprite(&texture, Rectf(0, 0, 64, 32), Vector4f(1, 2, 3, 4));
+    Sprite& whole = MakeSprite(&texture, Rectf{0, 0, 64, 32}, Vector4f(1, 2, 3, 4));
     EXPECT_EQ(Call("Data", {WrapperOf(&whole)}), "0,0,1,1|0.016,0.063,0.953,0.875|0,0,0,0|4,6|1,2,3,4");
 
     // A device that pads sizes to powers of two: the outer coordinates divide by the device's
@@ -184,10 +184,10 @@ TEST_F(SpriteBindingTest, DataUtilityReadsBorderSizesAndTheUnitSquareWithoutText
     Texture2D& padded = MakeTexture("padded", 100, 50);
     caps = saved;
     ASSERT_EQ(padded.GetGLWidth(), 128);
-    Sprite& inPadded = MakeSprite(&padded, Rectf(0, 0, 100, 50));
+    Sprite& inPadded = MakeSprite(&padded, Rectf{0, 0, 100, 50});
     EXPECT_EQ(Call("Data", {WrapperOf(&inPadded)}), "0,0,0.781,0.781|0,0,1,1|0,0,0,0|0,0|0,0,0,0");
 
-    Sprite& orphan = MakeSprite(&texture, Rectf(0, 0, 32, 16));
+    Sprite& orphan = MakeSprite(&texture, Rectf{0, 0, 32, 16});
     DestroyObjectChecked(&texture);
     EXPECT_EQ(Call("Data", {WrapperOf(&orphan)}), "0,0,1,1|0,0,1,1|0,0,0,0|0,0|0,0,0,0");
 }
@@ -197,7 +197,7 @@ TEST_F(SpriteBindingTest, DataUtilityReadsBorderSizesAndTheUnitSquareWithoutText
 TEST_F(SpriteBindingTest, RendererSetsReadsAndClearsItsSpriteAndHoldsItsTint)
 {
     Texture2D& texture = MakeTexture("atlas", 16, 16);
-    Sprite& sprite = MakeSprite(&texture, Rectf(0, 0, 16, 16));
+    Sprite& sprite = MakeSprite(&texture, Rectf{0, 0, 16, 16});
     SpriteRenderer& renderer = MakeRenderer("hero");
     EXPECT_EQ(Call("Renderer", {WrapperOf(&renderer), WrapperOf(&sprite)}), "same|null|1,0,0.5,0.25");
     EXPECT_EQ(renderer.GetSprite(), sprite.GetInstanceID());
@@ -210,7 +210,7 @@ TEST_F(SpriteBindingTest, RendererSetsReadsAndClearsItsSpriteAndHoldsItsTint)
 TEST_F(SpriteBindingTest, NullOrDestroyedObjectsRaiseNullReference)
 {
     Texture2D& texture = MakeTexture("atlas", 16, 16);
-    Sprite& sprite = MakeSprite(&texture, Rectf(0, 0, 16, 16));
+    Sprite& sprite = MakeSprite(&texture, Rectf{0, 0, 16, 16});
     SpriteRenderer& renderer = MakeRenderer("hero");
     ScriptingObjectPtr spriteWrapper = WrapperOf(&sprite);
     ScriptingObjectPtr rendererWrapper = WrapperOf(&renderer);
