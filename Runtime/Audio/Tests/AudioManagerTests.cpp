@@ -245,10 +245,11 @@ TEST(AudioPulledOutput, ChoiceByDeviceRequestAndCallerFlags)
     {
         if (c.requested)
             setenv("VEXEL_AUDIO_PULL", "1", 1);
-        AudioManager manager(kMemBaseObject);
-        manager.Reset();
+        // The port outlives the manager, whose destructor closes the kit through it.
         FaultPort port;
         port.drivers = c.drivers;
+        AudioManager manager(kMemBaseObject);
+        manager.Reset();
         manager.SetKitPort(&port);
         manager.SetExtraInitFlags(c.callerPulls ? kInitPullMode : 0);
         const bool started = manager.InitializeAudioSystem();

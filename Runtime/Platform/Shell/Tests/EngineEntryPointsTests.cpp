@@ -119,7 +119,8 @@ void Launch(const std::string& home = std::string())
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (!home.empty())
         SetPlatformHomeFolder(home);
-    const char* const argv[] = {"PlatformShellTests", "-batchmode"};
+    // Kept for the process: the command line is read again later (the audio start asks for -nosound).
+    static const char* const argv[] = {"PlatformShellTests", "-batchmode"};
     CHILD_CHECK(ParseLaunchArguments(2, argv) == 1);
     AddScriptingInternalCalls(kFixtureCalls);
 }
