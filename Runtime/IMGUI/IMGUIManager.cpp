@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Player/GUIModalHooks.h"
@@ -111,6 +112,10 @@ GUIBehaviourRunner MonoBehaviourGUIRunner()
     { return behaviour.DoGUI(layoutMode, skinMode); };
     runner.usesGUILayout = [](MonoBehaviour& behaviour) { return behaviour.GetUseGUILayout(); };
     runner.objectState = [](MonoBehaviour& behaviour) { return behaviour.GetOrCreateGUIState(); };
+    runner.instanceID = [](MonoBehaviour& behaviour) { return behaviour.GetInstanceID(); };
+    // Instance IDs are never reused: an object still under the ID is the behaviour noted.
+    runner.find = [](int32_t instanceID)
+    { return static_cast<MonoBehaviour*>(FindObjectInInstanceIDMap(instanceID)); };
     return runner;
 }
 
@@ -184,6 +189,12 @@ void IMGUIManager::Repaint()
     DoGUI(event, 0);
 }
 
+bool IMGUIManager::Run(int32_t instanceID, int32_t layoutMode)
+{
+    MonoBehaviour* behaviour = m_Runner.find(instanceID);
+    return behaviour != nullptr && m_Runner.run(*behaviour, layoutMode, 0);
+}
+
 void IMGUIManager::DetachFromState()
 {
     // Between passes the named-control map is held by both records: the saved one owns it.
@@ -240,7 +251,7 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
     // callbacks. The list is walked from a temporary head: a behaviour removed by a
     // callback is simply gone, one added waits for the next pass.
     bool used = false;
-    core::vector<MonoBehaviour*, kMemDefault> layoutCallbacks;
+    core::vector<int32_t, kMemDefault> layoutCallbacks;
     {
         IntrusiveList<MonoBehaviour> pending;
         pending.append(m_Behaviours);
@@ -250,7 +261,7 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
             m_Behaviours.push_back(node);
             MonoBehaviour& behaviour = *node.GetOwner();
             if (m_Runner.usesGUILayout(behaviour))
-                layoutCallbacks.push_back(&behaviour);
+                layoutCallbacks.push_back(m_Runner.instanceID(behaviour));
             else if (!used)
                 used = m_Runner.run(behaviour, 0, 0);
         }
@@ -263,10 +274,10 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
     {
         event.type = kGUILayout;
         BeginWindows(state, true, !hasModal);
-        for (MonoBehaviour* behaviour : layoutCallbacks)
+        for (int32_t instanceID : layoutCallbacks)
         {
-            m_Runner.run(*behaviour, 1, 0);
-            m_Callbacks.push_back(GUICallbackNode{state.depth, behaviour});
+            if (Run(instanceID, 1) || m_Runner.find(instanceID) != nullptr)
+                m_Callbacks.push_back(GUICallbackNode{state.depth, instanceID});
         }
         InClipFrame(state, [&] { EndWindows(state); });
         std::stable_sort(m_Callbacks.begin(), m_Callbacks.end(),
@@ -300,7 +311,7 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
             {
                 if (i == windowsAt)
                     BeginWindows(state, true, !hasModal);
-                used = m_Runner.run(*m_Callbacks[i].object, 1, 0);
+                used = Run(m_Callbacks[i].instanceID, 1);
                 if (i == windowsAt)
                     EndWindows(state);
             }
@@ -319,7 +330,7 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
         for (size_t n = m_Callbacks.size(); n > 0; --n)
         {
             const size_t i = n - 1;
-            m_Runner.run(*m_Callbacks[i].object, 1, 0);
+            Run(m_Callbacks[i].instanceID, 1);
             // The windows are drawn where they get the input: after the node whose successor
             // in drawing order has a depth below 1, or after the last one.
             const bool successorBelowOne = i > 0 && m_Callbacks[i - 1].depth < 1;
@@ -344,7 +355,8 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
         {
             for (const GUICallbackNode& node : m_Callbacks)
             {
-                if (ObjectGUIState* list = m_Runner.objectState(*node.object))
+                MonoBehaviour* behaviour = m_Runner.find(node.instanceID);
+                if (ObjectGUIState* list = behaviour != nullptr ? m_Runner.objectState(*behaviour) : nullptr)
                     lists.push_back(list);
             }
         }

@@ -24,6 +24,10 @@ struct GUIBehaviourRunner
     bool (*run)(MonoBehaviour& behaviour, int32_t layoutMode, int32_t skinMode) = nullptr;
     bool (*usesGUILayout)(MonoBehaviour& behaviour) = nullptr;
     ObjectGUIState* (*objectState)(MonoBehaviour& behaviour) = nullptr;
+    // The pass remembers its callbacks by instance ID: one destroyed by an earlier
+    // callback of the pass is not found again and is skipped.
+    int32_t (*instanceID)(MonoBehaviour& behaviour) = nullptr;
+    MonoBehaviour* (*find)(int32_t instanceID) = nullptr;
 };
 // The script behaviours' calls.
 GUIBehaviourRunner MonoBehaviourGUIRunner();
@@ -32,7 +36,7 @@ GUIBehaviourRunner MonoBehaviourGUIRunner();
 struct GUICallbackNode
 {
     int32_t depth = 0;
-    MonoBehaviour* object = nullptr;
+    int32_t instanceID = 0;
 };
 
 // What the manager keeps of the GUI state between passes.
@@ -81,6 +85,8 @@ public:
     void DetachFromState();
 
 private:
+    // Runs the callback of the behaviour with this ID if it still exists.
+    bool Run(int32_t instanceID, int32_t layoutMode);
     void MoveSavedStateIn();
     void MoveSavedStateOut();
 

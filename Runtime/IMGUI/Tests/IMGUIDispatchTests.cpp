@@ -19,6 +19,7 @@ struct StubBehaviour
 {
     std::string name;
     int32_t depth = 0;
+    int32_t instanceID = 0;
     bool usesLayout = true;
     std::function<void(IMGUIState&)> onGUI;
     ObjectGUIState state;
@@ -26,6 +27,8 @@ struct StubBehaviour
 };
 
 std::vector<std::string> g_Calls;
+// The stand-ins by their instance IDs (their index + 1); null once destroyed.
+std::vector<StubBehaviour*> g_Live;
 
 StubBehaviour& StubOf(MonoBehaviour& behaviour)
 {
@@ -52,6 +55,12 @@ GUIBehaviourRunner StubRunner()
     };
     runner.usesGUILayout = [](MonoBehaviour& behaviour) { return StubOf(behaviour).usesLayout; };
     runner.objectState = [](MonoBehaviour& behaviour) { return &StubOf(behaviour).state; };
+    runner.instanceID = [](MonoBehaviour& behaviour) { return StubOf(behaviour).instanceID; };
+    runner.find = [](int32_t id)
+    {
+        StubBehaviour* stub = id > 0 && id <= static_cast<int32_t>(g_Live.size()) ? g_Live[id - 1] : nullptr;
+        return reinterpret_cast<MonoBehaviour*>(stub);
+    };
     return runner;
 }
 
@@ -65,6 +74,7 @@ protected:
         CreateIMGUIManager();
         GetIMGUIManager()->SetBehaviourRunner(StubRunner());
         g_Calls.clear();
+        g_Live.clear();
         ClearInputEventQueue();
     }
     void TearDown() override
@@ -81,6 +91,8 @@ protected:
         stub.name = name;
         stub.depth = depth;
         stub.usesLayout = usesLayout;
+        g_Live.push_back(&stub);
+        stub.instanceID = static_cast<int32_t>(g_Live.size());
         HookSlot<ScriptGUIHooks>::Get().addGUIBehaviour(stub.node);
         return stub;
     }
@@ -112,6 +124,26 @@ TEST_F(IMGUIDispatch, InputGoesByRisingDepthAndRepaintByFallingDepth)
     g_Calls.clear();
     GetIMGUIManager()->Repaint();
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"plain", "deep", "front"}));
+}
+
+TEST_F(IMGUIDispatch, ABehaviourDestroyedByAnEarlierCallbackIsSkipped)
+{
+    StubBehaviour& killer = Add("killer", 0);
+    Add("victim", 3);
+    Add("last", 5);
+    killer.onGUI = [this](IMGUIState& state)
+    {
+        if (state.GetCurrentEvent().type == kGUIMouseDown)
+        {
+            g_Live[1] = nullptr;
+            m_Stubs[1].reset();
+        }
+    };
+    GetIMGUIManager()->DoGUI(Event(kGUIMouseDown), 1);
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"killer", "last"}));
+    g_Calls.clear();
+    GetIMGUIManager()->Repaint();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"last", "killer"}));
 }
 
 TEST_F(IMGUIDispatch, TheFirstCallbackThatUsesTheEventStopsTheInputPass)
