@@ -6,6 +6,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Player/GUIModalHooks.h"
 #include "Runtime/Player/InputEventQueue.h"
@@ -19,17 +20,34 @@ namespace
 // Main thread.
 IMGUIManager* g_IMGUIManager = nullptr;
 
-// The window pass: no GUI window exists yet, so the pass brackets nothing.
-bool HasModalWindowIn(const IMGUIState&)
+// The window pass. Windows keep their records, order and focus here; running their
+// callbacks comes with the windows' script side, so only a layout pass does work: it marks
+// every window unasked, and its end drops the windows no callback asked for again.
+bool HasModalWindowIn(const IMGUIState& state)
 {
-    return false;
+    return HasModalWindow(state);
 }
-void BeginWindows(IMGUIState&, bool /*clipSetup*/, bool /*noModal*/) {}
-void EndWindows(IMGUIState&) {}
-void RepaintModalWindow(IMGUIState&) {}
-ObjectGUIState* FindFocusedWindowState(IMGUIState&)
+void BeginWindows(IMGUIState& state, bool /*clipSetup*/, bool ignoreModal)
 {
-    return nullptr;
+    GUIWindowState* windows = state.windowState;
+    if (windows == nullptr || state.GetCurrentEvent().type != kGUILayout)
+        return;
+    for (GUIWindow* window : windows->windows)
+        window->used = false;
+    if (!ignoreModal && windows->modalWindow != nullptr)
+        windows->modalWindow->used = false;
+}
+void EndWindows(IMGUIState& state, bool ignoreModal)
+{
+    GUIWindowState* windows = state.windowState;
+    if (windows != nullptr && state.GetCurrentEvent().type == kGUILayout)
+        windows->RemoveUnusedWindows(ignoreModal);
+}
+void RepaintModalWindow(IMGUIState&) {}
+ObjectGUIState* FindFocusedWindowState(IMGUIState& state)
+{
+    GUIWindow* window = state.windowState != nullptr ? state.windowState->FindFocusedWindow() : nullptr;
+    return window != nullptr ? &window->controlIDs : nullptr;
 }
 
 // The clip frame around the window pass's end.
@@ -127,6 +145,7 @@ IMGUIManager::~IMGUIManager()
     while (!m_Behaviours.empty())
         m_Behaviours.begin()->RemoveFromList();
     VEXEL_DELETE(m_Saved.namedControls, kMemDefault);
+    VEXEL_DELETE(m_Saved.windowState, kMemDefault);
 }
 
 GUIBehaviourRunner IMGUIManager::SetBehaviourRunner(const GUIBehaviourRunner& runner)
@@ -144,6 +163,9 @@ void IMGUIManager::AddGUIBehaviour(ListNode<MonoBehaviour>& node)
 
 bool IMGUIManager::HasModalWindow() const
 {
+    // Between passes the windows are in the saved record; during one, in the state.
+    if (m_Saved.windowState != nullptr)
+        return m_Saved.windowState->modalWindow != nullptr;
     const IMGUIState* state = GetIMGUIState();
     return state != nullptr && HasModalWindowIn(*state);
 }
@@ -213,6 +235,8 @@ void IMGUIManager::MoveSavedStateIn()
         VEXEL_DELETE(state.namedControls, kMemDefault);
         state.namedControls = m_Saved.namedControls;
     }
+    if (state.windowState != m_Saved.windowState)
+        VEXEL_DELETE(state.windowState, kMemDefault);
     state.windowState = m_Saved.windowState;
     m_Saved.windowState = nullptr;
 }
@@ -279,7 +303,7 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
             if (Run(instanceID, 1) || m_Runner.find(instanceID) != nullptr)
                 m_Callbacks.push_back(GUICallbackNode{state.depth, instanceID});
         }
-        InClipFrame(state, [&] { EndWindows(state); });
+        InClipFrame(state, [&] { EndWindows(state, !hasModal); });
         std::stable_sort(m_Callbacks.begin(), m_Callbacks.end(),
                          [](const GUICallbackNode& a, const GUICallbackNode& b)
                          { return a.depth < b.depth; });
@@ -313,7 +337,7 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
                     BeginWindows(state, true, !hasModal);
                 used = Run(m_Callbacks[i].instanceID, 1);
                 if (i == windowsAt)
-                    EndWindows(state);
+                    EndWindows(state, !hasModal);
             }
         }
         if (type == kGUIMouseDown && !used)
@@ -336,12 +360,12 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
             const bool successorBelowOne = i > 0 && m_Callbacks[i - 1].depth < 1;
             if (!windowsDrawn && (successorBelowOne || i == 0))
             {
-                InClipFrame(state, [&] { EndWindows(state); });
+                InClipFrame(state, [&] { EndWindows(state, !hasModal); });
                 windowsDrawn = true;
             }
         }
         if (!windowsDrawn)
-            InClipFrame(state, [&] { EndWindows(state); });
+            InClipFrame(state, [&] { EndWindows(state, !hasModal); });
         if (hasModal)
             InClipFrame(state, [&] { RepaintModalWindow(state); });
     }

@@ -1,6 +1,7 @@
 #include "Runtime/IMGUI/IMGUIState.h"
 
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/Player/InputEvent.h"
 
 namespace
@@ -66,6 +67,7 @@ IMGUIState::~IMGUIState()
     VEXEL_DELETE(mouseTooltip, kMemDefault);
     VEXEL_DELETE(keyboardTooltip, kMemDefault);
     VEXEL_DELETE(namedControls, kMemDefault);
+    VEXEL_DELETE(windowState, kMemDefault);
 }
 
 void IMGUIState::BeginOnGUI(ObjectGUIState& state)
