@@ -5,6 +5,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/IMGUI/IMGUIState.h"
+#include "Runtime/Player/InputEvent.h"
 
 GUIWindowState::~GUIWindowState()
 {
@@ -200,4 +201,63 @@ Rectf GetWindowRect(IMGUIState& state, int32_t id)
 bool HasModalWindow(const IMGUIState& state)
 {
     return state.windowState != nullptr && state.windowState->modalWindow != nullptr;
+}
+
+namespace
+{
+// One drag at a time. Main thread.
+Vector2f g_DragOffset;
+Vector2f g_DragSize;
+} // namespace
+
+void DragWindow(IMGUIState& state, const Rectf& dragRect)
+{
+    GUIWindow* window = state.windowState != nullptr ? state.windowState->currentWindow : nullptr;
+    if (window == nullptr)
+    {
+        ErrorString("Dragwindow can only be called within a window callback");
+        return;
+    }
+    const int32_t id = GetControlIDInternal(state, 0, 2);
+    InputEvent& event = state.GetCurrentEvent();
+    int32_t& hot = state.persistent->hotControl;
+    const Vector2f mouse = state.clip.GetAbsoluteMousePosition();
+    switch (GetEventTypeForControl(state, event, id))
+    {
+    case kGUIMouseDown:
+    {
+        const Vector2f p = event.mousePosition;
+        if (p.x >= dragRect.x && p.x < dragRect.x + dragRect.width && p.y >= dragRect.y &&
+            p.y < dragRect.y + dragRect.height)
+        {
+            hot = id;
+            event.type = kGUIUsed;
+            const Vector2f corner =
+                ProjectGUIPoint(window->matrix, Vector2f(window->position.x, window->position.y));
+            g_DragOffset = mouse - corner;
+            g_DragSize = Vector2f(window->position.width, window->position.height);
+        }
+        break;
+    }
+    case kGUIMouseDrag:
+        if (id == hot)
+        {
+            Matrix4x4f inverse;
+            Matrix4x4f::Invert(window->matrix, inverse);
+            const Vector2f corner = ProjectGUIPoint(inverse, mouse - g_DragOffset);
+            window->position = {corner.x, corner.y, g_DragSize.x, g_DragSize.y};
+            window->moved = true;
+            event.type = kGUIUsed;
+        }
+        break;
+    case kGUIMouseUp:
+        if (id == hot)
+        {
+            hot = 0;
+            event.type = kGUIUsed;
+        }
+        break;
+    default:
+        break;
+    }
 }

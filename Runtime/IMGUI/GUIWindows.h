@@ -65,3 +65,6 @@ void FocusWindow(IMGUIState& state, int32_t id);
 void MoveWindow(IMGUIState& state, int32_t id, const Rectf& rect);
 Rectf GetWindowRect(IMGUIState& state, int32_t id);
 bool HasModalWindow(const IMGUIState& state);
+// Lets the running window be dragged by the mouse inside dragRect (the window's own
+// coordinates); the grab offset holds under the window's GUI matrix.
+void DragWindow(IMGUIState& state, const Rectf& dragRect);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIState.h"
+#include "Runtime/Player/InputEvent.h"
 
 namespace
 {
@@ -72,5 +74,50 @@ TEST(GUIWindows, OrderFocusMovesAndBounds)
     EXPECT_EQ(windows.Find(0), nullptr);
     EXPECT_EQ(windows.focusedWindowID, -1);
     EXPECT_EQ(windows.windows.size(), 3u);
+}
+TEST(GUIWindows, ADragUnderAScaledRotatedMatrixKeepsTheGrabOffset)
+{
+    LogCapture log;
+    IMGUIState state;
+    DragWindow(state, kRect);
+    EXPECT_TRUE(log.Has("Dragwindow can only be called within a window callback"));
+
+    Matrix4x4f matrix;
+    matrix.SetTRS(Vector3f(50.0f, 10.0f, 0.0f), Quaternionf(0.0f, 0.0f, 0.2588190f, 0.9659258f),
+                  Vector3f(2.0f, 1.5f, 1.0f));
+    state.clip.SetMatrix(state.GetCurrentEvent(), matrix);
+    DoWindow(state, 9, {10.0f, 20.0f, 100.0f, 50.0f}, false, false);
+    GUIWindow& window = *state.windowState->Find(9);
+    window.matrix = matrix;
+    state.windowState->currentWindow = &window;
+    ObjectGUIState list;
+
+    // Grab 5, 5 inside the window (in its own coordinates), then drag on screen.
+    const Vector2f grabLocal(15.0f, 25.0f);
+    const Vector2f grabScreen = ProjectGUIPoint(matrix, grabLocal);
+    const Vector2f moves[] = {grabScreen, grabScreen + Vector2f(30.0f, -12.0f)};
+    const int32_t types[] = {kGUIMouseDown, kGUIMouseDrag};
+    for (int32_t step = 0; step < 2; ++step)
+    {
+        InputEvent event;
+        event.type = types[step];
+        event.mousePosition = moves[step];
+        state.SetCurrentEvent(event);
+        state.clip.BeginFrame(state.GetCurrentEvent());
+        state.BeginOnGUI(list);
+        state.clip.SetMatrix(state.GetCurrentEvent(), matrix);
+        DragWindow(state, {0.0f, 0.0f, 200.0f, 200.0f});
+        EXPECT_EQ(state.GetCurrentEvent().type, kGUIUsed);
+        state.EndOnGUI();
+        state.clip.EndFrame(state.GetCurrentEvent());
+    }
+    // The point grabbed stays under the mouse.
+    const Vector2f corner = ProjectGUIPoint(matrix, Vector2f(window.position.x, window.position.y));
+    const Vector2f grabbedNow = corner + (grabScreen - ProjectGUIPoint(matrix, Vector2f(10.0f, 20.0f)));
+    EXPECT_NEAR(grabbedNow.x, moves[1].x, 1e-3f);
+    EXPECT_NEAR(grabbedNow.y, moves[1].y, 1e-3f);
+    EXPECT_EQ(window.position.width, 100.0f);
+    EXPECT_TRUE(window.moved);
+    state.persistent->hotControl = 0;
 }
 } // namespace
