@@ -1,4 +1,5 @@
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingUTF16String.h"
 
 #include <cstring>
 
@@ -107,4 +108,25 @@ core::string ScriptingStringToStd(ScriptingStringPtr string)
     core::string result;
     ScriptingStringToStdOut(result, string);
     return result;
+}
+
+void BorrowScriptingString(UTF16String& text, ScriptingStringPtr string)
+{
+    if (string == nullptr)
+    {
+        text.Borrow(nullptr, 0);
+        return;
+    }
+    text.Borrow(mono_string_chars(string), mono_string_length(string));
+}
+
+ScriptingStringPtr UTF16StringToScriptingString(const UTF16String& text)
+{
+    if (text.data() == nullptr || text.length() <= 0)
+        return nullptr;
+    // The units with a terminating 0 unit, made into a managed string.
+    dynamic_array<uint16_t> units(kMemTempAlloc);
+    units.assign(text.data(), text.data() + text.length());
+    units.push_back(0);
+    return NewScriptingStringUTF16(units.data());
 }

@@ -6,6 +6,7 @@ bool InputEventQueue::PopFront(InputEvent& event)
         return false;
     event = m_Events.front();
     m_Events.erase(m_Events.begin());
+    ++m_PopCount;
     return true;
 }
 

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/Player/GUIModalHooks.h"
 #include "Runtime/Player/TimeManager.h"
 
 namespace
@@ -199,8 +200,8 @@ bool InputManager::GetEatKeyPressOnTextFieldFocus() const
 {
     if (m_EatKeyPressOnTextFieldFocus)
         return true;
-    const IMGUIManager* gui = GetIMGUIManager();
-    return gui != nullptr && gui->HasModalWindow();
+    auto hasModalWindow = HookSlot<GUIModalHooks>::Get().hasModalWindow;
+    return hasModalWindow != nullptr && hasModalWindow();
 }
 
 bool InputManager::AnyButtonIn(const InputAxis& axis, const KeyBitSet& keys)

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Runtime/Core/GUI/UTF16String.h"
+#include "Runtime/Core/Utilities/UTF16String.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Core/GUI/UTF16String.h"
+#include "Runtime/Core/Utilities/UTF16String.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"

@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingTypeRegistry.h"
+#include "Runtime/Mono/ScriptingUTF16String.h"
 #include "Runtime/Mono/Tests/MonoTestHarness.h"
 
 using namespace monotest;
@@ -101,6 +102,31 @@ TEST(ScriptingStrings, StringMakersNeverGiveNull)
         ASSERT_NE(c.made, nullptr) << c.what;
         EXPECT_EQ(UnitsOf(c.made), c.expected) << c.what;
     }
+}
+
+TEST(ScriptingStrings, UTF16StringsToAndFromManagedStrings)
+{
+    StartRuntime();
+    EXPECT_EQ(UTF16StringToScriptingString(UTF16String("")), nullptr);
+    EXPECT_EQ(UTF16StringToScriptingString(UTF16String("\xff\xfe")), nullptr);
+    const ScriptingStringPtr accented = UTF16StringToScriptingString(UTF16String("\xc3\xa9"));
+    ASSERT_NE(accented, nullptr);
+    EXPECT_EQ(UnitsOf(accented), u"\u00e9");
+
+    const ScriptingStringPtr managed = ManagedFromUTF16(u"abc");
+    {
+        UTF16String borrowed("owned first");
+        BorrowScriptingString(borrowed, managed);
+        EXPECT_FALSE(borrowed.owns());
+        EXPECT_EQ(borrowed.length(), 3);
+        EXPECT_EQ(borrowed.data(), reinterpret_cast<const uint16_t*>(mono_string_chars(managed)));
+        UTF16String none("x");
+        BorrowScriptingString(none, nullptr);
+        EXPECT_EQ(none.data(), nullptr);
+        BorrowScriptingString(none, ManagedFromUTF16(u""));
+        EXPECT_EQ(none.length(), 0);
+    }
+    EXPECT_EQ(UnitsOf(managed), u"abc");
 }
 
 TEST(ScriptingStrings, AsciiHelpers)

@@ -48,7 +48,10 @@ constexpr EngineSubsystem kDeviceScreenRow = {.name = "Device screen",
                                               .startEngine = &CreateScreenManager,
                                               .finalCleanup = &DestroyScreenManager};
 constexpr EngineSubsystem kImmediateModeGuiRow = {
-    .name = "Immediate-mode GUI", .startEngine = &CreateIMGUIManager, .cleanupEngine = &DestroyIMGUIManager};
+    .name = "Immediate-mode GUI",
+    .install = &InstallIMGUIHooks,
+    .startEngine = &CreateIMGUIManager,
+    .cleanupEngine = &DestroyIMGUIManager};
 constexpr EngineSubsystem kCoreScriptBindingsRow = {.name = "Core script bindings",
                                                     .install = &InstallPhysics2DScriptHooks,
                                                     .addScriptBindings = &AddCoreScriptBindings};

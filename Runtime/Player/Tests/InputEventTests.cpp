@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Player/InputEvent.h"
+#include "Runtime/Player/InputEventQueue.h"
 
 namespace
 {
@@ -81,5 +82,33 @@ TEST(InputEvent, SelfAssignmentKeepsTheCommandName)
     event = self;
     EXPECT_EQ(before, event.commandName);
     EXPECT_STREQ("Paste", event.commandName);
+}
+
+TEST(InputEventQueue, KeepsOrderSkipsUnfilledRecordsAndOwnsCommandNames)
+{
+    InputEventQueue queue;
+    const int32_t types[] = {0, InputEvent::kIgnore, 3, 1, InputEvent::kIgnore, 12};
+    for (int32_t type : types)
+    {
+        InputEvent event = MakeTouch("Copy");
+        event.type = type;
+        queue.PushBack(event);
+    }
+    ASSERT_EQ(queue.GetSize(), 4u);
+    const int32_t expected[] = {0, 3, 1, 12};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(queue[i].type, expected[i]);
+        EXPECT_STREQ(queue[i].commandName, "Copy");
+    }
+
+    InputEvent out = MakeTouch("Cut");
+    ASSERT_TRUE(queue.PopFront(out));
+    EXPECT_EQ(out.type, 0);
+    EXPECT_STREQ(out.commandName, "Copy");
+    EXPECT_NE(out.commandName, queue[0].commandName);
+    queue.Clear();
+    EXPECT_FALSE(queue.PopFront(out));
+    EXPECT_EQ(out.type, 0);
 }
 } // namespace
