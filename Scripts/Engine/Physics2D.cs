@@ -1,3 +1,4 @@
+using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 
 namespace VexelEngine
@@ -144,6 +145,36 @@ namespace VexelEngine
         public static extern void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern bool GetIgnoreLayerCollision(int layer1, int layer2);
+
+        // The bodies SetDraggedBodiesKinematic made kinematic.
+        static List<Rigidbody2D> m_DraggedBodies = new List<Rigidbody2D>();
+
+        // Makes the dynamic bodies on the objects and their active children kinematic while they
+        // are dragged; every call first gives the bodies of the previous one back to the
+        // simulation (those destroyed meanwhile are skipped) and empties the list.
+        public static void SetDraggedBodiesKinematic(bool dragging, GameObject[] objects)
+        {
+            foreach (Rigidbody2D body in m_DraggedBodies)
+            {
+                if (body != null)
+                    body.isKinematic = false;
+            }
+            m_DraggedBodies.Clear();
+            if (!dragging || objects == null)
+                return;
+            foreach (GameObject gameObject in objects)
+            {
+                if (gameObject == null)
+                    continue;
+                foreach (Rigidbody2D body in gameObject.GetComponentsInChildren<Rigidbody2D>())
+                {
+                    if (body.isKinematic)
+                        continue;
+                    body.isKinematic = true;
+                    m_DraggedBodies.Add(body);
+                }
+            }
+        }
 
         // Linecast: the nearest hit, or a hit without a collider when nothing is hit.
         public static RaycastHit2D Linecast(Vector2 start, Vector2 end)

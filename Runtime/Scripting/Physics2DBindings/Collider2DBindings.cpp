@@ -1,7 +1,9 @@
-// VexelEngine.Collider2D and BoxCollider2D: the trigger switch, the attached body, the box's
-// centre and size. `this` is converted first everywhere (a dead collider raises before anything
+// VexelEngine.Collider2D, BoxCollider2D and CircleCollider2D: the trigger switch, the attached
+// body, the shape count, bounds, error state and point test; the box's centre and size, the
+// circle's centre and radius. `this` is converted first everywhere (a dead collider raises before anything
 // changes).
 
+#include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -15,6 +17,7 @@ namespace
 {
 constexpr auto kColliderOf = &ScriptingObjectToNativeOrRaise<Collider2D>;
 constexpr auto kBoxOf = &ScriptingObjectToNativeOrRaise<BoxCollider2D>;
+constexpr auto kCircleOf = &ScriptingObjectToNativeOrRaise<CircleCollider2D>;
 
 // Null for a collider on the ground body.
 ScriptingObjectPtr AttachedRigidbody(ScriptingObjectPtr self)
@@ -25,11 +28,20 @@ ScriptingObjectPtr AttachedRigidbody(ScriptingObjectPtr self)
 
 const ScriptingClassCalls kCollider("VexelEngine.Collider2D");
 const ScriptingClassCalls kBox("VexelEngine.BoxCollider2D");
+const ScriptingClassCalls kCircle("VexelEngine.CircleCollider2D");
 
 const ScriptingInternalCall kCollider2DCalls[] = {
     kCollider.Call("get_attachedRigidbody", &AttachedRigidbody),
     kCollider.Call("get_isTrigger", ScriptingGetter<kColliderOf, &Collider2D::GetIsTrigger>),
     kCollider.Call("set_isTrigger", ScriptingSetter<kColliderOf, &Collider2D::SetIsTrigger>),
+    kCollider.Call("get_shapeCount", ScriptingGetter<kColliderOf, &Collider2D::GetShapeCount>),
+    kCollider.Call("INTERNAL_get_bounds", ScriptingGetter<kColliderOf, &Collider2D::GetBounds>),
+    kCollider.Call("get_errorState", ScriptingGetter<kColliderOf, &Collider2D::GetErrorState>),
+    kCollider.Call("INTERNAL_CALL_OverlapPoint", ScriptingMemberCall<kColliderOf, &Collider2D::OverlapPoint>),
+    kCircle.Call("INTERNAL_get_center", ScriptingGetter<kCircleOf, &CircleCollider2D::GetCenter>),
+    kCircle.Call("INTERNAL_set_center", ScriptingSetter<kCircleOf, &CircleCollider2D::SetCenter>),
+    kCircle.Call("get_radius", ScriptingGetter<kCircleOf, &CircleCollider2D::GetRadius>),
+    kCircle.Call("set_radius", ScriptingSetter<kCircleOf, &CircleCollider2D::SetRadius>),
     kBox.Call("INTERNAL_get_center", ScriptingGetter<kBoxOf, &BoxCollider2D::GetCenter>),
     kBox.Call("INTERNAL_set_center", ScriptingSetter<kBoxOf, &BoxCollider2D::SetCenter>),
     kBox.Call("INTERNAL_get_size", ScriptingGetter<kBoxOf, &BoxCollider2D::GetSize>),

@@ -6,5 +6,6 @@ void AddPhysics2DScriptBindings()
 {
     AddPhysics2DSettingsInternalCalls();
     AddPhysics2DQueryInternalCalls();
+    AddRigidbody2DInternalCalls();
     AddCollider2DInternalCalls();
 }

@@ -289,30 +289,30 @@ int32_t OverlapAreaNonAlloc(const Vector2f* a, const Vector2f* b, ScriptingArray
                               { return m.OverlapAreaAll(*a, *b, mask, minDepth, maxDepth, colliders); });
 }
 
-const ScriptingClassCalls kPhysics2D("VexelEngine.Physics2D");
+const ScriptingClassCalls kPhysics2DQueries("VexelEngine.Physics2D");
 
 const ScriptingInternalCall kPhysics2DQueryCalls[] = {
-    kPhysics2D.Call("INTERNAL_CALL_Internal_Linecast", &Linecast),
-    kPhysics2D.Call("INTERNAL_CALL_LinecastAll", &LinecastAll),
-    kPhysics2D.Call("INTERNAL_CALL_LinecastNonAlloc", &LinecastNonAlloc),
-    kPhysics2D.Call("INTERNAL_CALL_Internal_Raycast", &Raycast),
-    kPhysics2D.Call("INTERNAL_CALL_RaycastAll", &RaycastAll),
-    kPhysics2D.Call("INTERNAL_CALL_RaycastNonAlloc", &RaycastNonAlloc),
-    kPhysics2D.Call("INTERNAL_CALL_Internal_CircleCast", &CircleCast),
-    kPhysics2D.Call("INTERNAL_CALL_CircleCastAll", &CircleCastAll),
-    kPhysics2D.Call("INTERNAL_CALL_CircleCastNonAlloc", &CircleCastNonAlloc),
-    kPhysics2D.Call("INTERNAL_CALL_Internal_BoxCast", &BoxCast),
-    kPhysics2D.Call("INTERNAL_CALL_BoxCastAll", &BoxCastAll),
-    kPhysics2D.Call("INTERNAL_CALL_BoxCastNonAlloc", &BoxCastNonAlloc),
-    kPhysics2D.Call("INTERNAL_CALL_Internal_GetRayIntersection", &GetRayIntersection),
-    kPhysics2D.Call("INTERNAL_CALL_GetRayIntersectionAll", &GetRayIntersectionAll),
-    kPhysics2D.Call("INTERNAL_CALL_OverlapPointNonAlloc", &OverlapPointNonAlloc),
-    kPhysics2D.Call("INTERNAL_CALL_OverlapCircle", &OverlapCircle),
-    kPhysics2D.Call("INTERNAL_CALL_OverlapCircleAll", &OverlapCircleAll),
-    kPhysics2D.Call("INTERNAL_CALL_OverlapCircleNonAlloc", &OverlapCircleNonAlloc),
-    kPhysics2D.Call("INTERNAL_CALL_OverlapArea", &OverlapArea),
-    kPhysics2D.Call("INTERNAL_CALL_OverlapAreaAll", &OverlapAreaAll),
-    kPhysics2D.Call("INTERNAL_CALL_OverlapAreaNonAlloc", &OverlapAreaNonAlloc),
+    kPhysics2DQueries.Call("INTERNAL_CALL_Internal_Linecast", &Linecast),
+    kPhysics2DQueries.Call("INTERNAL_CALL_LinecastAll", &LinecastAll),
+    kPhysics2DQueries.Call("INTERNAL_CALL_LinecastNonAlloc", &LinecastNonAlloc),
+    kPhysics2DQueries.Call("INTERNAL_CALL_Internal_Raycast", &Raycast),
+    kPhysics2DQueries.Call("INTERNAL_CALL_RaycastAll", &RaycastAll),
+    kPhysics2DQueries.Call("INTERNAL_CALL_RaycastNonAlloc", &RaycastNonAlloc),
+    kPhysics2DQueries.Call("INTERNAL_CALL_Internal_CircleCast", &CircleCast),
+    kPhysics2DQueries.Call("INTERNAL_CALL_CircleCastAll", &CircleCastAll),
+    kPhysics2DQueries.Call("INTERNAL_CALL_CircleCastNonAlloc", &CircleCastNonAlloc),
+    kPhysics2DQueries.Call("INTERNAL_CALL_Internal_BoxCast", &BoxCast),
+    kPhysics2DQueries.Call("INTERNAL_CALL_BoxCastAll", &BoxCastAll),
+    kPhysics2DQueries.Call("INTERNAL_CALL_BoxCastNonAlloc", &BoxCastNonAlloc),
+    kPhysics2DQueries.Call("INTERNAL_CALL_Internal_GetRayIntersection", &GetRayIntersection),
+    kPhysics2DQueries.Call("INTERNAL_CALL_GetRayIntersectionAll", &GetRayIntersectionAll),
+    kPhysics2DQueries.Call("INTERNAL_CALL_OverlapPointNonAlloc", &OverlapPointNonAlloc),
+    kPhysics2DQueries.Call("INTERNAL_CALL_OverlapCircle", &OverlapCircle),
+    kPhysics2DQueries.Call("INTERNAL_CALL_OverlapCircleAll", &OverlapCircleAll),
+    kPhysics2DQueries.Call("INTERNAL_CALL_OverlapCircleNonAlloc", &OverlapCircleNonAlloc),
+    kPhysics2DQueries.Call("INTERNAL_CALL_OverlapArea", &OverlapArea),
+    kPhysics2DQueries.Call("INTERNAL_CALL_OverlapAreaAll", &OverlapAreaAll),
+    kPhysics2DQueries.Call("INTERNAL_CALL_OverlapAreaNonAlloc", &OverlapAreaNonAlloc),
 };
 } // namespace
 

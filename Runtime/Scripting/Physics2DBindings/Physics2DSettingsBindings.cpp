@@ -52,17 +52,18 @@ MonoBoolean GetIgnoreLayerCollision(int32_t layer1, int32_t layer2)
     return Settings().GetIgnoreLayerCollision(layer1, layer2);
 }
 
-const ScriptingClassCalls kPhysics2D("VexelEngine.Physics2D");
+const ScriptingClassCalls kPhysics2DSettings("VexelEngine.Physics2D");
 
 #define VEXEL_SETTING(name, getter, setter)                                                                  \
-    kPhysics2D.Call("get_" name, ScriptingGetter<&Settings, &Physics2DSettings::getter>),                    \
-        kPhysics2D.Call("set_" name, ScriptingSetter<&Settings, &Physics2DSettings::setter>)
+    kPhysics2DSettings.Call("get_" name, ScriptingGetter<&Settings, &Physics2DSettings::getter>),            \
+        kPhysics2DSettings.Call("set_" name, ScriptingSetter<&Settings, &Physics2DSettings::setter>)
 
 const ScriptingInternalCall kPhysics2DSettingsCalls[] = {
     VEXEL_SETTING("velocityIterations", GetVelocityIterations, SetVelocityIterations),
     VEXEL_SETTING("positionIterations", GetPositionIterations, SetPositionIterations),
-    kPhysics2D.Call("INTERNAL_get_gravity", ScriptingGetter<&Settings, &Physics2DSettings::GetGravity>),
-    kPhysics2D.Call("INTERNAL_set_gravity", &SetGravity),
+    kPhysics2DSettings.Call("INTERNAL_get_gravity",
+                            ScriptingGetter<&Settings, &Physics2DSettings::GetGravity>),
+    kPhysics2DSettings.Call("INTERNAL_set_gravity", &SetGravity),
     VEXEL_SETTING("raycastsHitTriggers", m_RaycastsHitTriggers, m_RaycastsHitTriggers),
     VEXEL_SETTING("deleteStopsCallbacks", m_DeleteStopsCallbacks, m_DeleteStopsCallbacks),
     VEXEL_SETTING("velocityThreshold", GetVelocityThreshold, SetVelocityThreshold),
@@ -75,10 +76,10 @@ const ScriptingInternalCall kPhysics2DSettingsCalls[] = {
     VEXEL_SETTING("timeToSleep", GetTimeToSleep, SetTimeToSleep),
     VEXEL_SETTING("linearSleepTolerance", GetLinearSleepTolerance, SetLinearSleepTolerance),
     VEXEL_SETTING("angularSleepTolerance", GetAngularSleepTolerance, SetAngularSleepTolerance),
-    kPhysics2D.Call("IgnoreCollision", &IgnoreCollision),
-    kPhysics2D.Call("GetIgnoreCollision", &GetIgnoreCollision),
-    kPhysics2D.Call("IgnoreLayerCollision", &IgnoreLayerCollision),
-    kPhysics2D.Call("GetIgnoreLayerCollision", &GetIgnoreLayerCollision),
+    kPhysics2DSettings.Call("IgnoreCollision", &IgnoreCollision),
+    kPhysics2DSettings.Call("GetIgnoreCollision", &GetIgnoreCollision),
+    kPhysics2DSettings.Call("IgnoreLayerCollision", &IgnoreLayerCollision),
+    kPhysics2DSettings.Call("GetIgnoreLayerCollision", &GetIgnoreLayerCollision),
 };
 
 #undef VEXEL_SETTING

@@ -11,12 +11,22 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/Rigidbody2D.h"
 
 template <> struct ScriptingNativeClassID<Collider2D> : ScriptingNativeClassIDValue<ClassID::Collider2D>
 {
 };
 template <> struct ScriptingNativeClassID<BoxCollider2D> : ScriptingNativeClassIDValue<ClassID::BoxCollider2D>
+{
+};
+
+template <>
+struct ScriptingNativeClassID<CircleCollider2D> : ScriptingNativeClassIDValue<ClassID::CircleCollider2D>
+{
+};
+template <> struct ScriptingNativeClassID<Rigidbody2D> : ScriptingNativeClassIDValue<ClassID::Rigidbody2D>
 {
 };
 

@@ -4,4 +4,5 @@
 // AddPhysics2DScriptBindings adds them all.
 void AddPhysics2DSettingsInternalCalls();
 void AddPhysics2DQueryInternalCalls();
+void AddRigidbody2DInternalCalls();
 void AddCollider2DInternalCalls();

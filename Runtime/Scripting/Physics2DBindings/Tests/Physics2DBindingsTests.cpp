@@ -26,6 +26,7 @@
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
+#include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
@@ -36,6 +37,7 @@
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
 
 namespace
@@ -57,12 +59,18 @@ void CreateManager(int32_t classID, int32_t index)
     SetManagerPtrInContext(index, object);
 }
 
+void InstallTestClasses()
+{
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
 class Physics2DBindingTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(kRows, &InstallMonoManagerClass);
+        StartSceneRuntime(kRows, &InstallTestClasses);
         InstallPhysics2DScriptHooks();
         AddCoreScriptBindings();
         AddPhysics2DScriptBindings();
@@ -94,9 +102,9 @@ protected:
         for (int i = 0; i < 5; ++i)
             Box(row[i], Vector3f(2.0f * static_cast<float>(i), 0.0f, 0.0f));
         Box("Hidden", Vector3f(10.0f, 0.0f, 0.0f)).GetGameObject().SetLayer(2);
-        Box("Z3", Vector3f(20.0f, 0.0f, 3.0f));
-        Box("Z1", Vector3f(20.0f, 0.0f, 1.0f));
-        Box("Z2", Vector3f(20.0f, 0.0f, 2.0f));
+        Box("Z3", Vector3f(20.0f, 20.0f, 3.0f));
+        Box("Z1", Vector3f(20.0f, 20.0f, 1.0f));
+        Box("Z2", Vector3f(20.0f, 20.0f, 2.0f));
         GameObject& body = Object("Body", Vector3f(0.0f, 10.0f, 0.0f));
         scene.AddComponent<Rigidbody2D>(body, ClassID::Rigidbody2D);
         part = &Box("Part", Vector3f(0.0f, 10.0f, 0.0f), &body);
@@ -144,7 +152,8 @@ TEST_F(Physics2DBindingTest, QueriesFromScripts)
         {"Raycast", "B0 9.50 9.50"},
         {"Raycast 5 long", "False null"},
         {"Raycast miss", "False null"},
-        {"Raycast depth 1 to 2 at the stack", "Z2 9.50 9.50"},
+        // A finite distance gives the fraction of it.
+        {"Raycast depth 1 to 2 at the stack", "Z2 9.50 0.10"},
         {"RaycastAll", "5 [B0 B2 B4 B6 B8]"},
         {"RaycastAll every layer", "6 [B0 B2 B4 B6 B8 Hidden]"},
         {"RaycastAll miss", "0 []"},
@@ -155,10 +164,11 @@ TEST_F(Physics2DBindingTest, QueriesFromScripts)
         {"Linecast", "B0 9.50 0.73"},
         {"LinecastAll", "2 [B0 B2]"},
         {"LinecastNonAlloc", "1"},
-        {"CircleCast", "B0 9.00 9.00"},
+        // Casts: the distance to the hit point, the fraction the path of the centre.
+        {"CircleCast", "B0 9.50 9.01"},
         {"CircleCastAll", "5 [B0 B2 B4 B6 B8]"},
         {"CircleCastNonAlloc", "3"},
-        {"BoxCast", "B0 9.00 9.00"},
+        {"BoxCast", "B0 9.51 9.00"},
         {"BoxCastAll 5 long", "0 []"},
         {"BoxCastNonAlloc", "3"},
         {"GetRayIntersection", "Z1"},
@@ -226,6 +236,65 @@ TEST_F(Physics2DBindingTest, SettingsAndIgnoreRules)
     EXPECT_FALSE(GetPhysics2DSettings()->m_RaycastsHitTriggers);
 }
 
+TEST_F(Physics2DBindingTest, CollidersFromScripts)
+{
+    BuildQueryScene();
+    scene.AddComponent<CircleCollider2D>(Object("Round", Vector3f(40.0f, 0.0f, 0.0f)),
+                                         ClassID::CircleCollider2D);
+    const std::vector<TextCase> cases = {
+        {"box", "(2.0, 4.0) (0.5, 0.0) 1 None"}, {"box bounds", "0.50 4.00"},
+        {"box OverlapPoint", "True False"},      {"isTrigger", "True"},
+        {"circle", "2 (1.0, 0.0) True"},
+    };
+    ExpectCases(cases, Texts("QueryFixtures", "Colliders"));
+}
+
+TEST_F(Physics2DBindingTest, BodiesFromScripts)
+{
+    auto& still =
+        scene.AddComponent<Rigidbody2D>(Object("Still", Vector3f(200.0f, 0.0f, 0.0f)), ClassID::Rigidbody2D);
+    still.SetIsKinematic(true);
+    auto& heavy =
+        scene.AddComponent<Rigidbody2D>(Object("Heavy", Vector3f(100.0f, 0.0f, 0.0f)), ClassID::Rigidbody2D);
+    heavy.SetMass(2.0f);
+    GameObject& pair = Object("Pair", Vector3f(300.0f, 0.0f, 0.0f));
+    scene.AddComponent<Rigidbody2D>(pair, ClassID::Rigidbody2D);
+    auto& second = scene.AddComponent<Rigidbody2D>(Object("Second", Vector3f(300.0f, 5.0f, 0.0f), &pair),
+                                                   ClassID::Rigidbody2D);
+    auto& gone =
+        scene.AddComponent<Rigidbody2D>(Object("Gone", Vector3f(400.0f, 0.0f, 0.0f)), ClassID::Rigidbody2D);
+    ScriptingObjectPtr destroyed = Scripting::GetManagedWrapper(&gone);
+    DestroyObjectChecked(&gone);
+
+    void* arguments[] = {destroyed};
+    ScriptingClassPtr klass = GetMonoManager().FindClass("Physics2DBindingTests", "BodyFixtures");
+    const std::vector<TextCase> cases = {
+        {"AddForce on a kinematic body", "(0.0, 0.0)"},
+        {"mass", "2"},
+        {"impulse (4, 0) on mass 2", "(2.0, 0.0)"},
+        {"force waits for the step", "(2.0, 0.0)"},
+        {"position, rotation", "(100.0, 0.0) 0"},
+        {"GetRelativePoint (1, 2)", "(101.0, 2.0)"},
+        {"GetPoint (101, 2)", "(1.0, 2.0)"},
+        {"worldCenterOfMass", "(100.0, 0.0)"},
+        {"awake, simulated", "True True"},
+        {"after Sleep", "True False"},
+        {"interpolation", "Extrapolate"},
+        {"destroyed rotation", "NullReferenceException"},
+        {"destroyed AddForce", "NullReferenceException"},
+        {"dragging", "True True"},
+        {"dropped", "False False"},
+        {"dragged twice", "True True"},
+    };
+    ExpectCases(cases, FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                           CallStaticMethod(klass, "BodyFixtures", "Bodies", arguments))));
+
+    // A dragged body destroyed before the drop: the others still come back.
+    DestroyObjectChecked(&second);
+    ExpectCases({{"drop with a destroyed body", "ok"}, {"first", "False"}},
+                Texts("BodyFixtures", "DropAfterDestruction"));
+}
+
 TEST_F(Physics2DBindingTest, TheBufferFormsAndARepeatedPointOverlapAllocateNoManagedMemory)
 {
     BuildQueryScene();
@@ -241,9 +310,8 @@ TEST_F(Physics2DBindingTest, EachClassRegistersItsInternalCalls)
     for (const ScriptingInternalCall& call : GetAddedScriptingInternalCalls())
         ++counts[call.className];
     const std::vector<std::pair<std::string, int>> expected = {
-        {"VexelEngine.Physics2D", 58},
-        {"VexelEngine.Collider2D", 3},
-        {"VexelEngine.BoxCollider2D", 4},
+        {"VexelEngine.Physics2D", 58},       {"VexelEngine.Rigidbody2D", 49},  {"VexelEngine.Collider2D", 7},
+        {"VexelEngine.CircleCollider2D", 4}, {"VexelEngine.BoxCollider2D", 4},
     };
     for (const auto& [className, count] : expected)
         EXPECT_EQ(counts[className], count) << className;
@@ -278,3 +346,10 @@ TEST_F(Physics2DBindingTest, CollisionMessagesCarryTheOtherSide)
     EXPECT_EQ(heard, expected);
 }
 } // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

@@ -6,7 +6,7 @@ namespace Physics2DBindingTests
 {
     // The 2D queries called from scripts over the scene the native test builds: unit boxes
     // B0, B2, B4, B6 and B8 along y = 0 at those x, a box Hidden at x = 10 on the ignore-raycast
-    // layer 2, boxes Z3, Z1 and Z2 stacked at (20, 0) at those z, and a box Part at (0, 10) on a
+    // layer 2, boxes Z3, Z1 and Z2 stacked at (20, 20) at those z, and a box Part at (0, 10) on a
     // child of the game object Body, which carries a Rigidbody2D. Each case is one text
     // "<case>: <result>", distances to two decimals.
     public static class QueryFixtures
@@ -16,6 +16,19 @@ namespace Physics2DBindingTests
         static readonly Vector2 s_Right = new Vector2(1, 0);
 
         static void Line(string name, object value) { s_Lines.Add(name + ": " + value); }
+
+        // A case whose evaluation may throw: the exception's type is the result.
+        static void Try(string name, Func<object> value)
+        {
+            try
+            {
+                Line(name, value());
+            }
+            catch (Exception exception)
+            {
+                Line(name, exception.GetType().Name);
+            }
+        }
 
         static string Name(Component component) { return component != null ? component.gameObject.name : "null"; }
 
@@ -55,53 +68,53 @@ namespace Physics2DBindingTests
         public static string[] Queries()
         {
             s_Lines = new List<string>();
-            Line("Raycast", Hit(Physics2D.Raycast(s_Left, s_Right)));
-            Line("Raycast 5 long", Hit(Physics2D.Raycast(s_Left, s_Right, 5)));
-            Line("Raycast miss", Hit(Physics2D.Raycast(s_Left, new Vector2(0, -1))));
+            Try("Raycast", () => Hit(Physics2D.Raycast(s_Left, s_Right)));
+            Try("Raycast 5 long", () => Hit(Physics2D.Raycast(s_Left, s_Right, 5)));
+            Try("Raycast miss", () => Hit(Physics2D.Raycast(s_Left, new Vector2(0, -1))));
             Line("Raycast depth 1 to 2 at the stack",
-                 Hit(Physics2D.Raycast(new Vector2(20, -10), new Vector2(0, 1), 100, -1, 1.5f, 2.5f)));
-            Line("RaycastAll", Names(Physics2D.RaycastAll(s_Left, s_Right)));
-            Line("RaycastAll every layer", Names(Physics2D.RaycastAll(s_Left, s_Right, float.PositiveInfinity, -1)));
-            Line("RaycastAll miss", Names(Physics2D.RaycastAll(s_Left, new Vector2(0, -1))));
+                 Hit(Physics2D.Raycast(new Vector2(20, 10), new Vector2(0, 1), 100, -1, 1.5f, 2.5f)));
+            Try("RaycastAll", () => Names(Physics2D.RaycastAll(s_Left, s_Right)));
+            Try("RaycastAll every layer", () => Names(Physics2D.RaycastAll(s_Left, s_Right, float.PositiveInfinity, -1)));
+            Try("RaycastAll miss", () => Names(Physics2D.RaycastAll(s_Left, new Vector2(0, -1))));
 
             RaycastHit2D[] two = new RaycastHit2D[2];
-            Line("RaycastNonAlloc 2 of 5", Physics2D.RaycastNonAlloc(s_Left, s_Right, two) + " " + Names(two));
+            Try("RaycastNonAlloc 2 of 5", () => Physics2D.RaycastNonAlloc(s_Left, s_Right, two) + " " + Names(two));
             RaycastHit2D[] eight = Marked(8);
             int written = Physics2D.RaycastNonAlloc(s_Left, s_Right, eight);
-            Line("RaycastNonAlloc 5 into 8", Names(eight, written) + " then " + eight[written].distance + " " +
+            Try("RaycastNonAlloc 5 into 8", () => Names(eight, written) + " then " + eight[written].distance + " " +
                                                  Name(eight[written].collider));
-            Line("RaycastNonAlloc empty", Physics2D.RaycastNonAlloc(s_Left, s_Right, new RaycastHit2D[0]));
-            Line("RaycastNonAlloc null", Physics2D.RaycastNonAlloc(s_Left, s_Right, null));
+            Try("RaycastNonAlloc empty", () => Physics2D.RaycastNonAlloc(s_Left, s_Right, new RaycastHit2D[0]));
+            Try("RaycastNonAlloc null", () => Physics2D.RaycastNonAlloc(s_Left, s_Right, null));
 
-            Line("Linecast", Hit(Physics2D.Linecast(s_Left, new Vector2(3, 0))));
-            Line("LinecastAll", Names(Physics2D.LinecastAll(s_Left, new Vector2(3, 0))));
-            Line("LinecastNonAlloc", Physics2D.LinecastNonAlloc(s_Left, new Vector2(3, 0), Marked(1)));
-            Line("CircleCast", Hit(Physics2D.CircleCast(s_Left, 0.5f, s_Right)));
-            Line("CircleCastAll", Names(Physics2D.CircleCastAll(s_Left, 0.5f, s_Right)));
-            Line("CircleCastNonAlloc", Physics2D.CircleCastNonAlloc(s_Left, 0.5f, s_Right, Marked(3)));
-            Line("BoxCast", Hit(Physics2D.BoxCast(s_Left, new Vector2(1, 1), 0, s_Right)));
-            Line("BoxCastAll 5 long", Names(Physics2D.BoxCastAll(s_Left, new Vector2(1, 1), 0, s_Right, 5)));
-            Line("BoxCastNonAlloc", Physics2D.BoxCastNonAlloc(s_Left, new Vector2(1, 1), 0, s_Right, Marked(3)));
+            Try("Linecast", () => Hit(Physics2D.Linecast(s_Left, new Vector2(3, 0))));
+            Try("LinecastAll", () => Names(Physics2D.LinecastAll(s_Left, new Vector2(3, 0))));
+            Try("LinecastNonAlloc", () => Physics2D.LinecastNonAlloc(s_Left, new Vector2(3, 0), Marked(1)));
+            Try("CircleCast", () => Hit(Physics2D.CircleCast(s_Left, 0.5f, s_Right)));
+            Try("CircleCastAll", () => Names(Physics2D.CircleCastAll(s_Left, 0.5f, s_Right)));
+            Try("CircleCastNonAlloc", () => Physics2D.CircleCastNonAlloc(s_Left, 0.5f, s_Right, Marked(3)));
+            Try("BoxCast", () => Hit(Physics2D.BoxCast(s_Left, new Vector2(1, 1), 0, s_Right)));
+            Try("BoxCastAll 5 long", () => Names(Physics2D.BoxCastAll(s_Left, new Vector2(1, 1), 0, s_Right, 5)));
+            Try("BoxCastNonAlloc", () => Physics2D.BoxCastNonAlloc(s_Left, new Vector2(1, 1), 0, s_Right, Marked(3)));
 
-            Ray down = new Ray(new Vector3(20, 0, -10), new Vector3(0, 0, 1));
-            Line("GetRayIntersection", Name(Physics2D.GetRayIntersection(down).collider));
-            Line("GetRayIntersectionAll", Names(Physics2D.GetRayIntersectionAll(down)));
-            Line("GetRayIntersection miss", Hit(Physics2D.GetRayIntersection(down, 5)));
+            Ray down = new Ray(new Vector3(20, 20, -10), new Vector3(0, 0, 1));
+            Try("GetRayIntersection", () => Name(Physics2D.GetRayIntersection(down).collider));
+            Try("GetRayIntersectionAll", () => Names(Physics2D.GetRayIntersectionAll(down)));
+            Try("GetRayIntersection miss", () => Hit(Physics2D.GetRayIntersection(down, 5)));
 
-            Vector2 stack = new Vector2(20, 0);
-            Line("OverlapPoint", Name(Physics2D.OverlapPoint(stack)));
-            Line("OverlapPointAll", Names(Physics2D.OverlapPointAll(stack)));
-            Line("OverlapPointAll miss", Names(Physics2D.OverlapPointAll(new Vector2(50, 50))));
+            Vector2 stack = new Vector2(20, 20);
+            Try("OverlapPoint", () => Name(Physics2D.OverlapPoint(stack)));
+            Try("OverlapPointAll", () => Names(Physics2D.OverlapPointAll(stack)));
+            Try("OverlapPointAll miss", () => Names(Physics2D.OverlapPointAll(new Vector2(50, 50))));
             Collider2D[] pair = new Collider2D[2];
-            Line("OverlapPointNonAlloc 2 of 3", Physics2D.OverlapPointNonAlloc(stack, pair) + " " + Names(pair));
-            Line("OverlapPointNonAlloc null", Physics2D.OverlapPointNonAlloc(stack, null));
-            Line("OverlapCircle", Name(Physics2D.OverlapCircle(stack, 0.1f)));
-            Line("OverlapCircleAll depth 2 up", Names(Physics2D.OverlapCircleAll(stack, 0.1f, -1, 2)));
-            Line("OverlapCircleNonAlloc", Physics2D.OverlapCircleNonAlloc(stack, 0.1f, new Collider2D[8]));
-            Vector2 a = new Vector2(19.9f, -0.1f), b = new Vector2(20.1f, 0.1f);
-            Line("OverlapArea", Name(Physics2D.OverlapArea(a, b)));
-            Line("OverlapAreaAll", Names(Physics2D.OverlapAreaAll(a, b)));
-            Line("OverlapAreaNonAlloc", Physics2D.OverlapAreaNonAlloc(a, b, new Collider2D[1]));
+            Try("OverlapPointNonAlloc 2 of 3", () => Physics2D.OverlapPointNonAlloc(stack, pair) + " " + Names(pair));
+            Try("OverlapPointNonAlloc null", () => Physics2D.OverlapPointNonAlloc(stack, null));
+            Try("OverlapCircle", () => Name(Physics2D.OverlapCircle(stack, 0.1f)));
+            Try("OverlapCircleAll depth 2 up", () => Names(Physics2D.OverlapCircleAll(stack, 0.1f, -1, 2)));
+            Try("OverlapCircleNonAlloc", () => Physics2D.OverlapCircleNonAlloc(stack, 0.1f, new Collider2D[8]));
+            Vector2 a = new Vector2(19.9f, 19.9f), b = new Vector2(20.1f, 20.1f);
+            Try("OverlapArea", () => Name(Physics2D.OverlapArea(a, b)));
+            Try("OverlapAreaAll", () => Names(Physics2D.OverlapAreaAll(a, b)));
+            Try("OverlapAreaNonAlloc", () => Physics2D.OverlapAreaNonAlloc(a, b, new Collider2D[1]));
             return s_Lines.ToArray();
         }
 
@@ -174,6 +187,26 @@ namespace Physics2DBindingTests
             return s_Lines.ToArray();
         }
 
+        // Over B0 and a circle Round at (40, 0).
+        public static string[] Colliders()
+        {
+            s_Lines = new List<string>();
+            BoxCollider2D box = GameObject.Find("B0").GetComponent<BoxCollider2D>();
+            box.size = new Vector2(2, 4);
+            box.center = new Vector2(0.5f, 0);
+            Line("box", V(box.size) + " " + V(box.center) + " " + box.shapeCount + " " + box.errorState);
+            Bounds bounds = box.bounds;
+            Line("box bounds", bounds.center.x.ToString("F2") + " " + bounds.size.y.ToString("F2"));
+            Line("box OverlapPoint", box.OverlapPoint(new Vector2(1.4f, 1.9f)) + " " + box.OverlapPoint(new Vector2(-0.6f, 0)));
+            box.isTrigger = true;
+            Line("isTrigger", box.isTrigger);
+            CircleCollider2D circle = GameObject.Find("Round").GetComponent<CircleCollider2D>();
+            circle.radius = 2;
+            circle.center = new Vector2(1, 0);
+            Line("circle", circle.radius + " " + V(circle.center) + " " + circle.OverlapPoint(new Vector2(42.5f, 0)));
+            return s_Lines.ToArray();
+        }
+
         static RaycastHit2D s_Kept;
         public static void KeepHit() { s_Kept = Physics2D.Raycast(new Vector2(-10, 10), s_Right); }
         public static string[] KeptHit()
@@ -190,19 +223,90 @@ namespace Physics2DBindingTests
         public static int s_Sink;
         public static void NonAllocLoop()
         {
-            Vector2 stack = new Vector2(20, 0);
+            Vector2 stack = new Vector2(20, 20);
             for (int i = 0; i < 100; ++i)
             {
                 s_Sink += Physics2D.RaycastNonAlloc(s_Left, s_Right, s_Hits);
                 s_Sink += Physics2D.LinecastNonAlloc(s_Left, new Vector2(3, 0), s_Hits);
                 s_Sink += Physics2D.CircleCastNonAlloc(s_Left, 0.5f, s_Right, s_Hits);
                 s_Sink += Physics2D.BoxCastNonAlloc(s_Left, new Vector2(1, 1), 0, s_Right, s_Hits);
-                s_Sink += Physics2D.GetRayIntersectionNonAlloc(new Ray(new Vector3(20, 0, -10), new Vector3(0, 0, 1)), s_Hits);
+                s_Sink += Physics2D.GetRayIntersectionNonAlloc(new Ray(new Vector3(20, 20, -10), new Vector3(0, 0, 1)), s_Hits);
                 s_Sink += Physics2D.OverlapPointNonAlloc(stack, s_Colliders);
                 s_Sink += Physics2D.OverlapCircleNonAlloc(stack, 0.1f, s_Colliders);
                 s_Sink += Physics2D.OverlapAreaNonAlloc(stack, stack + new Vector2(0.1f, 0.1f), s_Colliders);
                 s_Sink += Physics2D.OverlapPoint(stack) != null ? 1 : 0;
             }
+        }
+    }
+
+    // Rigid bodies from scripts: a kinematic body Still, a dynamic body Heavy of mass 2 at
+    // (100, 0), and the object Pair with a dynamic body on itself and on its child Second.
+    public static class BodyFixtures
+    {
+        static List<string> s_Lines;
+        static void Line(string name, object value) { s_Lines.Add(name + ": " + value); }
+        static string V(Vector2 v) { return "(" + v.x.ToString("F1") + ", " + v.y.ToString("F1") + ")"; }
+
+        static string Outcome(Action action)
+        {
+            try
+            {
+                action();
+                return "ok";
+            }
+            catch (Exception exception)
+            {
+                return exception.GetType().Name;
+            }
+        }
+
+        static Rigidbody2D Body(string name) { return GameObject.Find(name).GetComponent<Rigidbody2D>(); }
+
+        public static string[] Bodies(Rigidbody2D destroyed)
+        {
+            s_Lines = new List<string>();
+            Rigidbody2D still = Body("Still");
+            still.AddForce(new Vector2(4, 0));
+            still.AddForce(new Vector2(4, 0), ForceApplication2D.Impulse);
+            Line("AddForce on a kinematic body", V(still.velocity));
+            Rigidbody2D heavy = Body("Heavy");
+            Line("mass", heavy.mass);
+            heavy.AddForce(new Vector2(4, 0), ForceApplication2D.Impulse);
+            Line("impulse (4, 0) on mass 2", V(heavy.velocity));
+            heavy.AddForce(new Vector2(4, 0));
+            Line("force waits for the step", V(heavy.velocity));
+            Line("position, rotation", V(heavy.position) + " " + heavy.rotation);
+            Line("GetRelativePoint (1, 2)", V(heavy.GetRelativePoint(new Vector2(1, 2))));
+            Line("GetPoint (101, 2)", V(heavy.GetPoint(new Vector2(101, 2))));
+            Line("worldCenterOfMass", V(heavy.worldCenterOfMass));
+            Line("awake, simulated", heavy.IsAwake() + " " + heavy.simulated);
+            heavy.Sleep();
+            Line("after Sleep", heavy.IsSleeping() + " " + heavy.IsAwake());
+            heavy.interpolation = BodyInterpolation2D.Extrapolate;
+            Line("interpolation", heavy.interpolation);
+            Line("destroyed rotation", Outcome(() => { float r = destroyed.rotation; }));
+            Line("destroyed AddForce", Outcome(() => destroyed.AddForce(new Vector2(1, 0))));
+
+            GameObject pair = GameObject.Find("Pair");
+            Rigidbody2D first = pair.GetComponent<Rigidbody2D>();
+            Rigidbody2D second = Body("Second");
+            Physics2D.SetDraggedBodiesKinematic(true, new[] { pair });
+            Line("dragging", first.isKinematic + " " + second.isKinematic);
+            Physics2D.SetDraggedBodiesKinematic(false, new[] { pair });
+            Line("dropped", first.isKinematic + " " + second.isKinematic);
+            Physics2D.SetDraggedBodiesKinematic(true, new[] { pair });
+            Physics2D.SetDraggedBodiesKinematic(true, new[] { pair });
+            Line("dragged twice", first.isKinematic + " " + second.isKinematic);
+            return s_Lines.ToArray();
+        }
+
+        // After the native test destroyed Second while it was dragged.
+        public static string[] DropAfterDestruction()
+        {
+            s_Lines = new List<string>();
+            Line("drop with a destroyed body", Outcome(() => Physics2D.SetDraggedBodiesKinematic(false, null)));
+            Line("first", GameObject.Find("Pair").GetComponent<Rigidbody2D>().isKinematic);
+            return s_Lines.ToArray();
         }
     }
 
