@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <mono/metadata/mono-gc.h>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -298,10 +297,8 @@ TEST_F(Physics2DBindingTest, BodiesFromScripts)
 TEST_F(Physics2DBindingTest, TheBufferFormsAndARepeatedPointOverlapAllocateNoManagedMemory)
 {
     BuildQueryScene();
-    CallFixture("QueryFixtures", "NonAllocLoop"); // compiles the loop and its callees
-    const int64_t before = mono_gc_get_used_size();
-    CallFixture("QueryFixtures", "NonAllocLoop");
-    EXPECT_EQ(mono_gc_get_used_size() - before, 0);
+    // Nine queries 100 times a run into arrays of 4: 4 + 2 + 4 + 4 + 3 + 3 + 3 + 3 + 1 results.
+    ExpectCases({{"allocated", "0"}, {"results", "5400"}}, Texts("QueryFixtures", "NonAllocLoopBytes"));
 }
 
 TEST_F(Physics2DBindingTest, EachClassRegistersItsInternalCalls)

@@ -221,7 +221,17 @@ namespace Physics2DBindingTests
         static readonly RaycastHit2D[] s_Hits = new RaycastHit2D[4];
         static readonly Collider2D[] s_Colliders = new Collider2D[4];
         public static int s_Sink;
-        public static void NonAllocLoop()
+        // The bytes the second of two runs of the loop allocates (the first compiles it).
+        public static string[] NonAllocLoopBytes()
+        {
+            NonAllocLoop();
+            long before = GC.GetAllocatedBytesForCurrentThread();
+            NonAllocLoop();
+            long allocated = GC.GetAllocatedBytesForCurrentThread() - before;
+            return new[] { "allocated: " + allocated, "results: " + s_Sink };
+        }
+
+        static void NonAllocLoop()
         {
             Vector2 stack = new Vector2(20, 20);
             for (int i = 0; i < 100; ++i)
