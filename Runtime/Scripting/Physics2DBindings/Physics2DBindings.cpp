@@ -8,4 +8,5 @@ void AddPhysics2DScriptBindings()
     AddPhysics2DQueryInternalCalls();
     AddRigidbody2DInternalCalls();
     AddCollider2DInternalCalls();
+    AddPhysicsMaterial2DInternalCalls();
 }

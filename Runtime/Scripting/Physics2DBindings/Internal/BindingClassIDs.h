@@ -13,6 +13,7 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/PhysicsMaterial2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 template <> struct ScriptingNativeClassID<Collider2D> : ScriptingNativeClassIDValue<ClassID::Collider2D>
@@ -24,6 +25,10 @@ template <> struct ScriptingNativeClassID<BoxCollider2D> : ScriptingNativeClassI
 
 template <>
 struct ScriptingNativeClassID<CircleCollider2D> : ScriptingNativeClassIDValue<ClassID::CircleCollider2D>
+{
+};
+template <>
+struct ScriptingNativeClassID<PhysicsMaterial2D> : ScriptingNativeClassIDValue<ClassID::PhysicsMaterial2D>
 {
 };
 template <> struct ScriptingNativeClassID<Rigidbody2D> : ScriptingNativeClassIDValue<ClassID::Rigidbody2D>

@@ -6,3 +6,4 @@ void AddPhysics2DSettingsInternalCalls();
 void AddPhysics2DQueryInternalCalls();
 void AddRigidbody2DInternalCalls();
 void AddCollider2DInternalCalls();
+void AddPhysicsMaterial2DInternalCalls();

@@ -279,6 +279,8 @@ TEST_F(Physics2DBindingTest, BodiesFromScripts)
         {"awake, simulated", "True True"},
         {"after Sleep", "True False"},
         {"interpolation", "Extrapolate"},
+        {"new material", "Ice 0.4 0"},
+        {"unnamed material, bounciness", "'' 0.5"},
         {"destroyed rotation", "NullReferenceException"},
         {"destroyed AddForce", "NullReferenceException"},
         {"dragging", "True True"},
@@ -307,8 +309,9 @@ TEST_F(Physics2DBindingTest, EachClassRegistersItsInternalCalls)
     for (const ScriptingInternalCall& call : GetAddedScriptingInternalCalls())
         ++counts[call.className];
     const std::vector<std::pair<std::string, int>> expected = {
-        {"VexelEngine.Physics2D", 58},       {"VexelEngine.Rigidbody2D", 49},  {"VexelEngine.Collider2D", 7},
-        {"VexelEngine.CircleCollider2D", 4}, {"VexelEngine.BoxCollider2D", 4},
+        {"VexelEngine.Physics2D", 58},        {"VexelEngine.Rigidbody2D", 49},
+        {"VexelEngine.Collider2D", 7},        {"VexelEngine.CircleCollider2D", 4},
+        {"VexelEngine.PhysicsMaterial2D", 5}, {"VexelEngine.BoxCollider2D", 4},
     };
     for (const auto& [className, count] : expected)
         EXPECT_EQ(counts[className], count) << className;

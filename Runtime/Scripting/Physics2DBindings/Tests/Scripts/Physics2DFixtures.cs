@@ -294,6 +294,10 @@ namespace Physics2DBindingTests
             Line("after Sleep", heavy.IsSleeping() + " " + heavy.IsAwake());
             heavy.interpolation = BodyInterpolation2D.Extrapolate;
             Line("interpolation", heavy.interpolation);
+            var ice = new PhysicsMaterial2D("Ice");
+            Line("new material", ice.name + " " + ice.friction + " " + ice.bounciness);
+            ice.bounciness = 0.5f;
+            Line("unnamed material, bounciness", "'" + new PhysicsMaterial2D().name + "' " + ice.bounciness);
             Line("destroyed rotation", Outcome(() => { float r = destroyed.rotation; }));
             Line("destroyed AddForce", Outcome(() => destroyed.AddForce(new Vector2(1, 0))));
 
