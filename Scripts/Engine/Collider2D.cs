@@ -45,6 +45,15 @@ namespace VexelEngine
             get;
         }
 
+        // The surface material the collider shares; null uses the settings' default.
+        public extern PhysicsMaterial2D sharedMaterial
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         // Whether a shape of the collider contains the world point.
         public bool OverlapPoint(Vector2 point)
         {

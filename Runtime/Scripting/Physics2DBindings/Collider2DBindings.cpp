@@ -1,5 +1,5 @@
 // VexelEngine.Collider2D, BoxCollider2D and CircleCollider2D: the trigger switch, the attached
-// body, the shape count, bounds, error state and point test; the box's centre and size, the
+// body, the shape count, bounds, error state, point test and shared material; the box's centre and size, the
 // circle's centre and radius. `this` is converted first everywhere (a dead collider raises before anything
 // changes).
 
@@ -26,6 +26,20 @@ ScriptingObjectPtr AttachedRigidbody(ScriptingObjectPtr self)
     return body != nullptr ? Scripting::GetManagedWrapper(body) : nullptr;
 }
 
+ScriptingObjectPtr SharedMaterial(ScriptingObjectPtr self)
+{
+    PhysicsMaterial2D* material = kColliderOf(self)->GetSharedMaterial();
+    return material != nullptr ? Scripting::GetManagedWrapper(material) : nullptr;
+}
+
+// A null, destroyed or foreign material clears the collider's.
+void SetSharedMaterial(ScriptingObjectPtr self, ScriptingObjectPtr wrapper)
+{
+    Collider2D& collider = *kColliderOf(self);
+    const PhysicsMaterial2D* material = ScriptingObjectToNative<PhysicsMaterial2D>(wrapper);
+    collider.SetSharedMaterial(PPtr<PhysicsMaterial2D>(material != nullptr ? material->GetInstanceID() : 0));
+}
+
 const ScriptingClassCalls kCollider("VexelEngine.Collider2D");
 const ScriptingClassCalls kBox("VexelEngine.BoxCollider2D");
 const ScriptingClassCalls kCircle("VexelEngine.CircleCollider2D");
@@ -38,6 +52,8 @@ const ScriptingInternalCall kCollider2DCalls[] = {
     kCollider.Call("INTERNAL_get_bounds", ScriptingGetter<kColliderOf, &Collider2D::GetBounds>),
     kCollider.Call("get_errorState", ScriptingGetter<kColliderOf, &Collider2D::GetErrorState>),
     kCollider.Call("INTERNAL_CALL_OverlapPoint", ScriptingMemberCall<kColliderOf, &Collider2D::OverlapPoint>),
+    kCollider.Call("get_sharedMaterial", &SharedMaterial),
+    kCollider.Call("set_sharedMaterial", &SetSharedMaterial),
     kCircle.Call("INTERNAL_get_center", ScriptingGetter<kCircleOf, &CircleCollider2D::GetCenter>),
     kCircle.Call("INTERNAL_set_center", ScriptingSetter<kCircleOf, &CircleCollider2D::SetCenter>),
     kCircle.Call("get_radius", ScriptingGetter<kCircleOf, &CircleCollider2D::GetRadius>),

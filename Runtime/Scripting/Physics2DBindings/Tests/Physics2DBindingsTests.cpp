@@ -241,8 +241,11 @@ TEST_F(Physics2DBindingTest, CollidersFromScripts)
     scene.AddComponent<CircleCollider2D>(Object("Round", Vector3f(40.0f, 0.0f, 0.0f)),
                                          ClassID::CircleCollider2D);
     const std::vector<TextCase> cases = {
-        {"box", "(2.0, 4.0) (0.5, 0.0) 1 None"}, {"box bounds", "0.50 4.00"},
-        {"box OverlapPoint", "True False"},      {"isTrigger", "True"},
+        {"box", "(2.0, 4.0) (0.5, 0.0) 1 None"},
+        {"box bounds", "0.50 4.00"},
+        {"box OverlapPoint", "True False"},
+        {"sharedMaterial", "null Rubber null"},
+        {"isTrigger", "True"},
         {"circle", "2 (1.0, 0.0) True"},
     };
     ExpectCases(cases, Texts("QueryFixtures", "Colliders"));
@@ -310,7 +313,7 @@ TEST_F(Physics2DBindingTest, EachClassRegistersItsInternalCalls)
         ++counts[call.className];
     const std::vector<std::pair<std::string, int>> expected = {
         {"VexelEngine.Physics2D", 58},        {"VexelEngine.Rigidbody2D", 49},
-        {"VexelEngine.Collider2D", 7},        {"VexelEngine.CircleCollider2D", 4},
+        {"VexelEngine.Collider2D", 9},        {"VexelEngine.CircleCollider2D", 4},
         {"VexelEngine.PhysicsMaterial2D", 5}, {"VexelEngine.BoxCollider2D", 4},
     };
     for (const auto& [className, count] : expected)

@@ -198,6 +198,11 @@ namespace Physics2DBindingTests
             Bounds bounds = box.bounds;
             Line("box bounds", bounds.center.x.ToString("F2") + " " + bounds.size.y.ToString("F2"));
             Line("box OverlapPoint", box.OverlapPoint(new Vector2(1.4f, 1.9f)) + " " + box.OverlapPoint(new Vector2(-0.6f, 0)));
+            string before = box.sharedMaterial == null ? "null" : "set";
+            box.sharedMaterial = new PhysicsMaterial2D("Rubber");
+            string named = box.sharedMaterial.name;
+            box.sharedMaterial = null;
+            Line("sharedMaterial", before + " " + named + " " + (box.sharedMaterial == null ? "null" : "set"));
             box.isTrigger = true;
             Line("isTrigger", box.isTrigger);
             CircleCollider2D circle = GameObject.Find("Round").GetComponent<CircleCollider2D>();
