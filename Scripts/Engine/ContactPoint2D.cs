@@ -13,5 +13,10 @@ namespace VexelEngine
         internal Collider2D m_Collider;
         internal Collider2D m_OtherCollider;
 #pragma warning restore 0169, 0649
+
+        public Vector2 point { get { return m_Point; } }
+        public Vector2 normal { get { return m_Normal; } }
+        public Collider2D collider { get { return m_Collider; } }
+        public Collider2D otherCollider { get { return m_OtherCollider; } }
     }
 }

@@ -24,5 +24,33 @@ namespace VexelEngine
 
         // The 2D rigid body the hit collider is attached to; null without a collider.
         public Rigidbody2D rigidbody { get { return m_Collider != null ? m_Collider.attachedRigidbody : null; } }
+
+        // The rigid body's transform when there is one, else the collider's; null without a collider.
+        public Transform transform
+        {
+            get
+            {
+                Rigidbody2D body = rigidbody;
+                if (body != null)
+                    return body.transform;
+                return m_Collider != null ? m_Collider.transform : null;
+            }
+        }
+
+        // Hits without a collider sort after the others, which go by ascending fraction.
+        public int CompareTo(RaycastHit2D other)
+        {
+            if (m_Collider == null)
+                return 1;
+            if (other.m_Collider == null)
+                return -1;
+            return m_Fraction.CompareTo(other.m_Fraction);
+        }
+
+        // True when the hit has a collider.
+        public static implicit operator bool(RaycastHit2D hit)
+        {
+            return hit.m_Collider != null;
+        }
     }
 }

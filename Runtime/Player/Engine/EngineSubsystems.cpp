@@ -31,6 +31,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -61,6 +62,8 @@ constexpr EngineSubsystem kGraphicsScriptBindingsRow = {.name = "Graphics script
                                                         .addScriptBindings = &AddGraphicsScriptBindings};
 constexpr EngineSubsystem kPhysicsScriptBindingsRow = {.name = "Physics script bindings",
                                                        .addScriptBindings = &AddPhysicsScriptBindings};
+constexpr EngineSubsystem kPhysics2DScriptBindingsRow = {.name = "2D physics script bindings",
+                                                         .addScriptBindings = &AddPhysics2DScriptBindings};
 constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine", .install = &InstallPlayerLevelLoader};
 constexpr EngineSubsystem kApplicationScriptServicesRow = {.name = "Application script services",
                                                            .install = &InstallApplicationPlayerHooks};
@@ -102,6 +105,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kPlayerScriptBindingsRow,
     &kGraphicsScriptBindingsRow,
     &kPhysicsScriptBindingsRow,
+    &kPhysics2DScriptBindingsRow,
     &kPlayerEngineRow,
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,

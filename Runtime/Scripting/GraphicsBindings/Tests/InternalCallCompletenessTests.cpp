@@ -1,7 +1,8 @@
 // Every internal call the engine assembly declares has exactly one native body among the
-// tables the player adds (the bridge's, the script classes', the core, player, graphics and
-// physics binding families'), and no table names a method the assembly lacks. Classes whose
-// natives are still to be written are listed by name below; whoever binds one removes its row.
+// tables the player adds (the bridge's, the script classes', the core, player, graphics,
+// physics and 2D physics binding families'), and no table names a method the assembly lacks.
+// Classes whose natives are still to be written are listed by name below; whoever binds one
+// removes its row.
 
 #include <map>
 #include <set>
@@ -23,6 +24,7 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/Coroutine.h"
@@ -37,8 +39,6 @@ namespace
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.AudioSource", "the audio bindings"},
-    {"VexelEngine.BoxCollider2D", "the 2D physics bindings"},
-    {"VexelEngine.Collider2D", "the 2D physics bindings"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUIUtility", "the GUI bindings"},
@@ -126,6 +126,7 @@ protected:
         AddPlayerScriptBindings();
         AddGraphicsScriptBindings();
         AddPhysicsScriptBindings();
+        AddPhysics2DScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
 };
