@@ -1,5 +1,7 @@
 #include "Runtime/Animation/AnimationClasses.h"
 
+#include "Runtime/Animation/Animation.h"
+
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/CurveBinding.h"
@@ -36,6 +38,10 @@ void InstallAnimationClasses()
         CleanupCurveBinder();
     };
     InstallClassImplementation(ClassID::AnimationClip, clip);
+    ClassImplementation animation = LabelConstructedClass<Animation>();
+    animation.init = &Animation::InitializeClass;
+    animation.cleanup = &Animation::CleanupClass;
+    InstallClassImplementation(ClassID::Animation, animation);
 }
 
 namespace
