@@ -478,7 +478,9 @@ void Animation::PostLoad(int32_t mode)
 
 void Animation::Deactivate(int32_t operation)
 {
-    Behaviour::Deactivate(operation);
+    // Unlike other behaviours it stays in its update list; with its states stopped the
+    // updates find nothing to play until a state is played again.
+    Component::Deactivate(operation);
     if (operation == 1)
         return;
     Stop();
