@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Runtime/Animation/AnimationCurveUtility.h"
+#include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -1340,9 +1341,53 @@ void Animation::SampleInternal()
 
 // ---- Class ---------------------------------------------------------------------------------
 
+namespace
+{
+class AnimationStateNetworkProvider final : public IAnimationStateNetworkProvider
+{
+public:
+    int32_t GetNetworkStateCount(Animation& animation) override { return animation.GetStateCount(); }
+    void GetNetworkStates(Animation& animation, NetworkAnimationState* states, int32_t count) override
+    {
+        const int32_t n = std::min(count, animation.GetStateCount());
+        for (int32_t i = 0; i < n; ++i)
+        {
+            const AnimationState& state = *animation.GetStateAtIndex(i);
+            states[i].enabled = state.GetEnabled() ? 1 : 0;
+            states[i].weight = state.GetWeight();
+            states[i].time = state.GetTime();
+        }
+    }
+    void SetNetworkStates(Animation& animation, const NetworkAnimationState* states, int32_t count) override
+    {
+        const int32_t n = std::min(count, animation.GetStateCount());
+        for (int32_t i = 0; i < n; ++i)
+        {
+            AnimationState& state = *animation.GetStateAtIndex(i);
+            state.SetEnabled(states[i].enabled != 0);
+            state.SetWeight(states[i].weight);
+            state.SetTime(states[i].time);
+        }
+    }
+};
+} // namespace
+
+void CreateAnimationStateNetworkProvider()
+{
+    if (GetIAnimationStateNetworkProvider() == nullptr)
+        SetIAnimationStateNetworkProvider(new AnimationStateNetworkProvider());
+}
+
+void DestroyAnimationStateNetworkProvider()
+{
+    delete GetIAnimationStateNetworkProvider();
+    SetIAnimationStateNetworkProvider(nullptr);
+}
+
 void Animation::InitializeClass()
 {
     CreateManager();
+    CreateAnimationStateNetworkProvider();
     RegisterRenamedField("Animation", "m_PlayFixedFrameRate", "m_AnimatePhysics");
     RegisterRenamedField("Animation", "m_AnimateIfVisible", "m_AnimateOnlyIfVisible");
 }
@@ -1350,4 +1395,5 @@ void Animation::InitializeClass()
 void Animation::CleanupClass()
 {
     DestroyManager();
+    DestroyAnimationStateNetworkProvider();
 }

@@ -207,3 +207,8 @@ template <class TransferFunction> void Animation::Transfer(TransferFunction& tra
             m_CullingType = kBasedOnRenderers;
     }
 }
+
+// The legacy network's view of the component's states, published as the process's
+// IAnimationStateNetworkProvider while the class is initialised.
+void CreateAnimationStateNetworkProvider();
+void DestroyAnimationStateNetworkProvider();

@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
 
@@ -23,6 +24,10 @@ template <class T> ClassImplementation AbstractClass()
 
 void InstallAnimationClasses()
 {
+    ClassImplementation animation = LabelConstructedClass<Animation>();
+    animation.init = &Animation::InitializeClass;
+    animation.cleanup = &Animation::CleanupClass;
+    InstallClassImplementation(ClassID::Animation, animation);
     InstallClassImplementation(ClassID::Motion, AbstractClass<Motion>());
     InstallClassImplementation(ClassID::RuntimeAnimatorController,
                                AbstractClass<RuntimeAnimatorController>());
@@ -38,10 +43,42 @@ void InstallAnimationClasses()
         CleanupCurveBinder();
     };
     InstallClassImplementation(ClassID::AnimationClip, clip);
-    ClassImplementation animation = LabelConstructedClass<Animation>();
-    animation.init = &Animation::InitializeClass;
-    animation.cleanup = &Animation::CleanupClass;
-    InstallClassImplementation(ClassID::Animation, animation);
+}
+
+namespace
+{
+// The module's own registration order.
+constexpr int32_t kAnimationModuleClassOrder[] = {ClassID::Animation,
+                                                  ClassID::AnimationClip,
+                                                  ClassID::RuntimeAnimatorController,
+                                                  ClassID::AnimatorController,
+                                                  ClassID::Animator,
+                                                  ClassID::Avatar,
+                                                  ClassID::Motion,
+                                                  ClassID::AnimatorOverrideController};
+
+void RegisterAnimationClasses(void*)
+{
+    for (int32_t classID : kAnimationModuleClassOrder)
+        RegisterDescribedModuleClass(classID);
+}
+
+void NoAnimationScriptBindings() {}
+} // namespace
+
+std::span<const int32_t> GetAnimationModuleClassOrder()
+{
+    return kAnimationModuleClassOrder;
+}
+
+void RegisterAnimationModule()
+{
+    AddModuleRecord(ModuleRecord{&RegisterAnimationClasses, &NoAnimationScriptBindings});
+}
+
+void InstallAnimationModuleStartup()
+{
+    InstallEngineModuleStartup(kEngineModuleAnimation, &RegisterAnimationModule);
 }
 
 namespace
@@ -50,5 +87,7 @@ constexpr const EngineSubsystem* kAnimationSubsystemNeeds[] = {&kNamedObjectsSub
                                                                &kPlayerManagersSubsystem};
 } // namespace
 
-constinit const EngineSubsystem kAnimationSubsystem = {
-    .name = "Animation", .needs = kAnimationSubsystemNeeds, .install = &InstallAnimationClasses};
+constinit const EngineSubsystem kAnimationSubsystem = {.name = "Animation",
+                                                       .needs = kAnimationSubsystemNeeds,
+                                                       .startModule = &InstallAnimationModuleStartup,
+                                                       .install = &InstallAnimationClasses};

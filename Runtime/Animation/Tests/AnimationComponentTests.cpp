@@ -8,6 +8,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/Tests/ClipTestHelpers.h"
+#include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -600,5 +601,66 @@ TEST(AnimationStateLength, ZeroLengthNormalisedValuesAreZero)
     EXPECT_EQ(state.GetSpeed(), 0.0f);
     state.SetNormalizedTime(0.5f);
     EXPECT_EQ(state.GetTime(), 0.0f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(AnimationComponentTest, TheModuleRegistersInItsOrderAndPublishesTheNetworkProvider)
+{
+    const std::vector<int32_t> order(GetAnimationModuleClassOrder().begin(),
+                                     GetAnimationModuleClassOrder().end());
+    EXPECT_EQ(order, (std::vector<int32_t>{111, 74, 93, 91, 95, 90, 207, 221}));
+
+    IAnimationStateNetworkProvider* provider = GetIAnimationStateNetworkProvider();
+    ASSERT_NE(provider, nullptr);
+    DestroyAnimationStateNetworkProvider();
+    EXPECT_EQ(GetIAnimationStateNetworkProvider(), nullptr);
+    CreateAnimationStateNetworkProvider();
+    provider = GetIAnimationStateNetworkProvider();
+    ASSERT_NE(provider, nullptr);
+
+    // Never-built states are built by the count.
+    for (const char* name : {"a", "b"})
+    {
+        PPtr<AnimationClip> entry;
+        entry.SetInstanceID(Clip(name, 1.0f).GetInstanceID());
+        animation.GetClips().push_back(entry);
+    }
+    EXPECT_EQ(provider->GetNetworkStateCount(animation), 2);
+
+    // A peer's count beyond the state count touches only the states there are.
+    NetworkAnimationState records[4];
+    records[0] = {1, 0.5f, 0.25f};
+    records[1] = {0, 1.0f, 0.0f};
+    records[2] = records[3] = {1, 9.0f, 9.0f};
+    GetTimeManager().SetTime(kStart + 2.0);
+    provider->SetNetworkStates(animation, records, 4);
+    AnimationState& a = *animation.GetState("a");
+    EXPECT_TRUE(a.GetEnabled());
+    EXPECT_FLOAT_EQ(a.GetWeight(), 0.5f);
+    EXPECT_FLOAT_EQ(a.GetTime(), 0.25f);
+    // Enabling recorded the current time: advancing 0.5 s from it adds 0.5 s.
+    GetTimeManager().SetTime(kStart + 2.5);
+    animation.UpdateAnimation(kStart + 2.5);
+    EXPECT_NEAR(a.GetTime(), 0.75f, 1e-5f);
+
+    NetworkAnimationState out[4] = {};
+    out[2].weight = -7.0f;
+    provider->GetNetworkStates(animation, out, 4);
+    // The sample re-sorted the states (names descending within a layer), so "a" is now second.
+    ASSERT_EQ(animation.GetStateAtIndex(1), &a);
+    EXPECT_EQ(out[1].enabled, 1);
+    EXPECT_NEAR(out[1].time, 0.75f, 1e-5f);
+    EXPECT_EQ(out[0].enabled, 0);
+    EXPECT_EQ(out[2].weight, -7.0f);
+
+    // The stored record is 9 bytes, field by field.
+    uint8_t bytes[kNetworkAnimationStateBytes];
+    WriteNetworkAnimationState(records[0], bytes);
+    const NetworkAnimationState back = ReadNetworkAnimationState(bytes);
+    EXPECT_EQ(back.enabled, 1);
+    EXPECT_EQ(back.weight, 0.5f);
+    EXPECT_EQ(back.time, 0.25f);
 }
 } // namespace
