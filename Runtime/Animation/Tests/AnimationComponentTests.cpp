@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Player/TimeManager.h"
@@ -31,7 +32,9 @@ class ComponentTestEnvironment : public testing::Environment
 public:
     void SetUp() override
     {
-        StartSceneRuntime(kComponentTestRows, nullptr);
+        // A stand-in renderer: the culling only needs a component derived from Renderer.
+        StartSceneRuntime(kComponentTestRows,
+                          [] { InstallTestComponentClass<ClassID::MeshRenderer>(false); });
         Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
         time->Reset();
         SetManagerPtrInContext(kTimeManagerIndex, time);
@@ -662,5 +665,49 @@ TEST_F(AnimationComponentTest, TheModuleRegistersInItsOrderAndPublishesTheNetwor
     EXPECT_EQ(back.enabled, 1);
     EXPECT_EQ(back.weight, 0.5f);
     EXPECT_EQ(back.time, 0.25f);
+}
+} // namespace
+
+namespace
+{
+bool g_RendererVisible = false;
+
+TEST_F(AnimationComponentTest, CulledComponentsWaitForAVisibleRendererAndCatchUpAtOnce)
+{
+    Animation::SetRendererVisibilityQuery([](Object&) { return g_RendererVisible; });
+    g_RendererVisible = false;
+    Component& renderer = scene.AddComponent(child, ClassID::MeshRenderer);
+    GameObject& other = scene.CreateGameObject("Second", child);
+    Component& second = scene.AddComponent(other, ClassID::MeshRenderer);
+    Add(Clip("walk", 6.0f));
+    animation.Play("walk", 0);
+    animation.SetCullingType(2);
+    EXPECT_EQ(animation.GetCullingType(), 1);
+    ASSERT_EQ(animation.GetListenedRenderers().size(), 2u);
+    EXPECT_EQ(animation.GetListenedRenderers()[0], &renderer);
+    EXPECT_FALSE(animation.IsInManagerList());
+    EXPECT_FLOAT_EQ(RootX(), 0.0f);
+
+    // Becoming visible links the component and brings it up to date at once.
+    g_RendererVisible = true;
+    renderer.InvokeEventCallbacks(kEventRendererBecameVisible);
+    EXPECT_TRUE(animation.IsInManagerList());
+    EXPECT_FLOAT_EQ(RootX(), 6.0f);
+
+    // Invisible again: visibility is recomputed from every listened renderer.
+    g_RendererVisible = false;
+    renderer.InvokeEventCallbacks(kEventRendererBecameInvisible);
+    EXPECT_FALSE(animation.GetVisible());
+    EXPECT_FALSE(animation.IsInManagerList());
+
+    // A destroyed renderer leaves the list.
+    second.InvokeEventCallbacks(kEventWillDestroyObject);
+    ASSERT_EQ(animation.GetListenedRenderers().size(), 1u);
+    EXPECT_EQ(animation.GetListenedRenderers()[0], &renderer);
+
+    animation.SetCullingType(0);
+    EXPECT_TRUE(animation.GetListenedRenderers().empty());
+    EXPECT_TRUE(animation.IsInManagerList());
+    Animation::SetRendererVisibilityQuery(nullptr);
 }
 } // namespace
