@@ -711,3 +711,28 @@ TEST_F(AnimationComponentTest, CulledComponentsWaitForAVisibleRendererAndCatchUp
     Animation::SetRendererVisibilityQuery(nullptr);
 }
 } // namespace
+
+namespace
+{
+TEST_F(AnimationComponentTest, ABorrowerOfAFreedLookupWaitsForTheRebind)
+{
+    Add(Clip("walk", 2.0f));
+    AnimationState* lender = animation.QueueCrossFade("walk", 0.0f, Animation::kPlayNow, 0);
+    animation.Sample();
+    ASSERT_TRUE(lender->OwnsCurveLookup());
+    AnimationState* borrower = animation.QueueCrossFade(*lender, 0.0f, Animation::kCompleteOthers, 0);
+    ASSERT_EQ(borrower->GetCurveLookup(), lender->GetCurveLookup());
+    EXPECT_FALSE(borrower->OwnsCurveLookup());
+
+    // The lender is deleted by the next update; its borrower loses the lookup and the
+    // component asks for a rebind instead of reading freed memory.
+    lender->Stop();
+    Advance(0.1);
+    EXPECT_EQ(borrower->GetCurveLookup(), nullptr);
+    EXPECT_NE(animation.GetDirtyMask() & Animation::kRebindDirty, 0u);
+    animation.Play(borrower->GetName(), 0);
+    animation.Sample();
+    EXPECT_TRUE(borrower->OwnsCurveLookup());
+    EXPECT_FLOAT_EQ(RootX(), 2.0f);
+}
+} // namespace
