@@ -1,7 +1,9 @@
 // Reading animation curves from a stream (goal: at least half the speed of a memcpy of the
 // same bytes), bump allocation from the chained blob allocator (goal: at least 5x faster than
 // malloc and free of the same sizes), and expanding a compressed rotation curve (goal: at most
-// twice the time of unpacking its three bit vectors alone).
+// twice the time of unpacking its three bit vectors alone). Legacy sampling: one state's
+// sample at most 1.5x the plain evaluation of its curves, and a frame of 50 components at
+// most 1.2x fifty single samples.
 
 #include <cmath>
 #include <cstdlib>
@@ -11,13 +13,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/ChainedAllocator.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/AnimationCurveTransfer.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
@@ -196,6 +205,21 @@ BENCHMARK(BM_UnpackQuatBits);
 
 namespace
 {
+// The scene runtime with the animation classes and a time manager, started once.
+void StartAnimationRuntime()
+{
+    static const bool started = []
+    {
+        static constexpr const EngineSubsystem* kRows[] = {&kAnimationSubsystem};
+        StartSceneRuntime(kRows);
+        Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
+        time->Reset();
+        SetManagerPtrInContext(kTimeManagerIndex, time);
+        return true;
+    }();
+    (void)started;
+}
+
 // 2,000 curve identities over a tree of 584 transforms below the root: position, rotation
 // and scale of each, and the x position field of the first 248, hashed once as the clips
 // cache them.
@@ -222,7 +246,7 @@ const RebindFixture& Rebind()
 {
     static RebindFixture* fixture = []
     {
-        StartSceneRuntime();
+        StartAnimationRuntime();
         auto* scene = new SceneBuilder;
         auto* made = new RebindFixture;
         made->root = &scene->CreateTree("Root", 8, 4);
@@ -276,3 +300,140 @@ static void BM_CurveTable_2000Inserts(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CurveTable_2000Inserts)->Unit(benchmark::kMicrosecond);
+
+namespace
+{
+constexpr int kSampledTransforms = 30;
+constexpr int kSampledKeys = 60;
+constexpr int kSampledCurves = 3 * kSampledTransforms;
+
+// A clip moving, turning and scaling 30 children of a root: 90 curves of 60 keys.
+AnimationClip& SampledClip()
+{
+    static AnimationClip* clip = []
+    {
+        StartAnimationRuntime();
+        auto* made = static_cast<AnimationClip*>(
+            CreateObjectOfClass(ClassID::AnimationClip, 0, kMemAnimation, kCreateObjectDefault));
+        made->SetName("move");
+        for (int t = 0; t < kSampledTransforms; ++t)
+        {
+            const std::string path = "T" + std::to_string(t);
+            Vector3Curve position, scale;
+            QuaternionCurve rotation;
+            position.path = scale.path = rotation.path = path.c_str();
+            for (int k = 0; k < kSampledKeys; ++k)
+            {
+                const float time = float(k) / float(kSampledKeys - 1);
+                KeyframeTpl<Vector3f> v;
+                v.time = time;
+                v.value = Vector3f(std::sin(time * 6.0f + t), time, float(t));
+                position.curve.AddKey(v);
+                v.value = Vector3f(1.0f + time, 1.0f, 1.0f + 0.5f * time);
+                scale.curve.AddKey(v);
+                KeyframeTpl<Quaternionf> q;
+                q.time = time;
+                q.value = Quaternionf(0.0f, std::sin(time), 0.0f, std::cos(time));
+                rotation.curve.AddKey(q);
+            }
+            made->GetPositionCurves().push_back(position);
+            made->GetScaleCurves().push_back(scale);
+            made->GetRotationCurves().push_back(rotation);
+        }
+        made->ClipWasModified(false);
+        return made;
+    }();
+    return *clip;
+}
+
+Animation& SampledComponent(SceneBuilder& scene, const char* name)
+{
+    GameObject& root = scene.CreateGameObject(name);
+    for (int t = 0; t < kSampledTransforms; ++t)
+        scene.CreateGameObject(("T" + std::to_string(t)).c_str(), root);
+    Animation& animation = scene.AddComponent<Animation>(root, ClassID::Animation);
+    PPtr<AnimationClip> entry;
+    entry.SetInstanceID(SampledClip().GetInstanceID());
+    animation.GetClips().push_back(entry);
+    animation.GetState("move")->SetWrapMode(kWrapLoop);
+    animation.Play("move", 0);
+    animation.Sample();
+    return animation;
+}
+
+float SampleTime(int64_t i)
+{
+    return float(i % 997) / 997.0f;
+}
+} // namespace
+
+// Peer: the same 90 curves evaluated into a scratch array.
+static void BM_EvaluateCurves_1State(benchmark::State& state)
+{
+    AnimationClip& clip = SampledClip();
+    std::vector<float> scratch(4 * kSampledCurves);
+    int64_t i = 0;
+    for (auto _ : state)
+    {
+        const float time = SampleTime(i++);
+        size_t at = 0;
+        for (Vector3Curve& curve : clip.GetPositionCurves())
+        {
+            const Vector3f v = curve.curve.EvaluateClamp(time);
+            scratch[at++] = v.x;
+        }
+        for (Vector3Curve& curve : clip.GetScaleCurves())
+        {
+            const Vector3f v = curve.curve.EvaluateClamp(time);
+            scratch[at++] = v.y;
+        }
+        for (QuaternionCurve& curve : clip.GetRotationCurves())
+        {
+            const Quaternionf q = curve.curve.EvaluateClamp(time);
+            scratch[at++] = q.w;
+        }
+        benchmark::DoNotOptimize(scratch.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSampledCurves);
+}
+BENCHMARK(BM_EvaluateCurves_1State);
+
+static void BM_Sample_1State(benchmark::State& state)
+{
+    SampledClip();
+    static SceneBuilder* scene = new SceneBuilder;
+    Animation& animation = SampledComponent(*scene, "One");
+    AnimationState& playing = *animation.GetState("move");
+    int64_t i = 0;
+    for (auto _ : state)
+    {
+        playing.SetTime(SampleTime(i++));
+        animation.Sample();
+    }
+    state.SetItemsProcessed(state.iterations() * kSampledCurves);
+}
+BENCHMARK(BM_Sample_1State);
+
+// The manager walk, update and sampling of 50 components.
+static void BM_Frame_50Components(benchmark::State& state)
+{
+    SampledClip();
+    static SceneBuilder* scene = new SceneBuilder;
+    static bool made = false;
+    if (!made)
+    {
+        for (int c = 0; c < 50; ++c)
+            SampledComponent(*scene, "Many");
+        made = true;
+    }
+    TimeManager& time = GetTimeManager();
+    double now = time.GetCurTime();
+    for (auto _ : state)
+    {
+        now += 0.0131;
+        time.SetTime(now);
+        Animation::UpdateManager();
+    }
+    state.SetItemsProcessed(state.iterations() * 50 * kSampledCurves);
+}
+BENCHMARK(BM_Frame_50Components);

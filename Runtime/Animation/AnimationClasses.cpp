@@ -1,11 +1,14 @@
 #include "Runtime/Animation/AnimationClasses.h"
 
+#include "Runtime/Animation/Animation.h"
+
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Player/PlayerClasses.h"
 
@@ -21,6 +24,10 @@ template <class T> ClassImplementation AbstractClass()
 
 void InstallAnimationClasses()
 {
+    ClassImplementation animation = LabelConstructedClass<Animation>();
+    animation.init = &Animation::InitializeClass;
+    animation.cleanup = &Animation::CleanupClass;
+    InstallClassImplementation(ClassID::Animation, animation);
     InstallClassImplementation(ClassID::Motion, AbstractClass<Motion>());
     InstallClassImplementation(ClassID::RuntimeAnimatorController,
                                AbstractClass<RuntimeAnimatorController>());
@@ -40,9 +47,47 @@ void InstallAnimationClasses()
 
 namespace
 {
+// The module's own registration order.
+constexpr int32_t kAnimationModuleClassOrder[] = {ClassID::Animation,
+                                                  ClassID::AnimationClip,
+                                                  ClassID::RuntimeAnimatorController,
+                                                  ClassID::AnimatorController,
+                                                  ClassID::Animator,
+                                                  ClassID::Avatar,
+                                                  ClassID::Motion,
+                                                  ClassID::AnimatorOverrideController};
+
+void RegisterAnimationClasses(void*)
+{
+    for (int32_t classID : kAnimationModuleClassOrder)
+        RegisterDescribedModuleClass(classID);
+}
+
+void NoAnimationScriptBindings() {}
+} // namespace
+
+std::span<const int32_t> GetAnimationModuleClassOrder()
+{
+    return kAnimationModuleClassOrder;
+}
+
+void RegisterAnimationModule()
+{
+    AddModuleRecord(ModuleRecord{&RegisterAnimationClasses, &NoAnimationScriptBindings});
+}
+
+void InstallAnimationModuleStartup()
+{
+    InstallEngineModuleStartup(kEngineModuleAnimation, &RegisterAnimationModule);
+}
+
+namespace
+{
 constexpr const EngineSubsystem* kAnimationSubsystemNeeds[] = {&kNamedObjectsSubsystem,
                                                                &kPlayerManagersSubsystem};
 } // namespace
 
-constinit const EngineSubsystem kAnimationSubsystem = {
-    .name = "Animation", .needs = kAnimationSubsystemNeeds, .install = &InstallAnimationClasses};
+constinit const EngineSubsystem kAnimationSubsystem = {.name = "Animation",
+                                                       .needs = kAnimationSubsystemNeeds,
+                                                       .startModule = &InstallAnimationModuleStartup,
+                                                       .install = &InstallAnimationClasses};

@@ -6,6 +6,7 @@
 // one once per update. Main thread.
 
 #include <cstdint>
+#include <utility>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
@@ -106,10 +107,17 @@ public:
     void SetWeight(float weight) { m_Weight = weight; }
     float GetTargetWeight() const { return m_TargetWeight; }
     float GetLength() const { return m_ClipRangeEnd; }
-    float GetNormalizedTime() const { return static_cast<float>(m_Time) / GetLength(); }
-    void SetNormalizedTime(float value) { SetTime(value * GetLength()); }
-    float GetNormalizedSpeed() const { return m_Speed / GetLength(); }
-    void SetNormalizedSpeed(float value) { m_Speed = m_EffectiveSpeed = value * GetLength(); }
+    // A state of length 0 has normalised time and speed 0 (never a division by zero).
+    float GetNormalizedTime() const
+    {
+        return GetLength() == 0.0f ? 0.0f : static_cast<float>(m_Time / static_cast<double>(GetLength()));
+    }
+    void SetNormalizedTime(float value) { SetTime(GetLength() == 0.0f ? 0.0f : value * GetLength()); }
+    float GetNormalizedSpeed() const { return GetLength() == 0.0f ? 0.0f : m_Speed / GetLength(); }
+    void SetNormalizedSpeed(float value)
+    {
+        m_Speed = m_EffectiveSpeed = GetLength() == 0.0f ? 0.0f : value * GetLength();
+    }
     int32_t GetLayer() const { return m_Layer; }
     void SetLayer(int32_t layer)
     {
@@ -140,6 +148,35 @@ public:
     void SetSavedWeight(float weight) { m_SavedWeight = weight; }
     uint32_t GetScriptWrapperHandle() const { return m_ScriptWrapperHandle; }
     void SetScriptWrapperHandle(uint32_t handle) { m_ScriptWrapperHandle = handle; }
+
+    // The lookup the blend reads; a queued clone borrows its source's until the next rebind.
+    CurveLookup* GetCurveLookup() const { return m_CurveLookup; }
+    bool OwnsCurveLookup() const { return (m_Flags & kOwnsCurveLookup) != 0; }
+    // Frees an owned lookup first; a borrowed one is only forgotten.
+    void SetCurveLookup(CurveLookup* lookup, bool owns)
+    {
+        if (OwnsCurveLookup() && lookup != m_CurveLookup)
+            delete m_CurveLookup;
+        m_CurveLookup = lookup;
+        SetFlag(kOwnsCurveLookup, owns && lookup != nullptr);
+    }
+    void SetQueuedClone(bool value) { SetFlag(kQueuedClone, value); }
+    bool IsQueuedClone() const { return (m_Flags & kQueuedClone) != 0; }
+    bool IsDeleteOnNextUpdate() const { return (m_Flags & kDeleteOnNextUpdate) != 0; }
+    // Out of sampling and skipped until the component frees it; also leaves the clip's list.
+    void MarkDeleteOnNextUpdate()
+    {
+        SetFlag(kDeleteOnNextUpdate, true);
+        SetFlag(kEnabled, false);
+        m_ClipLink.Unlink();
+        m_Clip = nullptr;
+    }
+    // The end-of-play sample: the enabled mark alone, without restarting the clock.
+    void SetEnabledMark(bool enabled) { SetFlag(kEnabled, enabled); }
+    void SwapStopSamplingTime() { std::swap(m_WrappedTime, m_StopSamplingTime); }
+    float GetRangeStart() const { return m_ClipRangeStart; }
+    int32_t GetOwnDirtyMask() const { return m_DirtyMask; }
+    void ClearDirtyMask() { m_DirtyMask = 0; }
 
     // Installed as the clip-modified callback: a changed clip refreshes its states' range
     // and events flag; an unloaded one (null) leaves them without a clip.

@@ -38,6 +38,12 @@ template <> class FakeModule<ITerrainManager> : public ITerrainManager
     void CullAllTerrains(uint32_t) override {}
     void CollectTerrainNodes(const SceneNode*&, const AABB*&, int32_t&) override {}
 };
+template <> class FakeModule<IAnimationStateNetworkProvider> : public IAnimationStateNetworkProvider
+{
+    int32_t GetNetworkStateCount(Animation&) override { return 0; }
+    void GetNetworkStates(Animation&, NetworkAnimationState*, int32_t) override {}
+    void SetNetworkStates(Animation&, const NetworkAnimationState*, int32_t) override {}
+};
 template <> class FakeModule<IAudio> : public IAudio
 {
     void SetPause(bool) override {}
