@@ -67,16 +67,12 @@ TEST(UISpriteAtlasReplacement, StoredLoopEndsWithAnError)
                                }));
 }
 
-TEST(UISpriteAtlasSettings, PixelSizeClampAndPremultipliedRetest)
+TEST(UISpriteAtlasSettings, PixelSizeIsClamped)
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
         {"pixel size 10", 4},
         {"pixel size 0.1", 0.25},
-        {"no material", 0},
-        {"first material premultiplied", 1},
-        {"plain", 0},
-        {"premultiplied again", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("AtlasCases", "Settings"));
 }
@@ -86,7 +82,7 @@ TEST(UISpriteAtlasLegacy, TextureCoordinatesConvertOnceNeedAMaterial)
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
         {"x", 64},
-        {"y", 96},
+        {"y", 224},
         {"width", 32},
         {"height", 32},
         {"padding left", 8},

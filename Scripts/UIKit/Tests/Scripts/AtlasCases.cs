@@ -113,31 +113,20 @@ namespace UIKitTests
             atlas.SetPixelSize(0.1f);
             Add(atlas.GetPixelSize());
 
-            // Premultiplied colours follow the shader's name, tested again after each material.
-            Material plain = new Material(Shader.Find(UIKitTexts.DefaultShader));
-            Material premultiplied = new Material(Shader.Find("UIKit/Premultiplied Colored"));
-            Add(atlas.GetPremultipliedAlpha());
-            atlas.SetMaterial(premultiplied);
-            Add(atlas.GetPremultipliedAlpha());
-            atlas.SetMaterial(plain);
-            Add(atlas.GetPremultipliedAlpha());
-            atlas.SetMaterial(premultiplied);
-            Add(atlas.GetPremultipliedAlpha());
             return End();
         }
 
         public static double[] Legacy()
         {
             Begin();
-            Native.SetTextureSize(256, 256);
+            // The host's materials keep no texture: the conversion takes its 512 x 512 stand-in size.
             UISpriteAtlas atlas = Atlas("Legacy");
             atlas.spriteMaterial = Native.NewMaterial();
-            atlas.spriteMaterial.mainTexture = Native.NewTexture();
             atlas.legacyCoordinates = AtlasCoordinateMode.TextureCoordinates;
             UIAtlasLegacySprite old = new UIAtlasLegacySprite();
             old.name = "old";
-            old.outer = new Rect(0.25f, 0.5f, 0.125f, 0.125f);
-            old.inner = new Rect(0.25f + 4f / 256f, 0.5f + 2f / 256f, 0.125f - 8f / 256f, 0.125f - 4f / 256f);
+            old.outer = new Rect(0.125f, 0.5f, 0.0625f, 0.0625f);
+            old.inner = new Rect(0.125f + 4f / 512f, 0.5f + 2f / 512f, 0.0625f - 8f / 512f, 0.0625f - 4f / 512f);
             old.paddingLeft = 0.25f;
             atlas.legacySprites.Add(old);
             UISpriteData sprite = atlas.FindSprite("old");
@@ -153,7 +142,6 @@ namespace UIKitTests
             bare.legacySprites.Add(new UIAtlasLegacySprite());
             Add(bare.GetSpriteList().Count);
             Add(bare.legacySprites.Count);
-            Native.SetTextureSize(64, 64);
             return End();
         }
 

@@ -6,6 +6,18 @@ namespace UIKitTests
     // An atlas sprite whose rect flag a case can read and clear.
     public class TestAtlasSprite : UIAtlasSprite
     {
+        static Texture s_Texture;
+
+        // The host's materials keep no texture: a drawable atlas stands for one.
+        public override Texture GetMainTexture()
+        {
+            if (GetMaterial() == null)
+                return null;
+            if (s_Texture == null)
+                s_Texture = Native.NewTexture();
+            return s_Texture;
+        }
+
         public bool ChangedFlag()
         {
             return m_Changed;
@@ -23,7 +35,6 @@ namespace UIKitTests
         {
             UISpriteAtlas atlas = AtlasCases.Atlas(name, records);
             atlas.spriteMaterial = Native.NewMaterial();
-            atlas.spriteMaterial.mainTexture = Native.NewTexture();
             return atlas;
         }
 

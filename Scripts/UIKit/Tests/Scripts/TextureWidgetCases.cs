@@ -6,6 +6,19 @@ namespace UIKitTests
     // A texture widget whose rect flag a case can read and clear.
     public class TestTextureWidget : UITextureWidget
     {
+        static Shader s_Shader;
+
+        // The host has no shader assets: a widget without material or shader draws with a
+        // stand-in shader object.
+        public override Shader GetShader()
+        {
+            if (material != null || shader != null)
+                return base.GetShader();
+            if (s_Shader == null)
+                s_Shader = Native.NewShader();
+            return s_Shader;
+        }
+
         public bool ChangedFlag()
         {
             return m_Changed;
