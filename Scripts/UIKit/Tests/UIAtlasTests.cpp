@@ -204,3 +204,21 @@ TEST(UITextureWidgetSwaps, AloneSwapsInPlaceSharedDetaches)
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("TextureWidgetCases", "Swaps"));
 }
+
+TEST(UIAtlasSpriteAnimationSteps, NamesSortedNonLoopStopsRateIsStrict)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"every sprite: frames", 3},
+        {"restart: a", 0},
+        {"b", 1},
+        {"c", 2},
+        {"stays on c", 2},
+        {"stopped", 0},
+        {"restart: a again", 0},
+        {"playing", 1},
+        {"30 per second, exactly 1/30 s: no change", 0},
+        {"just after", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("FlipBookCases", "Steps"));
+}
