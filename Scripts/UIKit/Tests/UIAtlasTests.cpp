@@ -222,3 +222,20 @@ TEST(UIAtlasSpriteAnimationSteps, NamesSortedNonLoopStopsRateIsStrict)
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("FlipBookCases", "Steps"));
 }
+
+TEST(UISpriteImageAnimationSteps, BackwardsWrapsNoTargetDisablesShorterArrayWraps)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"rate -10 from restart", 3},
+        {"", 2},
+        {"", 1},
+        {"", 0},
+        {"wraps to", 3},
+        {"no renderer or widget: disabled", 0},
+        {"index 3 of 2 frames wraps", 1},
+        {"still playing", 1},
+        {"no frames: disabled", 0},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("ImageAnimationCases", "Steps"));
+}
