@@ -113,9 +113,9 @@ TEST(UIAtlasSpriteArea, PaddingScalesWhenStretchedAndMirrors)
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
-        {"stretched x0", -31}, {"y0", -23}, {"x1", 27}, {"y1", 15},
+        {"stretched x0", -31},  {"y0", -23}, {"x1", 27}, {"y1", 15},
         {"nine-slice x0", -32}, {"y0", -23}, {"x1", 31}, {"y1", 20},
-        {"mirrored x0", -31}, {"y0", -23}, {"x1", 32}, {"y1", 20},
+        {"mirrored x0", -31},   {"y0", -23}, {"x1", 32}, {"y1", 20},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("AtlasSpriteCases", "DrawingArea"));
 }
@@ -141,12 +141,8 @@ TEST(UIAtlasSpriteNames, SameNameKeepsFlagNamelessTakesFirstRecord)
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
-        {"first", 0},
-        {"same name: not changed", 0},
-        {"new name: changed", 1},
-        {"record dropped", 1},
-        {"looked up anew", 8},
-        {"nameless: takes the first name", 1},
+        {"first", 0},          {"same name: not changed", 0}, {"new name: changed", 1},
+        {"record dropped", 1}, {"looked up anew", 8},         {"nameless: takes the first name", 1},
         {"and its record", 0},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("AtlasSpriteCases", "Names"));
@@ -156,12 +152,8 @@ TEST(UIAtlasSpritePanels, SameAtlasKeepsLinkLegacyCentreConverts)
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
-        {"linked", 1},
-        {"legacy centre: hidden", 1},
-        {"flag converted", 1},
-        {"no centre", 0},
-        {"same atlas: still linked", 1},
-        {"other atlas: detached", 1},
+        {"linked", 1},     {"legacy centre: hidden", 1},    {"flag converted", 1},
+        {"no centre", 0},  {"same atlas: still linked", 1}, {"other atlas: detached", 1},
         {"its record", 8},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("AtlasSpriteCases", "Panels"));
@@ -182,10 +174,20 @@ TEST(UITextureWidgetLayout, FitAspectOddSizesAndSnap)
 {
     StartUIKitRuntime();
     const FixtureCase kCases[] = {
-        {"255 x 100 fitted in 100 x 100", 0}, {"", 0.3046875}, {"", 1}, {"", 0.6953125},
-        {"255 x 128 at 510 x 256: x0", -255}, {"y0", -128}, {"x1 - 2", 253}, {"y1", 128},
-        {"mirrored: x0 + 2", -253}, {"y0", -128}, {"x1", 255}, {"y1", 128},
-        {"101 x 64 snapped, any uv rect: width", 102}, {"height", 64},
+        {"255 x 100 fitted in 100 x 100", 0},
+        {"", 0.3046875},
+        {"", 1},
+        {"", 0.6953125},
+        {"255 x 128 at 510 x 256: x0", -255},
+        {"y0", -128},
+        {"x1 - 2", 253},
+        {"y1", 128},
+        {"mirrored: x0 + 2", -253},
+        {"y0", -128},
+        {"x1", 255},
+        {"y1", 128},
+        {"101 x 64 snapped, any uv rect: width", 102},
+        {"height", 64},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("TextureWidgetCases", "Layout"));
 }
