@@ -13,6 +13,22 @@ public class UIBitmapFont : MonoBehaviour
 
     static readonly Rect kWholeTexture = new Rect(0f, 0f, 1f, 1f);
 
+    // The atlas the font image lives in (the last of the replacement chain's).
+    public UISpriteAtlas GetAtlas()
+    {
+        return replacement != null ? replacement.GetAtlas() : atlas;
+    }
+
+    public void SetAtlas(UISpriteAtlas value)
+    {
+        if (replacement != null)
+        {
+            replacement.SetAtlas(value);
+            return;
+        }
+        atlas = value;
+    }
+
     public BitmapFontData GetFontData()
     {
         return replacement != null ? replacement.GetFontData() : fontData;

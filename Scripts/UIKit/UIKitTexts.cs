@@ -106,6 +106,15 @@ public static class UIKitTexts
     public const string ClipArgumentsProperty = "_ClipArgs";
     public const string ClipSharpnessProperty = "_ClipSharpness";
     public const string DefaultShader = "UIKit/Colored";
+    // A shader whose name holds this expects colours multiplied by their alpha.
+    public const string PremultipliedShaderMarker = "Premultiplied";
+    // The name of a new atlas record and of a new older-format record.
+    public const string DefaultSpriteName = "Sprite";
+    public const string DefaultLegacySpriteName = "Sprite";
+    // A replacement that would lead back to the atlas; followed by the atlas's object path.
+    public const string ReplacementCycleRefused = "A replacement that leads back to this atlas is refused: ";
+    // A stored replacement chain longer than the walk allows; followed by the object path.
+    public const string ReplacementChainTooLong = "The replacement chain is too long or loops: ";
     // Clipped variants are looked up as prefix + name + separator + clip count, then as
     // name + separator + clip count.
     public const string ShaderVariantSeparator = " ";

@@ -147,6 +147,70 @@ public abstract class UISpriteBase : UIWidget
         return Math.Max(2, size);
     }
 
+    // The rectangle (x0, y0, x1, y1) cut to the widget's draw area, where a partial area never
+    // cuts into the border widths fw and fh.
+    protected Vector4 ApplyDrawArea(float x0, float y0, float x1, float y1, float fw, float fh)
+    {
+        Vector4 d = drawArea;
+        return new Vector4(Mathf.Lerp(x0, x1 - fw, d.x), Mathf.Lerp(y0, y1 - fh, d.y), Mathf.Lerp(x0 + fw, x1, d.z),
+                           Mathf.Lerp(y0 + fh, y1, d.w));
+    }
+
+    // Insets (x0, y0, x1, y1) by the paddings (left, bottom, right, top) of a source of size
+    // w x h pixels: scaled to the widget in the stretched and filled modes, where an odd size
+    // adds a pixel on the right or top; in source pixels otherwise; mirrored with the sprite.
+    protected void InsetByPadding(ref float x0, ref float y0, ref float x1, ref float y1, int w, int h, float pl,
+                                  float pb, float pr, float pt)
+    {
+        float px = 1f, py = 1f;
+        SpriteDrawMode mode = GetDrawMode();
+        if (w > 0 && h > 0 && (mode == SpriteDrawMode.Stretched || mode == SpriteDrawMode.Filled))
+        {
+            if ((w & 1) != 0)
+                pr += 1f;
+            if ((h & 1) != 0)
+                pt += 1f;
+            px = (1f / w) * width;
+            py = (1f / h) * height;
+        }
+        if (mirror == SpriteMirror.MirrorX || mirror == SpriteMirror.MirrorXY)
+        {
+            x0 += pr * px;
+            x1 -= pl * px;
+        }
+        else
+        {
+            x0 += pl * px;
+            x1 -= pr * px;
+        }
+        if (mirror == SpriteMirror.MirrorY || mirror == SpriteMirror.MirrorXY)
+        {
+            y0 += pt * py;
+            y1 -= pb * py;
+        }
+        else
+        {
+            y0 += pb * py;
+            y1 -= pt * py;
+        }
+    }
+
+    // The draw area that keeps a source aspect inside the widget, with bars on two sides.
+    protected void FitDrawAreaToAspect(float sourceAspect)
+    {
+        float widgetAspect = (float)width / height;
+        if (sourceAspect < widgetAspect)
+        {
+            float k = (width - height * sourceAspect) / width * 0.5f;
+            SetDrawArea(new Vector4(k, 0f, 1f - k, 1f));
+        }
+        else
+        {
+            float k = (height - width / sourceAspect) / height * 0.5f;
+            SetDrawArea(new Vector4(0f, k, 1f, 1f - k));
+        }
+    }
+
     // The outer rectangle as (ua, va, ub, vb), mirrored.
     public Vector4 GetDrawingUVs()
     {

@@ -177,6 +177,29 @@ public static class UITools
         return component;
     }
 
+    // How far a replacement chain is followed before it counts as looped.
+    public const int MaxChainHops = 32;
+
+    // Whether following next() from start reaches target (start itself included). A chain
+    // longer than MaxChainHops is taken for a loop in stored data: logged, and answered true so
+    // that the caller refuses to lengthen it.
+    public static bool ChainReaches<T>(T start, System.Func<T, T> next, T target, GameObject owner) where T : Object
+    {
+        T current = start;
+        for (int hops = 0; current != null; ++hops)
+        {
+            if (current == target)
+                return true;
+            if (hops == MaxChainHops)
+            {
+                Debug.LogError(UIKitTexts.ReplacementChainTooLong + GetObjectPath(owner));
+                return true;
+            }
+            current = next(current);
+        }
+        return false;
+    }
+
     // The loaded objects of the type.
     public static T[] FindAllOfType<T>() where T : Object
     {
