@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Named/TagsAndLayers.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Platform/SystemCopyBuffer.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -127,6 +130,49 @@ bool StandInCharacterInfo(uint16_t ch, ScriptCharacterInfo* info, int32_t size, 
     return true;
 }
 
+// The 2D point queries the event camera makes: a collider answers when its area holds the
+// point, in the order the areas were given (the layer mask and depth range are not looked at).
+class KitOverlapWorld final : public IPhysics2D
+{
+public:
+    struct Area
+    {
+        int32_t collider;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Area> areas;
+
+    ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
+    int32_t GetRayIntersection(const Ray&, float, int32_t, RaycastHit2DRecord*, int32_t) override
+    {
+        return 0;
+    }
+    Object* OverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth) override
+    {
+        dynamic_array<Object*> found(kMemTempAlloc);
+        return OverlapPointAll(point, layerMask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
+    }
+    int32_t OverlapPointAll(const Vector2f& point, int32_t, float, float,
+                            dynamic_array<Object*>& colliders) override
+    {
+        colliders.clear();
+        for (const Area& area : areas)
+        {
+            Object* collider = InstanceIDToObject(area.collider);
+            if (collider != nullptr && point.x >= area.x0 && point.x < area.x1 && point.y >= area.y0 &&
+                point.y < area.y1)
+                colliders.push_back(collider);
+        }
+        return static_cast<int32_t>(colliders.size());
+    }
+};
+
+KitOverlapWorld& GetKitOverlapWorld()
+{
+    static KitOverlapWorld world;
+    return world;
+}
+
 // Added after the core bindings, so that its platform body is the one registered.
 const ScriptingInternalCall kStandInCalls[] = {
     kApplication.Call("get_platform", [] { return GetKitStandIns().platform; }),
@@ -216,6 +262,14 @@ const ScriptingInternalCall kStandInCalls[] = {
                  [](uint16_t ch, float vertY, float vertHeight, float width)
                  { GetKitStandIns().characters[ch] = {{0, 0, 0, 0}, {0, vertY, width, vertHeight}, width, false}; }),
     kFrames.Call("Step", [](float seconds) { StepFrame(seconds); }),
+    kNative.Call("SetOverlapArea",
+                 [](ScriptingObjectPtr collider, float x0, float y0, float x1, float y1)
+                 { GetKitOverlapWorld().areas.push_back({IDOf(collider), x0, y0, x1, y1}); }),
+    kNative.Call("SetMousePosition",
+                 [](float x, float y) { GetInputManager().SetMousePosition(Vector2f(x, y)); }),
+    kNative.Call("SetMouseDelta", [](float x, float y, float wheel)
+                 { GetInputManager().SetMouseDelta(Vector3f(x, y, wheel)); }),
+    kNative.Call("SetKeyState", [](int32_t key, int32_t state) { GetInputManager().SetKeyState(key, state); }),
     kNative.Call("SetPlatform", [](int32_t platform) { GetKitStandIns().platform = platform; }),
     kNative.Call("SetScreenDpi", [](float dpi) { GetKitStandIns().dpi = dpi; }),
     kNative.Call("SetScreenSize",
@@ -270,6 +324,7 @@ void CreateGameManagers()
 {
     for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
                                          std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                         std::pair{ClassID::InputManager, kInputManagerIndex},
                                          std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
     {
         Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
@@ -300,6 +355,7 @@ void StartUIKitRuntime()
     AddCoreScriptBindings();
     AddGraphicsScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
+    SetIPhysics2D(&GetKitOverlapWorld());
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_UIKIT_TEST_DATA));
     ASSERT_NE(GetRenderManager(), nullptr);
     // The time manager's first two frames keep real time still; after them every step moves
@@ -318,6 +374,8 @@ void StepFrame(double seconds)
 {
     g_Environment->platform.Advance(seconds);
     PumpScriptFrame();
+    // The keys that went down or up and the mouse movement belong to the frame that ran.
+    GetInputManager().ClearFrameState();
 }
 
 ScriptingObjectPtr CallKitFixture(const char* className, const char* methodName, void** arguments)

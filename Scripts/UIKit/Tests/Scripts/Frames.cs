@@ -60,5 +60,20 @@ namespace UIKitTests
         // An audio clip the stand-in audio source records by its instance ID.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern AudioClip NewAudioClip();
+
+        // The fake 2D world's point queries answer the collider inside the world rectangle.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetOverlapArea(Collider2D collider, float x0, float y0, float x1, float y1);
+
+        // The engine input's raw state, read by the next frame (keys use the engine's codes;
+        // 323 to 325 are the mouse buttons).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetMousePosition(float x, float y);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetMouseDelta(float x, float y, float wheel);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetKeyState(int key, int state);
     }
 }

@@ -1,0 +1,80 @@
+// The event camera: mouse gestures over two 2D targets read back as whole message logs, and
+// the pointer record ids.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Scripts/UIKit/Tests/UIKitTesting.h"
+
+namespace
+{
+std::string Log(const char* method)
+{
+    return ScriptingStringToStd(
+               reinterpret_cast<ScriptingStringPtr>(CallKitFixture("EventCameraCases", method)))
+        .c_str();
+}
+} // namespace
+
+TEST(UICameraDispatch, MouseGesturesGiveWholeLogs)
+{
+    StartUIKitRuntime();
+    const struct
+    {
+        const char* method;
+        const char* log;
+    } kCases[] = {
+        {"Tap", "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIHover(True)→A "
+                "OnUIClick→A"},
+        {"MouseThreePixels", "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A "
+                             "OnUIHover(True)→A OnUIClick→A"},
+        {"MouseFivePixels",
+         "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIDragStart→A "
+         "OnUIDragOver(A)→A OnUIDrag((5,0))→A OnUIDragOut(A)→A OnUIDragEnd→A OnUIPress(False)→A "
+         "OnUIHover(True)→A OnUIClick→A"},
+        {"MouseTwelvePixelsAndBack",
+         "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIDragStart→A OnUIDragOver(A)→A "
+         "OnUIDrag((12,0))→A OnUIDrag((-12,0))→A OnUIDragOut(A)→A OnUIDragEnd→A OnUIPress(False)→A "
+         "OnUIHover(True)→A"},
+        {"DragAToB",
+         "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIDragStart→A OnUIDragOver(A)→A "
+         "OnUIDragOut(A)→A OnUIDragOver(A)→B OnUIDrag((300,0))→A OnUIDragOut(A)→B OnUIDragEnd→A "
+         "OnUIPress(False)→A OnUIHover(True)→B OnUIDrop(A)→B"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Log(c.method), c.log) << c.method;
+}
+
+TEST(UICameraDispatch, DoubleClicksNotifyFromHandlersAndSelectionFromHandlers)
+{
+    StartUIKitRuntime();
+    const struct
+    {
+        const char* method;
+        const char* log;
+    } kCases[] = {
+        {"ClicksApart300",
+         "OnUIHover(True)→A OnUIPress(True)→A OnUIPress(False)→A OnUIHover(True)→A OnUIClick→A "
+         "OnUIDoubleClick→A"},
+        {"ClicksApart350",
+         "OnUIHover(True)→A OnUIPress(True)→A OnUIPress(False)→A OnUIHover(True)→A OnUIClick→A"},
+        {"ClickHandlerNotifies", "OnUIHover(True)→A OnUIPress(True)→A OnUIPress(False)→A OnUIHover(True)→A "
+                                 "OnUIClick→A"},
+        {"ClickHandlerSelects", "OnUIHover(True)→A OnUIPress(True)→A OnUIPress(False)→A OnUIHover(True)→A "
+                                "OnUIClick→A | OnUISelect(False)→A OnUISelect(True)→B"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(Log(c.method), c.log) << c.method;
+}
+
+TEST(UICameraRecords, MouseControllerAndTouchIds)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"-1: mouse 0", 1}, {"-2: mouse 1", 1}, {"-3: mouse 2", 1},        {"-100: the controller's own", 1},
+        {"-4: none", 1},    {"-99: none", 1},   {"7: made once, kept", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("EventCameraCases", "TouchRecordIds"));
+}
