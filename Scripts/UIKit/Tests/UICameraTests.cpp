@@ -47,7 +47,7 @@ TEST(UICameraDispatch, MouseGesturesGiveWholeLogs)
         EXPECT_EQ(Log(c.method), c.log) << c.method;
 }
 
-TEST(UICameraDispatch, DoubleClicksNotifyFromHandlersAndSelectionFromHandlers)
+TEST(UICameraDispatch, DoubleClicksSelectionAndHandlersThatNotifyOrSelect)
 {
     StartUIKitRuntime();
     const struct
@@ -56,14 +56,20 @@ TEST(UICameraDispatch, DoubleClicksNotifyFromHandlersAndSelectionFromHandlers)
         const char* log;
     } kCases[] = {
         {"ClicksApart300",
-         "OnUIHover(True)→A OnUIPress(True)→A OnUIPress(False)→A OnUIHover(True)→A OnUIClick→A "
-         "OnUIDoubleClick→A"},
-        {"ClicksApart350",
+         "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIHover(True)→A "
+         "OnUIClick→A OnUIDoubleClick→A"},
+        {"ClicksApart360",
+         "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIHover(True)→A "
+         "OnUIClick→A"},
+        {"PressOnTheSelectedObject",
          "OnUIHover(True)→A OnUIPress(True)→A OnUIPress(False)→A OnUIHover(True)→A OnUIClick→A"},
-        {"ClickHandlerNotifies", "OnUIHover(True)→A OnUIPress(True)→A OnUIPress(False)→A OnUIHover(True)→A "
-                                 "OnUIClick→A"},
-        {"ClickHandlerSelects", "OnUIHover(True)→A OnUIPress(True)→A OnUIPress(False)→A OnUIHover(True)→A "
-                                "OnUIClick→A | OnUISelect(False)→A OnUISelect(True)→B"},
+        {"ClickHandlerNotifies", "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A "
+                                 "OnUIHover(True)→A OnUIClick→A"},
+        // The change a click handler asks for lands at the end of the click's frame.
+        {"ClickHandlerSelects", "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A "
+                                "OnUIHover(True)→A OnUIClick→A OnUISelect(False)→A OnUISelect(True)→B | "},
+        {"SelectionRequests", "unseen pending False | then A: OnUISelect(True)→A | disabled pending False | "
+                              "after disable:  | B, none, B: OnUISelect(False)→A OnUISelect(True)→B"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(Log(c.method), c.log) << c.method;

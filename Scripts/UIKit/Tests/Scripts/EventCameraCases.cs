@@ -40,7 +40,7 @@ namespace UIKitTests
     }
 
     // The event camera over the fake 2D world: a camera of orthographic size 1 on the 960 x 640
-    // screen puts world x at (screen x − 480) / 320. A holds world x in [−1, 0) (screen 160 to
+    // screen, 10 units in front of the 2D plane, puts world x at (screen x − 480) / 320. A holds world x in [−1, 0) (screen 160 to
     // 480), B [0, 1) (screen 480 to 800); both span the camera's height.
     public static class EventCameraCases
     {
@@ -63,6 +63,8 @@ namespace UIKitTests
             if (s_EventCamera != null)
                 return;
             Camera cam = KitScene.Camera("EventCamera", -1);
+            // In front of the 2D plane, so that its rays cross it.
+            cam.transform.position = new Vector3(0f, 0f, -10f);
             s_EventCamera = cam.gameObject.AddComponent<UICamera>();
             s_EventCamera.eventType = 2;
             s_A = Target("A", -1f, 0f);
@@ -89,10 +91,18 @@ namespace UIKitTests
         // log of the whole gesture, one message a line.
         static string Gesture(float x0, float[] moves)
         {
+            return Gesture(x0, moves, null, 0.4f);
+        }
+
+        // As above, with the given object selected before the press (null: nothing), after a
+        // rest of the given seconds (longer than a double click, unless asked for one).
+        static string Gesture(float x0, float[] moves, GameObject selected, float rest)
+        {
             Build();
-            // Away from both, and nothing selected, so every gesture starts alike.
+            Frames.Step(rest);
+            // Away from both, so every gesture starts alike.
             Move(100);
-            UICamera.Select(null);
+            UICamera.Select(selected);
             Frames.Step(0.01f);
             EventRecorder.log.Clear();
             Move(x0);
@@ -115,16 +125,19 @@ namespace UIKitTests
         public static string MouseTwelvePixelsAndBack() { return Gesture(300, new float[] { 312, 300 }); }
         public static string DragAToB() { return Gesture(300, new float[] { 600 }); }
 
-        // Two clicks on A, the given seconds apart (the clock moves by the frames between).
+        // Two clicks on A, the given seconds apart: the second gesture's rest, then its five
+        // frames of 0.01 s up to its click.
         public static string TwoClicks(float apart)
         {
             Gesture(300, new float[0]);
-            Frames.Step(apart - 0.03f);
-            return Gesture(300, new float[0]);
+            return Gesture(300, new float[0], null, apart - 0.05f);
         }
 
         public static string ClicksApart300() { return TwoClicks(0.3f); }
-        public static string ClicksApart350() { return TwoClicks(0.35f); }
+        // Just past the double-click window (0.35 s exactly sits on the clock's rounding).
+        public static string ClicksApart360() { return TwoClicks(0.36f); }
+
+        public static string PressOnTheSelectedObject() { return Gesture(300, new float[0], s_A, 0.4f); }
 
         public static string ClickHandlerNotifies()
         {
@@ -145,6 +158,43 @@ namespace UIKitTests
             text += " | " + string.Join(" ", EventRecorder.log.ToArray());
             EventRecorder.log.Clear();
             return text;
+        }
+
+        // The selection's pending state: a request for a layer no event camera renders is
+        // dropped and does not hold back the next one; a camera disabled while its change is
+        // pending lets go of it; a second request in one frame replaces the first.
+        public static string SelectionRequests()
+        {
+            Build();
+            UICamera.Select(null);
+            Frames.Step(0.01f);
+            EventRecorder.log.Clear();
+            var parts = new List<string>();
+            GameObject unseen = KitScene.Object("Unseen", null, 0, 0);
+            unseen.layer = 30;
+            s_EventCamera.GetComponent<Camera>().cullingMask = ~(1 << 30);
+            UICamera.Select(unseen);
+            parts.Add("unseen pending " + UICamera.IsSelectionPending());
+            UICamera.Select(s_A);
+            Frames.Step(0.01f);
+            parts.Add("then A: " + string.Join(" ", EventRecorder.log.ToArray()));
+            EventRecorder.log.Clear();
+            UICamera.Select(s_B);
+            s_EventCamera.enabled = false;
+            parts.Add("disabled pending " + UICamera.IsSelectionPending());
+            Frames.Step(0.01f);
+            s_EventCamera.enabled = true;
+            parts.Add("after disable: " + string.Join(" ", EventRecorder.log.ToArray()));
+            EventRecorder.log.Clear();
+            UICamera.Select(s_B);
+            UICamera.Select(null);
+            UICamera.Select(s_B);
+            Frames.Step(0.01f);
+            parts.Add("B, none, B: " + string.Join(" ", EventRecorder.log.ToArray()));
+            EventRecorder.log.Clear();
+            s_EventCamera.GetComponent<Camera>().cullingMask = -1;
+            Object.Destroy(unseen);
+            return string.Join(" | ", parts.ToArray());
         }
 
         // −1..−3 the mouse records, the controller's id its own record, others none.
