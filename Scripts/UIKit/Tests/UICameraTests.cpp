@@ -75,6 +75,14 @@ TEST(UICameraDispatch, DoubleClicksSelectionAndHandlersThatNotifyOrSelect)
         EXPECT_EQ(Log(c.method), c.log) << c.method;
 }
 
+TEST(UICameraHits, CameraOrderDepthQueryOrderAlphaClipAndFallBacks)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "HitFinding")),
+              (std::vector<std::string>{"D2", "E1", "U", "none", "Open", "Shallow", "EventCamera", "Generic",
+                                        "none"}));
+}
+
 TEST(UICameraRecords, MouseControllerAndTouchIds)
 {
     StartUIKitRuntime();

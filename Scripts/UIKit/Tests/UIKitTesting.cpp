@@ -131,13 +131,15 @@ bool StandInCharacterInfo(uint16_t ch, ScriptCharacterInfo* info, int32_t size, 
 }
 
 // The 2D point queries the event camera makes: a collider answers when its area holds the
-// point, in the order the areas were given (the layer mask and depth range are not looked at).
+// point and the mask holds its layer, in the order the areas were given (the depth range is
+// not looked at).
 class KitOverlapWorld final : public IPhysics2D
 {
 public:
     struct Area
     {
         int32_t collider;
+        int32_t layer;
         float x0, y0, x1, y1;
     };
     std::vector<Area> areas;
@@ -152,15 +154,15 @@ public:
         dynamic_array<Object*> found(kMemTempAlloc);
         return OverlapPointAll(point, layerMask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
     }
-    int32_t OverlapPointAll(const Vector2f& point, int32_t, float, float,
+    int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float, float,
                             dynamic_array<Object*>& colliders) override
     {
         colliders.clear();
         for (const Area& area : areas)
         {
             Object* collider = InstanceIDToObject(area.collider);
-            if (collider != nullptr && point.x >= area.x0 && point.x < area.x1 && point.y >= area.y0 &&
-                point.y < area.y1)
+            if (collider != nullptr && ((layerMask >> (area.layer & 31)) & 1) != 0 && point.x >= area.x0 &&
+                point.x < area.x1 && point.y >= area.y0 && point.y < area.y1)
                 colliders.push_back(collider);
         }
         return static_cast<int32_t>(colliders.size());
@@ -263,8 +265,8 @@ const ScriptingInternalCall kStandInCalls[] = {
                  { GetKitStandIns().characters[ch] = {{0, 0, 0, 0}, {0, vertY, width, vertHeight}, width, false}; }),
     kFrames.Call("Step", [](float seconds) { StepFrame(seconds); }),
     kNative.Call("SetOverlapArea",
-                 [](ScriptingObjectPtr collider, float x0, float y0, float x1, float y1)
-                 { GetKitOverlapWorld().areas.push_back({IDOf(collider), x0, y0, x1, y1}); }),
+                 [](ScriptingObjectPtr collider, int32_t layer, float x0, float y0, float x1, float y1)
+                 { GetKitOverlapWorld().areas.push_back({IDOf(collider), layer, x0, y0, x1, y1}); }),
     kNative.Call("SetMousePosition",
                  [](float x, float y) { GetInputManager().SetMousePosition(Vector2f(x, y)); }),
     kNative.Call("SetMouseDelta", [](float x, float y, float wheel)

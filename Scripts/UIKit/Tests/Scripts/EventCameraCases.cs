@@ -53,7 +53,7 @@ namespace UIKitTests
         {
             GameObject go = KitScene.Object(name, null, 0, 0);
             BoxCollider2D box = go.AddComponent<BoxCollider2D>();
-            Native.SetOverlapArea(box, x0, -1f, x1, 1f);
+            Native.SetOverlapArea(box, 0, x0, -1f, x1, 1f);
             go.AddComponent<EventRecorder>();
             return go;
         }
@@ -195,6 +195,90 @@ namespace UIKitTests
             s_EventCamera.GetComponent<Camera>().cullingMask = -1;
             Object.Destroy(unseen);
             return string.Join(" | ", parts.ToArray());
+        }
+
+        // Screen x 800 to 960 (world x 1 to 1.5) holds neither A nor B; its 64-pixel bands
+        // hold the hit-finding scenes, one each.
+        static float BandY(int band) { return (64f * band - 320f) / 320f; }
+
+        static GameObject InBand(GameObject go, int band)
+        {
+            go.AddComponent<BoxCollider2D>();
+            Native.SetOverlapArea(go.GetComponent<BoxCollider2D>(), go.layer, 1f, BandY(band), 1.5f, BandY(band + 1));
+            return go;
+        }
+
+        static GameObject BandWidget(string name, GameObject parent, int band, int depth)
+        {
+            UIWidget w = KitScene.Widget(name, parent, 1.25f, BandY(band) + 0.1f, 1, 1);
+            w.depth = depth;
+            return InBand(w.gameObject, band);
+        }
+
+        static string HitAt(int band)
+        {
+            return UICamera.FindHitObject(new Vector2(880f, 64f * band + 32f)) ? UICamera.hoveredObject.name : "none";
+        }
+
+        static string Hovered()
+        {
+            return UICamera.hoveredObject == null ? "none" : UICamera.hoveredObject.name;
+        }
+
+        // The widget hit mode over the 2D world: the winner by camera order, widget depth,
+        // query order, alpha and clip areas; then a point no camera covers.
+        public static string[] HitFinding()
+        {
+            Build();
+            s_EventCamera.eventType = 3;
+            UIPanel panel = KitScene.Panel("HitPanel", null, 0, 0);
+            BandWidget("D1", panel.gameObject, 0, 1);
+            BandWidget("D2", panel.gameObject, 0, 2);
+            BandWidget("E1", panel.gameObject, 1, 4);
+            BandWidget("E2", panel.gameObject, 1, 4);
+            BandWidget("Faint", panel.gameObject, 2, 8).GetComponent<UIWidget>().SetAlpha(0.0005f);
+            BandWidget("U", panel.gameObject, 2, 1);
+            GameObject clear = KitScene.Widget("Clear", panel.gameObject, 0, 0, 1, 1).gameObject;
+            clear.GetComponent<UIWidget>().SetAlpha(0f);
+            InBand(KitScene.Object("UnderClear", clear, 1.25f, BandY(3)), 3);
+            UIPanel clipped = KitScene.Panel("ClipPanel", panel.gameObject, 0, 0);
+            clipped.clipping = PanelClipMode.SoftClip;
+            clipped.SetClipRegion(new Vector4(0f, 0f, 0.1f, 0.1f));
+            GameObject outside = InBand(KitScene.Object("Clipped", clipped.gameObject, 1.25f, BandY(4)), 4);
+            KitScene.Widget("ClippedChild", outside, 0, 0, 1, 1).depth = 9;
+            BandWidget("Open", panel.gameObject, 4, 1);
+            // A second event camera of depth 5 taking events of layer 9 only: its hit wins over
+            // the depth-1 camera's deeper widget.
+            Camera top = KitScene.Camera("Top", -1);
+            top.transform.position = new Vector3(0f, 0f, -10f);
+            top.depth = 5;
+            UICamera topEvents = top.gameObject.AddComponent<UICamera>();
+            topEvents.eventType = 3;
+            topEvents.eventReceiverMask = 1 << 9;
+            BandWidget("Deep", panel.gameObject, 5, 50);
+            GameObject shallow = KitScene.Widget("Shallow", panel.gameObject, 1.25f, BandY(5) + 0.1f, 1, 1).gameObject;
+            shallow.layer = 9;
+            InBand(shallow, 5);
+            Frames.Step(0.01f);
+            var results = new List<string>();
+            for (int band = 0; band < 6; ++band)
+                results.Add(HitAt(band));
+            topEvents.enabled = false;
+            // Off the screen: the fall-through object, else the generic handler, else none.
+            GameObject generic = KitScene.Object("Generic", null, 0, 0);
+            GameObject fallThrough = UICamera.fallThrough;
+            UICamera.SetGenericEventHandler(generic);
+            Move(-50f);
+            results.Add(Hovered());
+            UICamera.fallThrough = null;
+            Move(-60f);
+            results.Add(Hovered());
+            UICamera.SetGenericEventHandler(null);
+            Move(-70f);
+            results.Add(Hovered());
+            UICamera.fallThrough = fallThrough;
+            s_EventCamera.eventType = 2;
+            return results.ToArray();
         }
 
         // −1..−3 the mouse records, the controller's id its own record, others none.

@@ -61,9 +61,10 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern AudioClip NewAudioClip();
 
-        // The fake 2D world's point queries answer the collider inside the world rectangle.
+        // The fake 2D world's point queries answer the collider inside the world rectangle
+        // when their mask holds the layer.
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern void SetOverlapArea(Collider2D collider, float x0, float y0, float x1, float y1);
+        public static extern void SetOverlapArea(Collider2D collider, int layer, float x0, float y0, float x1, float y1);
 
         // The engine input's raw state, read by the next frame (keys use the engine's codes;
         // 323 to 325 are the mouse buttons).
