@@ -83,6 +83,29 @@ TEST(UICameraHits, CameraOrderDepthQueryOrderAlphaClipAndFallBacks)
                                         "none"}));
 }
 
+TEST(UICameraRecords, TouchesThroughTheEngineInput)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "TouchRecords")),
+              (std::vector<std::string>{
+                  "two fingers: 1 0 OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIClick→A",
+                  // A touch's release leaves A the mouse's hovered object, so the tooltip pending
+                  // since the mouse's last hover-in shows on A during the rest; the press hides it.
+                  "first seen moving: OnUITooltip(False)→A OnUIPress(True)→A OnUISelect(True)→A "
+                  "OnUIPress(False)→A OnUIClick→A",
+                  // A stays selected from the first tap.
+                  "tap count 2: OnUIPress(True)→A OnUIPress(False)→A OnUIClick→A OnUIDoubleClick→A",
+                  "30 px: OnUIPress(True)→A OnUISelect(True)→A OnUIPress(False)→A OnUIClick→A",
+              }));
+}
+
+TEST(UICameraRecords, AStillMouseIsHitTestedEveryTwoHundredthsOfASecond)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {{"queries in 20 frames of 5 ms", 4}};
+    ExpectFixtureCases(kCases, CallKitFixtureArray("EventCameraCases", "StillMouseQueries"));
+}
+
 TEST(UICameraRecords, MouseControllerAndTouchIds)
 {
     StartUIKitRuntime();

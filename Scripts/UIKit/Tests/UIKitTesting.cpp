@@ -32,6 +32,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Platform/SystemCopyBuffer.h"
@@ -143,6 +144,8 @@ public:
         float x0, y0, x1, y1;
     };
     std::vector<Area> areas;
+    // Point queries answered so far.
+    int32_t queries = 0;
 
     ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
     int32_t GetRayIntersection(const Ray&, float, int32_t, RaycastHit2DRecord*, int32_t) override
@@ -157,6 +160,7 @@ public:
     int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float, float,
                             dynamic_array<Object*>& colliders) override
     {
+        ++queries;
         colliders.clear();
         for (const Area& area : areas)
         {
@@ -173,6 +177,32 @@ KitOverlapWorld& GetKitOverlapWorld()
 {
     static KitOverlapWorld world;
     return world;
+}
+
+// The touches of the next frame, as the fixtures push them; each frame's list is emptied
+// after it ran. No acceleration samples.
+class KitTouches final : public TouchInput
+{
+public:
+    std::vector<Touch> touches;
+
+    int32_t GetTouchCount() const override { return static_cast<int32_t>(touches.size()); }
+    bool GetTouch(int32_t index, Touch& touch) const override
+    {
+        if (index < 0 || index >= GetTouchCount())
+            return false;
+        touch = touches[static_cast<size_t>(index)];
+        return true;
+    }
+    int32_t GetAccelerationCount() const override { return 0; }
+    bool GetAcceleration(int32_t, AccelerationSample&) const override { return false; }
+    Vector3f GetLastAcceleration() const override { return Vector3f(0.0f, 0.0f, 0.0f); }
+};
+
+KitTouches& GetKitTouches()
+{
+    static KitTouches touches;
+    return touches;
 }
 
 // Added after the core bindings, so that its platform body is the one registered.
@@ -267,6 +297,18 @@ const ScriptingInternalCall kStandInCalls[] = {
     kNative.Call("SetOverlapArea",
                  [](ScriptingObjectPtr collider, int32_t layer, float x0, float y0, float x1, float y1)
                  { GetKitOverlapWorld().areas.push_back({IDOf(collider), layer, x0, y0, x1, y1}); }),
+    kNative.Call("PushTouch",
+                 [](int32_t id, int32_t phase, float x, float y, int32_t taps)
+                 {
+                     Touch touch;
+                     touch.id = id;
+                     touch.phase = phase;
+                     touch.position = Vector2f(x, y);
+                     touch.rawPosition = touch.position;
+                     touch.tapCount = taps;
+                     GetKitTouches().touches.push_back(touch);
+                 }),
+    kNative.Call("CountPointQueries", [] { return GetKitOverlapWorld().queries; }),
     kNative.Call("SetMousePosition",
                  [](float x, float y) { GetInputManager().SetMousePosition(Vector2f(x, y)); }),
     kNative.Call("SetMouseDelta", [](float x, float y, float wheel)
@@ -358,6 +400,7 @@ void StartUIKitRuntime()
     AddGraphicsScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
     SetIPhysics2D(&GetKitOverlapWorld());
+    SetTouchInput(&GetKitTouches());
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_UIKIT_TEST_DATA));
     ASSERT_NE(GetRenderManager(), nullptr);
     // The time manager's first two frames keep real time still; after them every step moves
@@ -378,6 +421,7 @@ void StepFrame(double seconds)
     PumpScriptFrame();
     // The keys that went down or up and the mouse movement belong to the frame that ran.
     GetInputManager().ClearFrameState();
+    GetKitTouches().touches.clear();
 }
 
 ScriptingObjectPtr CallKitFixture(const char* className, const char* methodName, void** arguments)

@@ -281,6 +281,76 @@ namespace UIKitTests
             return results.ToArray();
         }
 
+        // One frame of touches, each (id, phase, x), tap count taps.
+        static void Touches(int taps, params float[] touches)
+        {
+            for (int i = 0; i < touches.Length; i += 3)
+                Native.PushTouch((int)touches[i], (int)touches[i + 1], touches[i + 2], 320f, taps);
+            Frames.Step(0.01f);
+        }
+
+        static string TakeLog()
+        {
+            string text = string.Join(" ", EventRecorder.log.ToArray());
+            EventRecorder.log.Clear();
+            return text;
+        }
+
+        static void Rest(float seconds)
+        {
+            Build();
+            Frames.Step(seconds);
+            UICamera.Select(null);
+            Frames.Step(0.01f);
+            EventRecorder.log.Clear();
+        }
+
+        // Touches through the engine's touch input: multi-touch off, a first sight in phase
+        // moved, the platform's tap count, a 30-pixel move under the touch thresholds.
+        public static string[] TouchRecords()
+        {
+            var results = new List<string>();
+            Rest(0.5f);
+            s_EventCamera.allowMultiTouch = false;
+            Touches(1, 5, 0, 300, 6, 0, 600);
+            int pressing = UICamera.CountTouchRecords();
+            Touches(1, 5, 3, 300, 6, 3, 600);
+            results.Add("two fingers: " + pressing + " " + UICamera.CountTouchRecords() + " " + TakeLog());
+            s_EventCamera.allowMultiTouch = true;
+
+            Rest(0.5f);
+            Touches(1, 7, 1, 300);
+            Touches(1, 7, 3, 300);
+            results.Add("first seen moving: " + TakeLog());
+
+            Rest(0.5f);
+            Touches(1, 8, 0, 300);
+            Touches(1, 8, 3, 300);
+            Frames.Step(1f);
+            EventRecorder.log.Clear();
+            Touches(2, 9, 0, 300);
+            Touches(2, 9, 3, 300);
+            results.Add("tap count 2: " + TakeLog());
+
+            Rest(0.5f);
+            Touches(1, 10, 0, 300);
+            Touches(1, 10, 1, 330);
+            Touches(1, 10, 3, 330);
+            results.Add("30 px: " + TakeLog());
+            return results.ToArray();
+        }
+
+        // A still mouse at 5 ms frames is hit-tested once every 0.02 s, strictly after.
+        public static double[] StillMouseQueries()
+        {
+            Build();
+            Move(300);
+            int before = Native.CountPointQueries();
+            for (int i = 0; i < 20; ++i)
+                Frames.Step(0.005f);
+            return new double[] { Native.CountPointQueries() - before };
+        }
+
         // −1..−3 the mouse records, the controller's id its own record, others none.
         public static double[] TouchRecordIds()
         {

@@ -71,6 +71,14 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetMousePosition(float x, float y);
 
+        // A touch of the next frame only (phases: 0 began, 1 moved, 2 stationary, 3 ended).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PushTouch(int id, int phase, float x, float y, int taps);
+
+        // The fake 2D world's point queries so far.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int CountPointQueries();
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetMouseDelta(float x, float y, float wheel);
 
