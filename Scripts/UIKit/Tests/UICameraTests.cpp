@@ -83,6 +83,47 @@ TEST(UICameraHits, CameraOrderDepthQueryOrderAlphaClipAndFallBacks)
                                         "none"}));
 }
 
+TEST(UICameraDispatch, NotifyCopiesToTheGenericHandlerAndDropsInactiveTargets)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "Notifications")),
+              (std::vector<std::string>{"to A: OnUIScroll(0.5)→A OnUIScroll(0.5)→G",
+                                        "to G: OnUIScroll(0.5)→G", "inactive: listener(Sleeper,0.5)"}));
+}
+
+TEST(UICameraKeys, NavigationCancelAndSubmit)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "Keys")),
+              (std::vector<std::string>{
+                  "w on A: OnUIKey(273)→A",
+                  "w on a text input: ",
+                  "up on a text input: OnUIKey(273)→Field",
+                  "escape: OnUIKey(27)→A OnUISelect(False)→A | selected none",
+                  "cancel key 2: OnUIKey(27)→A OnUISelect(False)→A",
+                  "submit: OnUIPress(True)→A OnUIPress(False)→A OnUIClick→A",
+              }));
+}
+
+TEST(UICameraKeys, AStickStepsEveryQuarterSecondOfRealTime)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "Stick")),
+              (std::vector<std::string>{
+                  "0:OnUIKey(273)→A 23:OnUIKey(273)→A 46:OnUIKey(273)→A 69:OnUIKey(273)→A 92:OnUIKey(273)→A",
+                  "0.75: ", "both: OnUIKey(273)→A"}));
+}
+
+TEST(UICameraTooltips, DelayShiftStickinessAndTheWheel)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "Tooltips")),
+              (std::vector<std::string>{"0.99 s: ", "1.01 s: OnUITooltip(True)→B",
+                                        "sticky move: ", "move, not sticky: OnUITooltip(False)→B",
+                                        "moved at 0.6 s, 1.2 s: ", "1.61 s: OnUITooltip(True)→B",
+                                        "shift: OnUITooltip(True)→B", "wheel: OnUIScroll(0.1)→B"}));
+}
+
 TEST(UICameraRecords, TouchesThroughTheEngineInput)
 {
     StartUIKitRuntime();

@@ -351,6 +351,167 @@ namespace UIKitTests
             return new double[] { Native.CountPointQueries() - before };
         }
 
+        // Notify with a generic handler G, and to an inactive object (its listener still runs).
+        public static string[] Notifications()
+        {
+            Build();
+            var results = new List<string>();
+            GameObject g = KitScene.Object("G", null, 0, 0);
+            g.AddComponent<EventRecorder>();
+            UICamera.SetGenericEventHandler(g);
+            EventRecorder.log.Clear();
+            UICamera.Notify(s_A, UICamera.ScrollMessage, 0.5f);
+            results.Add("to A: " + TakeLog());
+            UICamera.Notify(g, UICamera.ScrollMessage, 0.5f);
+            results.Add("to G: " + TakeLog());
+            GameObject sleeper = KitScene.Object("Sleeper", null, 0, 0);
+            sleeper.AddComponent<EventRecorder>();
+            sleeper.SetActive(false);
+            UICamera.onScroll = (go, delta) => EventRecorder.log.Add("listener(" + go.name + "," + delta + ")");
+            UICamera.onScroll(sleeper, 0.5f);
+            UICamera.Notify(sleeper, UICamera.ScrollMessage, 0.5f);
+            results.Add("inactive: " + TakeLog());
+            UICamera.onScroll = null;
+            UICamera.SetGenericEventHandler(null);
+            Object.Destroy(g);
+            Object.Destroy(sleeper);
+            return results.ToArray();
+        }
+
+        static void Key(int key)
+        {
+            Native.SetKeyState(key, 1);
+            Frames.Step(0.01f);
+            Native.SetKeyState(key, 0);
+            Frames.Step(0.01f);
+        }
+
+        static void SelectNow(GameObject go)
+        {
+            UICamera.Select(go);
+            Frames.Step(0.01f);
+            EventRecorder.log.Clear();
+        }
+
+        // Keys with keyboard and controller input switched on after Awake.
+        public static string[] Keys()
+        {
+            Build();
+            s_EventCamera.useKeyboard = true;
+            s_EventCamera.useController = true;
+            var results = new List<string>();
+            SelectNow(s_A);
+            Key(119);
+            results.Add("w on A: " + TakeLog());
+            GameObject field = KitScene.Object("Field", null, 0, 0);
+            field.AddComponent<UITextInput>();
+            field.AddComponent<EventRecorder>();
+            SelectNow(field);
+            Key(119);
+            results.Add("w on a text input: " + TakeLog());
+            Key(273);
+            results.Add("up on a text input: " + TakeLog());
+            SelectNow(s_A);
+            Native.SetKeyState(27, 1);
+            Frames.Step(0.01f);
+            Native.SetKeyState(27, 0);
+            results.Add("escape: " + TakeLog() + " | selected " + (UICamera.GetSelectedObject() == null ? "none" : "A"));
+            Frames.Step(0.01f);
+            SelectNow(s_A);
+            Key(331);
+            results.Add("cancel key 2: " + TakeLog());
+            // Past the double-click window of the controller record's first click, which is
+            // measured from the clock's start.
+            Frames.Step(0.5f);
+            SelectNow(s_A);
+            Native.SetKeyState(13, 1);
+            Frames.Step(0.01f);
+            Native.SetKeyState(13, 0);
+            Frames.Step(0.01f);
+            results.Add("submit: " + TakeLog());
+            Object.Destroy(field);
+            return results.ToArray();
+        }
+
+        // A stick held through the axis hook at 11 ms frames with the game's time stopped: the
+        // frames (from 0) that step up (frames of 10 ms land exactly on the quarter second,
+        // where the float clock's rounding decides); then an axis at 0.75 and both at 0.8.
+        public static string[] Stick()
+        {
+            Build();
+            s_EventCamera.useController = true;
+            SelectNow(s_A);
+            var results = new List<string>();
+            float vertical = 0.8f, horizontal = 0f;
+            UICamera.AxisQuery saved = UICamera.GetAxis;
+            UICamera.GetAxis = name => name == UIKitTexts.VerticalAxis ? vertical : name == UIKitTexts.HorizontalAxis ? horizontal : 0f;
+            Time.timeScale = 0f;
+            var frames = new List<string>();
+            for (int i = 0; i < 100; ++i)
+            {
+                Frames.Step(0.011f);
+                if (EventRecorder.log.Count > 0)
+                    frames.Add(i + ":" + TakeLog());
+            }
+            results.Add(string.Join(" ", frames.ToArray()));
+            vertical = 0.75f;
+            Frames.Step(0.3f);
+            Frames.Step(0.01f);
+            results.Add("0.75: " + TakeLog());
+            vertical = 0.8f;
+            horizontal = 0.8f;
+            Frames.Step(0.01f);
+            results.Add("both: " + TakeLog());
+            Time.timeScale = 1f;
+            UICamera.GetAxis = saved;
+            return results.ToArray();
+        }
+
+        // Tooltips after resting on B, at once with shift held; the wheel through the hook.
+        public static string[] Tooltips()
+        {
+            Build();
+            var results = new List<string>();
+            Move(100);
+            Frames.Step(0.01f);
+            EventRecorder.log.Clear();
+            Move(600);
+            EventRecorder.log.Clear();
+            Frames.Step(0.98f);
+            results.Add("0.99 s: " + TakeLog());
+            Frames.Step(0.02f);
+            results.Add("1.01 s: " + TakeLog());
+            Move(610);
+            results.Add("sticky move: " + TakeLog());
+            s_EventCamera.stickyTooltip = false;
+            Move(620);
+            results.Add("move, not sticky: " + TakeLog());
+            // A pending tooltip restarts its delay at every move.
+            Move(100);
+            Move(600);
+            EventRecorder.log.Clear();
+            Frames.Step(0.6f);
+            Move(610);
+            Frames.Step(0.6f);
+            results.Add("moved at 0.6 s, 1.2 s: " + TakeLog());
+            Frames.Step(0.41f);
+            results.Add("1.61 s: " + TakeLog());
+            s_EventCamera.stickyTooltip = true;
+            Move(100);
+            Move(600);
+            EventRecorder.log.Clear();
+            Native.SetKeyState(304, 1);
+            Frames.Step(0.01f);
+            Native.SetKeyState(304, 0);
+            results.Add("shift: " + TakeLog());
+            UICamera.AxisQuery saved = UICamera.GetAxis;
+            UICamera.GetAxis = name => name == UIKitTexts.ScrollAxis ? 0.1f : 0f;
+            Frames.Step(0.01f);
+            UICamera.GetAxis = saved;
+            results.Add("wheel: " + TakeLog());
+            return results.ToArray();
+        }
+
         // −1..−3 the mouse records, the controller's id its own record, others none.
         public static double[] TouchRecordIds()
         {
