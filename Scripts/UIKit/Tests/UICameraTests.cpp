@@ -114,6 +114,36 @@ TEST(UICameraKeys, AStickStepsEveryQuarterSecondOfRealTime)
                   "0.75: ", "both: OnUIKey(273)→A"}));
 }
 
+TEST(UICameraKeys, AControllerReleaseAfterTheSelectionMovedDropsInsteadOfClicking)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(Log("ControllerSubmitAndStick"),
+              "OnUIPress(True)→A OnUIKey(273)→A OnUISelect(False)→A OnUISelect(True)→B OnUIDragStart→A "
+              "OnUIDragOver(A)→A OnUIDragOut(A)→A OnUIDragOver(A)→B OnUIDrag((0,0))→A OnUIDragOut(A)→B "
+              "OnUIDragEnd→A OnUIPress(False)→A OnUIDrop(A)→B");
+}
+
+TEST(UICameraDispatch, PauseReleasesHeldPointersWithoutAClick)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(
+        Log("PauseReleasesPointers"),
+        "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A | OnUIPress(False)→A OnUIHover(True)→A | ");
+}
+
+TEST(UICameraDispatch, ASelectionLandsAtTheEndOfTheFrame)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(Log("SelectionAtTheEndOfTheFrame"), "LateUpdate OnUISelect(True)→B");
+}
+
+TEST(UICameraRecords, ASteadyHoverAllocatesNothing)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {{"managed bytes over 1,000 frames", 0}};
+    ExpectFixtureCases(kCases, CallKitFixtureArray("EventCameraCases", "SteadyHoverAllocations"));
+}
+
 TEST(UICameraTooltips, DelayShiftStickinessAndTheWheel)
 {
     StartUIKitRuntime();

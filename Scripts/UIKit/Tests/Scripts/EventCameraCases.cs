@@ -8,6 +8,7 @@ namespace UIKitTests
     {
         public static readonly List<string> log = new List<string>();
         public static GameObject selectOnClick;
+        public static GameObject selectOnKey;
         public static bool notifyOnClick;
 
         void Add(string message, object arg)
@@ -34,9 +35,20 @@ namespace UIKitTests
         void OnUIDragOut(GameObject dragged) { Add("OnUIDragOut", dragged); }
         void OnUIDragEnd() { Add("OnUIDragEnd", null); }
         void OnUIDrop(GameObject dragged) { Add("OnUIDrop", dragged); }
-        void OnUIKey(KeyCode key) { Add("OnUIKey", (int)key); }
+        void OnUIKey(KeyCode key)
+        {
+            Add("OnUIKey", (int)key);
+            if (selectOnKey != null)
+                UICamera.Select(selectOnKey);
+        }
         void OnUIScroll(float delta) { Add("OnUIScroll", delta); }
         void OnUITooltip(bool state) { Add("OnUITooltip", state); }
+    }
+
+    // Marks the frame's late update in the recorder's log.
+    public class FrameOrderRecorder : MonoBehaviour
+    {
+        void LateUpdate() { EventRecorder.log.Add("LateUpdate"); }
     }
 
     // The event camera over the fake 2D world: a camera of orthographic size 1 on the 960 x 640
@@ -510,6 +522,70 @@ namespace UIKitTests
             UICamera.GetAxis = saved;
             results.Add("wheel: " + TakeLog());
             return results.ToArray();
+        }
+
+        // Under the controller a submit press, a stick step whose handler selects B, and the
+        // release: the selection moved, so the release drops instead of clicking.
+        public static string ControllerSubmitAndStick()
+        {
+            Build();
+            s_EventCamera.useKeyboard = true;
+            s_EventCamera.useController = true;
+            Frames.Step(0.5f);
+            SelectNow(s_A);
+            Native.SetKeyState(13, 1);
+            Frames.Step(0.01f);
+            EventRecorder.selectOnKey = s_B;
+            UICamera.AxisQuery saved = UICamera.GetAxis;
+            UICamera.GetAxis = name => name == UIKitTexts.VerticalAxis ? 0.8f : 0f;
+            Frames.Step(0.3f);
+            UICamera.GetAxis = saved;
+            EventRecorder.selectOnKey = null;
+            Native.SetKeyState(13, 0);
+            Frames.Step(0.01f);
+            return TakeLog();
+        }
+
+        // The application's pause releases a held mouse press without a click.
+        public static string PauseReleasesPointers()
+        {
+            Rest(0.5f);
+            Move(300);
+            Button(1, 300);
+            string pressed = TakeLog();
+            s_EventCamera.SendMessage("OnApplicationPause", true);
+            string paused = TakeLog();
+            Button(0, 300);
+            return pressed + " | " + paused + " | " + TakeLog();
+        }
+
+        // A selection asked for during a frame lands at its end, after the late updates (the
+        // test host's frames draw nothing).
+        public static string SelectionAtTheEndOfTheFrame()
+        {
+            Rest(0.5f);
+            FrameOrderRecorder order = s_EventCamera.gameObject.AddComponent<FrameOrderRecorder>();
+            Frames.Step(0.01f);
+            EventRecorder.log.Clear();
+            UICamera.Select(s_B);
+            Frames.Step(0.01f);
+            Object.Destroy(order);
+            return TakeLog();
+        }
+
+        // A mouse resting over A, hit-tested every 0.02 s, allocates nothing over 1,000 frames.
+        public static double[] SteadyHoverAllocations()
+        {
+            Rest(0.5f);
+            Move(300);
+            // Past the tooltip's delay: its one message (and the recorder's line) is no part
+            // of the steady state.
+            for (int i = 0; i < 120; ++i)
+                Frames.Step(0.01f);
+            long before = System.GC.GetTotalMemory(false);
+            for (int i = 0; i < 1000; ++i)
+                Frames.Step(0.01f);
+            return new double[] { System.GC.GetTotalMemory(false) - before };
         }
 
         // −1..−3 the mouse records, the controller's id its own record, others none.
