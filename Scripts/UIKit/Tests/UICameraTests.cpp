@@ -154,6 +154,14 @@ TEST(UICameraTooltips, DelayShiftStickinessAndTheWheel)
                                         "shift: OnUITooltip(True)→B", "wheel: OnUIScroll(0.1)→B"}));
 }
 
+TEST(UICameraHits, WorldObjectsIn3DTheirBodiesTheReachAndTheHitRecord)
+{
+    StartUIKitRuntime();
+    EXPECT_EQ(FixtureTexts(CallKitFixtureArray("EventCameraCases", "WorldHits3D")),
+              (std::vector<std::string>{"Body", "UnderPanel", "InReach", "none",
+                                        "(1.25,-0.9,0) (0,0,-1) 7 5 (0,0.25,0.75) UnderBody (1.25,-0.9,0)"}));
+}
+
 TEST(UICameraRecords, TouchesThroughTheEngineInput)
 {
     StartUIKitRuntime();

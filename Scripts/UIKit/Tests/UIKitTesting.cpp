@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Interfaces/IPhysics2D.h"
+#include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -134,9 +135,47 @@ bool StandInCharacterInfo(uint16_t ch, ScriptCharacterInfo* info, int32_t size, 
 // The 2D point queries the event camera makes: a collider answers when its area holds the
 // point and the mask holds its layer, in the order the areas were given (the depth range is
 // not looked at).
-class KitOverlapWorld final : public IPhysics2D
+//
+// The 3D ray query answers the first collider on a layer of the mask whose area holds the
+// ray's origin and whose distance is within reach: at the origin's x and y on the z = 0
+// plane, normal (0, 0, −1), face 7, texture coordinate (0.25, 0.75), with the area's distance.
+class KitOverlapWorld final : public IPhysics2D, public IRaycast
 {
 public:
+    struct RayArea
+    {
+        int32_t collider;
+        int32_t layer;
+        float x0, y0, x1, y1;
+        float distance;
+    };
+    std::vector<RayArea> rayAreas;
+
+    bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& hit) override
+    {
+        const Vector3f origin = ray.origin;
+        for (const RayArea& area : rayAreas)
+        {
+            if (((layerMask >> (area.layer & 31)) & 1) == 0 || area.distance > maxDistance ||
+                origin.x < area.x0 || origin.x >= area.x1 || origin.y < area.y0 || origin.y >= area.y1)
+                continue;
+            hit.point = Vector3f(origin.x, origin.y, 0.0f);
+            hit.normal = Vector3f(0.0f, 0.0f, -1.0f);
+            hit.colliderInstanceID = area.collider;
+            hit.bodyInstanceID = area.collider;
+            hit.faceIndex = 7;
+            hit.distance = area.distance;
+            hit.uv = Vector2f(0.25f, 0.75f);
+            return true;
+        }
+        return false;
+    }
+    int32_t IntersectSegments(const dynamic_array<RaycastSegment>&, RaycastSegmentHit*, int32_t,
+                              bool) override
+    {
+        return 0;
+    }
+
     struct Area
     {
         int32_t collider;
@@ -308,6 +347,10 @@ const ScriptingInternalCall kStandInCalls[] = {
                      touch.tapCount = taps;
                      GetKitTouches().touches.push_back(touch);
                  }),
+    kNative.Call("SetRayArea",
+                 [](ScriptingObjectPtr collider, int32_t layer, float x0, float y0, float x1, float y1,
+                    float distance)
+                 { GetKitOverlapWorld().rayAreas.push_back({IDOf(collider), layer, x0, y0, x1, y1, distance}); }),
     kNative.Call("CountPointQueries", [] { return GetKitOverlapWorld().queries; }),
     kNative.Call("SetMousePosition",
                  [](float x, float y) { GetInputManager().SetMousePosition(Vector2f(x, y)); }),
@@ -401,6 +444,7 @@ void StartUIKitRuntime()
     AddScriptingInternalCalls(kStandInCalls);
     SetIPhysics2D(&GetKitOverlapWorld());
     SetTouchInput(&GetKitTouches());
+    SetIRaycast(&GetKitOverlapWorld());
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_UIKIT_TEST_DATA));
     ASSERT_NE(GetRenderManager(), nullptr);
     // The time manager's first two frames keep real time still; after them every step moves

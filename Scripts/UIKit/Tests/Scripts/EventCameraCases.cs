@@ -363,6 +363,44 @@ namespace UIKitTests
             return new double[] { Native.CountPointQueries() - before };
         }
 
+        static string V(Vector3 v) { return "(" + v.x + "," + v.y + "," + v.z + ")"; }
+
+        static GameObject InRayBand(GameObject go, int band, float distance)
+        {
+            Native.SetRayArea(go.AddComponent<BoxCollider>(), go.layer, 1f, BandY(band), 1.5f, BandY(band + 1), distance);
+            return go;
+        }
+
+        // The world hit mode over the 3D ray query: a collider below a rigid body answers
+        // the body's object unless a panel lies between; the reach is far − near when the
+        // range distance is not above 0; the hit record read back field by field.
+        public static string[] WorldHits3D()
+        {
+            Build();
+            s_EventCamera.eventType = 0;
+            GameObject body = KitScene.Object("Body", null, 0, 0);
+            body.AddComponent<Rigidbody>();
+            InRayBand(KitScene.Object("UnderBody", body, 0, 0), 0, 5f);
+            GameObject body2 = KitScene.Object("Body2", null, 0, 0);
+            body2.AddComponent<Rigidbody>();
+            UIPanel between = KitScene.Panel("Between", body2, 0, 0);
+            InRayBand(KitScene.Object("UnderPanel", between.gameObject, 0, 0), 1, 5f);
+            Camera cam = s_EventCamera.GetComponent<Camera>();
+            float reach = cam.farClipPlane - cam.nearClipPlane;
+            InRayBand(KitScene.Object("InReach", null, 0, 0), 2, reach - 0.01f);
+            InRayBand(KitScene.Object("OutOfReach", null, 0, 0), 3, reach + 0.01f);
+            Frames.Step(0.01f);
+            var results = new List<string>();
+            for (int band = 0; band < 4; ++band)
+                results.Add(HitAt(band));
+            HitAt(0);
+            RaycastHit hit = UICamera.lastHit;
+            results.Add(V(hit.point) + " " + V(hit.normal) + " " + hit.triangleIndex + " " + hit.distance + " " +
+                        V(hit.barycentricCoordinate) + " " + hit.collider.name + " " + V(UICamera.lastWorldPosition));
+            s_EventCamera.eventType = 2;
+            return results.ToArray();
+        }
+
         // Notify with a generic handler G, and to an inactive object (its listener still runs).
         public static string[] Notifications()
         {

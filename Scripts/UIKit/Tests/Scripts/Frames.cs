@@ -75,6 +75,11 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void PushTouch(int id, int phase, float x, float y, int taps);
 
+        // The fake world's 3D ray query answers the collider when the area holds the ray's
+        // origin, the mask its layer and the reach its distance.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetRayArea(Collider collider, int layer, float x0, float y0, float x1, float y1, float distance);
+
         // The fake 2D world's point queries so far.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int CountPointQueries();
