@@ -574,10 +574,12 @@ public class UICamera : MonoBehaviour
         if (s_Notifying)
             return;
         s_Notifying = true;
-        if (go != null && UITools.IsObjectActive(go))
+        if (UITools.IsObjectActive(go))
         {
             go.SendMessage(funcName, obj, SendMessageOptions.DontRequireReceiver);
-            if (s_GenericEventHandler != null && s_GenericEventHandler != go)
+            // The reference test first: without a generic handler no engine-side check runs.
+            if (!ReferenceEquals(s_GenericEventHandler, null) && s_GenericEventHandler != null &&
+                s_GenericEventHandler != go)
                 s_GenericEventHandler.SendMessage(funcName, obj, SendMessageOptions.DontRequireReceiver);
         }
         s_Notifying = false;
