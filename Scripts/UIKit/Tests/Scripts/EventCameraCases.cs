@@ -616,8 +616,8 @@ namespace UIKitTests
         {
             Rest(0.5f);
             Move(300);
-            // Past the tooltip's delay: its one message (and the recorder's line) is no part
-            // of the steady state.
+            // Past the tooltip's delay: its one message and the recorder's line lie outside
+            // the steady state.
             for (int i = 0; i < 120; ++i)
                 Frames.Step(0.01f);
             long before = System.GC.GetTotalMemory(false);
