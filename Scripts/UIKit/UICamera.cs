@@ -1269,7 +1269,11 @@ public class UICamera : MonoBehaviour
                 currentTouch = s_Touches[currentTouchID];
                 currentScheme = TouchScheme;
                 currentTouch.clickNotification = 0;
+                // The touch step leaves no previous object behind; without one the release
+                // would read as the pointer leaving its object and start a drag.
+                currentTouch.last = currentTouch.current;
                 HandlePointer(false, true);
+                currentTouch.last = null;
             }
             for (int i = 0; i < s_TouchIds.Count; ++i)
                 RemoveTouchRecord(s_TouchIds[i]);

@@ -126,9 +126,11 @@ TEST(UICameraKeys, AControllerReleaseAfterTheSelectionMovedDropsInsteadOfClickin
 TEST(UICameraDispatch, PauseReleasesHeldPointersWithoutAClick)
 {
     StartUIKitRuntime();
+    // A held touch's release is a plain release too, not a drag away from its object.
     EXPECT_EQ(
         Log("PauseReleasesPointers"),
-        "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A | OnUIPress(False)→A OnUIHover(True)→A | ");
+        "OnUIHover(True)→A OnUIPress(True)→A OnUISelect(True)→A | OnUIPress(False)→A OnUIHover(True)→A |  | "
+        "touch: OnUIPress(True)→A OnUISelect(True)→A | OnUIPress(False)→A | records 0");
 }
 
 TEST(UICameraDispatch, ASelectionLandsAtTheEndOfTheFrame)

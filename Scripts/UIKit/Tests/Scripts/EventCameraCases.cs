@@ -594,7 +594,14 @@ namespace UIKitTests
             s_EventCamera.SendMessage("OnApplicationPause", true);
             string paused = TakeLog();
             Button(0, 300);
-            return pressed + " | " + paused + " | " + TakeLog();
+            string released = TakeLog();
+            // A held touch: released without a click, its record gone.
+            Rest(0.5f);
+            Touches(1, 11, 0, 300);
+            string touched = TakeLog();
+            s_EventCamera.SendMessage("OnApplicationPause", true);
+            return pressed + " | " + paused + " | " + released + " | touch: " + touched + " | " + TakeLog() +
+                   " | records " + UICamera.CountTouchRecords();
         }
 
         // A selection asked for during a frame lands at its end, after the late updates (the
