@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -53,6 +54,9 @@ inline ScriptingClassPtr UIKitLoops()
         SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0, kMemManager,
                                                                       kCreateObjectDefault));
         GetTimeManager().SetCaptureFramerate(60);
+        // The event camera reads the mouse when it wakes.
+        SetManagerPtrInContext(kInputManagerIndex, CreateObjectOfClass(ClassID::InputManager, 0, kMemManager,
+                                                                       kCreateObjectDefault));
         AddCoreScriptBindings();
         AddGraphicsScriptBindings();
         AddUIKitBenchmarkScreen();

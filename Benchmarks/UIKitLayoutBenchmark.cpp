@@ -11,6 +11,8 @@
 //   materials, so the widgets form no batches here);
 // - UIMeshBuffers.ApplyTransform of 10,000 vertices against Matrix4x4.MultiplyPoint3x4 over a
 //   Vector3[] (goal: at most 1.3 x), "time_per_op" per vertex.
+// - UICamera.Notify of one message to an object with a handler against a direct
+//   SendMessage without requiring a receiver (goal: at most 1.3 x), "time_per_op" per message.
 // The internal calls per widget of the panel frame and the anchor passes of a chain of rects
 // are counted by UIKitCallCountBenchmark, in a process of its own.
 
@@ -36,4 +38,6 @@ BENCHMARK_CAPTURE(LayoutPass, PanelLatePass, "LatePass", 1000);
 BENCHMARK_CAPTURE(LayoutPass, LateTransformHasChanged, "PeerLatePass", 1000);
 BENCHMARK_CAPTURE(LayoutPass, ApplyTransform, "TransformGeometry", 10000);
 BENCHMARK_CAPTURE(LayoutPass, MultiplyPoint3x4, "PeerTransformPoints", 10000);
+BENCHMARK_CAPTURE(LayoutPass, Notify, "Notify", 1000);
+BENCHMARK_CAPTURE(LayoutPass, SendMessage, "PeerSendMessage", 1000);
 } // namespace

@@ -16,6 +16,14 @@ namespace VexelBenchmarks
         }
     }
 
+    // Takes the event camera's scroll message.
+    public class ScrollReceiver : MonoBehaviour
+    {
+        public static float total;
+
+        void OnUIScroll(float delta) { total += delta; }
+    }
+
     // The UI kit's per-frame work on labels and widgets, each a pass of the native benchmark,
     // beside the plain C# loop that a label rebuild or a panel frame stands against:
     // - a label of 1,000 glyphs printed, against one dictionary lookup and twelve appends per
@@ -31,6 +39,7 @@ namespace VexelBenchmarks
         public const int kPanelWidgets = 500;
         public const int kChainedRects = 200;
         public const int kVertices = 10000;
+        public const int kMessages = 1000;
 
         static UIBitmapFont s_Font;
         static string s_Label;
@@ -58,6 +67,28 @@ namespace VexelBenchmarks
             MakeLatePanel();
             MakeChain();
             MakeGeometry();
+            s_Receiver = new GameObject("Scroll receiver");
+            s_Receiver.AddComponent<ScrollReceiver>();
+            s_BoxedDelta = 0.5f;
+        }
+
+        static GameObject s_Receiver;
+        static object s_BoxedDelta;
+
+        // One message to an object with a handler, through the event camera's Notify.
+        public static int Notify()
+        {
+            for (int i = 0; i < kMessages; ++i)
+                UICamera.Notify(s_Receiver, UICamera.ScrollMessage, s_BoxedDelta);
+            return kMessages;
+        }
+
+        // The same message sent directly, without requiring a receiver.
+        public static int PeerSendMessage()
+        {
+            for (int i = 0; i < kMessages; ++i)
+                s_Receiver.SendMessage(UICamera.ScrollMessage, s_BoxedDelta, SendMessageOptions.DontRequireReceiver);
+            return kMessages;
         }
 
         // Letters and a space, each advance 10 and 8 x 12 pixels in a 256 x 256 image; the

@@ -19,6 +19,12 @@ public static class UIKitTexts
     public const string UiVolumeKey = "UIKit.SoundVolume";
     // Followed by the layer's number.
     public const string NoCameraForLayer = "No camera renders the UI layer ";
+    // The engine input axes the event camera reads: the mouse wheel and the controller's stick.
+    public const string ScrollAxis = "Mouse ScrollWheel";
+    public const string VerticalAxis = "Vertical";
+    public const string HorizontalAxis = "Horizontal";
+    // Broadcast to every screen root when the screen's size changes.
+    public const string ScreenSizeChanged = "OnScreenSizeChanged";
     // Followed by the refused name, in quotes.
     public const string DataFileNameRefused =
         "A data file name must be a relative path inside the persistent data folder, without \"..\": ";

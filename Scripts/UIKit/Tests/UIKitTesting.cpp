@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Interfaces/IPhysics2D.h"
+#include "Runtime/Core/Interfaces/IRaycast.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Named/TagsAndLayers.h"
@@ -30,9 +33,11 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Platform/SystemCopyBuffer.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -127,6 +132,118 @@ bool StandInCharacterInfo(uint16_t ch, ScriptCharacterInfo* info, int32_t size, 
     return true;
 }
 
+// The 2D point queries the event camera makes: a collider answers when its area holds the
+// point and the mask holds its layer, in the order the areas were given (the depth range is
+// not looked at).
+//
+// The 3D ray query answers the first collider on a layer of the mask whose area holds the
+// ray's origin and whose distance is within reach: at the origin's x and y on the z = 0
+// plane, normal (0, 0, −1), face 7, texture coordinate (0.25, 0.75), with the area's distance.
+class KitOverlapWorld final : public IPhysics2D, public IRaycast
+{
+public:
+    struct RayArea
+    {
+        int32_t collider;
+        int32_t layer;
+        float x0, y0, x1, y1;
+        float distance;
+    };
+    std::vector<RayArea> rayAreas;
+
+    bool Raycast(const Ray& ray, float maxDistance, int32_t layerMask, RaycastHitRecord& hit) override
+    {
+        const Vector3f origin = ray.origin;
+        for (const RayArea& area : rayAreas)
+        {
+            if (((layerMask >> (area.layer & 31)) & 1) == 0 || area.distance > maxDistance ||
+                origin.x < area.x0 || origin.x >= area.x1 || origin.y < area.y0 || origin.y >= area.y1)
+                continue;
+            hit.point = Vector3f(origin.x, origin.y, 0.0f);
+            hit.normal = Vector3f(0.0f, 0.0f, -1.0f);
+            hit.colliderInstanceID = area.collider;
+            hit.bodyInstanceID = area.collider;
+            hit.faceIndex = 7;
+            hit.distance = area.distance;
+            hit.uv = Vector2f(0.25f, 0.75f);
+            return true;
+        }
+        return false;
+    }
+    int32_t IntersectSegments(const dynamic_array<RaycastSegment>&, RaycastSegmentHit*, int32_t,
+                              bool) override
+    {
+        return 0;
+    }
+
+    struct Area
+    {
+        int32_t collider;
+        int32_t layer;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Area> areas;
+    // Point queries answered so far.
+    int32_t queries = 0;
+
+    ScriptingObject* ConvertCollision2DToScripting(void*) override { return nullptr; }
+    int32_t GetRayIntersection(const Ray&, float, int32_t, RaycastHit2DRecord*, int32_t) override
+    {
+        return 0;
+    }
+    Object* OverlapPoint(const Vector2f& point, int32_t layerMask, float minDepth, float maxDepth) override
+    {
+        dynamic_array<Object*> found(kMemTempAlloc);
+        return OverlapPointAll(point, layerMask, minDepth, maxDepth, found) > 0 ? found[0] : nullptr;
+    }
+    int32_t OverlapPointAll(const Vector2f& point, int32_t layerMask, float, float,
+                            dynamic_array<Object*>& colliders) override
+    {
+        ++queries;
+        colliders.clear();
+        for (const Area& area : areas)
+        {
+            Object* collider = InstanceIDToObject(area.collider);
+            if (collider != nullptr && ((layerMask >> (area.layer & 31)) & 1) != 0 && point.x >= area.x0 &&
+                point.x < area.x1 && point.y >= area.y0 && point.y < area.y1)
+                colliders.push_back(collider);
+        }
+        return static_cast<int32_t>(colliders.size());
+    }
+};
+
+KitOverlapWorld& GetKitOverlapWorld()
+{
+    static KitOverlapWorld world;
+    return world;
+}
+
+// The touches of the next frame, as the fixtures push them; each frame's list is emptied
+// after it ran. No acceleration samples.
+class KitTouches final : public TouchInput
+{
+public:
+    std::vector<Touch> touches;
+
+    int32_t GetTouchCount() const override { return static_cast<int32_t>(touches.size()); }
+    bool GetTouch(int32_t index, Touch& touch) const override
+    {
+        if (index < 0 || index >= GetTouchCount())
+            return false;
+        touch = touches[static_cast<size_t>(index)];
+        return true;
+    }
+    int32_t GetAccelerationCount() const override { return 0; }
+    bool GetAcceleration(int32_t, AccelerationSample&) const override { return false; }
+    Vector3f GetLastAcceleration() const override { return Vector3f(0.0f, 0.0f, 0.0f); }
+};
+
+KitTouches& GetKitTouches()
+{
+    static KitTouches touches;
+    return touches;
+}
+
 // Added after the core bindings, so that its platform body is the one registered.
 const ScriptingInternalCall kStandInCalls[] = {
     kApplication.Call("get_platform", [] { return GetKitStandIns().platform; }),
@@ -216,6 +333,30 @@ const ScriptingInternalCall kStandInCalls[] = {
                  [](uint16_t ch, float vertY, float vertHeight, float width)
                  { GetKitStandIns().characters[ch] = {{0, 0, 0, 0}, {0, vertY, width, vertHeight}, width, false}; }),
     kFrames.Call("Step", [](float seconds) { StepFrame(seconds); }),
+    kNative.Call("SetOverlapArea",
+                 [](ScriptingObjectPtr collider, int32_t layer, float x0, float y0, float x1, float y1)
+                 { GetKitOverlapWorld().areas.push_back({IDOf(collider), layer, x0, y0, x1, y1}); }),
+    kNative.Call("PushTouch",
+                 [](int32_t id, int32_t phase, float x, float y, int32_t taps)
+                 {
+                     Touch touch;
+                     touch.id = id;
+                     touch.phase = phase;
+                     touch.position = Vector2f(x, y);
+                     touch.rawPosition = touch.position;
+                     touch.tapCount = taps;
+                     GetKitTouches().touches.push_back(touch);
+                 }),
+    kNative.Call("SetRayArea",
+                 [](ScriptingObjectPtr collider, int32_t layer, float x0, float y0, float x1, float y1,
+                    float distance)
+                 { GetKitOverlapWorld().rayAreas.push_back({IDOf(collider), layer, x0, y0, x1, y1, distance}); }),
+    kNative.Call("CountPointQueries", [] { return GetKitOverlapWorld().queries; }),
+    kNative.Call("SetMousePosition",
+                 [](float x, float y) { GetInputManager().SetMousePosition(Vector2f(x, y)); }),
+    kNative.Call("SetMouseDelta", [](float x, float y, float wheel)
+                 { GetInputManager().SetMouseDelta(Vector3f(x, y, wheel)); }),
+    kNative.Call("SetKeyState", [](int32_t key, int32_t state) { GetInputManager().SetKeyState(key, state); }),
     kNative.Call("SetPlatform", [](int32_t platform) { GetKitStandIns().platform = platform; }),
     kNative.Call("SetScreenDpi", [](float dpi) { GetKitStandIns().dpi = dpi; }),
     kNative.Call("SetScreenSize",
@@ -270,6 +411,7 @@ void CreateGameManagers()
 {
     for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
                                          std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                         std::pair{ClassID::InputManager, kInputManagerIndex},
                                          std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
     {
         Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
@@ -300,6 +442,9 @@ void StartUIKitRuntime()
     AddCoreScriptBindings();
     AddGraphicsScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
+    SetIPhysics2D(&GetKitOverlapWorld());
+    SetTouchInput(&GetKitTouches());
+    SetIRaycast(&GetKitOverlapWorld());
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_UIKIT_TEST_DATA));
     ASSERT_NE(GetRenderManager(), nullptr);
     // The time manager's first two frames keep real time still; after them every step moves
@@ -318,6 +463,9 @@ void StepFrame(double seconds)
 {
     g_Environment->platform.Advance(seconds);
     PumpScriptFrame();
+    // The keys that went down or up and the mouse movement belong to the frame that ran.
+    GetInputManager().ClearFrameState();
+    GetKitTouches().touches.clear();
 }
 
 ScriptingObjectPtr CallKitFixture(const char* className, const char* methodName, void** arguments)

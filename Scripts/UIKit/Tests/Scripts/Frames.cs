@@ -60,5 +60,34 @@ namespace UIKitTests
         // An audio clip the stand-in audio source records by its instance ID.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern AudioClip NewAudioClip();
+
+        // The fake 2D world's point queries answer the collider inside the world rectangle
+        // when their mask holds the layer.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetOverlapArea(Collider2D collider, int layer, float x0, float y0, float x1, float y1);
+
+        // The engine input's raw state, read by the next frame (keys use the engine's codes;
+        // 323 to 325 are the mouse buttons).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetMousePosition(float x, float y);
+
+        // A touch of the next frame only (phases: 0 began, 1 moved, 2 stationary, 3 ended).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PushTouch(int id, int phase, float x, float y, int taps);
+
+        // The fake world's 3D ray query answers the collider when the area holds the ray's
+        // origin, the mask its layer and the reach its distance.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetRayArea(Collider collider, int layer, float x0, float y0, float x1, float y1, float distance);
+
+        // The fake 2D world's point queries so far.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int CountPointQueries();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetMouseDelta(float x, float y, float wheel);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetKeyState(int key, int state);
     }
 }
