@@ -27,6 +27,11 @@ TEST_F(GLPixelTest, AQuadOverTheOrthographicUnitSquareFillsTheSurface)
     Clear(ColorRGBAf{0, 0, 1, 1});
     CallScript("GLPixels", "UnitQuad", {Scripting::GetManagedWrapper(material)});
     EXPECT_EQ(CountNot(ReadSurface(), Rgba{255, 0, 0, 255}), 0);
+
+    // A batch without vertices draws nothing.
+    ScopedDrawCapture capture;
+    CallScript("GLPixels", "EmptyBatch", {});
+    EXPECT_EQ(ScopedDrawCapture::Captured().draws, 0);
 }
 
 TEST_F(GLPixelTest, SevenHundredTrianglesAreDrawnInTwoBatchesAndEveryOneShows)

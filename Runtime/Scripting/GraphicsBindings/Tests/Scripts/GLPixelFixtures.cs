@@ -21,6 +21,12 @@ namespace BindingTests
             GL.End();
         }
 
+        public static void EmptyBatch()
+        {
+            GL.Begin(GL.TRIANGLES);
+            GL.End();
+        }
+
         // The colour of triangle t: its index in red and green.
         static Color TriangleColor(int t)
         {
