@@ -461,8 +461,11 @@ void GfxDeviceGLES::ImmediateVertex(float x, float y, float z)
     if (m_Immediate.IsFullBeforeVertex())
     {
         const GfxPrimitiveType mode = m_Immediate.mode;
+        ImmediateVertexGLES tail[3];
+        const size_t carried = m_Immediate.GetContinuation(tail);
         ImmediateEnd();
         ImmediateBegin(mode);
+        m_Immediate.Continue(tail, carried);
     }
     m_Immediate.AddVertex(x, y, z);
 }

@@ -37,6 +37,23 @@ bool ImmediateBatchGLES::IsFullBeforeVertex() const
     return count > kFlushThreshold && count % boundary == 0;
 }
 
+size_t ImmediateBatchGLES::GetContinuation(ImmediateVertexGLES (&tail)[3]) const
+{
+    const size_t count = vertices.size();
+    if (mode != kPrimitiveTriangleStrip || count < 2)
+        return 0;
+    const size_t carried = count % 2 == 0 || count < 3 ? 2 : 3;
+    for (size_t i = 0; i < carried; ++i)
+        tail[i] = vertices[count - carried + i];
+    return carried;
+}
+
+void ImmediateBatchGLES::Continue(const ImmediateVertexGLES* tail, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        vertices.push_back(tail[i]);
+}
+
 void ImmediateBatchGLES::AddVertex(float x, float y, float z)
 {
     Store(current.position, x, y, z);

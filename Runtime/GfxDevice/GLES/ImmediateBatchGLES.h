@@ -4,7 +4,9 @@
 // in the layout GL reads them in (220 bytes each), the vertex the immediate operations fill,
 // and the batch's primitive mode. A batch holding more than 2,043 vertices is drawn at the
 // next primitive boundary (a multiple of 3 vertices for triangles, of 4 otherwise), so a quad
-// batch never passes 511 quads. Main thread.
+// batch never passes 511 quads. A strip goes on in the next batch from its last two vertices
+// (three after an odd count, so that its winding holds): no triangle across the split is
+// lost. Main thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +39,12 @@ struct ImmediateBatchGLES
     void Begin(GfxPrimitiveType type);
     // Whether the batch is to be drawn (and begun again) before the next vertex.
     bool IsFullBeforeVertex() const;
+    // Draw the batch, then begin it again with these: the vertices a strip's next batch
+    // starts from (the last two, or the last three after an odd count, which keeps the
+    // winding), into tail; none for the other modes. Returns how many.
+    size_t GetContinuation(ImmediateVertexGLES (&tail)[3]) const;
+    // Appends vertices as they are, after a Begin.
+    void Continue(const ImmediateVertexGLES* tail, size_t count);
     // Appends the current vertex at this position.
     void AddVertex(float x, float y, float z);
     void SetNormal(float x, float y, float z);

@@ -7,11 +7,13 @@ void AddGraphicsScriptBindings()
     AddCameraInternalCalls();
     AddCombineInstanceInternalCalls();
     AddComputeInternalCalls();
+    AddGLInternalCalls();
     AddLightInternalCalls();
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();
     AddMeshInternalCalls();
     AddRendererInternalCalls();
+    AddScreenInternalCalls();
     AddShaderInternalCalls();
     AddSpriteInternalCalls();
     AddTextureInternalCalls();

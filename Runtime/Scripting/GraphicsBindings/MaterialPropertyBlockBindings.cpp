@@ -33,19 +33,21 @@ MaterialPropertyBlock& BlockOf(ScriptingObjectPtr self)
     return *NativeBlockField(self);
 }
 
-// An earlier block is not freed: the constructor is the only caller, on a fresh object.
-void InitBlock(ScriptingObjectPtr self)
-{
-    if (self != nullptr)
-        NativeBlockField(self) = VEXEL_NEW(MaterialPropertyBlock, kMemShader);
-}
-
 void DestroyBlock(ScriptingObjectPtr self)
 {
     if (self == nullptr || NativeBlockField(self) == nullptr)
         return;
     NativeBlockField(self)->Release();
     NativeBlockField(self) = nullptr;
+}
+
+// A block initialised again lets its earlier native block go first.
+void InitBlock(ScriptingObjectPtr self)
+{
+    if (self == nullptr)
+        return;
+    DestroyBlock(self);
+    NativeBlockField(self) = VEXEL_NEW(MaterialPropertyBlock, kMemShader);
 }
 
 // The texture is checked before the block: a bad texture is only logged, whatever the block.

@@ -167,6 +167,41 @@ TEST_P(SharedDeviceBody, ImmediateBatchesFlushAtTheirPrimitiveBoundaryPastTwoTho
     }
 }
 
+TEST_P(SharedDeviceBody, AStripSplitByTheFlushGoesOnFromItsLastTwoVertices)
+{
+    SetPixelSpace();
+    // 2,044 vertices, a multiple of 4: the next vertex draws them first.
+    Device().ImmediateBegin(kPrimitiveTriangleStrip);
+    for (uint32_t i = 0; i < 2044; ++i)
+        Device().ImmediateVertex(float(i % 64), float(i), -1.0f);
+    ScopedDrawCapture capture;
+    Device().ImmediateVertex(0.0f, 5000.0f, -1.0f);
+    EXPECT_EQ(ScopedDrawCapture::Captured().draws, 1);
+    const auto& vertices = SharedDevice().GetImmediateVertices();
+    ASSERT_EQ(vertices.size(), 3u);
+    // An even count keeps the winding: the next part starts with triangle 0.
+    EXPECT_EQ(vertices[0].position[1], 2042.0f);
+    EXPECT_EQ(vertices[1].position[1], 2043.0f);
+    EXPECT_EQ(vertices[2].position[1], 5000.0f);
+    Device().ImmediateEnd();
+
+    // Lists and quads carry nothing over.
+    const struct
+    {
+        GfxPrimitiveType mode;
+        uint32_t before;
+    } others[] = {{kPrimitiveTriangles, 2046}, {kPrimitiveQuads, 2044}};
+    for (const auto [mode, before] : others)
+    {
+        Device().ImmediateBegin(mode);
+        for (uint32_t i = 0; i < before; ++i)
+            Device().ImmediateVertex(float(i % 64), float(i), -1.0f);
+        Device().ImmediateVertex(0.0f, 0.0f, -1.0f);
+        EXPECT_EQ(SharedDevice().GetImmediateVertices().size(), 1u) << mode;
+        Device().ImmediateEnd();
+    }
+}
+
 TEST_P(SharedDeviceBody, ImmediateTexCoordOfAUnitPastSevenLogsAndChangesNothing)
 {
     LogCapture log;

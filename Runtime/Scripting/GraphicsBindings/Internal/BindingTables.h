@@ -5,11 +5,13 @@
 void AddCameraInternalCalls();
 void AddCombineInstanceInternalCalls();
 void AddComputeInternalCalls();
+void AddGLInternalCalls();
 void AddLightInternalCalls();
 void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
 void AddRendererInternalCalls();
+void AddScreenInternalCalls();
 void AddShaderInternalCalls();
 void AddSpriteInternalCalls();
 void AddTextureInternalCalls();

@@ -53,7 +53,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
     {"VexelEngine.Projector", "the projector and skybox bindings"},
     {"VexelEngine.Rigidbody", "the 3D physics bindings"},
-    {"VexelEngine.Screen", "the screen bindings"},
     {"VexelEngine.SkinnedMeshRenderer", "the skinned mesh renderer"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},
     {"VexelEngine.TextMesh", "the text mesh bindings"},

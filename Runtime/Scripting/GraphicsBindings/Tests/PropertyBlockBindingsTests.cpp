@@ -2,6 +2,7 @@
 // object model with the texture classes and the managed runtime in a process of its own, on
 // a null device.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@
 #include <mono/metadata/object.h>
 
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
@@ -21,15 +25,39 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/GraphicsStateHooks.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 
 namespace
 {
 void InstallBlockClasses()
 {
+    InstallPlayerManagerClasses();
     InstallTextureClasses();
     InstallMonoManagerClass();
 }
+
+// The native blocks made and freed while it watches: blocks of the native block's size under
+// the shader label.
+class BlockAllocationWatch : public LabelledAllocationObserver
+{
+public:
+    BlockAllocationWatch() { SetLabelledAllocationObserver(this); }
+    ~BlockAllocationWatch() override { SetLabelledAllocationObserver(nullptr); }
+
+    void OnAllocated(void* block, size_t size, MemoryLabel label) override
+    {
+        if (label == kMemShader && size == sizeof(MaterialPropertyBlock))
+            live.insert(block), ++made;
+    }
+    void OnFreed(void* block, MemoryLabel) override { freed += live.erase(block); }
+
+    std::set<void*> live;
+    int32_t made = 0;
+    int32_t freed = 0;
+};
 
 class PropertyBlockBindingTest : public testing::Test
 {
@@ -105,5 +133,31 @@ TEST_F(PropertyBlockBindingTest, ATextureRecordFindsItsLiveTextureOnly)
     EXPECT_EQ(Call("GetTexture", {block, wrapper}), "texture True");
     DeleteObject(texture);
     EXPECT_EQ(Call("GetTexture", {block, nullptr}), "null True");
+}
+TEST_F(PropertyBlockBindingTest, InALinearProjectAnAddedColourReadsBackInLinearSpace)
+{
+    ScopedHookOverride<GraphicsStateHooks> hooks;
+    hooks.Entries().supportsLinearRendering = [] { return true; };
+    auto* settings = static_cast<PlayerSettings*>(
+        CreateObjectOfClass(ClassID::PlayerSettings, 0, kMemDefault, kCreateObjectDefault));
+    settings->m_ActiveColorSpace = 1;
+    SetManagerPtrInContext(kPlayerSettingsIndex, settings);
+    // Gamma 0.5 is linear 0.214; alpha is never converted.
+    EXPECT_EQ(Call("GreyColour"), "0.214 0.214 0.214 0.500");
+    SetManagerPtrInContext(kPlayerSettingsIndex, nullptr);
+    DeleteObject(settings);
+}
+
+TEST_F(PropertyBlockBindingTest, InitialisingABlockAgainFreesTheEarlierOneAndTheFinalizerFreesNothingTwice)
+{
+    BlockAllocationWatch watch;
+    EXPECT_EQ(Call("InitTwiceThenDestroy"), "ok");
+    EXPECT_EQ(watch.made, 2);
+    EXPECT_EQ(watch.freed, 1);
+    EXPECT_EQ(watch.live.size(), 1u);
+    // The managed block goes; its finalizer frees the block InitBlock made last.
+    EXPECT_EQ(Call("CollectGarbage"), "ok");
+    EXPECT_EQ(watch.freed, 2);
+    EXPECT_TRUE(watch.live.empty());
 }
 } // namespace

@@ -1,4 +1,5 @@
 using System;
+using System.Reflection;
 using VexelEngine;
 
 namespace BindingTests
@@ -59,6 +60,36 @@ namespace BindingTests
         {
             Texture found = block.GetTexture("_MainTex");
             return (found == null ? "null" : "texture") + " " + ((object)found == (object)expected);
+        }
+
+        public static string GreyColour()
+        {
+            MaterialPropertyBlock block = new MaterialPropertyBlock();
+            block.AddColor("_Tint", new Color(0.5f, 0.5f, 0.5f, 0.5f));
+            Vector4 v = block.GetVector("_Tint");
+            return v.x.ToString("F3") + " " + v.y.ToString("F3") + " " + v.z.ToString("F3") + " " + v.w.ToString("F3");
+        }
+
+        // A block whose native block is made a second time, left for the collector.
+        static void InitTwiceUnreferenced()
+        {
+            MaterialPropertyBlock block = new MaterialPropertyBlock();
+            typeof(MaterialPropertyBlock).GetMethod("InitBlock", BindingFlags.NonPublic | BindingFlags.Instance)
+                .Invoke(block, null);
+        }
+
+        public static string InitTwiceThenDestroy()
+        {
+            return Outcomes.Of(InitTwiceUnreferenced);
+        }
+
+        public static string CollectGarbage()
+        {
+            return Outcomes.Of(() =>
+            {
+                GC.Collect();
+                GC.WaitForPendingFinalizers();
+            });
         }
     }
 }
