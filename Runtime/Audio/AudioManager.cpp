@@ -26,12 +26,14 @@ using namespace vexel::kit;
 
 namespace
 {
-// The sources of a list at the time of the call: a walk may move or remove them.
+// The sources of a list at the time of the call (a walk may move or remove them); a link
+// without an owner is skipped.
 std::vector<AudioSource*> Sources(const AudioList& list)
 {
     std::vector<AudioSource*> sources;
     for (AudioListNode* node = list.Head(); node; node = node == list.Tail() ? nullptr : node->next)
-        sources.push_back(static_cast<AudioSource*>(node->owner));
+        if (node->owner)
+            sources.push_back(static_cast<AudioSource*>(node->owner));
     return sources;
 }
 } // namespace
@@ -444,7 +446,8 @@ void AudioManager::Update()
     for (AudioListNode* node = m_Listeners.Head(); node;)
     {
         AudioListNode* next = node == m_Listeners.Tail() ? nullptr : node->next;
-        AudioListener::FromNode(node)->Update();
+        if (AudioListener* listener = AudioListener::FromNode(node))
+            listener->Update();
         node = next;
     }
     for (AudioSource* source : Sources(m_Playing))
@@ -489,7 +492,8 @@ void AudioManager::FixedUpdate()
     for (AudioListNode* node = m_Listeners.Head(); node;)
     {
         AudioListNode* next = node == m_Listeners.Tail() ? nullptr : node->next;
-        AudioListener::FromNode(node)->FixedUpdate();
+        if (AudioListener* listener = AudioListener::FromNode(node))
+            listener->FixedUpdate();
         node = next;
     }
     for (AudioSource* source : Sources(m_Playing))

@@ -710,9 +710,9 @@ bool AudioSource::UpdateChannel(Channel& channel)
     channel.set3DAttributes(&kitPosition, &kitVelocity);
 
     AudioManager* manager = GetAudioManagerPtr();
-    if (AudioListNode* listener = manager ? manager->GetLastListener() : nullptr)
+    if (AudioListener* listener = manager ? AudioListener::FromNode(manager->GetLastListener()) : nullptr)
     {
-        const Vector3f& ear = AudioListener::FromNode(listener)->GetLastPosition();
+        const Vector3f& ear = listener->GetLastPosition();
         const float t = m_MaxDistance > 0.0f ? Magnitude(position - ear) / m_MaxDistance : 0.0f;
         channel.set3DPanLevel(ClampedCurveValue(m_PanLevelCustomCurve, t));
         if (GetClip())
