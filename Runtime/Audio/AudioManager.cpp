@@ -5,19 +5,38 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/Kit/KitMemory.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Loading/WWW.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 using namespace vexel::kit;
+
+namespace
+{
+// The sources of a list at the time of the call (a walk may move or remove them); a link
+// without an owner is skipped.
+std::vector<AudioSource*> Sources(const AudioList& list)
+{
+    std::vector<AudioSource*> sources;
+    for (AudioListNode* node = list.Head(); node; node = node == list.Tail() ? nullptr : node->next)
+        if (node->owner)
+            sources.push_back(static_cast<AudioSource*>(node->owner));
+    return sources;
+}
+} // namespace
 
 namespace
 {
@@ -179,8 +198,7 @@ bool AudioManager::InitializeAudioSystem()
     if (!CheckResult(m_Port->SetCallback(*m_System, &AudioManager::DeviceListChanged),
                      "FMOD failed to setup system callbacks ... "))
         return false;
-    // The sources' rolloff comes with them; until then the kit's own curve is used.
-    if (!CheckResult(m_Port->RolloffCallback(*m_System, nullptr),
+    if (!CheckResult(m_Port->RolloffCallback(*m_System, &AudioSource::RolloffCallback),
                      "FMOD failed to setup channel callbacks ... "))
         return false;
 
@@ -358,11 +376,31 @@ void AudioManager::SetPause(bool pause)
     if (pause)
     {
         m_PausedDSPClock = clock;
-        // The playing sources move to the paused list here once they exist.
+        for (AudioSource* source : Sources(m_Playing))
+        {
+            // Sources that ignore the listener pause are paused as well.
+            if (source->IsPlaying())
+            {
+                source->Pause();
+                AudioList::Remove(source->GetListNode());
+                m_Paused.PushBack(source->GetListNode());
+            }
+            source->SetOneShotsPaused(true);
+        }
     }
     else
     {
-        m_DSPClockOffset += clock - m_PausedDSPClock;
+        const uint64_t pausedSamples = clock - m_PausedDSPClock;
+        m_DSPClockOffset += pausedSamples;
+        for (AudioSource* source : Sources(m_Paused))
+        {
+            source->Play(0.0);
+            if (Channel* channel = source->GetChannel())
+                ShiftScheduledDelays(*channel, pausedSamples, source->HasScheduledStart(),
+                                     source->HasScheduledEnd());
+        }
+        for (AudioSource* source : Sources(m_Playing))
+            source->SetOneShotsPaused(false);
     }
 }
 
@@ -404,8 +442,16 @@ void AudioManager::Update()
 {
     if (!m_System)
         return;
-    // Pending starts, listeners, playing sources and zones update here once they exist.
-    m_Pending.Clear();
+    ProcessPendingStarts();
+    for (AudioListNode* node = m_Listeners.Head(); node;)
+    {
+        AudioListNode* next = node == m_Listeners.Tail() ? nullptr : node->next;
+        if (AudioListener* listener = AudioListener::FromNode(node))
+            listener->Update();
+        node = next;
+    }
+    for (AudioSource* source : Sources(m_Playing))
+        source->Update();
     m_System->update();
     if (m_PullsOutput)
         PullDueBlocks();
@@ -443,6 +489,47 @@ void AudioManager::FixedUpdate()
 {
     if (!m_System)
         return;
+    for (AudioListNode* node = m_Listeners.Head(); node;)
+    {
+        AudioListNode* next = node == m_Listeners.Tail() ? nullptr : node->next;
+        if (AudioListener* listener = AudioListener::FromNode(node))
+            listener->FixedUpdate();
+        node = next;
+    }
+    for (AudioSource* source : Sources(m_Playing))
+        source->FixedUpdate();
+}
+
+void AudioManager::ProcessPendingStarts()
+{
+    uint64_t clock = 0;
+    if (m_System)
+        m_System->getDSPClock(&clock);
+    for (AudioSource* source : Sources(m_Pending))
+    {
+        Channel* channel = source->GetChannel();
+        if (!channel)
+            continue;
+        const double request = source->GetStartRequest();
+        if (request != 0.0)
+        {
+            channel->setDelay(kDelayDspClockStart, StartClockFor(request, clock));
+            source->MarkScheduledStart();
+        }
+        const bool paused = source->IsPausedByRequest() || (m_IsPaused && !source->GetIgnoreListenerPause());
+        channel->setPaused(paused);
+        AudioList::Remove(source->GetListNode());
+        (paused ? m_Paused : m_Playing).PushBack(source->GetListNode());
+    }
+    m_Pending.Clear();
+}
+
+int32_t AudioManager::ResolveVelocityUpdateMode(GameObject& object)
+{
+    for (Transform* transform = object.GetTransform(); transform; transform = transform->GetParent())
+        if (transform->GetGameObject().QueryComponentDerivedFrom(ClassID::Rigidbody))
+            return 1;
+    return 2;
 }
 
 void AudioManager::SetListenerAttributes(const Vector& position, const Vector& velocity,

@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 class WWW;
+class GameObject;
 
 // One link of the manager's intrusive lists (sources, listeners, reverb zones).
 struct AudioListNode
@@ -87,8 +88,14 @@ public:
     bool GetPause() const { return m_IsPaused; }
     void SetVolume(float volume);
     float GetVolume() const { return m_Volume; }
+    // Pending starts, the listeners, the playing sources, then the kit's update.
     void Update();
+    // The listeners' and the playing sources' fixed-step updates.
     void FixedUpdate();
+    // Gives each pending source its scheduled start and final pause state; empties the list.
+    void ProcessPendingStarts();
+    // 1 (fixed step) when the object or an ancestor has a rigid body, else 2 (frame update).
+    static int32_t ResolveVelocityUpdateMode(GameObject& object);
 
     // The start clock of a pending start request (seconds; > 0 absolute DSP time, < 0 a
     // delay from `clock`), or 0 for request 0.
@@ -114,6 +121,10 @@ public:
     void AddListener(AudioListNode& node);
     void RemoveListener(AudioListNode& node);
     AudioListNode* GetLastListener() const { return m_Listeners.Tail(); }
+    // The first source of the playing or paused list, for tests and walks.
+    AudioListNode* FirstPlaying() const { return m_Playing.Head(); }
+    AudioListNode* FirstPaused() const { return m_Paused.Head(); }
+    AudioListNode* FirstPending() const { return m_Pending.Head(); }
     void AddPendingStart(AudioListNode& node);
     void SetSourceListByPause(AudioListNode& node, bool paused);
     void RemoveSource(AudioListNode& listNode, AudioListNode& pendingNode);

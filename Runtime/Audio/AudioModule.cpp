@@ -5,7 +5,9 @@
 #include <strings.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EngineModules.h"
@@ -129,6 +131,12 @@ void RegisterAudioClasses(void*)
 {
     InstallClassImplementation(ClassID::AudioManager, LabelConstructedClass<AudioManager>());
     InstallClassImplementation(ClassID::AudioClip, LabelConstructedClass<AudioClip>());
+    ClassImplementation listener = LabelConstructedClass<AudioListener>();
+    listener.init = &AudioListener::InitializeClass;
+    InstallClassImplementation(ClassID::AudioListener, listener);
+    ClassImplementation source = LabelConstructedClass<AudioSource>();
+    source.init = &AudioSource::InitializeClass;
+    InstallClassImplementation(ClassID::AudioSource, source);
     static const int32_t kOrder[] = {11, 81, 82, 83, 180, 164, 165, 166, 167, 168, 169, 170, 181, 158};
     for (int32_t classID : kOrder)
         RegisterDescribedModuleClass(classID);

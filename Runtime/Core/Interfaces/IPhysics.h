@@ -3,6 +3,9 @@
 // The 3D physics module's interface.
 // The core reaches the module only through this interface; a missing module leaves it null.
 
+#include "Runtime/Core/Math/Vector3.h"
+
+class Component;
 class Mesh;
 class ScriptingObject;
 struct Matrix4x4f;
@@ -37,6 +40,13 @@ public:
     // The managed Collision object for the collision record a collision message carries,
     // made for one script call; null when none can be made.
     virtual ScriptingObject* ConvertCollisionToScripting(void* collision) = 0;
+    // The world velocity of a rigid body component (class 54 or derived), in x, y, z; a
+    // module without bodies answers zero.
+    virtual Vector3f GetRigidbodyVelocity(Component& rigidbody)
+    {
+        (void)rigidbody;
+        return Vector3f(0.0f, 0.0f, 0.0f);
+    }
 };
 
 inline IPhysics::~IPhysics() = default;
