@@ -19,7 +19,7 @@ public class CharacterUnit : RigActorBase
     public const string CueEvent = "cue";
     public const string BurstEvent = SkillB;
     public const string BlinkSlot = "blink";
-    public const string DefaultSkin = "default";
+    public const string DefaultSkin = RigKeys.DefaultSet;
     public const string OverlayAText = "overlay_a";
     public const string OverlayBText = "overlay_b";
     public const string OverlaySheetAPath = "Effects/RunOverlay";
