@@ -23,6 +23,7 @@ namespace GameActorTests
         public List<string> calls = new List<string>();
         public List<int> damageTexts = new List<int>();
         public List<Vector3> textPoints = new List<Vector3>();
+        public List<bool> highlights = new List<bool>();
         public List<long> rewards = new List<long>();
 
         public override void ShowStrikeA(Vector3 point) { calls.Add("strike A"); }
@@ -31,6 +32,7 @@ namespace GameActorTests
             calls.Add("text");
             damageTexts.Add(amount);
             textPoints.Add(point);
+            highlights.Add(highlight);
         }
         public override void OnBossDefeated() { calls.Add("boss defeated"); }
         public override void OnMonsterKilled(long reward)
@@ -248,6 +250,31 @@ namespace GameActorTests
             ++StageDirector.GetInstance().aliveCount;
             monster.Spawn(new MonsterAtt(hitPoints, reward), elite);
             return monster;
+        }
+
+        // The character laid out as its prefab: the skeleton, a ground marker, the two overlays.
+        public static CharacterUnit Character()
+        {
+            GameObject root = ActorObject("character");
+            foreach (string name in new[] { "run " + CharacterUnit.OverlayAText, "skill " + CharacterUnit.OverlayBText })
+            {
+                GameObject overlay = new GameObject(name);
+                overlay.transform.parent = root.transform;
+                overlay.AddComponent<SpriteRenderer>();
+            }
+            return root.AddComponent<CharacterUnit>();
+        }
+
+        public static Sprite[] Sheet(int count)
+        {
+            Texture2D texture = new Texture2D(4, 4);
+            Sprite[] sheet = new Sprite[count];
+            for (int i = 0; i < count; ++i)
+            {
+                sheet[i] = Sprite.Create(texture, new Rect(0, 0, 4, 4), new Vector2(0.5f, 0.5f));
+                sheet[i].name = "frame " + i;
+            }
+            return sheet;
         }
 
         public static void Frames(int count)
