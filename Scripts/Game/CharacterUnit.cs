@@ -133,7 +133,8 @@ public class CharacterUnit : RigActorBase
         {
             float p = time / clipEnd;
             p -= Mathf.Floor(p);
-            index = (int)Mathf.Floor(p * frames);
+            // Saturating: a time without a finite phase never casts out of range.
+            index = Mathf.FloorToInt(p * frames);
             if (index < 0 || index >= frames)
                 index = 0;
         }

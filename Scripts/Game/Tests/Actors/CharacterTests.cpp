@@ -111,9 +111,9 @@ TEST(CharacterUnitTest, WalkLeftStopsExactlyAtItsEnd)
 TEST(CharacterUnitTest, OverlayFramesFollowTheClipPhase)
 {
     const FixtureCase cases[] = {
-        {"run at 0.55: frame 5", kActorTrue}, {"no clip length: frame 0", kActorTrue},
-        {"short sheet: modulo", kActorTrue},  {"empty sheet: none", kActorTrue},
-        {"not running: none", kActorTrue},
+        {"run at 0.55: frame 5", kActorTrue},     {"no clip length: frame 0", kActorTrue},
+        {"no finite phase: frame 0", kActorTrue}, {"short sheet: modulo", kActorTrue},
+        {"empty sheet: none", kActorTrue},        {"not running: none", kActorTrue},
     };
     ExpectActorFixtureCases("CharacterFixtures", "Overlays", cases);
 }

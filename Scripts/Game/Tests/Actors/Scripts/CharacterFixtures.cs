@@ -204,6 +204,7 @@ namespace GameActorTests
             bool set;
             Add(SpriteRendererCallsFake.Last(character.overlayA, out set) == sheet[5]);
             Add(CharacterUnit.FrameAt(sheet, 10, 3, 0) == sheet[0]);
+            Add(CharacterUnit.FrameAt(sheet, 10, float.PositiveInfinity, 1) == sheet[0]);
             Sprite[] shortSheet = Sheet(3);
             Add(CharacterUnit.FrameAt(shortSheet, 10, 0.55f, 1) == shortSheet[2]);
             Add(CharacterUnit.FrameAt(new Sprite[0], 14, 0.5f, 1) == null);
