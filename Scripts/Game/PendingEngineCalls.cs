@@ -1,0 +1,47 @@
+using System;
+using VexelEngine;
+
+// The engine calls the actors make that the script API does not give them all yet: showing a
+// sprite, one-shot sounds, muting a source that keeps playing and the radius of the
+// character's trigger circle. The actors call through these seams only; tests put recording
+// bodies here.
+public static class PendingEngineCalls
+{
+    public static Action<SpriteRenderer, Sprite> SetSprite = (renderer, sprite) =>
+    {
+        if (renderer != null)
+            renderer.sprite = sprite;
+    };
+
+    // Playing no clip does nothing.
+    public static Action<AudioSource, AudioClip> PlayOneShot = (source, clip) =>
+    {
+        if (source != null && clip != null)
+            source.PlayOneShot(clip);
+    };
+
+    // Muted is gain 0 on a source that keeps playing. The engine's source has no mute flag to
+    // write yet, so the flag is only kept by the caller.
+    public static Action<AudioSource, bool> SetMute = (source, muted) => { };
+
+    // The radius of a circle-shaped trigger; the engine's circle collider is not reachable
+    // from scripts yet.
+    public static Action<Collider2D, float> SetTriggerRadius = (trigger, radius) => { };
+
+    // Restores the engine bodies.
+    public static void Reset()
+    {
+        SetSprite = (renderer, sprite) =>
+        {
+            if (renderer != null)
+                renderer.sprite = sprite;
+        };
+        PlayOneShot = (source, clip) =>
+        {
+            if (source != null && clip != null)
+                source.PlayOneShot(clip);
+        };
+        SetMute = (source, muted) => { };
+        SetTriggerRadius = (trigger, radius) => { };
+    }
+}

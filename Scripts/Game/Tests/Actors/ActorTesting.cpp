@@ -1,0 +1,119 @@
+#include "Scripts/Game/Tests/Actors/ActorTesting.h"
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/TextAsset.h"
+
+namespace
+{
+const ScriptingClassCalls kNative("GameActorTests.Native");
+
+// Added after the core bindings, so that these bodies are the ones registered.
+const ScriptingInternalCall kStandInCalls[] = {
+    kNative.Call("NewTextAsset",
+                 [](ScriptingStringPtr name, ScriptingStringPtr text)
+                 {
+                     auto* asset = static_cast<TextAsset*>(
+                         CreateObjectOfClass(ClassID::TextAsset, 0, kMemDefault, kCreateObjectDefault));
+                     asset->SetName(ScriptingStringToStd(name).c_str());
+                     asset->SetScript(ScriptingStringToStd(text));
+                     return Scripting::GetManagedWrapper(asset);
+                 }),
+    kNative.Call("StepFrame", [] { PumpScriptFrame(); }),
+};
+
+void InstallActorTestClasses()
+{
+    InstallNamedClasses();
+    InstallGraphicsSceneClasses();
+    InstallGraphicsClasses();
+    InstallTextureClasses();
+    InstallShaderAssetClasses();
+    InstallMeshClasses();
+    InstallPlayerManagerClasses();
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
+void CreateActorManagers()
+{
+    for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
+                                         std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+    {
+        Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
+        ASSERT_NE(manager, nullptr);
+        SetManagerPtrInContext(index, manager);
+    }
+    RegisterDefaultTagsAndLayers();
+    auto* mapper = static_cast<ScriptMapper*>(
+        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
+    SetManagerPtrInContext(kScriptMapperIndex, mapper);
+}
+} // namespace
+
+void StartActorRuntime()
+{
+    static NullGfxDevice device;
+    SetGfxDevice(&device);
+    StartSceneRuntime(&InstallActorTestClasses);
+    ASSERT_NO_FATAL_FAILURE(CreateActorManagers());
+    CreateBuiltinResourceTables();
+    ShaderKit::CreateGlobalPropertySheet();
+    AddCoreScriptBindings();
+    AddGraphicsScriptBindings();
+    AddScriptingInternalCalls(kStandInCalls);
+    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_GAME_ACTOR_TEST_DATA));
+    SetScriptFrameRate(60);
+    PumpScriptFrame();
+    PumpScriptFrame();
+}
+
+ScriptingArrayPtr CallActorFixture(const char* className, const char* methodName)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("GameActorTests", className);
+    EXPECT_NE(klass, nullptr) << className;
+    if (klass == nullptr)
+        return nullptr;
+    return reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, nullptr));
+}
+
+void ExpectActorFixtureCases(const char* className, const char* methodName,
+                             std::span<const FixtureCase> cases)
+{
+    ASSERT_NO_FATAL_FAILURE(StartActorRuntime());
+    ExpectFixtureCases(cases, CallActorFixture(className, methodName));
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}
