@@ -36,6 +36,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
@@ -179,6 +180,14 @@ const ScriptingInternalCall kStandInCalls[] = {
                       [](ScriptingObjectPtr self) { return GetKitStandIns().pitches[IDOf(self)]; }),
     kAudioSource.Call("set_pitch", [](ScriptingObjectPtr self, float value)
                       { GetKitStandIns().pitches[IDOf(self)] = value; }),
+    kAudioSource.Call("get_volume",
+                      [](ScriptingObjectPtr self)
+                      {
+                          auto found = GetKitStandIns().volumes.find(IDOf(self));
+                          return found != GetKitStandIns().volumes.end() ? found->second : 1.0f;
+                      }),
+    kAudioSource.Call("set_volume", [](ScriptingObjectPtr self, float value)
+                      { GetKitStandIns().volumes[IDOf(self)] = value; }),
     kAudioSource.Call(
         "PlayOneShot",
         [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
@@ -299,6 +308,8 @@ void StartUIKitRuntime()
     ShaderKit::CreateGlobalPropertySheet();
     AddCoreScriptBindings();
     AddGraphicsScriptBindings();
+    // Curves and gradients; the stand-ins below, registered later, win where both answer.
+    AddPlayerScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_UIKIT_TEST_DATA));
     ASSERT_NE(GetRenderManager(), nullptr);
