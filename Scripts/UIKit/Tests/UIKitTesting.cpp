@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -232,6 +233,13 @@ const ScriptingInternalCall kStandInCalls[] = {
                  {
                      GetKitStandIns().screenWidth = width;
                      GetKitStandIns().screenHeight = height;
+                     // The cameras see the same screen; an empty one keeps the last surface.
+                     if (width >= 1 && height >= 1)
+                     {
+                         const float w = static_cast<float>(width), h = static_cast<float>(height);
+                         GetScreenManager()->SetWidthAndHeight(w, h);
+                         GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, w, h});
+                     }
                  }),
     kNative.Call("NewAudioClip",
                  [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::AudioClip)); }),
