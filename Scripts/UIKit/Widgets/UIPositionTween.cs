@@ -15,9 +15,10 @@ public class UIPositionTween : UITweenBase
         m_Rect = GetComponent<UIRectBase>();
     }
 
+    // The own transform lives as long as the tween, so the cache is checked by reference.
     public Transform GetTransform()
     {
-        if (m_Transform == null)
+        if (ReferenceEquals(m_Transform, null))
             m_Transform = transform;
         return m_Transform;
     }
@@ -29,7 +30,8 @@ public class UIPositionTween : UITweenBase
 
     public void SetValue(Vector3 value)
     {
-        if (m_Rect == null || !m_Rect.IsAnchored() || worldSpace)
+        // Without a rect at wake-up the engine's liveness check is skipped.
+        if (ReferenceEquals(m_Rect, null) || m_Rect == null || !m_Rect.IsAnchored() || worldSpace)
         {
             if (worldSpace)
                 GetTransform().position = value;

@@ -7,9 +7,10 @@ public class UIRotationTween : UITweenBase
     public Vector3 from;
     public Vector3 to;
 
+    // The own transform lives as long as the tween, so the cache is checked by reference.
     public Transform GetTransform()
     {
-        if (m_Transform == null)
+        if (ReferenceEquals(m_Transform, null))
             m_Transform = transform;
         return m_Transform;
     }

@@ -9,9 +9,10 @@ public class UIScaleTween : UITweenBase
     public Vector3 to = Vector3.one;
     public bool repositionTable;
 
+    // The own transform lives as long as the tween, so the cache is checked by reference.
     public Transform GetTransform()
     {
-        if (m_Transform == null)
+        if (ReferenceEquals(m_Transform, null))
             m_Transform = transform;
         return m_Transform;
     }

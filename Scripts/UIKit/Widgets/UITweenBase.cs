@@ -24,6 +24,8 @@ public abstract class UITweenBase : MonoBehaviour
     // Selects tweens: StartOn reuses only group 0.
     public int group;
     bool m_Started;
+    // The delay has passed since the last (re)start, so the time need not be read.
+    bool m_Running;
     float m_StartTime;
     float m_RateDuration;
     float m_Rate = 1000.0f;
@@ -303,14 +305,19 @@ public abstract class UITweenBase : MonoBehaviour
     public void Update()
     {
         float delta = ignoreTimeScale ? UIRealClock.GetDeltaTime() : Time.deltaTime;
-        float time = ignoreTimeScale ? UIRealClock.GetTime() : Time.time;
-        if (!m_Started)
+        if (!m_Started || !m_Running)
         {
-            m_Started = true;
-            m_StartTime = time + delay;
+            float time = ignoreTimeScale ? UIRealClock.GetTime() : Time.time;
+            if (!m_Started)
+            {
+                m_Started = true;
+                m_Running = false;
+                m_StartTime = time + delay;
+            }
+            if (time < m_StartTime)
+                return;
+            m_Running = true;
         }
-        if (time < m_StartTime)
-            return;
         m_Factor += GetRate() * delta;
         if (style == UITweenStyle.Repeat)
         {
