@@ -95,6 +95,9 @@ TEST(UITweenBase, EasingsInSinglePrecisionAndTheDefaultCurve)
         {"steeper slow start and end 0.25", 0.125},
         {"unknown easing: straight", 0.25},
         {"default curve: largest distance from v", 0},
+        {"curve before its first key", 2},
+        {"after its last (the later duplicate dropped)", 3},
+        {"no keys", 0},
     };
     ExpectFixtureCasesNear(kCases, CallKitFixtureArray("TweenCases", "Easings"), 1e-6);
 }
@@ -128,6 +131,8 @@ TEST(UITweenFamily, TargetsOvershootAndRounding)
         {"height 100 -> 101 at 100.5", 100},
         {"above it", 101},
         {"101 -> 102 at 101.5", 102},
+        {"table layout above: reposition asked", 1},
+        {"no table layout: step switched off", 0},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("TweenFamilyCases", "Targets"));
 }

@@ -256,6 +256,12 @@ namespace UIKitTests
             foreach (float v in at)
                 worst = Mathf.Max(worst, Mathf.Abs(t.curve.Evaluate(v) - v));
             Add(worst);
+            // Keys given out of order are sorted, one at a taken time is dropped, and the
+            // curve holds its end values outside them.
+            AnimationCurve steps = new AnimationCurve(new Keyframe(1f, 3f), new Keyframe(0f, 2f), new Keyframe(1f, 9f));
+            Add(steps.Evaluate(-1f));
+            Add(steps.Evaluate(2f));
+            Add(new AnimationCurve().Evaluate(0.5f));
             return End();
         }
     }

@@ -113,6 +113,19 @@ namespace UIKitTests
             rounding.to = 102;
             rounding.ApplyValue(0.5f, false);
             Add(tall.height);
+
+            // The table step: a layout above is asked to reposition; without one the step is
+            // switched off.
+            UITableLayout table = Plain("Table").AddComponent<UITableLayout>();
+            UIWidget row = KitScene.Widget("Row", table.gameObject, 0, 0, 10, 10);
+            UIWidthTween widen = UIWidthTween.Begin(row, 0f, 20);
+            widen.repositionTable = true;
+            widen.ApplyValue(1f, true);
+            Add(table.repositionRequested);
+            UIScaleTween grow = UIScaleTween.Begin(Plain("Loose"), 0f, Vector3.one);
+            grow.repositionTable = true;
+            grow.ApplyValue(1f, true);
+            Add(grow.repositionTable);
             return End();
         }
 
