@@ -327,21 +327,26 @@ TEST_F(Physics2DBindingTest, JointsFromScripts)
         {"anchors", "(0.0, 1.0) (0.0, 1.0)"},
         {"hinge motor", "False 90 50 True"},
         {"hinge limits", "-30 45 True"},
-        {"hinge switches off", "False False Inactive"},
+        {"hinge switches off", "False False Inactive 0"},
         {"disabled hinge", "0 0 (0.0, 0.0) 0 0"},
         {"slider", "30 -1 2 True 3 True"},
         {"slider read-outs", "0 0"},
+        {"slider switches off", "False False Inactive"},
         {"wheel", "0.5 3 60 -45 False 0"},
-        {"spring", "2 0.5 3"},
+        {"spring", "2 0.5 3 (0.0, 0.0) 0"},
         {"distance", "4 True (0.0, 0.0) 0"},
     };
     ExpectCases(cases, Texts("JointFixtures", "Settings"));
 
     // The hinge holds the sideways-moving body at its pivot, so the first step turns it.
     Physics2DFixedUpdateHook();
-    ExpectCases(
-        {{"hinge pulls", "True True True"}, {"hinge disabled", "0 (0.0, 0.0)"}, {"spring pulls", "True"}},
-        Texts("JointFixtures", "AfterStep"));
+    const std::vector<TextCase> afterStep = {
+        {"hinge pulls", "True True True"},
+        {"hinge disabled", "0 (0.0, 0.0)"},
+        {"spring pulls", "True"},
+        {"slider and wheel read-outs", "4"},
+    };
+    ExpectCases(afterStep, Texts("JointFixtures", "AfterStep"));
 }
 
 TEST_F(Physics2DBindingTest, BodiesFromScripts)

@@ -141,7 +141,8 @@ namespace Physics2DBindingTests
             Line("hinge limits", hinge.limits.lowerAngle + " " + hinge.limits.upperAngle + " " + hinge.useLimits);
             hinge.useMotor = false;
             hinge.useLimits = false;
-            Line("hinge switches off", hinge.useMotor + " " + hinge.useLimits + " " + hinge.limitState);
+            Line("hinge switches off", hinge.useMotor + " " + hinge.useLimits + " " + hinge.limitState + " " +
+                                           hinge.referenceAngle);
 
             HingeJoint2D idle = Find<HingeJoint2D>("Idle");
             Line("disabled hinge", idle.jointAngle + " " + idle.jointSpeed + " " + V(idle.GetReactionForce(0.02f)) +
@@ -158,6 +159,9 @@ namespace Physics2DBindingTests
             Line("slider", slider.angle + " " + slider.limits.lowerTranslation + " " + slider.limits.upperTranslation +
                                " " + slider.useLimits + " " + slider.motor.motorSpeed + " " + slider.useMotor);
             Line("slider read-outs", slider.referenceAngle + " " + slider.GetMotorForce(0));
+            slider.useMotor = false;
+            slider.useLimits = false;
+            Line("slider switches off", slider.useMotor + " " + slider.useLimits + " " + slider.limitState);
 
             WheelJoint2D wheel = Find<WheelJoint2D>("Wheel");
             JointSuspension2D suspension = new JointSuspension2D();
@@ -176,7 +180,8 @@ namespace Physics2DBindingTests
             spring.distance = 2;
             spring.dampingRatio = 0.5f;
             spring.frequency = 3;
-            Line("spring", spring.distance + " " + spring.dampingRatio + " " + spring.frequency);
+            Line("spring", spring.distance + " " + spring.dampingRatio + " " + spring.frequency + " " +
+                               V(spring.GetReactionForce(0)) + " " + spring.GetReactionTorque(0));
 
             DistanceJoint2D distance = Find<DistanceJoint2D>("Distance");
             distance.distance = 4;
@@ -198,6 +203,13 @@ namespace Physics2DBindingTests
             Line("hinge disabled", hinge.jointAngle + " " + V(hinge.GetReactionForce(0.02f)));
             SpringJoint2D spring = Find<SpringJoint2D>("Spring");
             Line("spring pulls", spring.GetReactionForce(0.02f).magnitude > 0);
+            SliderJoint2D slider = Find<SliderJoint2D>("Slider");
+            WheelJoint2D wheel = Find<WheelJoint2D>("Wheel");
+            float[] readOuts = { slider.jointTranslation, slider.jointSpeed, wheel.jointTranslation, wheel.jointSpeed };
+            int finite = 0;
+            foreach (float value in readOuts)
+                finite += float.IsNaN(value) || float.IsInfinity(value) ? 0 : 1;
+            Line("slider and wheel read-outs", finite);
             return s_Lines.ToArray();
         }
     }
