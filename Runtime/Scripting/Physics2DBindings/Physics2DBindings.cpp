@@ -9,4 +9,5 @@ void AddPhysics2DScriptBindings()
     AddRigidbody2DInternalCalls();
     AddCollider2DInternalCalls();
     AddPhysicsMaterial2DInternalCalls();
+    AddJoint2DInternalCalls();
 }

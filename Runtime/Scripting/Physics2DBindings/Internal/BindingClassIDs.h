@@ -13,7 +13,10 @@
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
 #include "Runtime/Physics2D/Collider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Joints/Joints2D.h"
 #include "Runtime/Physics2D/PhysicsMaterial2D.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 
 template <> struct ScriptingNativeClassID<Collider2D> : ScriptingNativeClassIDValue<ClassID::Collider2D>
@@ -32,6 +35,37 @@ struct ScriptingNativeClassID<PhysicsMaterial2D> : ScriptingNativeClassIDValue<C
 {
 };
 template <> struct ScriptingNativeClassID<Rigidbody2D> : ScriptingNativeClassIDValue<ClassID::Rigidbody2D>
+{
+};
+template <>
+struct ScriptingNativeClassID<EdgeCollider2D> : ScriptingNativeClassIDValue<ClassID::EdgeCollider2D>
+{
+};
+template <>
+struct ScriptingNativeClassID<PolygonCollider2D> : ScriptingNativeClassIDValue<ClassID::PolygonCollider2D>
+{
+};
+template <> struct ScriptingNativeClassID<Joint2D> : ScriptingNativeClassIDValue<ClassID::Joint2D>
+{
+};
+template <>
+struct ScriptingNativeClassID<AnchoredJoint2D> : ScriptingNativeClassIDValue<ClassID::AnchoredJoint2D>
+{
+};
+template <> struct ScriptingNativeClassID<SpringJoint2D> : ScriptingNativeClassIDValue<ClassID::SpringJoint2D>
+{
+};
+template <>
+struct ScriptingNativeClassID<DistanceJoint2D> : ScriptingNativeClassIDValue<ClassID::DistanceJoint2D>
+{
+};
+template <> struct ScriptingNativeClassID<HingeJoint2D> : ScriptingNativeClassIDValue<ClassID::HingeJoint2D>
+{
+};
+template <> struct ScriptingNativeClassID<SliderJoint2D> : ScriptingNativeClassIDValue<ClassID::SliderJoint2D>
+{
+};
+template <> struct ScriptingNativeClassID<WheelJoint2D> : ScriptingNativeClassIDValue<ClassID::WheelJoint2D>
 {
 };
 

@@ -7,3 +7,4 @@ void AddPhysics2DQueryInternalCalls();
 void AddRigidbody2DInternalCalls();
 void AddCollider2DInternalCalls();
 void AddPhysicsMaterial2DInternalCalls();
+void AddJoint2DInternalCalls();

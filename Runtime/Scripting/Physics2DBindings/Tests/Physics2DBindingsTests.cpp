@@ -1,7 +1,7 @@
 // The 2D physics script API called from scripts over the Box2D world: the queries and their hit
-// values, the internal-call tables, the allocation-free forms and the managed objects of the 2D
-// collision messages. Each test starts the object model with the 2D physics module and the
-// managed runtime in a process of its own; the fixture's texts are compared case by case.
+// values, the colliders and joints, the internal-call tables, the allocation-free forms and the
+// managed objects of the 2D collision messages. Each test starts the object model with the 2D physics module
+// and the managed runtime in a process of its own; the fixture's texts are compared case by case.
 
 #include <algorithm>
 #include <map>
@@ -26,9 +26,12 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
+#include "Runtime/Physics2D/EdgeCollider2D.h"
+#include "Runtime/Physics2D/Joints/Joints2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/PolygonCollider2D.h"
 #include "Runtime/Physics2D/Rigidbody2D.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -251,6 +254,101 @@ TEST_F(Physics2DBindingTest, CollidersFromScripts)
     ExpectCases(cases, Texts("QueryFixtures", "Colliders"));
 }
 
+TEST_F(Physics2DBindingTest, EdgeAndPolygonCollidersFromScripts)
+{
+    scene.AddComponent<EdgeCollider2D>(Object("Edge", Vector3f(60.0f, 0.0f, 0.0f)), ClassID::EdgeCollider2D);
+    // Made without the reset that gives an edge collider its two points.
+    auto& bare = *static_cast<EdgeCollider2D*>(
+        CreateObjectOfClass(ClassID::EdgeCollider2D, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(bare);
+    Object("Bare", Vector3f(80.0f, 0.0f, 0.0f)).AddComponentInternal(bare);
+    scene.AddComponent<PolygonCollider2D>(Object("Poly", Vector3f(100.0f, 0.0f, 0.0f)),
+                                          ClassID::PolygonCollider2D);
+
+    LogCapture log;
+    const std::vector<TextCase> cases = {
+        {"edge after reset", "2 1 [(-0.50, 0.00) (0.50, 0.00)]"},
+        {"edge three points", "3 2 1 [(0.00, 0.00) (1.00, 0.00) (1.00, 1.00)]"},
+        {"edge one point", "3"},
+        {"edge null", "3"},
+        {"edge Reset", "[(-0.50, 0.00) (0.50, 0.00)]"},
+        {"edge without points", "0 -1 []"},
+        {"CreatePrimitive 3", "1 3 [(0.00, 1.00) (0.87, -0.50) (-0.87, -0.50)]"},
+        {"CreatePrimitive 2", "1 3"},
+        {"CreatePrimitive 5 scale (1, 0)", "1 3"},
+        {"CreatePrimitive 10^9", "1 3"},
+        {"CreatePrimitive 4 scaled and moved", "1 4 (1.00, 2.00)"},
+        {"GetPath -1", "ArgumentException Path -1 does not exist; negative path index is invalid."},
+        {"GetPath pathCount", "ArgumentException Path 1 does not exist."},
+        {"SetPath -1", "ArgumentException Path -1 does not exist; negative path index is invalid."},
+        {"SetPath 3 of 1", "1 4"},
+        {"pathCount -1", "ArgumentException Negative path count is invalid."},
+        {"after pathCount -1", "1 4"},
+        {"no paths", "0 0 [] 0"},
+        {"SetPath 0 without paths", "1 3 1 True"},
+        {"pathCount 3", "3 3 0"},
+        {"points set", "1 4 [(-1.00, -1.00) (-1.00, 1.00) (1.00, 1.00) (1.00, -1.00)]"},
+        {"points null", "1 0"},
+        {"attachedRigidbody on the ground", "null"},
+    };
+    ExpectCases(cases, Texts("ShapeFixtures", "Shapes"));
+    for (const char* error :
+         {"Invalid points assigned to 2D edge collider.",
+          "Cannot create a 2D polygon primitive collider with less than three sides.",
+          "Cannot create a 2D polygon primitive collider with an axis scale less than or equal "
+          "to zero.",
+          "Cannot create a 2D polygon primitive collider with more than 10000 sides.",
+          "Failed setting path. Index is out of bounds."})
+        EXPECT_TRUE(log.Has(error)) << error;
+}
+
+TEST_F(Physics2DBindingTest, JointsFromScripts)
+{
+    scene.AddComponent<Rigidbody2D>(Object("Other", Vector3f(0.0f, -50.0f, 0.0f)), ClassID::Rigidbody2D);
+    const std::pair<const char*, int32_t> joints[] = {
+        {"Hinge", ClassID::HingeJoint2D},   {"Idle", ClassID::HingeJoint2D},
+        {"Slider", ClassID::SliderJoint2D}, {"Wheel", ClassID::WheelJoint2D},
+        {"Spring", ClassID::SpringJoint2D}, {"Distance", ClassID::DistanceJoint2D},
+    };
+    float x = 0.0f;
+    for (const auto& [name, classID] : joints)
+    {
+        GameObject& object = Object(name, Vector3f(x, 0.0f, 0.0f));
+        x += 20.0f;
+        scene.AddComponent<Rigidbody2D>(object, ClassID::Rigidbody2D);
+        auto& joint = scene.AddComponent<Joint2D>(object, classID);
+        if (std::string(name) == "Idle")
+            joint.SetEnabled(false);
+    }
+
+    const std::vector<TextCase> cases = {
+        {"connectedBody", "Other null"},
+        {"collideConnected", "True"},
+        {"anchors", "(0.0, 1.0) (0.0, 1.0)"},
+        {"hinge motor", "False 90 50 True"},
+        {"hinge limits", "-30 45 True"},
+        {"hinge switches off", "False False Inactive 0"},
+        {"disabled hinge", "0 0 (0.0, 0.0) 0 0"},
+        {"slider", "30 -1 2 True 3 True"},
+        {"slider read-outs", "0 0"},
+        {"slider switches off", "False False Inactive"},
+        {"wheel", "0.5 3 60 -45 False 0"},
+        {"spring", "2 0.5 3 (0.0, 0.0) 0"},
+        {"distance", "4 True (0.0, 0.0) 0"},
+    };
+    ExpectCases(cases, Texts("JointFixtures", "Settings"));
+
+    // The hinge holds the sideways-moving body at its pivot, so the first step turns it.
+    Physics2DFixedUpdateHook();
+    const std::vector<TextCase> afterStep = {
+        {"hinge pulls", "True True True"},
+        {"hinge disabled", "0 (0.0, 0.0)"},
+        {"spring pulls", "True"},
+        {"slider and wheel read-outs", "4"},
+    };
+    ExpectCases(afterStep, Texts("JointFixtures", "AfterStep"));
+}
+
 TEST_F(Physics2DBindingTest, BodiesFromScripts)
 {
     auto& still =
@@ -315,9 +413,20 @@ TEST_F(Physics2DBindingTest, EachClassRegistersItsInternalCalls)
         {"VexelEngine.Physics2D", 58},        {"VexelEngine.Rigidbody2D", 49},
         {"VexelEngine.Collider2D", 9},        {"VexelEngine.CircleCollider2D", 4},
         {"VexelEngine.PhysicsMaterial2D", 5}, {"VexelEngine.BoxCollider2D", 4},
+        {"VexelEngine.EdgeCollider2D", 5},    {"VexelEngine.PolygonCollider2D", 8},
+        {"VexelEngine.Joint2D", 4},           {"VexelEngine.AnchoredJoint2D", 4},
+        {"VexelEngine.SpringJoint2D", 8},     {"VexelEngine.DistanceJoint2D", 6},
+        {"VexelEngine.HingeJoint2D", 15},     {"VexelEngine.SliderJoint2D", 15},
+        {"VexelEngine.WheelJoint2D", 9},
     };
+    int total = 0;
     for (const auto& [className, count] : expected)
+    {
         EXPECT_EQ(counts[className], count) << className;
+        total += counts[className];
+    }
+    // The core bindings' ray intersection buffer form and point overlaps among them.
+    EXPECT_EQ(total, 203);
 }
 
 // A dynamic box resting on a static ground box, both listening, and a second dynamic box

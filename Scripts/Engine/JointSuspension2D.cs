@@ -1,0 +1,29 @@
+namespace VexelEngine
+{
+    // A wheel's suspension: the spring's damping and frequency and the angle (degrees) it works
+    // along.
+    public struct JointSuspension2D
+    {
+        float m_DampingRatio;
+        float m_Frequency;
+        float m_Angle;
+
+        public float dampingRatio
+        {
+            get { return m_DampingRatio; }
+            set { m_DampingRatio = value; }
+        }
+
+        public float frequency
+        {
+            get { return m_Frequency; }
+            set { m_Frequency = value; }
+        }
+
+        public float angle
+        {
+            get { return m_Angle; }
+            set { m_Angle = value; }
+        }
+    }
+}

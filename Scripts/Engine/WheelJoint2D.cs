@@ -1,0 +1,58 @@
+using System.Runtime.CompilerServices;
+
+namespace VexelEngine
+{
+    // A wheel on a sprung axle: a suspension along an angle and an optional motor.
+    public sealed class WheelJoint2D : AnchoredJoint2D
+    {
+        public JointSuspension2D suspension
+        {
+            get { JointSuspension2D value; INTERNAL_get_suspension(out value); return value; }
+            set { INTERNAL_set_suspension(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_suspension(out JointSuspension2D value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_suspension(ref JointSuspension2D value);
+
+        public extern bool useMotor
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        public JointMotor2D motor
+        {
+            get { JointMotor2D value; INTERNAL_get_motor(out value); return value; }
+            set { INTERNAL_set_motor(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_motor(out JointMotor2D value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_motor(ref JointMotor2D value);
+
+        // Read-outs of the live joint; 0 without one.
+        public extern float jointTranslation
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public extern float jointSpeed
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+        }
+
+        public float GetMotorTorque(float timeStep) { return INTERNAL_CALL_GetMotorTorque(this, timeStep); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern float INTERNAL_CALL_GetMotorTorque(WheelJoint2D self, float timeStep);
+    }
+}
