@@ -77,9 +77,10 @@ public class SceneryBuilder : SceneSingleton<SceneryBuilder>
             material = new Material(shader);
             renderer.material = material;
         }
+        // The shader first: a new shader rebuilds the material's properties.
+        material.shader = shader;
         if (texture != null)
             material.mainTexture = texture;
-        material.shader = shader;
         return quad;
     }
 

@@ -14,6 +14,9 @@ namespace GameActorTests
         // One frame of the player loop's script points, 1/60 s of game time.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void StepFrame();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetScreenSize(int width, int height);
     }
 
     // The director the actors find: the scene's first, claimed before anyone resolves it. It
@@ -52,6 +55,13 @@ namespace GameActorTests
             base.SetState(newState);
         }
         public override void StartReturnToTitle() { calls.Add("return to title"); }
+        public List<float> strikeXs = new List<float>();
+        public List<float> strikeTimes = new List<float>();
+        public override void SkillStrike(float x)
+        {
+            strikeXs.Add(x);
+            strikeTimes.Add(Time.time);
+        }
 
         public int Count(string call)
         {
