@@ -7,19 +7,21 @@ public class TextureScroller : MonoBehaviour
     public float offset;
     public float speed;
     public float baseSpeed;
-    Renderer target;
+    // The renderer's own material, looked up once it exists.
+    Material target;
 
     public void Update()
     {
         offset += Time.deltaTime * speed;
         offset = Wrap(offset);
         if (target == null)
-            target = GetComponent<Renderer>();
-        if (target == null)
-            return;
-        Material material = target.material;
-        if (material != null)
-            material.SetTextureOffset("_MainTex", new Vector2(offset, 0));
+        {
+            Renderer renderer = GetComponent<Renderer>();
+            if (renderer != null)
+                target = renderer.material;
+        }
+        if (target != null)
+            target.SetTextureOffset("_MainTex", new Vector2(offset, 0));
     }
 
     // The fraction of the offset in [0, 1).
