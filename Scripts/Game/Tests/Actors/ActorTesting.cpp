@@ -47,6 +47,7 @@ const ScriptingInternalCall kStandInCalls[] = {
                      return Scripting::GetManagedWrapper(asset);
                  }),
     kNative.Call("StepFrame", [] { PumpScriptFrame(); }),
+    kNative.Call("SceneryShaderPath", [] { return NewScriptingString(VEXEL_GAME_SCENERY_SHADER); }),
     kNative.Call("SetScreenSize", [](int32_t width, int32_t height)
                  { GetScreenManager()->SetWidthAndHeight(float(width), float(height)); }),
 };

@@ -72,6 +72,17 @@ TEST(SceneryBuilderTest, TheQuadIsTwoTrianglesFacingTheCamera)
     ExpectActorFixtureCases("SceneryFixtures", "QuadMesh", cases);
 }
 
+TEST(SceneryBuilderTest, TheLayerShaderParsesWithItsNameTextureAndTint)
+{
+    const FixtureCase cases[] = {
+        {"named as found", kActorTrue},
+        {"a texture", kActorTrue},
+        {"a tint", kActorTrue},
+        {"offset kept", 0.25},
+    };
+    ExpectActorFixtureCases("SceneryFixtures", "LayerShader", cases);
+}
+
 TEST(SceneryMoverTest, ADrifterBelowItsLimitStopsWithoutMovingOneAtItMovesOnce)
 {
     const FixtureCase cases[] = {

@@ -17,6 +17,10 @@ namespace GameActorTests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetScreenSize(int width, int height);
+
+        // The scenery's shader text as configuring copies it for the data folders.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string SceneryShaderPath();
     }
 
     // The director the actors find: the scene's first, claimed before anyone resolves it. It

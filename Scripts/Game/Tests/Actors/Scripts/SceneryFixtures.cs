@@ -166,6 +166,20 @@ namespace GameActorTests
             return End();
         }
 
+        // The game's scenery shader parses with the name the builder asks for, a texture and a tint.
+        public static double[] LayerShader()
+        {
+            Begin();
+            ActorScene.Begin();
+            Material material = new Material(System.IO.File.ReadAllText(Native.SceneryShaderPath()));
+            Add(material.shader != null && material.shader.name == SceneryData.ShaderName);
+            Add(material.HasProperty("_MainTex"));
+            Add(material.HasProperty("_Color"));
+            material.SetTextureOffset("_MainTex", new Vector2(0.25f, 0));
+            Add(material.GetTextureOffset("_MainTex").x);
+            return End();
+        }
+
         // A drifter below its limit at the start of a frame stops where it is; one exactly at
         // the limit moves on and stops a frame later.
         public static double[] DrifterLimit()
