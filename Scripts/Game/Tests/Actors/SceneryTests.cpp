@@ -130,6 +130,16 @@ TEST(SceneryBuilderTest, TheStreakChainRunsOnlyInFastModeAndStopsWithTheBattleSc
     ExpectActorFixtureCases("SceneryFixtures", "Streaks", cases);
 }
 
+TEST(SceneryBuilderTest, AQuickDoubleSpeedChangeLeavesTwoStreakChains)
+{
+    const FixtureCase cases[] = {
+        {"one chain: one streak a step", 1},
+        {"stopped: none", 0},
+        {"2, 1, 2 at once: two chains", 2},
+    };
+    ExpectActorFixtureCases("SceneryFixtures", "StreakChains", cases);
+}
+
 TEST(SceneryBuilderTest, TheSwitchPropTakesTheLastMatchingLookAndKeepsItsOwnWithoutOne)
 {
     const FixtureCase cases[] = {

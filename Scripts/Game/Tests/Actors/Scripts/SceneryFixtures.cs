@@ -276,6 +276,30 @@ namespace GameActorTests
             return End();
         }
 
+        // Each chain brings out one streak a step; a chain's first step is a frame after it starts.
+        // Fast, normal and fast again between two frames leaves the first chain running beside
+        // the second.
+        public static double[] StreakChains()
+        {
+            Begin();
+            FakeDirector director = ActorScene.Begin();
+            SceneryBuilder builder = Builder(director, 2);
+            builder.ShowBattleScenery();
+            builder.ApplyGameSpeed();
+            Add(MostStreaks(builder, 1));
+            // Shown again: the chain stops and its streaks run out.
+            builder.ShowBattleScenery();
+            MostStreaks(builder, 30);
+            Add(MostStreaks(builder, 30));
+            builder.ApplyGameSpeed();
+            director.gameSpeed = 1;
+            builder.ApplyGameSpeed();
+            director.gameSpeed = 2;
+            builder.ApplyGameSpeed();
+            Add(MostStreaks(builder, 1));
+            return End();
+        }
+
         public static double[] HomePropVariant()
         {
             Begin();
