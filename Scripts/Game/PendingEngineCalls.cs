@@ -1,18 +1,12 @@
 using System;
 using VexelEngine;
 
-// The engine calls the game makes that the script API does not give it all yet: showing a
-// sprite, one-shot sounds, muting a source that keeps playing, the radius of the character's
-// trigger circle and the frame counter's label. The game calls through these seams only; tests
+// The engine calls the game makes that the script API does not give it all yet: one-shot
+// sounds, muting a source that keeps playing, the radius of the character's trigger circle and
+// the frame counter's label. The game calls through these seams only; tests
 // put recording bodies here.
 public static class PendingEngineCalls
 {
-    public static Action<SpriteRenderer, Sprite> SetSprite = (renderer, sprite) =>
-    {
-        if (renderer != null)
-            renderer.sprite = sprite;
-    };
-
     // Playing no clip does nothing.
     public static Action<AudioSource, AudioClip> PlayOneShot = (source, clip) =>
     {
@@ -34,11 +28,6 @@ public static class PendingEngineCalls
     // Restores the engine bodies.
     public static void Reset()
     {
-        SetSprite = (renderer, sprite) =>
-        {
-            if (renderer != null)
-                renderer.sprite = sprite;
-        };
         PlayOneShot = (source, clip) =>
         {
             if (source != null && clip != null)

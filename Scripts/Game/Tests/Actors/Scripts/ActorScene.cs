@@ -77,33 +77,6 @@ namespace GameActorTests
         }
     }
 
-    // Stands in for the sprite renderer's sprite until its internal calls land: the sprite
-    // each renderer was last given.
-    public static class SpriteRendererCallsFake
-    {
-        public static List<KeyValuePair<SpriteRenderer, Sprite>> shown = new List<KeyValuePair<SpriteRenderer, Sprite>>();
-
-        public static void Install()
-        {
-            shown.Clear();
-            PendingEngineCalls.SetSprite = (renderer, sprite) =>
-                shown.Add(new KeyValuePair<SpriteRenderer, Sprite>(renderer, sprite));
-        }
-
-        // The sprite the renderer was last given; set is false when it was given none.
-        public static Sprite Last(SpriteRenderer renderer, out bool set)
-        {
-            for (int i = shown.Count - 1; i >= 0; --i)
-                if (shown[i].Key == renderer)
-                {
-                    set = true;
-                    return shown[i].Value;
-                }
-            set = false;
-            return null;
-        }
-    }
-
     // Stands in for the audio source's one-shot play and mute flag until they land. Sources
     // cannot be made here yet either, so the actors' sources are null and the one-shots are
     // counted per fixture.
@@ -152,7 +125,6 @@ namespace GameActorTests
         public static FakeDirector Begin(int seed = 1)
         {
             Random.seed = seed;
-            SpriteRendererCallsFake.Install();
             AudioSourceCallsFake.Install();
             CircleColliderCallsFake.Install();
             FakeDirector director = new GameObject("director").AddComponent<FakeDirector>();
