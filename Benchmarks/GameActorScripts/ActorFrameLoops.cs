@@ -32,8 +32,6 @@ namespace GameBenchmarks
             // Standing still, so that nobody leaves the field however many passes run; the
             // walk's arithmetic is the same.
             director.gameSpeed = 0;
-            // The sprite renderer's internal calls are not bound in this host.
-            PendingEngineCalls.SetSprite = (renderer, sprite) => { };
             s_Monsters = new MonsterUnit[MonsterCount];
             for (int i = 0; i < MonsterCount; ++i)
             {

@@ -109,12 +109,19 @@ public class CharacterUnit : RigActorBase
         return sprites.ToArray();
     }
 
+    // An overlay that is missing shows nothing.
+    static void ShowOverlay(SpriteRenderer overlay, Sprite sprite)
+    {
+        if (overlay != null)
+            overlay.sprite = sprite;
+    }
+
     public void LoadOverlaySheetB()
     {
         overlaySheetB = new Sprite[0];
         overlaySheetB = LoadSprites(OverlaySheetBPrefix + StageDirector.GetInstance().skillLevel.ToString(
                                                               System.Globalization.CultureInfo.InvariantCulture));
-        PendingEngineCalls.SetSprite(overlayB, null);
+        ShowOverlay(overlayB, null);
     }
 
     public override void Start()
@@ -148,18 +155,18 @@ public class CharacterUnit : RigActorBase
             return;
         if (t0.clip == null || t0.clip.name != Run)
         {
-            PendingEngineCalls.SetSprite(overlayA, null);
+            ShowOverlay(overlayA, null);
             return;
         }
         PlayingTrack t1 = activeTracks[1];
         if (t1 == null)
         {
-            PendingEngineCalls.SetSprite(overlayA, FrameAt(overlaySheetA, 10, t0.trackTime, t0.clipEnd));
+            ShowOverlay(overlayA, FrameAt(overlaySheetA, 10, t0.trackTime, t0.clipEnd));
             return;
         }
-        PendingEngineCalls.SetSprite(overlayA, null);
+        ShowOverlay(overlayA, null);
         if (t1.clip != null && t1.clip.name == SkillA && t1.trackTime < t1.clipEnd)
-            PendingEngineCalls.SetSprite(overlayB, FrameAt(overlaySheetB, 14, t1.trackTime, t1.clipEnd));
+            ShowOverlay(overlayB, FrameAt(overlaySheetB, 14, t1.trackTime, t1.clipEnd));
     }
 
     // The engine's trigger notice: hits the monster that entered.
@@ -330,7 +337,7 @@ public class CharacterUnit : RigActorBase
             }
             else if (n == SkillA)
             {
-                PendingEngineCalls.SetSprite(overlayB, null);
+                ShowOverlay(overlayB, null);
                 SetRadius(TriggerRadius);
             }
         }

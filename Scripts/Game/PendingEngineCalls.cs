@@ -1,18 +1,12 @@
 using System;
 using VexelEngine;
 
-// The engine calls the actors make that the script API does not give them all yet: showing a
-// sprite, one-shot sounds, muting a source that keeps playing and the radius of the
-// character's trigger circle. The actors call through these seams only; tests put recording
-// bodies here.
+// The engine calls the game makes that the script API does not give it all yet: one-shot
+// sounds, muting a source that keeps playing, the radius of the character's trigger circle and
+// the frame counter's label. The game calls through these seams only; tests
+// put recording bodies here.
 public static class PendingEngineCalls
 {
-    public static Action<SpriteRenderer, Sprite> SetSprite = (renderer, sprite) =>
-    {
-        if (renderer != null)
-            renderer.sprite = sprite;
-    };
-
     // Playing no clip does nothing.
     public static Action<AudioSource, AudioClip> PlayOneShot = (source, clip) =>
     {
@@ -28,14 +22,12 @@ public static class PendingEngineCalls
     // from scripts yet.
     public static Action<Collider2D, float> SetTriggerRadius = (trigger, radius) => { };
 
+    // The immediate-mode GUI label (GUI.Label); the GUI class has no drawing calls yet.
+    public static Action<Rect, string> GUILabel = (rect, text) => { };
+
     // Restores the engine bodies.
     public static void Reset()
     {
-        SetSprite = (renderer, sprite) =>
-        {
-            if (renderer != null)
-                renderer.sprite = sprite;
-        };
         PlayOneShot = (source, clip) =>
         {
             if (source != null && clip != null)
@@ -43,5 +35,6 @@ public static class PendingEngineCalls
         };
         SetMute = (source, muted) => { };
         SetTriggerRadius = (trigger, radius) => { };
+        GUILabel = (rect, text) => { };
     }
 }

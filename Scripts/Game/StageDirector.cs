@@ -116,7 +116,7 @@ public class StageDirector : SceneSingleton<StageDirector>
     public virtual void ResetToTitle() { }
     public virtual void StartReturnToTitle() { }
     public virtual void SpawnMonster() { }
-    public virtual void SkillStrike() { }
+    public virtual void SkillStrike(float x) { }
 
     // What the monsters report: a boss beaten, a kill with its gold, and a monster that
     // walked off the field (no kill, no reward; only the count of monsters alive drops).

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -46,6 +47,9 @@ const ScriptingInternalCall kStandInCalls[] = {
                      return Scripting::GetManagedWrapper(asset);
                  }),
     kNative.Call("StepFrame", [] { PumpScriptFrame(); }),
+    kNative.Call("SceneryShaderPath", [] { return NewScriptingString(VEXEL_GAME_SCENERY_SHADER); }),
+    kNative.Call("SetScreenSize", [](int32_t width, int32_t height)
+                 { GetScreenManager()->SetWidthAndHeight(float(width), float(height)); }),
 };
 
 void InstallActorTestClasses()
@@ -84,6 +88,7 @@ void StartActorRuntime()
     SetGfxDevice(&device);
     StartSceneRuntime(&InstallActorTestClasses);
     ASSERT_NO_FATAL_FAILURE(CreateActorManagers());
+    CreateScreenManager();
     CreateBuiltinResourceTables();
     ShaderKit::CreateGlobalPropertySheet();
     AddCoreScriptBindings();

@@ -14,6 +14,13 @@ namespace GameActorTests
         // One frame of the player loop's script points, 1/60 s of game time.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void StepFrame();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetScreenSize(int width, int height);
+
+        // The scenery's shader text as configuring copies it for the data folders.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string SceneryShaderPath();
     }
 
     // The director the actors find: the scene's first, claimed before anyone resolves it. It
@@ -52,6 +59,13 @@ namespace GameActorTests
             base.SetState(newState);
         }
         public override void StartReturnToTitle() { calls.Add("return to title"); }
+        public List<float> strikeXs = new List<float>();
+        public List<float> strikeTimes = new List<float>();
+        public override void SkillStrike(float x)
+        {
+            strikeXs.Add(x);
+            strikeTimes.Add(Time.time);
+        }
 
         public int Count(string call)
         {
@@ -60,33 +74,6 @@ namespace GameActorTests
                 if (item == call)
                     ++count;
             return count;
-        }
-    }
-
-    // Stands in for the sprite renderer's sprite until its internal calls land: the sprite
-    // each renderer was last given.
-    public static class SpriteRendererCallsFake
-    {
-        public static List<KeyValuePair<SpriteRenderer, Sprite>> shown = new List<KeyValuePair<SpriteRenderer, Sprite>>();
-
-        public static void Install()
-        {
-            shown.Clear();
-            PendingEngineCalls.SetSprite = (renderer, sprite) =>
-                shown.Add(new KeyValuePair<SpriteRenderer, Sprite>(renderer, sprite));
-        }
-
-        // The sprite the renderer was last given; set is false when it was given none.
-        public static Sprite Last(SpriteRenderer renderer, out bool set)
-        {
-            for (int i = shown.Count - 1; i >= 0; --i)
-                if (shown[i].Key == renderer)
-                {
-                    set = true;
-                    return shown[i].Value;
-                }
-            set = false;
-            return null;
         }
     }
 
@@ -138,7 +125,6 @@ namespace GameActorTests
         public static FakeDirector Begin(int seed = 1)
         {
             Random.seed = seed;
-            SpriteRendererCallsFake.Install();
             AudioSourceCallsFake.Install();
             CircleColliderCallsFake.Install();
             FakeDirector director = new GameObject("director").AddComponent<FakeDirector>();

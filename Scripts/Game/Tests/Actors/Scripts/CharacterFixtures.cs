@@ -70,13 +70,12 @@ namespace GameActorTests
             ActorScene.Begin();
             CharacterUnit character = Character();
             character.UseSkillA();
+            character.overlayB.sprite = Sheet(1)[0];
             Add(CircleColliderCallsFake.radii.ToArray().Length);
             Add(CircleColliderCallsFake.radii[0]);
             UntilTrackFree(character);
             Add(CircleColliderCallsFake.radii[1]);
-            bool set;
-            Sprite shown = SpriteRendererCallsFake.Last(character.overlayB, out set);
-            Add(set && shown == null);
+            Add(character.overlayB.sprite == null);
 
             CircleColliderCallsFake.radii.Clear();
             character.UseSkillA();
@@ -201,8 +200,7 @@ namespace GameActorTests
             Rig.PlayingTrack run = character.PlayAnimation(0, CharacterUnit.Run, true);
             run.trackTime = 0.55f * run.clipEnd;
             character.Update();
-            bool set;
-            Add(SpriteRendererCallsFake.Last(character.overlayA, out set) == sheet[5]);
+            Add(character.overlayA.sprite == sheet[5]);
             Add(CharacterUnit.FrameAt(sheet, 10, 3, 0) == sheet[0]);
             Add(CharacterUnit.FrameAt(sheet, 10, float.PositiveInfinity, 1) == sheet[0]);
             Sprite[] shortSheet = Sheet(3);
@@ -210,7 +208,7 @@ namespace GameActorTests
             Add(CharacterUnit.FrameAt(new Sprite[0], 14, 0.5f, 1) == null);
             character.PlayAnimation(0, CharacterUnit.Idle, true);
             character.Update();
-            Add(SpriteRendererCallsFake.Last(character.overlayA, out set) == null && set);
+            Add(character.overlayA.sprite == null);
             return End();
         }
     }

@@ -1,0 +1,118 @@
+// The battle scenery's frame cost in fast mode: the hanging drifters, the four texture
+// scrollers, the streaks and the builder's recycling coroutines against as many empty
+// behaviours, side by side in one run, each pass 600 engine frames of the script points at 60
+// frames per second. The ratio of the two times is the figure; the scenery's pass also reports
+// the managed bytes a frame leaves.
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "Benchmarks/ScriptLoopSupport.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+
+namespace
+{
+const ScriptingClassCalls kLoops("GameBenchmarks.SceneryFrameLoops");
+const ScriptingInternalCall kFrameCalls[] = {kLoops.Call("StepFrame", [] { PumpScriptFrame(); })};
+
+void InstallClasses()
+{
+    InstallNamedClasses();
+    InstallGraphicsSceneClasses();
+    InstallGraphicsClasses();
+    InstallTextureClasses();
+    InstallShaderAssetClasses();
+    InstallMeshClasses();
+    InstallPlayerManagerClasses();
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
+// The runtime starts once per process.
+MonoClass* Loops()
+{
+    static MonoClass* const loops = []
+    {
+        static NullGfxDevice device;
+        SetGfxDevice(&device);
+        StartSceneRuntime(&InstallClasses);
+        for (const auto& [classID, index] :
+             {std::pair{ClassID::TagManager, kTagManagerIndex},
+              std::pair{ClassID::TimeManager, kTimeManagerIndex},
+              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+            SetManagerPtrInContext(index, CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
+        RegisterDefaultTagsAndLayers();
+        SetManagerPtrInContext(kScriptMapperIndex, CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader,
+                                                                       kCreateObjectDefault));
+        CreateBuiltinResourceTables();
+        ShaderKit::CreateGlobalPropertySheet();
+        AddCoreScriptBindings();
+        AddGraphicsScriptBindings();
+        AddScriptingInternalCalls(kFrameCalls);
+        if (!StartRuntimeWithScriptHost(VEXEL_SCENERY_BENCHMARK_DATA))
+            abort();
+        SetScriptFrameRate(60);
+        MonoClass* found = GetMonoManager().FindClass("GameBenchmarks", "SceneryFrameLoops");
+        if (found == nullptr)
+            abort();
+        InvokeScriptLoop(ScriptLoopMethod(found, "Setup", 0), nullptr);
+        return found;
+    }();
+    return loops;
+}
+
+void Frames(benchmark::State& state, bool scenery)
+{
+    MonoBoolean selected = scenery;
+    void* arguments[] = {&selected};
+    InvokeScriptLoop(ScriptLoopMethod(Loops(), "Select", 1), arguments);
+    MonoMethod* pass = ScriptLoopMethod(Loops(), "Pass", 0);
+    for (auto _ : state)
+        InvokeScriptLoop(pass, nullptr);
+    if (scenery)
+    {
+        MonoObject* exception = nullptr;
+        MonoObject* bytes =
+            mono_runtime_invoke(ScriptLoopMethod(Loops(), "BytesPerFrame", 0), nullptr, nullptr, &exception);
+        if (exception != nullptr || bytes == nullptr)
+            abort();
+        state.counters["bytes_per_frame"] = *static_cast<double*>(mono_object_unbox(bytes));
+    }
+}
+
+void BM_SceneryFrames(benchmark::State& state)
+{
+    Frames(state, true);
+}
+
+void BM_EmptySceneryFrames(benchmark::State& state)
+{
+    Frames(state, false);
+}
+
+BENCHMARK(BM_SceneryFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptySceneryFrames)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
