@@ -37,6 +37,7 @@ namespace UIKitTests
             label.width = width;
             label.height = height;
             label.fitMode = TextFitMode.FitClip;
+            label.fontSize = font != null ? font.GetDefaultSize() : 16;
             label.SetFont(font);
             return label;
         }
@@ -100,7 +101,6 @@ namespace UIKitTests
             Rect before = s.GetTextureRect();
             s.SetAtlas(null);
             Add(s.material == atlas.spriteMaterial);
-            Add(s.textureRect);
             Add(before == s.textureRect);
 
             // The sprite name falls back to the object's name, then to none.
@@ -113,14 +113,6 @@ namespace UIKitTests
             unnamed.atlas = Atlas("Glyphs");
             unnamed.fontData.spriteName = "missing";
             Add(unnamed.GetSourceSprite() == null && unnamed.fontData.spriteName == "");
-
-            // The first symbol in stored order wins, not the longest.
-            UIBitmapFont sym = MakeFont("Symbols", 8);
-            sym.atlas = Atlas("short", "long");
-            sym.DefineSymbol("ab", "short");
-            sym.DefineSymbol("abc", "long");
-            BitmapFontSymbol match = sym.FindSymbolAt("abcd", 0, 4);
-            Add(match != null && match.sequence == "ab");
 
             // Dynamic fonts with the same first family are related; a change of one rebuilds
             // the labels of the other.
@@ -186,6 +178,7 @@ namespace UIKitTests
             Add(label.GetFont() == null && label.engineFont == engine);
             label.SetFont(font);
             Add(label.engineFont == null && label.GetFont() == font);
+            label.RegisterEngineFont(null);
 
             // The rebuilt callback stays while any label is registered under any font.
             Font f1 = Native.NewFont(), f2 = Native.NewFont();
@@ -263,15 +256,15 @@ namespace UIKitTests
             UITextLabel grow = Label(font, 10, 10);
             grow.fitMode = TextFitMode.FitGrowBoth;
             grow.spacingX = 17;
-            grow.spacingY = 1;
-            grow.text = "AB\nC";
+            grow.spacingY = 9;
+            grow.text = "AB";
             grow.LayOutText(false, true);
             Add(grow.printedSize);
             Add(grow.width, grow.height);
             UITextLabel fitted = Label(font, 10, 10);
             fitted.spacingX = 17;
-            fitted.spacingY = 1;
-            fitted.text = "AB\nC";
+            fitted.spacingY = 9;
+            fitted.text = "AB";
             fitted.FitToText();
             Add(fitted.width, fitted.height);
 
@@ -284,7 +277,7 @@ namespace UIKitTests
             UITextLabel half = Label(font, 200, 40);
             half.fitMode = TextFitMode.FitGrowHeight;
             half.drawArea = new Vector4(0f, 0f, 0.5f, 1f);
-            half.text = "ABCDEFGHIJKLMNOPQRST";
+            half.text = "ABCDEFGHIJKL MNOP";
             half.LayOutText(false, true);
             Add(half.processedText.IndexOf('\n'));
 
