@@ -78,6 +78,9 @@ const FixtureCase kLabelCases[] = {
     {"word at -1: none", 1},
     {"word at 5 of 'big words here'", 1},
     {"100 position queries after a warm-up: bytes allocated", 0},
+    {"rebuild notice inside the callback: requests made before it returned", 1},
+    {"rebuild notice inside the callback: requests in all (both passes twice)", 2},
+    {"rebuild notice inside the callback: panel refreshes", 2},
 };
 } // namespace
 

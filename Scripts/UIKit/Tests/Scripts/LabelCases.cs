@@ -6,6 +6,28 @@ namespace UIKitTests
 {
     // The kit font, the text label and its fitting, geometry and queries, in the order of the
     // driver's table. The label font: a 64 x 64 image of 8 x 8 cells, advance 8, size 8.
+    // A label whose first panel refresh during a glyph-texture rebuild reports another
+    // rebuild, as a font whose requests overflow its texture does, and notes how many glyph
+    // requests had been made right after that inner notice returned.
+    public class ReenteringLabel : UITextLabel
+    {
+        public bool armed;
+        public int requestsAfterInner = -1;
+        public int refreshes;
+
+        public override void Refresh(bool includeChildren)
+        {
+            base.Refresh(includeChildren);
+            if (!armed)
+                return;
+            ++refreshes;
+            if (refreshes != 1)
+                return;
+            OnEngineFontTextureRebuilt();
+            requestsAfterInner = Native.GlyphRequestCount();
+        }
+    }
+
     public static class LabelCases
     {
         const string kGlyphs = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,'-_*";
@@ -369,6 +391,25 @@ namespace UIKitTests
             Add(GC.GetTotalMemory(false) - before);
         }
 
+        // A rebuild notice during the callback runs both passes again after it, never inside.
+        static void Rebuilds()
+        {
+            UITextLabel.activeLabels.Clear();
+            UIPanel panel = KitScene.Panel("Rebuild panel", null, 0, 0);
+            ReenteringLabel label = KitScene.Object("Rebuilt", panel.gameObject, 0, 0).AddComponent<ReenteringLabel>();
+            label.text = "Hi";
+            Frames.Step(0.02f);
+            label.SetEngineFont(Native.NewFont());
+            Frames.Step(0.02f);
+            label.armed = true;
+            int before = Native.GlyphRequestCount();
+            UITextLabel.OnEngineFontTextureRebuilt();
+            Add(label.requestsAfterInner - before);
+            Add(Native.GlyphRequestCount() - before);
+            Add(label.refreshes);
+            label.armed = false;
+        }
+
         public static double[] Results()
         {
             Begin();
@@ -377,6 +418,7 @@ namespace UIKitTests
             Fitting();
             Geometry();
             Queries();
+            Rebuilds();
             return End();
         }
     }
