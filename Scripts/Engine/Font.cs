@@ -4,23 +4,44 @@ namespace VexelEngine
 {
     public sealed class Font : Object
     {
-        // Called with no arguments after the engine rebuilt the font's glyph texture: every
+        // Called with no arguments after the engine rebuilt a font's glyph texture: every
         // record laid out before then is gone and text must ask for its characters again.
         public delegate void FontTextureRebuildCallback();
 
-        FontTextureRebuildCallback m_FontTextureRebuildCallback;
+        // One for the whole class: whichever font was rebuilt, the same callable runs.
+        static FontTextureRebuildCallback s_FontTextureRebuildCallback;
 
+        // Reads and writes the class-wide callback through any font.
         public FontTextureRebuildCallback textureRebuildCallback
         {
-            get { return m_FontTextureRebuildCallback; }
-            set { m_FontTextureRebuildCallback = value; }
+            get { return s_FontTextureRebuildCallback; }
+            set { s_FontTextureRebuildCallback = value; }
         }
 
         // The engine's notice, once per outermost glyph-texture rebuild.
         void InvokeFontTextureRebuildCallback_Internal()
         {
-            if (m_FontTextureRebuildCallback != null)
-                m_FontTextureRebuildCallback();
+            FontTextureRebuildCallback callback = s_FontTextureRebuildCallback;
+            if (callback != null)
+                callback();
+        }
+
+        // The material that draws the font's glyph texture.
+        public extern Material material
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // The family names the font was asked for, first choice first.
+        public extern string[] fontNames
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
         }
 
         // Makes every character of the text present in the font texture at that size and

@@ -139,4 +139,19 @@ public static class UIKitTexts
     public const string BatchClipTilted = "A clipping panel turned about x or y clips by its z turn only: ";
     // A UI root with an orthographic-camera fit below it leaves the camera to the fit.
     public const string RootOrthoCameraFit = "A UI root does not scale itself while an orthographic camera fit is below it; the fit is disabled and its camera pinned to size 1";
+
+    // Fonts and text labels. A shader whose name holds this samples glyphs from one colour
+    // channel each.
+    public const string ChannelPackedShaderMarker = "Packed";
+    // A font replacement that would lead back to the font; followed by the font's object path.
+    public const string FontReplacementCycleRefused = "A replacement that leads back to this font is refused: ";
+    // A label showing a fill bar: the value's format and the suffix after a percentage.
+    public const string FillBarValueFormat = "F2";
+    public const string FillBarPercentSuffix = "%";
+    // The characters that end a word under a position, and the link literals: the opening
+    // (five characters), the end of the opening tag and the closing tag.
+    public const string WordEndCharacters = " \n,.";
+    public const string LinkOpening = "[url=";
+    public const string LinkTagClose = "]";
+    public const string LinkEnd = "[/url]";
 }

@@ -178,7 +178,7 @@ public static class UIText
 
     public static BitmapFontSymbol MatchInlineSymbol(string text, int offset, int textLength)
     {
-        return uiFont != null ? uiFont.MatchSymbol(text, offset, textLength) : null;
+        return uiFont != null ? uiFont.FindSymbolAt(text, offset, textLength) : null;
     }
 
     public static float MeasureGlyph(int character, int previous)
@@ -927,9 +927,9 @@ public static class UIText
         if (bitmap)
         {
             bitmapData = uiFont.GetFontData();
-            r = uiFont.GetUVRect();
-            sx = r.width / uiFont.GetTextureWidth();
-            sy = r.height / uiFont.GetTextureHeight();
+            r = uiFont.GetTextureRect();
+            sx = r.width / uiFont.GetGlyphTextureWidth();
+            sy = r.height / uiFont.GetGlyphTextureHeight();
         }
         float sizePD = requestSize * EffectivePixelAdjust();
         float s = textScale;

@@ -27,7 +27,9 @@
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -317,6 +319,38 @@ const ScriptingInternalCall kStandInCalls[] = {
     kFont.Call("RequestCharactersInTexture",
                [](ScriptingObjectPtr, ScriptingStringPtr text, int32_t size, int32_t style) {
                    GetKitStandIns().glyphRequests.push_back({ScriptingStringToStd(text).c_str(), size, style});
+               }),
+    kFont.Call("get_material",
+               [](ScriptingObjectPtr self) -> ScriptingObjectPtr
+               {
+                   auto found = GetKitStandIns().fontMaterials.find(IDOf(self));
+                   Object* material = found != GetKitStandIns().fontMaterials.end()
+                                          ? FindObjectInInstanceIDMap(found->second)
+                                          : nullptr;
+                   return material != nullptr ? Scripting::GetManagedWrapper(material) : nullptr;
+               }),
+    kFont.Call("set_material", [](ScriptingObjectPtr self, ScriptingObjectPtr material)
+               { GetKitStandIns().fontMaterials[IDOf(self)] = material != nullptr ? IDOf(material) : 0; }),
+    kFont.Call("get_fontNames",
+               [](ScriptingObjectPtr self)
+               {
+                   const std::vector<std::string>& names = GetKitStandIns().fontNames[IDOf(self)];
+                   ScriptingArrayPtr array =
+                       NewScriptingArray(GetScriptingManager().GetCommonClasses().string, names.size());
+                   for (size_t i = 0; i < names.size(); ++i)
+                       SetScriptingArrayObjectElement(
+                           array, i, reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(core::string(names[i].c_str()))));
+                   return array;
+               }),
+    kFont.Call("set_fontNames",
+               [](ScriptingObjectPtr self, ScriptingArrayPtr names)
+               {
+                   std::vector<std::string>& stored = GetKitStandIns().fontNames[IDOf(self)];
+                   stored.clear();
+                   size_t count = names != nullptr ? GetScriptingArrayLength(names) : 0;
+                   for (size_t i = 0; i < count; ++i)
+                       stored.push_back(ScriptingStringToStd(
+                           reinterpret_cast<ScriptingStringPtr>(ScriptingArrayGetObjectElement(names, i))).c_str());
                }),
     kFont.Call("GetCharacterInfo", [](ScriptingObjectPtr, uint16_t ch, ScriptCharacterInfo* info, int32_t size,
                                       int32_t style) { return StandInCharacterInfo(ch, info, size, style); }),

@@ -69,6 +69,9 @@ struct KitStandIns
     };
     std::vector<GlyphRequest> glyphRequests;
     std::map<uint16_t, CharacterRecord> characters;
+    // VexelEngine.Font: the material (by instance ID) and family names set on each font.
+    std::map<int32_t, int32_t> fontMaterials;
+    std::map<int32_t, std::vector<std::string>> fontNames;
     // VexelEngine.Texture: the size every texture reports.
     int32_t textureWidth = 64;
     int32_t textureHeight = 64;

@@ -46,7 +46,7 @@ namespace UIKitTests
             Add(nameless.GetSequenceLength());
             UIBitmapFont font = TextFixture.MakeFont();
             font.symbols.Add(nameless);
-            Add(font.MatchSymbol("abc", 0, 3) == null);
+            Add(font.FindSymbolAt("abc", 0, 3) == null);
 
             UISpriteAtlas atlas = new GameObject("Atlas").AddComponent<UISpriteAtlas>();
             UISpriteData sprite = new UISpriteData();
