@@ -31,5 +31,36 @@ namespace VexelEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
+
+        // The last output of the whole mix: exactly samples.Length values of the channel.
+        public static float[] ReadOutputSamples(int sampleCount, int channel)
+        {
+            var samples = new float[sampleCount];
+            GetOutputDataHelper(samples, channel);
+            return samples;
+        }
+
+        public static void ReadOutputSamples(float[] samples, int channel)
+        {
+            GetOutputDataHelper(samples, channel);
+        }
+
+        // The spectrum of the whole mix: samples.Length bins (a power of two from 64 to 8192).
+        public static float[] ReadSpectrum(int sampleCount, int channel, SpectrumWindow window)
+        {
+            var samples = new float[sampleCount];
+            GetSpectrumDataHelper(samples, channel, window);
+            return samples;
+        }
+
+        public static void ReadSpectrum(float[] samples, int channel, SpectrumWindow window)
+        {
+            GetSpectrumDataHelper(samples, channel, window);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetOutputDataHelper(float[] samples, int channel);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetSpectrumDataHelper(float[] samples, int channel, SpectrumWindow window);
     }
 }

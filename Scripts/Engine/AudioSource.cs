@@ -246,12 +246,12 @@ namespace VexelEngine
 
         // Plays the clip once at the position from a new game object "Audio clip at point", which is
         // destroyed after the clip's length at the current time scale.
-        public static void PlayClipAtPoint(AudioClip clip, Vector3 position)
+        public static void PlayClipAt(AudioClip clip, Vector3 position)
         {
-            PlayClipAtPoint(clip, position, 1.0f);
+            PlayClipAt(clip, position, 1.0f);
         }
 
-        public static void PlayClipAtPoint(AudioClip clip, Vector3 position, float volume)
+        public static void PlayClipAt(AudioClip clip, Vector3 position, float volume)
         {
             GameObject player = new GameObject("Audio clip at point");
             player.transform.position = position;
@@ -286,5 +286,36 @@ namespace VexelEngine
             [MethodImpl(MethodImplOptions.InternalCall)]
             set;
         }
+
+        // The last output of this source's clip: exactly samples.Length values of the channel.
+        public float[] ReadOutputSamples(int sampleCount, int channel)
+        {
+            var samples = new float[sampleCount];
+            GetOutputDataHelper(samples, channel);
+            return samples;
+        }
+
+        public void ReadOutputSamples(float[] samples, int channel)
+        {
+            GetOutputDataHelper(samples, channel);
+        }
+
+        // The spectrum of this source's clip: samples.Length bins (a power of two from 64 to 8192).
+        public float[] ReadSpectrum(int sampleCount, int channel, SpectrumWindow window)
+        {
+            var samples = new float[sampleCount];
+            GetSpectrumDataHelper(samples, channel, window);
+            return samples;
+        }
+
+        public void ReadSpectrum(float[] samples, int channel, SpectrumWindow window)
+        {
+            GetSpectrumDataHelper(samples, channel, window);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void GetOutputDataHelper(float[] samples, int channel);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void GetSpectrumDataHelper(float[] samples, int channel, SpectrumWindow window);
     }
 }

@@ -1,16 +1,18 @@
-// VexelEngine.AudioSource: the source's settings, play, stop and pause, one-shots, and the
-// retired volume-range members, which only log. Every call converts `this` first (a destroyed
-// source raises the null-reference exception); clip arguments may be null.
+// VexelEngine.AudioSource: the source's settings, play, stop and pause, one-shots, the output
+// and spectrum of its main channel, and the retired volume-range members, which only log. Every call converts
+// `this` first (a destroyed source raises the null-reference exception); clip arguments may be null.
 
 #include <cmath>
 #include <cstdint>
 
+#include "Runtime/Audio/Kit/Channel.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/AudioBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/AudioBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/AudioBindings/Internal/SignalReads.h"
 
 namespace
 {
@@ -62,6 +64,16 @@ void PlayOneShotUnlessNull(ScriptingObjectPtr self, ScriptingObjectPtr clip, flo
     AudioSource& source = *kSourceOf(self);
     if (AudioClip* native = ScriptingObjectToNative<AudioClip>(clip))
         source.PlayOneShot(*native, volumeScale);
+}
+
+void ReadSourceOutput(ScriptingObjectPtr self, ScriptingArrayPtr samples, int channel)
+{
+    ReadOutputSamplesInto(kSourceOf(self)->GetChannel(), samples, channel);
+}
+
+void ReadSourceSpectrum(ScriptingObjectPtr self, ScriptingArrayPtr samples, int channel, int window)
+{
+    ReadSpectrumInto(kSourceOf(self)->GetChannel(), samples, channel, window);
 }
 
 template <const char* Text> float RetiredGetter(ScriptingObjectPtr self)
@@ -145,6 +157,8 @@ const ScriptingInternalCall kAudioSourceCalls[] = {
     kSource.Call("set_pan", ScriptingSetter<kSourceOf, &AudioSource::SetPan>),
     kSource.Call("get_rolloffMode", ScriptingGetter<kSourceOf, &AudioSource::GetRolloffMode>),
     kSource.Call("set_rolloffMode", ScriptingSetter<kSourceOf, &AudioSource::SetRolloffMode>),
+    kSource.Call("GetOutputDataHelper", &ReadSourceOutput),
+    kSource.Call("GetSpectrumDataHelper", &ReadSourceSpectrum),
     kSource.Call("get_minVolume", &RetiredGetter<kMinVolumeText>),
     kSource.Call("set_minVolume", &RetiredSetter<kMinVolumeText>),
     kSource.Call("get_maxVolume", &RetiredGetter<kMaxVolumeText>),

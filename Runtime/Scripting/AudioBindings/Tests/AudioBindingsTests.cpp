@@ -2,6 +2,7 @@
 // device): sources, clips, the listener and the output settings. Each test starts the object
 // model with the audio module and the managed runtime in a process of its own.
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,13 +125,14 @@ protected:
         SetManagerPtrInContext(index, object);
     }
 
-    AudioClip& Clip(int channels, int frames, int rate)
+    // A clip of the samples, or of silence without them.
+    AudioClip& Clip(int channels, int frames, int rate, const std::vector<float>& samples = {})
     {
         auto* clip = static_cast<AudioClip*>(
             CreateObjectOfClass(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
         clip->Reset();
-        const std::vector<uint8_t> wave =
-            FloatWave(std::vector<float>(size_t(channels * frames), 0.0f), channels, rate);
+        const std::vector<uint8_t> wave = FloatWave(
+            samples.empty() ? std::vector<float>(size_t(channels * frames), 0.0f) : samples, channels, rate);
         EXPECT_TRUE(clip->InitWithData(wave.data(), wave.size(), false, false, 0, false, 20, 0));
         return *clip;
     }
@@ -341,6 +343,33 @@ TEST_F(AudioBindingTest, ListenerStaticsReachTheManager)
     EXPECT_EQ(listener.GetVelocityUpdateMode(), 2);
     const FixtureCase cases[] = {{"volume", 0.5}, {"pause", 1}, {"velocityUpdateMode", 2}};
     ExpectFixtureCases(cases, Results("ListenerFixtures", "Get", {Wrapper(listener)}));
+}
+
+TEST_F(AudioBindingTest, OutputAndSpectrumFillTheArrayAndRefuseNull)
+{
+    manager->SetOutputSampleRate(44100);
+    std::vector<float> sine(44100);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = std::sin(2.0 * M_PI * 1000.0 * double(i) / 44100.0);
+    AudioClip& clip = Clip(1, 44100, 44100, sine);
+    AudioSource& source = Source();
+    source.SetClip(&clip);
+    source.SetLoop(true);
+    source.Play();
+    manager->Update();
+    const float* out = nullptr;
+    unsigned int frames = 0;
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(8, &out, &frames), vexel::kit::kOk);
+
+    // At 44.1 kHz, 1,024 points put 1 kHz in bin 23.
+    ASSERT_EQ(manager->GetOutputSampleRate(), 44100);
+    const FixtureCase cases[] = {
+        {"output length", 512},        {"output carries the sine", 1}, {"spectrum length", 1024},
+        {"spectrum peak", 23},         {"given array peak", 23},       {"source spectrum length", 1024},
+        {"source spectrum peak", 23},  {"source output length", 256},  {"listener output null", 1},
+        {"listener spectrum null", 1}, {"source output null", 1},      {"source spectrum null", 1},
+    };
+    ExpectFixtureCases(cases, Results("SignalFixtures", "Reads", {Wrapper(source)}));
 }
 
 TEST_F(AudioBindingTest, DSPBufferIsClampedAndAlwaysReloads)

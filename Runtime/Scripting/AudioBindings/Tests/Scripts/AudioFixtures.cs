@@ -87,7 +87,7 @@ namespace AudioBindingTests
             return End();
         }
 
-        public static void ClipAtPoint(AudioClip clip) { AudioSource.PlayClipAtPoint(clip, new Vector3(1, 2, 3), 0.5f); }
+        public static void ClipAtPoint(AudioClip clip) { AudioSource.PlayClipAt(clip, new Vector3(1, 2, 3), 0.5f); }
         public static void SetTimeScale(float scale) { Time.timeScale = scale; }
     }
 
@@ -135,6 +135,44 @@ namespace AudioBindingTests
             Add(AudioListener.volume);
             Add(AudioListener.pause);
             Add((int)listener.velocityUpdateMode);
+            return End();
+        }
+    }
+
+    public static class SignalFixtures
+    {
+        static int Peak(float[] values)
+        {
+            int peak = 0;
+            for (int i = 1; i < values.Length; ++i)
+                if (values[i] > values[peak])
+                    peak = i;
+            return peak;
+        }
+
+        // The mix and the source play a 1 kHz sine.
+        public static double[] Reads(AudioSource source)
+        {
+            Begin();
+            float[] output = AudioListener.ReadOutputSamples(512, 0);
+            Add(output.Length);
+            float loudest = 0;
+            foreach (float v in output)
+                loudest = Math.Max(loudest, Math.Abs(v));
+            Add(loudest > 0.5f);
+            float[] spectrum = AudioListener.ReadSpectrum(1024, 0, SpectrumWindow.Hann);
+            Add(spectrum.Length);
+            Add(Peak(spectrum));
+            var given = new float[1024];
+            AudioListener.ReadSpectrum(given, 0, SpectrumWindow.BlackmanHarris);
+            Add(Peak(given));
+            Add(source.ReadSpectrum(1024, 0, SpectrumWindow.Hamming).Length);
+            Add(Peak(source.ReadSpectrum(1024, 0, SpectrumWindow.Hamming)));
+            Add(source.ReadOutputSamples(256, 0).Length);
+            Add(Raises<NullReferenceException>(() => AudioListener.ReadOutputSamples(null, 0)));
+            Add(Raises<NullReferenceException>(() => AudioListener.ReadSpectrum(null, 0, SpectrumWindow.Hann)));
+            Add(Raises<NullReferenceException>(() => source.ReadOutputSamples(null, 0)));
+            Add(Raises<NullReferenceException>(() => source.ReadSpectrum(null, 0, SpectrumWindow.Hann)));
             return End();
         }
     }
