@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
+#include "Runtime/Scripting/AudioBindings/Internal/EchoDelay.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
@@ -417,6 +419,29 @@ TEST_F(AudioBindingTest, OutputRateReloadsOnlyWhenItChanges)
                                  {"driverCaps", double(manager->GetControlPanelSpeakerMode())},
                                  {"dspTime >= 0", 1}};
     ExpectFixtureCases(modes, Results("SettingsFixtures", "Modes"));
+}
+TEST(EchoDelayConversion, OutOfRangeFloatsSaturateInsteadOfWrapping)
+{
+    struct DelayCase
+    {
+        float script;
+        uint32_t stored;
+    };
+    const DelayCase cases[] = {
+        {9000.0f, 9000},
+        {500.75f, 500},
+        {-3.0f, 0},
+        {-0.0f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {-std::numeric_limits<float>::infinity(), 0},
+        {4294967296.0f, UINT32_MAX},
+        {1.0e20f, UINT32_MAX},
+        {std::numeric_limits<float>::infinity(), UINT32_MAX},
+        // The largest float below 2^32.
+        {4294967040.0f, 4294967040u},
+    };
+    for (const DelayCase& c : cases)
+        EXPECT_EQ(EchoDelayFromScript(c.script), c.stored) << c.script;
 }
 } // namespace
 

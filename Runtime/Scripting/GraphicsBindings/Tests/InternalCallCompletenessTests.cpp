@@ -39,10 +39,18 @@ namespace
 // Managed classes whose internal calls have no native bodies yet, with the work that binds
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
+    {"VexelEngine.AudioChorusFilter", "the audio filter module"},
+    {"VexelEngine.AudioDistortionFilter", "the audio filter module"},
+    {"VexelEngine.AudioEchoFilter", "the audio filter module"},
+    {"VexelEngine.AudioHighPassFilter", "the audio filter module"},
+    {"VexelEngine.AudioLowPassFilter", "the audio filter module"},
+    {"VexelEngine.AudioReverbFilter", "the audio filter module"},
+    {"VexelEngine.AudioReverbZone", "the audio reverb zone module"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUIUtility", "the GUI bindings"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
+    {"VexelEngine.Microphone", "the audio recording module"},
     {"VexelEngine.LineRenderer", "the trail and line bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
