@@ -1,6 +1,6 @@
 // Every internal call the engine assembly declares has exactly one native body among the
 // tables the player adds (the bridge's, the script classes', the core, player, graphics,
-// physics and 2D physics binding families'), and no table names a method the assembly lacks.
+// physics, 2D physics and audio binding families'), and no table names a method the assembly lacks.
 // Classes whose natives are still to be written are listed by name below; whoever binds one
 // removes its row.
 
@@ -22,6 +22,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Scripting/AudioBindings/AudioBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
@@ -38,11 +39,18 @@ namespace
 // Managed classes whose internal calls have no native bodies yet, with the work that binds
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
-    {"VexelEngine.AudioSource", "the audio bindings"},
+    {"VexelEngine.AudioChorusFilter", "the audio filter module"},
+    {"VexelEngine.AudioDistortionFilter", "the audio filter module"},
+    {"VexelEngine.AudioEchoFilter", "the audio filter module"},
+    {"VexelEngine.AudioHighPassFilter", "the audio filter module"},
+    {"VexelEngine.AudioLowPassFilter", "the audio filter module"},
+    {"VexelEngine.AudioReverbFilter", "the audio filter module"},
+    {"VexelEngine.AudioReverbZone", "the audio reverb zone module"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUIUtility", "the GUI bindings"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
+    {"VexelEngine.Microphone", "the audio recording module"},
     {"VexelEngine.LineRenderer", "the trail and line bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
@@ -126,6 +134,7 @@ protected:
         AddGraphicsScriptBindings();
         AddPhysicsScriptBindings();
         AddPhysics2DScriptBindings();
+        AddAudioScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
 };

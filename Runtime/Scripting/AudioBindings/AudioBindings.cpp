@@ -1,0 +1,11 @@
+#include "Runtime/Scripting/AudioBindings/AudioBindings.h"
+
+#include "Runtime/Scripting/AudioBindings/Internal/BindingTables.h"
+
+void AddAudioScriptBindings()
+{
+    AddAudioSettingsInternalCalls();
+    AddAudioClipInternalCalls();
+    AddAudioListenerInternalCalls();
+    AddAudioSourceInternalCalls();
+}

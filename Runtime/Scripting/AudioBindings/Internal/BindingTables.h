@@ -1,0 +1,8 @@
+#pragma once
+
+// The tables of the audio binding family, one per managed class family and file;
+// AddAudioScriptBindings adds them all.
+void AddAudioSettingsInternalCalls();
+void AddAudioClipInternalCalls();
+void AddAudioListenerInternalCalls();
+void AddAudioSourceInternalCalls();

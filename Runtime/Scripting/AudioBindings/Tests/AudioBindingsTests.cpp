@@ -1,0 +1,453 @@
+// The audio script API called from scripts over the audio module in pull mode (no output
+// device): sources, clips, the listener and the output settings. Each test starts the object
+// model with the audio module and the managed runtime in a process of its own.
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioKitPort.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/FixtureCases.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/AudioBindings/AudioBindings.h"
+#include "Runtime/Scripting/AudioBindings/Internal/EchoDelay.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
+
+namespace
+{
+constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
+constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem};
+
+void InstallTestClasses()
+{
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
+// Counts the kit starts.
+class CountingPort : public AudioKitPort
+{
+public:
+    vexel::kit::Result Before(KitCall call, int64_t, int64_t) override
+    {
+        if (call == KitCall::Init)
+            ++inits;
+        return vexel::kit::kOk;
+    }
+    int inits = 0;
+};
+
+// An interleaved 32-bit float RIFF WAVE of the samples.
+std::vector<uint8_t> FloatWave(const std::vector<float>& samples, int channels, int rate)
+{
+    std::vector<uint8_t> out;
+    auto put32 = [&](uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&](uint16_t v)
+    {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const uint32_t bytes = uint32_t(samples.size() * 4);
+    tag("RIFF");
+    put32(36 + bytes);
+    tag("WAVE");
+    tag("fmt ");
+    put32(16);
+    put16(3);
+    put16(uint16_t(channels));
+    put32(uint32_t(rate));
+    put32(uint32_t(rate * 4 * channels));
+    put16(uint16_t(4 * channels));
+    put16(32);
+    tag("data");
+    put32(bytes);
+    const size_t at = out.size();
+    out.resize(at + bytes);
+    std::memcpy(out.data() + at, samples.data(), bytes);
+    return out;
+}
+
+class AudioBindingTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSceneRuntime(kRows, &InstallTestClasses);
+        AddCoreScriptBindings();
+        AddAudioScriptBindings();
+        AddComponentLookupInternalCalls();
+        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        CreateManager(ClassID::TimeManager, kTimeManagerIndex);
+        CreateManager(ClassID::DelayedCallManager, kDelayedCallManagerIndex);
+        manager = static_cast<AudioManager*>(
+            CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
+        manager->Reset();
+        manager->SetKitPort(&port);
+        manager->SetExtraInitFlags(vexel::kit::kInitPullMode);
+        SetManagerPtrInContext(kAudioManagerIndex, manager);
+        ASSERT_TRUE(manager->InitializeAudioSystem());
+        manager->PostLoad(0);
+        SetScriptFrameRate(10);
+    }
+
+    static void CreateManager(int32_t classID, int32_t index)
+    {
+        Object* object = CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault);
+        object->Reset();
+        SetManagerPtrInContext(index, object);
+    }
+
+    // A clip of the samples, or of silence without them.
+    AudioClip& Clip(int channels, int frames, int rate, const std::vector<float>& samples = {})
+    {
+        auto* clip = static_cast<AudioClip*>(
+            CreateObjectOfClass(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
+        clip->Reset();
+        const std::vector<uint8_t> wave = FloatWave(
+            samples.empty() ? std::vector<float>(size_t(channels * frames), 0.0f) : samples, channels, rate);
+        EXPECT_TRUE(clip->InitWithData(wave.data(), wave.size(), false, false, 0, false, 20, 0));
+        return *clip;
+    }
+
+    AudioSource& Source()
+    {
+        GameObject& object = scene.CreateGameObject("speaker");
+        auto& source = scene.AddComponent<AudioSource>(object, ClassID::AudioSource);
+        source.SetPlayOnAwake(false);
+        return source;
+    }
+
+    static ScriptingObjectPtr Call(const char* className, const char* method,
+                                   std::vector<void*> arguments = {})
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("AudioBindingTests", className);
+        EXPECT_NE(klass, nullptr);
+        return CallStaticMethod(klass, className, method, arguments.empty() ? nullptr : arguments.data());
+    }
+    static ScriptingArrayPtr Results(const char* className, const char* method,
+                                     std::vector<void*> arguments = {})
+    {
+        return reinterpret_cast<ScriptingArrayPtr>(Call(className, method, std::move(arguments)));
+    }
+    static void* Wrapper(Object& object) { return Scripting::GetManagedWrapper(&object); }
+
+    // The game objects with an audio source named so.
+    static std::vector<GameObject*> SourceObjectsNamed(const char* name)
+    {
+        dynamic_array<Object*> sources(kMemTempAlloc);
+        FindAllDerivedObjects(ClassID::AudioSource, &sources, false);
+        std::vector<GameObject*> found;
+        for (Object* object : sources)
+        {
+            GameObject* owner = static_cast<AudioSource*>(object)->GetGameObjectOrNull();
+            if (owner != nullptr && std::strcmp(owner->GetName(), name) == 0)
+                found.push_back(owner);
+        }
+        return found;
+    }
+
+    SceneBuilder scene;
+    CountingPort port;
+    AudioManager* manager = nullptr;
+};
+
+TEST_F(AudioBindingTest, SourceSettingsRoundTripThroughTheNativeSource)
+{
+    AudioSource& source = Source();
+    AudioClip& clip = Clip(1, 44100, 44100);
+    const FixtureCase cases[] = {
+        {"volume", 0.25},
+        {"pitch", 1.5},
+        {"clip", 1},
+        {"timeSamples", 4410},
+        {"time", 0.25},
+        {"loop", 1},
+        {"mute", 1},
+        {"priority", 7},
+        {"pan", -0.5},
+        {"panLevel", 0.5},
+        // Read back from the first key of the spread curve, times 360.
+        {"spread", 90},
+        {"dopplerLevel", 0.5},
+        {"minDistance", 2},
+        {"maxDistance", 50},
+        {"rolloffMode", 1},
+        {"bypassEffects", 1},
+        {"bypassListenerEffects", 1},
+        {"bypassReverbZones", 1},
+        {"ignoreListenerVolume", 1},
+        {"ignoreListenerPause", 1},
+        {"playOnAwake", 1},
+        {"velocityUpdateMode", 1},
+    };
+    ExpectFixtureCases(cases, Results("SourceFixtures", "RoundTrips", {Wrapper(source), Wrapper(clip)}));
+    // The native source holds what the script set.
+    EXPECT_FLOAT_EQ(source.GetVolume(), 0.25f);
+    EXPECT_EQ(source.GetClip(), &clip);
+    EXPECT_EQ(source.GetPriority(), 7);
+    EXPECT_TRUE(source.GetMute());
+    EXPECT_EQ(source.GetRolloffMode(), AudioSource::kRolloffLinear);
+
+    const FixtureCase cleared[] = {{"clip = null", 1}};
+    ExpectFixtureCases(cleared, Results("SourceFixtures", "ClearClip", {Wrapper(source)}));
+    EXPECT_EQ(source.GetClip(), nullptr);
+}
+
+TEST_F(AudioBindingTest, NonFinitePitchIsRefusedWithAWarning)
+{
+    AudioSource& source = Source();
+    LogCapture log;
+    const FixtureCase cases[] = {{"+inf", 2}, {"-inf", 2}, {"NaN", 2}};
+    ExpectFixtureCases(cases, Results("SourceFixtures", "RefusedPitches", {Wrapper(source)}));
+    EXPECT_EQ(log.Count("Attempt to set pitch to infinite value from script ignored!"), 2);
+    EXPECT_EQ(log.Count("Attempt to set pitch to NaN value from script ignored!"), 1);
+    EXPECT_FLOAT_EQ(source.GetPitch(), 2.0f);
+}
+
+TEST_F(AudioBindingTest, PlayStartsAtTheRequestedTimeAndOneShotsSkipANullClip)
+{
+    AudioSource& source = Source();
+    AudioClip& clip = Clip(1, 44100, 44100);
+    source.SetClip(&clip);
+    {
+        LogCapture log;
+        Call("SourceFixtures", "PlayLegacyDelay", {Wrapper(source)});
+        EXPECT_TRUE(log.Has(
+            "Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
+        // 44,100 samples are one second from now, whatever the output rate.
+        EXPECT_DOUBLE_EQ(source.GetStartRequest(), -1.0);
+    }
+    {
+        LogCapture log;
+        Call("SourceFixtures", "PlayNegativeDelay", {Wrapper(source)});
+        EXPECT_EQ(source.GetStartRequest(), 0.0);
+        Call("SourceFixtures", "PlayNow", {Wrapper(source)});
+        EXPECT_FALSE(log.Has(
+            "Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
+    }
+
+    Call("SourceFixtures", "PlayOneShot", {Wrapper(source), nullptr});
+    EXPECT_EQ(source.GetOneShots().size(), 0u);
+    Call("SourceFixtures", "PlayOneShot", {Wrapper(source), Wrapper(clip)});
+    EXPECT_EQ(source.GetOneShots().size(), 1u);
+    manager->Update();
+    EXPECT_TRUE(source.IsPlaying());
+    Call("SourceFixtures", "Stop", {Wrapper(source)});
+    manager->Update();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioBindingTest, RetiredVolumeMembersLogAndReadZero)
+{
+    AudioSource& source = Source();
+    LogCapture log;
+    const FixtureCase cases[] = {{"minVolume", 0}, {"maxVolume", 0}, {"rolloffFactor", 0}};
+    ExpectFixtureCases(cases, Results("SourceFixtures", "Retired", {Wrapper(source)}));
+    for (const char* member : {"minVolume", "maxVolume", "rolloffFactor"})
+        EXPECT_EQ(log.Count(std::string(member) +
+                            " is not supported anymore. Use min-, maxDistance and rolloffMode instead."),
+                  2)
+            << member;
+}
+
+TEST_F(AudioBindingTest, DestroyedComponentsRaiseNullReference)
+{
+    const FixtureCase cases[] = {
+        {"get volume", 1}, {"set mute", 1}, {"PlayOneShot(null)", 1}, {"Play", 1}, {"listener", 1},
+    };
+    ExpectFixtureCases(cases, Results("SourceFixtures", "Destroyed"));
+}
+
+TEST_F(AudioBindingTest, ClipAtPointPlaysFromANewObjectDestroyedAfterTheScaledLength)
+{
+    AudioClip& clip = Clip(1, 22050, 44100);
+    Call("SourceFixtures", "ClipAtPoint", {Wrapper(clip)});
+    std::vector<GameObject*> made = SourceObjectsNamed("Audio clip at point");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->GetTransform()->GetPosition(), Vector3f(1.0f, 2.0f, 3.0f));
+    auto* source = made[0]->QueryComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_FLOAT_EQ(source->GetVolume(), 0.5f);
+    EXPECT_EQ(source->GetClip(), &clip);
+
+    // Half a second at 10 frames per second.
+    for (int frame = 0; frame < 3; ++frame)
+        PumpScriptFrame();
+    EXPECT_EQ(SourceObjectsNamed("Audio clip at point").size(), 1u);
+    for (int frame = 0; frame < 4; ++frame)
+        PumpScriptFrame();
+    EXPECT_TRUE(SourceObjectsNamed("Audio clip at point").empty());
+
+    // Time scale 0: the object goes at once.
+    float zero = 0.0f;
+    Call("SourceFixtures", "SetTimeScale", {&zero});
+    Call("SourceFixtures", "ClipAtPoint", {Wrapper(clip)});
+    EXPECT_EQ(SourceObjectsNamed("Audio clip at point").size(), 1u);
+    PumpScriptFrame();
+    EXPECT_TRUE(SourceObjectsNamed("Audio clip at point").empty());
+}
+
+TEST_F(AudioBindingTest, ClipDataChecksOffsetsAndArrays)
+{
+    AudioClip& clip = Clip(2, 100, 22050);
+    const std::vector<std::string> expected = {
+        // The length comes from the kit in whole milliseconds.
+        "format: 2 100 22050 0.0040",
+        "offset = samples: AudioClip.SetData failed; invalid offsetSamples",
+        "offset -1: AudioClip.SetData failed; invalid offsetSamples",
+        "null data: AudioClip.SetData failed; invalid data",
+        "empty data: AudioClip.SetData failed; invalid data",
+        "written and read: 0.50 -0.25 0.75 1.00",
+        // One float is less than a stereo frame: nothing is read.
+        "shorter than the channels: 9.00",
+        "ready: True",
+    };
+    EXPECT_EQ(FixtureTexts(Results("ClipFixtures", "Data", {Wrapper(clip)})), expected);
+}
+
+TEST_F(AudioBindingTest, ListenerStaticsReachTheManager)
+{
+    GameObject& object = scene.CreateGameObject("ear");
+    auto& listener = scene.AddComponent<AudioListener>(object, ClassID::AudioListener);
+    Call("ListenerFixtures", "Set", {Wrapper(listener)});
+    EXPECT_FLOAT_EQ(manager->GetVolume(), 0.5f);
+    EXPECT_TRUE(manager->GetPause());
+    EXPECT_EQ(listener.GetVelocityUpdateMode(), 2);
+    const FixtureCase cases[] = {{"volume", 0.5}, {"pause", 1}, {"velocityUpdateMode", 2}};
+    ExpectFixtureCases(cases, Results("ListenerFixtures", "Get", {Wrapper(listener)}));
+}
+
+TEST_F(AudioBindingTest, OutputAndSpectrumFillTheArrayAndRefuseNull)
+{
+    manager->SetOutputSampleRate(44100);
+    std::vector<float> sine(44100);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = std::sin(2.0 * M_PI * 1000.0 * double(i) / 44100.0);
+    AudioClip& clip = Clip(1, 44100, 44100, sine);
+    AudioSource& source = Source();
+    source.SetClip(&clip);
+    source.SetLoop(true);
+    source.Play();
+    manager->Update();
+    const float* out = nullptr;
+    unsigned int frames = 0;
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(8, &out, &frames), vexel::kit::kOk);
+
+    // At 44.1 kHz, 1,024 points put 1 kHz in bin 23.
+    ASSERT_EQ(manager->GetOutputSampleRate(), 44100);
+    const FixtureCase cases[] = {
+        {"output length", 512},        {"output carries the sine", 1}, {"spectrum length", 1024},
+        {"spectrum peak", 23},         {"given array peak", 23},       {"source spectrum length", 1024},
+        {"source spectrum peak", 23},  {"source output length", 256},  {"listener output null", 1},
+        {"listener spectrum null", 1}, {"source output null", 1},      {"source spectrum null", 1},
+    };
+    ExpectFixtureCases(cases, Results("SignalFixtures", "Reads", {Wrapper(source)}));
+}
+
+TEST_F(AudioBindingTest, DSPBufferIsClampedAndAlwaysReloads)
+{
+    struct BufferCase
+    {
+        int length, count;
+        double readLength, readCount;
+        bool refused;
+    };
+    const BufferCase cases[] = {
+        {10, 4, 64, 4, false},
+        {100000, 4, 4096, 4, false},
+        // The kit refuses one block: the old buffer stays, the system still comes back.
+        {512, 1, 4096, 4, true},
+    };
+    for (const BufferCase& c : cases)
+    {
+        LogCapture log;
+        const int initsBefore = port.inits;
+        int length = c.length, count = c.count;
+        const FixtureCase read[] = {{"length", c.readLength}, {"count", c.readCount}};
+        ExpectFixtureCases(read, Results("SettingsFixtures", "DSPBuffer", {&length, &count}));
+        EXPECT_EQ(port.inits, initsBefore + 1) << c.length;
+        EXPECT_EQ(log.Has("DSP ringbuffer of 512 samples (x 1) is invalid for this platform"), c.refused)
+            << c.length;
+    }
+}
+
+TEST_F(AudioBindingTest, OutputRateReloadsOnlyWhenItChanges)
+{
+    const int current = manager->GetOutputSampleRate();
+    int same = current;
+    const int initsBefore = port.inits;
+    const FixtureCase unchanged[] = {{"rate", double(current)}};
+    ExpectFixtureCases(unchanged, Results("SettingsFixtures", "SetRate", {&same}));
+    EXPECT_EQ(port.inits, initsBefore);
+
+    int other = current == 22050 ? 32000 : 22050;
+    const FixtureCase changed[] = {{"rate", double(other)}};
+    ExpectFixtureCases(changed, Results("SettingsFixtures", "SetRate", {&other}));
+    EXPECT_EQ(port.inits, initsBefore + 1);
+
+    const FixtureCase modes[] = {{"speakerMode", double(manager->m_DefaultSpeakerMode)},
+                                 {"driverCaps", double(manager->GetControlPanelSpeakerMode())},
+                                 {"dspTime >= 0", 1}};
+    ExpectFixtureCases(modes, Results("SettingsFixtures", "Modes"));
+}
+TEST(EchoDelayConversion, OutOfRangeFloatsSaturateInsteadOfWrapping)
+{
+    struct DelayCase
+    {
+        float script;
+        uint32_t stored;
+    };
+    const DelayCase cases[] = {
+        {9000.0f, 9000},
+        {500.75f, 500},
+        {-3.0f, 0},
+        {-0.0f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {-std::numeric_limits<float>::infinity(), 0},
+        {4294967296.0f, UINT32_MAX},
+        {1.0e20f, UINT32_MAX},
+        {std::numeric_limits<float>::infinity(), UINT32_MAX},
+        // The largest float below 2^32.
+        {4294967040.0f, 4294967040u},
+    };
+    for (const DelayCase& c : cases)
+        EXPECT_EQ(EchoDelayFromScript(c.script), c.stored) << c.script;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,210 @@
+using System;
+using VexelEngine;
+using static VexelTesting.CaseResults;
+
+namespace AudioBindingTests
+{
+    // The audio script API called from scripts over sources, listeners and clips the native
+    // test makes; each method returns its table's results in order.
+    public static class SourceFixtures
+    {
+        // Every setting set, then read back.
+        public static double[] RoundTrips(AudioSource source, AudioClip clip)
+        {
+            Begin();
+            source.volume = 0.25f; Add(source.volume);
+            source.pitch = 1.5f; Add(source.pitch);
+            source.clip = clip; Add(source.clip == clip);
+            source.timeSamples = 4410; Add(source.timeSamples);
+            source.time = 0.25f; Add(source.time);
+            source.loop = true; Add(source.loop);
+            source.mute = true; Add(source.mute);
+            source.priority = 7; Add(source.priority);
+            source.pan = -0.5f; Add(source.pan);
+            source.panLevel = 0.5f; Add(source.panLevel);
+            source.spread = 90.0f; Add(source.spread);
+            source.dopplerLevel = 0.5f; Add(source.dopplerLevel);
+            source.minDistance = 2.0f; Add(source.minDistance);
+            source.maxDistance = 50.0f; Add(source.maxDistance);
+            source.rolloffMode = AudioRolloffMode.Linear; Add((int)source.rolloffMode);
+            source.bypassEffects = true; Add(source.bypassEffects);
+            source.bypassListenerEffects = true; Add(source.bypassListenerEffects);
+            source.bypassReverbZones = true; Add(source.bypassReverbZones);
+            source.ignoreListenerVolume = true; Add(source.ignoreListenerVolume);
+            source.ignoreListenerPause = true; Add(source.ignoreListenerPause);
+            source.playOnAwake = true; Add(source.playOnAwake);
+            source.velocityUpdateMode = AudioVelocityUpdateMode.Fixed; Add((int)source.velocityUpdateMode);
+            return End();
+        }
+
+        public static double[] ClearClip(AudioSource source)
+        {
+            Begin();
+            source.clip = null; Add(source.clip == null);
+            return End();
+        }
+
+        // Infinite and NaN pitches are refused; the pitch stays.
+        public static double[] RefusedPitches(AudioSource source)
+        {
+            Begin();
+            source.pitch = 2.0f;
+            source.pitch = float.PositiveInfinity; Add(source.pitch);
+            source.pitch = float.NegativeInfinity; Add(source.pitch);
+            source.pitch = float.NaN; Add(source.pitch);
+            return End();
+        }
+
+        public static void PlayLegacyDelay(AudioSource source) { source.Play(44100); }
+        public static void PlayNegativeDelay(AudioSource source) { source.PlayDelayed(-1.0f); }
+        public static void PlayNow(AudioSource source) { source.Play(); }
+        public static void PlayOneShot(AudioSource source, AudioClip clip) { source.PlayOneShot(clip); }
+        public static void Stop(AudioSource source) { source.Stop(); }
+
+        // The retired members log and read 0.
+        public static double[] Retired(AudioSource source)
+        {
+            Begin();
+            source.minVolume = 1.0f; Add(source.minVolume);
+            source.maxVolume = 1.0f; Add(source.maxVolume);
+            source.rolloffFactor = 1.0f; Add(source.rolloffFactor);
+            return End();
+        }
+
+        // A destroyed source raises on getters, setters and calls alike.
+        public static double[] Destroyed()
+        {
+            Begin();
+            var source = (AudioSource)new GameObject("gone").AddComponent(typeof(AudioSource));
+            VexelEngine.Object.DestroyImmediate(source);
+            Add(Raises<NullReferenceException>(() => { float v = source.volume; }));
+            Add(Raises<NullReferenceException>(() => source.mute = true));
+            Add(Raises<NullReferenceException>(() => source.PlayOneShot(null)));
+            Add(Raises<NullReferenceException>(() => source.Play()));
+            var listener = (AudioListener)new GameObject("deaf").AddComponent(typeof(AudioListener));
+            VexelEngine.Object.DestroyImmediate(listener);
+            Add(Raises<NullReferenceException>(() => listener.velocityUpdateMode = AudioVelocityUpdateMode.Fixed));
+            return End();
+        }
+
+        public static void ClipAtPoint(AudioClip clip) { AudioSource.PlayClipAt(clip, new Vector3(1, 2, 3), 0.5f); }
+        public static void SetTimeScale(float scale) { Time.timeScale = scale; }
+    }
+
+    public static class ClipFixtures
+    {
+        static string Message(Action action)
+        {
+            ArgumentException raised = Raised<ArgumentException>(action);
+            return raised != null ? raised.Message : "none";
+        }
+
+        // A stereo clip of 100 frames at 22,050 Hz.
+        public static string[] Data(AudioClip clip)
+        {
+            var lines = new System.Collections.Generic.List<string>();
+            lines.Add("format: " + clip.channels + " " + clip.samples + " " + clip.frequency + " " + clip.length.ToString("F4"));
+            lines.Add("offset = samples: " + Message(() => clip.SetData(new float[2], 100)));
+            lines.Add("offset -1: " + Message(() => clip.SetData(new float[2], -1)));
+            lines.Add("null data: " + Message(() => clip.SetData(null, 0)));
+            lines.Add("empty data: " + Message(() => clip.SetData(new float[0], 0)));
+            clip.SetData(new float[] { 0.5f, -0.25f, 0.75f, 1.0f }, 98);
+            var back = new float[] { 9, 9, 9, 9 };
+            clip.GetData(back, 98);
+            lines.Add("written and read: " + string.Join(" ", Array.ConvertAll(back, v => v.ToString("F2"))));
+            var shortArray = new float[] { 9 };
+            clip.GetData(shortArray, 98);
+            lines.Add("shorter than the channels: " + shortArray[0].ToString("F2"));
+            lines.Add("ready: " + clip.isReadyToPlay);
+            return lines.ToArray();
+        }
+    }
+
+    public static class ListenerFixtures
+    {
+        public static void Set(AudioListener listener)
+        {
+            AudioListener.volume = 0.5f;
+            AudioListener.pause = true;
+            listener.velocityUpdateMode = AudioVelocityUpdateMode.Dynamic;
+        }
+
+        public static double[] Get(AudioListener listener)
+        {
+            Begin();
+            Add(AudioListener.volume);
+            Add(AudioListener.pause);
+            Add((int)listener.velocityUpdateMode);
+            return End();
+        }
+    }
+
+    public static class SignalFixtures
+    {
+        static int Peak(float[] values)
+        {
+            int peak = 0;
+            for (int i = 1; i < values.Length; ++i)
+                if (values[i] > values[peak])
+                    peak = i;
+            return peak;
+        }
+
+        // The mix and the source play a 1 kHz sine.
+        public static double[] Reads(AudioSource source)
+        {
+            Begin();
+            float[] output = AudioListener.ReadOutputSamples(512, 0);
+            Add(output.Length);
+            float loudest = 0;
+            foreach (float v in output)
+                loudest = Math.Max(loudest, Math.Abs(v));
+            Add(loudest > 0.5f);
+            float[] spectrum = AudioListener.ReadSpectrum(1024, 0, SpectrumWindow.Hann);
+            Add(spectrum.Length);
+            Add(Peak(spectrum));
+            var given = new float[1024];
+            AudioListener.ReadSpectrum(given, 0, SpectrumWindow.BlackmanHarris);
+            Add(Peak(given));
+            Add(source.ReadSpectrum(1024, 0, SpectrumWindow.Hamming).Length);
+            Add(Peak(source.ReadSpectrum(1024, 0, SpectrumWindow.Hamming)));
+            Add(source.ReadOutputSamples(256, 0).Length);
+            Add(Raises<NullReferenceException>(() => AudioListener.ReadOutputSamples(null, 0)));
+            Add(Raises<NullReferenceException>(() => AudioListener.ReadSpectrum(null, 0, SpectrumWindow.Hann)));
+            Add(Raises<NullReferenceException>(() => source.ReadOutputSamples(null, 0)));
+            Add(Raises<NullReferenceException>(() => source.ReadSpectrum(null, 0, SpectrumWindow.Hann)));
+            return End();
+        }
+    }
+
+    public static class SettingsFixtures
+    {
+        public static double[] DSPBuffer(int length, int count)
+        {
+            Begin();
+            AudioSettings.SetDSPBufferSize(length, count);
+            int readLength, readCount;
+            AudioSettings.GetDSPBufferSize(out readLength, out readCount);
+            Add(readLength);
+            Add(readCount);
+            return End();
+        }
+
+        public static double[] SetRate(int rate)
+        {
+            Begin();
+            AudioSettings.outputSampleRate = rate;
+            Add(AudioSettings.outputSampleRate);
+            return End();
+        }
+
+        public static double[] Modes()
+        {
+            Begin();
+            Add((int)AudioSettings.speakerMode);
+            Add((int)AudioSettings.driverCaps);
+            Add(AudioSettings.dspTime >= 0.0);
+            return End();
+        }
+    }
+}
