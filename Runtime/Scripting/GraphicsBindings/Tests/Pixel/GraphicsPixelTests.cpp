@@ -1,9 +1,13 @@
 // Immediate mesh draws from scripts through the Graphics bindings on the OpenGL ES 3.0
-// device: every sub-mesh or one of them, with a matrix or a position and rotation.
+// device: every sub-mesh or one of them, with a matrix or a position and rotation; blits with
+// a material on the bound target or into a destination they bind.
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
@@ -63,5 +67,29 @@ TEST_F(GraphicsPixelTest, DrawMeshNowDrawsEverySubMeshOrTheOneAskedFor)
         }
         EXPECT_EQ(wrong, 0) << c.subMesh << " " << c.withMatrix;
     }
+}
+
+TEST_F(GraphicsPixelTest, BlitWithAMaterialDrawsOnTheBoundTargetOrBindsTheDestination)
+{
+    Material* material = MakeMaterial(kUnlitVertexColorShader);
+    Clear(ColorRGBAf{0, 0, 0, 1});
+    ScopedDrawCapture capture;
+    CallScript("GraphicsPixels", "BlitOnTarget", {Scripting::GetManagedWrapper(material)});
+    EXPECT_EQ(ScopedDrawCapture::Captured().draws, 1);
+    EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+    int notWhite = 0;
+    for (const Rgba& pixel : ReadSurface())
+        notWhite += pixel != Rgba{255, 255, 255, 255} ? 1 : 0;
+    EXPECT_EQ(notWhite, 0);
+
+    RenderTexture* texture = static_cast<RenderTexture*>(
+        CreateObjectOfClass(ClassID::RenderTexture, 0, kMemDefault, kCreateObjectDefault));
+    texture->SetWidth(16);
+    texture->SetHeight(16);
+    CallScript("GraphicsPixels", "BlitInto",
+               {Scripting::GetManagedWrapper(texture), Scripting::GetManagedWrapper(material)});
+    EXPECT_EQ(RenderTexture::GetActive(), texture);
+    RenderTexture::SetActive(nullptr);
+    DestroyObjectChecked(texture);
 }
 } // namespace

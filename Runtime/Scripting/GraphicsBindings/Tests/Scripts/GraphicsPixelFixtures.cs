@@ -46,5 +46,16 @@ namespace BindingTests
                 Graphics.DrawMeshNow(mesh, Vector3.zero, Quaternion.identity, subMesh);
             return Outcomes.Of(() => Graphics.DrawMeshNow(null, Matrix4x4.identity));
         }
+
+        // Without a destination the blit draws on the bound target and binds nothing.
+        public static void BlitOnTarget(Material material)
+        {
+            Graphics.Blit(null, material);
+        }
+
+        public static void BlitInto(RenderTexture destination, Material material)
+        {
+            Graphics.Blit(null, destination, material);
+        }
     }
 }
