@@ -231,7 +231,7 @@ TEST_F(GraphicsClassBindingTest, ImmediateDrawsAndBlitsRefuseWhatTheyLack)
     EXPECT_EQ(CallForText("VertexLights"), "ok|ok");
 }
 
-TEST_F(GraphicsClassBindingTest, RenderTargetsOfMixedOrTooManyBuffersAreRefused)
+TEST_F(GraphicsClassBindingTest, RenderTargetsOfBuffersBindATexturesBuffersAndRefuseMixesAndBadCounts)
 {
     RenderTexture& texture = Make<RenderTexture>(ClassID::RenderTexture);
     int32_t rt = texture.GetInstanceID();
@@ -273,5 +273,16 @@ TEST_F(GraphicsClassBindingTest, RenderTargetsOfMixedOrTooManyBuffersAreRefused)
         EXPECT_NE(call.find("SetRenderTargets"), 0u) << call.c_str();
     EXPECT_EQ(m_Device.GetActiveRenderTexture(), nullptr);
     EXPECT_EQ(CallForText("ActiveBuffers"), "0 null|0 null");
+
+    // Both buffers a texture's: the texture becomes the active one, whose buffers scripts read.
+    EXPECT_EQ(CallForText("SetRenderTargetBuffer", {&rt, &rt}), "ok");
+    EXPECT_EQ(m_Device.GetActiveRenderTexture(), &texture);
+    const std::string active = CallForText("ActiveBuffers");
+    const std::string id = std::to_string(rt);
+    EXPECT_EQ(active.rfind(id + " ", 0), 0u) << active;
+    EXPECT_NE(active.find("|" + id + " "), std::string::npos) << active;
+    int32_t one = 1;
+    EXPECT_EQ(CallForText("SetRenderTargetBuffers", {&one, &screen, &screen}), "ok");
+    EXPECT_EQ(m_Device.GetActiveRenderTexture(), nullptr);
 }
 } // namespace
