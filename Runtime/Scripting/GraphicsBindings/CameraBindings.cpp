@@ -26,13 +26,6 @@
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 
-template <> struct ScriptingNativeClassID<Camera> : ScriptingNativeClassIDValue<ClassID::Camera>
-{
-};
-template <> struct ScriptingNativeClassID<RenderTexture> : ScriptingNativeClassIDValue<ClassID::RenderTexture>
-{
-};
-
 namespace
 {
 constexpr auto kCameraOf = &ScriptingObjectToNativeOrRaise<Camera>;

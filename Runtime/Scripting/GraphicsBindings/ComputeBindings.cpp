@@ -9,6 +9,7 @@
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/ComputeBufferOfScript.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/ShaderPropertyNames.h"
 
 namespace
@@ -26,14 +27,27 @@ ComputeBuffer* ComputeBufferOrNull(ScriptingObjectPtr self)
 {
     return self != nullptr ? NativeComputeBufferField(self) : nullptr;
 }
+} // namespace
 
-// The native buffer; a null managed buffer or one without it raises.
+ComputeBuffer* FindScriptComputeBuffer(ScriptingObjectPtr buffer)
+{
+    return ComputeBufferOrNull(buffer);
+}
+
+ComputeBuffer& ScriptComputeBufferOrRaise(ScriptingObjectPtr buffer)
+{
+    ComputeBuffer* native = ComputeBufferOrNull(buffer);
+    if (native == nullptr)
+        RaiseNullReferenceException("GetRef");
+    return *native;
+}
+
+namespace
+{
+
 ComputeBuffer& ComputeBufferOf(ScriptingObjectPtr self)
 {
-    ComputeBuffer* buffer = ComputeBufferOrNull(self);
-    if (buffer == nullptr)
-        RaiseNullReferenceException("GetRef");
-    return *buffer;
+    return ScriptComputeBufferOrRaise(self);
 }
 
 // The bytes of a script array of `elementSize`-byte elements; null for a null array.

@@ -8,6 +8,7 @@ void AddGraphicsScriptBindings()
     AddCombineInstanceInternalCalls();
     AddComputeInternalCalls();
     AddGLInternalCalls();
+    AddGraphicsClassInternalCalls();
     AddLightInternalCalls();
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();

@@ -17,10 +17,6 @@
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 
-template <> struct ScriptingNativeClassID<Light> : ScriptingNativeClassIDValue<ClassID::Light>
-{
-};
-
 namespace
 {
 constexpr auto kLightOf = &ScriptingObjectToNativeOrRaise<Light>;

@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/CombineInstanceRecord.h"
+#include "Runtime/Scripting/GraphicsBindings/Internal/DrawRecords.h"
 
 namespace
 {
@@ -87,38 +88,6 @@ struct SubMeshInstanceRecord
     int32_t gameObjectInstanceID;
     int32_t subMeshIndex;
     float transform[16];
-};
-
-struct DrawMeshTRRecord
-{
-    int32_t layer;
-    int32_t submeshIndex;
-    Quaternionf rotation;
-    Vector3f position;
-    int32_t castShadows;
-    int32_t receiveShadows;
-};
-
-struct DrawMeshMatrixRecord
-{
-    int32_t layer;
-    int32_t submeshIndex;
-    float matrix[16];
-    int32_t castShadows;
-    int32_t receiveShadows;
-};
-
-struct DrawTextureRecord
-{
-    Rectf screenRect;
-    ScriptingObjectPtr texture;
-    Rectf sourceRect;
-    int32_t leftBorder;
-    int32_t rightBorder;
-    int32_t topBorder;
-    int32_t bottomBorder;
-    ColorRGBA32 color;
-    ScriptingObjectPtr material;
 };
 
 struct LODRecord

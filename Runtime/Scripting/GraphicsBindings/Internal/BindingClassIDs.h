@@ -85,3 +85,18 @@ template <> struct ScriptingNativeClassID<Texture3D> : ScriptingNativeClassIDVal
 template <> struct ScriptingNativeClassID<SparseTexture> : ScriptingNativeClassIDValue<ClassID::SparseTexture>
 {
 };
+
+// The camera, its target texture and the light.
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/Light.h"
+#include "Runtime/Graphics/Textures/RenderTexture.h"
+
+template <> struct ScriptingNativeClassID<Camera> : ScriptingNativeClassIDValue<ClassID::Camera>
+{
+};
+template <> struct ScriptingNativeClassID<RenderTexture> : ScriptingNativeClassIDValue<ClassID::RenderTexture>
+{
+};
+template <> struct ScriptingNativeClassID<Light> : ScriptingNativeClassIDValue<ClassID::Light>
+{
+};

@@ -6,6 +6,7 @@ void AddCameraInternalCalls();
 void AddCombineInstanceInternalCalls();
 void AddComputeInternalCalls();
 void AddGLInternalCalls();
+void AddGraphicsClassInternalCalls();
 void AddLightInternalCalls();
 void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();

@@ -18,7 +18,6 @@
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -35,15 +34,6 @@ constexpr int kSize = 128;
 // The data folder's serialized files: the one with the shader name map and those it refers to.
 constexpr const char* kMainData = "mainData";
 constexpr const char* kDataFiles[] = {kMainData, "UIKitShaders.assets", "UIKitPixelTest.assets"};
-
-// The screen's size is the surface's until the screen's script calls land with their module;
-// the density is the handheld default.
-const ScriptingClassCalls kScreen("VexelEngine.Screen");
-const ScriptingInternalCall kScreenCalls[] = {
-    kScreen.Call("get_width", [] { return GetScreenManager()->GetWidth(); }),
-    kScreen.Call("get_height", [] { return GetScreenManager()->GetHeight(); }),
-    kScreen.Call("get_dpi", [] { return 160.0f; }),
-};
 
 class UIKitPixelTest : public ScriptPixelTest
 {
@@ -65,7 +55,6 @@ protected:
     {
         AddCoreScriptBindings();
         AddPlayerScriptBindings();
-        AddScriptingInternalCalls(kScreenCalls);
         // Gamma rendering, as the player settings default.
         if (GetManagerPtrFromContext(kPlayerSettingsIndex) == nullptr)
             SetManagerPtrInContext(
