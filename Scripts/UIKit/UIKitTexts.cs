@@ -138,4 +138,15 @@ public static class UIKitTexts
     public const string BatchClipTilted = "A clipping panel turned about x or y clips by its z turn only: ";
     // A UI root with an orthographic-camera fit below it leaves the camera to the fit.
     public const string RootOrthoCameraFit = "A UI root does not scale itself while an orthographic camera fit is below it; the fit is disabled and its camera pinned to size 1";
+    // The debug overlay: its object's name, the separator of logged values, and the prefix of
+    // the hovered object's path, from which the copy marker is removed.
+    public const string DebugOverlayName = "_UIDebugOverlay";
+    public const string DebugValueSeparator = ", ";
+    public const string DebugHoveredPrefix = "Hovered: ";
+    public const string DebugHoveredRemoved = "(Clone)";
+    // The UI roots built in code: the layer tried after the class prefix's, and the names of
+    // the 3D and 2D roots.
+    public const string KitFallbackLayerName = "2D UI";
+    public const string Root3DName = "UI Root (3D)";
+    public const string Root2DName = "UI Root";
 }

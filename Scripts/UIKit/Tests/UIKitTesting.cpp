@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -96,6 +97,8 @@ const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
 const ScriptingClassCalls kFont("VexelEngine.Font");
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
 const ScriptingClassCalls kQualitySettings("VexelEngine.QualitySettings");
+const ScriptingClassCalls kGUILayout("VexelEngine.GUILayout");
+const ScriptingClassCalls kDebug("VexelEngine.Debug");
 const ScriptingClassCalls kFrames("UIKitTests.Frames");
 const ScriptingClassCalls kNative("UIKitTests.Native");
 
@@ -301,6 +304,28 @@ const ScriptingInternalCall kStandInCalls[] = {
         [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
             GetKitStandIns().oneShots.push_back({IDOf(self), clip != nullptr ? IDOf(clip) : 0, volumeScale});
         }),
+    kApplication.Call("get_isPlaying",
+                      []
+                      {
+                          const int32_t playing = GetKitStandIns().playing;
+                          return static_cast<MonoBoolean>(playing < 0 ? IsPlayerRunning() : playing != 0);
+                      }),
+    kNative.Call("SetPlaying", [](int32_t playing) { GetKitStandIns().playing = playing; }),
+    kGUILayout.Call("DoLabel", [](ScriptingStringPtr text, ScriptingArrayPtr)
+                    { GetKitStandIns().guiLabels.push_back(ScriptingStringToStd(text).c_str()); }),
+    kDebug.Call("INTERNAL_CALL_DrawLine",
+                [](const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest)
+                {
+                    GetKitStandIns().debugLines.push_back({start.x, start.y, start.z, end.x, end.y, end.z, color.r,
+                                                           color.g, color.b, color.a, duration,
+                                                           depthTest ? 1.0f : 0.0f});
+                }),
+    kNative.Call("GUILabelCount", [] { return static_cast<int32_t>(GetKitStandIns().guiLabels.size()); }),
+    kNative.Call("GUILabel", [](int32_t index)
+                 { return NewScriptingStringFromStd(core::string(GetKitStandIns().guiLabels.at(static_cast<size_t>(index)).c_str())); }),
+    kNative.Call("DebugLineCount", [] { return static_cast<int32_t>(GetKitStandIns().debugLines.size()); }),
+    kNative.Call("DebugLineValue", [](int32_t line, int32_t value)
+                 { return GetKitStandIns().debugLines.at(static_cast<size_t>(line)).at(static_cast<size_t>(value)); }),
     kGUIUtility.Call("get_systemCopyBuffer", [] { return NewScriptingStringFromStd(GetSystemCopyBuffer()); }),
     kGUIUtility.Call("set_systemCopyBuffer",
                      [](ScriptingStringPtr text) { SetSystemCopyBuffer(ScriptingStringToStd(text)); }),

@@ -41,6 +41,7 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.AudioSource", "the audio bindings"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
+    {"VexelEngine.GUILayout", "the GUI bindings"},
     {"VexelEngine.GUIUtility", "the GUI bindings"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
     {"VexelEngine.LineRenderer", "the trail and line bindings"},

@@ -89,5 +89,23 @@ namespace UIKitTests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetKeyState(int key, int state);
+
+        // The labels the immediate-mode GUI was given, in call order.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int GUILabelCount();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string GUILabel(int index);
+
+        // The debug lines drawn: values 0-2 start, 3-5 end, 6-9 colour, 10 duration, 11 depth test.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int DebugLineCount();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float DebugLineValue(int line, int value);
+
+        // VexelEngine.Application.isPlaying: -1 the player's answer, 0 not playing, 1 playing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetPlaying(int playing);
     }
 }
