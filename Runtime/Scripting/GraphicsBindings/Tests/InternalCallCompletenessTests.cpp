@@ -38,6 +38,9 @@ namespace
 // Managed classes whose internal calls have no native bodies yet, with the work that binds
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
+    {"VexelEngine.Animation", "the animation bindings"},
+    {"VexelEngine.AnimationState", "the animation bindings"},
+    {"VexelEngine.Animator", "the state machine bindings"},
     {"VexelEngine.AudioSource", "the audio bindings"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},

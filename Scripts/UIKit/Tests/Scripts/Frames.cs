@@ -107,5 +107,20 @@ namespace UIKitTests
         // VexelEngine.Application.isPlaying: -1 the player's answer, 0 not playing, 1 playing.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetPlaying(int playing);
+
+        // A state of the stand-in legacy animation: name, length in seconds, signed speed.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AddClipState(Animation animation, string name, float length, float speed);
+
+        // How often the animation was sampled.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int ClipSamples(Animation animation);
+
+        // How often a state of the stand-in animator was played; its speed (1 at start).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int StateMachinePlays(Animator animator);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetStateMachineSpeed(Animator animator, float speed);
     }
 }
