@@ -55,7 +55,9 @@ public class UISpringMover : MonoBehaviour
 
     public virtual void Advance()
     {
-        if (cachedTransform == null)
+        // Reference tests first: the engine's null test costs a native lookup, paid here only
+        // for components that were found.
+        if ((object)cachedTransform == null)
             CacheComponents();
         float dt = UIRealClock.GetDeltaTime();
         bool finished = false;
@@ -68,14 +70,14 @@ public class UISpringMover : MonoBehaviour
             finished = true;
         }
         cachedTransform.localPosition = after;
-        if (panel != null)
+        if ((object)panel != null && panel != null)
         {
             Vector2 offset = panel.GetClipOffset();
             offset.x -= after.x - before.x;
             offset.y -= after.y - before.y;
             panel.SetClipOffset(offset);
         }
-        if (scrollArea != null)
+        if ((object)scrollArea != null && scrollArea != null)
             scrollArea.SyncScrollBars(false);
         if (finished && onFinished != null)
         {
