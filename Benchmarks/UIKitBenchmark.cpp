@@ -9,6 +9,8 @@
 //   SetValue cached by hand (goal: at most 1.3 x), and UILocalizationTable.Lookup against two
 //   Dictionary<string, string[]>.TryGetValue and one concatenation (goal: at most 1.5 x), 1,000
 //   a pass.
+// - 100 UISpringMover steps against 100 peers doing the same SpringLerp3 and position write
+//   (goal: at most 1.3 x), one frame a pass.
 // "time_per_op" is per vertex, per box and per lookup. The internal calls the bounds walk
 // makes per transform are counted by UIKitCallCountBenchmark, in a process of its own.
 
@@ -61,4 +63,15 @@ BENCHMARK_CAPTURE(CorePass, ValueLinkSync, "LinkSyncs");
 BENCHMARK_CAPTURE(CorePass, CachedFieldCopy, "CachedFieldCopies");
 BENCHMARK_CAPTURE(CorePass, LocalizedLookup, "Lookups");
 BENCHMARK_CAPTURE(CorePass, DictionaryLookup, "DictionaryLookups");
+
+void MoverPass(benchmark::State& state, const char* passName)
+{
+    UIKitLoops();
+    ScriptingClassPtr movers = GetMonoManager().FindClass("VexelBenchmarks", "UIKitMoverLoops");
+    if (movers == nullptr)
+        abort();
+    RunScriptPasses(state, ScriptLoopMethod(movers, passName, 0), 100);
+}
+BENCHMARK_CAPTURE(MoverPass, SpringMovers, "MoverFrames");
+BENCHMARK_CAPTURE(MoverPass, SpringPeers, "PeerFrames");
 } // namespace

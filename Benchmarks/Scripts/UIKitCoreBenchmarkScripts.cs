@@ -100,4 +100,62 @@ namespace VexelBenchmarks
             return length;
         }
     }
+
+    // What a spring mover's step stands for: the same spring and position write.
+    public class SpringPeer : MonoBehaviour
+    {
+        public Transform cachedTransform;
+        public Vector3 target;
+        public float strength = 10f;
+
+        public void Step()
+        {
+            Vector3 after = UIMath.SpringLerp3(cachedTransform.localPosition, target, strength,
+                                               UIRealClock.GetDeltaTime());
+            cachedTransform.localPosition = after;
+        }
+    }
+
+    // 100 spring movers a frame (objects without a panel, far from their targets) beside 100
+    // peers doing the same work.
+    public static class UIKitMoverLoops
+    {
+        public const int kMovers = 100;
+
+        static UISpringMover[] s_Movers;
+        static SpringPeer[] s_Peers;
+
+        static void Setup()
+        {
+            if (s_Movers != null)
+                return;
+            s_Movers = new UISpringMover[kMovers];
+            s_Peers = new SpringPeer[kMovers];
+            Vector3 far = new Vector3(100000f, 100000f, 0f);
+            for (int i = 0; i < kMovers; ++i)
+            {
+                s_Movers[i] = UISpringMover.Begin(new GameObject("Mover"), far, 10f);
+                s_Movers[i].CacheComponents();
+                s_Peers[i] = new GameObject("Peer").AddComponent<SpringPeer>();
+                s_Peers[i].cachedTransform = s_Peers[i].transform;
+                s_Peers[i].target = far;
+            }
+        }
+
+        public static int MoverFrames()
+        {
+            Setup();
+            for (int i = 0; i < kMovers; ++i)
+                s_Movers[i].Advance();
+            return kMovers;
+        }
+
+        public static int PeerFrames()
+        {
+            Setup();
+            for (int i = 0; i < kMovers; ++i)
+                s_Peers[i].Step();
+            return kMovers;
+        }
+    }
 }

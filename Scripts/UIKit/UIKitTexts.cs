@@ -154,4 +154,16 @@ public static class UIKitTexts
     public const string LinkOpening = "[url=";
     public const string LinkTagClose = "]";
     public const string LinkEnd = "[/url]";
+
+    // The debug overlay: its object's name, the separator of logged values, and the prefix of
+    // the hovered object's path, from which the copy marker is removed.
+    public const string DebugOverlayName = "_UIDebugOverlay";
+    public const string DebugValueSeparator = ", ";
+    public const string DebugHoveredPrefix = "Hovered: ";
+    public const string DebugHoveredRemoved = "(Clone)";
+    // The UI roots built in code: the layer tried after the class prefix's, and the names of
+    // the 3D and 2D roots.
+    public const string KitFallbackLayerName = "2D UI";
+    public const string Root3DName = "UI Root (3D)";
+    public const string Root2DName = "UI Root";
 }

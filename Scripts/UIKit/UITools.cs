@@ -586,6 +586,165 @@ public static class UITools
         }
     }
 
+    // ---- Building UI in code ----
+
+    public static UIPanel CreateUiRoot(bool advanced3D)
+    {
+        return CreateUiRootFor(null, advanced3D, -1);
+    }
+
+    public static UIPanel CreateUiRootOnLayer(bool advanced3D, int layer)
+    {
+        return CreateUiRootFor(null, advanced3D, layer);
+    }
+
+    // The panel under a UI root of the wanted kind, found (through t's ancestors, else by
+    // layer) or built with its event camera; layer -1 takes the kit's layer. A root whose
+    // event camera is of the other kind is passed over, and t is then left where it is. A
+    // given t's top object goes under the panel, or gets a panel of its own when it already
+    // holds that panel.
+    public static UIPanel CreateUiRootFor(Transform t, bool advanced3D, int layer)
+    {
+        UIScreenRoot root = t != null ? FindComponentUpwards<UIScreenRoot>(t.gameObject) : null;
+        if (root == null && UIScreenRoot.list.Count > 0)
+        {
+            for (int i = 0; i < UIScreenRoot.list.Count; ++i)
+            {
+                UIScreenRoot candidate = UIScreenRoot.list[i];
+                if (candidate != null && candidate.gameObject.layer == layer)
+                {
+                    root = candidate;
+                    break;
+                }
+            }
+        }
+        if (root != null)
+        {
+            UICamera eventCamera = root.GetComponentInChildren<UICamera>();
+            Camera eventCam = eventCamera != null ? eventCamera.GetComponent<Camera>() : null;
+            if (eventCam != null && eventCam.orthographic == advanced3D)
+            {
+                root = null;
+                t = null;
+            }
+        }
+        // Whether the root's layer is one of the 32: when neither kit layer name exists the
+        // root stays on layer 0, and the other cameras keep drawing the game's own layer 0.
+        bool rootLayerValid = true;
+        if (root == null)
+        {
+            GameObject go = AddEmptyChildEx(null, false);
+            root = go.AddComponent<UIScreenRoot>();
+            if (layer == -1)
+            {
+                layer = LayerMask.NameToLayer(UIKitTexts.ClassPrefix);
+                if (layer == -1)
+                    layer = LayerMask.NameToLayer(UIKitTexts.KitFallbackLayerName);
+                rootLayerValid = layer != -1;
+            }
+            go.layer = layer;
+            go.name = advanced3D ? UIKitTexts.Root3DName : UIKitTexts.Root2DName;
+            root.scalingStyle = advanced3D ? 1 : 0;
+        }
+        GameObject rootObject = root.gameObject;
+        UIPanel panel = rootObject.GetComponentInChildren<UIPanel>();
+        if (panel == null)
+        {
+            int mask = 1 << rootObject.layer;
+            Camera[] cameras = FindAllOfType<Camera>();
+            bool cleared = false;
+            float depth = -1f;
+            for (int i = 0; cameras != null && i < cameras.Length; ++i)
+            {
+                Camera c = cameras[i];
+                CameraClearFlags flags = c.clearFlags;
+                if (flags == CameraClearFlags.SolidColor || flags == CameraClearFlags.Skybox)
+                    cleared = true;
+                depth = Mathf.Max(depth, c.depth);
+                if (rootLayerValid)
+                    c.cullingMask = c.cullingMask & ~mask;
+            }
+            Camera cam = AddComponentChildEx<Camera>(rootObject, false);
+            cam.gameObject.AddComponent<UICamera>();
+            cam.clearFlags = cleared ? CameraClearFlags.Depth : CameraClearFlags.SolidColor;
+            cam.backgroundColor = new Color(0.5f, 0.5f, 0.5f, 1f);
+            cam.cullingMask = mask;
+            cam.depth = depth + 1f;
+            if (advanced3D)
+            {
+                cam.nearClipPlane = 0.1f;
+                cam.farClipPlane = 4f;
+                cam.transform.localPosition = new Vector3(0f, 0f, -700f);
+            }
+            else
+            {
+                cam.orthographic = true;
+                cam.orthographicSize = 1f;
+                cam.nearClipPlane = -10f;
+                cam.farClipPlane = 10f;
+            }
+            AudioListener[] listeners = FindAllOfType<AudioListener>();
+            if (listeners == null || listeners.Length == 0)
+                cam.gameObject.AddComponent<AudioListener>();
+            panel = rootObject.AddComponent<UIPanel>();
+        }
+        if (t != null)
+        {
+            Transform top = t;
+            while (top.parent != null)
+                top = top.parent;
+            Transform panelTransform = panel.transform;
+            if (IsDescendantOf(top, panelTransform))
+            {
+                panel = top.gameObject.AddComponent<UIPanel>();
+            }
+            else
+            {
+                top.parent = panelTransform;
+                top.localScale = Vector3.one;
+                top.localPosition = Vector3.zero;
+                SetLayerRecursive(panelTransform, panel.gameObject.layer);
+            }
+        }
+        return panel;
+    }
+
+    // A new child widget of the type, named by its type label: 100 x 100 on the parent's
+    // layer, above every widget already under the parent.
+    public static T CreateWidget<T>(GameObject parent) where T : UIWidget
+    {
+        int depth = GetNextFreeDepth(parent);
+        T widget = AddComponentChild<T>(parent);
+        widget.SetWidth(100);
+        widget.SetHeight(100);
+        widget.SetDepth(depth);
+        widget.gameObject.layer = parent.layer;
+        return widget;
+    }
+
+    // A new child sprite of the atlas: nine-sliced when its record has a border, else
+    // stretched. With no atlas it is stretched, and the atlas and name are still set.
+    public static UIAtlasSprite CreateAtlasSprite(GameObject parent, UISpriteAtlas atlas, string spriteName)
+    {
+        UISpriteData record = atlas != null ? atlas.FindSprite(spriteName) : null;
+        UIAtlasSprite sprite = CreateWidget<UIAtlasSprite>(parent);
+        sprite.SetDrawMode(record != null && record.HasBorder() ? SpriteDrawMode.NineSlice : SpriteDrawMode.Stretched);
+        sprite.SetAtlas(atlas);
+        sprite.SetSpriteName(spriteName);
+        return sprite;
+    }
+
+    // Widgets and panels of the tree start and update now, then the panels build their draw
+    // calls: what was just built draws in this frame.
+    public static void BuildDrawCallsNow(GameObject go)
+    {
+        InvokeByNameInTree<UIWidget>(go, "Start");
+        InvokeByNameInTree<UIPanel>(go, "Start");
+        InvokeByNameInTree<UIWidget>(go, "Update");
+        InvokeByNameInTree<UIPanel>(go, "Update");
+        InvokeByNameInTree<UIPanel>(go, "LateUpdate");
+    }
+
     // ---- Sound ----
 
     // Read from the preferences at most once a run.

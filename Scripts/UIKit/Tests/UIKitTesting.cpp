@@ -1,11 +1,13 @@
 #include "Scripts/UIKit/Tests/UIKitTesting.h"
 
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Interfaces/IPhysics2D.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
+#include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -31,6 +33,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -100,6 +103,11 @@ const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
 const ScriptingClassCalls kFont("VexelEngine.Font");
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
 const ScriptingClassCalls kQualitySettings("VexelEngine.QualitySettings");
+const ScriptingClassCalls kGUILayout("VexelEngine.GUILayout");
+const ScriptingClassCalls kDebug("VexelEngine.Debug");
+const ScriptingClassCalls kAnimation("VexelEngine.Animation");
+const ScriptingClassCalls kAnimationState("VexelEngine.AnimationState");
+const ScriptingClassCalls kAnimator("VexelEngine.Animator");
 const ScriptingClassCalls kFrames("UIKitTests.Frames");
 const ScriptingClassCalls kNative("UIKitTests.Native");
 
@@ -135,6 +143,60 @@ bool StandInCharacterInfo(uint16_t ch, ScriptCharacterInfo* info, int32_t size, 
     info->flipped = found->second.flipped;
     return true;
 }
+
+// The stand-in state behind a managed VexelEngine.AnimationState: its first field.
+KitStandIns::ClipState& ClipStateOf(ScriptingObjectPtr self)
+{
+    return **reinterpret_cast<KitStandIns::ClipState**>(reinterpret_cast<char*>(self) +
+                                                        g_ScriptingLayout.objectHeaderSize);
+}
+
+ScriptingObjectPtr NewClipStateObject(KitStandIns::ClipState* state)
+{
+    ScriptingObjectPtr object = NewScriptingObject(GetEngineScriptingClass("AnimationState"));
+    *reinterpret_cast<KitStandIns::ClipState**>(reinterpret_cast<char*>(object) +
+                                                g_ScriptingLayout.objectHeaderSize) = state;
+    return object;
+}
+
+// Starts the state of the index, stopping and rewinding the others; false without one.
+MonoBoolean PlayClipState(ScriptingObjectPtr self, int32_t index)
+{
+    auto& states = GetKitStandIns().clipPlayers[IDOf(self)].states;
+    if (index < 0 || static_cast<size_t>(index) >= states.size())
+        return false;
+    for (size_t i = 0; i < states.size(); ++i)
+    {
+        if (static_cast<int32_t>(i) == index)
+            continue;
+        states[i]->playing = false;
+        states[i]->time = 0.0f;
+    }
+    states[static_cast<size_t>(index)]->playing = true;
+    return true;
+}
+
+int32_t FindClipState(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    const std::string wanted = ScriptingStringToStd(name).c_str();
+    const auto& states = GetKitStandIns().clipPlayers[IDOf(self)].states;
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i]->name == wanted)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// VexelEngine.AnimatorStateInfo as the script runtime lays it out.
+struct ScriptAnimatorStateInfo
+{
+    int32_t name;
+    int32_t path;
+    int32_t fullPath;
+    float normalizedTime;
+    float length;
+    int32_t tag;
+    int32_t loop;
+};
 
 // The 2D point queries the event camera makes: a collider answers when its area holds the
 // point and the mask holds its layer, in the order the areas were given (the depth range is
@@ -313,6 +375,101 @@ const ScriptingInternalCall kStandInCalls[] = {
         [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
             GetKitStandIns().oneShots.push_back({IDOf(self), clip != nullptr ? IDOf(clip) : 0, volumeScale});
         }),
+    kApplication.Call("get_isPlaying",
+                      []
+                      {
+                          const int32_t playing = GetKitStandIns().playing;
+                          return static_cast<MonoBoolean>(playing < 0 ? IsPlayerRunning() : playing != 0);
+                      }),
+    kNative.Call("SetPlaying", [](int32_t playing) { GetKitStandIns().playing = playing; }),
+    kAnimation.Call("get_isPlaying",
+                    [](ScriptingObjectPtr self) -> MonoBoolean
+                    {
+                        for (const auto& state : GetKitStandIns().clipPlayers[IDOf(self)].states)
+                            if (state->playing)
+                                return true;
+                        return false;
+                    }),
+    kAnimation.Call("IsPlaying",
+                    [](ScriptingObjectPtr self, ScriptingStringPtr name) -> MonoBoolean
+                    {
+                        const int32_t index = FindClipState(self, name);
+                        return index >= 0 &&
+                               GetKitStandIns().clipPlayers[IDOf(self)].states[static_cast<size_t>(index)]->playing;
+                    }),
+    kAnimation.Call("Play", [](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t)
+                    { return PlayClipState(self, FindClipState(self, name)); }),
+    kAnimation.Call("PlayDefaultAnimation", [](ScriptingObjectPtr self, int32_t) { return PlayClipState(self, 0); }),
+    kAnimation.Call("INTERNAL_CALL_Sample",
+                    [](ScriptingObjectPtr self) { ++GetKitStandIns().clipPlayers[IDOf(self)].samples; }),
+    kAnimation.Call("GetStateCount", [](ScriptingObjectPtr self)
+                    { return static_cast<int32_t>(GetKitStandIns().clipPlayers[IDOf(self)].states.size()); }),
+    kAnimation.Call("GetStateAtIndex",
+                    [](ScriptingObjectPtr self, int32_t index)
+                    {
+                        auto& states = GetKitStandIns().clipPlayers[IDOf(self)].states;
+                        return NewClipStateObject(states.at(static_cast<size_t>(index)).get());
+                    }),
+    kAnimationState.Call("get_name", [](ScriptingObjectPtr self)
+                         { return NewScriptingStringFromStd(core::string(ClipStateOf(self).name.c_str())); }),
+    kAnimationState.Call("get_time", [](ScriptingObjectPtr self) { return ClipStateOf(self).time; }),
+    kAnimationState.Call("set_time", [](ScriptingObjectPtr self, float value) { ClipStateOf(self).time = value; }),
+    kAnimationState.Call("get_length", [](ScriptingObjectPtr self) { return ClipStateOf(self).length; }),
+    kAnimationState.Call("get_speed", [](ScriptingObjectPtr self) { return ClipStateOf(self).speed; }),
+    kAnimationState.Call("set_speed", [](ScriptingObjectPtr self, float value) { ClipStateOf(self).speed = value; }),
+    kAnimator.Call("Play",
+                   [](ScriptingObjectPtr self, ScriptingStringPtr name, int32_t, float normalizedTime)
+                   {
+                       KitStandIns::StateMachine& machine = GetKitStandIns().stateMachines[IDOf(self)];
+                       machine.state = ScriptingStringToStd(name).c_str();
+                       if (std::isfinite(normalizedTime))
+                           machine.normalizedTime = normalizedTime;
+                       ++machine.plays;
+                   }),
+    kAnimator.Call("Update",
+                   [](ScriptingObjectPtr self, float deltaTime)
+                   {
+                       KitStandIns::StateMachine& machine = GetKitStandIns().stateMachines[IDOf(self)];
+                       machine.normalizedTime += deltaTime * machine.speed / machine.length;
+                   }),
+    kAnimator.Call("INTERNAL_GetCurrentAnimatorStateInfo",
+                   [](ScriptingObjectPtr self, int32_t, ScriptAnimatorStateInfo* info)
+                   {
+                       const KitStandIns::StateMachine& machine = GetKitStandIns().stateMachines[IDOf(self)];
+                       *info = ScriptAnimatorStateInfo();
+                       info->normalizedTime = machine.normalizedTime;
+                       info->length = machine.length;
+                   }),
+    kNative.Call("AddClipState",
+                 [](ScriptingObjectPtr animation, ScriptingStringPtr name, float length, float speed)
+                 {
+                     auto state = std::make_unique<KitStandIns::ClipState>();
+                     state->name = ScriptingStringToStd(name).c_str();
+                     state->length = length;
+                     state->speed = speed;
+                     GetKitStandIns().clipPlayers[IDOf(animation)].states.push_back(std::move(state));
+                 }),
+    kNative.Call("ClipSamples", [](ScriptingObjectPtr animation)
+                 { return GetKitStandIns().clipPlayers[IDOf(animation)].samples; }),
+    kNative.Call("StateMachinePlays", [](ScriptingObjectPtr animator)
+                 { return GetKitStandIns().stateMachines[IDOf(animator)].plays; }),
+    kNative.Call("SetStateMachineSpeed", [](ScriptingObjectPtr animator, float speed)
+                 { GetKitStandIns().stateMachines[IDOf(animator)].speed = speed; }),
+    kGUILayout.Call("DoLabel", [](ScriptingStringPtr text, ScriptingArrayPtr)
+                    { GetKitStandIns().guiLabels.push_back(ScriptingStringToStd(text).c_str()); }),
+    kDebug.Call("INTERNAL_CALL_DrawLine",
+                [](const Vector3f& start, const Vector3f& end, const ColorRGBAf& color, float duration, bool depthTest)
+                {
+                    GetKitStandIns().debugLines.push_back({start.x, start.y, start.z, end.x, end.y, end.z, color.r,
+                                                           color.g, color.b, color.a, duration,
+                                                           depthTest ? 1.0f : 0.0f});
+                }),
+    kNative.Call("GUILabelCount", [] { return static_cast<int32_t>(GetKitStandIns().guiLabels.size()); }),
+    kNative.Call("GUILabel", [](int32_t index)
+                 { return NewScriptingStringFromStd(core::string(GetKitStandIns().guiLabels.at(static_cast<size_t>(index)).c_str())); }),
+    kNative.Call("DebugLineCount", [] { return static_cast<int32_t>(GetKitStandIns().debugLines.size()); }),
+    kNative.Call("DebugLineValue", [](int32_t line, int32_t value)
+                 { return GetKitStandIns().debugLines.at(static_cast<size_t>(line)).at(static_cast<size_t>(value)); }),
     kGUIUtility.Call("get_systemCopyBuffer", [] { return NewScriptingStringFromStd(GetSystemCopyBuffer()); }),
     kGUIUtility.Call("set_systemCopyBuffer",
                      [](ScriptingStringPtr text) { SetSystemCopyBuffer(ScriptingStringToStd(text)); }),
@@ -450,6 +607,8 @@ void InstallKitTestClasses()
     InstallEmptyBehaviourClass<ClassID::BoxCollider2D>();
     InstallSwitchedOnBehaviourClass<ClassID::AudioListener>();
     InstallSwitchedOnBehaviourClass<ClassID::AudioSource>();
+    InstallSwitchedOnBehaviourClass<ClassID::Animation>();
+    InstallSwitchedOnBehaviourClass<ClassID::Animator>();
 }
 
 constexpr const EngineSubsystem* kKitRows[] = {&kScriptingRuntimeSubsystem, &kNamedObjectsSubsystem,

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,42 @@ struct KitStandIns
     int32_t textureHeight = 64;
     // The active colour space: 0 gamma, 1 linear.
     int32_t colorSpace = 0;
+
+    // VexelEngine.Application.isPlaying: -1 the player's own answer, else 0 or 1 as a test set.
+    int32_t playing = -1;
+    // VexelEngine.GUILayout.Label: the texts, in call order.
+    std::vector<std::string> guiLabels;
+    // VexelEngine.Debug.DrawLine: start xyz, end xyz, colour rgba, duration, depth test.
+    std::vector<std::vector<float>> debugLines;
+
+    // VexelEngine.Animation and its states, by the component's instance ID: Play starts a
+    // state (the first for the default clip) and stops the others, rewinding them; Sample
+    // only counts.
+    struct ClipState
+    {
+        std::string name;
+        float time = 0.0f;
+        float length = 1.0f;
+        float speed = 1.0f;
+        bool playing = false;
+    };
+    struct ClipPlayer
+    {
+        std::vector<std::unique_ptr<ClipState>> states;
+        int32_t samples = 0;
+    };
+    std::map<int32_t, ClipPlayer> clipPlayers;
+    // VexelEngine.Animator: one state on layer 0; Update moves the normalised time by the
+    // seconds times the speed over the length.
+    struct StateMachine
+    {
+        std::string state;
+        float normalizedTime = 0.0f;
+        float length = 1.0f;
+        float speed = 1.0f;
+        int32_t plays = 0;
+    };
+    std::map<int32_t, StateMachine> stateMachines;
 };
 
 KitStandIns& GetKitStandIns();

@@ -150,7 +150,10 @@ public class UIPanel : UIRectBase
         UICamera events = cam != null ? cam.GetComponent<UICamera>() : null;
         if (events == null || (events.eventType != 0 && events.eventType != 1))
             return;
+        // A player without 3D physics produces no body; the engine has logged why.
         Rigidbody body = GetCachedGameObject().AddComponent<Rigidbody>();
+        if (body == null)
+            return;
         body.isKinematic = true;
         body.useGravity = false;
     }

@@ -39,6 +39,9 @@ namespace
 // Managed classes whose internal calls have no native bodies yet, with the work that binds
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
+    {"VexelEngine.Animation", "the animation bindings"},
+    {"VexelEngine.AnimationState", "the animation bindings"},
+    {"VexelEngine.Animator", "the state machine bindings"},
     {"VexelEngine.AudioChorusFilter", "the audio filter module"},
     {"VexelEngine.AudioDistortionFilter", "the audio filter module"},
     {"VexelEngine.AudioEchoFilter", "the audio filter module"},
@@ -48,14 +51,15 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.AudioReverbZone", "the audio reverb zone module"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
+    {"VexelEngine.GUILayout", "the GUI bindings"},
     {"VexelEngine.Graphics", "the multi-tap blit"},
     {"VexelEngine.GUIUtility", "the GUI bindings"},
     {"VexelEngine.GeometryUtility", "the settings bindings"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
     {"VexelEngine.LightProbes", "the settings bindings"},
     {"VexelEngine.LightmapSettings", "the settings bindings"},
-    {"VexelEngine.Microphone", "the audio recording module"},
     {"VexelEngine.LineRenderer", "the trail and line bindings"},
+    {"VexelEngine.Microphone", "the audio recording module"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},

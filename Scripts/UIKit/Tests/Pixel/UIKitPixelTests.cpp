@@ -69,10 +69,12 @@ protected:
         ASSERT_NE(mapper, nullptr);
         ASSERT_EQ(mapper->GetClassID(), ClassID::ScriptMapper);
         SetManagerPtrInContext(kScriptMapperIndex, mapper);
-        // The time and delayed-call managers that frames of the script points run on.
+        // The time and delayed-call managers that frames of the script points run on, and the
+        // input the event camera reads.
         for (const auto& [classID, index] :
              {std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
+              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
+              std::pair{ClassID::InputManager, kInputManagerIndex}})
             if (GetManagerPtrFromContext(index) == nullptr)
                 SetManagerPtrInContext(index,
                                        CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
@@ -267,6 +269,31 @@ TEST_F(UIKitPixelTest, OfTwoOverlappingPanelsTheDeeperOneDrawsOnTop)
         }
         CallScript("PixelScenes", "ClearPanels", {});
     }
+}
+
+// A UI root, its camera and an atlas sprite built in code draw in their first frame: the
+// 100 x 100 white sprite at the view's centre (x and y 14..113), the rest the new camera's
+// grey.
+TEST_F(UIKitPixelTest, ABuiltRootDrawsItsNewSpriteInTheFirstFrameOverItsGrey)
+{
+    ASSERT_TRUE(Scene("BuiltRootSprite"));
+    Renderer::ProcessPendingSceneUpdates();
+    GetRenderManager()->RenderCameras();
+    const std::vector<Rgba> surface = ReadSurface();
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool inside = x >= 14 && x <= 113 && y >= 14 && y <= 113;
+            const Rgba got = At(surface, x, y);
+            bool right = true;
+            for (int c = 0; c < 3; ++c)
+                right = right && (inside ? got[c] == 255 : std::abs(int(got[c]) - 128) <= 1);
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " " << int(got[1])
+                              << " " << int(got[2]);
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 // "AB" in the text fixture's font from the view's centre: each glyph 8 x 12 at offsets 1/2

@@ -90,5 +90,38 @@ namespace UIKitTests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetKeyState(int key, int state);
+
+        // The labels the immediate-mode GUI was given, in call order.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int GUILabelCount();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string GUILabel(int index);
+
+        // The debug lines drawn: values 0-2 start, 3-5 end, 6-9 colour, 10 duration, 11 depth test.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int DebugLineCount();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float DebugLineValue(int line, int value);
+
+        // VexelEngine.Application.isPlaying: -1 the player's answer, 0 not playing, 1 playing.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetPlaying(int playing);
+
+        // A state of the stand-in legacy animation: name, length in seconds, signed speed.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void AddClipState(Animation animation, string name, float length, float speed);
+
+        // How often the animation was sampled.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int ClipSamples(Animation animation);
+
+        // How often a state of the stand-in animator was played; its speed (1 at start).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int StateMachinePlays(Animator animator);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetStateMachineSpeed(Animator animator, float speed);
     }
 }

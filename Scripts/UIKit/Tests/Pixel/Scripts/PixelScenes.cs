@@ -160,6 +160,34 @@ namespace UIKitPixelTests
             return true;
         }
 
+        // A 2D UI root built in code in a scene whose only camera neither clears nor draws, a
+        // sprite of a white 8 x 8 atlas sprite under it, and the draw calls built at once. The
+        // root's scale, which its start would set, is applied here with its height at the
+        // view's (128), so one virtual pixel is one pixel of the view.
+        public static bool BuiltRootSprite()
+        {
+            Camera[] cameras = UITools.FindAllOfType<Camera>();
+            for (int i = 0; i < cameras.Length; ++i)
+            {
+                cameras[i].clearFlags = CameraClearFlags.Nothing;
+                cameras[i].cullingMask = 0;
+            }
+            UIPanel panel = UITools.CreateUiRoot(false);
+            UIScreenRoot root = panel.GetComponent<UIScreenRoot>();
+            root.minimumHeight = 128;
+            root.UpdateScale();
+            UISpriteAtlas atlas = new GameObject("White atlas").AddComponent<UISpriteAtlas>();
+            atlas.spriteMaterial = new Material(Shader.Find(UIKitTexts.DefaultShader));
+            atlas.spriteMaterial.mainTexture = Solid(8, Color.white);
+            UISpriteData white = new UISpriteData();
+            white.name = "white";
+            white.SetRect(0, 0, 8, 8);
+            atlas.sprites.Add(white);
+            UITools.CreateAtlasSprite(panel.gameObject, atlas, "white");
+            UITools.BuildDrawCallsNow(panel.gameObject);
+            return true;
+        }
+
         // The number of batches of every panel, in panel order, one per word.
         public static string PanelBatches()
         {
