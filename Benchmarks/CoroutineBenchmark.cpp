@@ -12,6 +12,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -66,10 +67,8 @@ CoroutineWorld& World()
     static CoroutineWorld* world = []
     {
         StartSceneRuntime(&InstallClasses);
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
-            SetManagerPtrInContext(index, CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
+        if (!CreateScriptFrameManagers(false))
+            abort();
         GetTimeManager().SetCaptureFramerate(60);
         if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
             abort();

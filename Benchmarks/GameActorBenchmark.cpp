@@ -45,12 +45,8 @@ MonoClass* Loops()
     static MonoClass* const loops = []
     {
         StartSceneRuntime(&InstallClasses);
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TagManager, kTagManagerIndex},
-              std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
-            SetManagerPtrInContext(index, CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
-        RegisterDefaultTagsAndLayers();
+        if (!CreateScriptFrameManagers(true))
+            abort();
         AddCoreScriptBindings();
         AddScriptingInternalCalls(kFrameCalls);
         if (!StartRuntimeWithScriptHost(VEXEL_GAME_ACTOR_BENCHMARK_DATA))

@@ -20,6 +20,7 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -53,12 +54,8 @@ MonoClass* Loops()
     {
         SetPreferenceStore(&store);
         StartSceneRuntime(&InstallClasses);
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TagManager, kTagManagerIndex},
-              std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
-            SetManagerPtrInContext(index, CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
-        RegisterDefaultTagsAndLayers();
+        if (!CreateScriptFrameManagers(true))
+            abort();
         AddCoreScriptBindings();
         if (!StartRuntimeWithScriptHost(VEXEL_GAME_BENCHMARK_DATA))
             abort();

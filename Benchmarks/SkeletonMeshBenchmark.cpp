@@ -37,6 +37,7 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -88,12 +89,8 @@ MonoClass* Loops()
         static NullGfxDevice device;
         SetGfxDevice(&device);
         StartSceneRuntime(&InstallClasses);
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TagManager, kTagManagerIndex},
-              std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
-            SetManagerPtrInContext(index, CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
-        RegisterDefaultTagsAndLayers();
+        if (!CreateScriptFrameManagers(true))
+            abort();
         SetManagerPtrInContext(kScriptMapperIndex, CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader,
                                                                        kCreateObjectDefault));
         CreateBuiltinResourceTables();

@@ -12,4 +12,9 @@
 // the engine's first two frames then keep real time still, later ones follow the clock,
 // unscaled time included.
 void SetScriptFrameRate(int framesPerSecond);
+
+// What a frame needs in the manager context: the time manager and the delayed-call manager;
+// with tags also the tag manager holding the default tags and layers (for hosts that create
+// game objects by tag or layer). The classes must be installed; false when one is not.
+bool CreateScriptFrameManagers(bool withTags);
 void PumpScriptFrame();

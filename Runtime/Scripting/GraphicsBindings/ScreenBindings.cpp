@@ -2,7 +2,7 @@
 // orientation and the orientations it may turn to, the cursor switches and the sleep timeout.
 // Each body asks the one screen manager (the device's, installed at engine start) and holds
 // nothing itself; resolution and orientation changes are requests the frame applies later.
-// No body checks its arguments.
+// No body checks its arguments; without a screen manager every call raises.
 
 #include <cstring>
 
@@ -10,6 +10,7 @@
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Scripting/GraphicsBindings/Internal/BindingTables.h"
 
@@ -23,9 +24,14 @@ constexpr int32_t kPortraitUpsideDownBit = 2;
 constexpr int32_t kLandscapeLeftBit = 4;
 constexpr int32_t kLandscapeRightBit = 8;
 
+// A host that never made a screen (a tool, a test without the device's) gets a managed
+// error from every call rather than a null dereference.
 ScreenManager& Screen()
 {
-    return *GetScreenManager();
+    ScreenManager* screen = GetScreenManager();
+    if (screen == nullptr)
+        RaiseVexelException("There is no screen: the screen manager was never created.");
+    return *screen;
 }
 
 ScriptingArrayPtr GetResolutions()

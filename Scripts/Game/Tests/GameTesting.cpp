@@ -84,15 +84,7 @@ void InstallGameTestClasses()
 
 void CreateGameManagers()
 {
-    for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
-                                         std::pair{ClassID::TimeManager, kTimeManagerIndex},
-                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
-    {
-        Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
-        ASSERT_NE(manager, nullptr);
-        SetManagerPtrInContext(index, manager);
-    }
-    RegisterDefaultTagsAndLayers();
+    ASSERT_TRUE(CreateScriptFrameManagers(true));
 }
 } // namespace
 

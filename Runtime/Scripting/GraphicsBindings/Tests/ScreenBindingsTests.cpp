@@ -49,6 +49,13 @@ TEST_F(ScreenBindingTest, SizeAndDensityAreTheDevicesAndItOffersNoDisplayModes)
     EXPECT_EQ(Call("Reads"), "640x1136 " + dpi + " 0 640x1136@60");
 }
 
+TEST_F(ScreenBindingTest, WithoutAScreenManagerACallRaisesInsteadOfCrashing)
+{
+    DestroyScreenManager();
+    EXPECT_EQ(Call("ReadWithoutAScreen"),
+              "VexelException: There is no screen: the screen manager was never created.");
+}
+
 TEST_F(ScreenBindingTest, SleepTimeoutReadsFifteenWhileTheScreenMaySleepElseMinusOne)
 {
     const struct

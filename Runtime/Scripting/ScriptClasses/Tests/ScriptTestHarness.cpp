@@ -50,13 +50,7 @@ void InstallClasses()
 // The player's managers that script behaviours use: the clock and the delayed calls.
 void CreatePlayerManagers()
 {
-    for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
-                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
-    {
-        Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
-        ASSERT_NE(manager, nullptr);
-        SetManagerPtrInContext(index, manager);
-    }
+    ASSERT_TRUE(CreateScriptFrameManagers(false));
 }
 
 void DestroyGameObjectOf(ScriptingObjectPtr behaviour)

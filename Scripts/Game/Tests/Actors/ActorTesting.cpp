@@ -67,15 +67,7 @@ void InstallActorTestClasses()
 
 void CreateActorManagers()
 {
-    for (const auto& [classID, index] : {std::pair{ClassID::TagManager, kTagManagerIndex},
-                                         std::pair{ClassID::TimeManager, kTimeManagerIndex},
-                                         std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
-    {
-        Object* manager = CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault);
-        ASSERT_NE(manager, nullptr);
-        SetManagerPtrInContext(index, manager);
-    }
-    RegisterDefaultTagsAndLayers();
+    ASSERT_TRUE(CreateScriptFrameManagers(true));
     auto* mapper = static_cast<ScriptMapper*>(
         CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
     SetManagerPtrInContext(kScriptMapperIndex, mapper);

@@ -13,6 +13,19 @@ namespace BindingTests
                    current.width + "x" + current.height + "@" + current.refreshRate;
         }
 
+        // What a read answers when the host has no screen: the exception's type and message.
+        public static string ReadWithoutAScreen()
+        {
+            try
+            {
+                return "read " + Screen.width;
+            }
+            catch (Exception e)
+            {
+                return e.GetType().Name + ": " + e.Message;
+            }
+        }
+
         public static string SleepTimeout(int seconds)
         {
             Screen.sleepTimeout = seconds;
