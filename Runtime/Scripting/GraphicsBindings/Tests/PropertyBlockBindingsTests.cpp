@@ -2,6 +2,7 @@
 // object model with the texture classes and the managed runtime in a process of its own, on
 // a null device.
 
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ void InstallBlockClasses()
 }
 
 // The native blocks made and freed while it watches: blocks of the native block's size under
-// the shader label.
+// the shader label. The finalizer thread frees blocks too, so the counts are kept under a lock.
 class BlockAllocationWatch : public LabelledAllocationObserver
 {
 public:
@@ -49,14 +50,39 @@ public:
 
     void OnAllocated(void* block, size_t size, MemoryLabel label) override
     {
-        if (label == kMemShader && size == sizeof(MaterialPropertyBlock))
-            live.insert(block), ++made;
+        if (label != kMemShader || size != sizeof(MaterialPropertyBlock))
+            return;
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Live.insert(block);
+        ++m_Made;
     }
-    void OnFreed(void* block, MemoryLabel) override { freed += live.erase(block); }
+    void OnFreed(void* block, MemoryLabel) override
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Freed += static_cast<int32_t>(m_Live.erase(block));
+    }
 
-    std::set<void*> live;
-    int32_t made = 0;
-    int32_t freed = 0;
+    int32_t Made()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return m_Made;
+    }
+    int32_t Freed()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return m_Freed;
+    }
+    size_t Live()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return m_Live.size();
+    }
+
+private:
+    std::mutex m_Lock;
+    std::set<void*> m_Live;
+    int32_t m_Made = 0;
+    int32_t m_Freed = 0;
 };
 
 class PropertyBlockBindingTest : public testing::Test
@@ -152,12 +178,12 @@ TEST_F(PropertyBlockBindingTest, InitialisingABlockAgainFreesTheEarlierOneAndThe
 {
     BlockAllocationWatch watch;
     EXPECT_EQ(Call("InitTwiceThenDestroy"), "ok");
-    EXPECT_EQ(watch.made, 2);
-    EXPECT_EQ(watch.freed, 1);
-    EXPECT_EQ(watch.live.size(), 1u);
+    EXPECT_EQ(watch.Made(), 2);
+    EXPECT_EQ(watch.Freed(), 1);
+    EXPECT_EQ(watch.Live(), 1u);
     // The managed block goes; its finalizer frees the block InitBlock made last.
     EXPECT_EQ(Call("CollectGarbage"), "ok");
-    EXPECT_EQ(watch.freed, 2);
-    EXPECT_TRUE(watch.live.empty());
+    EXPECT_EQ(watch.Freed(), 2);
+    EXPECT_EQ(watch.Live(), 0u);
 }
 } // namespace
