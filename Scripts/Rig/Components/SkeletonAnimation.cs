@@ -1,5 +1,7 @@
 using Rig;
 using VexelEngine;
+// The rig's own track state, not the engine's legacy animation state.
+using AnimationState = Rig.AnimationState;
 
 public delegate void SkeletonAnimationHandler(SkeletonAnimation animation);
 

@@ -2,6 +2,8 @@ using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using Rig;
 using VexelEngine;
+// The rig's own animation, not the engine's legacy component.
+using Animation = Rig.Animation;
 
 namespace GameActorTests
 {
