@@ -127,8 +127,11 @@ public class UICheckToggle : UIWidgetGroupBase
             int size = list.count;
             for (int i = 0; i < list.count;)
             {
+                // Field tests first: only a member that is on (or not started) is switched,
+                // and only such a one pays for the engine's liveness test.
                 UICheckToggle other = list[i];
-                if (other != this && other != null && other.group == group)
+                if (!ReferenceEquals(other, this) && !ReferenceEquals(other, null) && other.group == group &&
+                    (other.m_State || !other.m_Started) && other != null)
                     other.ApplyValue(false);
                 if (list.count != size)
                 {
@@ -141,7 +144,7 @@ public class UICheckToggle : UIWidgetGroupBase
         }
 
         m_State = state;
-        if (stateWidget != null)
+        if (!ReferenceEquals(stateWidget, null) && stateWidget != null)
         {
             if (instant || !UITools.IsBehaviourActive(this))
                 stateWidget.SetAlpha(state ? 1f : 0f);
@@ -149,14 +152,16 @@ public class UICheckToggle : UIWidgetGroupBase
                 UIAlphaTween.Begin(stateWidget.gameObject, FadeSeconds, state ? 1f : 0f);
         }
 
-        if (current == null)
+        // `current` is always cleared again, so a reference test serves.
+        if (ReferenceEquals(current, null))
         {
             current = this;
             try
             {
                 if (UICallbackEntry.ListHasValid(onChange))
                     UICallbackEntry.RunList(onChange);
-                else if (eventReceiver != null && !string.IsNullOrEmpty(functionName))
+                else if (!ReferenceEquals(eventReceiver, null) && eventReceiver != null &&
+                         !string.IsNullOrEmpty(functionName))
                     eventReceiver.SendMessage(functionName, state, SendMessageOptions.DontRequireReceiver);
             }
             finally

@@ -110,7 +110,8 @@ public class UIFillBar : UIWidgetGroupBase
         if (shown == GetValue())
             return;
         Refresh();
-        if (current == null && UITools.IsBehaviourActive(this) && UICallbackEntry.ListHasValid(onChange))
+        // The list and the reference test first: the activity test asks the engine.
+        if (UICallbackEntry.ListHasValid(onChange) && ReferenceEquals(current, null) && UITools.IsBehaviourActive(this))
             RunChangeCallbacks();
     }
 
@@ -204,10 +205,11 @@ public class UIFillBar : UIWidgetGroupBase
     {
         m_NeedsRefresh = false;
         float v = GetValue();
-        if (m_Foreground != null)
+        bool hasForeground = !ReferenceEquals(m_Foreground, null) && m_Foreground != null;
+        if (hasForeground)
         {
             UISpriteBase sprite = m_Foreground as UISpriteBase;
-            if (sprite != null && sprite.GetDrawMode() == SpriteDrawMode.Filled)
+            if (!ReferenceEquals(sprite, null) && sprite.GetDrawMode() == SpriteDrawMode.Filled)
             {
                 SpriteFillDirection fill = sprite.GetFillDirection();
                 if (fill == SpriteFillDirection.HorizontalBar || fill == SpriteFillDirection.VerticalBar)
@@ -231,8 +233,10 @@ public class UIFillBar : UIWidgetGroupBase
             }
         }
 
-        UIWidget track = m_Foreground != null ? m_Foreground : m_Background;
-        if (thumb == null || track == null)
+        if (ReferenceEquals(thumb, null) || thumb == null)
+            return;
+        UIWidget track = hasForeground ? m_Foreground : m_Background;
+        if (track == null)
             return;
         Vector3[] local = track.GetLocalCorners();
         Vector4 border = track.GetBorder();
