@@ -247,3 +247,16 @@ TEST(UIFillBar, OlderStoredFormsConvertOnce)
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("InteractionCases", "StoredForms"));
 }
+
+TEST(UISliderBar, PressAndDragOnTheTrackFollowThePointer)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"press at three quarters of the track", 0.75},
+        {"dragged to a quarter", 0.25},
+        {"no finish while held", 0},
+        {"release: drag finished", 1},
+        {"controller press: unchanged", 0.25},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("InteractionCases", "SliderPointer"));
+}

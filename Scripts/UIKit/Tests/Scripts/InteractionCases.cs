@@ -598,6 +598,39 @@ namespace UIKitTests
             return End();
         }
 
+        // A 2-unit slider 10 units in front of the camera: screen x 160..800 is its track.
+        public static double[] SliderPointer()
+        {
+            Begin();
+            Camera cam = KitScene.Camera("Slider camera", -1);
+            GameObject go = KitScene.Object("Slider", null, 0, 0);
+            go.transform.localPosition = new Vector3(0f, 0f, 10f);
+            go.transform.localScale = new Vector3(0.01f, 0.01f, 1f);
+            UIWidget fg = KitScene.Widget("Slider fill", go, 0, 0, 200, 20);
+            UISliderBar slider = go.AddComponent<UISliderBar>();
+            slider.SetForeground(fg);
+            int finished = 0;
+            slider.onDragFinished = delegate { ++finished; };
+            Frames.Step(0.05f);
+            UICamera.currentCamera = cam;
+            UICamera.lastTouchPosition = new Vector2(640f, 320f);
+            Ui.Send(go, "OnUIPress", true);
+            Add(System.Math.Round((double)slider.GetValue(), 3));
+            UICamera.lastTouchPosition = new Vector2(320f, 320f);
+            Ui.Send(go, "OnUIDrag", new Vector2(-320f, 0f));
+            Add(System.Math.Round((double)slider.GetValue(), 3));
+            Add(finished);
+            Ui.Send(go, "OnUIPress", false);
+            Add(finished);
+            // The controller scheme moves it by keys only.
+            Ui.scheme = UICamera.ControllerScheme;
+            UICamera.lastTouchPosition = new Vector2(640f, 320f);
+            Ui.Send(go, "OnUIPress", true);
+            Ui.scheme = UICamera.MouseScheme;
+            Add(System.Math.Round((double)slider.GetValue(), 3));
+            return End();
+        }
+
         static UISpriteData BorderedRecord()
         {
             UISpriteData record = AtlasCases.Record("track", 0, 0, 40, 20);
