@@ -11,11 +11,13 @@ namespace UIKitTests
         public static int scheme = UICamera.MouseScheme;
         // The object under the pointer when the message is sent; the target when none.
         public static GameObject over;
+        // The object the pointer pressed; the target when none.
+        public static GameObject pressed;
 
         public static void Send(GameObject target, string message, object arg)
         {
             UICamera.MouseOrTouch touch = new UICamera.MouseOrTouch();
-            touch.pressed = target;
+            touch.pressed = pressed != null ? pressed : target;
             touch.current = over != null ? over : target;
             UICamera.currentTouch = touch;
             UICamera.currentScheme = scheme;
@@ -297,6 +299,25 @@ namespace UIKitTests
             bareButton.enabled = false;
             Add((int)bareButton.state);
             AddColor(bareWidget.color);
+
+            // Drags: without drag highlight only the button the dragging pointer pressed reacts.
+            GameObject dragObject = ButtonObject("Drag");
+            dragObject.AddComponent<UIWidget>();
+            UIPushButton drag = dragObject.AddComponent<UIPushButton>();
+            Frames.Step(0.05f);
+            Ui.pressed = other;
+            Ui.Send(dragObject, "OnUIDragOver", other);
+            Add((int)drag.state);
+            Ui.pressed = null;
+            Ui.Send(dragObject, "OnUIDragOver", other);
+            Add((int)drag.state);
+            Ui.Send(dragObject, "OnUIDragOut", other);
+            Add((int)drag.state);
+            drag.dragHighlight = true;
+            Ui.pressed = other;
+            Ui.Send(dragObject, "OnUIDragOver", other);
+            Add((int)drag.state);
+            Ui.pressed = null;
 
             // A target with nothing to tint stays uninitialized; each state change looks again.
             GameObject empty = KitScene.Object("Empty", null, 0, 0);
