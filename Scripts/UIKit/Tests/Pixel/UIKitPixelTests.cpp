@@ -345,3 +345,33 @@ int main(int argc, char** argv)
     testing::AddGlobalTestEnvironment(new OneTestPerProcess);
     return RUN_ALL_TESTS();
 }
+
+// The bar's white sprite spans x 14..113 (rows 54..73); at a half only its left 50 columns draw.
+TEST_F(UIKitPixelTest, AFillBarAtAHalfDrawsTheLeftHalfOfItsForeground)
+{
+    ASSERT_TRUE(Scene("PanelFillBar"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    ExpectRectangle(Render(), 14, 63, 54, 73, Rgba{255, 255, 255, 255});
+}
+
+// The tinted white sprite at its centre: the hover colour, then the disabled grey.
+TEST_F(UIKitPixelTest, ATintButtonTintsItsWhiteSpriteByItsLook)
+{
+    struct Case
+    {
+        int32_t state;
+        Rgba colour;
+    };
+    const Case kCases[] = {{1, Rgba{225, 200, 150, 255}}, {3, Rgba{128, 128, 128, 255}}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.state);
+        int32_t state = c.state;
+        ASSERT_TRUE(Scene("PanelButton", {&state}));
+        RunPanelFrames();
+        const std::vector<Rgba> surface = Render();
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(At(surface, 64, 64)[channel], c.colour[channel], 1);
+        CallScript("PixelScenes", "ClearPanels", {});
+    }
+}

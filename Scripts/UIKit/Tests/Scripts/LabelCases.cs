@@ -250,7 +250,7 @@ namespace UIKitTests
             Add(old.GetMaxLines());
 
             UIFillBar bar = new GameObject("Bar").AddComponent<UIFillBar>();
-            bar.rawValue = 0.375f;
+            bar.value = 0.375f;
             UIFillBar.current = bar;
             label.ShowFillBarPercent();
             UIFillBar.current = null;

@@ -188,6 +188,31 @@ namespace UIKitPixelTests
             return true;
         }
 
+        // A 100 x 20 white bar at the view's centre (x 14..113) under a panel, shown by a
+        // left-to-right fill bar at a half.
+        public static bool PanelFillBar()
+        {
+            UIPanel panel = KitScene.Panel("Bar panel", null, kCentre, kCentre);
+            TestSprite sprite = PanelSprite(panel, 100, Color.white, 0);
+            sprite.height = 20;
+            UIFillBar bar = panel.gameObject.AddComponent<UIFillBar>();
+            bar.SetForeground(sprite);
+            bar.SetValue(0.5f);
+            return true;
+        }
+
+        // A 64 x 32 white sprite at the view's centre with a tint button (this host has no 2D
+        // colliders, which a push button keeps its enabled state in), put in a look at once.
+        public static bool PanelButton(int state)
+        {
+            UIPanel panel = KitScene.Panel("Button panel", null, kCentre, kCentre);
+            TestSprite sprite = PanelSprite(panel, 64, Color.white, 0);
+            sprite.height = 32;
+            UITintButton button = sprite.gameObject.AddComponent<UITintButton>();
+            button.SetState((UITintButtonState)state, true);
+            return true;
+        }
+
         // The number of batches of every panel, in panel order, one per word.
         public static string PanelBatches()
         {

@@ -1,6 +1,0 @@
-using VexelEngine;
-
-// Declared so the kit's other components can refer to it; its behaviour comes later.
-public class UIPushButton : MonoBehaviour
-{
-}
