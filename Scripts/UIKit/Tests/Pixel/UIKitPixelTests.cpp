@@ -310,6 +310,30 @@ TEST_F(UIKitPixelTest, PrintedTextLightsExactlyTheColumnsOfItsTwoGlyphQuads)
         }
     EXPECT_EQ(wrong, 0);
 }
+// The green cell of a four-colour atlas, 40 x 40 at the view's centre: green over x and y
+// 44..83, the other cells' colours nowhere, black around it.
+TEST_F(UIKitPixelTest, AnAtlasSpriteDrawsOnlyItsOwnCell)
+{
+    ASSERT_TRUE(Scene("GreenAtlasCell"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    const std::vector<Rgba> surface = Render();
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool in = x >= 44 && x <= 83 && y >= 44 && y <= 83;
+            const Rgba want = in ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 255};
+            const Rgba got = At(surface, x, y);
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(int(got[c]) - int(want[c])) <= 2;
+            if (!near && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " " << int(got[1])
+                              << " " << int(got[2]);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 // A bitmap-font symbol drawn from an atlas sprite needs the atlas material's texture: without
 // it the symbol stays invalid and keeps no sprite; with it the symbol takes the sprite's
 // metrics (advance: width plus both side paddings) and its rectangle in uv space.

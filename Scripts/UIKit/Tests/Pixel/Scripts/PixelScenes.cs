@@ -160,6 +160,50 @@ namespace UIKitPixelTests
             return true;
         }
 
+        // A 64 x 64 atlas texture of four 32 x 32 cells, point filtered: red and green in the
+        // top row, blue and white below (atlas records count rows from the top).
+        static UISpriteAtlas QuarteredAtlas()
+        {
+            Texture2D texture = new Texture2D(64, 64, TextureFormat.RGBA32, false);
+            texture.filterMode = FilterMode.Point;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                {
+                    bool top = y >= 32, right = x >= 32;
+                    texture.SetPixel(x, y, top ? (right ? Color.green : Color.red) : (right ? Color.white : Color.blue));
+                }
+            texture.Apply(false);
+            UISpriteAtlas atlas = new GameObject("Atlas").AddComponent<UISpriteAtlas>();
+            atlas.spriteMaterial = new Material(Shader.Find(UIKitTexts.DefaultShader));
+            atlas.spriteMaterial.mainTexture = texture;
+            string[] names = {"red", "green", "blue", "white"};
+            for (int i = 0; i < names.Length; ++i)
+            {
+                UISpriteData cell = new UISpriteData();
+                cell.name = names[i];
+                cell.x = (i % 2) * 32;
+                cell.y = (i / 2) * 32;
+                cell.width = 32;
+                cell.height = 32;
+                atlas.sprites.Add(cell);
+            }
+            return atlas;
+        }
+
+        // The atlas's "green" cell stretched over 40 x 40 at the view's centre, under a panel
+        // whose own pass draws it: the test runs frames for the panel.
+        public static bool GreenAtlasCell()
+        {
+            UIPanel panel = KitScene.Panel("Atlas panel", null, kCentre, kCentre);
+            UIAtlasSprite sprite = KitScene.Object("Green", panel.gameObject, 0, 0).AddComponent<UIAtlasSprite>();
+            sprite.atlas = QuarteredAtlas();
+            sprite.spriteName = "green";
+            sprite.width = 40;
+            sprite.height = 40;
+            sprite.drawMode = SpriteDrawMode.Stretched;
+            return true;
+        }
+
         // The number of batches of every panel, in panel order, one per word.
         public static string PanelBatches()
         {
