@@ -9,6 +9,8 @@
 //   SetValue cached by hand (goal: at most 1.3 x), and UILocalizationTable.Lookup against two
 //   Dictionary<string, string[]>.TryGetValue and one concatenation (goal: at most 1.5 x), 1,000
 //   a pass.
+// - UISpriteAtlas.FindSprite on a 500-record atlas, with unique names and with repeated ones,
+//   against a Dictionary<string, int> lookup plus list access (goal: at most 2 x), 1,000 a pass.
 // "time_per_op" is per vertex, per box and per lookup. The internal calls the bounds walk
 // makes per transform are counted by UIKitCallCountBenchmark, in a process of its own.
 
@@ -61,4 +63,16 @@ BENCHMARK_CAPTURE(CorePass, ValueLinkSync, "LinkSyncs");
 BENCHMARK_CAPTURE(CorePass, CachedFieldCopy, "CachedFieldCopies");
 BENCHMARK_CAPTURE(CorePass, LocalizedLookup, "Lookups");
 BENCHMARK_CAPTURE(CorePass, DictionaryLookup, "DictionaryLookups");
+
+void AtlasPass(benchmark::State& state, const char* passName)
+{
+    UIKitLoops();
+    ScriptingClassPtr atlas = GetMonoManager().FindClass("VexelBenchmarks", "UIKitAtlasLoops");
+    if (atlas == nullptr)
+        abort();
+    RunScriptPasses(state, ScriptLoopMethod(atlas, passName, 0), kCoreOps);
+}
+BENCHMARK_CAPTURE(AtlasPass, FindSprite, "AtlasLookups");
+BENCHMARK_CAPTURE(AtlasPass, FindSpriteWithDuplicates, "DuplicatedAtlasLookups");
+BENCHMARK_CAPTURE(AtlasPass, DictionaryAndList, "DictionaryLookups");
 } // namespace
