@@ -334,6 +334,47 @@ TEST_F(UIKitPixelTest, AnAtlasSpriteDrawsOnlyItsOwnCell)
     EXPECT_EQ(wrong, 0);
 }
 
+// The green cell at widget alpha 0.5 over black reads half green whichever way its atlas's
+// material blends: a plain one, a premultiplied one from the start, and a premultiplied one
+// given from code once the sprite has drawn (or before it could, with no material at first).
+TEST_F(UIKitPixelTest, AHalfAlphaAtlasCellIsHalfGreenWithPlainAndPremultipliedMaterials)
+{
+    constexpr const char* kPlain = "UIKit/Colored";
+    constexpr const char* kPremultiplied = "UIKit/Premultiplied Colored";
+    struct Case
+    {
+        const char* name;
+        const char* atStart;
+        const char* fromCode;
+    };
+    for (const Case& c : {Case{"plain", kPlain, nullptr}, Case{"premultiplied", kPremultiplied, nullptr},
+                          Case{"premultiplied after a plain one", kPlain, kPremultiplied},
+                          Case{"premultiplied after none", nullptr, kPremultiplied}})
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(
+            Scene("HalfAlphaGreen", {c.atStart != nullptr ? NewScriptingString(c.atStart) : nullptr}));
+        RunPanelFrames();
+        if (c.fromCode != nullptr)
+        {
+            CallScript("PixelScenes", "GiveHalfAlphaMaterial", {NewScriptingString(c.fromCode)});
+            RunPanelFrames();
+        }
+        const std::vector<Rgba> surface = Render();
+        int wrong = 0;
+        for (int y = 44; y <= 83; ++y)
+            for (int x = 44; x <= 83; ++x)
+            {
+                const Rgba got = At(surface, x, y);
+                if ((got[0] != 0 || std::abs(int(got[1]) - 127) > 1 || got[2] != 0) && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " "
+                                  << int(got[1]) << " " << int(got[2]);
+            }
+        EXPECT_EQ(wrong, 0);
+        CallScript("PixelScenes", "ClearPanels", {});
+    }
+}
+
 // A bitmap-font symbol drawn from an atlas sprite needs the atlas material's texture: without
 // it the symbol stays invalid and keeps no sprite; with it the symbol takes the sprite's
 // metrics (advance: width plus both side paddings) and its rectangle in uv space.

@@ -164,6 +164,15 @@ namespace UIKitPixelTests
         // top row, blue and white below (atlas records count rows from the top).
         static UISpriteAtlas QuarteredAtlas()
         {
+            return QuarteredAtlas(UIKitTexts.DefaultShader);
+        }
+
+        static Texture2D s_Quartered;
+
+        // The same atlas with a material of the named shader over the texture, or without a
+        // material for a null name.
+        static UISpriteAtlas QuarteredAtlas(string shaderName)
+        {
             Texture2D texture = new Texture2D(64, 64, TextureFormat.RGBA32, false);
             texture.filterMode = FilterMode.Point;
             for (int y = 0; y < 64; ++y)
@@ -173,9 +182,10 @@ namespace UIKitPixelTests
                     texture.SetPixel(x, y, top ? (right ? Color.green : Color.red) : (right ? Color.white : Color.blue));
                 }
             texture.Apply(false);
+            s_Quartered = texture;
             UISpriteAtlas atlas = new GameObject("Atlas").AddComponent<UISpriteAtlas>();
-            atlas.spriteMaterial = new Material(Shader.Find(UIKitTexts.DefaultShader));
-            atlas.spriteMaterial.mainTexture = texture;
+            if (shaderName != null)
+                atlas.spriteMaterial = QuarteredMaterial(shaderName);
             string[] names = {"red", "green", "blue", "white"};
             for (int i = 0; i < names.Length; ++i)
             {
@@ -202,6 +212,37 @@ namespace UIKitPixelTests
             sprite.height = 40;
             sprite.drawMode = SpriteDrawMode.Stretched;
             return true;
+        }
+
+        static Material QuarteredMaterial(string shaderName)
+        {
+            Material material = new Material(Shader.Find(shaderName));
+            material.mainTexture = s_Quartered;
+            return material;
+        }
+
+        static UISpriteAtlas s_HalfAlphaAtlas;
+
+        // The green cell at alpha 0.5, 40 x 40 at the view's centre under a panel, its atlas's
+        // material of the named shader (none for null). The test runs frames for the panel.
+        public static bool HalfAlphaGreen(string shaderName)
+        {
+            UIPanel panel = KitScene.Panel("Alpha panel", null, kCentre, kCentre);
+            UIAtlasSprite sprite = KitScene.Object("Half green", panel.gameObject, 0, 0).AddComponent<UIAtlasSprite>();
+            s_HalfAlphaAtlas = QuarteredAtlas(shaderName);
+            sprite.atlas = s_HalfAlphaAtlas;
+            sprite.spriteName = "green";
+            sprite.width = 40;
+            sprite.height = 40;
+            sprite.drawMode = SpriteDrawMode.Stretched;
+            sprite.color = new Color(1f, 1f, 1f, 0.5f);
+            return true;
+        }
+
+        // The atlas of the last half-alpha scene takes a material of the named shader from code.
+        public static void GiveHalfAlphaMaterial(string shaderName)
+        {
+            s_HalfAlphaAtlas.SetMaterial(QuarteredMaterial(shaderName));
         }
 
         // The number of batches of every panel, in panel order, one per word.
