@@ -245,6 +245,61 @@ namespace UIKitPixelTests
             s_HalfAlphaAtlas.SetMaterial(QuarteredMaterial(shaderName));
         }
 
+        // A 16 x 16 atlas of one record whose every texel has its own colour (red from the
+        // column, green from the row), point filtered, with a 4-texel border on every side.
+        static UISpriteAtlas GradedAtlas()
+        {
+            Texture2D texture = new Texture2D(16, 16, TextureFormat.RGBA32, false);
+            texture.filterMode = FilterMode.Point;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    texture.SetPixel(x, y, new Color32((byte)(x * 16 + 8), (byte)(y * 16 + 8), 200, 255));
+            texture.Apply(false);
+            UISpriteAtlas atlas = new GameObject("Graded atlas").AddComponent<UISpriteAtlas>();
+            atlas.spriteMaterial = new Material(Shader.Find(UIKitTexts.DefaultShader));
+            atlas.spriteMaterial.mainTexture = texture;
+            UISpriteData record = new UISpriteData();
+            record.name = "graded";
+            record.width = 16;
+            record.height = 16;
+            record.borderLeft = record.borderRight = record.borderBottom = record.borderTop = 4;
+            atlas.sprites.Add(record);
+            return atlas;
+        }
+
+        // The graded record nine-sliced over the size at the view's centre, under a panel; the
+        // test runs frames for the panel.
+        public static bool GradedNineSlice(int width, int height)
+        {
+            UIPanel panel = KitScene.Panel("Sliced panel", null, kCentre, kCentre);
+            UIAtlasSprite sprite = KitScene.Object("Sliced", panel.gameObject, 0, 0).AddComponent<UIAtlasSprite>();
+            sprite.atlas = GradedAtlas();
+            sprite.spriteName = "graded";
+            sprite.width = width;
+            sprite.height = height;
+            sprite.drawMode = SpriteDrawMode.NineSlice;
+            return true;
+        }
+
+        // A 40 x 40 texture widget at the view's centre showing a point-filtered 2 x 2 texture of
+        // red, green, blue and white texels, under a panel; the test runs frames for the panel.
+        public static bool Checker()
+        {
+            Texture2D texture = new Texture2D(2, 2, TextureFormat.RGBA32, false);
+            texture.filterMode = FilterMode.Point;
+            texture.SetPixel(0, 0, Color.red);
+            texture.SetPixel(1, 0, Color.green);
+            texture.SetPixel(0, 1, Color.blue);
+            texture.SetPixel(1, 1, Color.white);
+            texture.Apply(false);
+            UIPanel panel = KitScene.Panel("Checker panel", null, kCentre, kCentre);
+            UITextureWidget widget = KitScene.Object("Checker", panel.gameObject, 0, 0).AddComponent<UITextureWidget>();
+            widget.texture = texture;
+            widget.width = 40;
+            widget.height = 40;
+            return true;
+        }
+
         // The number of batches of every panel, in panel order, one per word.
         public static string PanelBatches()
         {
