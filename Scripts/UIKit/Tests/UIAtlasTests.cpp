@@ -294,3 +294,17 @@ TEST(UISpriteImageWidgetLayout, FitAspectAndOddWidthPadding)
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("SpriteImageWidgetCases", "Layout"));
 }
+
+TEST(UISpriteImageWidgetSprites, SameSpriteKeepsBatchNoneDrawsNothingFitDropsBorder)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"in a batch", 1},
+        {"same sprite: same batch and panel", 1},
+        {"no sprite or material: no texture", 1},
+        {"and no vertices", 0},
+        {"border 4 + 4, draw area from 0.25: x0", -27},
+        {"fit aspect: border dropped", -25},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("SpriteImageWidgetCases", "Sprites"));
+}

@@ -53,5 +53,40 @@ namespace UIKitTests
             Add(stretched.height);
             return End();
         }
+
+        // The same sprite again keeps the widget's batch; a widget without sprite or material
+        // has no texture and fills nothing; fit aspect drops the border from the drawing area.
+        public static double[] Sprites()
+        {
+            Begin();
+            Sprite wide = EngineSprite(64, 32);
+            UIPanel panel = KitScene.Panel("SpritePanel", null, 0, 0);
+            UISpriteImageWidget shown = KitScene.Object("Shown", panel.gameObject, 0, 0).AddComponent<UISpriteImageWidget>();
+            shown.sprite = wide;
+            shown.shader = Native.NewShader();
+            shown.width = 100;
+            shown.height = 100;
+            Frames.Step(0.02f);
+            UIDrawBatch batch = shown.drawBatch;
+            Add(batch != null);
+            shown.SetSprite(wide);
+            Add(shown.drawBatch == batch && shown.panel == panel);
+
+            UISpriteImageWidget empty = Widget("Empty", null, 10, 10, false);
+            Add(empty.GetMainTexture() == null);
+            BetterList<Vector3> vertices = new BetterList<Vector3>();
+            empty.FillGeometry(vertices, new BetterList<Vector2>(), new BetterList<Color32>());
+            Add(vertices.count);
+
+            UISpriteImageWidget bordered = Widget("Bordered", wide, 100, 100, false);
+            bordered.drawMode = SpriteDrawMode.NineSlice;
+            bordered.border = new Vector4(4, 4, 4, 4);
+            bordered.drawArea = new Vector4(0.25f, 0.25f, 0.75f, 0.75f);
+            Add(bordered.GetDrawingArea().x);
+            bordered.fitAspect = true;
+            Add(bordered.GetDrawingArea().x);
+            Object.DestroyImmediate(panel.gameObject);
+            return End();
+        }
     }
 }
