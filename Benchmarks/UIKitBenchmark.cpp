@@ -11,6 +11,8 @@
 //   a pass.
 // - 100 UISpringMover steps against 100 peers doing the same SpringLerp3 and position write
 //   (goal: at most 1.3 x), one frame a pass.
+// - UISpriteAtlas.FindSprite on a 500-record atlas, with unique names and with repeated ones,
+//   against a Dictionary<string, int> lookup plus list access (goal: at most 2 x), 1,000 a pass.
 // "time_per_op" is per vertex, per box and per lookup. The internal calls the bounds walk
 // makes per transform are counted by UIKitCallCountBenchmark, in a process of its own.
 
@@ -74,4 +76,15 @@ void MoverPass(benchmark::State& state, const char* passName)
 }
 BENCHMARK_CAPTURE(MoverPass, SpringMovers, "MoverFrames");
 BENCHMARK_CAPTURE(MoverPass, SpringPeers, "PeerFrames");
+void AtlasPass(benchmark::State& state, const char* passName)
+{
+    UIKitLoops();
+    ScriptingClassPtr atlas = GetMonoManager().FindClass("VexelBenchmarks", "UIKitAtlasLoops");
+    if (atlas == nullptr)
+        abort();
+    RunScriptPasses(state, ScriptLoopMethod(atlas, passName, 0), kCoreOps);
+}
+BENCHMARK_CAPTURE(AtlasPass, FindSprite, "AtlasLookups");
+BENCHMARK_CAPTURE(AtlasPass, FindSpriteWithDuplicates, "DuplicatedAtlasLookups");
+BENCHMARK_CAPTURE(AtlasPass, DictionaryAndList, "DictionaryLookups");
 } // namespace

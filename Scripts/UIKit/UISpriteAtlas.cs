@@ -56,7 +56,8 @@ public class UISpriteAtlas : MonoBehaviour
     }
 
     // Every assignment leaves the premultiplied test to the next question, so a material given
-    // from code after start is judged by its own shader.
+    // from code after start is judged by its own shader. The sprites are told afterwards even
+    // when there was no material before: those that could not draw without one draw now.
     public void SetMaterial(Material value)
     {
         UISpriteAtlas answering = Answering();
@@ -69,6 +70,8 @@ public class UISpriteAtlas : MonoBehaviour
         {
             premultipliedCache = -1;
             spriteMaterial = value;
+            if (value != null)
+                NotifyChanged();
             return;
         }
         NotifyChanged();

@@ -241,3 +241,70 @@ TEST(UISpriteImageAnimationSteps, BackwardsWrapsNoTargetDisablesShorterArrayWrap
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("ImageAnimationCases", "Steps"));
 }
+
+TEST(UIAtlasSpriteAnimationSteps, OneMatchingSpriteNeverChanges)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"one frame", 1},
+        {"still the first sprite", 2},
+        {"playing", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("FlipBookCases", "OneFrame"));
+}
+
+TEST(UISpriteImageAnimationSteps, EndedRunRestartsPausedOneContinues)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"ended on the last frame", 3},
+        {"stopped", 0},
+        {"play: the first frame", 0},
+        {"playing", 1},
+        {"paused at", 1},
+        {"time passes: kept", 1},
+        {"play: continues", 1},
+        {"then the next", 2},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("ImageAnimationCases", "Resume"));
+}
+
+TEST(UISpriteImageWidgetLayout, FitAspectAndOddWidthPadding)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"64 x 32 in 100 x 100", 0},
+        {"", 0.25},
+        {"", 1},
+        {"", 0.75},
+        {"64 x 32 in 300 x 100", 0.166667},
+        {"", 0},
+        {"", 0.833333},
+        {"", 1},
+        {"33 x 20 stretched on 66 x 40: x0", -33},
+        {"y0", -20},
+        {"x1 one sprite pixel in", 31},
+        {"y1", 20},
+        {"33 x 20 fitted in 66 x 66: no extra pixel", 0},
+        {"", 0.19697},
+        {"", 1},
+        {"", 0.80303},
+        {"snapped: even width, no padding", 34},
+        {"height", 20},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("SpriteImageWidgetCases", "Layout"));
+}
+
+TEST(UISpriteImageWidgetSprites, SameSpriteKeepsBatchNoneDrawsNothingFitDropsBorder)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"in a batch", 1},
+        {"same sprite: same batch and panel", 1},
+        {"no sprite or material: no texture", 1},
+        {"and no vertices", 0},
+        {"border 4 + 4, draw area from 0.25: x0", -27},
+        {"fit aspect: border dropped", -25},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("SpriteImageWidgetCases", "Sprites"));
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -326,6 +327,138 @@ TEST_F(UIKitPixelTest, PrintedTextLightsExactlyTheColumnsOfItsTwoGlyphQuads)
         }
     EXPECT_EQ(wrong, 0);
 }
+// The green cell of a four-colour atlas, 40 x 40 at the view's centre: green over x and y
+// 44..83, the other cells' colours nowhere, black around it.
+TEST_F(UIKitPixelTest, AnAtlasSpriteDrawsOnlyItsOwnCell)
+{
+    ASSERT_TRUE(Scene("GreenAtlasCell"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    const std::vector<Rgba> surface = Render();
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const bool in = x >= 44 && x <= 83 && y >= 44 && y <= 83;
+            const Rgba want = in ? Rgba{0, 255, 0, 255} : Rgba{0, 0, 0, 255};
+            const Rgba got = At(surface, x, y);
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(int(got[c]) - int(want[c])) <= 2;
+            if (!near && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " " << int(got[1])
+                              << " " << int(got[2]);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The green cell at widget alpha 0.5 over black reads half green whichever way its atlas's
+// material blends: a plain one, a premultiplied one from the start, and a premultiplied one
+// given from code once the sprite has drawn (or before it could, with no material at first).
+TEST_F(UIKitPixelTest, AHalfAlphaAtlasCellIsHalfGreenWithPlainAndPremultipliedMaterials)
+{
+    constexpr const char* kPlain = "UIKit/Colored";
+    constexpr const char* kPremultiplied = "UIKit/Premultiplied Colored";
+    struct Case
+    {
+        const char* name;
+        const char* atStart;
+        const char* fromCode;
+    };
+    for (const Case& c : {Case{"plain", kPlain, nullptr}, Case{"premultiplied", kPremultiplied, nullptr},
+                          Case{"premultiplied after a plain one", kPlain, kPremultiplied},
+                          Case{"premultiplied after none", nullptr, kPremultiplied}})
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(
+            Scene("HalfAlphaGreen", {c.atStart != nullptr ? NewScriptingString(c.atStart) : nullptr}));
+        RunPanelFrames();
+        if (c.fromCode != nullptr)
+        {
+            CallScript("PixelScenes", "GiveHalfAlphaMaterial", {NewScriptingString(c.fromCode)});
+            RunPanelFrames();
+        }
+        const std::vector<Rgba> surface = Render();
+        int wrong = 0;
+        for (int y = 44; y <= 83; ++y)
+            for (int x = 44; x <= 83; ++x)
+            {
+                const Rgba got = At(surface, x, y);
+                if ((got[0] != 0 || std::abs(int(got[1]) - 127) > 1 || got[2] != 0) && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int(got[0]) << " "
+                                  << int(got[1]) << " " << int(got[2]);
+            }
+        EXPECT_EQ(wrong, 0);
+        CallScript("PixelScenes", "ClearPanels", {});
+    }
+}
+
+// A nine-slice of a record whose every texel differs: its four 4 x 4 corner blocks are the
+// border's texels one to a pixel, so they read the same at two widget sizes.
+TEST_F(UIKitPixelTest, NineSliceCornersReadTheSameAtTwoSizes)
+{
+    // The corner blocks' pixels (bottom-left, bottom-right, top-left, top-right, row by row)
+    // of a widget centred in the view.
+    auto corners = [this](int width, int height)
+    {
+        std::vector<Rgba> blocks;
+        if (!Scene("GradedNineSlice", {&width, &height}) || RunPanelFrames() != "1")
+            return blocks;
+        const std::vector<Rgba> surface = Render();
+        const int x0 = kSize / 2 - width / 2, y0 = kSize / 2 - height / 2;
+        for (const auto& [cx, cy] :
+             {std::pair{x0, y0}, std::pair{x0 + width - 4, y0}, std::pair{x0, y0 + height - 4},
+              std::pair{x0 + width - 4, y0 + height - 4}})
+            for (int y = cy; y < cy + 4; ++y)
+                for (int x = cx; x < cx + 4; ++x)
+                    blocks.push_back(At(surface, x, y));
+        CallScript("PixelScenes", "ClearPanels", {});
+        return blocks;
+    };
+    const std::vector<Rgba> small = corners(40, 40);
+    const std::vector<Rgba> large = corners(64, 48);
+    ASSERT_EQ(small.size(), 64u);
+    EXPECT_EQ(small, large);
+    // Sixteen different texels in a block, none of them the black around.
+    EXPECT_NE(small[0], small[15]);
+    EXPECT_NE(small[0], (Rgba{0, 0, 0, 255}));
+}
+
+// A 2 x 2 point-filtered texture on a 40 x 40 texture widget: four solid 20 x 20 quadrants.
+TEST_F(UIKitPixelTest, ATextureWidgetShowsAPointFilteredCheckerAsFourEqualQuadrants)
+{
+    ASSERT_TRUE(Scene("Checker"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    const std::vector<Rgba> surface = Render();
+    struct Quadrant
+    {
+        int x0, y0;
+    };
+    std::vector<Rgba> colours;
+    for (const Quadrant q : {Quadrant{44, 44}, Quadrant{64, 44}, Quadrant{44, 64}, Quadrant{64, 64}})
+    {
+        const Rgba first = At(surface, q.x0, q.y0);
+        int wrong = 0;
+        for (int y = q.y0; y < q.y0 + 20; ++y)
+            for (int x = q.x0; x < q.x0 + 20; ++x)
+                if (At(surface, x, y) != first && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs from its quadrant's";
+        EXPECT_EQ(wrong, 0);
+        colours.push_back(first);
+    }
+    // The four texels, each in one quadrant.
+    std::sort(colours.begin(), colours.end());
+    const std::vector<Rgba> want = {Rgba{0, 0, 255, 255}, Rgba{0, 255, 0, 255}, Rgba{255, 0, 0, 255},
+                                    Rgba{255, 255, 255, 255}};
+    EXPECT_EQ(colours, want);
+    // Nothing outside the widget.
+    int lit = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if ((x < 44 || x > 83 || y < 44 || y > 83) && At(surface, x, y) != Rgba{0, 0, 0, 255})
+                ++lit;
+    EXPECT_EQ(lit, 0);
+}
+
 // A bitmap-font symbol drawn from an atlas sprite needs the atlas material's texture: without
 // it the symbol stays invalid and keeps no sprite; with it the symbol takes the sprite's
 // metrics (advance: width plus both side paddings) and its rectangle in uv space.

@@ -62,5 +62,20 @@ namespace UIKitTests
             AddShown(fast);
             return End();
         }
+
+        // A prefix that one sprite matches: one frame, so time passing never changes the shown sprite.
+        public static double[] OneFrame()
+        {
+            Begin();
+            UIAtlasSpriteAnimation single = Animation("Single", 30, true);
+            single.namePrefix = "b";
+            Frames.Step(0.02f);
+            Add(single.GetFrameCount());
+            for (int i = 0; i < 4; ++i)
+                Frames.Step(0.1f);
+            AddShown(single);
+            Add(single.IsPlaying());
+            return End();
+        }
     }
 }

@@ -51,5 +51,35 @@ namespace UIKitTests
             Add(shrunk.enabled);
             return End();
         }
+
+        // Non-looping at 10 per second: a run that ended starts again from its first frame;
+        // a pause in the middle goes on from its frame.
+        public static double[] Resume()
+        {
+            Begin();
+            UISpriteImageAnimation once = Animation("Once", 4, 10, true);
+            once.loop = false;
+            Frames.Step(0.02f);
+            once.Restart();
+            for (int i = 0; i < 4; ++i)
+                Frames.Step(0.11f);
+            Add(once.frameIndex);
+            Add(once.IsPlaying());
+            once.Play();
+            Add(once.frameIndex);
+            Add(once.IsPlaying());
+
+            Frames.Step(0.11f);
+            once.Pause();
+            Add(once.frameIndex);
+            Frames.Step(0.11f);
+            Frames.Step(0.11f);
+            Add(once.frameIndex);
+            once.Play();
+            Add(once.frameIndex);
+            Frames.Step(0.11f);
+            Add(once.frameIndex);
+            return End();
+        }
     }
 }

@@ -213,6 +213,146 @@ namespace UIKitPixelTests
             return true;
         }
 
+        // A 64 x 64 atlas texture of four 32 x 32 cells, point filtered: red and green in the
+        // top row, blue and white below (atlas records count rows from the top).
+        static UISpriteAtlas QuarteredAtlas()
+        {
+            return QuarteredAtlas(UIKitTexts.DefaultShader);
+        }
+
+        static Texture2D s_Quartered;
+
+        // The same atlas with a material of the named shader over the texture, or without a
+        // material for a null name.
+        static UISpriteAtlas QuarteredAtlas(string shaderName)
+        {
+            Texture2D texture = new Texture2D(64, 64, TextureFormat.RGBA32, false);
+            texture.filterMode = FilterMode.Point;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                {
+                    bool top = y >= 32, right = x >= 32;
+                    texture.SetPixel(x, y, top ? (right ? Color.green : Color.red) : (right ? Color.white : Color.blue));
+                }
+            texture.Apply(false);
+            s_Quartered = texture;
+            UISpriteAtlas atlas = new GameObject("Atlas").AddComponent<UISpriteAtlas>();
+            if (shaderName != null)
+                atlas.spriteMaterial = QuarteredMaterial(shaderName);
+            string[] names = {"red", "green", "blue", "white"};
+            for (int i = 0; i < names.Length; ++i)
+            {
+                UISpriteData cell = new UISpriteData();
+                cell.name = names[i];
+                cell.x = (i % 2) * 32;
+                cell.y = (i / 2) * 32;
+                cell.width = 32;
+                cell.height = 32;
+                atlas.sprites.Add(cell);
+            }
+            return atlas;
+        }
+
+        // The atlas's "green" cell stretched over 40 x 40 at the view's centre, under a panel
+        // whose own pass draws it: the test runs frames for the panel.
+        public static bool GreenAtlasCell()
+        {
+            UIPanel panel = KitScene.Panel("Atlas panel", null, kCentre, kCentre);
+            UIAtlasSprite sprite = KitScene.Object("Green", panel.gameObject, 0, 0).AddComponent<UIAtlasSprite>();
+            sprite.atlas = QuarteredAtlas();
+            sprite.spriteName = "green";
+            sprite.width = 40;
+            sprite.height = 40;
+            sprite.drawMode = SpriteDrawMode.Stretched;
+            return true;
+        }
+
+        static Material QuarteredMaterial(string shaderName)
+        {
+            Material material = new Material(Shader.Find(shaderName));
+            material.mainTexture = s_Quartered;
+            return material;
+        }
+
+        static UISpriteAtlas s_HalfAlphaAtlas;
+
+        // The green cell at alpha 0.5, 40 x 40 at the view's centre under a panel, its atlas's
+        // material of the named shader (none for null). The test runs frames for the panel.
+        public static bool HalfAlphaGreen(string shaderName)
+        {
+            UIPanel panel = KitScene.Panel("Alpha panel", null, kCentre, kCentre);
+            UIAtlasSprite sprite = KitScene.Object("Half green", panel.gameObject, 0, 0).AddComponent<UIAtlasSprite>();
+            s_HalfAlphaAtlas = QuarteredAtlas(shaderName);
+            sprite.atlas = s_HalfAlphaAtlas;
+            sprite.spriteName = "green";
+            sprite.width = 40;
+            sprite.height = 40;
+            sprite.drawMode = SpriteDrawMode.Stretched;
+            sprite.color = new Color(1f, 1f, 1f, 0.5f);
+            return true;
+        }
+
+        // The atlas of the last half-alpha scene takes a material of the named shader from code.
+        public static void GiveHalfAlphaMaterial(string shaderName)
+        {
+            s_HalfAlphaAtlas.SetMaterial(QuarteredMaterial(shaderName));
+        }
+
+        // A 16 x 16 atlas of one record whose every texel has its own colour (red from the
+        // column, green from the row), point filtered, with a 4-texel border on every side.
+        static UISpriteAtlas GradedAtlas()
+        {
+            Texture2D texture = new Texture2D(16, 16, TextureFormat.RGBA32, false);
+            texture.filterMode = FilterMode.Point;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    texture.SetPixel(x, y, new Color32((byte)(x * 16 + 8), (byte)(y * 16 + 8), 200, 255));
+            texture.Apply(false);
+            UISpriteAtlas atlas = new GameObject("Graded atlas").AddComponent<UISpriteAtlas>();
+            atlas.spriteMaterial = new Material(Shader.Find(UIKitTexts.DefaultShader));
+            atlas.spriteMaterial.mainTexture = texture;
+            UISpriteData record = new UISpriteData();
+            record.name = "graded";
+            record.width = 16;
+            record.height = 16;
+            record.borderLeft = record.borderRight = record.borderBottom = record.borderTop = 4;
+            atlas.sprites.Add(record);
+            return atlas;
+        }
+
+        // The graded record nine-sliced over the size at the view's centre, under a panel; the
+        // test runs frames for the panel.
+        public static bool GradedNineSlice(int width, int height)
+        {
+            UIPanel panel = KitScene.Panel("Sliced panel", null, kCentre, kCentre);
+            UIAtlasSprite sprite = KitScene.Object("Sliced", panel.gameObject, 0, 0).AddComponent<UIAtlasSprite>();
+            sprite.atlas = GradedAtlas();
+            sprite.spriteName = "graded";
+            sprite.width = width;
+            sprite.height = height;
+            sprite.drawMode = SpriteDrawMode.NineSlice;
+            return true;
+        }
+
+        // A 40 x 40 texture widget at the view's centre showing a point-filtered 2 x 2 texture of
+        // red, green, blue and white texels, under a panel; the test runs frames for the panel.
+        public static bool Checker()
+        {
+            Texture2D texture = new Texture2D(2, 2, TextureFormat.RGBA32, false);
+            texture.filterMode = FilterMode.Point;
+            texture.SetPixel(0, 0, Color.red);
+            texture.SetPixel(1, 0, Color.green);
+            texture.SetPixel(0, 1, Color.blue);
+            texture.SetPixel(1, 1, Color.white);
+            texture.Apply(false);
+            UIPanel panel = KitScene.Panel("Checker panel", null, kCentre, kCentre);
+            UITextureWidget widget = KitScene.Object("Checker", panel.gameObject, 0, 0).AddComponent<UITextureWidget>();
+            widget.texture = texture;
+            widget.width = 40;
+            widget.height = 40;
+            return true;
+        }
+
         // The number of batches of every panel, in panel order, one per word.
         public static string PanelBatches()
         {
