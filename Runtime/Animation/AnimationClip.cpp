@@ -142,6 +142,43 @@ void AnimationClip::DropMuscleClip()
     AnimationClipBindingConstant().pptrCurveMapping.swap(m_ClipBindingConstant.pptrCurveMapping);
 }
 
+void AnimationClip::GetStats(AnimationClipStats& stats) const
+{
+    // Transform attributes 1..3 are its position, rotation and scale; the animator's own
+    // bindings of custom type 8 are muscles.
+    constexpr uint8_t kMuscleCustomType = 8;
+    stats = AnimationClipStats();
+    stats.size = static_cast<int32_t>(m_MuscleClipSize);
+    const ClipMuscleConstant* muscle = GetRuntimeAsset();
+    if (muscle == nullptr)
+        return;
+    for (const GenericBinding& binding : m_ClipBindingConstant.genericBindings)
+    {
+        ++stats.totalCurves;
+        if (binding.classID == ClassID::Transform)
+        {
+            if (binding.attribute == 1)
+                ++stats.positionCurves;
+            else if (binding.attribute == 2)
+                ++stats.rotationCurves;
+            else if (binding.attribute == 3)
+                ++stats.scaleCurves;
+        }
+        else if (binding.isPPtrCurve != 0)
+            ++stats.pptrCurves;
+        else if (binding.classID == ClassID::Animator && binding.customType == kMuscleCustomType)
+            ++stats.muscleCurves;
+        else
+            ++stats.genericCurves;
+    }
+    if (const Clip* clip = muscle->m_Clip.Get())
+    {
+        stats.constantCurves = static_cast<int32_t>(clip->m_ConstantClip.dataSize);
+        stats.denseCurves = static_cast<int32_t>(clip->m_DenseClip.m_CurveCount);
+        stats.streamCurves = static_cast<int32_t>(clip->m_StreamedClip.curveCount);
+    }
+}
+
 void AnimationClip::ClipWasModified(bool dropMuscleClip)
 {
     if (dropMuscleClip)

@@ -135,6 +135,23 @@ struct AnimationClipListenerNode
     }
 };
 
+// What a clip holds, counted for tools: the muscle clip's stored size, its bindings by kind
+// (and in total) and its curves by sampler.
+struct AnimationClipStats
+{
+    int32_t size = 0;
+    int32_t positionCurves = 0;
+    int32_t rotationCurves = 0;
+    int32_t scaleCurves = 0;
+    int32_t muscleCurves = 0;
+    int32_t genericCurves = 0;
+    int32_t pptrCurves = 0;
+    int32_t totalCurves = 0;
+    int32_t constantCurves = 0;
+    int32_t denseCurves = 0;
+    int32_t streamCurves = 0;
+};
+
 // The stored sample rate when it is positive and finite, else 60.
 float EffectiveSampleRate(float storedRate);
 
@@ -194,6 +211,8 @@ public:
     // Drops the muscle clip (when asked), tells the motion users, forgets the range and
     // calls the callback, in that order.
     void ClipWasModified(bool dropMuscleClip);
+    // Always the size; the binding and curve counts only for a usable muscle clip.
+    void GetStats(AnimationClipStats& stats) const;
     static void SetClipModifiedCallback(ClipModifiedCallback callback);
     static void SetEventSender(EventSender sender);
     // Null when none is installed.

@@ -131,6 +131,11 @@ template <class TransferFunction> void StreamedClip::Transfer(TransferFunction& 
     TRANSFER(curveCount);
 }
 
+// Checks a dense part just read: one whose frame count is not positive or whose samples are
+// fewer than frames x curves is logged as an error and loses its rows (its curves stay in the
+// index space and sample as 0). False when the part was refused.
+bool AcceptLoadedDenseClip(DenseClip& clip);
+
 template <class TransferFunction> void DenseClip::Transfer(TransferFunction& transfer)
 {
     TRANSFER(m_FrameCount);
@@ -138,6 +143,8 @@ template <class TransferFunction> void DenseClip::Transfer(TransferFunction& tra
     TRANSFER(m_SampleRate);
     TRANSFER(m_BeginTime);
     TransferManualArray(transfer, m_SampleArraySize, m_SampleArray, "m_SampleArray");
+    if constexpr (TransferFunction::IsReading())
+        AcceptLoadedDenseClip(*this);
 }
 
 template <class TransferFunction> void ConstantClip::Transfer(TransferFunction& transfer)
@@ -271,6 +278,14 @@ template <class TransferFunction> void ClipMuscleConstant::Transfer(TransferFunc
     TRANSFER(m_CycleOffset);
     TRANSFER(m_AverageAngularSpeed);
     TRANSFER(m_IndexArray);
+    if constexpr (TransferFunction::IsReading())
+    {
+        // A slot naming a curve the clip does not have is not animated.
+        const uint32_t curves = m_Clip.IsNull() ? 0u : m_Clip->GetCurveCount();
+        for (int32_t& index : m_IndexArray.data)
+            if (index < -1 || (index >= 0 && uint32_t(index) >= curves))
+                index = -1;
+    }
     TransferManualArray(transfer, m_ValueArrayDeltaCount, m_ValueArrayDelta, "m_ValueArrayDelta");
     TRANSFER(m_Mirror);
     TRANSFER(m_LoopTime);

@@ -5,6 +5,9 @@
 #include <limits>
 #include <new>
 
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Utilities/Format.h"
+
 namespace
 {
 constexpr uint32_t kFrameHeaderBytes = 8;
@@ -87,6 +90,20 @@ bool DenseClipIsValid(const DenseClip& clip)
         return true;
     return clip.m_FrameCount > 0 && !clip.m_SampleArray.IsNull() &&
            uint64_t(clip.m_SampleArraySize) >= uint64_t(clip.m_FrameCount) * clip.m_CurveCount;
+}
+
+bool AcceptLoadedDenseClip(DenseClip& clip)
+{
+    if (DenseClipIsValid(clip))
+        return true;
+    ErrorString(
+        Format("Animation clip data is malformed: its dense part claims %d frames of %u curves but holds %u "
+               "samples; the part is ignored.",
+               clip.m_FrameCount, clip.m_CurveCount, clip.m_SampleArraySize));
+    clip.m_FrameCount = 0;
+    clip.m_SampleArraySize = 0;
+    clip.m_SampleArray.Set(nullptr);
+    return false;
 }
 
 void GetDenseClipFrames(const DenseClip& clip, float time, int32_t& row0, int32_t& row1, float& fraction)

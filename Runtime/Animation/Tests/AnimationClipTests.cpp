@@ -1,5 +1,7 @@
+#include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Testing/RecordingIDFunctor.h"
 #include "Runtime/Animation/Tests/ClipTestHelpers.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
@@ -15,6 +18,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/MemoryCacher.h"
+#include "Runtime/Serialize/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 #include "Runtime/Serialize/TypeTree.h"
 
@@ -499,4 +503,110 @@ TEST_F(AnimationClipTest, StoredFormKeepsOnlyExpandedRotationsWhenCompressedAndL
         ASSERT_EQ(1u, oldNames.size()) << newName;
         EXPECT_EQ(oldName, std::string(oldNames[0].c_str()));
     }
+}
+
+namespace
+{
+GenericBinding Binding(uint16_t classID, uint32_t attribute, uint8_t customType, uint8_t isPPtrCurve)
+{
+    GenericBinding binding;
+    binding.classID = classID;
+    binding.attribute = attribute;
+    binding.customType = customType;
+    binding.isPPtrCurve = isPPtrCurve;
+    return binding;
+}
+
+std::array<int32_t, 11> StatsOf(const AnimationClip& clip)
+{
+    AnimationClipStats stats;
+    stats.size = -5;
+    clip.GetStats(stats);
+    return {stats.size,           stats.positionCurves, stats.rotationCurves, stats.scaleCurves,
+            stats.muscleCurves,   stats.genericCurves,  stats.pptrCurves,     stats.totalCurves,
+            stats.constantCurves, stats.denseCurves,    stats.streamCurves};
+}
+} // namespace
+
+TEST_F(AnimationClipTest, StatsCountBindingsByKindAndCurvesBySampler)
+{
+    const uint16_t transform = ClassID::Transform;
+    const uint16_t animator = ClassID::Animator;
+    const uint16_t other = 114;
+    const GenericBinding bindings[] = {
+        Binding(transform, 1, 0, 0), Binding(transform, 2, 0, 0), Binding(transform, 3, 0, 0),
+        // Another transform attribute counts only in the total, reference curve or not.
+        Binding(transform, 4, 0, 1), Binding(animator, 7, 8, 0),
+        // References win over the muscle test; the muscle needs both class and type.
+        Binding(animator, 7, 8, 1), Binding(animator, 7, 0, 0), Binding(other, 7, 8, 0),
+        Binding(other, 7, 0, 1)};
+
+    struct Case
+    {
+        const char* name;
+        bool muscleClip;
+        uint32_t size;
+        std::array<int32_t, 11> stats;
+    };
+    const Case cases[] = {
+        // size, pos, rot, scale, muscle, generic, pptr, total, constant, dense, stream
+        {"usable muscle clip", true, 77, {77, 1, 1, 1, 1, 2, 2, 9, 3, 1, 2}},
+        {"muscle clip of size 0", true, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"size without a muscle clip", false, 77, {77, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AnimationClip* clip = NewClip();
+        for (const GenericBinding& binding : bindings)
+            clip->GetClipBindingConstant().genericBindings.push_back(binding);
+        if (c.muscleClip)
+        {
+            ClipMuscleConstant* muscle = clip->EnsureMuscleClip();
+            ASSERT_NE(nullptr, muscle);
+            void* memory = clip->GetBlobAllocator().Allocate(sizeof(Clip), alignof(Clip));
+            ASSERT_NE(nullptr, memory);
+            Clip* curves = new (memory) Clip();
+            curves->m_StreamedClip.curveCount = 2;
+            curves->m_DenseClip.m_CurveCount = 1;
+            curves->m_ConstantClip.dataSize = 3;
+            muscle->m_Clip.Set(curves);
+        }
+        clip->SetMuscleClipSize(c.size);
+        EXPECT_EQ(c.stats, StatsOf(*clip));
+        DeleteObject(clip);
+    }
+}
+
+TEST_F(AnimationClipTest, TheRemapperVisitsReferencesInStoredOrder)
+{
+    AnimationClip* clip = NewClip();
+    FloatCurve floatCurve;
+    floatCurve.script = PPtr<MonoScript>(11);
+    clip->GetFloatCurves().push_back(floatCurve);
+    PPtrCurve referenceCurve;
+    referenceCurve.curve.push_back({0.0f, PPtr<Object>(21)});
+    referenceCurve.curve.push_back({1.0f, PPtr<Object>(22)});
+    referenceCurve.script = PPtr<MonoScript>(23);
+    clip->GetPPtrCurves().push_back(referenceCurve);
+    GenericBinding binding;
+    binding.script = PPtr<Object>(31);
+    clip->GetClipBindingConstant().genericBindings.push_back(binding);
+    binding.script = PPtr<Object>(32);
+    clip->GetClipBindingConstant().genericBindings.push_back(binding);
+    clip->GetClipBindingConstant().pptrCurveMapping.push_back(PPtr<Object>(41));
+    clip->GetClipBindingConstant().pptrCurveMapping.push_back(PPtr<Object>(42));
+    AnimationEvent event = EventAt(0.5f);
+    event.objectReferenceParameter = PPtr<Object>(51);
+    clip->AddRuntimeEvent(event);
+    // Rotation, position and scale records and the muscle clip hold no references.
+    clip->GetRotationCurves().push_back(RotationRecord("Hips", {0.0f}));
+    ASSERT_NE(nullptr, clip->EnsureMuscleClip());
+
+    RecordingIDFunctor functor;
+    PPtrRemapTransfer transfer(0, true);
+    transfer.SetGenerateIDFunctor(&functor);
+    clip->VirtualTransferRemapPPtrs(transfer);
+    EXPECT_EQ((std::vector<int32_t>{11, 21, 22, 23, 31, 32, 41, 42, 51}), functor.seen);
+    DeleteObject(clip);
 }

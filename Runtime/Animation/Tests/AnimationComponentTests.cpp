@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -333,6 +334,46 @@ TEST_F(AnimationComponentTest, AddClipOfTheWholeRangeUnderItsOwnNameAddsTheClipI
     AnimationClip* copy = animation.GetState("walk2")->GetClip();
     ASSERT_NE(copy, nullptr);
     clips.push_back(copy);
+}
+
+TEST_F(AnimationComponentTest, AddClipCountsFramesAtTheClipsRateOrSixtyWhenItIsUnusable)
+{
+    struct Case
+    {
+        float storedRate;
+        float usedRate;
+    };
+    const Case cases[] = {{30.0f, 30.0f},
+                          {0.0f, 60.0f},
+                          {-5.0f, 60.0f},
+                          {std::numeric_limits<float>::quiet_NaN(), 60.0f},
+                          {std::numeric_limits<float>::infinity(), 60.0f}};
+    int copies = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.storedRate);
+        AnimationClip& source = Clip("source", 1.0f, 4.0f);
+        source.SetSampleRate(c.storedRate);
+        const std::string name = "part" + std::to_string(copies++);
+        animation.AddClip(&source, name.c_str(), 15, 45, false);
+        AnimationState* state = animation.GetState(name.c_str());
+        ASSERT_NE(state, nullptr);
+        AnimationClip* copy = state->GetClip();
+        ASSERT_NE(copy, nullptr);
+        clips.push_back(copy);
+        // Frames 15..45 become a clip of 30 frames starting at 0; the source keeps its rate.
+        const std::pair<float, float> range = copy->GetRange();
+        EXPECT_FLOAT_EQ(0.0f, range.first);
+        EXPECT_FLOAT_EQ(30.0f / c.usedRate, range.second);
+        if (std::isnan(c.storedRate))
+        {
+            EXPECT_TRUE(std::isnan(source.GetSampleRate()));
+        }
+        else
+        {
+            EXPECT_EQ(c.storedRate, source.GetSampleRate());
+        }
+    }
 }
 
 struct BlendState

@@ -1,11 +1,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Animation/ClipSamplers.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacher.h"
@@ -214,6 +217,10 @@ TEST(ClipMuscleConstant, DefaultStreamAndStoredFixedArrayCounts)
     EXPECT_EQ(4, IntAt(bytes, kGoalCountOffset));
     const size_t handOffset = kGoalCountOffset + 4 + 4 * kGoalBytes;
     EXPECT_EQ(20, IntAt(bytes, handOffset + 48));
+    // Each hand: its transform, the count 20 with 20 floats and four floats; then the body's 52.
+    const size_t handBytes = (12 + 1 + 20 + 4) * 4;
+    EXPECT_EQ(20, IntAt(bytes, handOffset + handBytes + 48));
+    EXPECT_EQ(52, IntAt(bytes, handOffset + 2 * handBytes));
     // The index count sits before the delta array's count and the flags.
     const size_t indexCountOffset = bytes.size() - 12 - 4 - 134 * 4 - 4;
     EXPECT_EQ(134, IntAt(bytes, indexCountOffset));
@@ -272,4 +279,108 @@ TEST(ClipMuscleConstant, DefaultStreamAndStoredFixedArrayCounts)
         EXPECT_EQ(negative.size(), ReadMuscleClip(read, negative, allocator));
         EXPECT_EQ(bytes, WriteMuscleClip(read, allocator));
     }
+}
+
+namespace
+{
+template <class T> T* NewIn(zarvik::memory::Allocator& allocator)
+{
+    return new (allocator.Allocate(sizeof(T), alignof(T))) T();
+}
+} // namespace
+
+TEST(ClipMuscleConstant, StoredDensePartsAndIndicesAreCheckedWhenRead)
+{
+    struct Case
+    {
+        int32_t frames;
+        uint32_t curves;
+        uint32_t samples;
+        bool accepted;
+    };
+    // Rows that fit, too many rows, no rows, a negative count, rows wider than the samples,
+    // and a part with no curves at all.
+    const Case cases[] = {{2, 1, 2, true},   {3, 1, 2, false}, {0, 1, 2, false},
+                          {-1, 1, 2, false}, {1, 3, 2, false}, {0, 0, 0, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.frames << " x " << c.curves << " / " << c.samples);
+        zarvik::memory::ChainedAllocator allocator(4096);
+        std::vector<float> samples = {7.0f, 9.0f};
+        std::vector<float> constants = {4.0f};
+        ClipMuscleConstant muscle;
+        Clip* clip = NewIn<Clip>(allocator);
+        clip->m_DenseClip = Dense(samples, c.frames, c.curves);
+        clip->m_DenseClip.m_SampleArraySize = c.samples;
+        clip->m_ConstantClip.dataSize = 1;
+        clip->m_ConstantClip.data.Set(constants.data());
+        muscle.m_Clip.Set(clip);
+        // Slots naming the constant, a curve past the clip's and a negative index.
+        muscle.m_IndexArray[0] = int32_t(c.curves);
+        muscle.m_IndexArray[1] = int32_t(c.curves) + 1;
+        muscle.m_IndexArray[2] = -7;
+        const std::vector<uint8_t> bytes = WriteMuscleClip(muscle, allocator);
+
+        LogCapture log;
+        zarvik::memory::ChainedAllocator readAllocator(4096);
+        ClipMuscleConstant read;
+        EXPECT_EQ(bytes.size(), ReadMuscleClip(read, bytes, readAllocator));
+        ASSERT_FALSE(read.m_Clip.IsNull());
+        const Clip& loaded = *read.m_Clip.Get();
+        const std::vector<CapturedMessage> messages = log.Messages();
+        ASSERT_EQ(c.accepted ? 0u : 1u, messages.size());
+        if (!c.accepted)
+        {
+            EXPECT_NE(std::string::npos,
+                      messages[0].message.find(std::to_string(c.frames) + " frames of " +
+                                               std::to_string(c.curves) + " curves but holds " +
+                                               std::to_string(c.samples) + " samples"))
+                << messages[0].message;
+        }
+        EXPECT_EQ(c.accepted, DenseClipIsValid(loaded.m_DenseClip));
+        // A refused part keeps its curves in the index space and samples them as 0.
+        EXPECT_EQ(c.curves + 1, loaded.GetCurveCount());
+        StreamedClipCache cache;
+        StreamedClipCacheCreate(loaded.m_StreamedClip, cache);
+        if (c.curves > 0)
+        {
+            EXPECT_EQ(c.accepted ? 8.0f : 0.0f, ClipGetCurveValue(loaded, cache, 0, 1.0f / 60.0f));
+        }
+        EXPECT_EQ(4.0f, ClipGetCurveValue(loaded, cache, int32_t(c.curves), 0.0f));
+        EXPECT_EQ(int32_t(c.curves), read.m_IndexArray[0]);
+        EXPECT_EQ(-1, read.m_IndexArray[1]);
+        EXPECT_EQ(-1, read.m_IndexArray[2]);
+    }
+}
+
+TEST(ClipMuscleConstant, GenericBindingIsTwentyBytesWithoutPadding)
+{
+    AnimationClipBindingConstant constant;
+    GenericBinding binding;
+    binding.path = 0x11223344u;
+    binding.attribute = 2;
+    binding.script = PPtr<Object>();
+    binding.classID = 4;
+    binding.customType = 8;
+    binding.isPPtrCurve = 1;
+    constant.genericBindings.push_back(binding);
+    binding.classID = 0x0102;
+    binding.isPPtrCurve = 0;
+    constant.genericBindings.push_back(binding);
+
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer transfer(0);
+    transfer.GetCachedWriter().InitWrite(sink);
+    transfer.Transfer(constant, "Base");
+    transfer.GetCachedWriter().CompleteWriting();
+    // Count, two bindings back to back, then the empty reference mapping.
+    const std::vector<uint8_t> expected = {
+        2,    0,    0,    0,                                        // genericBindings count
+        0x44, 0x33, 0x22, 0x11, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // path, attribute, script
+        4,    0,    8,    1,                                        // classID, customType, isPPtrCurve
+        0x44, 0x33, 0x22, 0x11, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, //
+        2,    1,    8,    0,                                        //
+        0,    0,    0,    0};                                       // pptrCurveMapping count
+    EXPECT_EQ(expected, std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }

@@ -251,6 +251,13 @@ TEST(CompressedAnimationCurve, StoredFormRoundTripsAndStoredCountsAreNotTrusted)
     // Path "Arm" (4 + 3 + 1 pad), times (4 + 4 + 3 data bytes + 1 pad + 4), values (4 + 4 + 12),
     // slopes (4 + 4 + 4 + 4 + 9 data bytes + 3 pad + 4), two wrap codes.
     EXPECT_EQ(8u + 16u + 20u + 32u + 8u, bytes.size());
+    // The path, then the steps between key times (0, 50 and 50 hundredths) packed low bit
+    // first in 6 bits each.
+    const std::vector<uint8_t> head = {3, 0, 0, 0, 'A', 'r', 'm', 0,                      // m_Path
+                                       3, 0, 0, 0, 3,   0,   0,   0, 0x80, 0x2c, 0x03, 0, // m_Times
+                                       6, 0, 0, 0};
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_EQ(head, std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(head.size())));
 
     CompressedAnimationCurve read;
     EXPECT_EQ(bytes.size(), ReadFromBytes(read, bytes));
