@@ -1,0 +1,220 @@
+// Clip events delivered to script methods and the managed AnimationEvent, in the script host.
+// Each test starts the object model and the managed runtime in a process of its own; the
+// receiver scripts write one text per call, compared case by case.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Testing/FixtureCases.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
+#include "Runtime/Scripting/AnimationBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
+
+namespace
+{
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem};
+constexpr const char* kSignatureError =
+    "Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 or 1 parameters and the "
+    "parameter can only be: string, float, int, enum, Object and AnimationEvent.";
+
+void InstallTestClasses()
+{
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
+std::string SignatureError(const char* method, const char* className)
+{
+    char text[512];
+    snprintf(text, sizeof(text), kSignatureError, method, className);
+    return text;
+}
+
+class AnimationEventTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSceneRuntime(kRows, &InstallTestClasses);
+        AddCoreScriptBindings();
+        AddAnimationScriptBindings();
+        AddComponentLookupInternalCalls();
+        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        target = &scene.CreateGameObject("Animated");
+        first = &AddBehaviour(*target, "EventReceiver");
+        AddBehaviour(*target, "SecondReceiver");
+    }
+
+    MonoBehaviour& AddBehaviour(GameObject& object, const char* className)
+    {
+        MonoScript* script = CreateMonoScriptForClass(GetMonoManager().FindClass("AnimationBindingTests", className));
+        EXPECT_NE(script, nullptr);
+        auto& behaviour = static_cast<MonoBehaviour&>(
+            *CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(behaviour);
+        behaviour.Reset();
+        behaviour.SetScript(script->GetInstanceID());
+        object.AddComponentInternal(behaviour);
+        return behaviour;
+    }
+
+    static std::vector<std::string> Texts(const char* className, const char* method)
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("AnimationBindingTests", className);
+        EXPECT_NE(klass, nullptr);
+        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, method, nullptr)));
+    }
+
+    bool Send(const AnimationEvent& event) { return SendAnimationEvent(event, nullptr, target->GetTransform()); }
+
+    SceneBuilder scene;
+    GameObject* target = nullptr;
+    MonoBehaviour* first = nullptr;
+};
+
+AnimationEvent Event(const char* function)
+{
+    AnimationEvent event;
+    event.functionName = function;
+    event.floatParameter = 2.5f;
+    event.intParameter = 1;
+    event.stringParameter = "text";
+    return event;
+}
+
+TEST_F(AnimationEventTest, ParameterKindsReceiveTheirValue)
+{
+    GameObject& referenced = scene.CreateGameObject("Referenced");
+    GameObject& gone = scene.CreateGameObject("Gone");
+    const int32_t goneID = gone.GetInstanceID();
+    DestroyObjectChecked(&gone);
+
+    struct Case
+    {
+        const char* function;
+        int32_t reference;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"OnNone", 0, {"OnNone: called", "Second OnNone: called"}},
+        {"OnFloat", 0, {"OnFloat: 2.5"}},
+        {"OnInt", 0, {"OnInt: 1"}},
+        {"OnString", 0, {"OnString: text"}},
+        // An enum receives the int parameter.
+        {"OnEnum", 0, {"OnEnum: Angry"}},
+        {"OnObject", referenced.GetInstanceID(), {"OnObject: Referenced"}},
+        {"OnObject", goneID, {"OnObject: null"}},
+        {"OnObject", 0, {"OnObject: null"}},
+        // The callback's event reads the record and refuses writes.
+        {"OnEvent",
+         0,
+         {"OnEvent: OnEvent 1 2.5 text",
+          "set inside: VexelException AnimationEvents sent by an Animation Event callback may not modify the "
+          "AnimationEvent data"}},
+        // A missing method is silent.
+        {"OnMissing", 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationEvent event = Event(c.function);
+        event.objectReferenceParameter.SetInstanceID(c.reference);
+        LogCapture log;
+        EXPECT_TRUE(Send(event)) << c.function;
+        EXPECT_EQ(c.expected, Texts("EventReceiver", "Take")) << c.function;
+        EXPECT_TRUE(log.Empty()) << c.function;
+    }
+}
+
+TEST_F(AnimationEventTest, UnsupportedSignaturesAreReportedAndOthersStillReceive)
+{
+    struct Case
+    {
+        const char* function;
+        std::vector<std::string> expected;
+    };
+    // The first receiver's method is refused; the second receiver's parameterless one runs.
+    const std::vector<Case> cases = {
+        {"OnTwo", {}},
+        {"OnDouble", {"Second OnDouble: called"}},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_TRUE(Send(Event(c.function)));
+        EXPECT_EQ(c.expected, Texts("EventReceiver", "Take")) << c.function;
+        EXPECT_EQ(1, log.Count(SignatureError(c.function, "EventReceiver"))) << c.function;
+    }
+    LogCapture log;
+    EXPECT_TRUE(Send(Event("OnTwo")));
+    EXPECT_EQ(1, log.Count(SignatureError("OnTwo", "SecondReceiver")));
+}
+
+TEST_F(AnimationEventTest, KeptEventIsOutOfScopeAfterItsCallback)
+{
+    EXPECT_TRUE(Send(Event("OnEvent")));
+    Texts("EventReceiver", "Take");
+    const std::vector<std::string> expected = {
+        "read after: NullReferenceException Animation Event is out of scope",
+        "write after: VexelException AnimationEvents sent by an Animation Event callback may not modify the "
+        "AnimationEvent data",
+    };
+    EXPECT_EQ(expected, Texts("EventFixtures", "KeptEvent"));
+}
+
+TEST_F(AnimationEventTest, CoroutineStartsAndDestroyImmediateIsRefused)
+{
+    EXPECT_TRUE(Send(Event("OnRoutine")));
+    EXPECT_EQ(std::vector<std::string>{"OnRoutine: first step"}, Texts("EventReceiver", "Take"));
+
+    LogCapture log;
+    EXPECT_TRUE(Send(Event("OnDestroySelf")));
+    Texts("EventReceiver", "Take");
+    EXPECT_FALSE(log.Empty());
+    EXPECT_NE(target->GetTransform(), nullptr);
+    EXPECT_NE(first->GetInstance(), nullptr);
+}
+
+TEST_F(AnimationEventTest, InactiveGameObjectReceivesNothing)
+{
+    target->Deactivate();
+    EXPECT_FALSE(Send(Event("OnNone")));
+    EXPECT_TRUE(Texts("EventReceiver", "Take").empty());
+}
+
+TEST_F(AnimationEventTest, ScriptEventsReadAndWriteTheirRecord)
+{
+    const std::vector<std::string> expected = {
+        "defaults: 0 [] [] True 0 0 0 True",
+        "data then stringParameter: a",
+        "stringParameter then data: b",
+        "written: OnInt 7 1.5 0.25 2",
+        "null string: []",
+    };
+    EXPECT_EQ(expected, Texts("EventFixtures", "ScriptEvents"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}

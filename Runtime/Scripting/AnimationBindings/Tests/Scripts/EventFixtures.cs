@@ -1,0 +1,131 @@
+using System;
+using System.Collections;
+using System.Collections.Generic;
+using VexelEngine;
+
+namespace AnimationBindingTests
+{
+    public enum Mood { Calm, Angry, Sleepy }
+
+    // Receives clip events; every call adds "<method>: <value>" to the shared list.
+    public class EventReceiver : MonoBehaviour
+    {
+        public static List<string> s_Lines = new List<string>();
+        public static AnimationEvent s_Kept;
+
+        static void Line(string name, object value) { s_Lines.Add(name + ": " + value); }
+
+        public static string[] Take()
+        {
+            string[] lines = s_Lines.ToArray();
+            s_Lines.Clear();
+            return lines;
+        }
+
+        void OnNone() { Line("OnNone", "called"); }
+        void OnFloat(float value) { Line("OnFloat", value); }
+        void OnInt(int value) { Line("OnInt", value); }
+        void OnString(string value) { Line("OnString", value); }
+        void OnEnum(Mood value) { Line("OnEnum", value); }
+        void OnObject(GameObject value) { Line("OnObject", value == null ? "null" : value.name); }
+        void OnDouble(double value) { Line("OnDouble", value); }
+        void OnTwo(int a, int b) { Line("OnTwo", a + b); }
+
+        void OnEvent(AnimationEvent value)
+        {
+            Line("OnEvent", value.functionName + " " + value.intParameter + " " + value.floatParameter + " " +
+                                value.stringParameter);
+            s_Kept = value;
+            try
+            {
+                value.intParameter = 3;
+                Line("set inside", "no exception");
+            }
+            catch (Exception exception)
+            {
+                Line("set inside", exception.GetType().Name + " " + exception.Message);
+            }
+        }
+
+        void OnDestroySelf()
+        {
+            try
+            {
+                VexelEngine.Object.DestroyImmediate(gameObject);
+                Line("OnDestroySelf", "destroyed");
+            }
+            catch (Exception exception)
+            {
+                Line("OnDestroySelf", exception.GetType().Name);
+            }
+        }
+
+        IEnumerator OnRoutine()
+        {
+            Line("OnRoutine", "first step");
+            yield return null;
+            Line("OnRoutine", "second step");
+        }
+    }
+
+    // A second receiver: the event reaches both in component order.
+    public class SecondReceiver : MonoBehaviour
+    {
+        void OnTwo(int a, int b) { EventReceiver.s_Lines.Add("never"); }
+        void OnNone() { EventReceiver.s_Lines.Add("Second OnNone: called"); }
+        void OnDouble() { EventReceiver.s_Lines.Add("Second OnDouble: called"); }
+    }
+
+    public static class EventFixtures
+    {
+        static List<string> s_Lines = new List<string>();
+
+        static void Line(string name, object value) { s_Lines.Add(name + ": " + value); }
+
+        static void Try(string name, Func<object> value)
+        {
+            try
+            {
+                Line(name, value());
+            }
+            catch (Exception exception)
+            {
+                Line(name, exception.GetType().Name + " " + exception.Message);
+            }
+        }
+
+        // A script's own event: its defaults, the shared string field, and writes.
+        public static string[] ScriptEvents()
+        {
+            s_Lines.Clear();
+            var made = new AnimationEvent();
+            Line("defaults", made.time + " [" + made.functionName + "] [" + made.stringParameter + "] " +
+                                 (made.objectReferenceParameter == null) + " " + made.floatParameter + " " +
+                                 made.intParameter + " " + made.messageOptions + " " + (made.animationState == null));
+            made.data = "a";
+            Line("data then stringParameter", made.stringParameter);
+            made.stringParameter = "b";
+            Line("stringParameter then data", made.data);
+            made.functionName = "OnInt";
+            made.intParameter = 7;
+            made.floatParameter = 1.5f;
+            made.time = 0.25f;
+            made.messageOptions = 2;
+            Line("written", made.functionName + " " + made.intParameter + " " + made.floatParameter + " " + made.time +
+                                " " + made.messageOptions);
+            made.data = null;
+            Line("null string", "[" + made.data + "]");
+            return s_Lines.ToArray();
+        }
+
+        // The event a callback kept, read and written after the callback returned.
+        public static string[] KeptEvent()
+        {
+            s_Lines.Clear();
+            AnimationEvent kept = EventReceiver.s_Kept;
+            Try("read after", () => kept.functionName);
+            Try("write after", () => { kept.time = 1; return "written"; });
+            return s_Lines.ToArray();
+        }
+    }
+}
