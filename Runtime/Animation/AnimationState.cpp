@@ -287,7 +287,8 @@ bool AnimationState::FireEvents(float to, bool forward, Object& component)
     }
 
     const AnimationClip::EventSender sender = AnimationClip::GetEventSender();
-    while (m_EventCursor >= 0 && m_EventCursor < count)
+    // A callback may add or remove events: the list's size is read again for every event.
+    while (m_EventCursor >= 0 && m_Clip != nullptr && m_EventCursor < static_cast<int32_t>(events.size()))
     {
         const AnimationEvent& stored = events[static_cast<size_t>(m_EventCursor)];
         if (forward ? stored.time > to : stored.time < to)

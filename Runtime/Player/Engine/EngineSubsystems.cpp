@@ -29,6 +29,7 @@
 #include "Runtime/Player/Engine/PendingManagers.h"
 #include "Runtime/Player/Engine/PlayerLoopHookSetup.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
@@ -48,11 +49,10 @@ constexpr EngineSubsystem kDeviceScreenRow = {.name = "Device screen",
                                               .install = &InstallScreenManagerIPhone,
                                               .startEngine = &CreateScreenManager,
                                               .finalCleanup = &DestroyScreenManager};
-constexpr EngineSubsystem kImmediateModeGuiRow = {
-    .name = "Immediate-mode GUI",
-    .install = &InstallIMGUIHooks,
-    .startEngine = &CreateIMGUIManager,
-    .cleanupEngine = &DestroyIMGUIManager};
+constexpr EngineSubsystem kImmediateModeGuiRow = {.name = "Immediate-mode GUI",
+                                                  .install = &InstallIMGUIHooks,
+                                                  .startEngine = &CreateIMGUIManager,
+                                                  .cleanupEngine = &DestroyIMGUIManager};
 constexpr EngineSubsystem kCoreScriptBindingsRow = {.name = "Core script bindings",
                                                     .install = &InstallPhysics2DScriptHooks,
                                                     .addScriptBindings = &AddCoreScriptBindings};
@@ -64,6 +64,8 @@ constexpr EngineSubsystem kPhysicsScriptBindingsRow = {.name = "Physics script b
                                                        .addScriptBindings = &AddPhysicsScriptBindings};
 constexpr EngineSubsystem kPhysics2DScriptBindingsRow = {.name = "2D physics script bindings",
                                                          .addScriptBindings = &AddPhysics2DScriptBindings};
+constexpr EngineSubsystem kAnimationScriptBindingsRow = {.name = "Animation script bindings",
+                                                         .addScriptBindings = &AddAnimationScriptBindings};
 constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine", .install = &InstallPlayerLevelLoader};
 constexpr EngineSubsystem kApplicationScriptServicesRow = {.name = "Application script services",
                                                            .install = &InstallApplicationPlayerHooks};
@@ -106,6 +108,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kGraphicsScriptBindingsRow,
     &kPhysicsScriptBindingsRow,
     &kPhysics2DScriptBindingsRow,
+    &kAnimationScriptBindingsRow,
     &kPlayerEngineRow,
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,

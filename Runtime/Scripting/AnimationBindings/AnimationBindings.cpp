@@ -6,6 +6,6 @@
 void AddAnimationScriptBindings()
 {
     AddAnimationEventInternalCalls();
-    AnimationClip::SetEventSender(
-        [](const AnimationEvent& event, AnimationState* state, Object* target) { SendAnimationEvent(event, state, target); });
+    AnimationClip::SetEventSender([](const AnimationEvent& event, AnimationState* state, Object* target)
+                                  { SendAnimationEvent(event, state, target); });
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
+#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
@@ -21,7 +22,6 @@
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Mono/CommonScriptingClasses.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -41,7 +41,8 @@ constexpr int32_t kSourceCallback = 0;
 
 AnimationEvent*& NativeRecordField(ScriptingObjectPtr self)
 {
-    return *reinterpret_cast<AnimationEvent**>(reinterpret_cast<char*>(self) + g_ScriptingLayout.objectHeaderSize);
+    return *reinterpret_cast<AnimationEvent**>(reinterpret_cast<char*>(self) +
+                                               g_ScriptingLayout.objectHeaderSize);
 }
 
 int32_t& SourceField(ScriptingObjectPtr self)
@@ -61,7 +62,8 @@ AnimationEvent& ReadableEvent(ScriptingObjectPtr self)
 AnimationEvent& WritableEvent(ScriptingObjectPtr self)
 {
     if (self != nullptr && SourceField(self) != kSourceScript)
-        RaiseVexelException("AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data");
+        RaiseVexelException(
+            "AnimationEvents sent by an Animation Event callback may not modify the AnimationEvent data");
     return ReadableEvent(self);
 }
 
@@ -107,7 +109,8 @@ void SetFunctionName(ScriptingObjectPtr self, ScriptingStringPtr value)
 
 ScriptingObjectPtr GetObjectReference(ScriptingObjectPtr self)
 {
-    return Scripting::GetManagedWrapperForInstanceID(ReadableEvent(self).objectReferenceParameter.GetInstanceID());
+    return Scripting::GetManagedWrapperForInstanceID(
+        ReadableEvent(self).objectReferenceParameter.GetInstanceID());
 }
 
 void SetObjectReference(ScriptingObjectPtr self, ScriptingObjectPtr value)
@@ -200,7 +203,7 @@ ParameterKind ClassifyParameters(ScriptingMethodPtr method)
     }
     case MONO_TYPE_VALUETYPE:
         return mono_class_is_enum(mono_class_from_mono_type(type)) ? ParameterKind::kInt
-                                                                    : ParameterKind::kUnsupported;
+                                                                   : ParameterKind::kUnsupported;
     default:
         return ParameterKind::kUnsupported;
     }
@@ -208,11 +211,12 @@ ParameterKind ClassifyParameters(ScriptingMethodPtr method)
 
 void LogUnsupportedSignature(const MonoBehaviour& behaviour, ScriptingMethodPtr method)
 {
-    ErrorStringObject(Format("Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 or 1 "
-                             "parameters and the parameter can only be: string, float, int, enum, Object and "
-                             "AnimationEvent.",
-                             ScriptingMethodGetName(method), behaviour.GetScriptClassName().c_str()),
-                      behaviour.GetInstanceID());
+    ErrorStringObject(
+        Format("Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 or 1 "
+               "parameters and the parameter can only be: string, float, int, enum, Object and "
+               "AnimationEvent.",
+               ScriptingMethodGetName(method), behaviour.GetScriptClassName().c_str()),
+        behaviour.GetInstanceID());
 }
 
 // Calls the method on one behaviour; the managed event made for it loses its record after.
@@ -240,13 +244,15 @@ void DeliverToBehaviour(MonoBehaviour& behaviour, ScriptingMethodPtr method, Ani
         arguments[0] = NewScriptingStringFromStd(event.stringParameter);
         break;
     case ParameterKind::kEvent:
-        managedEvent = mono_object_new(mono_domain_get(), GetScriptingManager().GetCommonClasses().animationEvent);
+        managedEvent =
+            mono_object_new(mono_domain_get(), GetScriptingManager().GetCommonClasses().animationEvent);
         NativeRecordField(managedEvent) = &event;
         SourceField(managedEvent) = kSourceCallback;
         arguments[0] = managedEvent;
         break;
     case ParameterKind::kObject:
-        arguments[0] = Scripting::GetManagedWrapperForInstanceID(event.objectReferenceParameter.GetInstanceID());
+        arguments[0] =
+            Scripting::GetManagedWrapperForInstanceID(event.objectReferenceParameter.GetInstanceID());
         break;
     default:
         break;
@@ -255,9 +261,8 @@ void DeliverToBehaviour(MonoBehaviour& behaviour, ScriptingMethodPtr method, Ani
     const bool disallowed = GetDisallowDestroyImmediate();
     SetDisallowDestroyImmediate(true);
     ScriptingExceptionPtr exception = nullptr;
-    ScriptingObjectPtr result =
-        mono_runtime_invoke(method->monoMethod, instance, kind == ParameterKind::kNone ? nullptr : arguments,
-                            &exception);
+    ScriptingObjectPtr result = mono_runtime_invoke(
+        method->monoMethod, instance, kind == ParameterKind::kNone ? nullptr : arguments, &exception);
     SetDisallowDestroyImmediate(disallowed);
 
     if (managedEvent != nullptr)

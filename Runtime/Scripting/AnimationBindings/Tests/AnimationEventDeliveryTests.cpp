@@ -65,7 +65,8 @@ protected:
 
     MonoBehaviour& AddBehaviour(GameObject& object, const char* className)
     {
-        MonoScript* script = CreateMonoScriptForClass(GetMonoManager().FindClass("AnimationBindingTests", className));
+        MonoScript* script =
+            CreateMonoScriptForClass(GetMonoManager().FindClass("AnimationBindingTests", className));
         EXPECT_NE(script, nullptr);
         auto& behaviour = static_cast<MonoBehaviour&>(
             *CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
@@ -80,10 +81,14 @@ protected:
     {
         ScriptingClassPtr klass = GetMonoManager().FindClass("AnimationBindingTests", className);
         EXPECT_NE(klass, nullptr);
-        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, method, nullptr)));
+        return FixtureTexts(
+            reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, method, nullptr)));
     }
 
-    bool Send(const AnimationEvent& event) { return SendAnimationEvent(event, nullptr, target->GetTransform()); }
+    bool Send(const AnimationEvent& event)
+    {
+        return SendAnimationEvent(event, nullptr, target->GetTransform());
+    }
 
     SceneBuilder scene;
     GameObject* target = nullptr;

@@ -24,6 +24,7 @@
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -126,6 +127,7 @@ protected:
         AddGraphicsScriptBindings();
         AddPhysicsScriptBindings();
         AddPhysics2DScriptBindings();
+        AddAnimationScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
 };
