@@ -14,6 +14,15 @@ namespace VexelEngine
             set;
         }
 
+        // The loudness, 0 to 1.
+        public extern float volume
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         // Plays the clip once at the source's volume times volumeScale, mixed with the one-shots
         // still playing; the source's own clip is left alone.
         [MethodImpl(MethodImplOptions.InternalCall)]

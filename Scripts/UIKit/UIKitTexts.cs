@@ -60,6 +60,7 @@ public static class UIKitTexts
     public const string CallbackNoMethodSuffix = "/[no method]";
     // The text form of an entry wrapping a handler of no script component.
     public const string CallbackRawHandlerText = "[handler]";
+    public const string VolumeTweenWithoutSource = "A volume tween needs an audio source on its object or below it";
     public const string CallbackListMissing = "A callback cannot be added: the callback list is missing";
 
     // Text files: a line starting with this is a comment; this escape stands for a line break.

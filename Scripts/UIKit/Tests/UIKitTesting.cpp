@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -41,6 +42,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
@@ -296,6 +298,14 @@ const ScriptingInternalCall kStandInCalls[] = {
                       [](ScriptingObjectPtr self) { return GetKitStandIns().pitches[IDOf(self)]; }),
     kAudioSource.Call("set_pitch", [](ScriptingObjectPtr self, float value)
                       { GetKitStandIns().pitches[IDOf(self)] = value; }),
+    kAudioSource.Call("get_volume",
+                      [](ScriptingObjectPtr self)
+                      {
+                          auto found = GetKitStandIns().volumes.find(IDOf(self));
+                          return found != GetKitStandIns().volumes.end() ? found->second : 1.0f;
+                      }),
+    kAudioSource.Call("set_volume", [](ScriptingObjectPtr self, float value)
+                      { GetKitStandIns().volumes[IDOf(self)] = value; }),
     kAudioSource.Call(
         "PlayOneShot",
         [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float volumeScale) {
@@ -364,6 +374,13 @@ const ScriptingInternalCall kStandInCalls[] = {
                  {
                      GetKitStandIns().screenWidth = width;
                      GetKitStandIns().screenHeight = height;
+                     // The cameras see the same screen; an empty one keeps the last surface.
+                     if (width >= 1 && height >= 1)
+                     {
+                         const float w = static_cast<float>(width), h = static_cast<float>(height);
+                         GetScreenManager()->SetWidthAndHeight(w, h);
+                         GetRenderManager()->SetWindowRect(Rectf{0.0f, 0.0f, w, h});
+                     }
                  }),
     kNative.Call("NewAudioClip",
                  [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::AudioClip)); }),
@@ -441,6 +458,8 @@ void StartUIKitRuntime()
     ShaderKit::CreateGlobalPropertySheet();
     AddCoreScriptBindings();
     AddGraphicsScriptBindings();
+    // Curves and gradients; the stand-ins below, registered later, win where both answer.
+    AddPlayerScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
     SetIPhysics2D(&GetKitOverlapWorld());
     SetTouchInput(&GetKitTouches());

@@ -48,6 +48,8 @@ struct KitStandIns
     std::map<int32_t, bool> kinematic;
     std::map<int32_t, bool> gravity;
     std::map<int32_t, float> pitches;
+    // VexelEngine.AudioSource.volume: 1 until set.
+    std::map<int32_t, float> volumes;
     std::vector<OneShot> oneShots;
 
     // VexelEngine.Font: the requests made, and the records GetCharacterInfo answers by

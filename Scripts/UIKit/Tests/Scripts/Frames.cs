@@ -22,7 +22,8 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetScreenDpi(float dpi);
 
-        // VexelEngine.Screen.width and height.
+        // VexelEngine.Screen.width and height, and the screen the cameras see (kept while
+        // either side is below 1).
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetScreenSize(int width, int height);
 
