@@ -37,6 +37,11 @@ AnimationState::AnimationState()
     m_ClipLink.state = this;
 }
 
+namespace
+{
+AnimationState::WrapperReleaseHook s_WrapperReleaseHook = nullptr;
+}
+
 AnimationState::~AnimationState()
 {
     m_ClipLink.Unlink();
@@ -45,7 +50,14 @@ AnimationState::~AnimationState()
         delete m_CurveLookup;
     // The script API clears the wrapper's reference and releases the handle with the
     // managed runtime, which lies above this subsystem.
+    if (m_ScriptWrapperHandle != 0 && s_WrapperReleaseHook != nullptr)
+        s_WrapperReleaseHook(*this);
     m_ScriptWrapperHandle = 0;
+}
+
+void AnimationState::SetWrapperReleaseHook(WrapperReleaseHook hook)
+{
+    s_WrapperReleaseHook = hook;
 }
 
 void AnimationState::Reset()

@@ -82,7 +82,7 @@ namespace VexelEngine
         }
 
         // The state firing the event inside its callback; null otherwise.
-        public extern object animationState
+        public extern AnimationState animationState
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
         }

@@ -6,6 +6,7 @@
 void AddAnimationScriptBindings()
 {
     AddAnimationEventInternalCalls();
+    AddAnimationStateInternalCalls();
     AnimationClip::SetEventSender([](const AnimationEvent& event, AnimationState* state, Object* target)
                                   { SendAnimationEvent(event, state, target); });
 }

@@ -130,11 +130,10 @@ template <class Value, Value AnimationEvent::*Field> void SetField(ScriptingObje
     WritableEvent(self).*Field = value;
 }
 
-// The state firing the event has no managed wrapper of its own yet; scripts read null.
+// The wrapper of the state firing the event; null outside a callback.
 ScriptingObjectPtr GetAnimationState(ScriptingObjectPtr self)
 {
-    ReadableEvent(self);
-    return nullptr;
+    return GetAnimationStateWrapper(ReadableEvent(self).stateSender);
 }
 
 const ScriptingClassCalls kAnimationEvent("VexelEngine.AnimationEvent");

@@ -2,12 +2,15 @@
 // Each test starts the object model and the managed runtime in a process of its own; the
 // receiver scripts write one text per call, compared case by case.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
@@ -39,6 +42,7 @@ void InstallTestClasses()
 {
     InstallMonoManagerClass();
     InstallScriptClasses();
+    InstallAnimationClasses();
 }
 
 std::string SignatureError(const char* method, const char* className)
@@ -222,4 +226,46 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new OneTestPerProcess);
     return RUN_ALL_TESTS();
+}
+
+TEST_F(AnimationEventTest, EventsHandTheirFiringStateToScripts)
+{
+    GameObject& reader = scene.CreateGameObject("Reader");
+    AddBehaviour(reader, "StateReader");
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(*clip);
+    clip->Reset();
+    FloatCurve record;
+    record.curve.AddKey(Keyframe(0, 0));
+    record.curve.AddKey(Keyframe(3, 1));
+    record.path = "Arm";
+    record.attribute = "m_Alpha";
+    record.classID = ClassID::Transform;
+    clip->GetFloatCurves().push_back(record);
+    clip->ClipWasModified(false);
+
+    auto state = std::make_unique<AnimationState>();
+    state->Init("Walk", clip, 0.0, 0, false);
+    AnimationEvent event = Event("OnState");
+    ASSERT_TRUE(SendAnimationEvent(event, state.get(), reader.GetTransform()));
+    const std::vector<std::string> expected = {
+        "same view: True",
+        "Walk length 3 clip True",
+        // The normalized speed scales by the length, without the direction bookkeeping.
+        "speed 6 normalized 2",
+        "time 1.5 normalized 0.5",
+        "weight 1.5 layer 3 Run Additive Loop",
+        "mix null: NullReferenceException ",
+    };
+    EXPECT_EQ(expected, Texts("StateReader", "Take"));
+    EXPECT_EQ(6.0f, state->GetEffectiveSpeed());
+
+    ASSERT_TRUE(SendAnimationEvent(Event("OnNoState"), nullptr, reader.GetTransform()));
+    EXPECT_EQ(std::vector<std::string>{"no state: True"}, Texts("StateReader", "Take"));
+
+    state.reset();
+    const std::vector<std::string> gone = {"kept null: True False", "speed: NullReferenceException GetRef",
+                                           "set name: NullReferenceException GetRef"};
+    EXPECT_EQ(gone, Texts("StateReader", "AfterStateGone"));
 }

@@ -129,3 +129,66 @@ namespace AnimationBindingTests
         }
     }
 }
+
+namespace AnimationBindingTests
+{
+    // Reads and writes the firing state through the event, keeps the view, and reports.
+    public class StateReader : MonoBehaviour
+    {
+        public static List<string> s_Lines = new List<string>();
+        public static AnimationState s_Kept;
+
+        static string Raised(Action call)
+        {
+            try
+            {
+                call();
+                return "none";
+            }
+            catch (Exception exception)
+            {
+                return exception.GetType().Name + " " + exception.Message;
+            }
+        }
+
+        void OnState(AnimationEvent value)
+        {
+            AnimationState state = value.animationState;
+            s_Kept = state;
+            s_Lines.Add("same view: " + ReferenceEquals(state, value.animationState));
+            s_Lines.Add(state.name + " length " + state.length + " clip " + (state.clip != null));
+            state.normalizedSpeed = 2;
+            s_Lines.Add("speed " + state.speed + " normalized " + state.normalizedSpeed);
+            state.time = 1.5f;
+            s_Lines.Add("time " + state.time + " normalized " + state.normalizedTime);
+            state.weight = 1.5f;
+            state.layer = 3;
+            state.name = "Run";
+            state.blendMode = AnimationBlendMode.Additive;
+            state.wrapMode = WrapMode.Loop;
+            s_Lines.Add("weight " + state.weight + " layer " + state.layer + " " + state.name + " " + state.blendMode +
+                        " " + state.wrapMode);
+            s_Lines.Add("mix null: " + Raised(() => state.AddMixingTransform(null)));
+        }
+
+        void OnNoState(AnimationEvent value)
+        {
+            s_Lines.Add("no state: " + (value.animationState == null));
+        }
+
+        public static string[] Take()
+        {
+            string[] lines = s_Lines.ToArray();
+            s_Lines.Clear();
+            return lines;
+        }
+
+        // After the native state is gone: the kept view is null and raises.
+        public static string[] AfterStateGone()
+        {
+            return new string[] { "kept null: " + (s_Kept == null) + " " + (bool)s_Kept,
+                                  "speed: " + Raised(() => { float s = s_Kept.speed; }),
+                                  "set name: " + Raised(() => s_Kept.name = "x") };
+        }
+    }
+}
