@@ -7,6 +7,7 @@ void AddAnimationScriptBindings()
 {
     AddAnimationEventInternalCalls();
     AddAnimationStateInternalCalls();
+    AddAnimationClipInternalCalls();
     AnimationClip::SetEventSender([](const AnimationEvent& event, AnimationState* state, Object* target)
                                   { SendAnimationEvent(event, state, target); });
 }

@@ -276,6 +276,11 @@ void DeliverToBehaviour(MonoBehaviour& behaviour, ScriptingMethodPtr method, Ani
 }
 } // namespace
 
+const AnimationEvent* ScriptEventRecord(ScriptingObjectPtr event)
+{
+    return event != nullptr ? NativeRecordField(event) : nullptr;
+}
+
 void AddAnimationEventInternalCalls()
 {
     AddScriptingInternalCalls(kAnimationEventCalls);

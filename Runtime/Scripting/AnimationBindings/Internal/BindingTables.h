@@ -11,6 +11,10 @@ struct AnimationEvent;
 
 void AddAnimationEventInternalCalls();
 void AddAnimationStateInternalCalls();
+void AddAnimationClipInternalCalls();
+
+// The record of a managed event; null for a null event or one without a record.
+const AnimationEvent* ScriptEventRecord(ScriptingObjectPtr event);
 
 // The one managed wrapper of the state (made when it has none or its old one was collected);
 // null for null.

@@ -26,6 +26,7 @@
 #include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/AnimationBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -60,6 +61,7 @@ protected:
         StartSceneRuntime(kRows, &InstallTestClasses);
         AddCoreScriptBindings();
         AddAnimationScriptBindings();
+        AddPlayerScriptBindings();
         AddComponentLookupInternalCalls();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
         target = &scene.CreateGameObject("Animated");
@@ -268,4 +270,24 @@ TEST_F(AnimationEventTest, EventsHandTheirFiringStateToScripts)
     const std::vector<std::string> gone = {"kept null: True False", "speed: NullReferenceException GetRef",
                                            "set name: NullReferenceException GetRef"};
     EXPECT_EQ(gone, Texts("StateReader", "AfterStateGone"));
+}
+
+TEST_F(AnimationEventTest, ScriptClipsTakeCurvesEventsAndSettings)
+{
+    LogCapture log;
+    const std::vector<std::string> expected = {
+        // An empty clip reads the range (0, 1); a clip's length runs from time 0.
+        "new: 1 60 Default",
+        "curve: 2",
+        // A behaviour type without a script asset changes nothing.
+        "unlisted script: 2",
+        // The clip keeps a copy of the event made when it was added (time 1.5, not 9).
+        "event: 1.5",
+        "settings: 30 PingPong 2 3",
+        "null event: NullReferenceException (null)",
+        "null type: NullReferenceException (null)",
+        "destroyed: NullReferenceException ",
+    };
+    EXPECT_EQ(expected, Texts("ClipFixtures", "Clip"));
+    EXPECT_EQ(std::vector<std::string>{"The script class couldn't be found"}, log.Texts());
 }

@@ -192,3 +192,54 @@ namespace AnimationBindingTests
         }
     }
 }
+
+namespace AnimationBindingTests
+{
+    public class UnlistedBehaviour : MonoBehaviour {}
+
+    public static class ClipFixtures
+    {
+        static string Raised(Action call)
+        {
+            try
+            {
+                call();
+                return "none";
+            }
+            catch (Exception exception)
+            {
+                return exception.GetType().Name + " " + exception.Message;
+            }
+        }
+
+        // A script-made clip through curves, events, settings and the refused arguments.
+        public static string[] Clip()
+        {
+            List<string> lines = new List<string>();
+            AnimationClip clip = new AnimationClip();
+            lines.Add("new: " + clip.length + " " + clip.frameRate + " " + clip.wrapMode);
+            clip.SetCurve("", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0.5f, 0, 2, 1));
+            lines.Add("curve: " + clip.length);
+            clip.SetCurve("", typeof(UnlistedBehaviour), "speed", AnimationCurve.Linear(0, 0, 5, 1));
+            lines.Add("unlisted script: " + clip.length);
+            clip.ClearCurves();
+            AnimationEvent evt = new AnimationEvent();
+            evt.time = 1.5f;
+            evt.functionName = "OnStep";
+            clip.AddEvent(evt);
+            evt.time = 9;
+            lines.Add("event: " + clip.length);
+            clip.frameRate = 30;
+            clip.wrapMode = WrapMode.PingPong;
+            Bounds bounds = new Bounds(new Vector3(1, 2, 3), new Vector3(2, 4, 6));
+            clip.localBounds = bounds;
+            lines.Add("settings: " + clip.frameRate + " " + clip.wrapMode + " " + clip.localBounds.center.y + " " +
+                      clip.localBounds.extents.z);
+            lines.Add("null event: " + Raised(() => clip.AddEvent(null)));
+            lines.Add("null type: " + Raised(() => clip.SetCurve("", null, "x", null)));
+            VexelEngine.Object.DestroyImmediate(clip);
+            lines.Add("destroyed: " + Raised(() => { float l = clip.length; }));
+            return lines.ToArray();
+        }
+    }
+}
