@@ -8,6 +8,7 @@ void AddAnimationScriptBindings()
     AddAnimationEventInternalCalls();
     AddAnimationStateInternalCalls();
     AddAnimationClipInternalCalls();
+    AddAnimationComponentInternalCalls();
     AnimationClip::SetEventSender([](const AnimationEvent& event, AnimationState* state, Object* target)
                                   { SendAnimationEvent(event, state, target); });
 }

@@ -18,11 +18,8 @@
 #include "Runtime/Mono/ScriptingLayout.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/AnimationBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/AnimationBindings/Internal/BindingTables.h"
-
-template <> struct ScriptingNativeClassID<AnimationClip> : ScriptingNativeClassIDValue<ClassID::AnimationClip>
-{
-};
 
 namespace
 {

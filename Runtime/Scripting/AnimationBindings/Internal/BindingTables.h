@@ -12,6 +12,7 @@ struct AnimationEvent;
 void AddAnimationEventInternalCalls();
 void AddAnimationStateInternalCalls();
 void AddAnimationClipInternalCalls();
+void AddAnimationComponentInternalCalls();
 
 // The record of a managed event; null for a null event or one without a record.
 const AnimationEvent* ScriptEventRecord(ScriptingObjectPtr event);
