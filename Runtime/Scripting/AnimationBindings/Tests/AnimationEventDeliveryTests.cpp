@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
@@ -23,6 +25,7 @@
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/AnimationBindings/Internal/BindingTables.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -34,7 +37,7 @@
 
 namespace
 {
-constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kAnimationSubsystem};
 constexpr const char* kSignatureError =
     "Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 or 1 parameters and the "
     "parameter can only be: string, float, int, enum, Object and AnimationEvent.";
@@ -43,7 +46,6 @@ void InstallTestClasses()
 {
     InstallMonoManagerClass();
     InstallScriptClasses();
-    InstallAnimationClasses();
 }
 
 std::string SignatureError(const char* method, const char* className)
@@ -290,4 +292,51 @@ TEST_F(AnimationEventTest, ScriptClipsTakeCurvesEventsAndSettings)
     };
     EXPECT_EQ(expected, Texts("ClipFixtures", "Clip"));
     EXPECT_EQ(std::vector<std::string>{"The script class couldn't be found"}, log.Texts());
+}
+
+TEST_F(AnimationEventTest, ScriptsPlayAndWalkTheComponentsStates)
+{
+    Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
+    time->Reset();
+    SetManagerPtrInContext(kTimeManagerIndex, time);
+    GameObject& user = scene.CreateGameObject("User");
+    AddBehaviour(user, "AnimationUser");
+    auto& animation = static_cast<Animation&>(
+        *CreateObjectOfClass(ClassID::Animation, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(animation);
+    animation.Reset();
+    for (const char* name : {"Walk", "Run", "Jump"})
+    {
+        auto* clip = static_cast<AnimationClip*>(
+            CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(*clip);
+        clip->Reset();
+        clip->SetName(name);
+        animation.GetClips().push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+    }
+    user.AddComponentInternal(animation);
+
+    LogCapture log;
+    ASSERT_TRUE(SendAnimationEvent(Event("OnUse"), nullptr, user.GetTransform()));
+    const std::vector<std::string> expected = {
+        "states: Walk,Run,Jump clips 3",
+        "index -1: VexelException Animation State out of bounds!",
+        "index count: VexelException Animation State out of bounds!",
+        "lookup: True True True",
+        // The component's bounds read all zero whatever is set.
+        "bounds: 0 0",
+        "culling: True AlwaysAnimate",
+        // Playing a missing name reports it in the log and still answers true.
+        "play: True True True True",
+        "stopped: False",
+        "add null: NullReferenceException  3",
+        "removed: 2 True",
+    };
+    EXPECT_EQ(expected, Texts("AnimationUser", "Take"));
+    ASSERT_EQ(1u, log.Texts().size());
+    EXPECT_NE(std::string::npos, log.Texts()[0].find("Missing could not be played")) << log.Texts()[0];
+
+    DestroyObjectChecked(&animation);
+    EXPECT_EQ(std::vector<std::string>{"destroyed: NullReferenceException |NullReferenceException "},
+              Texts("AnimationUser", "AfterDestroyed"));
 }

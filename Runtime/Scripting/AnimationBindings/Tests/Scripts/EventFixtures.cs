@@ -243,3 +243,78 @@ namespace AnimationBindingTests
         }
     }
 }
+
+namespace AnimationBindingTests
+{
+    // Drives the animation component on its object when the test sends it an event.
+    public class AnimationUser : MonoBehaviour
+    {
+        public static List<string> s_Lines = new List<string>();
+
+        static string Raised(Action call)
+        {
+            try
+            {
+                call();
+                return "none";
+            }
+            catch (Exception exception)
+            {
+                Exception raised = exception.InnerException ?? exception;
+                return raised.GetType().Name + " " + raised.Message;
+            }
+        }
+
+        public static string[] Take()
+        {
+            string[] lines = s_Lines.ToArray();
+            s_Lines.Clear();
+            return lines;
+        }
+
+        // The component's internal state access, as its enumerator reaches it.
+        static object Internal(Animation animation, string name, params object[] arguments)
+        {
+            return typeof(Animation)
+                .GetMethod(name, System.Reflection.BindingFlags.Instance | System.Reflection.BindingFlags.NonPublic)
+                .Invoke(animation, arguments);
+        }
+
+        void OnUse()
+        {
+            Animation animation = GetComponent<Animation>();
+            List<string> names = new List<string>();
+            foreach (AnimationState state in animation)
+                names.Add(state.name);
+            s_Lines.Add("states: " + string.Join(",", names.ToArray()) + " clips " + animation.GetClipCount());
+            s_Lines.Add("index -1: " + Raised(() => Internal(animation, "GetStateAtIndex", -1)));
+            s_Lines.Add("index count: " + Raised(() => Internal(animation, "GetStateAtIndex", Internal(animation, "GetStateCount"))));
+            s_Lines.Add("lookup: " + (animation["Walk"] != null) + " " + (animation["Missing"] == null) + " " +
+                        (animation.GetClip("Walk") != null));
+            animation.localBounds = new Bounds(new Vector3(1, 1, 1), new Vector3(2, 2, 2));
+            Bounds bounds = animation.localBounds;
+            s_Lines.Add("bounds: " + bounds.center.x + " " + bounds.extents.y);
+            animation.cullingType = AnimationCullingType.BasedOnRenderers;
+            bool visibleOnly = animation.animateOnlyIfVisible;
+            animation.animateOnlyIfVisible = false;
+            s_Lines.Add("culling: " + visibleOnly + " " + animation.cullingType);
+            s_Lines.Add("play: " + animation.Play("Walk") + " " + animation.isPlaying + " " + animation.IsPlaying("Walk") +
+                        " " + animation.Play("Missing"));
+            animation.Stop();
+            s_Lines.Add("stopped: " + animation.isPlaying);
+            s_Lines.Add("add null: " + Raised(() => animation.AddClip(null, "None")) + " " + animation.GetClipCount());
+            animation.RemoveClip("Run");
+            s_Lines.Add("removed: " + animation.GetClipCount() + " " + (animation["Run"] == null));
+            s_Kept = animation;
+        }
+
+        public static Animation s_Kept;
+
+        // After the native component is gone.
+        public static string[] AfterDestroyed()
+        {
+            return new string[] { "destroyed: " + Raised(() => s_Kept.Play()) + "|" +
+                                  Raised(() => { Bounds b = s_Kept.localBounds; }) };
+        }
+    }
+}
