@@ -6,6 +6,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Core/Geometry/AABB.h"
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -54,6 +55,18 @@ void GetLocalBounds(ScriptingObjectPtr self, AABB* bounds)
     AnimationOf(self);
     *bounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 }
+
+const ScriptingClassCalls kGameObject("VexelEngine.GameObject");
+
+const ScriptingInternalCall kGameObjectCalls[] = {
+    kGameObject.Call("PlayAnimation",
+                     [](ScriptingObjectPtr self, ScriptingObjectPtr)
+                     {
+                         ScriptingObjectToNativeOrRaise<GameObject>(self);
+                         ErrorString(
+                             "gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();");
+                     }),
+};
 
 const ScriptingClassCalls kAnimation("VexelEngine.Animation");
 
@@ -143,4 +156,5 @@ const ScriptingInternalCall kAnimationCalls[] = {
 void AddAnimationComponentInternalCalls()
 {
     AddScriptingInternalCalls(kAnimationCalls);
+    AddScriptingInternalCalls(kGameObjectCalls);
 }

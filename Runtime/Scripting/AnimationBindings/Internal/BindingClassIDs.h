@@ -5,6 +5,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 
@@ -15,5 +16,8 @@ template <> struct ScriptingNativeClassID<AnimationClip> : ScriptingNativeClassI
 {
 };
 template <> struct ScriptingNativeClassID<Transform> : ScriptingNativeClassIDValue<ClassID::Transform>
+{
+};
+template <> struct ScriptingNativeClassID<GameObject> : ScriptingNativeClassIDValue<ClassID::GameObject>
 {
 };

@@ -333,8 +333,9 @@ TEST_F(AnimationEventTest, ScriptsPlayAndWalkTheComponentsStates)
         "removed: 2 True",
     };
     EXPECT_EQ(expected, Texts("AnimationUser", "Take"));
-    ASSERT_EQ(1u, log.Texts().size());
+    ASSERT_EQ(2u, log.Texts().size());
     EXPECT_NE(std::string::npos, log.Texts()[0].find("Missing could not be played")) << log.Texts()[0];
+    EXPECT_EQ("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();", log.Texts()[1]);
 
     DestroyObjectChecked(&animation);
     EXPECT_EQ(std::vector<std::string>{"destroyed: NullReferenceException |NullReferenceException "},

@@ -305,6 +305,7 @@ namespace AnimationBindingTests
             s_Lines.Add("add null: " + Raised(() => animation.AddClip(null, "None")) + " " + animation.GetClipCount());
             animation.RemoveClip("Run");
             s_Lines.Add("removed: " + animation.GetClipCount() + " " + (animation["Run"] == null));
+            gameObject.PlayAnimation(animation);
             s_Kept = animation;
         }
 
