@@ -1,5 +1,6 @@
 using System.Collections;
 using Rig;
+using AnimationState = Rig.AnimationState;
 using VexelEngine;
 
 // The player character: stands at the left of the field, hits every walking monster that

@@ -1,4 +1,5 @@
 using Rig;
+using AnimationState = Rig.AnimationState;
 using VexelEngine;
 
 // The base of the game's skeletal actors: finds the skeleton component, works out the actor's

@@ -1,4 +1,5 @@
 using Rig;
+using AnimationState = Rig.AnimationState;
 using VexelEngine;
 
 public delegate void SkeletonAnimationHandler(SkeletonAnimation animation);

@@ -1,4 +1,5 @@
 using Rig;
+using AnimationState = Rig.AnimationState;
 using VexelEngine;
 
 // Logs every animation event and every track end of the animation on its object, and plays a

@@ -1,4 +1,5 @@
 using Rig;
+using AnimationState = Rig.AnimationState;
 using VexelEngine;
 
 // A side-scrolling character: idle, walk or run by the stick's deflection, turned by mirroring
