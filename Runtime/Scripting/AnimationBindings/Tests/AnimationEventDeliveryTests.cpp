@@ -341,3 +341,62 @@ TEST_F(AnimationEventTest, ScriptsPlayAndWalkTheComponentsStates)
     EXPECT_EQ(std::vector<std::string>{"destroyed: NullReferenceException |NullReferenceException "},
               Texts("AnimationUser", "AfterDestroyed"));
 }
+
+TEST_F(AnimationEventTest, CallbacksMayRemoveOrGrowTheFiringClip)
+{
+    auto* time = static_cast<TimeManager*>(
+        CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    SetManagerPtrInContext(kTimeManagerIndex, time);
+
+    struct Case
+    {
+        const char* first;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // The clip goes from under the firing state; nothing after it fires.
+        {"OnRemoveClip", {"remove at 0.25 from Walk"}},
+        // Events added in the callback move the list; the ones after it are still read.
+        {"OnGrowClip",
+         {"grow at 0.25", "next at 0.5", "late at 0.9", "late at 0.9", "late at 0.9", "late at 0.9",
+          "late at 0.9", "late at 0.9", "late at 0.9", "late at 0.9"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        GameObject& object = scene.CreateGameObject("Edited");
+        AddBehaviour(object, "ClipEditor");
+        auto* clip = static_cast<AnimationClip*>(
+            CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(*clip);
+        clip->Reset();
+        clip->SetName("Walk");
+        FloatCurve record;
+        record.curve.AddKey(Keyframe(0, 0));
+        record.curve.AddKey(Keyframe(1, 1));
+        record.path = "Arm";
+        record.attribute = "m_Alpha";
+        record.classID = ClassID::Transform;
+        clip->GetFloatCurves().push_back(record);
+        clip->ClipWasModified(false);
+        AnimationEvent first = Event(c.first);
+        first.time = 0.25f;
+        clip->AddRuntimeEvent(first);
+        AnimationEvent next = Event("OnNext");
+        next.time = 0.5f;
+        clip->AddRuntimeEvent(next);
+
+        auto& animation = static_cast<Animation&>(
+            *CreateObjectOfClass(ClassID::Animation, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(animation);
+        animation.Reset();
+        animation.GetClips().push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+        object.AddComponentInternal(animation);
+        time->SetTime(10.0);
+        ASSERT_TRUE(animation.Play("Walk", 0));
+        time->SetTime(10.95);
+        animation.UpdateAnimation(time->GetCurTime());
+        EXPECT_EQ(c.expected, Texts("ClipEditor", "Take"));
+    }
+}

@@ -319,3 +319,43 @@ namespace AnimationBindingTests
         }
     }
 }
+
+namespace AnimationBindingTests
+{
+    // Edits the firing clip from inside its own events.
+    public class ClipEditor : MonoBehaviour
+    {
+        public static List<string> s_Lines = new List<string>();
+
+        public static string[] Take()
+        {
+            string[] lines = s_Lines.ToArray();
+            s_Lines.Clear();
+            return lines;
+        }
+
+        void OnRemoveClip(AnimationEvent evt)
+        {
+            AnimationClip clip = evt.animationState.clip;
+            s_Lines.Add("remove at " + evt.time + " from " + evt.animationState.name);
+            GetComponent<Animation>().RemoveClip(clip);
+        }
+
+        void OnGrowClip(AnimationEvent evt)
+        {
+            AnimationClip clip = evt.animationState.clip;
+            s_Lines.Add("grow at " + evt.time);
+            for (int i = 0; i < 8; ++i)
+            {
+                AnimationEvent added = new AnimationEvent();
+                added.time = 0.9f;
+                added.functionName = "OnLate";
+                clip.AddEvent(added);
+            }
+            clip.ClearCurves();
+        }
+
+        void OnNext(AnimationEvent evt) { s_Lines.Add("next at " + evt.time); }
+        void OnLate(AnimationEvent evt) { s_Lines.Add("late at " + evt.time); }
+    }
+}
