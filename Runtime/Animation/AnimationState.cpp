@@ -37,6 +37,11 @@ AnimationState::AnimationState()
     m_ClipLink.state = this;
 }
 
+namespace
+{
+AnimationState::WrapperReleaseHook s_WrapperReleaseHook = nullptr;
+}
+
 AnimationState::~AnimationState()
 {
     m_ClipLink.Unlink();
@@ -45,7 +50,14 @@ AnimationState::~AnimationState()
         delete m_CurveLookup;
     // The script API clears the wrapper's reference and releases the handle with the
     // managed runtime, which lies above this subsystem.
+    if (m_ScriptWrapperHandle != 0 && s_WrapperReleaseHook != nullptr)
+        s_WrapperReleaseHook(*this);
     m_ScriptWrapperHandle = 0;
+}
+
+void AnimationState::SetWrapperReleaseHook(WrapperReleaseHook hook)
+{
+    s_WrapperReleaseHook = hook;
 }
 
 void AnimationState::Reset()
@@ -287,7 +299,8 @@ bool AnimationState::FireEvents(float to, bool forward, Object& component)
     }
 
     const AnimationClip::EventSender sender = AnimationClip::GetEventSender();
-    while (m_EventCursor >= 0 && m_EventCursor < count)
+    // A callback may add or remove events: the list's size is read again for every event.
+    while (m_EventCursor >= 0 && m_Clip != nullptr && m_EventCursor < static_cast<int32_t>(events.size()))
     {
         const AnimationEvent& stored = events[static_cast<size_t>(m_EventCursor)];
         if (forward ? stored.time > to : stored.time < to)

@@ -130,6 +130,7 @@ public:
     float GetStopSamplingTime() const { return m_StopSamplingTime; }
     float GetFadeLength() const { return m_FadeLength; }
     const core::string& GetName() const { return m_Name; }
+    void SetName(const core::string& name) { m_Name = name; }
     const core::string& GetParentName() const { return m_ParentName; }
     void SetParentName(const core::string& name) { m_ParentName = name; }
     AnimationClip* GetClip() const { return m_Clip; }
@@ -148,6 +149,10 @@ public:
     void SetSavedWeight(float weight) { m_SavedWeight = weight; }
     uint32_t GetScriptWrapperHandle() const { return m_ScriptWrapperHandle; }
     void SetScriptWrapperHandle(uint32_t handle) { m_ScriptWrapperHandle = handle; }
+    // Called by the destructor of a state holding a wrapper handle, so the script API can
+    // detach its wrapper (the managed runtime lies above this subsystem). Null: none.
+    using WrapperReleaseHook = void (*)(AnimationState& state);
+    static void SetWrapperReleaseHook(WrapperReleaseHook hook);
 
     // The lookup the blend reads; a queued clone borrows its source's until the next rebind.
     CurveLookup* GetCurveLookup() const { return m_CurveLookup; }

@@ -381,6 +381,10 @@ namespace VexelEngine
             BroadcastMessage(methodName, null, options);
         }
 
+        // Only logs that game objects no longer play animations themselves.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void PlayAnimation(Object animation);
+
         // Only logs that game objects no longer stop animations themselves.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void StopAnimation();

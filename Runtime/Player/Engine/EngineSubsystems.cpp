@@ -29,6 +29,7 @@
 #include "Runtime/Player/Engine/PendingManagers.h"
 #include "Runtime/Player/Engine/PlayerLoopHookSetup.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -66,6 +67,8 @@ constexpr EngineSubsystem kPhysics2DScriptBindingsRow = {.name = "2D physics scr
                                                          .addScriptBindings = &AddPhysics2DScriptBindings};
 constexpr EngineSubsystem kAudioScriptBindingsRow = {.name = "Audio script bindings",
                                                      .addScriptBindings = &AddAudioScriptBindings};
+constexpr EngineSubsystem kAnimationScriptBindingsRow = {.name = "Animation script bindings",
+                                                         .addScriptBindings = &AddAnimationScriptBindings};
 constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine", .install = &InstallPlayerLevelLoader};
 constexpr EngineSubsystem kApplicationScriptServicesRow = {.name = "Application script services",
                                                            .install = &InstallApplicationPlayerHooks};
@@ -109,6 +112,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kPhysicsScriptBindingsRow,
     &kPhysics2DScriptBindingsRow,
     &kAudioScriptBindingsRow,
+    &kAnimationScriptBindingsRow,
     &kPlayerEngineRow,
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,

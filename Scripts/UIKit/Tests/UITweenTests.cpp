@@ -96,7 +96,7 @@ TEST(UITweenBase, EasingsInSinglePrecisionAndTheDefaultCurve)
         {"unknown easing: straight", 0.25},
         {"default curve: largest distance from v", 0},
         {"curve before its first key", 2},
-        {"after its last (the later duplicate dropped)", 3},
+        {"after its last (keys of one time are both kept, in the given order)", 9},
         {"no keys", 0},
     };
     ExpectFixtureCasesNear(kCases, CallKitFixtureArray("TweenCases", "Easings"), 1e-6);

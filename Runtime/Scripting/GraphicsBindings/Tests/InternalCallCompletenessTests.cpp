@@ -25,6 +25,7 @@
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -39,8 +40,6 @@ namespace
 // Managed classes whose internal calls have no native bodies yet, with the work that binds
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
-    {"VexelEngine.Animation", "the animation bindings"},
-    {"VexelEngine.AnimationState", "the animation bindings"},
     {"VexelEngine.Animator", "the state machine bindings"},
     {"VexelEngine.AudioChorusFilter", "the audio filter module"},
     {"VexelEngine.AudioDistortionFilter", "the audio filter module"},
@@ -144,6 +143,7 @@ protected:
         AddPhysicsScriptBindings();
         AddPhysics2DScriptBindings();
         AddAudioScriptBindings();
+        AddAnimationScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
 };

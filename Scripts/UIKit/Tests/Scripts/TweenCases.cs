@@ -256,7 +256,7 @@ namespace UIKitTests
             foreach (float v in at)
                 worst = Mathf.Max(worst, Mathf.Abs(t.curve.Evaluate(v) - v));
             Add(worst);
-            // Keys given out of order are sorted, one at a taken time is dropped, and the
+            // Keys given out of order are sorted, keys of one time are kept (a step), and the
             // curve holds its end values outside them.
             AnimationCurve steps = new AnimationCurve(new Keyframe(1f, 3f), new Keyframe(0f, 2f), new Keyframe(1f, 9f));
             Add(steps.Evaluate(-1f));

@@ -1,6 +1,7 @@
 using System.Collections.Generic;
 using System.Runtime.CompilerServices;
 using Rig;
+using Animation = Rig.Animation;
 using VexelEngine;
 // The rig's own animation, not the engine's legacy component.
 using Animation = Rig.Animation;

@@ -1,0 +1,402 @@
+// Clip events delivered to script methods and the managed AnimationEvent, in the script host.
+// Each test starts the object model and the managed runtime in a process of its own; the
+// receiver scripts write one text per call, compared case by case.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Testing/FixtureCases.h"
+#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Player/TimeManager.h"
+#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
+#include "Runtime/Scripting/AnimationBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
+
+namespace
+{
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kAnimationSubsystem};
+constexpr const char* kSignatureError =
+    "Failed to call AnimationEvent %s of class %s.\nThe function must have either 0 or 1 parameters and the "
+    "parameter can only be: string, float, int, enum, Object and AnimationEvent.";
+
+void InstallTestClasses()
+{
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
+std::string SignatureError(const char* method, const char* className)
+{
+    char text[512];
+    snprintf(text, sizeof(text), kSignatureError, method, className);
+    return text;
+}
+
+class AnimationEventTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartSceneRuntime(kRows, &InstallTestClasses);
+        AddCoreScriptBindings();
+        AddAnimationScriptBindings();
+        AddPlayerScriptBindings();
+        AddComponentLookupInternalCalls();
+        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        target = &scene.CreateGameObject("Animated");
+        first = &AddBehaviour(*target, "EventReceiver");
+        AddBehaviour(*target, "SecondReceiver");
+    }
+
+    MonoBehaviour& AddBehaviour(GameObject& object, const char* className)
+    {
+        MonoScript* script =
+            CreateMonoScriptForClass(GetMonoManager().FindClass("AnimationBindingTests", className));
+        EXPECT_NE(script, nullptr);
+        auto& behaviour = static_cast<MonoBehaviour&>(
+            *CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(behaviour);
+        behaviour.Reset();
+        behaviour.SetScript(script->GetInstanceID());
+        object.AddComponentInternal(behaviour);
+        return behaviour;
+    }
+
+    static std::vector<std::string> Texts(const char* className, const char* method)
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("AnimationBindingTests", className);
+        EXPECT_NE(klass, nullptr);
+        return FixtureTexts(
+            reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, method, nullptr)));
+    }
+
+    bool Send(const AnimationEvent& event)
+    {
+        return SendAnimationEvent(event, nullptr, target->GetTransform());
+    }
+
+    SceneBuilder scene;
+    GameObject* target = nullptr;
+    MonoBehaviour* first = nullptr;
+};
+
+AnimationEvent Event(const char* function)
+{
+    AnimationEvent event;
+    event.functionName = function;
+    event.floatParameter = 2.5f;
+    event.intParameter = 1;
+    event.stringParameter = "text";
+    return event;
+}
+
+TEST_F(AnimationEventTest, ParameterKindsReceiveTheirValue)
+{
+    GameObject& referenced = scene.CreateGameObject("Referenced");
+    GameObject& gone = scene.CreateGameObject("Gone");
+    const int32_t goneID = gone.GetInstanceID();
+    DestroyObjectChecked(&gone);
+
+    struct Case
+    {
+        const char* function;
+        int32_t reference;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"OnNone", 0, {"OnNone: called", "Second OnNone: called"}},
+        {"OnFloat", 0, {"OnFloat: 2.5"}},
+        {"OnInt", 0, {"OnInt: 1"}},
+        {"OnString", 0, {"OnString: text"}},
+        // An enum receives the int parameter.
+        {"OnEnum", 0, {"OnEnum: Angry"}},
+        {"OnObject", referenced.GetInstanceID(), {"OnObject: Referenced"}},
+        {"OnObject", goneID, {"OnObject: null"}},
+        {"OnObject", 0, {"OnObject: null"}},
+        // The callback's event reads the record and refuses writes.
+        {"OnEvent",
+         0,
+         {"OnEvent: OnEvent 1 2.5 text",
+          "set inside: VexelException AnimationEvents sent by an Animation Event callback may not modify the "
+          "AnimationEvent data"}},
+        // A missing method is silent.
+        {"OnMissing", 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationEvent event = Event(c.function);
+        event.objectReferenceParameter.SetInstanceID(c.reference);
+        LogCapture log;
+        EXPECT_TRUE(Send(event)) << c.function;
+        EXPECT_EQ(c.expected, Texts("EventReceiver", "Take")) << c.function;
+        EXPECT_TRUE(log.Empty()) << c.function;
+    }
+}
+
+TEST_F(AnimationEventTest, UnsupportedSignaturesAreReportedAndOthersStillReceive)
+{
+    struct Case
+    {
+        const char* function;
+        std::vector<std::string> expected;
+    };
+    // The first receiver's method is refused; the second receiver's parameterless one runs.
+    const std::vector<Case> cases = {
+        {"OnTwo", {}},
+        {"OnDouble", {"Second OnDouble: called"}},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_TRUE(Send(Event(c.function)));
+        EXPECT_EQ(c.expected, Texts("EventReceiver", "Take")) << c.function;
+        EXPECT_EQ(1, log.Count(SignatureError(c.function, "EventReceiver"))) << c.function;
+    }
+    LogCapture log;
+    EXPECT_TRUE(Send(Event("OnTwo")));
+    EXPECT_EQ(1, log.Count(SignatureError("OnTwo", "SecondReceiver")));
+}
+
+TEST_F(AnimationEventTest, KeptEventIsOutOfScopeAfterItsCallback)
+{
+    EXPECT_TRUE(Send(Event("OnEvent")));
+    Texts("EventReceiver", "Take");
+    const std::vector<std::string> expected = {
+        "read after: NullReferenceException Animation Event is out of scope",
+        "write after: VexelException AnimationEvents sent by an Animation Event callback may not modify the "
+        "AnimationEvent data",
+    };
+    EXPECT_EQ(expected, Texts("EventFixtures", "KeptEvent"));
+}
+
+TEST_F(AnimationEventTest, CoroutineStartsAndDestroyImmediateIsRefused)
+{
+    EXPECT_TRUE(Send(Event("OnRoutine")));
+    EXPECT_EQ(std::vector<std::string>{"OnRoutine: first step"}, Texts("EventReceiver", "Take"));
+
+    LogCapture log;
+    EXPECT_TRUE(Send(Event("OnDestroySelf")));
+    Texts("EventReceiver", "Take");
+    EXPECT_FALSE(log.Empty());
+    EXPECT_NE(target->GetTransform(), nullptr);
+    EXPECT_NE(first->GetInstance(), nullptr);
+}
+
+TEST_F(AnimationEventTest, InactiveGameObjectReceivesNothing)
+{
+    target->Deactivate();
+    EXPECT_FALSE(Send(Event("OnNone")));
+    EXPECT_TRUE(Texts("EventReceiver", "Take").empty());
+}
+
+TEST_F(AnimationEventTest, ScriptEventsReadAndWriteTheirRecord)
+{
+    const std::vector<std::string> expected = {
+        "defaults: 0 [] [] True 0 0 0 True",
+        "data then stringParameter: a",
+        "stringParameter then data: b",
+        "written: OnInt 7 1.5 0.25 2",
+        "null string: []",
+    };
+    EXPECT_EQ(expected, Texts("EventFixtures", "ScriptEvents"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new OneTestPerProcess);
+    return RUN_ALL_TESTS();
+}
+
+TEST_F(AnimationEventTest, EventsHandTheirFiringStateToScripts)
+{
+    GameObject& reader = scene.CreateGameObject("Reader");
+    AddBehaviour(reader, "StateReader");
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(*clip);
+    clip->Reset();
+    FloatCurve record;
+    record.curve.AddKey(Keyframe(0, 0));
+    record.curve.AddKey(Keyframe(3, 1));
+    record.path = "Arm";
+    record.attribute = "m_Alpha";
+    record.classID = ClassID::Transform;
+    clip->GetFloatCurves().push_back(record);
+    clip->ClipWasModified(false);
+
+    auto state = std::make_unique<AnimationState>();
+    state->Init("Walk", clip, 0.0, 0, false);
+    AnimationEvent event = Event("OnState");
+    ASSERT_TRUE(SendAnimationEvent(event, state.get(), reader.GetTransform()));
+    const std::vector<std::string> expected = {
+        "same view: True",
+        "Walk length 3 clip True",
+        // The normalized speed scales by the length, without the direction bookkeeping.
+        "speed 6 normalized 2",
+        "time 1.5 normalized 0.5",
+        "weight 1.5 layer 3 Run Additive Loop",
+        "mix null: NullReferenceException ",
+    };
+    EXPECT_EQ(expected, Texts("StateReader", "Take"));
+    EXPECT_EQ(6.0f, state->GetEffectiveSpeed());
+
+    ASSERT_TRUE(SendAnimationEvent(Event("OnNoState"), nullptr, reader.GetTransform()));
+    EXPECT_EQ(std::vector<std::string>{"no state: True"}, Texts("StateReader", "Take"));
+
+    state.reset();
+    const std::vector<std::string> gone = {"kept null: True False", "speed: NullReferenceException GetRef",
+                                           "set name: NullReferenceException GetRef"};
+    EXPECT_EQ(gone, Texts("StateReader", "AfterStateGone"));
+}
+
+TEST_F(AnimationEventTest, ScriptClipsTakeCurvesEventsAndSettings)
+{
+    LogCapture log;
+    const std::vector<std::string> expected = {
+        // An empty clip reads the range (0, 1); a clip's length runs from time 0.
+        "new: 1 60 Default",
+        "curve: 2",
+        // A behaviour type without a script asset changes nothing.
+        "unlisted script: 2",
+        // The clip keeps a copy of the event made when it was added (time 1.5, not 9).
+        "event: 1.5",
+        "settings: 30 PingPong 2 3",
+        "null event: NullReferenceException (null)",
+        "null type: NullReferenceException (null)",
+        "destroyed: NullReferenceException ",
+    };
+    EXPECT_EQ(expected, Texts("ClipFixtures", "Clip"));
+    EXPECT_EQ(std::vector<std::string>{"The script class couldn't be found"}, log.Texts());
+}
+
+TEST_F(AnimationEventTest, ScriptsPlayAndWalkTheComponentsStates)
+{
+    Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
+    time->Reset();
+    SetManagerPtrInContext(kTimeManagerIndex, time);
+    GameObject& user = scene.CreateGameObject("User");
+    AddBehaviour(user, "AnimationUser");
+    auto& animation = static_cast<Animation&>(
+        *CreateObjectOfClass(ClassID::Animation, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(animation);
+    animation.Reset();
+    for (const char* name : {"Walk", "Run", "Jump"})
+    {
+        auto* clip = static_cast<AnimationClip*>(
+            CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(*clip);
+        clip->Reset();
+        clip->SetName(name);
+        animation.GetClips().push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+    }
+    user.AddComponentInternal(animation);
+
+    LogCapture log;
+    ASSERT_TRUE(SendAnimationEvent(Event("OnUse"), nullptr, user.GetTransform()));
+    const std::vector<std::string> expected = {
+        "states: Walk,Run,Jump clips 3",
+        "index -1: VexelException Animation State out of bounds!",
+        "index count: VexelException Animation State out of bounds!",
+        "lookup: True True True",
+        // The component's bounds read all zero whatever is set.
+        "bounds: 0 0",
+        "culling: True AlwaysAnimate",
+        // Playing a missing name reports it in the log and still answers true.
+        "play: True True True True",
+        "stopped: False",
+        "add null: NullReferenceException  3",
+        "removed: 2 True",
+    };
+    EXPECT_EQ(expected, Texts("AnimationUser", "Take"));
+    ASSERT_EQ(2u, log.Texts().size());
+    EXPECT_NE(std::string::npos, log.Texts()[0].find("Missing could not be played")) << log.Texts()[0];
+    EXPECT_EQ("gameObject.PlayAnimation(); is not supported anymore. Use animation.Stop();", log.Texts()[1]);
+
+    DestroyObjectChecked(&animation);
+    EXPECT_EQ(std::vector<std::string>{"destroyed: NullReferenceException |NullReferenceException "},
+              Texts("AnimationUser", "AfterDestroyed"));
+}
+
+TEST_F(AnimationEventTest, CallbacksMayRemoveOrGrowTheFiringClip)
+{
+    auto* time = static_cast<TimeManager*>(
+        CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    SetManagerPtrInContext(kTimeManagerIndex, time);
+
+    struct Case
+    {
+        const char* first;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // The clip goes from under the firing state; nothing after it fires.
+        {"OnRemoveClip", {"remove at 0.25 from Walk"}},
+        // Events added in the callback move the list; the ones after it are still read.
+        {"OnGrowClip",
+         {"grow at 0.25", "next at 0.5", "late at 0.9", "late at 0.9", "late at 0.9", "late at 0.9",
+          "late at 0.9", "late at 0.9", "late at 0.9", "late at 0.9"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.first);
+        GameObject& object = scene.CreateGameObject("Edited");
+        AddBehaviour(object, "ClipEditor");
+        auto* clip = static_cast<AnimationClip*>(
+            CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(*clip);
+        clip->Reset();
+        clip->SetName("Walk");
+        FloatCurve record;
+        record.curve.AddKey(Keyframe(0, 0));
+        record.curve.AddKey(Keyframe(1, 1));
+        record.path = "Arm";
+        record.attribute = "m_Alpha";
+        record.classID = ClassID::Transform;
+        clip->GetFloatCurves().push_back(record);
+        clip->ClipWasModified(false);
+        AnimationEvent first = Event(c.first);
+        first.time = 0.25f;
+        clip->AddRuntimeEvent(first);
+        AnimationEvent next = Event("OnNext");
+        next.time = 0.5f;
+        clip->AddRuntimeEvent(next);
+
+        auto& animation = static_cast<Animation&>(
+            *CreateObjectOfClass(ClassID::Animation, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(animation);
+        animation.Reset();
+        animation.GetClips().push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+        object.AddComponentInternal(animation);
+        time->SetTime(10.0);
+        ASSERT_TRUE(animation.Play("Walk", 0));
+        time->SetTime(10.95);
+        animation.UpdateAnimation(time->GetCurTime());
+        EXPECT_EQ(c.expected, Texts("ClipEditor", "Take"));
+    }
+}
