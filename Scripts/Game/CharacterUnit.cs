@@ -2,8 +2,6 @@ using System.Collections;
 using Rig;
 using AnimationState = Rig.AnimationState;
 using VexelEngine;
-// The rig's own track state, not the engine's legacy animation state.
-using AnimationState = Rig.AnimationState;
 
 // The player character: stands at the left of the field, hits every walking monster that
 // enters its trigger circle, plays the two skills, shows two flip-book overlays locked to its

@@ -1,8 +1,6 @@
 using Rig;
 using AnimationState = Rig.AnimationState;
 using VexelEngine;
-// The rig's own track state, not the engine's legacy animation state.
-using AnimationState = Rig.AnimationState;
 
 // The base of the game's skeletal actors: finds the skeleton component, works out the actor's
 // world size, knows the anchor and ground marker children by name, starts animations on

@@ -1,8 +1,6 @@
 using Rig;
 using AnimationState = Rig.AnimationState;
 using VexelEngine;
-// The rig's own track state, not the engine's legacy animation state.
-using AnimationState = Rig.AnimationState;
 
 public delegate void SkeletonAnimationHandler(SkeletonAnimation animation);
 

@@ -1,8 +1,6 @@
 using Rig;
 using AnimationState = Rig.AnimationState;
 using VexelEngine;
-// The rig's own track state, not the engine's legacy animation state.
-using AnimationState = Rig.AnimationState;
 
 // Logs every animation event and every track end of the animation on its object, and plays a
 // short sequence: the first animation after two seconds, then the second, looping.

@@ -1,8 +1,6 @@
 using Rig;
 using AnimationState = Rig.AnimationState;
 using VexelEngine;
-// The rig's own track state, not the engine's legacy animation state.
-using AnimationState = Rig.AnimationState;
 
 // A side-scrolling character: idle, walk or run by the stick's deflection, turned by mirroring
 // the skeleton, hit ten times to die. A hit plays the hit animation once, then returns to the

@@ -3,8 +3,6 @@ using System.Runtime.CompilerServices;
 using Rig;
 using Animation = Rig.Animation;
 using VexelEngine;
-// The rig's own animation, not the engine's legacy component.
-using Animation = Rig.Animation;
 
 namespace GameActorTests
 {
