@@ -1,0 +1,370 @@
+#include "Runtime/Audio/Kit/DSP.h"
+#include "Runtime/Audio/Kit/Effects.h"
+#include "Runtime/Audio/Kit/System.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+using namespace vexel::kit;
+
+namespace
+{
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kRate = 44100;
+constexpr unsigned kBlock = 1024;
+
+std::vector<float> Sine(double hz, size_t frames, float amplitude = 0.5f)
+{
+    std::vector<float> out(frames * 2);
+    for (size_t i = 0; i < frames; ++i)
+    {
+        out[2 * i] = out[2 * i + 1] = float(amplitude * std::sin(2.0 * kPi * hz * double(i) / kRate));
+    }
+    return out;
+}
+
+std::vector<float> Impulse(size_t frames)
+{
+    std::vector<float> out(frames * 2, 0.0f);
+    out[0] = out[1] = 1.0f;
+    return out;
+}
+
+double Energy(const std::vector<float>& v, size_t from = 0)
+{
+    double e = 0;
+    for (size_t i = from; i < v.size(); ++i)
+    {
+        e += double(v[i]) * double(v[i]);
+    }
+    return e;
+}
+
+double Db(double ratio)
+{
+    return 10.0 * std::log10(ratio);
+}
+
+// The amplitude of one frequency in the left channel (Goertzel), skipping the settling part.
+double Tone(const std::vector<float>& v, double hz, size_t skip)
+{
+    const double w = 2.0 * kPi * hz / kRate;
+    double re = 0, im = 0;
+    size_t n = 0;
+    for (size_t i = skip; 2 * i < v.size(); ++i, ++n)
+    {
+        re += double(v[2 * i]) * std::cos(w * double(i));
+        im -= double(v[2 * i]) * std::sin(w * double(i));
+    }
+    return 2.0 * std::sqrt(re * re + im * im) / double(n);
+}
+
+struct EffectFixture : ::testing::Test
+{
+    System* system = nullptr;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(System::Create(&system), kOk);
+        ASSERT_EQ(system->setOutput(kOutputNoSound), kOk);
+        ASSERT_EQ(system->setSoftwareFormat(kRate, kFormatPcmFloat, 0, 2, kResamplerLinear), kOk);
+        ASSERT_EQ(system->init(100, kInitPullMode, nullptr), kOk);
+    }
+    void TearDown() override
+    {
+        system->release();
+        EXPECT_EQ(Memory_LiveCount(), 0);
+    }
+
+    DSP* Unit(DspType type, std::initializer_list<std::pair<int, float>> parameters = {})
+    {
+        DSP* dsp = nullptr;
+        EXPECT_EQ(system->createDSPByType(type, &dsp), kOk);
+        for (const auto& p : parameters)
+        {
+            EXPECT_EQ(dsp->setParameter(p.first, p.second), kOk);
+        }
+        return dsp;
+    }
+
+    // Runs a stereo signal through the unit block by block, as the mixer does.
+    static std::vector<float> Render(DSP* dsp, std::vector<float> in)
+    {
+        std::vector<float> out(in.size());
+        const size_t frames = in.size() / 2;
+        for (size_t at = 0; at < frames; at += kBlock)
+        {
+            const unsigned n = unsigned(std::min<size_t>(kBlock, frames - at));
+            std::memcpy(&out[at * 2], &in[at * 2], n * 2 * sizeof(float));
+            dsp->Process(&in[at * 2], &out[at * 2], n, 2);
+        }
+        return out;
+    }
+};
+} // namespace
+
+TEST_F(EffectFixture, BuiltInUnitsStartWithTheirDefaults)
+{
+    struct Case
+    {
+        DspType type;
+        std::vector<float> parameters;
+    } cases[] = {
+        {kDspLowPass, {5000, 1}},
+        {kDspHighPass, {5000, 1}},
+        {kDspEcho, {500, 0.5f, 0, 1, 1}},
+        {kDspDistortion, {0.5f}},
+        {kDspChorus, {0.5f, 0.5f, 0.5f, 0.5f, 40, 0.8f, 0.03f}},
+        {kDspReverb, {0, 0, 0, 1, 0.5f, -10000, 0, 0, 0.04f, 100, 100, 5000, 0, 250}},
+    };
+    for (const Case& c : cases)
+    {
+        DSP* dsp = Unit(c.type);
+        for (size_t i = 0; i < c.parameters.size(); ++i)
+        {
+            float value = -1;
+            ASSERT_EQ(dsp->getParameter(int(i), &value), kOk);
+            EXPECT_FLOAT_EQ(value, c.parameters[i]) << "type " << c.type << " parameter " << i;
+        }
+        dsp->release();
+    }
+}
+
+TEST_F(EffectFixture, FiltersPassTheirBandAndCutTheOther)
+{
+    struct Case
+    {
+        DspType type;
+        float cutoff;
+        double passHz;
+        double stopHz;
+    } cases[] = {
+        {kDspLowPass, 500, 100, 5000},
+        {kDspHighPass, 5000, 15000, 500},
+    };
+    for (const Case& c : cases)
+    {
+        DSP* dsp = Unit(c.type, {{effect::kCutoff, c.cutoff}, {effect::kResonance, 1.0f}});
+        const double pass = Tone(Render(dsp, Sine(c.passHz, kRate / 2)), c.passHz, kRate / 10) / 0.5;
+        const double stop = Tone(Render(dsp, Sine(c.stopHz, kRate / 2)), c.stopHz, kRate / 10) / 0.5;
+        EXPECT_NEAR(20 * std::log10(pass), 0.0, 1.0) << "type " << c.type;
+        EXPECT_LE(20 * std::log10(stop), -20.0) << "type " << c.type;
+        dsp->release();
+    }
+}
+
+TEST_F(EffectFixture, EchoRepeatsAnImpulseWithDecayingTaps)
+{
+    DSP* dsp = Unit(kDspEcho, {{effect::kEchoDelay, 100},
+                               {effect::kEchoDecay, 0.5f},
+                               {effect::kEchoDry, 1},
+                               {effect::kEchoWet, 1}});
+    const std::vector<float> out = Render(dsp, Impulse(16000));
+    const std::pair<size_t, float> taps[] = {{0, 1.0f}, {4410, 1.0f}, {8820, 0.5f}, {13230, 0.25f}};
+    double expectedEnergy = 0;
+    for (const auto& tap : taps)
+    {
+        EXPECT_NEAR(out[2 * tap.first], tap.second, 1e-6) << "frame " << tap.first;
+        EXPECT_NEAR(out[2 * tap.first + 1], tap.second, 1e-6) << "frame " << tap.first;
+        expectedEnergy += 2.0 * tap.second * tap.second;
+    }
+    EXPECT_NEAR(Energy(out), expectedEnergy, 1e-6) << "nothing between the taps";
+    dsp->release();
+}
+
+TEST_F(EffectFixture, DistortionIsCleanAtZeroAndSaturatesAtOne)
+{
+    const std::vector<float> in = Sine(441, 10000, 0.9f); // whole cycles
+    DSP* clean = Unit(kDspDistortion, {{effect::kDistortionLevel, 0}});
+    const std::vector<float> same = Render(clean, in);
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        ASSERT_NEAR(same[i], in[i], 1e-6) << i;
+    }
+    DSP* hard = Unit(kDspDistortion, {{effect::kDistortionLevel, 1}});
+    const std::vector<float> out = Render(hard, in);
+    float peak = 0;
+    for (float v : out)
+    {
+        peak = std::max(peak, std::fabs(v));
+    }
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(peak, 0.95f) << "driven to the rails";
+    auto thd = [](const std::vector<float>& v) { return Tone(v, 1323, 0) / Tone(v, 441, 0); };
+    EXPECT_LT(thd(in), 1e-3);
+    EXPECT_GT(thd(out), 0.05);
+    clean->release();
+    hard->release();
+}
+
+TEST_F(EffectFixture, ChorusDryOnlyIsTheInputAndWetKeepsTheEnergy)
+{
+    const std::vector<float> in = Sine(440, kRate / 2);
+    DSP* dry = Unit(kDspChorus, {{0, 1}, {1, 0}, {2, 0}, {3, 0}});
+    const std::vector<float> same = Render(dry, in);
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        ASSERT_NEAR(same[i], in[i], 1e-6) << i;
+    }
+    DSP* wet = Unit(kDspChorus, {{0, 0}, {1, 1}, {2, 0}, {3, 0}});
+    const std::vector<float> out = Render(wet, in);
+    double difference = 0;
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        difference += std::fabs(double(out[i]) - double(in[i]));
+    }
+    EXPECT_GT(difference / double(in.size()), 0.01);
+    EXPECT_NEAR(Db(Energy(out, kRate / 5) / Energy(in, kRate / 5)), 0.0, 3.0);
+    dry->release();
+    wet->release();
+}
+
+namespace
+{
+// Reverb time from the backward-integrated energy of the left channel, the -5 to -25 dB
+// slope extended to -60 dB.
+double Rt60(const std::vector<float>& v)
+{
+    const size_t frames = v.size() / 2;
+    std::vector<double> curve(frames + 1, 0.0);
+    for (size_t i = frames; i-- > 0;)
+    {
+        curve[i] = curve[i + 1] + double(v[2 * i]) * double(v[2 * i]);
+    }
+    size_t at5 = 0, at25 = 0;
+    for (size_t i = 0; i < frames; ++i)
+    {
+        const double db = Db(curve[i] / curve[0]);
+        if (!at5 && db <= -5)
+        {
+            at5 = i;
+        }
+        if (db <= -25)
+        {
+            at25 = i;
+            break;
+        }
+    }
+    return double(at25 - at5) / kRate * 3.0;
+}
+} // namespace
+
+TEST_F(EffectFixture, ReverbDecaysInTheRoomsTimeAndIsSilentWithoutARoom)
+{
+    // Room -1000, room HF -100, decay 1.49 s, HF ratio 0.83, reflections -2602 at 7 ms,
+    // reverb 200 at 11 ms, diffusion and density 100, HF ref 5000, room LF 0, LF ref 250.
+    const std::vector<std::pair<int, float>> room = {
+        {0, 0},   {1, -1000},  {2, -100}, {3, 1.49f}, {4, 0.83f}, {5, -2602}, {6, 0.007f},
+        {7, 200}, {8, 0.011f}, {9, 100},  {10, 100},  {11, 5000}, {12, 0},    {13, 250}};
+    DSP* reverb = Unit(kDspReverb);
+    for (const auto& p : room)
+    {
+        reverb->setParameter(p.first, p.second);
+    }
+    reverb->setParameter(effect::kReverbDry, -10000); // the response alone
+    const std::vector<float> response = Render(reverb, Impulse(size_t(kRate) * 3));
+    EXPECT_EQ(response[0], 0.0f) << "no dry path";
+    EXPECT_NEAR(Rt60(response), 1.49, 1.49 * 0.25);
+
+    DSP* none = Unit(kDspReverb, {{1, -10000}, {2, -10000}});
+    const std::vector<float> in = Impulse(kRate / 2);
+    const std::vector<float> out = Render(none, in);
+    EXPECT_EQ(out, in) << "no room: the dry signal alone";
+    reverb->release();
+    none->release();
+}
+
+TEST_F(EffectFixture, UnitsClampWhatTheyRenderButKeepTheValueSet)
+{
+    struct Case
+    {
+        DspType type;
+        int index;
+        float value;
+    } cases[] = {
+        {kDspEcho, effect::kEchoDelay, 9000},  {kDspEcho, effect::kEchoDelay, -3},
+        {kDspEcho, effect::kEchoDelay, 1e30f}, {kDspChorus, effect::kChorusDelay, 500},
+        {kDspLowPass, effect::kCutoff, 1e9f},  {kDspLowPass, effect::kResonance, 100},
+        {kDspHighPass, effect::kCutoff, -50},  {kDspReverb, effect::kReverbDecayTime, 1e9f},
+    };
+    const std::vector<float> in = Sine(1000, 8192);
+    for (const Case& c : cases)
+    {
+        DSP* dsp = Unit(c.type, {{c.index, c.value}});
+        float kept = 0;
+        dsp->getParameter(c.index, &kept);
+        EXPECT_EQ(kept, c.value);
+        for (float v : Render(dsp, in))
+        {
+            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) < 100) << "type " << c.type << " value " << c.value;
+        }
+        dsp->release();
+    }
+    DSP* dsp = Unit(kDspEcho);
+    EXPECT_EQ(dsp->setParameter(0, std::numeric_limits<float>::quiet_NaN()), kErrInvalidParam);
+    dsp->release();
+    EXPECT_NEAR(effect::Clamp(std::numeric_limits<float>::quiet_NaN(), 10, 5000), 10, 0);
+}
+
+TEST_F(EffectFixture, GroupChainOrderChangesTheRenderedBlock)
+{
+    // A looping 5 kHz tone through [low-pass 500 Hz, distortion 0.9] and the reverse.
+    auto render = [&](bool lowPassFirst)
+    {
+        DSP* lowPass = Unit(kDspLowPass, {{effect::kCutoff, 500}});
+        DSP* distortion = Unit(kDspDistortion, {{effect::kDistortionLevel, 0.9f}});
+        ChannelGroup* group = nullptr;
+        system->createChannelGroup("fx", &group);
+        group->addDSP(lowPassFirst ? lowPass : distortion);
+        group->addDSP(lowPassFirst ? distortion : lowPass);
+        DspDescription tone;
+        tone.size = int(sizeof(tone));
+        tone.read = [](DspState*, float*, float* out, unsigned length, int, int channels) -> Result
+        {
+            static double phase = 0;
+            for (unsigned i = 0; i < length; ++i)
+            {
+                for (int c = 0; c < channels; ++c)
+                {
+                    out[i * unsigned(channels) + unsigned(c)] = float(0.8 * std::sin(phase));
+                }
+                phase += 2.0 * kPi * 441.0 / kRate;
+            }
+            return kOk;
+        };
+        DSP* source = nullptr;
+        system->createDSP(&tone, &source);
+        ChannelGroup* feed = nullptr;
+        system->createChannelGroup("tone", &feed);
+        feed->addDSP(source);
+        group->addGroup(feed);
+        ChannelGroup* master = nullptr;
+        system->getMasterChannelGroup(&master);
+        master->addGroup(group);
+        const float* out = nullptr;
+        unsigned frames = 0;
+        system->mixBlocks(4, &out, &frames);
+        std::vector<float> block(out, out + size_t(frames) * 2);
+        for (DSP* d : {lowPass, distortion, source})
+        {
+            d->release();
+        }
+        feed->release();
+        group->release();
+        return block;
+    };
+    const std::vector<float> a = render(true);
+    const std::vector<float> b = render(false);
+    ASSERT_EQ(a.size(), b.size());
+    double difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        difference += std::fabs(double(a[i]) - double(b[i]));
+    }
+    EXPECT_GT(difference / double(a.size()), 1e-3);
+    EXPECT_GT(Energy(a), 0.0);
+}
