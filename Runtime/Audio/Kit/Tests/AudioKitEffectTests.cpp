@@ -1,5 +1,6 @@
 #include "Runtime/Audio/Kit/DSP.h"
 #include "Runtime/Audio/Kit/Effects.h"
+#include "Runtime/Audio/Kit/ReverbPresets.h"
 #include "Runtime/Audio/Kit/System.h"
 
 #include <gtest/gtest.h>
@@ -367,4 +368,155 @@ TEST_F(EffectFixture, GroupChainOrderChangesTheRenderedBlock)
     }
     EXPECT_GT(difference / double(a.size()), 1e-3);
     EXPECT_GT(Energy(a), 0.0);
+}
+
+namespace
+{
+// The built-in presets as published: environment, env. diffusion, room, room HF, decay time,
+// decay HF ratio, reflections, reflections delay, reverb, reverb delay, modulation time,
+// modulation depth, diffusion, density, flags (every row: instance 0, room LF 0, decay LF
+// ratio 1, HF reference 5000, LF reference 250).
+const double kPresetRows[27][15] = {
+    {-1, 1, -10000, -10000, 1, 1, -2602, 0.007, 200, 0.011, 0.25, 0, 0, 0, 0x33F},
+    {0, 1, -1000, -100, 1.49, 0.83, -2602, 0.007, 200, 0.011, 0.25, 0, 100, 100, 0x3F},
+    {1, 1, -1000, -6000, 0.17, 0.1, -1204, 0.001, 207, 0.002, 0.25, 0, 100, 100, 0x3F},
+    {2, 1, -1000, -454, 0.4, 0.83, -1646, 0.002, 53, 0.003, 0.25, 0, 100, 100, 0x3F},
+    {3, 1, -1000, -1200, 1.49, 0.54, -370, 0.007, 1030, 0.011, 0.25, 0, 100, 60, 0x3F},
+    {4, 1, -1000, -6000, 0.5, 0.1, -1376, 0.003, -1104, 0.004, 0.25, 0, 100, 100, 0x3F},
+    {5, 1, -1000, -300, 2.31, 0.64, -711, 0.012, 83, 0.017, 0.25, 0, 100, 100, 0x3F},
+    {6, 1, -1000, -476, 4.32, 0.59, -789, 0.02, -289, 0.03, 0.25, 0, 100, 100, 0x3F},
+    {7, 1, -1000, -500, 3.92, 0.7, -1230, 0.02, -2, 0.029, 0.25, 0, 100, 100, 0x3F},
+    {8, 1, -1000, 0, 2.91, 1.3, -602, 0.015, -302, 0.022, 0.25, 0, 100, 100, 0x1F},
+    {9, 1, -1000, -698, 7.24, 0.33, -1166, 0.02, 16, 0.03, 0.25, 0, 100, 100, 0x3F},
+    {10, 1, -1000, -1000, 10.05, 0.23, -602, 0.02, 198, 0.03, 0.25, 0, 100, 100, 0x3F},
+    {11, 1, -1000, -4000, 0.3, 0.1, -1831, 0.002, -1630, 0.03, 0.25, 0, 100, 100, 0x3F},
+    {12, 1, -1000, -300, 1.49, 0.59, -1219, 0.007, 441, 0.011, 0.25, 0, 100, 100, 0x3F},
+    {13, 1, -1000, -237, 2.7, 0.79, -1214, 0.013, 395, 0.02, 0.25, 0, 100, 100, 0x3F},
+    {14, 0.3, -1000, -270, 1.49, 0.86, -1204, 0.007, -4, 0.011, 0.25, 0, 100, 100, 0x3F},
+    {15, 0.3, -1000, -3300, 1.49, 0.54, -2560, 0.162, -229, 0.088, 0.25, 0, 79, 100, 0x3F},
+    {16, 0.5, -1000, -800, 1.49, 0.67, -2273, 0.007, -1691, 0.011, 0.25, 0, 50, 100, 0x3F},
+    {17, 0.27, -1000, -2500, 1.49, 0.21, -2780, 0.3, -1434, 0.1, 0.25, 0, 27, 100, 0x1F},
+    {18, 1, -1000, -1000, 1.49, 0.83, -10000, 0.061, 500, 0.025, 0.25, 0, 100, 100, 0x3F},
+    {19, 0.21, -1000, -2000, 1.49, 0.5, -2466, 0.179, -1926, 0.1, 0.25, 0, 21, 100, 0x3F},
+    {20, 1, -1000, 0, 1.65, 1.5, -1363, 0.008, -1153, 0.012, 0.25, 0, 100, 100, 0x1F},
+    {21, 0.8, -1000, -1000, 2.81, 0.14, 429, 0.014, 1023, 0.021, 0.25, 0, 80, 60, 0x3F},
+    {22, 1, -1000, -4000, 1.49, 0.1, -449, 0.007, 1700, 0.011, 1.18, 0.348, 100, 100, 0x3F},
+    {23, 0.5, -1000, 0, 8.39, 1.39, -115, 0.002, 985, 0.03, 0.25, 0, 100, 100, 0x1F},
+    {24, 0.6, -1000, -400, 17.23, 0.56, -1713, 0.02, -613, 0.03, 0.25, 0.31, 100, 100, 0x1F},
+    {25, 0.5, -1000, -151, 7.56, 0.91, -626, 0.02, 774, 0.03, 0.25, 0, 100, 100, 0x1F},
+};
+
+int32_t IntAt(const ReverbProperties& record, int field)
+{
+    int32_t v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&record) + 4 * field, 4);
+    return v;
+}
+
+float FloatAt(const ReverbProperties& record, int field)
+{
+    float v;
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&record) + 4 * field, 4);
+    return v;
+}
+} // namespace
+
+TEST(ReverbPresetTest, EveryRowMatchesThePublishedPresetFieldByField)
+{
+    for (int p = 0; p < kReverbPresetCount; ++p)
+    {
+        const ReverbProperties* row = ReverbPreset(p);
+        ASSERT_NE(row, nullptr);
+        const double* e = kPresetRows[p];
+        SCOPED_TRACE(p);
+        EXPECT_EQ(IntAt(*row, 0), 0);
+        EXPECT_EQ(IntAt(*row, 1), int32_t(e[0]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 2), float(e[1]));
+        EXPECT_EQ(IntAt(*row, 3), int32_t(e[2]));
+        EXPECT_EQ(IntAt(*row, 4), int32_t(e[3]));
+        EXPECT_EQ(IntAt(*row, 5), 0);
+        EXPECT_FLOAT_EQ(FloatAt(*row, 6), float(e[4]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 7), float(e[5]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 8), 1.0f);
+        EXPECT_EQ(IntAt(*row, 9), int32_t(e[6]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 10), float(e[7]));
+        EXPECT_EQ(IntAt(*row, 11), int32_t(e[8]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 12), float(e[9]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 13), float(e[10]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 14), float(e[11]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 15), 5000.0f);
+        EXPECT_FLOAT_EQ(FloatAt(*row, 16), 250.0f);
+        EXPECT_FLOAT_EQ(FloatAt(*row, 17), float(e[12]));
+        EXPECT_FLOAT_EQ(FloatAt(*row, 18), float(e[13]));
+        EXPECT_EQ(uint32_t(IntAt(*row, 19)), uint32_t(e[14]));
+    }
+}
+
+TEST(ReverbPresetTest, UserAndOutOfRangePresetsAreBuiltFromTheFields)
+{
+    ReverbProperties fields;
+    fields.instance = 7;
+    fields.environment = 12;
+    fields.environmentDiffusion = 0.3f;
+    fields.room = -50;
+    fields.roomHF = -200;
+    fields.roomLF = -300;
+    fields.decayTime = 2.5f;
+    fields.decayLFRatio = 0.4f;
+    fields.modulationTime = 3.0f;
+    fields.modulationDepth = 0.9f;
+    fields.diffusion = 42.0f;
+    fields.flags = 0x1;
+    for (int preset : {27, 28, -1, -27, 1000})
+    {
+        SCOPED_TRACE(preset);
+        EXPECT_EQ(ReverbPreset(preset), nullptr);
+        const ReverbProperties r = BuildReverbRecord(preset, fields);
+        EXPECT_EQ(r.instance, 0);
+        EXPECT_EQ(r.environment, -1);
+        EXPECT_FLOAT_EQ(r.environmentDiffusion, 1.0f);
+        EXPECT_FLOAT_EQ(r.decayLFRatio, 1.0f);
+        EXPECT_FLOAT_EQ(r.modulationTime, 0.25f);
+        EXPECT_FLOAT_EQ(r.modulationDepth, 0.0f);
+        EXPECT_EQ(r.flags, 0x33Fu);
+        EXPECT_EQ(r.room, -50);
+        EXPECT_EQ(r.roomHF, -200);
+        EXPECT_EQ(r.roomLF, -300);
+        EXPECT_FLOAT_EQ(r.decayTime, 2.5f);
+        EXPECT_FLOAT_EQ(r.diffusion, 42.0f);
+    }
+    const ReverbProperties five = BuildReverbRecord(5, fields);
+    EXPECT_EQ(five.room, -1000) << "a built-in row ignores the fields";
+    EXPECT_FLOAT_EQ(five.decayTime, 0.5f);
+}
+
+TEST_F(EffectFixture, PresetRecordsDriveTheReverbUnit)
+{
+    struct Case
+    {
+        int preset;
+        double rt60; // 0: no reverb at all
+    } cases[] = {{1, 1.49}, {0, 0}};
+    for (const Case& c : cases)
+    {
+        DSP* dsp = Unit(kDspReverb);
+        float parameters[DSP::kMaxParameters] = {};
+        ReverbRecordToParameters(*ReverbPreset(c.preset), parameters);
+        for (int i = 1; i <= effect::kReverbLFReference; ++i)
+        {
+            ASSERT_EQ(dsp->setParameter(i, parameters[i]), kOk) << i;
+        }
+        const std::vector<float> in = Impulse(size_t(kRate) * 3);
+        std::vector<float> out = Render(dsp, in);
+        if (c.rt60 == 0)
+        {
+            EXPECT_EQ(out, in) << "preset " << c.preset;
+        }
+        else
+        {
+            out[0] = out[1] = 0.0f; // the dry impulse
+            EXPECT_NEAR(Rt60(out), c.rt60, c.rt60 * 0.25) << "preset " << c.preset;
+        }
+        dsp->release();
+    }
 }
