@@ -64,6 +64,45 @@ double Tone(const std::vector<float>& v, double hz, size_t skip)
     return 2.0 * std::sqrt(re * re + im * im) / double(n);
 }
 
+// A mono 32-bit float RIFF WAVE: an impulse of `first` then the samples.
+std::vector<uint8_t> FloatWav(std::vector<float> samples, float first)
+{
+    samples[0] = first;
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            out.push_back(uint8_t(v >> (8 * i)));
+        }
+    };
+    auto u16 = [&](uint16_t v)
+    {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    const uint32_t bytes = uint32_t(samples.size() * 4);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + bytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16);
+    u16(3);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 4);
+    u16(4);
+    u16(32);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    u32(bytes);
+    for (float v : samples)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        u32(bits);
+    }
+    return out;
+}
+
 struct EffectFixture : ::testing::Test
 {
     System* system = nullptr;
@@ -519,4 +558,78 @@ TEST_F(EffectFixture, PresetRecordsDriveTheReverbUnit)
         }
         dsp->release();
     }
+}
+
+TEST_F(EffectFixture, ZonesBlendIntoTheGlobalReverbByTheListenersDistance)
+{
+    Reverb3D* zone = nullptr;
+    ASSERT_EQ(system->createReverb3D(&zone), kOk);
+    const Vector origin{0, 0, 0};
+    ASSERT_EQ(zone->set3DAttributes(&origin, 10.0f, 15.0f), kOk);
+    ASSERT_EQ(zone->setProperties(ReverbPreset(1)), kOk);
+    EXPECT_EQ(zone->set3DAttributes(&origin, 10.0f, 5.0f), kErrInvalidParam);
+
+    struct Case
+    {
+        float distance;
+        float weight; // < 0: strictly between the neighbours
+    } cases[] = {{0, 1}, {10, 1}, {12, -1}, {13, -1}, {14, -1}, {15, 0}, {40, 0}};
+    float last = 2.0f;
+    for (const Case& c : cases)
+    {
+        const Vector at{c.distance, 0, 0};
+        ASSERT_EQ(system->set3DListenerAttributes(0, &at, nullptr, nullptr, nullptr), kOk);
+        ASSERT_EQ(system->update(), kOk);
+        float weight = -1;
+        ReverbProperties blend;
+        ASSERT_EQ(system->getReverbBlend(&weight, &blend), kOk);
+        if (c.weight >= 0)
+        {
+            EXPECT_FLOAT_EQ(weight, c.weight) << "distance " << c.distance;
+        }
+        else
+        {
+            EXPECT_GT(weight, 0.0f) << "distance " << c.distance;
+            EXPECT_LT(weight, last) << "distance " << c.distance;
+        }
+        last = weight;
+        EXPECT_EQ(blend.room, weight > 0 ? -1000 : -10000) << "distance " << c.distance;
+    }
+
+    // Through the mixer: an impulse played in 2-D sends to the bus at full level; the reverb
+    // adds a tail inside the zone and nothing beyond it.
+    auto tailEnergy = [&](float distance)
+    {
+        const Vector at{distance, 0, 0};
+        system->set3DListenerAttributes(0, &at, nullptr, nullptr, nullptr);
+        system->update();
+        std::vector<uint8_t> wav = FloatWav(std::vector<float>(kBlock * 8, 0.0f), 1.0f);
+        CreateSoundExInfo info;
+        info.cbsize = sizeof(info);
+        info.length = unsigned(wav.size());
+        Sound* sound = nullptr;
+        EXPECT_EQ(system->createSound(reinterpret_cast<const char*>(wav.data()), kMode2D | kModeOpenMemory,
+                                      &info, &sound),
+                  kOk);
+        Channel* channel = nullptr;
+        EXPECT_EQ(system->playSound(-1, sound, false, &channel), kOk);
+        const float* out = nullptr;
+        unsigned frames = 0;
+        EXPECT_EQ(system->mixBlocks(8, &out, &frames), kOk);
+        double energy = 0;
+        for (unsigned i = 200; i < frames * 2; ++i) // past the dry impulse
+        {
+            energy += double(out[i]) * double(out[i]);
+        }
+        channel->stop();
+        sound->release();
+        return energy;
+    };
+    EXPECT_GT(tailEnergy(0), 1e-4);
+    EXPECT_EQ(tailEnergy(20), 0.0);
+    EXPECT_EQ(zone->release(), kOk);
+    system->update();
+    float weight = -1;
+    system->getReverbBlend(&weight, nullptr);
+    EXPECT_EQ(weight, 0.0f) << "outside all zones, no reverb";
 }
