@@ -202,6 +202,22 @@ public:
             {
                 slot[c] = in[size_t(i) * size_t(channels) + size_t(c)];
             }
+            // The taps' read positions, shared by every channel of the frame.
+            size_t tapA[3], tapB[3];
+            float tapFrac[3];
+            for (int tap = 0; tap < 3; ++tap)
+            {
+                if (wet[tap] == 0.0f)
+                {
+                    continue;
+                }
+                const double sweep = std::sin(2.0 * kEffectPi * (phase_ + double(tap) / 3.0));
+                const double back = std::max(1.0, delay * (1.0 + depth * sweep));
+                const double whole = std::floor(back);
+                tapFrac[tap] = float(back - whole);
+                tapA[tap] = (at_ + length_ - size_t(whole)) % length_;
+                tapB[tap] = tapA[tap] == 0 ? length_ - 1 : tapA[tap] - 1;
+            }
             for (int c = 0; c < channels; ++c)
             {
                 const size_t k = size_t(i) * size_t(channels) + size_t(c);
@@ -212,15 +228,9 @@ public:
                     {
                         continue;
                     }
-                    const double sweep = std::sin(2.0 * kEffectPi * (phase_ + double(tap) / 3.0));
-                    const double back = std::max(1.0, delay * (1.0 + depth * sweep));
-                    const double whole = std::floor(back);
-                    const double frac = back - whole;
-                    const size_t a = (at_ + length_ - size_t(whole)) % length_;
-                    const size_t b = (a + length_ - 1) % length_;
-                    const float va = line_[a * size_t(channels) + size_t(c)];
-                    const float vb = line_[b * size_t(channels) + size_t(c)];
-                    sum += wet[tap] * float(double(va) + (double(vb) - double(va)) * frac);
+                    const float va = line_[tapA[tap] * size_t(channels) + size_t(c)];
+                    const float vb = line_[tapB[tap] * size_t(channels) + size_t(c)];
+                    sum += wet[tap] * (va + (vb - va) * tapFrac[tap]);
                 }
                 out[k] = sum;
             }
