@@ -4,6 +4,7 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Kit/ChannelGroup.h"
+#include "Runtime/Audio/Kit/ReverbPresets.h"
 #include "Runtime/Audio/Kit/System.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 
@@ -12,6 +13,7 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioHighPassFilter)
 IMPLEMENT_OBJECT_SERIALIZE(AudioEchoFilter)
 IMPLEMENT_OBJECT_SERIALIZE(AudioDistortionFilter)
 IMPLEMENT_OBJECT_SERIALIZE(AudioChorusFilter)
+IMPLEMENT_OBJECT_SERIALIZE(AudioReverbFilter)
 
 using namespace vexel::kit;
 
@@ -156,5 +158,53 @@ void AudioChorusFilter::PushParameters(DSP& dsp)
 {
     const float values[] = {m_DryMix, m_WetMix1, m_WetMix2, m_WetMix3, m_Delay, m_Rate, m_Depth};
     for (int i = 0; i < 7; ++i)
+        dsp.setParameter(i, values[i]);
+}
+
+void AudioReverbFilter::LoadPreset()
+{
+    const ReverbProperties* row = ReverbPreset(m_ReverbPreset);
+    if (!row)
+        return;
+    m_Room = float(row->room);
+    m_RoomHF = float(row->roomHF);
+    m_RoomLF = float(row->roomLF);
+    m_ReflectionsLevel = float(row->reflections);
+    m_ReverbLevel = float(row->reverb);
+    m_DecayTime = row->decayTime;
+    m_DecayHFRatio = row->decayHFRatio;
+    m_ReverbDelay = row->reverbDelay;
+    m_HFReference = row->hfReference;
+    m_LFReference = row->lfReference;
+    m_Diffusion = row->diffusion;
+    m_Density = row->density;
+}
+
+void AudioReverbFilter::CheckConsistency()
+{
+    m_DryLevel = std::clamp(m_DryLevel, -10000.0f, 0.0f);
+    m_Room = std::clamp(m_Room, -10000.0f, 0.0f);
+    m_RoomHF = std::clamp(m_RoomHF, -10000.0f, 0.0f);
+    m_RoomRolloff = std::clamp(m_RoomRolloff, 0.0f, 10.0f);
+    m_DecayTime = std::clamp(m_DecayTime, 0.1f, 20.0f);
+    m_DecayHFRatio = std::clamp(m_DecayHFRatio, 0.1f, 2.0f);
+    m_ReflectionsLevel = std::clamp(m_ReflectionsLevel, -10000.0f, 1000.0f);
+    m_ReverbLevel = std::clamp(m_ReverbLevel, -10000.0f, 2000.0f);
+    m_ReverbDelay = std::clamp(m_ReverbDelay, 0.0f, 0.1f);
+    m_Diffusion = std::clamp(m_Diffusion, 0.0f, 100.0f);
+    m_Density = std::clamp(m_Density, 0.0f, 100.0f);
+    m_HFReference = std::clamp(m_HFReference, 20.0f, 20000.0f);
+    m_RoomLF = std::clamp(m_RoomLF, -10000.0f, 0.0f);
+    m_LFReference = std::clamp(m_LFReference, 20.0f, 10000.0f);
+}
+
+void AudioReverbFilter::PushParameters(DSP& dsp)
+{
+    LoadPreset();
+    const float values[] = {
+        m_DryLevel,         m_Room,        m_RoomHF,      m_DecayTime, m_DecayHFRatio, m_ReflectionsLevel,
+        m_ReflectionsDelay, m_ReverbLevel, m_ReverbDelay, m_Diffusion, m_Density,      m_HFReference,
+        m_RoomLF,           m_LFReference};
+    for (int i = 0; i < 14; ++i)
         dsp.setParameter(i, values[i]);
 }

@@ -153,6 +153,65 @@ class AudioChorusFilter : public AudioFilter
     float m_Depth = 0.03f;
 };
 
+// A reverb unit; "m_ReverbPreset" 0 to 26 loads that built-in row into the fields before each
+// push, anything else (27 is the user preset) renders the fields as they are.
+class AudioReverbFilter : public AudioFilter
+{
+    VEXEL_AUDIO_FILTER(AudioReverbFilter)
+    int32_t GetReverbPreset() const { return m_ReverbPreset; }
+    void SetReverbPreset(int32_t preset)
+    {
+        m_ReverbPreset = preset;
+        Push();
+    }
+    void SetRoom(float value)
+    {
+        m_Room = value;
+        Push();
+    }
+    // Copies the preset's row into the fields (nothing for the user preset or out of range).
+    void LoadPreset();
+    vexel::kit::DspType GetKitType() const override { return vexel::kit::kDspReverb; }
+
+    float m_DryLevel = 0.0f;
+    float m_Room = 0.0f;
+    float m_RoomHF = 0.0f;
+    float m_RoomRolloff = 10.0f;
+    float m_DecayTime = 1.0f;
+    float m_DecayHFRatio = 0.5f;
+    float m_ReflectionsLevel = -10000.0f;
+    float m_ReverbLevel = 0.0f;
+    float m_ReverbDelay = 0.04f;
+    float m_Diffusion = 100.0f;
+    float m_Density = 100.0f;
+    float m_HFReference = 5000.0f;
+    float m_RoomLF = 0.0f;
+    float m_LFReference = 250.0f;
+    float m_ReflectionsDelay = 0.0f;
+    int32_t m_ReverbPreset = 27;
+};
+
+template <class TransferFunction> void AudioReverbFilter::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_DryLevel, "m_DryLevel");
+    transfer.Transfer(m_Room, "m_Room");
+    transfer.Transfer(m_RoomHF, "m_RoomHF");
+    transfer.Transfer(m_RoomRolloff, "m_RoomRolloff");
+    transfer.Transfer(m_DecayTime, "m_DecayTime");
+    transfer.Transfer(m_DecayHFRatio, "m_DecayHFRatio");
+    transfer.Transfer(m_ReflectionsLevel, "m_ReflectionsLevel");
+    transfer.Transfer(m_ReverbLevel, "m_ReverbLevel");
+    transfer.Transfer(m_ReverbDelay, "m_ReverbDelay");
+    transfer.Transfer(m_Diffusion, "m_Diffusion");
+    transfer.Transfer(m_Density, "m_Density");
+    transfer.Transfer(m_HFReference, "m_HFReference");
+    transfer.Transfer(m_RoomLF, "m_RoomLF");
+    transfer.Transfer(m_LFReference, "m_LFReference");
+    transfer.Transfer(m_ReflectionsDelay, "m_ReflectionsDelay");
+    transfer.Transfer(m_ReverbPreset, "m_ReverbPreset");
+}
+
 template <class TransferFunction> void AudioLowPassFilter::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);

@@ -144,6 +144,7 @@ void RegisterAudioClasses(void*)
     InstallClassImplementation(ClassID::AudioDistortionFilter,
                                LabelConstructedClass<AudioDistortionFilter>());
     InstallClassImplementation(ClassID::AudioChorusFilter, LabelConstructedClass<AudioChorusFilter>());
+    InstallClassImplementation(ClassID::AudioReverbFilter, LabelConstructedClass<AudioReverbFilter>());
     static const int32_t kOrder[] = {11, 81, 82, 83, 180, 164, 165, 166, 167, 168, 169, 170, 181, 158};
     for (int32_t classID : kOrder)
         RegisterDescribedModuleClass(classID);

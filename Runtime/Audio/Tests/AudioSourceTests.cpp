@@ -863,3 +863,36 @@ TEST_F(AudioSourceTest, FilterChainFollowsComponentOrder)
         difference += std::fabs(double(a[i]) - double(b[i]));
     EXPECT_GT(difference / double(a.size()), 1e-3);
 }
+
+TEST_F(AudioSourceTest, ReverbFilterPresetsOverrideTheFieldsOnlyInRange)
+{
+    AudioSource& source = Source("hall", Constant(1.0f));
+    auto& reverb =
+        m_Scene->AddComponent<AudioReverbFilter>(source.GetGameObject(), ClassID::AudioReverbFilter);
+    struct Case
+    {
+        int32_t preset;
+        float room;  // parameter 1 after m_Room = -50
+        float decay; // parameter 3
+    } cases[] = {{5, -1000, 0.5f}, {27, -50, 1.0f}, {-1, -50, 1.0f}, {40, -50, 1.0f}};
+    for (const Case& c : cases)
+    {
+        reverb.m_DecayTime = 1.0f;
+        reverb.SetRoom(-50);
+        reverb.SetReverbPreset(c.preset);
+        EXPECT_EQ(reverb.GetReverbPreset(), c.preset) << "the stored value is kept";
+        const std::vector<float> values = UnitParameters(reverb.GetDSP(), 14);
+        EXPECT_EQ(values[1], c.room) << c.preset;
+        EXPECT_FLOAT_EQ(values[3], c.decay) << c.preset;
+        reverb.m_ReverbPreset = 27;
+    }
+    reverb.m_ReflectionsDelay = 0.02f;
+    reverb.m_ReverbLevel = 150;
+    reverb.Push();
+    const std::vector<float> values = UnitParameters(reverb.GetDSP(), 14);
+    EXPECT_FLOAT_EQ(values[6], 0.02f) << "reflections delay";
+    EXPECT_FLOAT_EQ(values[7], 150.0f) << "reverb level";
+    reverb.m_DecayTime = 30;
+    reverb.CheckConsistency();
+    EXPECT_EQ(reverb.m_DecayTime, 20.0f);
+}
