@@ -896,3 +896,29 @@ TEST_F(AudioSourceTest, ReverbFilterPresetsOverrideTheFieldsOnlyInRange)
     reverb.CheckConsistency();
     EXPECT_EQ(reverb.m_DecayTime, 20.0f);
 }
+
+TEST_F(AudioSourceTest, ListenerFiltersAndBypassedSourceEffects)
+{
+    AudioListener& listener = Listener();
+    auto& echo = m_Scene->AddComponent<AudioEchoFilter>(listener.GetGameObject(), ClassID::AudioEchoFilter);
+    auto& lowPass =
+        m_Scene->AddComponent<AudioLowPassFilter>(listener.GetGameObject(), ClassID::AudioLowPassFilter);
+    ChannelGroup* group = m_Manager->GetChannelGroup_FX_IgnoreVolume();
+    ASSERT_NE(group, nullptr);
+    int count = 0;
+    group->getNumDSPs(&count);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(echo.GetDSP(), nullptr);
+    ASSERT_NE(lowPass.GetDSP(), nullptr);
+
+    AudioSource& source = Source("dry", Constant(1.0f));
+    auto& distortion =
+        m_Scene->AddComponent<AudioDistortionFilter>(source.GetGameObject(), ClassID::AudioDistortionFilter);
+    source.SetBypassEffects(true);
+    bool active = true;
+    distortion.GetDSP()->getActive(&active);
+    EXPECT_FALSE(active) << "BypassEffects deactivates built-in units";
+    source.SetBypassEffects(false);
+    distortion.GetDSP()->getActive(&active);
+    EXPECT_TRUE(active);
+}
