@@ -2,11 +2,14 @@
 // mono voices of 22.05 kHz data at pitches 1.00 to 1.63, mixed into 44.1 kHz stereo float,
 // one 1,024-frame block per iteration (a block lasts 1024 / 44100 s = 23.2 ms in real time).
 
+#include "Runtime/Audio/Kit/Effects.h"
+#include "Runtime/Audio/Kit/ReverbPresets.h"
 #include "Runtime/Audio/Kit/System.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -181,4 +184,159 @@ void BM_OpenALLoopback(benchmark::State& state)
     alcCloseDevice(device);
 }
 BENCHMARK(BM_OpenALLoopback)->Arg(1)->Arg(8)->Arg(64);
+
+// One stereo block of a sine through a built-in effect, beside a copy of the block.
+std::vector<float> StereoBlock()
+{
+    std::vector<float> block(kBlock * 2);
+    for (size_t i = 0; i < kBlock; ++i)
+    {
+        block[2 * i] = block[2 * i + 1] = float(0.5 * std::sin(double(i) * 0.0627));
+    }
+    return block;
+}
+
+void RunEffect(benchmark::State& state, int type, std::initializer_list<std::pair<int, float>> settings)
+{
+    float parameters[16] = {};
+    vexel::kit::Effect* effect = vexel::kit::CreateEffect(type, parameters, 16);
+    for (const auto& s : settings)
+    {
+        parameters[s.first] = s.second;
+    }
+    const std::vector<float> in = StereoBlock();
+    std::vector<float> out(in.size());
+    for (auto _ : state)
+    {
+        std::memcpy(out.data(), in.data(), in.size() * sizeof(float));
+        effect->Process(parameters, in.data(), out.data(), kBlock, 2, kOutputRate);
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetRate(state);
+    vexel::kit::DestroyEffect(effect);
+}
+
+void BM_KitBlockMemcpy(benchmark::State& state)
+{
+    const std::vector<float> in = StereoBlock();
+    std::vector<float> out(in.size());
+    for (auto _ : state)
+    {
+        std::memcpy(out.data(), in.data(), in.size() * sizeof(float));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    SetRate(state);
+}
+BENCHMARK(BM_KitBlockMemcpy);
+
+void BM_KitBiquad(benchmark::State& state)
+{
+    RunEffect(state, vexel::kit::kDspLowPass, {{0, 500.0f}});
+}
+BENCHMARK(BM_KitBiquad);
+
+void BM_KitEcho(benchmark::State& state)
+{
+    RunEffect(state, vexel::kit::kDspEcho, {{0, 100.0f}});
+}
+BENCHMARK(BM_KitEcho);
+
+void BM_KitChorus(benchmark::State& state)
+{
+    RunEffect(state, vexel::kit::kDspChorus, {});
+}
+BENCHMARK(BM_KitChorus);
+
+void BM_KitDistortion(benchmark::State& state)
+{
+    RunEffect(state, vexel::kit::kDspDistortion, {{0, 0.9f}});
+}
+BENCHMARK(BM_KitDistortion);
+
+void BM_KitReverb(benchmark::State& state)
+{
+    float parameters[16] = {};
+    vexel::kit::ReverbRecordToParameters(*vexel::kit::ReverbPreset(1), parameters);
+    RunEffect(state, vexel::kit::kDspSfxReverb,
+              {{1, parameters[1]},
+               {2, parameters[2]},
+               {3, parameters[3]},
+               {4, parameters[4]},
+               {5, parameters[5]},
+               {6, parameters[6]},
+               {7, parameters[7]},
+               {8, parameters[8]}});
+}
+BENCHMARK(BM_KitReverb);
+
+// The peer: one looping source sent to an EAX reverb slot on the loopback device.
+void BM_OpenALEAXReverbLoopback(benchmark::State& state)
+{
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = openLoopback ? openLoopback(nullptr) : nullptr;
+    if (!device || !render || !alcIsExtensionPresent(device, "ALC_EXT_EFX"))
+    {
+        state.SkipWithError("no loopback device with effects");
+        if (device)
+            alcCloseDevice(device);
+        return;
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 kOutputRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    alcMakeContextCurrent(context);
+    auto genEffects = reinterpret_cast<LPALGENEFFECTS>(alGetProcAddress("alGenEffects"));
+    auto deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(alGetProcAddress("alDeleteEffects"));
+    auto effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
+    auto genSlots =
+        reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(alGetProcAddress("alGenAuxiliaryEffectSlots"));
+    auto deleteSlots =
+        reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
+    auto sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(alGetProcAddress("alAuxiliaryEffectSloti"));
+    ALuint effect = 0, slot = 0;
+    genEffects(1, &effect);
+    effecti(effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
+    genSlots(1, &slot);
+    sloti(slot, AL_EFFECTSLOT_EFFECT, ALint(effect));
+    const std::vector<float> tone = Tone();
+    ALuint buffer = 0, source = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO_FLOAT32, tone.data(), ALsizei(tone.size() * sizeof(float)),
+                 kDataRate);
+    alGenSources(1, &source);
+    alSourcei(source, AL_BUFFER, ALint(buffer));
+    alSourcei(source, AL_LOOPING, AL_TRUE);
+    alSource3i(source, AL_AUXILIARY_SEND_FILTER, ALint(slot), 0, AL_FILTER_NULL);
+    alSourcePlay(source);
+    if (alGetError() != AL_NO_ERROR)
+    {
+        state.SkipWithError("OpenAL effect set-up");
+    }
+    std::vector<float> out(kBlock * 2);
+    for (auto _ : state)
+    {
+        render(device, out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetRate(state);
+    alDeleteSources(1, &source);
+    alDeleteBuffers(1, &buffer);
+    deleteSlots(1, &slot);
+    deleteEffects(1, &effect);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+}
+BENCHMARK(BM_OpenALEAXReverbLoopback);
 } // namespace

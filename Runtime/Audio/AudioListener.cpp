@@ -1,5 +1,7 @@
 #include "Runtime/Audio/AudioListener.h"
 
+#include "Runtime/Audio/AudioFilter.h"
+
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -55,8 +57,10 @@ void AudioListener::RemoveFromManager()
 
 void AudioListener::ApplyFilters()
 {
-    // The built-in and script filter units hang here once the filters exist; until then the
-    // chain of "FX_IgnoreVol" stays empty.
+    AudioManager* manager = GetAudioManagerPtr();
+    vexel::kit::ChannelGroup* group = manager ? manager->GetChannelGroup_FX_IgnoreVolume() : nullptr;
+    if (group && GetGameObjectOrNull())
+        AudioFilter::HangFilters(GetGameObject(), *group, false);
 }
 
 void AudioListener::Update()

@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -137,6 +138,13 @@ void RegisterAudioClasses(void*)
     ClassImplementation source = LabelConstructedClass<AudioSource>();
     source.init = &AudioSource::InitializeClass;
     InstallClassImplementation(ClassID::AudioSource, source);
+    InstallClassImplementation(ClassID::AudioLowPassFilter, LabelConstructedClass<AudioLowPassFilter>());
+    InstallClassImplementation(ClassID::AudioHighPassFilter, LabelConstructedClass<AudioHighPassFilter>());
+    InstallClassImplementation(ClassID::AudioEchoFilter, LabelConstructedClass<AudioEchoFilter>());
+    InstallClassImplementation(ClassID::AudioDistortionFilter,
+                               LabelConstructedClass<AudioDistortionFilter>());
+    InstallClassImplementation(ClassID::AudioChorusFilter, LabelConstructedClass<AudioChorusFilter>());
+    InstallClassImplementation(ClassID::AudioReverbFilter, LabelConstructedClass<AudioReverbFilter>());
     static const int32_t kOrder[] = {11, 81, 82, 83, 180, 164, 165, 166, 167, 168, 169, 170, 181, 158};
     for (int32_t classID : kOrder)
         RegisterDescribedModuleClass(classID);

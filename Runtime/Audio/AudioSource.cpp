@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/Kit/Channel.h"
 #include "Runtime/Audio/Kit/ChannelGroup.h"
@@ -131,7 +132,10 @@ namespace
 {
 // A component added to the object joins the filter units of playing channels; the units come
 // with the filters, until then nothing is attached.
-void SourceDidAddComponent(Object*, int32_t, MessageData&) {}
+void SourceDidAddComponent(Object* receiver, int32_t, MessageData&)
+{
+    static_cast<AudioSource*>(receiver)->ApplyFilters();
+}
 } // namespace
 
 void AudioSource::InitializeClass()
@@ -249,6 +253,7 @@ void AudioSource::SetupGroups()
     else
         target = m_IgnoreListenerVolume ? manager->GetChannelGroup_FX_IgnoreVolume()
                                         : manager->GetChannelGroup_FX_UseVolume();
+    ApplyFilters();
     if (target && m_DryGroup && m_WetGroup)
     {
         if (m_BypassEffects)
@@ -266,6 +271,12 @@ void AudioSource::SetupGroups()
         m_Channel->setReverbLevel(room);
     for (OneShot* shot : m_OneShots)
         shot->channel->setReverbLevel(room);
+}
+
+void AudioSource::ApplyFilters()
+{
+    if (m_WetGroup && GetGameObjectOrNull())
+        AudioFilter::HangFilters(GetGameObject(), *m_WetGroup, m_BypassEffects);
 }
 
 void AudioSource::ReleaseGroups()

@@ -146,6 +146,8 @@ public:
     void SetOneShotsPaused(bool paused);
     vexel::kit::ChannelGroup* GetDryGroup() const { return m_DryGroup; }
     vexel::kit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
+    // Hangs the built-in filter units of the game object on "Wet Group" in component order.
+    void ApplyFilters();
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
     // Shutdown of the manager: every channel stops, the groups are released.
     void ReleaseKitObjects();

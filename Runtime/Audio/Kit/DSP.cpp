@@ -14,6 +14,15 @@ DSP::DSP(System* system, DspType type, const DspDescription* description) : syst
     }
     state_.instance = this;
     state_.plugindata = userData_;
+    if (!description)
+    {
+        effect_ = CreateEffect(type, parameters_.data(), kMaxParameters);
+    }
+}
+
+DSP::~DSP()
+{
+    DestroyEffect(effect_);
 }
 
 Result DSP::release()
@@ -116,6 +125,10 @@ void DSP::Process(float* in, float* out, unsigned int frames, int channels)
     if (description_.read)
     {
         description_.read(&state_, in, out, frames, channels, channels);
+    }
+    else if (effect_)
+    {
+        effect_->Process(parameters_.data(), in, out, frames, channels, system_->OutputRate());
     }
 }
 } // namespace vexel::kit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Runtime/Audio/Kit/Effects.h"
 #include "Runtime/Audio/Kit/KitMemory.h"
 
 #include <array>
@@ -10,12 +11,15 @@ class System;
 class ChannelGroup;
 
 // An effect unit in a group's chain. Custom units run their read callback; the built-in
-// types pass their input through until their processing is added.
+// types run their effect (Effects.h), or pass their input through if they have none.
 class DSP
 {
 public:
     // Made and destroyed by the system (through the memory hooks).
     DSP(System* system, DspType type, const DspDescription* description);
+    ~DSP();
+    DSP(const DSP&) = delete;
+    DSP& operator=(const DSP&) = delete;
     // Waits for the mixer's current block, then takes the unit out of its chain.
     Result release();
     Result remove();
@@ -48,5 +52,6 @@ private:
     bool bypass_ = false;
     void* userData_ = nullptr;
     std::array<float, kMaxParameters> parameters_{};
+    Effect* effect_ = nullptr;
 };
 } // namespace vexel::kit

@@ -220,7 +220,7 @@ struct DspDescription
     void* userdata = nullptr;
 };
 
-// Built-in unit types; their processing comes later, they pass audio through until then.
+// Built-in unit types; those without processing of their own pass audio through.
 enum DspType
 {
     kDspUnknown = 0,
@@ -235,6 +235,7 @@ enum DspType
     kDspParamEq = 10,
     kDspPitchShift = 11,
     kDspChorus = 12,
+    kDspReverb = 17,
     kDspSfxReverb = 20,
     kDspTypeCount = 24,
 };

@@ -491,6 +491,10 @@ Result System::init(int maxChannels, InitFlags flags, void* extraDriverData)
     }
     reverb_.assign(size_t(bufferLength_) * size_t(OutputChannels()), 0.0f);
     voiceScratch_.assign(reverb_.size(), 0.0f);
+    globalReverb_ = CreateEffect(kDspSfxReverb, globalReverbParameters_, 16);
+    globalReverbParameters_[effect::kReverbDry] = -10000.0f; // the bus's wet part alone
+    reverbWeight_ = 0.0f;
+    reverbBlend_ = *ReverbPreset(0);
     clock_ = 0;
     initialised_ = true;
     pullMode_ = (flags & kInitPullMode) != 0 || output_ != kOutputNoSound;
@@ -529,6 +533,14 @@ Result System::close()
     }
     KitDelete(master_, kMemoryNormal);
     master_ = nullptr;
+    for (Reverb3D* reverb : reverbs_)
+    {
+        KitDelete(reverb, kMemoryNormal);
+    }
+    decltype(reverbs_)().swap(reverbs_);
+    DestroyEffect(globalReverb_);
+    globalReverb_ = nullptr;
+    reverbWeight_ = 0.0f;
     // Release the containers' memory too: after release nothing of the kit is live.
     decltype(sounds_)().swap(sounds_);
     decltype(dsps_)().swap(dsps_);
@@ -556,6 +568,7 @@ Result System::update()
             channel.Update3D();
         }
     }
+    BlendReverbs();
     if (deviceListChanged_)
     {
         deviceListChanged_ = false;
@@ -596,10 +609,97 @@ void System::ForEachChannelOf(const ChannelGroup* group, uint64_t clock, unsigne
     }
 }
 
+void System::BlendReverbs()
+{
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    float total = 0.0f;
+    float strongest = 0.0f;
+    const Reverb3D* heaviest = nullptr;
+    double sums[20] = {};
+    for (const Reverb3D* reverb : reverbs_)
+    {
+        const float weight = reverb->WeightAt(listener_[0]);
+        if (weight <= 0.0f)
+        {
+            continue;
+        }
+        if (weight > strongest)
+        {
+            strongest = weight;
+            heaviest = reverb;
+        }
+        total += weight;
+        const ReverbProperties& p = reverb->Properties();
+        const double fields[20] = {0,
+                                   0,
+                                   p.environmentDiffusion,
+                                   double(p.room),
+                                   double(p.roomHF),
+                                   double(p.roomLF),
+                                   p.decayTime,
+                                   p.decayHFRatio,
+                                   p.decayLFRatio,
+                                   double(p.reflections),
+                                   p.reflectionsDelay,
+                                   double(p.reverb),
+                                   p.reverbDelay,
+                                   p.modulationTime,
+                                   p.modulationDepth,
+                                   p.hfReference,
+                                   p.lfReference,
+                                   p.diffusion,
+                                   p.density,
+                                   0};
+        for (int f = 0; f < 20; ++f)
+        {
+            sums[f] += double(weight) * fields[f];
+        }
+    }
+    reverbWeight_ = std::min(strongest, 1.0f);
+    if (!heaviest)
+    {
+        reverbBlend_ = *ReverbPreset(0);
+        return;
+    }
+    ReverbProperties blend = heaviest->Properties();
+    auto mean = [&](int f) { return sums[f] / double(total); };
+    blend.environmentDiffusion = float(mean(2));
+    blend.room = int32_t(std::lround(mean(3)));
+    blend.roomHF = int32_t(std::lround(mean(4)));
+    blend.roomLF = int32_t(std::lround(mean(5)));
+    blend.decayTime = float(mean(6));
+    blend.decayHFRatio = float(mean(7));
+    blend.decayLFRatio = float(mean(8));
+    blend.reflections = int32_t(std::lround(mean(9)));
+    blend.reflectionsDelay = float(mean(10));
+    blend.reverb = int32_t(std::lround(mean(11)));
+    blend.reverbDelay = float(mean(12));
+    blend.modulationTime = float(mean(13));
+    blend.modulationDepth = float(mean(14));
+    blend.hfReference = float(mean(15));
+    blend.lfReference = float(mean(16));
+    blend.diffusion = float(mean(17));
+    blend.density = float(mean(18));
+    reverbBlend_ = blend;
+    ReverbRecordToParameters(blend, globalReverbParameters_);
+}
+
 void System::MixBlock(float* out)
 {
     std::fill(reverb_.begin(), reverb_.end(), 0.0f);
     master_->Mix(clock_, bufferLength_, OutputChannels(), out);
+    if (globalReverb_ && reverbWeight_ > 0.0f)
+    {
+        // The channels are mixed: their scratch now holds the reverb's wet part.
+        const int channels = OutputChannels();
+        globalReverb_->Process(globalReverbParameters_, reverb_.data(), voiceScratch_.data(), bufferLength_,
+                               channels, sampleRate_);
+        const size_t samples = size_t(bufferLength_) * size_t(channels);
+        for (size_t i = 0; i < samples; ++i)
+        {
+            out[i] += reverbWeight_ * voiceScratch_[i];
+        }
+    }
     const uint64_t before = clock_;
     clock_ += bufferLength_;
     AdvanceRecording(before, clock_);
@@ -1306,6 +1406,55 @@ Result System::getChannelsPlaying(int* count)
         return kErrInvalidParam;
     }
     *count = int(std::count_if(channels_.begin(), channels_.end(), [](const Voice& c) { return c.Live(); }));
+    return kOk;
+}
+
+Result System::createReverb3D(Reverb3D** reverb)
+{
+    if (!reverb)
+    {
+        return kErrInvalidParam;
+    }
+    *reverb = nullptr;
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    Reverb3D* made = KitNew<Reverb3D>(kMemoryNormal, this);
+    if (!made)
+    {
+        return kErrMemory;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    reverbs_.push_back(made);
+    *reverb = made;
+    return kOk;
+}
+
+Result System::ReleaseReverb(Reverb3D* reverb)
+{
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    auto it = std::find(reverbs_.begin(), reverbs_.end(), reverb);
+    if (it == reverbs_.end())
+    {
+        return kErrInvalidHandle;
+    }
+    reverbs_.erase(it);
+    KitDelete(reverb, kMemoryNormal);
+    return kOk;
+}
+
+Result System::getReverbBlend(float* weight, ReverbProperties* properties)
+{
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    if (weight)
+    {
+        *weight = reverbWeight_;
+    }
+    if (properties)
+    {
+        *properties = reverbBlend_;
+    }
     return kOk;
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/Kit/Channel.h"
 #include "Runtime/Audio/Kit/ChannelGroup.h"
 #include "Runtime/Audio/Kit/DSP.h"
+#include "Runtime/Audio/Kit/Reverb3D.h"
 #include "Runtime/Audio/Kit/Sound.h"
 
 #include <atomic>
@@ -97,11 +98,16 @@ public:
 
     // The reverb bus of the last block (what the channels' sends put in).
     Result getReverbBus(const float** data, unsigned int* frames);
+    // A 3-D reverb environment; the update blends them into the global reverb.
+    Result createReverb3D(Reverb3D** reverb);
+    // The blend of the last update: the send's weight (0: no reverb) and the record.
+    Result getReverbBlend(float* weight, ReverbProperties* properties);
 
     // Kit internals.
     std::mutex& MixerLock() { return mixerLock_; }
     Result ReleaseSound(Sound* sound);
     Result ReleaseDsp(DSP* dsp);
+    Result ReleaseReverb(Reverb3D* reverb);
     Result ReleaseGroup(ChannelGroup* group);
     int OutputRate() const { return sampleRate_; }
     int OutputChannels() const { return SpeakerModeChannels(speakerMode_); }
@@ -141,6 +147,7 @@ private:
         uint64_t startClock = 0;
     };
 
+    void BlendReverbs();
     static int Register(System* system);
     static void Unregister(System* system);
 
@@ -186,6 +193,11 @@ private:
     std::vector<float, KitAllocator<float, kMemoryDsp>> outputBuffer_;
     std::vector<float, KitAllocator<float, kMemoryDsp>> reverb_;
     std::vector<float, KitAllocator<float, kMemoryDsp>> voiceScratch_;
+    std::vector<Reverb3D*, KitAllocator<Reverb3D*>> reverbs_;
+    Effect* globalReverb_ = nullptr; // renders the reverb bus
+    float globalReverbParameters_[16] = {};
+    float reverbWeight_ = 0.0f; // mixer lock
+    ReverbProperties reverbBlend_ = *ReverbPreset(0);
     std::vector<Recording, KitAllocator<Recording>> recordings_;
 };
 } // namespace vexel::kit

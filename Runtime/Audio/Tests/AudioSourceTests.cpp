@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -34,9 +35,8 @@ void InstallSourceTestClasses()
 {
     InstallPlayerManagerClasses();
     InstallAudioModuleStartup();
-    // Stand-ins: a rigid body and a built-in filter with nothing behind them.
+    // A stand-in rigid body with nothing behind it.
     InstallTestComponentClass<ClassID::Rigidbody>(false);
-    InstallTestComponentClass<ClassID::AudioLowPassFilter>(false);
 }
 
 class SourceEnvironment : public testing::Environment
@@ -718,4 +718,207 @@ TEST_F(AudioSourceTest, DestroyingAPlayingSourceStopsItsChannels)
     EXPECT_EQ(shot->isPlaying(&playing), kErrInvalidHandle);
     m_Manager->Update();
     EXPECT_EQ(m_Manager->FirstPlaying(), nullptr);
+}
+
+namespace
+{
+std::vector<float> UnitParameters(DSP* dsp, int count)
+{
+    std::vector<float> values(size_t(count), -1.0f);
+    for (int i = 0; i < count; ++i)
+        dsp->getParameter(i, &values[size_t(i)]);
+    return values;
+}
+} // namespace
+
+TEST_F(AudioSourceTest, EnabledFiltersPushTheirParametersToTheirUnits)
+{
+    struct Case
+    {
+        int32_t classID;
+        DspType type;
+        std::vector<std::pair<int, float>> parameters;
+    } cases[] = {
+        {ClassID::AudioChorusFilter,
+         kDspChorus,
+         {{0, 0.5f}, {1, 0.5f}, {2, 0.5f}, {3, 0.5f}, {4, 40}, {5, 0.8f}, {6, 0.03f}}},
+        {ClassID::AudioDistortionFilter, kDspDistortion, {{0, 0.5f}}},
+        {ClassID::AudioEchoFilter, kDspEcho, {{0, 500}, {1, 0.5f}, {4, 1}, {3, 1}}},
+        {ClassID::AudioHighPassFilter, kDspHighPass, {{0, 5000}, {1, 1}}},
+        {ClassID::AudioLowPassFilter, kDspLowPass, {{0, 5000}, {1, 1}}},
+    };
+    for (const Case& c : cases)
+    {
+        AudioSource& source = Source("filtered", Constant(1.0f));
+        auto& filter = static_cast<AudioFilter&>(m_Scene->AddComponent(source.GetGameObject(), c.classID));
+        DSP* dsp = filter.GetDSP();
+        ASSERT_NE(dsp, nullptr) << c.classID;
+        DspType type = kDspUnknown;
+        dsp->getType(&type);
+        EXPECT_EQ(type, c.type);
+        const std::vector<float> values = UnitParameters(dsp, DSP::kMaxParameters);
+        for (const auto& p : c.parameters)
+            EXPECT_FLOAT_EQ(values[size_t(p.first)], p.second) << c.classID << " parameter " << p.first;
+        bool bypass = true;
+        dsp->getBypass(&bypass);
+        EXPECT_FALSE(bypass);
+        filter.SetEnabled(false);
+        dsp->getBypass(&bypass);
+        EXPECT_TRUE(bypass) << "disabled: bypassed";
+        source.Play();
+        int count = 0;
+        source.GetWetGroup()->getNumDSPs(&count);
+        EXPECT_EQ(count, 1) << "a disabled filter stays in the chain";
+        filter.SetEnabled(true);
+        dsp->getBypass(&bypass);
+        EXPECT_FALSE(bypass);
+        source.Stop(true);
+    }
+}
+
+TEST_F(AudioSourceTest, FilterClampsOnLoadAndScriptSettersPushAsGiven)
+{
+    AudioSource& source = Source("echo", Constant(1.0f));
+    auto& echo = m_Scene->AddComponent<AudioEchoFilter>(source.GetGameObject(), ClassID::AudioEchoFilter);
+    struct Load
+    {
+        uint32_t loaded, kept;
+    } loads[] = {{7, 10}, {9000, 5000}, {300, 300}};
+    for (const Load& l : loads)
+    {
+        echo.m_Delay = l.loaded;
+        echo.CheckConsistency();
+        EXPECT_EQ(echo.m_Delay, l.kept);
+    }
+    echo.PostLoad(0);
+    float sent = 0;
+    echo.GetDSP()->getParameter(0, &sent);
+    EXPECT_EQ(sent, 300.0f);
+    struct Set
+    {
+        float value, sent;
+    } sets[] = {{9000.0f, 9000.0f}, {-3.0f, 0.0f}};
+    for (const Set& s : sets)
+    {
+        echo.SetDelay(s.value);
+        echo.GetDSP()->getParameter(0, &sent);
+        EXPECT_EQ(sent, s.sent) << s.value;
+    }
+    auto& chorus =
+        m_Scene->AddComponent<AudioChorusFilter>(source.GetGameObject(), ClassID::AudioChorusFilter);
+    chorus.SetDelay(500.0f);
+    chorus.GetDSP()->getParameter(4, &sent);
+    EXPECT_EQ(sent, 500.0f);
+    EXPECT_EQ(chorus.GetFeedback(), 0.0f);
+    auto& lowPass =
+        m_Scene->AddComponent<AudioLowPassFilter>(source.GetGameObject(), ClassID::AudioLowPassFilter);
+    lowPass.Reset();
+    ASSERT_EQ(lowPass.GetCustomCurve().GetKeyCount(), 1);
+    EXPECT_FLOAT_EQ(lowPass.GetCustomCurve().GetKey(0).time, 0.0f);
+    EXPECT_FLOAT_EQ(lowPass.GetCustomCurve().GetKey(0).value, 0.7727273f);
+}
+
+TEST_F(AudioSourceTest, FilterChainFollowsComponentOrder)
+{
+    auto render = [&](bool lowPassFirst)
+    {
+        std::vector<float> tone(44100);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = float(0.8 * std::sin(2.0 * 3.14159265358979 * 441.0 * double(i) / 44100.0));
+        AudioSource& source = Source("chain", Clip(tone, false));
+        GameObject& object = source.GetGameObject();
+        auto addLowPass = [&] {
+            m_Scene->AddComponent<AudioLowPassFilter>(object, ClassID::AudioLowPassFilter)
+                .SetCutoffFrequency(500);
+        };
+        auto addDistortion = [&]
+        {
+            m_Scene->AddComponent<AudioDistortionFilter>(object, ClassID::AudioDistortionFilter)
+                .SetDistortionLevel(0.9f);
+        };
+        if (lowPassFirst)
+        {
+            addLowPass();
+            addDistortion();
+        }
+        else
+        {
+            addDistortion();
+            addLowPass();
+        }
+        source.Play();
+        Frame();
+        int count = 0;
+        source.GetWetGroup()->getNumDSPs(&count);
+        EXPECT_EQ(count, 2);
+        std::vector<float> out = Render(2);
+        source.Stop(true);
+        return out;
+    };
+    const std::vector<float> a = render(true);
+    const std::vector<float> b = render(false);
+    ASSERT_EQ(a.size(), b.size());
+    double difference = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        difference += std::fabs(double(a[i]) - double(b[i]));
+    EXPECT_GT(difference / double(a.size()), 1e-3);
+}
+
+TEST_F(AudioSourceTest, ReverbFilterPresetsOverrideTheFieldsOnlyInRange)
+{
+    AudioSource& source = Source("hall", Constant(1.0f));
+    auto& reverb =
+        m_Scene->AddComponent<AudioReverbFilter>(source.GetGameObject(), ClassID::AudioReverbFilter);
+    struct Case
+    {
+        int32_t preset;
+        float room;  // parameter 1 after m_Room = -50
+        float decay; // parameter 3
+    } cases[] = {{5, -1000, 0.5f}, {27, -50, 1.0f}, {-1, -50, 1.0f}, {40, -50, 1.0f}};
+    for (const Case& c : cases)
+    {
+        reverb.m_DecayTime = 1.0f;
+        reverb.SetRoom(-50);
+        reverb.SetReverbPreset(c.preset);
+        EXPECT_EQ(reverb.GetReverbPreset(), c.preset) << "the stored value is kept";
+        const std::vector<float> values = UnitParameters(reverb.GetDSP(), 14);
+        EXPECT_EQ(values[1], c.room) << c.preset;
+        EXPECT_FLOAT_EQ(values[3], c.decay) << c.preset;
+        reverb.m_ReverbPreset = 27;
+    }
+    reverb.m_ReflectionsDelay = 0.02f;
+    reverb.m_ReverbLevel = 150;
+    reverb.Push();
+    const std::vector<float> values = UnitParameters(reverb.GetDSP(), 14);
+    EXPECT_FLOAT_EQ(values[6], 0.02f) << "reflections delay";
+    EXPECT_FLOAT_EQ(values[7], 150.0f) << "reverb level";
+    reverb.m_DecayTime = 30;
+    reverb.CheckConsistency();
+    EXPECT_EQ(reverb.m_DecayTime, 20.0f);
+}
+
+TEST_F(AudioSourceTest, ListenerFiltersAndBypassedSourceEffects)
+{
+    AudioListener& listener = Listener();
+    auto& echo = m_Scene->AddComponent<AudioEchoFilter>(listener.GetGameObject(), ClassID::AudioEchoFilter);
+    auto& lowPass =
+        m_Scene->AddComponent<AudioLowPassFilter>(listener.GetGameObject(), ClassID::AudioLowPassFilter);
+    ChannelGroup* group = m_Manager->GetChannelGroup_FX_IgnoreVolume();
+    ASSERT_NE(group, nullptr);
+    int count = 0;
+    group->getNumDSPs(&count);
+    EXPECT_EQ(count, 2);
+    ASSERT_NE(echo.GetDSP(), nullptr);
+    ASSERT_NE(lowPass.GetDSP(), nullptr);
+
+    AudioSource& source = Source("dry", Constant(1.0f));
+    auto& distortion =
+        m_Scene->AddComponent<AudioDistortionFilter>(source.GetGameObject(), ClassID::AudioDistortionFilter);
+    source.SetBypassEffects(true);
+    bool active = true;
+    distortion.GetDSP()->getActive(&active);
+    EXPECT_FALSE(active) << "BypassEffects deactivates built-in units";
+    source.SetBypassEffects(false);
+    distortion.GetDSP()->getActive(&active);
+    EXPECT_TRUE(active);
 }
