@@ -90,75 +90,49 @@ void TextMeshGenerator::Generate()
     m_TextHeight = 0.0f;
     if (font == nullptr)
         return;
-    // The request may rebuild the font's texture and with it clear this cache; this
-    // generator is entered only after it returns.
-    if (font->IsDynamic())
-        font->RequestCharactersForText(m_Text.data(), m_Text.length(), m_FontSize, m_FontStyle,
-                                       RichTextTagList());
 
-    const float lineHeight = font->GetLineSpacing(m_FontSize) * m_LineSpacing;
-    std::vector<Vector3f> positions;
-    std::vector<Vector2f> uvs;
-    std::vector<uint16_t> indices;
-    float penX = 0.0f;
-    float top = 0.0f;
-    int32_t lines = m_Text.length() > 0 ? 1 : 0;
-    for (int32_t i = 0; i < m_Text.length(); ++i)
+    TextLayout::Settings settings;
+    settings.color = m_Color;
+    settings.fontSize = m_FontSize;
+    settings.wrapWidth = m_WordWrapWidth;
+    settings.richText = m_RichText;
+    settings.fontStyle = m_FontStyle;
+    settings.lineSpacing = m_LineSpacing;
+    settings.alignment = m_Alignment;
+    settings.tabSize = static_cast<int32_t>(m_TabSize);
+    settings.pixelCorrect = m_PixelCorrect;
+    // The font's request inside may rebuild its texture and with it clear this cache; this
+    // generator is entered only after it returns.
+    TextLayout layout(m_Text.data(), m_Text.length(), *font, settings);
+    layout.Run();
+    const Rectf bounds = layout.GetBounds();
+    m_TextWidth = bounds.width;
+    m_TextHeight = bounds.height;
+    m_CursorPositions = layout.GetCursorPositions();
+
+    const std::vector<TextVertex>& vertices = layout.GetVertices();
+    const uint32_t count = static_cast<uint32_t>(vertices.size());
+    std::vector<Vector3f> positions(count);
+    std::vector<Vector2f> uvs(count);
+    std::vector<ColorRGBA32> colors(count);
+    for (uint32_t i = 0; i < count; ++i)
     {
-        const int32_t code = m_Text.data()[i];
-        if (code == '\n')
-        {
-            penX = 0.0f;
-            top += lineHeight;
-            ++lines;
-            continue;
-        }
-        if (code == '\t')
-        {
-            penX += m_TabSize * font->GetCharacterAdvance(' ', m_FontSize, m_FontStyle);
-            m_TextWidth = std::max(m_TextWidth, penX);
-            continue;
-        }
-        Rectf vert, uv;
-        bool flipped = false;
-        font->GetCharacterInfo(code, m_FontSize, m_FontStyle, vert, uv, flipped);
-        if (vert.width != 0.0f && vert.height != 0.0f && positions.size() + 4 < 65000)
-        {
-            // Record y points up from the line's top; mesh y points down.
-            const float left = penX + vert.x;
-            const float right = left + vert.width;
-            const float upper = top - vert.y;
-            const float lower = upper - vert.height;
-            const uint16_t first = static_cast<uint16_t>(positions.size());
-            positions.insert(positions.end(), {Vector3f(left, upper, 0.0f), Vector3f(right, upper, 0.0f),
-                                               Vector3f(right, lower, 0.0f), Vector3f(left, lower, 0.0f)});
-            // uv.y is the texel edge below the glyph, uv.y + uv.height the one above it; a
-            // flipped glyph is stored reflected across the anti-diagonal.
-            const float minU = uv.x, maxU = uv.x + uv.width;
-            const float belowV = uv.y, aboveV = uv.y + uv.height;
-            if (!flipped)
-                uvs.insert(uvs.end(), {Vector2f(minU, aboveV), Vector2f(maxU, aboveV), Vector2f(maxU, belowV),
-                                       Vector2f(minU, belowV)});
-            else
-                uvs.insert(uvs.end(), {Vector2f(maxU, belowV), Vector2f(maxU, aboveV), Vector2f(minU, aboveV),
-                                       Vector2f(minU, belowV)});
-            indices.insert(indices.end(),
-                           {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
-                            static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3), first});
-        }
-        penX += font->GetCharacterAdvance(code, m_FontSize, m_FontStyle);
-        m_TextWidth = std::max(m_TextWidth, penX);
+        positions[i] = vertices[i].position;
+        uvs[i] = vertices[i].uv;
+        colors[i] = vertices[i].color;
     }
-    m_TextHeight = static_cast<float>(lines) * lineHeight;
-    if (positions.empty())
-        return;
-    const std::vector<ColorRGBA32> colors(positions.size(), m_Color);
-    const uint32_t count = static_cast<uint32_t>(positions.size());
     mesh->SetVertices(positions.data(), count);
     mesh->SetUV(0, uvs.data(), count);
     mesh->SetColors32(colors.data(), count);
-    mesh->SetSubMeshIndices(0, indices.data(), static_cast<uint32_t>(indices.size()), kPrimitiveTriangles,
-                            kSubMeshIndices16Bit);
+    const int32_t materials = layout.GetMaterialCount();
+    mesh->SetSubMeshCount(static_cast<uint32_t>(materials));
+    for (int32_t m = 0; m < materials; ++m)
+    {
+        const std::vector<uint16_t>& indices = layout.GetIndices(m);
+        mesh->SetSubMeshIndices(static_cast<uint32_t>(m), indices.data(),
+                                static_cast<uint32_t>(indices.size()), kPrimitiveTriangles,
+                                kSubMeshIndices16Bit);
+    }
     mesh->RecalculateBounds();
 }
 
@@ -514,4 +488,360 @@ void ParseMarkup(const uint16_t* text, int32_t length, float scale, RichTextTagL
     }
     if (!open.empty())
         tags.clear();
+}
+
+// Layout --------------------------------------------------------------------------------------
+
+TextLayout::TextLayout(const uint16_t* text, int32_t length, Font& font, const Settings& settings)
+    : m_Text(text), m_Font(font), m_Settings(settings)
+{
+    const int32_t requested = settings.fontSize != 0 ? settings.fontSize : font.GetFontSize();
+    m_FontSize = static_cast<int32_t>(std::floor(static_cast<float>(requested) * settings.scale + 0.5f));
+    m_Count = std::clamp(length, 0, kMaxCharacters);
+}
+
+float TextLayout::Round(float v) const
+{
+    return m_Settings.pixelCorrect ? std::floor(v + 0.5f) : v;
+}
+
+float TextLayout::LineHeightForSize(int32_t size) const
+{
+    return Round(m_Font.GetLineSpacing(size) * m_Settings.lineSpacing);
+}
+
+void TextLayout::Degenerate(int32_t i)
+{
+    for (int32_t k = 0; k < 4; ++k)
+        m_Vertices[4 * i + k] = TextVertex{Vector3f(m_PenX, m_PenY, 0.0f),
+                                           ColorRGBA32{m_Formats.back().color}, Vector2f(0.0f, 0.0f)};
+}
+
+void TextLayout::Move(int32_t first, int32_t last, float dx, float dy)
+{
+    if (dx == 0.0f && dy == 0.0f)
+        return;
+    for (int32_t i = std::max(first, 0); i <= last && i <= m_Count; ++i)
+    {
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            m_Vertices[4 * i + k].position.x += dx;
+            m_Vertices[4 * i + k].position.y += dy;
+        }
+        m_CursorPositions[i].x += dx;
+        m_CursorPositions[i].y += dy;
+    }
+}
+
+void TextLayout::AlignLine(int32_t first, int32_t end, float width)
+{
+    if (m_Settings.alignment == 1)
+        Move(first, end - 1, -std::floor(width * 0.5f + 0.5f), 0.0f);
+    else if (m_Settings.alignment == 2)
+        Move(first, end - 1, -width, 0.0f);
+}
+
+float TextLayout::MaxHeight(int32_t first, int32_t end) const
+{
+    float height = first < static_cast<int32_t>(m_CharHeights.size()) ? m_CharHeights[first] : m_LineHeight;
+    for (int32_t i = first; i < end && i < static_cast<int32_t>(m_CharHeights.size()); ++i)
+        height = std::max(height, m_CharHeights[i]);
+    return height;
+}
+
+bool TextLayout::Run()
+{
+    if (m_Settings.richText)
+        ParseMarkup(m_Text, m_Count, m_Settings.scale, m_Tags);
+    int32_t largest = m_FontSize, smallest = INT32_MAX;
+    for (RichTextTag& tag : m_Tags)
+    {
+        if ((tag.flags & RichTextTag::kClosing) != 0)
+            continue;
+        if ((tag.flags & RichTextTag::kSize) != 0)
+        {
+            const int32_t size = tag.format.size > 0 ? tag.format.size : m_FontSize;
+            largest = std::max(largest, size);
+            smallest = std::min(smallest, size);
+        }
+        if ((tag.flags & (RichTextTag::kMaterial | RichTextTag::kQuad)) != 0)
+        {
+            if (tag.format.material < 0 || tag.format.material >= kMaxMaterials)
+            {
+                WarningString(Format("Only %d materials are allowed per TextMesh.", kMaxMaterials).c_str());
+                tag.format.material = 0;
+            }
+            m_MaterialCount = std::max(m_MaterialCount, tag.format.material + 1);
+        }
+    }
+    if (m_Font.IsDynamic())
+        m_Font.RequestCharactersForText(m_Text, m_Count, largest, m_Settings.fontStyle, m_Tags);
+    m_DefaultLineHeight = LineHeightForSize(std::min(m_FontSize, smallest));
+    m_LineHeight = m_DefaultLineHeight;
+    m_Vertices.assign(4 * static_cast<size_t>(m_Count) + 4, TextVertex{});
+    m_CursorPositions.assign(static_cast<size_t>(m_Count) + 1, Vector2f(0.0f, 0.0f));
+    m_CharWidths.assign(static_cast<size_t>(m_Count) + 1, 0.0f);
+    m_CharHeights.clear();
+    RichTextFormat base;
+    base.style = m_Settings.fontStyle;
+    base.color = m_Settings.color.rgba;
+    base.size = m_FontSize;
+    m_Formats.assign(1, base);
+
+    for (int32_t i = 0; i <= m_Count; ++i)
+    {
+        ApplyFormats(i);
+        m_CursorPositions[i] = Vector2f(m_PenX, m_PenY);
+        const uint16_t code = i < m_Count ? m_Text[i] : uint16_t('\n');
+        if (static_cast<int32_t>(m_CharHeights.size()) <= i)
+            m_CharHeights.resize(static_cast<size_t>(i) + 1, LineHeightForSize(m_Formats.back().size));
+        if (code == '\n')
+        {
+            if (!LineFeed(i))
+                return i == m_Count;
+        }
+        else if (code == ' ')
+            Space(i);
+        else if (code == '\t')
+            Tab(i);
+        else if (!Glyph(i, code))
+            return false;
+    }
+    return true;
+}
+
+void TextLayout::ApplyFormats(int32_t& i)
+{
+    while (m_NextTag < m_Tags.size() && m_Tags[m_NextTag].start <= i)
+    {
+        const RichTextTag& tag = m_Tags[m_NextTag++];
+        const int32_t end = std::min(i + tag.length, m_Count);
+        for (; i < end; ++i)
+        {
+            m_CursorPositions[i] = Vector2f(m_PenX, m_PenY);
+            Degenerate(i);
+            m_CharHeights.resize(static_cast<size_t>(i) + 1, m_LineHeight);
+        }
+        ApplyRichTextTag(m_Formats, tag);
+        if ((tag.flags & RichTextTag::kQuad) != 0 && (tag.flags & RichTextTag::kClosing) == 0 && i > 0)
+            ImageQuad(i - 1, tag);
+        if (i >= m_Count)
+            break;
+    }
+    if (static_cast<int32_t>(m_CharHeights.size()) <= i)
+        m_CharHeights.resize(static_cast<size_t>(i) + 1, LineHeightForSize(m_Formats.back().size));
+}
+
+void TextLayout::ImageQuad(int32_t i, const RichTextTag& tag)
+{
+    const float fontSize = static_cast<float>(m_Font.GetFontSize());
+    const float ascent = m_Font.GetAscent();
+    const int32_t size = m_Formats.back().size != 0 ? m_Formats.back().size : m_Font.GetFontSize();
+    const float b = fontSize != 0.0f || m_Font.IsDynamic()
+                        ? (fontSize != 0.0f ? static_cast<float>(size) / fontSize * ascent : ascent)
+                        : ascent;
+    const float x = tag.format.extra[0], y = tag.format.extra[1], w = tag.format.extra[2],
+                h = tag.format.extra[3];
+    const float t = h != 0.0f ? b * (w / h) : 0.0f;
+    const ColorRGBA32 color{m_Formats.back().color};
+    const float top = ascent + m_PenY - b, bottom = ascent + m_PenY;
+    m_Vertices[4 * i + 0] = TextVertex{Vector3f(m_PenX, top, 0.0f), color, Vector2f(x, y + h)};
+    m_Vertices[4 * i + 1] = TextVertex{Vector3f(m_PenX + t, top, 0.0f), color, Vector2f(x + w, y + h)};
+    m_Vertices[4 * i + 2] = TextVertex{Vector3f(m_PenX + t, bottom, 0.0f), color, Vector2f(x + w, y)};
+    m_Vertices[4 * i + 3] = TextVertex{Vector3f(m_PenX, bottom, 0.0f), color, Vector2f(x, y)};
+    const uint16_t q = static_cast<uint16_t>(4 * i);
+    m_Indices[m_Formats.back().material].insert(
+        m_Indices[m_Formats.back().material].end(),
+        {uint16_t(q + 1), uint16_t(q + 2), q, uint16_t(q + 2), uint16_t(q + 3), q});
+    m_PenX += Round(t);
+    m_LineWidth = m_PenX;
+    m_LineHeight = std::max(m_LineHeight, t);
+}
+
+bool TextLayout::Glyph(int32_t i, uint16_t code)
+{
+    const RichTextFormat& format = m_Formats.back();
+    const int32_t size = format.size;
+    Rectf vert, uv;
+    bool flipped = false;
+    m_Font.GetCharacterInfo(code, size, format.style, vert, uv, flipped);
+    const float advance = Round(m_Font.GetCharacterAdvance(code, size, format.style));
+    m_CharWidths[i] = advance;
+    if (m_Settings.pixelCorrect)
+        vert = Rectf{Round(vert.x), Round(vert.y), Round(vert.width), Round(vert.height)};
+
+    const auto& kerning = m_Font.GetKerningValues();
+    if (!kerning.empty() && m_PreviousChar != -1)
+    {
+        const KerningCharacters pair{static_cast<uint16_t>(m_PreviousChar), code};
+        const auto found = std::lower_bound(kerning.begin(), kerning.end(), pair,
+                                            [](const KerningPair& entry, const KerningCharacters& key)
+                                            { return entry.first < key; });
+        if (found != kerning.end() && found->first == pair)
+        {
+            float offset = found->second;
+            if (m_FontSize != 0 && m_Font.GetFontSize() != 0)
+                offset = std::floor(offset * static_cast<float>(m_FontSize) /
+                                        static_cast<float>(m_Font.GetFontSize()) +
+                                    0.5f);
+            m_PenX += offset;
+        }
+    }
+
+    const ColorRGBA32 color{format.color};
+    const float left = m_PenX + vert.x, right = left + vert.width;
+    const float top = m_PenY - vert.y, bottom = m_PenY - (vert.y + vert.height);
+    Vector2f topLeft(uv.x, uv.y + uv.height), bottomRight(uv.x + uv.width, uv.y);
+    if (flipped)
+        std::swap(topLeft, bottomRight);
+    m_Vertices[4 * i + 0] = TextVertex{Vector3f(left, top, 0.0f), color, topLeft};
+    m_Vertices[4 * i + 1] =
+        TextVertex{Vector3f(right, top, 0.0f), color, Vector2f(uv.x + uv.width, uv.y + uv.height)};
+    m_Vertices[4 * i + 2] = TextVertex{Vector3f(right, bottom, 0.0f), color, bottomRight};
+    m_Vertices[4 * i + 3] = TextVertex{Vector3f(left, bottom, 0.0f), color, Vector2f(uv.x, uv.y)};
+    const uint16_t q = static_cast<uint16_t>(4 * i);
+    std::vector<uint16_t>& indices = m_Indices[format.material];
+    indices.insert(indices.end(), {uint16_t(q + 1), uint16_t(q + 2), q, uint16_t(q + 2), uint16_t(q + 3), q});
+    m_LineHeight = std::max(m_LineHeight, m_CharHeights[i]);
+
+    if (m_Settings.wrapWidth > 0.0f && m_PenX + advance > m_Settings.wrapWidth)
+    {
+        if (m_WordStart == m_LineStart)
+        {
+            m_WordStart = i;
+            m_WordWidth = 0.0f;
+            m_WordEndX = m_WordStartX = m_PenX;
+            m_WordEnd = m_LineStart;
+        }
+        const float w = MaxHeight(m_LineStart, m_WordStart);
+        if (m_FirstLinePending && m_Font.IsDynamic() && m_Font.GetLineSpacingAtFontSize() != 0.0f)
+        {
+            m_FirstLineOffset = Round(m_Font.GetAscent() * (w / m_Font.GetLineSpacingAtFontSize() - 1.0f));
+            Move(m_LineStart, i, 0.0f, m_FirstLineOffset);
+            m_PenY += m_FirstLineOffset;
+            m_FirstLinePending = false;
+        }
+        else if (w > m_DefaultLineHeight)
+        {
+            Move(m_LineStart, i, 0.0f, w - m_DefaultLineHeight);
+            m_PenY += w - m_DefaultLineHeight;
+        }
+        m_LineHeight = MaxHeight(m_WordStart, i + 1);
+        m_LineStarts.push_back(m_LineStart);
+        m_LineHeights.push_back(m_LineHeight);
+        AlignLine(m_LineStart, m_WordStart, m_WordEndX);
+        m_MaxLineWidth = std::max(m_MaxLineWidth, m_WordStartX);
+        m_PenY += m_LineHeight;
+        if (m_Settings.maxHeight < m_PenY + m_LineHeight - m_FirstLineOffset)
+        {
+            for (int32_t k = m_WordStart; k <= i; ++k)
+                for (std::vector<uint16_t>& list : m_Indices)
+                    std::erase_if(list, [k](uint16_t index) { return index / 4 == k; });
+            return false;
+        }
+        Move(m_WordStart, i, -m_WordStartX, m_LineHeight);
+        m_PenX -= m_WordStartX;
+        m_LineWidth = m_WordWidth;
+        m_LineStart = m_WordEnd = m_WordStart;
+        m_WordStartX = 0.0f;
+        m_TrailingSpace = 0.0f;
+    }
+    m_WordWidth += advance;
+    m_PenX += advance;
+    m_LineWidth += advance + m_TrailingSpace;
+    m_TrailingSpace = 0.0f;
+    m_PreviousChar = code;
+    return true;
+}
+
+void TextLayout::Space(int32_t i)
+{
+    Degenerate(i);
+    const float width = m_Font.GetCharacterAdvance(' ', m_Formats.back().size, m_Formats.back().style);
+    m_CharWidths[i] = width;
+    if (m_TrailingSpace == 0.0f)
+    {
+        m_WordEndX = m_PenX;
+        m_WordEnd = i;
+    }
+    m_TrailingSpace += width;
+    m_WordStart = i + 1;
+    m_WordWidth = 0.0f;
+    m_PenX += width;
+    m_WordStartX = m_PenX;
+}
+
+void TextLayout::Tab(int32_t i)
+{
+    if (m_TrailingSpace == 0.0f)
+    {
+        m_WordEndX = m_PenX;
+        m_WordEnd = i;
+    }
+    m_TrailingSpace = 0.0f;
+    const float tabSize = static_cast<float>(m_Settings.tabSize);
+    // A tab size of 0 or less would divide by zero: such a tab is a stop at the pen.
+    const float nextStop = tabSize > 0.0f ? tabSize * (std::floor(m_PenX / tabSize) + 1.0f) : m_PenX;
+    if (m_Settings.wrapWidth > 0.0f && m_Settings.wrapWidth < nextStop)
+    {
+        Degenerate(i);
+        m_CharWidths[i] = 0.0f;
+        AlignLine(m_LineStart, i, m_LineWidth);
+        m_LineStarts.push_back(m_LineStart);
+        m_LineHeights.push_back(m_LineHeight);
+        m_LineHeight = m_DefaultLineHeight;
+        m_PenY += m_DefaultLineHeight;
+        m_PenX = m_LineWidth = std::max(tabSize, 0.0f);
+        m_LineStart = m_WordStart = m_WordEnd = i + 1;
+        m_MaxLineWidth = std::max(m_MaxLineWidth, m_PenX);
+        return;
+    }
+    m_PenX = m_LineWidth = nextStop;
+    Degenerate(i);
+    m_WordStart = i + 1;
+    m_WordWidth = 0.0f;
+    m_WordStartX = m_PenX;
+}
+
+bool TextLayout::LineFeed(int32_t i)
+{
+    Degenerate(i);
+    m_CharWidths[i] = 0.0f;
+    AlignLine(m_LineStart, i + 1, m_LineWidth);
+    float h = m_LineHeight;
+    if (m_FirstLinePending && m_Font.IsDynamic() && m_Font.GetLineSpacingAtFontSize() != 0.0f)
+    {
+        m_FirstLineOffset =
+            Round(m_Font.GetAscent() * (m_LineHeight / m_Font.GetLineSpacingAtFontSize() - 1.0f));
+        Move(m_LineStart, i, 0.0f, m_FirstLineOffset);
+        m_FirstLinePending = false;
+        h = m_FirstLineOffset + m_DefaultLineHeight;
+    }
+    else
+    {
+        if (m_LineHeight > m_DefaultLineHeight)
+            Move(m_LineStart, i, 0.0f, m_LineHeight - m_DefaultLineHeight);
+        if (m_Font.IsDynamic() && !m_FirstLinePending && m_LineHeight == m_DefaultLineHeight)
+            h = m_CharHeights[i];
+    }
+    m_PenY += h;
+    m_LineStarts.push_back(m_LineStart);
+    m_LineHeights.push_back(h);
+    m_LineHeight = m_DefaultLineHeight;
+    m_MaxLineWidth = std::max(m_MaxLineWidth, m_LineWidth);
+    if (m_Settings.maxHeight < m_DefaultLineHeight + m_PenY - m_FirstLineOffset)
+        return false;
+    m_PenX = m_LineWidth = m_TrailingSpace = 0.0f;
+    m_LineStart = m_WordStart = m_WordEnd = i + 1;
+    return true;
+}
+
+Rectf TextLayout::GetBounds() const
+{
+    float x = 0.0f;
+    if (m_Settings.alignment == 1)
+        x = -std::floor(m_MaxLineWidth * 0.5f + 0.5f);
+    else if (m_Settings.alignment == 2)
+        x = -m_MaxLineWidth;
+    return Rectf{x, 0.0f, m_MaxLineWidth, m_PenY};
 }
