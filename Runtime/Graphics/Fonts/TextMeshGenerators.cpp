@@ -757,7 +757,8 @@ bool TextLayout::Glyph(int32_t i, uint16_t code)
 void TextLayout::Space(int32_t i)
 {
     Degenerate(i);
-    const float width = m_Font.GetCharacterAdvance(' ', m_Formats.back().size, m_Formats.back().style);
+    // Snapped like glyph advances, so that a pixel-correct pen stays on whole pixels.
+    const float width = Round(m_Font.GetCharacterAdvance(' ', m_Formats.back().size, m_Formats.back().style));
     m_CharWidths[i] = width;
     if (m_TrailingSpace == 0.0f)
     {
