@@ -149,6 +149,54 @@ Vector2f TextMeshGenerator::GetRectAnchorOffset(const Rectf& rect) const
     return offset;
 }
 
+Vector2f TextMeshGenerator::GetCursorPosition(const Rectf& rect, int32_t index) const
+{
+    const Vector2f offset = GetRectAnchorOffset(rect);
+    if (m_CursorPositions.empty())
+        return offset;
+    const int32_t last = static_cast<int32_t>(m_CursorPositions.size()) - 1;
+    index = std::clamp(index, 0, last);
+    return Vector2f(offset.x + m_CursorPositions[index].x, offset.y + m_CursorPositions[index].y);
+}
+
+int32_t TextMeshGenerator::GetCursorIndexAt(const Rectf& rect, Vector2f point) const
+{
+    const Vector2f offset = GetRectAnchorOffset(rect);
+    const Vector2f p(point.x - offset.x, point.y - offset.y);
+    const Font* font = static_cast<Font*>(InstanceIDToObject(m_Font));
+    float lineHeight = font != nullptr ? font->GetLineSpacing(m_FontSize) : 0.0f;
+    if (m_PixelCorrect)
+        lineHeight = std::floor(lineHeight + 0.5f);
+    const std::vector<Vector2f>& positions = m_CursorPositions;
+    const int32_t n = static_cast<int32_t>(positions.size());
+    int32_t lo = 0, hi = n - 1;
+    while (lo <= hi)
+    {
+        const int32_t mid = (lo + hi) / 2;
+        const Vector2f at = positions[mid];
+        if (p.y - lineHeight >= at.y)
+            lo = mid + 1;
+        else if (p.y < at.y)
+            hi = mid - 1;
+        else
+        {
+            const Vector2f next = positions[mid + 1 < n ? mid + 1 : mid];
+            const float right = (at.x + (next.y == at.y ? next.x : 10000.0f)) * 0.5f;
+            if (right < p.x)
+            {
+                lo = mid + 1;
+                continue;
+            }
+            const Vector2f previous = positions[mid > 0 ? mid - 1 : mid];
+            const float left = (at.x + (previous.y == at.y ? previous.x : -10000.0f)) * 0.5f;
+            if (p.x >= left)
+                return mid;
+            hi = mid - 1;
+        }
+    }
+    return hi < 0 ? 0 : hi;
+}
+
 TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int32_t anchor,
                                         int32_t alignment, float wordWrapWidth, float tabSize,
                                         float lineSpacing, bool richText, bool pixelCorrect,

@@ -149,6 +149,13 @@ public:
     // The pen position before each character (one more than the text's length).
     const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
 
+    // Where the caret before character index goes inside rect: a negative index is 0, one past
+    // the text is its end.
+    Vector2f GetCursorPosition(const Rectf& rect, int32_t index) const;
+    // The index of the caret nearest point inside rect: a point left of a line gives the
+    // line's first index, one right of it the line's last.
+    int32_t GetCursorIndexAt(const Rectf& rect, Vector2f point) const;
+
     int32_t GetAnchor() const { return m_Anchor; }
     int32_t GetAlignment() const { return m_Alignment; }
     int32_t GetFontSize() const { return m_FontSize; }

@@ -225,4 +225,34 @@ TEST_F(TextLayoutTest, AQuadIsAnImageOfTheAscentsHeight)
     // The next character follows the image.
     EXPECT_EQ(layout.GetCursorPositions()[last + 1].x, 13.0f);
 }
+TEST_F(TextLayoutTest, GeneratorCursorsClampAndFindTheNearestCaret)
+{
+    ClearTextMeshGenerators();
+    ColorRGBA32 white;
+    white.rgba = ~0u;
+    TextMeshGenerator* generator = GetTextMeshGenerator(UTF16String("ab\ncd"), m_Font, 0, 0, 0.0f, 4.0f, 1.0f,
+                                                        false, false, white, 0, 0);
+    ASSERT_NE(generator, nullptr);
+    const Rectf rect{100.0f, 50.0f, 200.0f, 100.0f};
+    EXPECT_EQ(generator->GetCursorPosition(rect, -3), Vector2f(100.0f, 50.0f));
+    EXPECT_EQ(generator->GetCursorPosition(rect, 1), Vector2f(105.0f, 50.0f));
+    EXPECT_EQ(generator->GetCursorPosition(rect, 99), Vector2f(110.0f, 50.0f + kBoxLineHeight));
+
+    struct Case
+    {
+        Vector2f point;
+        int32_t index;
+    };
+    const Case cases[] = {
+        {Vector2f(40.0f, 55.0f), 0},                                // left of the first line
+        {Vector2f(103.0f, 55.0f), 1},                               // nearer the caret after a
+        {Vector2f(102.0f, 55.0f), 0}, {Vector2f(500.0f, 55.0f), 2}, // right of the first line: its last caret
+        {Vector2f(40.0f, 65.0f), 3},  // left of the second line: its first index
+        {Vector2f(500.0f, 65.0f), 5}, // past the end
+        {Vector2f(104.0f, 0.0f), 0},  // above the text
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(generator->GetCursorIndexAt(rect, c.point), c.index) << c.point.x << "," << c.point.y;
+    ClearTextMeshGenerators();
+}
 } // namespace
