@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -41,6 +42,73 @@ constexpr int32_t kAlignmentFromAnchor = 3;
 
 // The frame count of the latest expiry: what requests stamp their generators with.
 int32_t g_GeneratorFrame = 0;
+
+// Hash indexes over the cache: by the whole key, and by the key without anchor and
+// alignment (for the any-anchor requests). Each bucket keeps creation order, so its first
+// match is the earliest-created one, as a scan of the cache finds.
+using GeneratorBuckets = std::unordered_map<uint64_t, std::vector<TextMeshGenerator*>>;
+struct GeneratorIndex
+{
+    GeneratorBuckets full;
+    GeneratorBuckets loose;
+};
+GeneratorIndex& Index()
+{
+    static GeneratorIndex* index = new GeneratorIndex();
+    return *index;
+}
+bool g_HashedLookup = true;
+
+uint64_t Mix(uint64_t hash, uint64_t value)
+{
+    hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    return hash * 0xff51afd7ed558ccdull;
+}
+
+uint64_t FloatBits(float value)
+{
+    uint32_t bits = 0;
+    if (value != 0.0f) // 0 and -0 compare equal
+        std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+struct GeneratorKey
+{
+    const UTF16String& text;
+    int32_t font, anchor, alignment;
+    float wrapWidth, tabSize, lineSpacing;
+    bool richText, pixelCorrect;
+    uint32_t color;
+    int32_t fontSize, fontStyle;
+
+    uint64_t Hash(bool withAnchor) const
+    {
+        uint64_t hash = 1469598103934665603ull;
+        for (int32_t i = 0; i < text.length(); ++i)
+            hash = (hash ^ text.data()[i]) * 1099511628211ull;
+        hash = Mix(hash, static_cast<uint32_t>(font));
+        hash = Mix(hash, FloatBits(wrapWidth) | (FloatBits(tabSize) << 32));
+        hash =
+            Mix(hash, FloatBits(lineSpacing) | (uint64_t(richText) << 32) | (uint64_t(pixelCorrect) << 33));
+        hash = Mix(hash, color | (uint64_t(static_cast<uint32_t>(fontSize)) << 32));
+        hash = Mix(hash, static_cast<uint32_t>(fontStyle));
+        if (withAnchor)
+            hash =
+                Mix(hash, static_cast<uint32_t>(anchor) | (uint64_t(static_cast<uint32_t>(alignment)) << 32));
+        return hash;
+    }
+};
+
+void RemoveFromBucket(GeneratorBuckets& buckets, uint64_t hash, const TextMeshGenerator* generator)
+{
+    const auto found = buckets.find(hash);
+    if (found == buckets.end())
+        return;
+    std::erase(found->second, generator);
+    if (found->second.empty())
+        buckets.erase(found);
+}
 } // namespace
 
 TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font* font, int32_t anchor, int32_t alignment,
@@ -211,20 +279,42 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
         alignment = anchor >= 0 && anchor < kAnyAnchor ? anchor % 3 : 0;
     const bool anyAnchor = anchor == kAnyAnchor;
     const int32_t fontID = font->GetInstanceID();
+    const GeneratorKey key{text,        fontID,   anchor,       alignment,  wordWrapWidth, tabSize,
+                           lineSpacing, richText, pixelCorrect, color.rgba, fontSize,      fontStyle};
+    const auto matches = [&](const TextMeshGenerator& generator)
+    {
+        const int32_t wantedAnchor = anyAnchor ? generator.GetAnchor() : anchor;
+        const int32_t wantedAlignment = anyAnchor ? generator.GetAlignment() : alignment;
+        return generator.Matches(text, fontID, wantedAnchor, wantedAlignment, wordWrapWidth, tabSize,
+                                 lineSpacing, richText, pixelCorrect, color, fontSize, fontStyle);
+    };
     const auto find = [&]() -> TextMeshGenerator*
     {
-        for (const auto& generator : Generators())
+        TextMeshGenerator* found = nullptr;
+        if (g_HashedLookup)
         {
-            const int32_t wantedAnchor = anyAnchor ? generator->GetAnchor() : anchor;
-            const int32_t wantedAlignment = anyAnchor ? generator->GetAlignment() : alignment;
-            if (generator->Matches(text, fontID, wantedAnchor, wantedAlignment, wordWrapWidth, tabSize,
-                                   lineSpacing, richText, pixelCorrect, color, fontSize, fontStyle))
-            {
-                generator->MarkUsed(g_GeneratorFrame);
-                return generator.get();
-            }
+            const GeneratorBuckets& buckets = anyAnchor ? Index().loose : Index().full;
+            const auto bucket = buckets.find(key.Hash(!anyAnchor));
+            if (bucket != buckets.end())
+                for (TextMeshGenerator* generator : bucket->second)
+                    if (matches(*generator))
+                    {
+                        found = generator;
+                        break;
+                    }
         }
-        return nullptr;
+        else
+        {
+            for (const auto& generator : Generators())
+                if (matches(*generator))
+                {
+                    found = generator.get();
+                    break;
+                }
+        }
+        if (found != nullptr)
+            found->MarkUsed(g_GeneratorFrame);
+        return found;
     };
     if (TextMeshGenerator* cached = find())
         return cached;
@@ -238,8 +328,29 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
     // A rebuild inside the generation may have made the same generator already.
     if (TextMeshGenerator* cached = find())
         return cached;
+    // Indexed under the key it stores (an any-anchor request stores anchor 0).
+    const GeneratorKey stored{
+        text,        fontID,   generator->GetAnchor(), alignment,  wordWrapWidth, tabSize,
+        lineSpacing, richText, pixelCorrect,           color.rgba, fontSize,      fontStyle};
+    Index().full[stored.Hash(true)].push_back(generator.get());
+    Index().loose[stored.Hash(false)].push_back(generator.get());
     Generators().push_back(std::move(generator));
     return Generators().back().get();
+}
+
+void TextMeshGenerator::Unindex(const TextMeshGenerator& generator)
+{
+    const GeneratorKey key{generator.m_Text,        generator.m_Font,          generator.m_Anchor,
+                           generator.m_Alignment,   generator.m_WordWrapWidth, generator.m_TabSize,
+                           generator.m_LineSpacing, generator.m_RichText,      generator.m_PixelCorrect,
+                           generator.m_Color.rgba,  generator.m_FontSize,      generator.m_FontStyle};
+    RemoveFromBucket(Index().full, key.Hash(true), &generator);
+    RemoveFromBucket(Index().loose, key.Hash(false), &generator);
+}
+
+void SetTextMeshGeneratorHashedLookup(bool hashed)
+{
+    g_HashedLookup = hashed;
 }
 
 void ExpireTextMeshGenerators(int32_t frameCount)
@@ -252,6 +363,7 @@ void ExpireTextMeshGenerators(int32_t frameCount)
     {
         if (frameCount - generators[i]->GetLastUsedFrame() <= kGeneratorLifetimeFrames)
             continue;
+        TextMeshGenerator::Unindex(*generators[i]);
         expired.push_back(std::move(generators[i]));
         generators.erase(generators.begin() + static_cast<std::ptrdiff_t>(i));
     }
@@ -262,6 +374,8 @@ void ClearTextMeshGenerators()
     // Moved out first: deleting a generator's mesh may reach code that asks the cache.
     GeneratorList generators;
     generators.swap(Generators());
+    Index().full.clear();
+    Index().loose.clear();
 }
 
 int32_t GetTextMeshGeneratorCount()

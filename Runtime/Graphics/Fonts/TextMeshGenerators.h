@@ -163,6 +163,8 @@ public:
     // The frame (as last given to ExpireTextMeshGenerators) in which it was last asked for.
     int32_t GetLastUsedFrame() const { return m_LastUsedFrame; }
     void MarkUsed(int32_t frame) { m_LastUsedFrame = frame; }
+    // Takes a generator out of the cache's hash indexes.
+    static void Unindex(const TextMeshGenerator& generator);
 
 private:
     UTF16String m_Text;
@@ -203,5 +205,8 @@ void ClearTextMeshGenerators();
 // its last-used frame > 5. Once a frame after rendering, with the frame count; requests until
 // the next call count as used in that frame.
 void ExpireTextMeshGenerators(int32_t frameCount);
+// Whether requests find generators through the hash indexes (the default) or by scanning
+// the cache in creation order; both give the earliest-created match. For comparisons.
+void SetTextMeshGeneratorHashedLookup(bool hashed);
 // The generators cached now.
 int32_t GetTextMeshGeneratorCount();

@@ -136,4 +136,33 @@ TEST_F(GeneratorCacheTest, AnchorOffsetsInsideARectangle)
             EXPECT_NEAR(offset.y, pixelCorrect ? std::floor(y + 0.5f) : y, 1e-4f) << c.anchor << pixelCorrect;
         }
 }
+TEST_F(GeneratorCacheTest, HashedLookupsFindWhatTheScanFinds)
+{
+    // Random requests over a small key space, so that many repeat; each is answered by both
+    // lookups, and both must give the same generator.
+    uint32_t state = 12345u;
+    const auto next = [&state](uint32_t range)
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % range;
+    };
+    const char* texts[] = {"a", "b", "ab", "hello", ""};
+    for (int round = 0; round < 400; ++round)
+    {
+        const char* text = texts[next(5)];
+        const int32_t anchor = static_cast<int32_t>(next(11)); // 9 and 10 included
+        const int32_t alignment = static_cast<int32_t>(next(4));
+        const uint32_t color = next(2) != 0 ? 0xFFFFFFFFu : 0x80FFFFFFu;
+        const bool pixelCorrect = next(2) != 0;
+        if (next(50) == 0)
+            ExpireTextMeshGenerators(round);
+        SetTextMeshGeneratorHashedLookup(false);
+        const int32_t before = GetTextMeshGeneratorCount();
+        TextMeshGenerator* scanned = Get(text, anchor, alignment, color, 0, pixelCorrect);
+        SetTextMeshGeneratorHashedLookup(true);
+        TextMeshGenerator* hashed = Get(text, anchor, alignment, color, 0, pixelCorrect);
+        ASSERT_EQ(hashed, scanned) << round;
+        ASSERT_LE(GetTextMeshGeneratorCount(), before + 1) << round;
+    }
+}
 } // namespace
