@@ -823,11 +823,14 @@ void TextLayout::ImageQuad(int32_t i, const RichTextTag& tag)
 bool TextLayout::Glyph(int32_t i, uint16_t code)
 {
     const RichTextFormat& format = m_Formats.back();
-    const int32_t size = format.size;
+    // A static font has one size and style: markup does not ask it for others.
+    const bool dynamic = m_Font.IsDynamic();
+    const int32_t size = dynamic ? format.size : 0;
+    const int32_t style = dynamic ? format.style : 0;
     Rectf vert, uv;
     bool flipped = false;
-    m_Font.GetCharacterInfo(code, size, format.style, vert, uv, flipped);
-    const float advance = Round(m_Font.GetCharacterAdvance(code, size, format.style));
+    m_Font.GetCharacterInfo(code, size, style, vert, uv, flipped);
+    const float advance = Round(m_Font.GetCharacterAdvance(code, size, style));
     m_CharWidths[i] = advance;
     if (m_Settings.pixelCorrect)
         vert = Rectf{Round(vert.x), Round(vert.y), Round(vert.width), Round(vert.height)};
@@ -920,7 +923,9 @@ void TextLayout::Space(int32_t i)
 {
     Degenerate(i);
     // Snapped like glyph advances, so that a pixel-correct pen stays on whole pixels.
-    const float width = Round(m_Font.GetCharacterAdvance(' ', m_Formats.back().size, m_Formats.back().style));
+    const bool dynamic = m_Font.IsDynamic();
+    const float width = Round(m_Font.GetCharacterAdvance(' ', dynamic ? m_Formats.back().size : 0,
+                                                         dynamic ? m_Formats.back().style : 0));
     m_CharWidths[i] = width;
     if (m_TrailingSpace == 0.0f)
     {
