@@ -744,19 +744,24 @@ bool TextLayout::Run()
     m_CursorPositions.assign(static_cast<size_t>(m_Count) + 1, Vector2f(0.0f, 0.0f));
     m_CharWidths.assign(static_cast<size_t>(m_Count) + 1, 0.0f);
     m_CharHeights.clear();
+    // Sized once: growing these per character would cost more than the layout.
+    m_CharHeights.reserve(static_cast<size_t>(m_Count) + 1);
+    m_Indices[0].reserve(6 * static_cast<size_t>(m_Count));
     RichTextFormat base;
     base.style = m_Settings.fontStyle;
     base.color = m_Settings.color.rgba;
     base.size = m_FontSize;
     m_Formats.assign(1, base);
+    m_SizeLineHeight = LineHeightForSize(m_FontSize);
 
     for (int32_t i = 0; i <= m_Count; ++i)
     {
-        ApplyFormats(i);
+        if (m_NextTag < m_Tags.size())
+            ApplyFormats(i);
         m_CursorPositions[i] = Vector2f(m_PenX, m_PenY);
         const uint16_t code = i < m_Count ? m_Text[i] : uint16_t('\n');
         if (static_cast<int32_t>(m_CharHeights.size()) <= i)
-            m_CharHeights.resize(static_cast<size_t>(i) + 1, LineHeightForSize(m_Formats.back().size));
+            m_CharHeights.resize(static_cast<size_t>(i) + 1, m_SizeLineHeight);
         if (code == '\n')
         {
             if (!LineFeed(i))
@@ -785,13 +790,14 @@ void TextLayout::ApplyFormats(int32_t& i)
             m_CharHeights.resize(static_cast<size_t>(i) + 1, m_LineHeight);
         }
         ApplyRichTextTag(m_Formats, tag);
+        m_SizeLineHeight = LineHeightForSize(m_Formats.back().size);
         if ((tag.flags & RichTextTag::kQuad) != 0 && (tag.flags & RichTextTag::kClosing) == 0 && i > 0)
             ImageQuad(i - 1, tag);
         if (i >= m_Count)
             break;
     }
     if (static_cast<int32_t>(m_CharHeights.size()) <= i)
-        m_CharHeights.resize(static_cast<size_t>(i) + 1, LineHeightForSize(m_Formats.back().size));
+        m_CharHeights.resize(static_cast<size_t>(i) + 1, m_SizeLineHeight);
 }
 
 void TextLayout::ImageQuad(int32_t i, const RichTextTag& tag)
@@ -866,7 +872,15 @@ bool TextLayout::Glyph(int32_t i, uint16_t code)
     m_Vertices[4 * i + 3] = TextVertex{Vector3f(left, bottom, 0.0f), color, Vector2f(uv.x, uv.y)};
     const uint16_t q = static_cast<uint16_t>(4 * i);
     std::vector<uint16_t>& indices = m_Indices[format.material];
-    indices.insert(indices.end(), {uint16_t(q + 1), uint16_t(q + 2), q, uint16_t(q + 2), uint16_t(q + 3), q});
+    const size_t at = indices.size();
+    indices.resize(at + 6);
+    uint16_t* triangle = indices.data() + at;
+    triangle[0] = uint16_t(q + 1);
+    triangle[1] = uint16_t(q + 2);
+    triangle[2] = q;
+    triangle[3] = uint16_t(q + 2);
+    triangle[4] = uint16_t(q + 3);
+    triangle[5] = q;
     m_LineHeight = std::max(m_LineHeight, m_CharHeights[i]);
 
     if (m_Settings.wrapWidth > 0.0f && m_PenX + advance > m_Settings.wrapWidth)

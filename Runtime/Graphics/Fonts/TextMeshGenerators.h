@@ -112,6 +112,8 @@ private:
     float m_MaxLineWidth = 0.0f;
     float m_PenX = 0.0f, m_PenY = 0.0f;
     float m_DefaultLineHeight = 0.0f;
+    // The line height of the size in force.
+    float m_SizeLineHeight = 0.0f;
 };
 
 class TextMeshGenerator
