@@ -428,5 +428,3 @@ void InstallIMGUIHooks()
     static constexpr GUIModalHooks kModalHooks{.hasModalWindow = &HasModalWindowHook};
     HookSlot<GUIModalHooks>::Install(kModalHooks);
 }
-
-void CleanupUnusedTextGenerators(int) {}

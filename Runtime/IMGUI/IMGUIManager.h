@@ -109,5 +109,3 @@ IMGUIManager* GetIMGUIManager();
 // input manager's modal-window question); the GUI's subsystem row.
 void InstallIMGUIHooks();
 
-// Destroys the cached text generators not used for more than the given number of frames.
-void CleanupUnusedTextGenerators(int frames);

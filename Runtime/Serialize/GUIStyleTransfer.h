@@ -69,7 +69,7 @@ VEXEL_VALUE_SERIALIZE_TRAITS(GUIStyle, "GUIStyle", 4 + 8 * 24 + 4 * 16 + 8 + 12 
     transfer.Align();
     transfer.Transfer(data.textClipping, "m_TextClipping");
     transfer.Transfer(data.imagePosition, "m_ImagePosition");
-    transfer.Transfer(data.contentOffset, "m_ContentOffset");
+    transfer.Transfer(data.contentOffset, "m_ContentOffset", kMetaCompactStyle);
     transfer.Transfer(data.fixedWidth, "m_FixedWidth");
     transfer.Transfer(data.fixedHeight, "m_FixedHeight");
     transfer.Transfer(data.stretchWidth, "m_StretchWidth");

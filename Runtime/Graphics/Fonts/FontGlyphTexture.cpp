@@ -107,7 +107,7 @@ void ApplyRichTextTag(RichTextFormatStack& stack, const RichTextTag& tag)
         format.style |= 2;
     if ((tag.flags & RichTextTag::kColor) != 0)
         format.color = tag.format.color;
-    if ((tag.flags & RichTextTag::kSize) != 0)
+    if ((tag.flags & RichTextTag::kSize) != 0 && tag.format.size > 0)
         format.size = tag.format.size;
     if ((tag.flags & RichTextTag::kMaterial) != 0)
         format.material = tag.format.material;

@@ -29,6 +29,7 @@ struct RichTextTag
         kColor = 1 << 2,
         kSize = 1 << 3,
         kMaterial = 1 << 4,
+        kQuad = 1 << 5,
         kClosing = 1 << 15,
     };
 
@@ -42,5 +43,20 @@ using RichTextTagList = core::vector<RichTextTag, kMemFont>;
 using RichTextFormatStack = core::vector<RichTextFormat, kMemFont>;
 
 // A closing tag pops the top entry (never the base one); any other tag pushes a copy of the
-// top with the fields its flags name replaced (bold adds style bit 1, italic style bit 2).
+// top with the fields its flags name replaced (bold adds style bit 1, italic style bit 2). A
+// size of 0 or less keeps the size below.
 void ApplyRichTextTag(RichTextFormatStack& stack, const RichTextTag& tag);
+
+// The largest size a size tag may ask for; larger ones are clamped to it with a warning.
+constexpr int32_t kMaxRichTextSize = 1000;
+
+// Fills tags (cleared first) with the markup tags of text, in position order: <b>, <i>,
+// <color=...>, <size=...>, <material=...> and <quad ...> with their closing forms, names
+// matched without regard to ASCII case. Sizes of size tags are multiplied by scale and
+// rounded. A quad tag is followed by a 0-length closing record at its start. When the tags
+// do not nest and close properly, tags is left empty and the text is drawn as it stands.
+void ParseMarkup(const uint16_t* text, int32_t length, float scale, RichTextTagList& tags);
+
+// A colour value of a tag: "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or a colour name, as
+// packed ColorRGBA32 bits (r in the lowest byte); anything else gives white.
+uint32_t ParseMarkupColor(const uint16_t* value, int32_t length);

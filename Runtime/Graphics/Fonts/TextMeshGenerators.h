@@ -1,21 +1,120 @@
 #pragma once
 
 // The cache of text mesh generators: the laid-out mesh of one text with one font and set of
-// layout settings, shared by every caller asking for the same. The layout here is the least
-// one: one quad per UTF-16 unit from the font's character record, advanced by the
-// character's advance, lines broken at '\n', no markup and no wrapping; the call sites and
-// signatures are final. Generator mesh space has y growing downwards from the first line's
-// top. Main thread.
+// layout settings, shared by every caller asking for the same, laid out by TextLayout below
+// (markup, wrapping, tab stops, alignment, kerning, pixel snapping). Generator mesh space
+// has y growing downwards from the first line's top. Main thread.
 
 #include <cstdint>
+#include <vector>
 
-#include "Runtime/Core/Utilities/UTF16String.h"
 #include "Runtime/Core/Math/Color.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Math/Vector2.h"
+#include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Utilities/UTF16String.h"
+#include "Runtime/Graphics/Fonts/RichText.h"
 
 class Font;
 class Mesh;
+
+// One laid-out vertex: position, colour and glyph texture coordinate.
+struct TextVertex
+{
+    Vector3f position;
+    ColorRGBA32 color;
+    Vector2f uv;
+};
+
+// Lays a UTF-16 text out into quads: four vertices per text position (tags and blanks get
+// degenerate ones), one triangle list per material, the pen position before every position
+// and the lines. Mesh space has y growing downwards from the first line's top; lines are
+// moved by their alignment (centre by -round(width / 2), right by -width). Main thread.
+class TextLayout
+{
+public:
+    // At most this many positions are laid out, so that every vertex index fits 16 bits.
+    static constexpr int32_t kMaxCharacters = 16382;
+    static constexpr int32_t kMaxMaterials = 8;
+
+    struct Settings
+    {
+        ColorRGBA32 color;
+        int32_t fontSize = 0;   // 0: the font's own
+        float wrapWidth = 0.0f; // 0 or less: no wrapping
+        float maxHeight = 3.4028235e38f;
+        bool richText = false;
+        int32_t fontStyle = 0;
+        float lineSpacing = 1.0f;
+        int32_t alignment = 0; // 0 left, 1 centre, 2 right
+        int32_t tabSize = 4;
+        bool pixelCorrect = false;
+        float scale = 1.0f;
+    };
+
+    TextLayout(const uint16_t* text, int32_t length, Font& font, const Settings& settings);
+    // Parses the markup, asks the font for the characters and lays every position out; false
+    // when the text did not fit the height.
+    bool Run();
+
+    int32_t GetCount() const { return m_Count; }
+    int32_t GetMaterialCount() const { return m_MaterialCount; }
+    const std::vector<TextVertex>& GetVertices() const { return m_Vertices; }
+    const std::vector<uint16_t>& GetIndices(int32_t material) const { return m_Indices[material]; }
+    const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
+    const std::vector<float>& GetCharacterWidths() const { return m_CharWidths; }
+    const std::vector<int32_t>& GetLineStarts() const { return m_LineStarts; }
+    const std::vector<float>& GetLineHeights() const { return m_LineHeights; }
+    float GetDefaultLineHeight() const { return m_DefaultLineHeight; }
+    // x and width follow the alignment; y 0; height the text's.
+    Rectf GetBounds() const;
+
+private:
+    float Round(float v) const;
+    float LineHeightForSize(int32_t size) const;
+    void Degenerate(int32_t i);
+    void Move(int32_t first, int32_t last, float dx, float dy);
+    void AlignLine(int32_t first, int32_t end, float width);
+    void ApplyFormats(int32_t& i);
+    void ImageQuad(int32_t i, const RichTextTag& tag);
+    bool Glyph(int32_t i, uint16_t code);
+    void Space(int32_t i);
+    void Tab(int32_t i);
+    bool LineFeed(int32_t i);
+    float MaxHeight(int32_t first, int32_t end) const;
+
+    const uint16_t* m_Text;
+    Font& m_Font;
+    Settings m_Settings;
+    int32_t m_FontSize = 0;
+    int32_t m_Count = 0;
+    int32_t m_MaterialCount = 1;
+    RichTextTagList m_Tags;
+    RichTextFormatStack m_Formats;
+    size_t m_NextTag = 0;
+    std::vector<TextVertex> m_Vertices;
+    std::vector<uint16_t> m_Indices[kMaxMaterials];
+    std::vector<Vector2f> m_CursorPositions;
+    std::vector<float> m_CharWidths;
+    std::vector<float> m_CharHeights;
+    std::vector<int32_t> m_LineStarts;
+    std::vector<float> m_LineHeights;
+    bool m_FirstLinePending = true;
+    int32_t m_PreviousChar = -1;
+    int32_t m_WordStart = 0, m_LineStart = 0, m_WordEnd = 0;
+    float m_FirstLineOffset = 0.0f;
+    float m_LineHeight = 0.0f;
+    float m_LineWidth = 0.0f;
+    float m_WordWidth = 0.0f;
+    float m_WordEndX = 0.0f;
+    float m_WordStartX = 0.0f;
+    float m_TrailingSpace = 0.0f;
+    float m_MaxLineWidth = 0.0f;
+    float m_PenX = 0.0f, m_PenY = 0.0f;
+    float m_DefaultLineHeight = 0.0f;
+    // The line height of the size in force.
+    float m_SizeLineHeight = 0.0f;
+};
 
 class TextMeshGenerator
 {
@@ -44,9 +143,30 @@ public:
         m_TextHeight = height;
     }
     // Where the text's top-left goes inside rect for the generator's anchor (0-8, row-major
-    // from upper left; others count as 0): x moves by rect.width times the column's half
-    // (0, 1/2, 1), y by (rect.height - text height) times the row's half.
+    // from upper left; negative ones count as 0): x moves by rect.width times the column's
+    // half (0, 1/2, 1), y by (rect.height - text height) times the row's half; rounded to
+    // whole pixels when pixelCorrect. Anchors of 9 and more give (0, 0).
     Vector2f GetRectAnchorOffset(const Rectf& rect) const;
+
+    // The pen position before each character (one more than the text's length).
+    const std::vector<Vector2f>& GetCursorPositions() const { return m_CursorPositions; }
+
+    // Where the caret before character index goes inside rect: a negative index is 0, one past
+    // the text is its end.
+    Vector2f GetCursorPosition(const Rectf& rect, int32_t index) const;
+    // The index of the caret nearest point inside rect: a point left of a line gives the
+    // line's first index, one right of it the line's last.
+    int32_t GetCursorIndexAt(const Rectf& rect, Vector2f point) const;
+
+    int32_t GetAnchor() const { return m_Anchor; }
+    int32_t GetAlignment() const { return m_Alignment; }
+    int32_t GetFontSize() const { return m_FontSize; }
+    int32_t GetFontStyle() const { return m_FontStyle; }
+    // The frame (as last given to ExpireTextMeshGenerators) in which it was last asked for.
+    int32_t GetLastUsedFrame() const { return m_LastUsedFrame; }
+    void MarkUsed(int32_t frame) { m_LastUsedFrame = frame; }
+    // Takes a generator out of the cache's hash indexes.
+    static void Unindex(const TextMeshGenerator& generator);
 
 private:
     UTF16String m_Text;
@@ -64,10 +184,17 @@ private:
     int32_t m_MeshID = 0;
     float m_TextWidth = 0.0f;
     float m_TextHeight = 0.0f;
+    int32_t m_LastUsedFrame = 0;
+    std::vector<Vector2f> m_CursorPositions;
 };
 
 // The shared generator of these settings, generated on the first request; null without a
-// font. Valid until ClearTextMeshGenerators.
+// font. Valid until ClearTextMeshGenerators or until it expires.
+// - alignment 3 takes the anchor's column (0, 1 or 2);
+// - anchor 9 finds the earliest generator of any anchor and alignment; a new one made for it
+//   stores anchor 0;
+// - a font that is not dynamic ignores size and style: they count as 0, and a new generator
+//   asked with either logs a warning.
 TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int32_t anchor,
                                         int32_t alignment, float wordWrapWidth, float tabSize,
                                         float lineSpacing, bool richText, bool pixelCorrect,
@@ -76,5 +203,12 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
 // Destroys every cached text mesh generator: after a font's glyphs moved and at engine
 // shutdown.
 void ClearTextMeshGenerators();
+// Drops every generator not asked for during the last five frames: frameCount -
+// its last-used frame > 5. Once a frame after rendering, with the frame count; requests until
+// the next call count as used in that frame.
+void ExpireTextMeshGenerators(int32_t frameCount);
+// Whether requests find generators through the hash indexes (the default) or by scanning
+// the cache in creation order; both give the earliest-created match. For comparisons.
+void SetTextMeshGeneratorHashedLookup(bool hashed);
 // The generators cached now.
 int32_t GetTextMeshGeneratorCount();

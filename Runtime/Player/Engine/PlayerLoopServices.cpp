@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/BehaviourManager.h"
 #include "Runtime/Graphics/Camera/CameraRendering.h"
+#include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
@@ -94,7 +95,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.networkUpdate = &UpdateNetworkManagers;
     services.notifyInvisibleRenderers = &RendererSceneNotifyInvisible;
     services.collectRenderTextures = &CollectRenderTextures;
-    services.cleanupTextGenerators = [] { CleanupUnusedTextGenerators(5); };
+    services.cleanupTextGenerators = [] { ExpireTextMeshGenerators(GetTimeManager().GetFrameCount()); };
     services.processInput = [] { GetInputManager().ProcessInput(); };
     services.delayedCallUpdate = [](int32_t mode) { GetDelayedCallManager().Update(mode); };
     services.deliverPlatformEvents = &FireDeferredScriptEvents;

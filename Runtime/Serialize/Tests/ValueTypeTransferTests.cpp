@@ -207,6 +207,44 @@ TEST(ValueTypeTransfer, GUIStyleIsWrittenInTableOrder)
     EXPECT_TRUE(read.stretchHeight);
 }
 
+TEST(ValueTypeTransfer, GUIStyleDefaultsCopyAndTreeFlags)
+{
+    const GUIStyle fresh;
+    for (const GUIStyleState* state : {&fresh.normal, &fresh.hover, &fresh.active, &fresh.focused,
+                                       &fresh.onNormal, &fresh.onHover, &fresh.onActive, &fresh.onFocused})
+    {
+        EXPECT_EQ(0, state->background);
+        EXPECT_EQ(0.0f, state->textColor.r);
+        EXPECT_EQ(1.0f, state->textColor.a);
+    }
+    EXPECT_EQ(0, fresh.font);
+    EXPECT_TRUE(fresh.richText);
+    EXPECT_TRUE(fresh.stretchWidth);
+    EXPECT_FALSE(fresh.stretchHeight);
+
+    // A copy equals its source field by field, the never-stored clip offset included.
+    GUIStyle source = NumberedStyle();
+    source.clipOffset = Vector2f(7.0f, -3.0f);
+    GUIStyle copy;
+    copy.CopyConstruct(source);
+    EXPECT_TRUE(copy == source);
+    copy.clipOffset.x = 8.0f;
+    EXPECT_FALSE(copy == source);
+
+    // The clip offset is not stored: a round trip keeps the default.
+    GUIStyle read;
+    ReadFromBytes(read, WriteToBytes(source));
+    EXPECT_EQ(Vector2f(0.0f, 0.0f), read.clipOffset);
+
+    const Tree holder(source);
+    for (const TypeTreeNode& child : holder.root.children)
+    {
+        const bool compact = (child.metaFlags & kMetaCompactStyle) != 0;
+        EXPECT_EQ(std::string("m_ContentOffset") == child.fieldName.c_str(), compact)
+            << child.fieldName.c_str();
+    }
+}
+
 TEST(ValueTypeTransfer, TypeTreesNameVersionAndMarkTheirFields)
 {
     Rectf rect;
