@@ -179,6 +179,22 @@ namespace PhysicsBindingTests
             return s_Lines.ToArray();
         }
 
+        public static string[] IgnoredPairs(BoxCollider middle, SphereCollider ball, CapsuleCollider capsule,
+                                            BoxCollider disabled)
+        {
+            s_Lines = new List<string>();
+            Line("middle and ball", Outcome(() => Physics.IgnoreCollision(middle, ball)));
+            Line("middle and capsule, on and off", Outcome(() =>
+            {
+                Physics.IgnoreCollision(capsule, middle, true);
+                Physics.IgnoreCollision(middle, capsule, false);
+            }));
+            Line("disabled box", Outcome(() => Physics.IgnoreCollision(middle, disabled)));
+            Line("null second", Outcome(() => Physics.IgnoreCollision(middle, null)));
+            Line("null first", Outcome(() => Physics.IgnoreCollision(null, ball, false)));
+            return s_Lines.ToArray();
+        }
+
         public static string[] Materials()
         {
             s_Lines = new List<string>();
