@@ -243,7 +243,8 @@ private:
     Shape* m_ShapePointer = &m_ShapeState;
 };
 
-// Keeps pairs of shapes whose groups the matrix says do not collide out of the broadphase.
+// Keeps pairs of shapes whose groups the matrix says do not collide, and pairs set apart one
+// by one, out of the broadphase.
 struct GroupCollisionFilter final : btOverlapFilterCallback
 {
     const uint32_t* groupCollision = nullptr;
@@ -257,6 +258,8 @@ struct GroupCollisionFilter final : btOverlapFilterCallback
         const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
         if (objectA == nullptr || objectB == nullptr)
             return true;
+        if (!objectA->checkCollideWith(objectB) || !objectB->checkCollideWith(objectA))
+            return false;
         const int groupA = objectA->getUserIndex();
         const int groupB = objectB->getUserIndex();
         if (groupA < 0 || groupA >= kGroupCount || groupB < 0 || groupB >= kGroupCount)
@@ -300,6 +303,8 @@ public:
         return group1 < kGroupCount && group2 < kGroupCount &&
                ((m_GroupCollision[group1] >> group2) & 1u) != 0;
     }
+    void setShapePairFlags(Shape& shape1, Shape& shape2, uint32_t flags) override;
+    uint32_t getShapePairFlags(Shape& shape1, Shape& shape2) const override;
 
     Material* createMaterial(const MaterialDesc& desc) override;
     void releaseMaterial(Material& material) override;
@@ -700,6 +705,14 @@ bool BulletShape::raycast(const Vector3f& origin, const Vector3f& direction, flo
 
 BulletActor::~BulletActor()
 {
+    // The pairs this body was kept apart from end with it: no other body may keep a pointer
+    // that a later body could be allocated at.
+    while (m_Body->getNumObjectsWithoutCollision() > 0)
+    {
+        auto* other = const_cast<btCollisionObject*>(m_Body->getObjectWithoutCollision(0));
+        other->setIgnoreCollisionCheck(m_Body, false);
+        m_Body->setIgnoreCollisionCheck(other, false);
+    }
     m_Scene.GetWorld().removeRigidBody(m_Body);
     KitDelete(m_Body);
     KitDelete(m_Shape);
@@ -832,6 +845,37 @@ void BulletScene::setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool c
     }
     m_GroupsChanged =
         m_GroupsChanged || before1 != m_GroupCollision[group1] || before2 != m_GroupCollision[group2];
+}
+
+namespace
+{
+btRigidBody& BodyOf(Shape& shape)
+{
+    return static_cast<BulletActor&>(shape.getActor()).GetBody();
+}
+} // namespace
+
+void BulletScene::setShapePairFlags(Shape& shape1, Shape& shape2, uint32_t flags)
+{
+    btRigidBody& body1 = BodyOf(shape1);
+    btRigidBody& body2 = BodyOf(shape2);
+    const bool ignore = (flags & kShapePairIgnore) != 0;
+    if (&body1 == &body2 || ignore == !body1.checkCollideWith(&body2))
+        return;
+    body1.setIgnoreCollisionCheck(&body2, ignore);
+    body2.setIgnoreCollisionCheck(&body1, ignore);
+    // Pairs the broadphase holds already are dropped or found again now.
+    if (body1.getBroadphaseHandle() != nullptr)
+        m_World.refreshBroadphaseProxy(&body1);
+    if (body2.getBroadphaseHandle() != nullptr)
+        m_World.refreshBroadphaseProxy(&body2);
+}
+
+uint32_t BulletScene::getShapePairFlags(Shape& shape1, Shape& shape2) const
+{
+    btRigidBody& body1 = BodyOf(shape1);
+    btRigidBody& body2 = BodyOf(shape2);
+    return &body1 != &body2 && !body1.checkCollideWith(&body2) ? kShapePairIgnore : 0u;
 }
 
 Material* BulletScene::createMaterial(const MaterialDesc& desc)

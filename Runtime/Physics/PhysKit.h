@@ -227,6 +227,9 @@ struct ShapeDesc
     bool isValid() const;
 };
 
+// The shape-pair flag that keeps a pair of shapes apart.
+constexpr uint32_t kShapePairIgnore = 1;
+
 class Actor;
 
 // What a ray hit: the shape, the point and normal there, the distance from the ray's
@@ -338,6 +341,10 @@ public:
     // Whether shapes of the two groups (0..31) collide; symmetric.
     virtual void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide) = 0;
     virtual bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const = 0;
+    // Flags of one pair of shapes: kShapePairIgnore keeps the two from colliding whatever their
+    // groups say, 0 lets them collide again. The setting lasts as long as both shapes.
+    virtual void setShapePairFlags(Shape& shape1, Shape& shape2, uint32_t flags) = 0;
+    virtual uint32_t getShapePairFlags(Shape& shape1, Shape& shape2) const = 0;
 
     // Null when the kit refuses the descriptor.
     virtual Material* createMaterial(const MaterialDesc& desc) = 0;

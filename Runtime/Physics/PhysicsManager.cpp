@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -440,6 +441,20 @@ bool PhysicsManager::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) con
     const PhysKit::Scene* scene = GetMainScene();
     return scene != nullptr &&
            !scene->getGroupCollisionFlag(static_cast<uint16_t>(layer1), static_cast<uint16_t>(layer2));
+}
+
+void PhysicsManager::IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore)
+{
+    PhysKit::Shape* shape1 = collider1 != nullptr ? collider1->GetShape() : nullptr;
+    PhysKit::Shape* shape2 = collider2 != nullptr ? collider2->GetShape() : nullptr;
+    if (shape1 == nullptr || shape2 == nullptr)
+    {
+        ErrorString(
+            "Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision");
+        return;
+    }
+    if (PhysKit::Scene* scene = GetMainScene())
+        scene->setShapePairFlags(*shape1, *shape2, ignore ? PhysKit::kShapePairIgnore : 0u);
 }
 
 void PhysicsManager::AddRigidbodyToDepthList(int32_t depth, ListNode<PhysicsBody>& node)

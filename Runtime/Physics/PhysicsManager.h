@@ -93,6 +93,10 @@ public:
     // Layers must lie in 0..31, else an error is logged and nothing changes (false).
     void IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore);
     bool GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) const;
+    // Keeps the shapes of two colliders from colliding (or lets them again), whatever their
+    // layers say. Both need shapes (enabled and active), else an error is logged and nothing
+    // changes. Not stored: the setting lasts as long as both shapes.
+    void IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore);
     const dynamic_array<uint32_t>& GetLayerCollisionMatrix() const { return m_LayerCollisionMatrix; }
 
     // Depths of 63 and more share the last list, logged.

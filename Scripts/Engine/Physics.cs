@@ -373,6 +373,16 @@ namespace VexelEngine
             return CheckCapsule(start, end, radius, kDefaultRaycastLayers);
         }
 
+        // Keeps the two colliders from colliding with each other while both exist; both must
+        // be enabled and active.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void IgnoreCollision(Collider collider1, Collider collider2, bool ignore);
+
+        public static void IgnoreCollision(Collider collider1, Collider collider2)
+        {
+            IgnoreCollision(collider1, collider2, true);
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
 

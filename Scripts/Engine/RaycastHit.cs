@@ -38,8 +38,23 @@ namespace VexelEngine
         [Obsolete("Use textureCoord2")]
         public Vector2 textureCoord1 { get { return TexCoord(1); } }
 
-        // The second UV set's coordinate, where the lightmap is sampled.
-        public Vector2 lightmapCoord { get { return TexCoord(1); } }
+        // The second UV set's coordinate, where the lightmap is sampled; placed in the lightmap
+        // by the tiling (x, y) and offset (z, w) of the collider's renderer, when it has one.
+        public Vector2 lightmapCoord
+        {
+            get
+            {
+                Vector2 coord = TexCoord(1);
+                Renderer renderer = m_Collider != null ? m_Collider.renderer : null;
+                if (renderer != null)
+                {
+                    Vector4 tilingOffset = renderer.lightmapTilingOffset;
+                    coord.x = coord.x * tilingOffset.x + tilingOffset.z;
+                    coord.y = coord.y * tilingOffset.y + tilingOffset.w;
+                }
+                return coord;
+            }
+        }
 
         public Collider collider { get { return m_Collider; } }
 

@@ -200,6 +200,30 @@ bool RecordingScene::getGroupCollisionFlag(uint16_t group1, uint16_t group2) con
     return group1 < 32 && group2 < 32 && ((groupCollision[group1] >> group2) & 1u) != 0;
 }
 
+namespace
+{
+std::pair<const PhysKit::Shape*, const PhysKit::Shape*> PairKey(const PhysKit::Shape& a,
+                                                                const PhysKit::Shape& b)
+{
+    return std::less<const PhysKit::Shape*>()(&a, &b) ? std::make_pair(&a, &b) : std::make_pair(&b, &a);
+}
+} // namespace
+
+void RecordingScene::setShapePairFlags(PhysKit::Shape& shape1, PhysKit::Shape& shape2, uint32_t flags)
+{
+    Record("setShapePairFlags " + std::to_string(flags));
+    if (flags != 0)
+        shapePairFlags[PairKey(shape1, shape2)] = flags;
+    else
+        shapePairFlags.erase(PairKey(shape1, shape2));
+}
+
+uint32_t RecordingScene::getShapePairFlags(PhysKit::Shape& shape1, PhysKit::Shape& shape2) const
+{
+    const auto found = shapePairFlags.find(PairKey(shape1, shape2));
+    return found != shapePairFlags.end() ? found->second : 0u;
+}
+
 PhysKit::Material* RecordingScene::createMaterial(const PhysKit::MaterialDesc& desc)
 {
     if (refuseMaterials)
@@ -251,6 +275,12 @@ PhysKit::Actor* RecordingScene::createActor(const PhysKit::ActorDesc& desc)
 void RecordingScene::releaseActor(PhysKit::Actor& actor)
 {
     Record("releaseActor");
+    for (auto pair = shapePairFlags.begin(); pair != shapePairFlags.end();)
+    {
+        const bool owned =
+            &pair->first.first->getActor() == &actor || &pair->first.second->getActor() == &actor;
+        pair = owned ? shapePairFlags.erase(pair) : std::next(pair);
+    }
     actorPointers.erase(std::remove(actorPointers.begin(), actorPointers.end(), &actor), actorPointers.end());
     actors.erase(
         std::remove_if(actors.begin(), actors.end(), [&](const auto& a) { return a.get() == &actor; }),

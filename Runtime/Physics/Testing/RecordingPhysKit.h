@@ -6,6 +6,7 @@
 // gives them. Main thread.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,9 @@ public:
     uint32_t getActorGroupPairFlags(uint16_t group1, uint16_t group2) const override;
     void setGroupCollisionFlag(uint16_t group1, uint16_t group2, bool collide) override;
     bool getGroupCollisionFlag(uint16_t group1, uint16_t group2) const override;
+    // Logged as "setShapePairFlags 1".
+    void setShapePairFlags(PhysKit::Shape& shape1, PhysKit::Shape& shape2, uint32_t flags) override;
+    uint32_t getShapePairFlags(PhysKit::Shape& shape1, PhysKit::Shape& shape2) const override;
     PhysKit::Material* createMaterial(const PhysKit::MaterialDesc& desc) override;
     void releaseMaterial(PhysKit::Material& material) override;
     PhysKit::Material* getMaterialFromIndex(uint16_t index) override;
@@ -197,6 +201,8 @@ public:
     PhysKit::TimeStepMethod timeStepMethod;
     uint32_t groupCollision[32];
     uint32_t actorGroupPairFlags[32][32] = {};
+    // Non-zero shape-pair flags, lower address first; a released actor's pairs go with it.
+    std::map<std::pair<const PhysKit::Shape*, const PhysKit::Shape*>, uint32_t> shapePairFlags;
     uint32_t staticShapes = 0;
     // By index; released slots are empty.
     std::vector<std::unique_ptr<RecordingMaterial>> materials;

@@ -92,6 +92,46 @@ TEST_F(BulletKitTest, GroupsThatDoNotCollideFallThroughEachOther)
     EXPECT_LT(ball.getGlobalPosition().y, -1.0f);
 }
 
+TEST_F(BulletKitTest, AnIgnoredPairOfShapesPassesThroughUntilTheFlagIsCleared)
+{
+    PhysKit::Shape& ground = *AddGround().getShapes()[0];
+    PhysKit::Actor& ball = AddBall(0.5f);
+    PhysKit::Actor& neighbour = AddBall(0.5f);
+    neighbour.setGlobalPosition(Vector3f(5.0f, 0.5f, 0.0f));
+    PhysKit::Shape& ballShape = *ball.getShapes()[0];
+    Step(20);
+
+    // Already touching: the pair the broadphase holds is dropped at once.
+    scene->setShapePairFlags(ballShape, ground, PhysKit::kShapePairIgnore);
+    EXPECT_EQ(PhysKit::kShapePairIgnore, scene->getShapePairFlags(ground, ballShape));
+    EXPECT_EQ(0u, scene->getShapePairFlags(ground, *neighbour.getShapes()[0]));
+    Step(50);
+    EXPECT_LT(ball.getGlobalPosition().y, -1.0f);
+    EXPECT_NEAR(0.5f, neighbour.getGlobalPosition().y, 0.02f);
+
+    ball.setGlobalPose(Vector3f(0.0f, 2.0f, 0.0f), Quaternionf::identity);
+    ball.setLinearVelocity(Vector3f(0.0f, 0.0f, 0.0f));
+    scene->setShapePairFlags(ground, ballShape, 0);
+    EXPECT_EQ(0u, scene->getShapePairFlags(ballShape, ground));
+    Step(200);
+    EXPECT_NEAR(0.5f, ball.getGlobalPosition().y, 0.02f);
+}
+
+TEST_F(BulletKitTest, AnIgnoredPairEndsWithEitherShape)
+{
+    PhysKit::Shape& ground = *AddGround().getShapes()[0];
+    for (int round = 0; round < 4; ++round)
+    {
+        // Each new ball may reuse the released one's memory; it must collide all the same.
+        PhysKit::Actor& ball = AddBall(2.0f);
+        EXPECT_EQ(0u, scene->getShapePairFlags(ground, *ball.getShapes()[0])) << round;
+        Step(150);
+        EXPECT_NEAR(0.5f, ball.getGlobalPosition().y, 0.02f) << round;
+        scene->setShapePairFlags(ground, *ball.getShapes()[0], PhysKit::kShapePairIgnore);
+        scene->releaseActor(ball);
+    }
+}
+
 TEST_F(BulletKitTest, ARestitutionOfOneBouncesOnlyAboveTheBounceThreshold)
 {
     scene->getMaterialFromIndex(0)->setRestitution(1.0f);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
@@ -244,6 +246,57 @@ TEST_F(ColliderTest, IllegalGeometryAndPoseAreLoggedWithoutShape)
         object.Activate();
         EXPECT_EQ(nullptr, box.GetShape());
         EXPECT_EQ(1, log.Count("Invalid parameter because it was infinity or nan."));
+    }
+}
+
+TEST_F(ColliderTest, IgnoreCollisionSetsThePairFlagsOfTwoShapes)
+{
+    const char* const kNotActivated =
+        "Ignore collision failed. Both colliders need to be activated when calling this IgnoreCollision";
+    GameObject& first = scene.CreateGameObject("First");
+    GameObject& second = scene.CreateGameObject("Second");
+    auto& a = scene.AddComponent<BoxCollider>(first, ClassID::BoxCollider);
+    auto& b = scene.AddComponent<SphereCollider>(second, ClassID::SphereCollider);
+
+    RecordingKit::Calls().clear();
+    manager->IgnoreCollision(&a, &b, true);
+    EXPECT_EQ(PhysKit::kShapePairIgnore, Scene().getShapePairFlags(*a.GetShape(), *b.GetShape()));
+    manager->IgnoreCollision(&b, &a, false);
+    EXPECT_EQ(0u, Scene().getShapePairFlags(*a.GetShape(), *b.GetShape()));
+    EXPECT_EQ(std::vector<std::string>({"setShapePairFlags 1", "setShapePairFlags 0"}),
+              RecordingKit::Calls());
+
+    // The setting is not stored: a rebuilt shape collides again.
+    manager->IgnoreCollision(&a, &b, true);
+    a.SetEnabled(false);
+    EXPECT_TRUE(Scene().shapePairFlags.empty());
+    a.SetEnabled(true);
+    EXPECT_EQ(0u, Scene().getShapePairFlags(*a.GetShape(), *b.GetShape()));
+
+    struct Case
+    {
+        const char* name;
+        bool disableFirst;
+        bool deactivateSecond;
+        bool nullSecond;
+    };
+    const Case cases[] = {
+        {"first disabled", true, false, false},
+        {"second inactive", false, true, false},
+        {"second missing", false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        a.SetEnabled(!c.disableFirst);
+        if (c.deactivateSecond)
+            second.Deactivate(kNormalDeactivate);
+        else
+            second.Activate();
+        RecordingKit::Calls().clear();
+        LogCapture log;
+        manager->IgnoreCollision(&a, c.nullSecond ? nullptr : &b, true);
+        EXPECT_EQ(1, log.Count(kNotActivated)) << c.name;
+        EXPECT_EQ(0, CallCount("setShapePairFlags")) << c.name;
     }
 }
 } // namespace

@@ -1,6 +1,7 @@
 // VexelEngine.Physics: the physics settings and the scene queries beyond the nearest-hit ray
 // (which the core bindings carry over the raycast interface): the ray test, all ray hits,
-// capsule and sphere sweeps, sphere overlaps, sphere and capsule checks, the layer matrix.
+// capsule and sphere sweeps, sphere overlaps, sphere and capsule checks, the layer matrix and
+// ignored collider pairs.
 // Without a physics manager the queries hit nothing and the settings read 0.
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -185,6 +187,14 @@ const ScriptingInternalCall kPhysicsCalls[] = {
             PhysicsManager* manager = GetPhysicsManager();
             return manager != nullptr && manager->CheckCapsule(*start, *end, radius, layerMask);
         }),
+    kPhysics.Call("IgnoreCollision",
+                  [](ScriptingObjectPtr collider1, ScriptingObjectPtr collider2, MonoBoolean ignore)
+                  {
+                      Collider* first = ScriptingObjectToNativeOrRaise<Collider>(collider1);
+                      Collider* second = ScriptingObjectToNativeOrRaise<Collider>(collider2);
+                      if (PhysicsManager* manager = GetPhysicsManager())
+                          manager->IgnoreCollision(first, second, ignore != 0);
+                  }),
     kPhysics.Call("IgnoreLayerCollision",
                   [](int32_t layer1, int32_t layer2, MonoBoolean ignore)
                   {

@@ -201,6 +201,31 @@ TEST_F(PhysicsBindingTest, DestroyedReceiversRaise)
     ExpectCases(cases, Call("Destroyed", {capsuleWrapper, materialWrapper}));
 }
 
+TEST_F(PhysicsBindingTest, IgnoredColliderPairsFromScripts)
+{
+    PhysKit::Scene& kitScene = *GetMainScene();
+    PhysKit::Shape& middleShape = *middle->GetShape();
+    BoxCollider& disabled = AddBox("Off", 40.0f, 0, false);
+    disabled.SetEnabled(false);
+    LogCapture capture;
+    const std::vector<TextCase> cases = {
+        {"middle and ball", "ok"},
+        {"middle and capsule, on and off", "ok"},
+        {"disabled box", "ok"},
+        {"null second", "NullReferenceException"},
+        {"null first", "NullReferenceException"},
+    };
+    ExpectCases(cases,
+                Call("IgnoredPairs",
+                     {Scripting::GetManagedWrapper(middle), Scripting::GetManagedWrapper(sphere),
+                      Scripting::GetManagedWrapper(capsule), Scripting::GetManagedWrapper(&disabled)}));
+    EXPECT_EQ(0u, kitScene.getShapePairFlags(middleShape, *capsule->GetShape()));
+    EXPECT_EQ(PhysKit::kShapePairIgnore, kitScene.getShapePairFlags(middleShape, *sphere->GetShape()));
+    EXPECT_EQ(std::vector<std::string>({"Ignore collision failed. Both colliders need to be activated when "
+                                        "calling this IgnoreCollision"}),
+              capture.Texts());
+}
+
 TEST_F(PhysicsBindingTest, MaterialsFromScripts)
 {
     LogCapture capture;

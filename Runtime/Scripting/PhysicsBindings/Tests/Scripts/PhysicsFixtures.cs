@@ -179,6 +179,39 @@ namespace PhysicsBindingTests
             return s_Lines.ToArray();
         }
 
+        public static string[] IgnoredPairs(BoxCollider middle, SphereCollider ball, CapsuleCollider capsule,
+                                            BoxCollider disabled)
+        {
+            s_Lines = new List<string>();
+            Line("middle and ball", Outcome(() => Physics.IgnoreCollision(middle, ball)));
+            Line("middle and capsule, on and off", Outcome(() =>
+            {
+                Physics.IgnoreCollision(capsule, middle, true);
+                Physics.IgnoreCollision(middle, capsule, false);
+            }));
+            Line("disabled box", Outcome(() => Physics.IgnoreCollision(middle, disabled)));
+            Line("null second", Outcome(() => Physics.IgnoreCollision(middle, null)));
+            Line("null first", Outcome(() => Physics.IgnoreCollision(null, ball, false)));
+            return s_Lines.ToArray();
+        }
+
+        // The second set's texture coordinate and the lightmap coordinate of a ray down -z onto
+        // each of the boxes at x = 0, 10 and 20, and of a hit with no collider.
+        public static string[] LightmapCoords()
+        {
+            s_Lines = new List<string>();
+            foreach (float x in new float[] { 0, 10, 20 })
+            {
+                RaycastHit hit;
+                Physics.Raycast(new Vector3(x, 0, 5), new Vector3(0, 0, -1), out hit);
+                s_Lines.Add(Name(hit.collider) + ": " + hit.textureCoord2.ToString("F2") + " " +
+                            hit.lightmapCoord.ToString("F2"));
+            }
+            RaycastHit none = new RaycastHit();
+            s_Lines.Add("no hit: " + none.textureCoord2.ToString("F2") + " " + none.lightmapCoord.ToString("F2"));
+            return s_Lines.ToArray();
+        }
+
         public static string[] Materials()
         {
             s_Lines = new List<string>();
