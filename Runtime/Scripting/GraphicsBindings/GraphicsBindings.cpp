@@ -17,6 +17,7 @@ void AddGraphicsScriptBindings()
     AddScreenInternalCalls();
     AddShaderInternalCalls();
     AddSpriteInternalCalls();
+    AddTextMeshInternalCalls();
     AddTextureInternalCalls();
     AddGraphicsValueLayouts();
 }

@@ -100,3 +100,14 @@ template <> struct ScriptingNativeClassID<RenderTexture> : ScriptingNativeClassI
 template <> struct ScriptingNativeClassID<Light> : ScriptingNativeClassIDValue<ClassID::Light>
 {
 };
+
+// The text mesh and its font.
+#include "Runtime/Graphics/Fonts/Font.h"
+#include "Runtime/Graphics/Fonts/TextMesh.h"
+
+template <> struct ScriptingNativeClassID<Font> : ScriptingNativeClassIDValue<ClassID::Font>
+{
+};
+template <> struct ScriptingNativeClassID<TextMesh> : ScriptingNativeClassIDValue<ClassID::TextMesh>
+{
+};

@@ -15,6 +15,7 @@ void AddRendererInternalCalls();
 void AddScreenInternalCalls();
 void AddShaderInternalCalls();
 void AddSpriteInternalCalls();
+void AddTextMeshInternalCalls();
 void AddTextureInternalCalls();
 // The value types the engine assembly must lay out as the native structs do.
 void AddGraphicsValueLayouts();

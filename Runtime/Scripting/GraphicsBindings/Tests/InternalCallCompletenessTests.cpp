@@ -71,7 +71,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Rigidbody", "the 3D physics bindings"},
     {"VexelEngine.SkinnedMeshRenderer", "the skinned mesh renderer"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},
-    {"VexelEngine.TextMesh", "the text mesh bindings"},
     {"VexelEngine.TrailRenderer", "the trail and line bindings"},
 };
 
