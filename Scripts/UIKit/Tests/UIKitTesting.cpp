@@ -515,8 +515,14 @@ const ScriptingInternalCall kStandInCalls[] = {
     kTexture.Call("Internal_GetHeight", [](ScriptingObjectPtr) { return GetKitStandIns().textureHeight; }),
     kNative.Call("NewFont", [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Font)); }),
     kQualitySettings.Call("get_activeColorSpace", [] { return GetKitStandIns().colorSpace; }),
+    // A real (empty) texture: the engine's own bodies, a material's texture setter among them,
+    // take it as a texture. Its size is the stand-in size set below.
     kNative.Call("NewTexture",
-                 [] { return Scripting::GetManagedWrapper(TestObject::Create(ClassID::Texture2D)); }),
+                 []
+                 {
+                     return Scripting::GetManagedWrapper(
+                         CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+                 }),
     kNative.Call("SetTextureSize",
                  [](int32_t width, int32_t height)
                  {
