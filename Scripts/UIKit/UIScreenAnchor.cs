@@ -10,6 +10,7 @@ public class UIScreenAnchor : MonoBehaviour
     // Older reference field: becomes the container at Start.
     public UIWidget widgetContainer;
     Transform m_Transform;
+    Animation m_Animation;
     public UIScreenRoot root;
     // 0 bottom left, 1 left, 2 top left, 3 top, 4 top right, 5 right, 6 bottom right, 7 bottom,
     // 8 centre.
@@ -23,6 +24,19 @@ public class UIScreenAnchor : MonoBehaviour
     void Awake()
     {
         m_Transform = transform;
+        m_Animation = GetComponent<Animation>();
+        UICamera.onScreenResize += HandleScreenResize;
+    }
+
+    void OnDestroy()
+    {
+        UICamera.onScreenResize -= HandleScreenResize;
+    }
+
+    // An animation that moves this object has the last word while it plays.
+    public static bool IsAnimationPlaying(Animation animation)
+    {
+        return !ReferenceEquals(animation, null) && animation != null && animation.enabled && animation.isPlaying;
     }
 
     void Start()
@@ -94,6 +108,8 @@ public class UIScreenAnchor : MonoBehaviour
 
     void Update()
     {
+        if (IsAnimationPlaying(m_Animation))
+            return;
         if (m_Transform == null)
             m_Transform = transform;
         Transform reference = container != null ? container.transform.parent : null;

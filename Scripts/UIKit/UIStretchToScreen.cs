@@ -11,8 +11,10 @@ public class UIStretchToScreen : MonoBehaviour
     public UIWidget widgetContainer;
     Transform m_Transform;
     UIWidget m_Widget;
+    UIAtlasSprite m_Sprite;
     UIPanel m_Panel;
     public UIScreenRoot root;
+    Animation m_Animation;
     // 0 none, 1 width, 2 height, 3 both, 4 both from the height, 5 cover keeping the designed
     // ratio, 6 fit inside keeping it.
     public int style;
@@ -27,7 +29,15 @@ public class UIStretchToScreen : MonoBehaviour
     {
         m_Transform = transform;
         m_Widget = GetComponent<UIWidget>();
+        m_Sprite = GetComponent<UIAtlasSprite>();
         m_Panel = GetComponent<UIPanel>();
+        m_Animation = GetComponent<Animation>();
+        UICamera.onScreenResize += HandleScreenResize;
+    }
+
+    void OnDestroy()
+    {
+        UICamera.onScreenResize -= HandleScreenResize;
     }
 
     void Start()
@@ -53,7 +63,7 @@ public class UIStretchToScreen : MonoBehaviour
 
     void Update()
     {
-        if (style == 0)
+        if (UIScreenAnchor.IsAnimationPlaying(m_Animation) || style == 0)
             return;
         if (m_Transform == null)
             m_Transform = transform;
@@ -98,7 +108,20 @@ public class UIStretchToScreen : MonoBehaviour
             if (style != 1)
                 s.y = relativeSize.y * h;
         }
-        if (m_Widget != null)
+        if (m_Sprite != null)
+        {
+            // The margin is in atlas pixels.
+            UISpriteAtlas atlas = m_Sprite.GetAtlas();
+            float p = atlas != null ? atlas.GetPixelSize() : 1.0f;
+            s.x -= borderMargin.x * p;
+            s.y -= borderMargin.y * p;
+            if (style != 2)
+                m_Sprite.SetWidth(UIRounding.HalfToEven(s.x));
+            if (style != 1)
+                m_Sprite.SetHeight(UIRounding.HalfToEven(s.y));
+            s = Vector3.one;
+        }
+        else if (m_Widget != null)
         {
             if (style != 2)
                 m_Widget.SetWidth(UIRounding.HalfToEven(s.x));

@@ -2,7 +2,8 @@ using System.Collections.Generic;
 using VexelEngine;
 
 // An on/off control: a check box, or a radio button when toggles share a nonzero group. The
-// state widget shows alpha 1 when on and 0 when off; every change runs the change callbacks
+// state widget shows alpha 1 when on and 0 when off, and the state animation plays forward
+// when switched on and backward when switched off; every change runs the change callbacks
 // with the toggle published in `current`.
 public class UICheckToggle : UIWidgetGroupBase
 {
@@ -14,9 +15,12 @@ public class UICheckToggle : UIWidgetGroupBase
     const float FadeSeconds = 0.15f;
 
     public UIWidget stateWidget;
+    public Animation stateAnimation;
     public List<UICallbackEntry> onChange = new List<UICallbackEntry>();
-    // Older stored form: a widget field of another name and a message to one receiver.
+    // Older stored form: widget and animation fields of other names and a message to one
+    // receiver.
     public UIWidget checkSprite;
+    public Animation checkAnimation;
     public GameObject eventReceiver;
     public string functionName = "OnToggleChanged";
     public int group;
@@ -78,12 +82,17 @@ public class UICheckToggle : UIWidgetGroupBase
             startsChecked = false;
             startsOn = true;
         }
-        // The older widget field moves into the current one whether editing or playing, so a
-        // toggle loaded from an older file shows its state on its first run.
+        // The older widget and animation fields move into the current ones whether editing or
+        // playing, so a toggle loaded from an older file shows its state on its first run.
         if (stateWidget == null && checkSprite != null)
         {
             stateWidget = checkSprite;
             checkSprite = null;
+        }
+        if (stateAnimation == null && checkAnimation != null)
+        {
+            stateAnimation = checkAnimation;
+            checkAnimation = null;
         }
         if (!Application.isPlaying)
         {
@@ -168,6 +177,17 @@ public class UICheckToggle : UIWidgetGroupBase
             {
                 current = null;
             }
+        }
+
+        // The animation may live on an inactive object: it then stays as it is. A toggle that
+        // applies at once, or cannot be seen, shows the end of the play straight away.
+        if (!ReferenceEquals(stateAnimation, null) && stateAnimation != null)
+        {
+            UIAnimationRunner runner = UIAnimationRunner.Play(
+                stateAnimation, null, state ? UIPlayDirection.PlayForward : UIPlayDirection.PlayBackward,
+                UIEnableRule.PlayEvenIfInactive, UIDisableRule.KeepActive);
+            if (runner != null && (instant || !UITools.IsBehaviourActive(this)))
+                runner.JumpToEnd();
         }
     }
 }

@@ -55,6 +55,39 @@ TEST(UICheckToggle, GroupsStartStateNestingAndNotifications)
     EXPECT_TRUE(capture.Has("toggle"));
 }
 
+TEST(UICheckToggle, StateAnimationFollowsTheState)
+{
+    StartUIKitRuntime();
+    // Each clip reading is (time, speed) of the toggle's 1 s clip.
+    const FixtureCase kCases[] = {
+        {"start on, at once: at the end", 1},
+        {"forward", 1},
+        {"a runner plays it", 1},
+        {"off: from the end", 1},
+        {"backward", -1},
+        {"0.4 s later", 0.6},
+        {"backward", -1},
+        {"0.7 s later: at the start", 0},
+        {"backward", -1},
+        {"the runner idle", 0},
+        {"on, 0.5 s later", 0.5},
+        {"forward", 1},
+        {"instant off: at the start at once", 0},
+        {"backward", -1},
+        {"disabled toggle on: at the end at once", 1},
+        {"forward", 1},
+        {"animation object inactive: left as it was", 1},
+        {"forward", 1},
+        {"and left inactive", 0},
+        {"before the start: nothing played", 1},
+        {"older field moved in", 1},
+        {"and cleared", 1},
+        {"played from it at the start", 1},
+        {"forward", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("InteractionCases", "ToggleAnimations"));
+}
+
 TEST(UICheckToggle, StateSwitchesFollowTheToggle)
 {
     StartUIKitRuntime();

@@ -37,6 +37,36 @@ TEST(UIStretchToScreen, AdjustedWidthAndHeightAndTheDesignedRatioStyles)
     ExpectFixtureCases(kCases, CallKitFixtureArray("ScreenFitCases", "Stretches"));
 }
 
+TEST(UIScreenAnchor, ResizeListenerAnimationPauseAndAtlasSpriteStretch)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"anchor and stretch listen to resizes", 2},
+        {"anchor at the centre: x", 480},
+        {"y", 320},
+        {"stretched width", 960},
+        {"run once: disabled", 0},
+        {"after a resize: x", 240},
+        {"y", 160},
+        {"stretched width", 480},
+        {"no further frames: anchor stays moved", 50},
+        {"stretch stays", 10},
+        {"destroyed: listeners gone", 0},
+        {"animation playing: anchor not moved", 5},
+        {"stretch not sized", 10},
+        {"animation disabled: x", 240},
+        {"y", 160},
+        {"stretched", 480},
+        {"atlas of pixel size 2, margin (10, 20): width", 460},
+        {"height", 280},
+        {"scale 1", 1},
+        {"no atlas: width", 470},
+        {"height", 300},
+        {"scale 1", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("ScreenFitCases", "Listeners"));
+}
+
 TEST(UIViewportFit, ViewportBetweenTwoPointsAndNoUpdateOnAnEmptyScreen)
 {
     StartUIKitRuntime();

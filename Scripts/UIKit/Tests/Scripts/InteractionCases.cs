@@ -167,6 +167,85 @@ namespace UIKitTests
             return End();
         }
 
+        static AnimationState ClipState(Animation animation)
+        {
+            foreach (AnimationState state in animation)
+                return state;
+            return null;
+        }
+
+        static Animation StateClip(string name)
+        {
+            Animation animation = KitScene.Object(name, null, 0, 0).AddComponent<Animation>();
+            Native.AddClipState(animation, "check", 1f, 1f);
+            return animation;
+        }
+
+        static void AddClip(Animation animation)
+        {
+            AnimationState state = ClipState(animation);
+            Add(System.Math.Round((double)state.time, 5));
+            Add(System.Math.Round((double)state.speed, 5));
+        }
+
+        public static double[] ToggleAnimations()
+        {
+            Begin();
+            s_Log.Clear();
+            // The start applies at once: the clip ends where the starting state puts it.
+            UICheckToggle t = Toggle("A", 0, true);
+            t.stateAnimation = StateClip("A clip");
+            Frames.Step(0.1f);
+            AddClip(t.stateAnimation);
+            UIAnimationRunner runner = t.stateAnimation.GetComponent<UIAnimationRunner>();
+            Add(runner != null);
+
+            // Off: played backward on real time, to its start; on again: forward to its end.
+            t.SetValue(false);
+            AddClip(t.stateAnimation);
+            Frames.Step(0.4f);
+            AddClip(t.stateAnimation);
+            Frames.Step(0.7f);
+            AddClip(t.stateAnimation);
+            Add(runner.enabled);
+            t.SetValue(true);
+            Frames.Step(0.5f);
+            AddClip(t.stateAnimation);
+
+            // Instant: the play jumps to its end at once.
+            t.instant = true;
+            t.SetValue(false);
+            AddClip(t.stateAnimation);
+            t.instant = false;
+
+            // A toggle that cannot be seen also jumps; an animation on an inactive object stays.
+            t.enabled = false;
+            t.SetValue(true);
+            AddClip(t.stateAnimation);
+            t.enabled = true;
+            t.stateAnimation.gameObject.SetActive(false);
+            t.SetValue(false);
+            AddClip(t.stateAnimation);
+            Add(t.stateAnimation.gameObject.activeSelf);
+            t.stateAnimation.gameObject.SetActive(true);
+
+            // Before its start a toggle plays nothing.
+            UICheckToggle early = Toggle("B", 0, false);
+            early.stateAnimation = StateClip("B clip");
+            early.SetValue(true);
+            Add(early.stateAnimation.GetComponent<UIAnimationRunner>() == null);
+
+            // The older animation field moves into the current one at the start.
+            UICheckToggle older = Toggle("C", 0, true);
+            older.checkAnimation = StateClip("C clip");
+            Frames.Step(0.1f);
+            Add(older.stateAnimation != null && older.stateAnimation.name == "C clip");
+            Add(older.checkAnimation == null);
+            AddClip(older.stateAnimation);
+            s_Log.Clear();
+            return End();
+        }
+
         public static double[] StateSwitches()
         {
             Begin();

@@ -111,6 +111,107 @@ namespace UIKitTests
             return End();
         }
 
+        static int ResizeListeners()
+        {
+            return UICamera.onScreenResize == null ? 0 : UICamera.onScreenResize.GetInvocationList().Length;
+        }
+
+        static Animation PlayingClip(GameObject go)
+        {
+            Animation animation = go.AddComponent<Animation>();
+            Native.AddClipState(animation, "slide", 1f, 1f);
+            animation.Play();
+            return animation;
+        }
+
+        public static double[] Listeners()
+        {
+            Begin();
+            Native.SetScreenSize(960, 640);
+            Camera cam = KitScene.Camera("Camera", 1);
+            cam.orthographicSize = 320;
+            UICamera events = cam.gameObject.AddComponent<UICamera>();
+            events.eventType = 2;
+            Frames.Step(0.02f);
+
+            // Anchor and stretch join the event camera's resize listener and leave it when destroyed.
+            int before = ResizeListeners();
+            UIScreenAnchor anchor = KitScene.Object("Anchor", null, 5, 5).AddComponent<UIScreenAnchor>();
+            anchor.uiCamera = cam;
+            UIWidget widget = KitScene.Widget("Stretched", null, 0, 0, 10, 10);
+            UIStretchToScreen stretch = widget.gameObject.AddComponent<UIStretchToScreen>();
+            stretch.uiCamera = cam;
+            stretch.style = 3;
+            Add(ResizeListeners() - before);
+            Frames.Step(0.02f);
+            AddRounded((Vector2)cam.WorldToScreenPoint(anchor.transform.position));
+            Add(widget.width);
+            Add(anchor.enabled);
+
+            // A screen size change seen by the event camera places and sizes them again, once.
+            anchor.transform.position = new Vector3(50, 50, 0);
+            Native.SetScreenSize(480, 320);
+            Frames.Step(0.02f);
+            AddRounded((Vector2)cam.WorldToScreenPoint(anchor.transform.position));
+            Add(widget.width);
+            anchor.transform.position = new Vector3(50, 50, 0);
+            widget.SetWidth(10);
+            Frames.Step(0.02f);
+            AddRounded(anchor.transform.position.x);
+            Add(widget.width);
+            Object.DestroyImmediate(anchor.gameObject);
+            Object.DestroyImmediate(widget.gameObject);
+            Add(ResizeListeners() - before);
+
+            // While their object's animation plays they leave it alone; a disabled one does not count.
+            GameObject heldObject = KitScene.Object("Held", null, 5, 5);
+            Animation heldClip = PlayingClip(heldObject);
+            UIScreenAnchor held = heldObject.AddComponent<UIScreenAnchor>();
+            held.uiCamera = cam;
+            held.runOnlyOnce = false;
+            UIWidget heldWidget = KitScene.Widget("Held widget", null, 0, 0, 10, 10);
+            Animation widgetClip = PlayingClip(heldWidget.gameObject);
+            UIStretchToScreen heldStretch = heldWidget.gameObject.AddComponent<UIStretchToScreen>();
+            heldStretch.uiCamera = cam;
+            heldStretch.style = 3;
+            heldStretch.runOnlyOnce = false;
+            Frames.Step(0.02f);
+            AddRounded(held.transform.position.x);
+            Add(heldWidget.width);
+            heldClip.enabled = false;
+            widgetClip.enabled = false;
+            Frames.Step(0.02f);
+            AddRounded((Vector2)cam.WorldToScreenPoint(held.transform.position));
+            Add(heldWidget.width);
+            Object.DestroyImmediate(held.gameObject);
+            Object.DestroyImmediate(heldWidget.gameObject);
+
+            // An atlas sprite takes the margin in atlas pixels; without an atlas one pixel is one unit.
+            UISpriteAtlas atlas = KitScene.Object("Atlas", null, 0, 0).AddComponent<UISpriteAtlas>();
+            atlas.pixelSize = 2f;
+            for (int withAtlas = 1; withAtlas >= 0; --withAtlas)
+            {
+                GameObject go = KitScene.Object("Sprite", null, 0, 0);
+                UIAtlasSprite sprite = go.AddComponent<UIAtlasSprite>();
+                if (withAtlas == 1)
+                    sprite.atlas = atlas;
+                UIStretchToScreen s = go.AddComponent<UIStretchToScreen>();
+                s.uiCamera = cam;
+                s.style = 3;
+                s.borderMargin = new Vector2(10, 20);
+                Frames.Step(0.02f);
+                Add(sprite.width);
+                Add(sprite.height);
+                AddRounded(go.transform.localScale.x);
+                Object.DestroyImmediate(go);
+            }
+            Object.DestroyImmediate(atlas.gameObject);
+            Object.DestroyImmediate(events);
+            Object.DestroyImmediate(cam.gameObject);
+            Native.SetScreenSize(960, 640);
+            return End();
+        }
+
         public static double[] Cameras()
         {
             Begin();
