@@ -1,4 +1,5 @@
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,42 @@ template <class TransferFunction> void TestSkinnedRenderer::Transfer(TransferFun
 
 IMPLEMENT_OBJECT_SERIALIZE(TestSkinnedRenderer)
 
+// A script behaviour as the binder sees it: its fields live in a separate (pinned) instance,
+// outside the behaviour object, and the reference field is transferred from a copy.
+class TestScriptBehaviour : public Component
+{
+public:
+    static constexpr int32_t kClassID = ClassID::MonoBehaviour;
+    explicit TestScriptBehaviour(MemoryLabel label) : Component(label) {}
+    DECLARE_OBJECT_SERIALIZE(TestScriptBehaviour)
+    int32_t GetClassID() const override { return kClassID; }
+
+    struct Instance
+    {
+        float speed = 0.0f;
+        bool flag = false;
+        uint8_t mode = 0;
+        int32_t count = 0;
+        PPtr<Sprite> icon;
+    };
+    std::unique_ptr<Instance> instance = std::make_unique<Instance>();
+};
+
+template <class TransferFunction> void TestScriptBehaviour::Transfer(TransferFunction& transfer)
+{
+    constexpr TransferMetaFlags kTruthByte = 0x100;
+    Component::Transfer(transfer);
+    transfer.Transfer(instance->speed, "speed");
+    transfer.Transfer(instance->flag, "flag");
+    transfer.Transfer(instance->mode, "mode", kTruthByte);
+    transfer.Align();
+    transfer.Transfer(instance->count, "count");
+    PPtr<Sprite> icon = instance->icon;
+    transfer.Transfer(icon, "icon");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(TestScriptBehaviour)
+
 const char* const kTestProperties[] = {"_Color", "_MainTex", "_Glossiness"};
 
 const CurveBindingRendererHooks kTestRendererHooks = {
@@ -180,6 +217,7 @@ void InstallCurveBindingTestClasses()
 {
     InstallClassImplementation(AnimatedFields::kClassID, LabelConstructedClass<AnimatedFields>());
     InstallClassImplementation(TestSkinnedRenderer::kClassID, LabelConstructedClass<TestSkinnedRenderer>());
+    InstallClassImplementation(TestScriptBehaviour::kClassID, LabelConstructedClass<TestScriptBehaviour>());
 }
 
 namespace
@@ -440,5 +478,39 @@ TEST_F(CurveBindingTest, WithoutTheRendererHooksRendererAttributesStayUnbound)
     ScopedHookOverride<CurveBindingRendererHooks> empty;
     EXPECT_EQ(Bind(ClassID::Material, "A", "_Glossiness").targetType, kUnbound);
     EXPECT_EQ(Bind(ClassID::SkinnedMeshRenderer, "A", "blendShape.Blink").targetType, kUnbound);
+}
+TEST_F(CurveBindingTest, ScriptFieldsBindIntoTheScriptInstance)
+{
+    auto& script = scene.AddComponent<TestScriptBehaviour>(a, TestScriptBehaviour::kClassID);
+    TestScriptBehaviour::Instance& fields = *script.instance;
+    struct Row
+    {
+        const char* attribute;
+        uint32_t kind;
+        const void* address;
+    };
+    const Row rows[] = {
+        {"speed", kBindFloat, &fields.speed},
+        {"flag", kBindFloatToBool, &fields.flag},
+        {"mode", kBindFloatToBool, &fields.mode},
+        {"count", kUnbound, nullptr},
+        // A reference field binds its kind, without an address into the transfer's copy.
+        {"icon", kBindSpritePPtr, nullptr},
+        {"missing", kUnbound, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.attribute);
+        const BoundCurve bound = Bind(ClassID::MonoBehaviour, "A", row.attribute);
+        EXPECT_EQ(bound.targetType, row.kind);
+        EXPECT_EQ(reinterpret_cast<const void*>(bound.targetPtr), row.address);
+    }
+
+    EXPECT_TRUE(SetBoundCurveFloatValue(Bind(ClassID::MonoBehaviour, "A", "speed"), 3.5f));
+    EXPECT_TRUE(SetBoundCurveFloatValue(Bind(ClassID::MonoBehaviour, "A", "flag"), 0.0011f));
+    EXPECT_FALSE(SetBoundCurveFloatValue(Bind(ClassID::MonoBehaviour, "A", "icon"), 1.0f));
+    EXPECT_EQ(fields.speed, 3.5f);
+    EXPECT_TRUE(fields.flag);
+    EXPECT_EQ(fields.icon.GetInstanceID(), 0);
 }
 } // namespace
