@@ -62,6 +62,8 @@ Object* FindTargetObject(const CurveID& id, Transform* transform)
     GameObject& gameObject = transform->GetGameObject();
     if (id.classID == ClassID::GameObject)
         return &gameObject;
+    if (id.classID == ClassID::Material)
+        return gameObject.QueryComponentDerivedFrom(ClassID::Renderer);
     return gameObject.QueryComponentDerivedFrom(id.classID);
 }
 
@@ -172,7 +174,109 @@ uint32_t FieldKind(const TypeTreeNode& node)
         return kBindSpritePPtr;
     return kUnbound;
 }
+const CurveBindingRendererHooks& RendererHooks()
+{
+    return HookSlot<CurveBindingRendererHooks>::Get();
+}
+
+ResolvedTarget ResolveMaterial(const char* attribute)
+{
+    MaterialAttribute parsed;
+    const auto propertyID = RendererHooks().propertyID;
+    if (propertyID == nullptr || !ParseMaterialAttribute(attribute, parsed))
+        return {};
+    const int32_t id = propertyID(parsed.property.c_str());
+    if (id < 0)
+        return {};
+    return {true, parsed.materialIndex, BoundMaterialKind(parsed.kind, id, parsed.component)};
+}
+
+ResolvedTarget ResolveBlendShape(Object& renderer, const char* attribute)
+{
+    constexpr const char kPrefix[] = "blendShape.";
+    const auto blendShapeIndex = RendererHooks().blendShapeIndex;
+    if (blendShapeIndex == nullptr || std::strncmp(attribute, kPrefix, sizeof(kPrefix) - 1) != 0)
+        return {};
+    const int32_t channel = blendShapeIndex(renderer, attribute + sizeof(kPrefix) - 1);
+    if (channel < 0)
+        return {};
+    return {true, 0, BoundBlendShapeKind(channel)};
+}
+
+// "[digits]." at the front; an index too large for the target saturates (and so writes
+// nothing), a negative one is kept as its two's complement (just as far out of range).
+bool ParseMaterialIndex(const char*& cursor, uintptr_t& index)
+{
+    index = 0;
+    if (*cursor != '[')
+        return true;
+    const char* c = cursor + 1;
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    if (*c < '0' || *c > '9')
+        return false;
+    uintptr_t value = 0;
+    constexpr uintptr_t kMax = ~uintptr_t(0);
+    for (; *c >= '0' && *c <= '9'; ++c)
+    {
+        const uintptr_t digit = static_cast<uintptr_t>(*c - '0');
+        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+    }
+    if (c[0] != ']' || c[1] != '.')
+        return false;
+    index = negative ? uintptr_t(0) - value : value;
+    cursor = c + 2;
+    return true;
+}
 } // namespace
+
+bool ParseMaterialAttribute(const char* attribute, MaterialAttribute& out)
+{
+    out = MaterialAttribute();
+    const char* cursor = attribute;
+    if (!ParseMaterialIndex(cursor, out.materialIndex))
+        return false;
+    const char* dot = std::strchr(cursor, '.');
+    const size_t nameLength = dot == nullptr ? std::strlen(cursor) : static_cast<size_t>(dot - cursor);
+    if (nameLength == 0)
+        return false;
+    out.property.assign(cursor, nameLength);
+    if (dot == nullptr)
+    {
+        out.kind = kBindMaterialFloat;
+        return true;
+    }
+    const char* suffix = dot + 1;
+    struct Suffix
+    {
+        const char* text;
+        uint32_t kind;
+        int32_t component;
+    };
+    static constexpr Suffix kSuffixes[] = {
+        {"r", kBindMaterialColor, 0},
+        {"g", kBindMaterialColor, 1},
+        {"b", kBindMaterialColor, 2},
+        {"a", kBindMaterialColor, 3},
+        {"x", kBindMaterialColor, 0},
+        {"y", kBindMaterialColor, 1},
+        {"z", kBindMaterialColor, 2},
+        {"w", kBindMaterialColor, 3},
+        {"scale.x", kBindMaterialScaleAndOffset, 0},
+        {"scale.y", kBindMaterialScaleAndOffset, 1},
+        {"offset.x", kBindMaterialScaleAndOffset, 2},
+        {"offset.y", kBindMaterialScaleAndOffset, 3},
+    };
+    for (const Suffix& entry : kSuffixes)
+        if (std::strcmp(suffix, entry.text) == 0)
+        {
+            out.kind = entry.kind;
+            out.component = entry.component;
+            return true;
+        }
+    return false;
+}
 
 void SetCurveIDHashFunction(CurveIDHashFunction function)
 {
@@ -242,14 +346,43 @@ ResolvedTarget CurveBinder::ResolveTarget(int32_t classID, Object& target, const
             return transform;
     }
 
-    const TypeTreeNode* tree = GetTypeTree(target);
-    const TypeTreeNode* node = FindTypeTreeNodeByPath(*tree, attribute);
-    if (node == nullptr || node->byteOffset == -1)
+    if (classID == ClassID::Material)
+        return ResolveMaterial(attribute);
+    if (classID == ClassID::SkinnedMeshRenderer)
+    {
+        const ResolvedTarget blendShape = ResolveBlendShape(target, attribute);
+        if (blendShape.bound)
+            return blendShape;
+    }
+    if (classID == ClassID::MonoBehaviour)
+    {
+        // A script's fields differ per script: its tree is made afresh. They lie in the
+        // script instance, which stays pinned while the behaviour has it.
+        TypeTreeNode tree;
+        GenerateTypeTree(target, tree, kNoTransferInstructionFlags);
+        return ResolveFromTree(tree, target, attribute, true);
+    }
+    return ResolveFromTree(*GetTypeTree(target), target, attribute, false);
+}
+
+ResolvedTarget CurveBinder::ResolveFromTree(const TypeTreeNode& tree, Object& target, const char* attribute,
+                                            bool fieldsOutsideObject)
+{
+    const TypeTreeNode* node = FindTypeTreeNodeByPath(tree, attribute);
+    if (node == nullptr)
         return {};
     const uint32_t kind = FieldKind(*node);
     if (kind == kUnbound)
         return {};
-    return {true, reinterpret_cast<uintptr_t>(&target) + static_cast<uintptr_t>(node->byteOffset), kind};
+    if (node->byteOffset != -1)
+        return {true, reinterpret_cast<uintptr_t>(&target) + static_cast<uintptr_t>(node->byteOffset), kind};
+    if (!fieldsOutsideObject || node->directData == nullptr)
+        return {};
+    // A script's reference field is handed over as a copy made for the transfer: it binds,
+    // but its address is not kept.
+    if (kind == kBindMaterialPPtr || kind == kBindSpritePPtr)
+        return {true, 0, kind};
+    return {true, reinterpret_cast<uintptr_t>(node->directData), kind};
 }
 
 bool CurveBinder::BindFromTree(const CurveID& id, Object* target, BoundCurve& bound)
@@ -327,6 +460,22 @@ bool SetBoundCurveFloatValue(const BoundCurve& bound, float value)
         else
             gameObject->Deactivate();
         return true;
+    }
+    case kBindBlendShape:
+    {
+        const auto setWeight = RendererHooks().setBlendShapeWeight;
+        return setWeight != nullptr &&
+               setWeight(*bound.targetObject, BoundBlendShapeChannel(bound.targetType), value);
+    }
+    case kBindMaterialFloat:
+    case kBindMaterialColor:
+    case kBindMaterialScaleAndOffset:
+    {
+        const auto setValue = RendererHooks().setMaterialValue;
+        return setValue != nullptr &&
+               setValue(*bound.targetObject, bound.targetPtr, bound.targetType & kBindKindMask,
+                        BoundMaterialPropertyID(bound.targetType), BoundMaterialComponent(bound.targetType),
+                        value);
     }
     default:
         return false;

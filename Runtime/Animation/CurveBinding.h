@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Memory/STLAllocator.h"
 #include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/AnimationBindings.h"
@@ -82,6 +83,49 @@ enum BoundCurveKind : uint32_t
     kBindKindMask = 0xf,
 };
 
+// The renderers' animated values, which live above this layer: a renderer's materials
+// (class 21 attributes, bound on the game object's renderer) and a skinned mesh renderer's
+// blend-shape weights (class 137). Owner: the meshes (InstallMeshClasses). An empty entry
+// leaves such attributes unbound and writes nothing.
+struct CurveBindingRendererHooks
+{
+    // The fast property ID of a material property name; -1 when there is none.
+    int32_t (*propertyID)(const char* name);
+    // Writes the value into the renderer's own copy of its material at materialIndex (made
+    // on the first write; the shared material stays as it is): a float (kind 11), a colour
+    // component 0-3 (kind 12) or a texture's scale x, y and offset x, y as 0-3 (kind 13).
+    // False when the renderer has no material at that index.
+    bool (*setMaterialValue)(Object& renderer, uintptr_t materialIndex, uint32_t kind, int32_t propertyID,
+                             int32_t component, float value);
+    // The index of the blend-shape channel of that name on the renderer's mesh; -1 when none.
+    int32_t (*blendShapeIndex)(Object& renderer, const char* channel);
+    // False when the renderer's mesh has no channel at index.
+    bool (*setBlendShapeWeight)(Object& renderer, int32_t index, float weight);
+};
+
+// Blend-shape bindings keep the channel index above the kind's four bits.
+inline uint32_t BoundBlendShapeKind(int32_t channel)
+{
+    return kBindBlendShape + 16u * static_cast<uint32_t>(channel);
+}
+inline int32_t BoundBlendShapeChannel(uint32_t kind)
+{
+    return static_cast<int32_t>(kind >> 4);
+}
+
+// A material attribute: "[index]." before the property name selects the renderer's
+// material (0 without it; an index out of range binds but writes nothing), ".r" to ".a"
+// (or ".x" to ".w") after it a colour component, ".scale.x"/".scale.y"/".offset.x"/
+// ".offset.y" a texture's placement. False for any other suffix.
+struct MaterialAttribute
+{
+    uintptr_t materialIndex = 0;
+    core::string property;
+    uint32_t kind = kUnbound;
+    int32_t component = 0;
+};
+bool ParseMaterialAttribute(const char* attribute, MaterialAttribute& out);
+
 // The material kinds pack the fast property ID in bits 4-27 and the component in 28-31.
 inline uint32_t BoundMaterialKind(uint32_t kind, int32_t propertyID, int32_t component)
 {
@@ -137,6 +181,8 @@ public:
 
 private:
     const TypeTreeNode* GetTypeTree(Object& target);
+    ResolvedTarget ResolveFromTree(const TypeTreeNode& tree, Object& target, const char* attribute,
+                                   bool fieldsOutsideObject);
     bool BindFromTree(const CurveID& id, Object* target, BoundCurve& bound);
 
     dynamic_array<std::pair<int32_t, TypeTreeNode*>> m_TypeTrees{kMemAnimation};

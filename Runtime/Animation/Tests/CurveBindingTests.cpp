@@ -1,3 +1,5 @@
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 namespace
@@ -109,11 +112,112 @@ template <class TransferFunction> void AnimatedFields::Transfer(TransferFunction
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(AnimatedFields)
+
+// A skinned renderer as the binder sees it through the renderer hooks: shared materials, the
+// renderer's own copies made on the first write, and its mesh's blend-shape channels.
+class TestSkinnedRenderer : public Component
+{
+public:
+    static constexpr int32_t kClassID = ClassID::SkinnedMeshRenderer;
+    explicit TestSkinnedRenderer(MemoryLabel label) : Component(label) {}
+    DECLARE_OBJECT_SERIALIZE(TestSkinnedRenderer)
+    int32_t GetClassID() const override { return kClassID; }
+
+    // Property -> value: component 0-3 of a colour or texture placement, 4 for a float.
+    using TestMaterial = std::map<std::pair<int32_t, int32_t>, float>;
+    std::vector<TestMaterial> shared = std::vector<TestMaterial>(2);
+    std::vector<TestMaterial> own;
+    std::vector<std::string> channels{"Smile", "Blink"};
+    std::vector<float> weights = std::vector<float>(2, 0.0f);
+};
+
+template <class TransferFunction> void TestSkinnedRenderer::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(TestSkinnedRenderer)
+
+// A script behaviour as the binder sees it: its fields live in a separate (pinned) instance,
+// outside the behaviour object, and the reference field is transferred from a copy.
+class TestScriptBehaviour : public Component
+{
+public:
+    static constexpr int32_t kClassID = ClassID::MonoBehaviour;
+    explicit TestScriptBehaviour(MemoryLabel label) : Component(label) {}
+    DECLARE_OBJECT_SERIALIZE(TestScriptBehaviour)
+    int32_t GetClassID() const override { return kClassID; }
+
+    struct Instance
+    {
+        float speed = 0.0f;
+        bool flag = false;
+        uint8_t mode = 0;
+        int32_t count = 0;
+        PPtr<Sprite> icon;
+    };
+    std::unique_ptr<Instance> instance = std::make_unique<Instance>();
+};
+
+template <class TransferFunction> void TestScriptBehaviour::Transfer(TransferFunction& transfer)
+{
+    constexpr TransferMetaFlags kTruthByte = 0x100;
+    Component::Transfer(transfer);
+    transfer.Transfer(instance->speed, "speed");
+    transfer.Transfer(instance->flag, "flag");
+    transfer.Transfer(instance->mode, "mode", kTruthByte);
+    transfer.Align();
+    transfer.Transfer(instance->count, "count");
+    PPtr<Sprite> icon = instance->icon;
+    transfer.Transfer(icon, "icon");
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(TestScriptBehaviour)
+
+const char* const kTestProperties[] = {"_Color", "_MainTex", "_Glossiness"};
+
+const CurveBindingRendererHooks kTestRendererHooks = {
+    [](const char* name) -> int32_t
+    {
+        for (int32_t i = 0; i < 3; ++i)
+            if (std::string(name) == kTestProperties[i])
+                return 100 + i;
+        return -1;
+    },
+    [](Object& object, uintptr_t index, uint32_t kind, int32_t property, int32_t component, float value)
+    {
+        auto& renderer = static_cast<TestSkinnedRenderer&>(object);
+        if (index >= renderer.shared.size())
+            return false;
+        if (renderer.own.empty())
+            renderer.own = renderer.shared;
+        renderer.own[index][{property, kind == kBindMaterialFloat ? 4 : component}] = value;
+        return true;
+    },
+    [](Object& object, const char* channel) -> int32_t
+    {
+        const auto& channels = static_cast<TestSkinnedRenderer&>(object).channels;
+        for (size_t i = 0; i < channels.size(); ++i)
+            if (channels[i] == channel)
+                return static_cast<int32_t>(i);
+        return -1;
+    },
+    [](Object& object, int32_t index, float weight)
+    {
+        auto& weights = static_cast<TestSkinnedRenderer&>(object).weights;
+        if (index < 0 || static_cast<size_t>(index) >= weights.size())
+            return false;
+        weights[static_cast<size_t>(index)] = weight;
+        return true;
+    },
+};
 } // namespace
 
 void InstallCurveBindingTestClasses()
 {
     InstallClassImplementation(AnimatedFields::kClassID, LabelConstructedClass<AnimatedFields>());
+    InstallClassImplementation(TestSkinnedRenderer::kClassID, LabelConstructedClass<TestSkinnedRenderer>());
+    InstallClassImplementation(TestScriptBehaviour::kClassID, LabelConstructedClass<TestScriptBehaviour>());
 }
 
 namespace
@@ -125,7 +229,8 @@ protected:
     CurveBindingTest()
         : root(scene.CreateGameObject("Root")), a(scene.CreateGameObject("A", root)),
           b(scene.CreateGameObject("B", a)),
-          fields(scene.AddComponent<AnimatedFields>(a, AnimatedFields::kClassID))
+          fields(scene.AddComponent<AnimatedFields>(a, AnimatedFields::kClassID)),
+          renderer(scene.AddComponent<TestSkinnedRenderer>(a, TestSkinnedRenderer::kClassID))
     {
     }
 
@@ -141,6 +246,8 @@ protected:
     GameObject& a;
     GameObject& b;
     AnimatedFields& fields;
+    TestSkinnedRenderer& renderer;
+    ScopedHookOverride<CurveBindingRendererHooks> rendererHooks{kTestRendererHooks};
 };
 
 TEST_F(CurveBindingTest, TargetsResolveToTheirKindAndAddress)
@@ -276,5 +383,134 @@ TEST_F(CurveBindingTest, OnlyFieldKindsNotifyTheirObject)
                   row.notifies ? std::vector<int32_t>{kPostLoadAnimatedFields} : std::vector<int32_t>{})
             << row.attribute;
     }
+}
+TEST_F(CurveBindingTest, RendererAttributesBindTheirMaterialPropertyOrChannel)
+{
+    constexpr uintptr_t kBeyond = ~uintptr_t(0);
+    struct Row
+    {
+        int32_t classID;
+        const char* attribute;
+        bool bound;
+        uint32_t kind;
+        int32_t property;
+        int32_t component;
+        uintptr_t material;
+    };
+    const Row rows[] = {
+        {ClassID::Material, "[1]._Color.a", true, kBindMaterialColor, 100, 3, 1},
+        {ClassID::Material, "_Color.g", true, kBindMaterialColor, 100, 1, 0},
+        {ClassID::Material, "_MainTex.offset.y", true, kBindMaterialScaleAndOffset, 101, 3, 0},
+        {ClassID::Material, "_MainTex.scale.x", true, kBindMaterialScaleAndOffset, 101, 0, 0},
+        {ClassID::Material, "_Glossiness", true, kBindMaterialFloat, 102, 0, 0},
+        {ClassID::Material, "[-1]._Color.r", true, kBindMaterialColor, 100, 0, kBeyond},
+        {ClassID::Material, "[99999999999999999999999]._Color.r", true, kBindMaterialColor, 100, 0, kBeyond},
+        {ClassID::Material, "_Color.rr", false, 0, 0, 0, 0},
+        {ClassID::Material, "_Missing", false, 0, 0, 0, 0},
+        {ClassID::Material, "[x]._Color.r", false, 0, 0, 0, 0},
+        {ClassID::Material, "[1]_Color.r", false, 0, 0, 0, 0},
+        {ClassID::Material, "", false, 0, 0, 0, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.attribute);
+        const BoundCurve bound = Bind(row.classID, "A", row.attribute);
+        if (!row.bound)
+        {
+            EXPECT_EQ(bound.targetType, kUnbound);
+            continue;
+        }
+        EXPECT_EQ(bound.targetType & kBindKindMask, row.kind);
+        EXPECT_EQ(BoundMaterialPropertyID(bound.targetType), row.property);
+        EXPECT_EQ(BoundMaterialComponent(bound.targetType), row.component);
+        if (row.material != kBeyond)
+            EXPECT_EQ(bound.targetPtr, row.material);
+        else
+            EXPECT_GE(bound.targetPtr, uintptr_t(2));
+        EXPECT_EQ(bound.targetObject, &renderer);
+    }
+
+    EXPECT_EQ(Bind(ClassID::SkinnedMeshRenderer, "A", "blendShape.Blink").targetType, 7u + 16u * 1u);
+    EXPECT_EQ(Bind(ClassID::SkinnedMeshRenderer, "A", "blendShape.Smile").targetType, 7u);
+    EXPECT_EQ(Bind(ClassID::SkinnedMeshRenderer, "A", "blendShape.Frown").targetType, kUnbound);
+    EXPECT_EQ(Bind(ClassID::SkinnedMeshRenderer, "A", "Blink").targetType, kUnbound);
+    // No renderer on the root: nothing to bind to.
+    EXPECT_EQ(Bind(ClassID::Material, "", "_Color.r").targetType, kUnbound);
+}
+
+TEST_F(CurveBindingTest, MaterialWritesGoToTheRenderersOwnCopyAndOutOfRangeIndicesWriteNothing)
+{
+    struct Row
+    {
+        const char* attribute;
+        float value;
+        bool written;
+    };
+    const Row rows[] = {
+        {"[1]._Color.a", 0.25f, true},     {"_Glossiness", 0.5f, true},
+        {"_MainTex.offset.y", 2.0f, true}, {"[2]._Glossiness", 9.0f, false},
+        {"[-1]._Color.r", 9.0f, false},    {"[99999999999]._Color.r", 9.0f, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.attribute);
+        EXPECT_EQ(SetBoundCurveFloatValue(Bind(ClassID::Material, "A", row.attribute), row.value),
+                  row.written);
+    }
+    using Key = std::pair<int32_t, int32_t>;
+    const std::vector<TestSkinnedRenderer::TestMaterial> expected = {
+        {{Key{102, 4}, 0.5f}, {Key{101, 3}, 2.0f}},
+        {{Key{100, 3}, 0.25f}},
+    };
+    EXPECT_EQ(renderer.own, expected);
+    EXPECT_EQ(renderer.shared, std::vector<TestSkinnedRenderer::TestMaterial>(2));
+
+    EXPECT_TRUE(SetBoundCurveFloatValue(Bind(ClassID::SkinnedMeshRenderer, "A", "blendShape.Blink"), 40.0f));
+    EXPECT_EQ(renderer.weights, (std::vector<float>{0.0f, 40.0f}));
+    // Renderer kinds are not fields: no PostLoad, and no object is touched by the notice.
+    fields.postLoads.clear();
+    NotifyBoundCurveChanged(Bind(ClassID::Material, "A", "_Glossiness"));
+    EXPECT_TRUE(fields.postLoads.empty());
+}
+
+TEST_F(CurveBindingTest, WithoutTheRendererHooksRendererAttributesStayUnbound)
+{
+    ScopedHookOverride<CurveBindingRendererHooks> empty;
+    EXPECT_EQ(Bind(ClassID::Material, "A", "_Glossiness").targetType, kUnbound);
+    EXPECT_EQ(Bind(ClassID::SkinnedMeshRenderer, "A", "blendShape.Blink").targetType, kUnbound);
+}
+TEST_F(CurveBindingTest, ScriptFieldsBindIntoTheScriptInstance)
+{
+    auto& script = scene.AddComponent<TestScriptBehaviour>(a, TestScriptBehaviour::kClassID);
+    TestScriptBehaviour::Instance& fields = *script.instance;
+    struct Row
+    {
+        const char* attribute;
+        uint32_t kind;
+        const void* address;
+    };
+    const Row rows[] = {
+        {"speed", kBindFloat, &fields.speed},
+        {"flag", kBindFloatToBool, &fields.flag},
+        {"mode", kBindFloatToBool, &fields.mode},
+        {"count", kUnbound, nullptr},
+        // A reference field binds its kind, without an address into the transfer's copy.
+        {"icon", kBindSpritePPtr, nullptr},
+        {"missing", kUnbound, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.attribute);
+        const BoundCurve bound = Bind(ClassID::MonoBehaviour, "A", row.attribute);
+        EXPECT_EQ(bound.targetType, row.kind);
+        EXPECT_EQ(reinterpret_cast<const void*>(bound.targetPtr), row.address);
+    }
+
+    EXPECT_TRUE(SetBoundCurveFloatValue(Bind(ClassID::MonoBehaviour, "A", "speed"), 3.5f));
+    EXPECT_TRUE(SetBoundCurveFloatValue(Bind(ClassID::MonoBehaviour, "A", "flag"), 0.0011f));
+    EXPECT_FALSE(SetBoundCurveFloatValue(Bind(ClassID::MonoBehaviour, "A", "icon"), 1.0f));
+    EXPECT_EQ(fields.speed, 3.5f);
+    EXPECT_TRUE(fields.flag);
+    EXPECT_EQ(fields.icon.GetInstanceID(), 0);
 }
 } // namespace

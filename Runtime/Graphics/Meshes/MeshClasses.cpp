@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
 #include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Meshes/RendererCurveHooks.h"
 #include "Runtime/Graphics/Meshes/SpriteOutline.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/SpriteTracerHooks.h"
@@ -86,6 +87,7 @@ void InstallMeshClasses()
     HookSlot<Collider2DFittingHooks>::Install(kCollider2DFittingHooks);
     static constexpr SpriteTracerHooks kSpriteTracerHooks{.traceSpriteOutline = &TraceSpriteOutline};
     HookSlot<SpriteTracerHooks>::Install(kSpriteTracerHooks);
+    InstallRendererCurveHooks();
 }
 
 namespace
