@@ -9,6 +9,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/Kit/KitMemory.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -296,6 +297,10 @@ void AudioManager::CloseAudioSystem()
     {
         // Sources, listeners and zones release their kit objects here once they exist. The
         // kit's close deletes every sound: the clips let theirs go first.
+        dynamic_array<Object*> zones(kMemTempAlloc);
+        FindAllDerivedObjects(ClassID::AudioReverbZone, &zones, false);
+        for (Object* zone : zones)
+            static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
         ReleaseGroups();
         dynamic_array<Object*> clips(kMemTempAlloc);
         FindAllDerivedObjects(ClassID::AudioClip, &clips, false);
@@ -426,6 +431,13 @@ void AudioManager::ReloadAudioSystem()
     FindAllDerivedObjects(ClassID::AudioClip, &clips, false);
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->Reload();
+    // The listed zones make their reverbs anew (each re-joins the list, so walk a copy).
+    std::vector<AudioReverbZone*> zones;
+    for (AudioListNode* node = m_ReverbZones.Head(); node;
+         node = node == m_ReverbZones.Tail() ? nullptr : node->next)
+        zones.push_back(AudioReverbZone::FromNode(node));
+    for (AudioReverbZone* zone : zones)
+        zone->AddToManager();
 }
 
 void AudioManager::SetOutputSampleRate(int rate)
@@ -566,6 +578,13 @@ void AudioManager::Update()
     }
     for (AudioSource* source : Sources(m_Playing))
         source->Update();
+    for (AudioListNode* node = m_ReverbZones.Head(); node;)
+    {
+        AudioListNode* next = node == m_ReverbZones.Tail() ? nullptr : node->next;
+        if (AudioReverbZone* zone = AudioReverbZone::FromNode(node))
+            zone->Update();
+        node = next;
+    }
     m_System->update();
     if (m_PullsOutput)
         PullDueBlocks();

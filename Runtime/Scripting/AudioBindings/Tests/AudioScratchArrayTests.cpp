@@ -20,7 +20,8 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
-namespace
+// Named: the suite builds in unity files beside the binding tests.
+namespace scratch_array_tests
 {
 constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
 constexpr const EngineSubsystem* kRows[] = {&kAudioRow, &kPlayerManagersSubsystem};
@@ -176,4 +177,4 @@ TEST_F(AudioScratchArrayTest, ClosingTheSystemFreesBothAndTheNextRequestMakesANe
     EXPECT_EQ(manager->GetClipScratchCapacity(), 4096u);
     EXPECT_EQ(manager->GetFilterScratchCapacity(), ExpectedFilterLength());
 }
-} // namespace
+} // namespace scratch_array_tests
