@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
@@ -19,6 +21,9 @@
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Serialize/TypeTreeBuilder.h"
 
 using namespace vexel::kit;
 
@@ -153,6 +158,35 @@ protected:
     AudioManager* m_Manager = nullptr;
     std::unique_ptr<SceneBuilder> m_Scene;
 };
+
+TEST(AudioReverbZoneStoredForm, FieldsInOrderAndRoundTrip)
+{
+    AudioReverbZone zone(kMemBaseObject);
+    TypeTreeNode tree;
+    GenerateTypeTree(zone, tree, 0);
+    EXPECT_STREQ(tree.typeName.c_str(), "AudioReverbZone");
+    std::vector<std::string> fields;
+    for (const TypeTreeNode& child : tree.children)
+        fields.push_back(std::string(child.fieldName.c_str()) + ":" + child.typeName.c_str());
+    EXPECT_EQ(fields, (std::vector<std::string>{
+                          "m_GameObject:PPtr<GameObject>", "m_Enabled:UInt8", "m_MinDistance:float",
+                          "m_MaxDistance:float", "m_ReverbPreset:int", "m_Room:int", "m_RoomHF:int",
+                          "m_DecayTime:float", "m_DecayHFRatio:float", "m_Reflections:int",
+                          "m_ReflectionsDelay:float", "m_Reverb:int", "m_ReverbDelay:float",
+                          "m_HFReference:float", "m_RoomRolloffFactor:float", "m_Diffusion:float",
+                          "m_Density:float", "m_LFReference:float", "m_RoomLF:int"}));
+
+    zone.m_ReverbPreset = 27;
+    zone.m_Room = -321;
+    zone.m_LFReference = 400.0f;
+    dynamic_array<uint8_t> stored(kMemTempAlloc);
+    WriteObjectToMemory(zone, stored, 0);
+    AudioReverbZone read(kMemBaseObject);
+    ReadObjectFromMemory(read, stored, 0);
+    EXPECT_EQ(read.m_ReverbPreset, 27);
+    EXPECT_EQ(read.m_Room, -321);
+    EXPECT_FLOAT_EQ(read.m_LFReference, 400.0f);
+}
 
 TEST_F(AudioReverbZoneTest, EnabledZoneSendsEachBuiltInRowWhole)
 {
