@@ -9,6 +9,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/Kit/KitMemory.h"
 #include "Runtime/Core/Logging/LogAssert.h"
@@ -20,6 +21,12 @@
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Loading/WWW.h"
+#include "Runtime/Mono/CommonScriptingClasses.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Player/PlayerSettings.h"
 
 using namespace vexel::kit;
@@ -290,12 +297,124 @@ void AudioManager::CloseAudioSystem()
     {
         // Sources, listeners and zones release their kit objects here once they exist. The
         // kit's close deletes every sound: the clips let theirs go first.
+        dynamic_array<Object*> zones(kMemTempAlloc);
+        FindAllDerivedObjects(ClassID::AudioReverbZone, &zones, false);
+        for (Object* zone : zones)
+            static_cast<AudioReverbZone*>(zone)->ReleaseReverb();
         ReleaseGroups();
         dynamic_array<Object*> clips(kMemTempAlloc);
         FindAllDerivedObjects(ClassID::AudioClip, &clips, false);
         for (Object* clip : clips)
             static_cast<AudioClip*>(clip)->ReleaseSound();
         m_Port->Close(*m_System);
+    }
+    DeleteScratchArrays();
+}
+
+namespace
+{
+void SetVisibleLength(ScriptingArrayPtr array, size_t length)
+{
+    *reinterpret_cast<uintptr_t*>(reinterpret_cast<char*>(array) + g_ScriptingLayout.arrayLengthOffset) =
+        uintptr_t(length);
+}
+
+// A new float array of the length, pinned; false (nothing kept) when it cannot be made.
+bool NewPinnedFloatArray(size_t length, ScriptingArrayPtr* array, ScriptingGCHandle* handle)
+{
+    MonoManager* manager = FindMonoManager();
+    ScriptingClassPtr single = manager ? manager->GetCommonClasses().floatSingle : nullptr;
+    if (!single)
+        return false;
+    ScriptingArrayPtr made = NewScriptingArray(single, length);
+    if (!made)
+        return false;
+    *handle = NewScriptingGCHandlePinned(reinterpret_cast<ScriptingObjectPtr>(made));
+    *array = made;
+    return true;
+}
+
+// Gives the collector back the array's real size, then lets it go.
+void UnpinArray(ScriptingArrayPtr array, ScriptingGCHandle handle, size_t capacity)
+{
+    SetVisibleLength(array, capacity);
+    FreeScriptingGCHandle(handle);
+}
+} // namespace
+
+bool AudioManager::CreateScratchArrays()
+{
+    if (m_ClipScratch.array && m_FilterScratch.array)
+        return true;
+    if (!IsScriptingRuntimeRunning())
+        return false;
+    unsigned int dspLength = 0;
+    GetDSPBufferSize(&dspLength, nullptr);
+    int outputChannels = 2;
+    int inputChannels = 2;
+    if (m_System)
+        m_System->getSoftwareFormat(nullptr, nullptr, &outputChannels, &inputChannels, nullptr, nullptr);
+    const size_t filterLength = size_t(dspLength) * size_t(std::max({outputChannels, inputChannels, 1}));
+    ScratchArray clip;
+    ScratchArray filter;
+    if (!NewPinnedFloatArray(kClipScratchLength, &clip.array, &clip.handle))
+    {
+        ErrorString("Could not create the audio script scratch arrays");
+        return false;
+    }
+    if (!NewPinnedFloatArray(filterLength, &filter.array, &filter.handle))
+    {
+        UnpinArray(clip.array, clip.handle, kClipScratchLength);
+        ErrorString("Could not create the audio script scratch arrays");
+        return false;
+    }
+    clip.capacity = kClipScratchLength;
+    filter.capacity = filterLength;
+    m_ClipScratch = clip;
+    m_FilterScratch = filter;
+    return true;
+}
+
+ScriptingArrayPtr AudioManager::RequestScratch(ScratchArray& scratch, size_t length)
+{
+    if (!CreateScratchArrays())
+        return nullptr;
+    if (length > scratch.capacity)
+    {
+        // Never show more elements than exist: a larger array takes the old one's place.
+        ScratchArray grown;
+        if (!NewPinnedFloatArray(length, &grown.array, &grown.handle))
+        {
+            ErrorString(Format("Could not grow an audio script scratch array to %zu elements", length));
+            return nullptr;
+        }
+        grown.capacity = length;
+        UnpinArray(scratch.array, scratch.handle, scratch.capacity);
+        scratch = grown;
+    }
+    SetVisibleLength(scratch.array, length);
+    return scratch.array;
+}
+
+ScriptingArrayPtr AudioManager::GetClipScratchArray(size_t length)
+{
+    return RequestScratch(m_ClipScratch, length);
+}
+
+ScriptingArrayPtr AudioManager::GetFilterScratchArray(size_t length)
+{
+    return RequestScratch(m_FilterScratch, length);
+}
+
+void AudioManager::DeleteScratchArrays()
+{
+    // After the runtime has stopped its handles are gone with it: only forget the arrays.
+    const bool running = IsScriptingRuntimeRunning();
+    for (ScratchArray* scratch : {&m_ClipScratch, &m_FilterScratch})
+    {
+        if (scratch->array && running)
+            UnpinArray(scratch->array, scratch->handle, scratch->capacity);
+        *scratch = ScratchArray{};
     }
 }
 
@@ -312,6 +431,13 @@ void AudioManager::ReloadAudioSystem()
     FindAllDerivedObjects(ClassID::AudioClip, &clips, false);
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->Reload();
+    // The listed zones make their reverbs anew (each re-joins the list, so walk a copy).
+    std::vector<AudioReverbZone*> zones;
+    for (AudioListNode* node = m_ReverbZones.Head(); node;
+         node = node == m_ReverbZones.Tail() ? nullptr : node->next)
+        zones.push_back(AudioReverbZone::FromNode(node));
+    for (AudioReverbZone* zone : zones)
+        zone->AddToManager();
 }
 
 void AudioManager::SetOutputSampleRate(int rate)
@@ -452,6 +578,13 @@ void AudioManager::Update()
     }
     for (AudioSource* source : Sources(m_Playing))
         source->Update();
+    for (AudioListNode* node = m_ReverbZones.Head(); node;)
+    {
+        AudioListNode* next = node == m_ReverbZones.Tail() ? nullptr : node->next;
+        if (AudioReverbZone* zone = AudioReverbZone::FromNode(node))
+            zone->Update();
+        node = next;
+    }
     m_System->update();
     if (m_PullsOutput)
         PullDueBlocks();

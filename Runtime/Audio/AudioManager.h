@@ -13,6 +13,7 @@
 #include "Runtime/Audio/Kit/System.h"
 #include "Runtime/Core/Objects/Managers/GameManager.h"
 #include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Mono/ScriptingTypes.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 class WWW;
@@ -131,6 +132,19 @@ public:
     void AddReverbZone(AudioListNode& node);
     void RemoveReverbZone(AudioListNode& node);
 
+    // The script scratch arrays: managed float arrays made together on the first request and
+    // kept pinned until the system is next closed. The clip one holds 4,096 elements (clip
+    // read callbacks), the filter one DSP length x the larger of the output and the input
+    // channel counts (script filters). A request of n elements answers the array with its
+    // visible length set to n; above its capacity a larger pinned array replaces it. Null
+    // while no managed runtime runs.
+    ScriptingArrayPtr GetClipScratchArray(size_t length);
+    ScriptingArrayPtr GetFilterScratchArray(size_t length);
+    // The element counts the arrays hold (0 before the first request and after a close).
+    size_t GetClipScratchCapacity() const { return m_ClipScratch.capacity; }
+    size_t GetFilterScratchCapacity() const { return m_FilterScratch.capacity; }
+    static constexpr size_t kClipScratchLength = 4096;
+
     vexel::kit::System* GetSystem() const { return m_System; }
     vexel::kit::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_FX_IgnoreVol; }
     vexel::kit::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_FX_UseVol; }
@@ -156,6 +170,15 @@ public:
     bool m_DisableAudio;
 
 private:
+    struct ScratchArray
+    {
+        ScriptingArrayPtr array = nullptr;
+        ScriptingGCHandle handle = 0;
+        size_t capacity = 0;
+    };
+    bool CreateScratchArrays();
+    ScriptingArrayPtr RequestScratch(ScratchArray& scratch, size_t length);
+    void DeleteScratchArrays();
     void ReleaseGroups();
     void PullDueBlocks();
 
@@ -187,6 +210,8 @@ private:
     AudioList m_Listeners;
     AudioList m_Pending;
     AudioList m_ReverbZones;
+    ScratchArray m_ClipScratch;
+    ScratchArray m_FilterScratch;
 };
 
 AudioManager& GetAudioManager();

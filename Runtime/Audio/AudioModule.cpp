@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -145,6 +146,7 @@ void RegisterAudioClasses(void*)
                                LabelConstructedClass<AudioDistortionFilter>());
     InstallClassImplementation(ClassID::AudioChorusFilter, LabelConstructedClass<AudioChorusFilter>());
     InstallClassImplementation(ClassID::AudioReverbFilter, LabelConstructedClass<AudioReverbFilter>());
+    InstallClassImplementation(ClassID::AudioReverbZone, LabelConstructedClass<AudioReverbZone>());
     static const int32_t kOrder[] = {11, 81, 82, 83, 180, 164, 165, 166, 167, 168, 169, 170, 181, 158};
     for (int32_t classID : kOrder)
         RegisterDescribedModuleClass(classID);

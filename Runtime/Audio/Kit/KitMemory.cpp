@@ -28,7 +28,45 @@ void DefaultFree(void* ptr, MemoryType)
 MemoryAllocCallback gAlloc = DefaultAlloc;
 MemoryReallocCallback gRealloc = DefaultRealloc;
 MemoryFreeCallback gFree = DefaultFree;
-std::atomic<int> gLive{0};
+
+// The live count, kept per thread so the hot path needs no locked instruction: each of the
+// first kOwnedSlots threads that allocates owns a slot only it writes; later threads share
+// the locked counter. A block freed on another thread than its allocation's moves one slot
+// down and another up, so only the sum means anything.
+constexpr int kOwnedSlots = 64;
+struct alignas(64) LiveSlot
+{
+    std::atomic<long> count{0};
+};
+LiveSlot gSlots[kOwnedSlots];
+std::atomic<int> gNextSlot{0};
+std::atomic<long> gSharedLive{0};
+
+std::atomic<long>* OwnSlot()
+{
+    thread_local std::atomic<long>* const slot = []
+    {
+        const int index = gNextSlot.fetch_add(1, std::memory_order_relaxed);
+        return index < kOwnedSlots ? &gSlots[index].count : nullptr;
+    }();
+    return slot;
+}
+
+void AddLive(long delta)
+{
+    if (std::atomic<long>* slot = OwnSlot())
+        slot->store(slot->load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+    else
+        gSharedLive.fetch_add(delta, std::memory_order_relaxed);
+}
+
+long LiveTotal()
+{
+    long total = gSharedLive.load(std::memory_order_acquire);
+    for (const LiveSlot& slot : gSlots)
+        total += slot.count.load(std::memory_order_acquire);
+    return total;
+}
 } // namespace
 
 int SpeakerModeChannels(SpeakerMode mode)
@@ -54,7 +92,7 @@ Result Memory_Initialize(MemoryAllocCallback alloc, MemoryReallocCallback reallo
 {
     const bool none = !alloc && !realloc && !free;
     const bool all = alloc && realloc && free;
-    if ((!none && !all) || gLive.load() != 0)
+    if ((!none && !all) || LiveTotal() != 0)
     {
         ErrorString("Audio kit memory hooks can only be set all together while no kit memory is in use.");
         return kErrInvalidParam;
@@ -67,7 +105,7 @@ Result Memory_Initialize(MemoryAllocCallback alloc, MemoryReallocCallback reallo
 
 int Memory_LiveCount()
 {
-    return gLive.load();
+    return int(LiveTotal());
 }
 
 void* KitAlloc(size_t size, MemoryType type)
@@ -87,7 +125,7 @@ void* KitAlloc(size_t size, MemoryType type)
         gFree(p, type);
         return nullptr;
     }
-    ++gLive;
+    AddLive(1);
     return p;
 }
 
@@ -96,7 +134,7 @@ void KitFree(void* ptr, MemoryType type)
     if (ptr)
     {
         gFree(ptr, type);
-        --gLive;
+        AddLive(-1);
     }
 }
 } // namespace vexel::kit
