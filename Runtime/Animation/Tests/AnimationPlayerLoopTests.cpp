@@ -101,7 +101,8 @@ TEST(AnimationPlayerLoop, FixedStepsUpdateThePhysicsListAndTheFrameUpdatesTheOth
         return animation;
     };
     add("frame", false);
-    add("physics", true);
+    Animation& physics = add("physics", true);
+    ASSERT_TRUE(physics.IsInManagerList());
     Animation::SetUpdateHook(
         [](Animation& animation)
         {
@@ -110,21 +111,20 @@ TEST(AnimationPlayerLoop, FixedStepsUpdateThePhysicsListAndTheFrameUpdatesTheOth
                 {animation.GetGameObject().GetName(), clock.IsInFixedStep(), clock.GetCurTime()});
         });
 
-    // The frame clock runs half a second past the fixed clock: two fixed steps catch up.
+    // A first frame brings the fixed clock up to the frame clock.
+    ASSERT_TRUE(PlayerLoop());
+    const double caughtUp = time.GetFixedTime();
+    ASSERT_EQ(caughtUp, time.GetCurTime());
+
+    // Then the frame clock runs half a second ahead: two fixed steps update the physics
+    // list at the fixed clock, and the frame updates the frame list at the frame clock.
     g_Visits.clear();
-    const double fixedStart = time.GetFixedTime();
-    time.SetTime(time.GetCurTime() + 0.5);
-    const double frameTime = time.GetCurTime();
+    time.SetTime(caughtUp + 0.5);
     EXPECT_TRUE(PlayerLoop());
-    std::vector<Visit> expected;
-    for (const Visit& visit : g_Visits)
-        if (visit.inFixedStep)
-            expected.push_back({"physics", true, visit.time});
-    expected.push_back({"frame", false, frameTime});
+    const std::vector<Visit> expected = {{"physics", true, caughtUp + 0.25},
+                                         {"physics", true, caughtUp + 0.5},
+                                         {"frame", false, caughtUp + 0.5}};
     EXPECT_EQ(g_Visits, expected);
-    EXPECT_GE(expected.size(), 2u);
-    for (size_t i = 0; i + 1 < expected.size(); ++i)
-        EXPECT_GT(expected[i].time, fixedStart - 1e-9);
 
     Animation::SetUpdateHook(nullptr);
     SetGfxDevice(nullptr);
