@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "Runtime/Animation/AnimationCurveUtility.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -29,7 +30,6 @@ struct AnimationManager
 
 AnimationManager* g_Manager = nullptr;
 Animation::UpdateHook g_UpdateHook = nullptr;
-Animation::RendererVisibility g_RendererVisibility = nullptr;
 
 double CurrentTime()
 {
@@ -290,11 +290,6 @@ bool HasCurve(const AnimationState& state, int32_t index)
 }
 } // namespace
 
-void Animation::SetRendererVisibilityQuery(RendererVisibility query)
-{
-    g_RendererVisibility = query;
-}
-
 Animation::Animation(MemoryLabel label) : Behaviour(label) {}
 
 Animation::~Animation()
@@ -398,10 +393,11 @@ void Animation::OnRendererEvent(void* userData, Object* renderer, int32_t eventC
 
 bool Animation::AnyRendererVisible() const
 {
-    if (g_RendererVisibility == nullptr)
+    const auto isVisible = HookSlot<AnimationRendererHooks>::Get().isRendererVisible;
+    if (isVisible == nullptr)
         return false;
     for (Object* renderer : m_Renderers)
-        if (g_RendererVisibility(*renderer))
+        if (isVisible(*renderer))
             return true;
     return false;
 }

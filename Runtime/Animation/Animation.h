@@ -19,6 +19,14 @@ class Animation;
 using AnimationListNode = ListNode<Animation>;
 using AnimationList = IntrusiveList<Animation>;
 
+// Whether a renderer the culling listens to is visible now. The meshes subsystem, which owns
+// renderers, installs the table (InstallMeshClasses); without it, or with an empty entry,
+// every listened renderer counts as invisible until its visibility event says otherwise.
+struct AnimationRendererHooks
+{
+    bool (*isRendererVisible)(Object& renderer) = nullptr;
+};
+
 class Animation : public Behaviour
 {
 public:
@@ -125,10 +133,6 @@ public:
     // component from the middle of an update.
     using UpdateHook = void (*)(Animation& animation);
     static void SetUpdateHook(UpdateHook hook);
-    // Whether a renderer is visible now; installed by the layer that owns renderers. Without
-    // one every listened renderer counts as invisible until it reports otherwise.
-    using RendererVisibility = bool (*)(Object& renderer);
-    static void SetRendererVisibilityQuery(RendererVisibility query);
 
     // The animation manager: list 0 updates in the frame, list 1 in the fixed step.
     static void CreateManager();

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/Tests/ClipTestHelpers.h"
 #include "Runtime/Core/Interfaces/IAnimationStateNetworkProvider.h"
+#include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
@@ -19,6 +20,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneTestClasses.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
@@ -26,6 +28,31 @@
 
 namespace
 {
+// A component with animatable float and bool fields that records each post-load it is told.
+class FieldProbe : public Component
+{
+public:
+    static constexpr int32_t kClassID = ClassID::Pipeline;
+    explicit FieldProbe(MemoryLabel label) : Component(label) {}
+    DECLARE_OBJECT_SERIALIZE(FieldProbe)
+    int32_t GetClassID() const override { return kClassID; }
+    void PostLoad(int32_t mode) override { postLoads.push_back(mode); }
+
+    float speed = 0.0f;
+    bool flag = false;
+    std::vector<int32_t> postLoads;
+};
+
+template <class TransferFunction> void FieldProbe::Transfer(TransferFunction& transfer)
+{
+    Component::Transfer(transfer);
+    transfer.Transfer(speed, "speed");
+    transfer.Transfer(flag, "flag");
+    transfer.Align();
+}
+
+IMPLEMENT_OBJECT_SERIALIZE(FieldProbe)
+
 constexpr const EngineSubsystem* kComponentTestRows[] = {&kAnimationSubsystem};
 
 class ComponentTestEnvironment : public testing::Environment
@@ -35,7 +62,12 @@ public:
     {
         // A stand-in renderer: the culling only needs a component derived from Renderer.
         StartSceneRuntime(kComponentTestRows,
-                          [] { InstallTestComponentClass<ClassID::MeshRenderer>(false); });
+                          []
+                          {
+                              InstallTestComponentClass<ClassID::MeshRenderer>(false);
+                              InstallClassImplementation(FieldProbe::kClassID,
+                                                         LabelConstructedClass<FieldProbe>());
+                          });
         Object* time = CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault);
         time->Reset();
         SetManagerPtrInContext(kTimeManagerIndex, time);
@@ -715,7 +747,8 @@ bool g_RendererVisible = false;
 
 TEST_F(AnimationComponentTest, CulledComponentsWaitForAVisibleRendererAndCatchUpAtOnce)
 {
-    Animation::SetRendererVisibilityQuery([](Object&) { return g_RendererVisible; });
+    ScopedHookOverride<AnimationRendererHooks> visibility(
+        AnimationRendererHooks{.isRendererVisible = [](Object&) { return g_RendererVisible; }});
     g_RendererVisible = false;
     Component& renderer = scene.AddComponent(child, ClassID::MeshRenderer);
     GameObject& other = scene.CreateGameObject("Second", child);
@@ -749,7 +782,6 @@ TEST_F(AnimationComponentTest, CulledComponentsWaitForAVisibleRendererAndCatchUp
     animation.SetCullingType(0);
     EXPECT_TRUE(animation.GetListenedRenderers().empty());
     EXPECT_TRUE(animation.IsInManagerList());
-    Animation::SetRendererVisibilityQuery(nullptr);
 }
 } // namespace
 
@@ -775,5 +807,63 @@ TEST_F(AnimationComponentTest, ABorrowerOfAFreedLookupWaitsForTheRebind)
     animation.Sample();
     EXPECT_TRUE(borrower->OwnsCurveLookup());
     EXPECT_FLOAT_EQ(RootX(), 2.0f);
+}
+} // namespace
+
+namespace
+{
+TEST_F(AnimationComponentTest, FieldWritesPostLoadEachObjectOncePerRunAndOnceAtTheEnd)
+{
+    FieldProbe& onRoot = scene.AddComponent<FieldProbe>(root, FieldProbe::kClassID);
+    FieldProbe& onChild = scene.AddComponent<FieldProbe>(child, FieldProbe::kClassID);
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> curves; // path, field
+        size_t rootPostLoads;
+        size_t childPostLoads;
+    };
+    const Row rows[] = {
+        {"one object, float and bool", {{"", "speed"}, {"", "flag"}}, 1, 0},
+        {"two objects in turn", {{"", "speed"}, {"", "flag"}, {"Child", "speed"}}, 1, 1},
+        {"only the other object", {{"Child", "flag"}}, 0, 1},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        AnimationClip* clip = NewClip();
+        clips.push_back(clip);
+        clip->SetName(row.name);
+        for (const auto& [path, field] : row.curves)
+        {
+            FloatCurve record;
+            record.path = path;
+            record.attribute = field;
+            record.classID = FieldProbe::kClassID;
+            record.curve.AddKey(Keyframe(0.0f, 1.0f));
+            record.curve.AddKey(Keyframe(1.0f, 1.0f));
+            clip->GetFloatCurves().push_back(record);
+        }
+        clip->ClipWasModified(false);
+        Add(*clip);
+        animation.Play(row.name, 0);
+        onRoot.postLoads.clear();
+        onChild.postLoads.clear();
+        onRoot.speed = onChild.speed = 0.0f;
+        onRoot.flag = onChild.flag = false;
+        animation.Sample();
+
+        EXPECT_EQ(onRoot.postLoads, std::vector<int32_t>(row.rootPostLoads, 0));
+        EXPECT_EQ(onChild.postLoads, std::vector<int32_t>(row.childPostLoads, 0));
+        for (const auto& [path, field] : row.curves)
+        {
+            const FieldProbe& probe = std::string(path).empty() ? onRoot : onChild;
+            if (std::string(field) == "speed")
+                EXPECT_FLOAT_EQ(probe.speed, 1.0f) << path;
+            else
+                EXPECT_TRUE(probe.flag) << path;
+        }
+        animation.Stop();
+    }
 }
 } // namespace

@@ -1,7 +1,9 @@
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Graphics/Meshes/GameObjectBounds.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
@@ -24,6 +26,15 @@ namespace
 {
 // A collider added at run time fits the object's renderer or mesh bounds.
 constexpr ColliderFittingHooks kColliderFittingHooks{.getLocalBounds = &GetGameObjectLocalBounds};
+
+// An animation culled by its renderers asks whether one of them is in view now.
+bool IsRendererVisible(Object& object)
+{
+    if (!IsDerivedFromClassID(object.GetClassID(), ClassID::Renderer))
+        return false;
+    return static_cast<Renderer&>(object).IsVisibleInScene();
+}
+constexpr AnimationRendererHooks kAnimationRendererHooks{.isRendererVisible = &IsRendererVisible};
 
 void MarkGameObject(const Component& component, MarkReachedObject mark, void* collector)
 {
@@ -85,6 +96,7 @@ void InstallMeshClasses()
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
     HookSlot<ColliderFittingHooks>::Install(kColliderFittingHooks);
     HookSlot<Collider2DFittingHooks>::Install(kCollider2DFittingHooks);
+    HookSlot<AnimationRendererHooks>::Install(kAnimationRendererHooks);
     static constexpr SpriteTracerHooks kSpriteTracerHooks{.traceSpriteOutline = &TraceSpriteOutline};
     HookSlot<SpriteTracerHooks>::Install(kSpriteTracerHooks);
     InstallRendererCurveHooks();
