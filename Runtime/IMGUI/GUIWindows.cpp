@@ -119,12 +119,15 @@ void RunWindow(IMGUIState& state, GUIWindowState& windows, GUIWindow& window)
     // The window's frame is drawn by the style drawing of the script side.
     state.clip.Push(event, window.position, Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f), false);
     ObjectGUIState* savedList = state.objectState;
+    const int32_t savedRunningWindow = state.GetRunningWindowID();
+    state.SetRunningWindowID(window.id);
     state.BeginOnGUI(window.controlIDs);
     state.focusVisible = focused ? 1 : 0;
     if (g_ScriptCalls.call != nullptr)
         g_ScriptCalls.call(state, window);
     state.EndOnGUI();
     state.objectState = savedList;
+    state.SetRunningWindowID(savedRunningWindow);
     state.clip.Pop(state.GetCurrentEvent());
     windows.currentWindow = nullptr;
     state.focusVisible = savedFocusVisible;
