@@ -255,7 +255,10 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
     // callbacks. The list is walked from a temporary head: a behaviour removed by a
     // callback is simply gone, one added waits for the next pass.
     bool used = false;
+    // The list's storage is kept from pass to pass (taken, so a nested pass gets its own).
     core::vector<int32_t, kMemDefault> layoutCallbacks;
+    layoutCallbacks.swap(m_LayoutScratch);
+    layoutCallbacks.clear();
     {
         IntrusiveList<MonoBehaviour> pending;
         pending.append(m_Behaviours);
@@ -369,6 +372,7 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
 
     MoveSavedStateOut();
     m_MouseUsed = state.mouseUsed != 0;
+    m_LayoutScratch.swap(layoutCallbacks);
 }
 
 void CreateIMGUIManager()
