@@ -14,6 +14,15 @@ namespace VexelBenchmarks
         public void Update() { }
     }
 
+    // A behaviour whose GUI callback does nothing, and an empty static method: the GUI
+    // pass's cost against the bare runtime calls it makes per callback.
+    public class EmptyGUIBehaviour : VexelEngine.MonoBehaviour
+    {
+        public void OnGUI() { }
+
+        public static void Nothing() { }
+    }
+
     // Internal calls from a script loop: a native body written by hand and the same body made
     // by the bridge's getter template.
     public static class InternalCalls

@@ -52,7 +52,8 @@ void GUIClipState::BeginFrame(InputEvent& event)
     m_AbsoluteLastMousePosition = event.mousePosition - event.delta;
     m_Matrix.SetIdentity();
     m_InverseMatrix.SetIdentity();
-    m_Stack.clear();
+    // Keeps the stack's storage: every callback run starts a frame.
+    m_Stack.resize_uninitialized(0);
     m_Stack.push_back(RootEntry());
     Apply(event);
 }

@@ -5,10 +5,167 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/IMGUI/IMGUIState.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Player/InputEvent.h"
+
+namespace
+{
+// Main thread.
+GUIWindowScriptCalls g_ScriptCalls = ManagedGUIWindowScriptCalls();
+
+bool Inside(const Rectf& r, Vector2f p)
+{
+    return p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height;
+}
+
+void ReleaseHandles(GUIWindow& window)
+{
+    for (ScriptingGCHandle* handle : {&window.callback, &window.skin, &window.style})
+    {
+        if (*handle != 0 && g_ScriptCalls.release != nullptr)
+            g_ScriptCalls.release(*handle);
+        *handle = 0;
+    }
+}
+
+ScriptingGCHandle Hold(ScriptingObjectPtr object)
+{
+    return object != nullptr && g_ScriptCalls.hold != nullptr ? g_ScriptCalls.hold(object) : 0;
+}
+
+void CallManagedWindowDelegate(IMGUIState& /*state*/, GUIWindow& window)
+{
+    const CommonScriptingClasses& common = GetScriptingManager().GetCommonClasses();
+    if (common.callGUIWindowDelegate == nullptr)
+        return;
+    ScriptingInvocation call(common.callGUIWindowDelegate);
+    call.AddObject(window.callback != 0 ? ScriptingGCHandleGetTarget(window.callback) : nullptr);
+    call.AddInt(window.id);
+    call.AddObject(window.skin != 0 ? ScriptingGCHandleGetTarget(window.skin) : nullptr);
+    call.AddInt(window.forceRect ? 1 : 0);
+    call.AddFloat(window.position.width);
+    call.AddFloat(window.position.height);
+    call.AddObject(window.style != 0 ? ScriptingGCHandleGetTarget(window.style) : nullptr);
+    call.logException = false;
+    ScriptingExceptionPtr exception = nullptr;
+    call.Invoke(&exception);
+    if (exception == nullptr)
+        return;
+    void* arguments[] = {exception};
+    ScriptingExceptionPtr secondary = nullptr;
+    ScriptingObjectPtr handled =
+        CallScriptingMethodByClassName("GUIUtility", "EndGUIFromException", arguments, &secondary);
+    if (!ScriptingBooleanObjectIsTrue(handled))
+        LogScriptingException(exception, 0, nullptr);
+}
+
+// The saved GUI state around the window pass's routing and drawing.
+struct SavedWindowState
+{
+    explicit SavedWindowState(IMGUIState& state)
+        : matrix(state.clip.GetMatrix()), color(state.color), contentColor(state.contentColor),
+          backgroundColor(state.backgroundColor), enabled(state.enabled)
+    {
+    }
+    void Restore(IMGUIState& state) const
+    {
+        state.clip.SetMatrix(state.GetCurrentEvent(), matrix);
+        state.color = color;
+        state.contentColor = contentColor;
+        state.backgroundColor = backgroundColor;
+        state.enabled = enabled;
+    }
+    Matrix4x4f matrix;
+    ColorRGBAf color;
+    ColorRGBAf contentColor;
+    ColorRGBAf backgroundColor;
+    int32_t enabled;
+};
+
+// The modal window first, then the front-most window whose rectangle holds the mouse
+// under that window's own GUI matrix. Changes the GUI matrix: the caller restores it.
+GUIWindow* WindowUnderMouse(IMGUIState& state, GUIWindowState& windows)
+{
+    InputEvent copy = state.GetCurrentEvent();
+    if (windows.modalWindow != nullptr && Inside(windows.modalWindow->position, copy.mousePosition))
+        return windows.modalWindow;
+    for (GUIWindow* window : windows.windows)
+    {
+        InputEvent probe = copy;
+        state.clip.SetMatrix(probe, window->matrix);
+        if (Inside(window->position, probe.mousePosition))
+            return window;
+    }
+    return nullptr;
+}
+
+// Runs one window's callback for the current event inside its clip, matrix and list.
+void RunWindow(IMGUIState& state, GUIWindowState& windows, GUIWindow& window)
+{
+    InputEvent& event = state.GetCurrentEvent();
+    state.color = window.color;
+    state.backgroundColor = window.backgroundColor;
+    state.contentColor = window.contentColor;
+    state.enabled = window.enabled ? 1 : 0;
+    state.clip.SetMatrix(event, window.matrix);
+    windows.currentWindow = &window;
+    if (event.type == kGUIRepaint && Inside(window.position, event.mousePosition))
+        state.mouseUsed = 1;
+    const bool focused = window.id == windows.focusedWindowID;
+    const int32_t savedFocusVisible = state.focusVisible;
+    state.focusVisible = savedFocusVisible != 0 && focused ? 1 : 0;
+    // The window's frame is drawn by the style drawing of the script side.
+    state.clip.Push(event, window.position, Vector2f(0.0f, 0.0f), Vector2f(0.0f, 0.0f), false);
+    ObjectGUIState* savedList = state.objectState;
+    const int32_t savedRunningWindow = state.GetRunningWindowID();
+    state.SetRunningWindowID(window.id);
+    state.BeginOnGUI(window.controlIDs);
+    state.focusVisible = focused ? 1 : 0;
+    if (g_ScriptCalls.call != nullptr)
+        g_ScriptCalls.call(state, window);
+    state.EndOnGUI();
+    state.objectState = savedList;
+    state.SetRunningWindowID(savedRunningWindow);
+    state.clip.Pop(state.GetCurrentEvent());
+    windows.currentWindow = nullptr;
+    state.focusVisible = savedFocusVisible;
+}
+
+bool HoverAllowed(bool ignoreModal, const GUIWindowState& windows)
+{
+    return ignoreModal || windows.modalWindow == nullptr;
+}
+} // namespace
+
+GUIWindowScriptCalls ManagedGUIWindowScriptCalls()
+{
+    GUIWindowScriptCalls calls;
+    calls.hold = &NewScriptingGCHandlePinned;
+    calls.release = &FreeScriptingGCHandle;
+    calls.call = &CallManagedWindowDelegate;
+    return calls;
+}
+
+GUIWindowScriptCalls SetGUIWindowScriptCalls(const GUIWindowScriptCalls& calls)
+{
+    const GUIWindowScriptCalls previous = g_ScriptCalls;
+    g_ScriptCalls = calls;
+    return previous;
+}
+
+void GUIWindowState::ReleaseScriptObjects()
+{
+    for (GUIWindow* window : windows)
+        ReleaseHandles(*window);
+    if (modalWindow != nullptr)
+        ReleaseHandles(*modalWindow);
+}
 
 GUIWindowState::~GUIWindowState()
 {
+    ReleaseScriptObjects();
     for (GUIWindow* window : windows)
         VEXEL_DELETE(window, kMemDefault);
     VEXEL_DELETE(modalWindow, kMemDefault);
@@ -78,6 +235,7 @@ void GUIWindowState::RemoveUnusedWindows(bool ignoreModal)
         GUIWindow* window = windows[n - 1];
         if (!window->used)
         {
+            ReleaseHandles(*window);
             VEXEL_DELETE(window, kMemDefault);
             windows.erase(windows.begin() + static_cast<std::ptrdiff_t>(n - 1));
             orderDirty = true;
@@ -90,6 +248,7 @@ void GUIWindowState::RemoveUnusedWindows(bool ignoreModal)
         focusedWindowID = -1;
     if (!ignoreModal && modalWindow != nullptr && !modalWindow->used)
     {
+        ReleaseHandles(*modalWindow);
         VEXEL_DELETE(modalWindow, kMemDefault);
         modalWindow = nullptr;
     }
@@ -115,7 +274,9 @@ Rectf GUIWindowState::GetWindowsBounds() const
     return {left, top, right - left, bottom - top};
 }
 
-Rectf DoWindow(IMGUIState& state, int32_t id, const Rectf& rect, bool forceRect, bool modal)
+Rectf DoWindow(IMGUIState& state, int32_t id, const Rectf& rect, bool forceRect, bool modal,
+               ScriptingObjectPtr callback, ScriptingObjectPtr skin, ScriptingObjectPtr style,
+               const UTF16String* titleText, const UTF16String* titleTooltip, int32_t titleImage)
 {
     if (state.windowState == nullptr)
         state.windowState = VEXEL_NEW(GUIWindowState, kMemDefault);
@@ -159,6 +320,13 @@ Rectf DoWindow(IMGUIState& state, int32_t id, const Rectf& rect, bool forceRect,
         window->moved = false;
     else
         window->position = rect;
+    window->titleText = titleText != nullptr ? *titleText : UTF16String();
+    window->titleTooltip = titleTooltip != nullptr ? *titleTooltip : UTF16String();
+    window->titleImage = titleImage;
+    ReleaseHandles(*window);
+    window->style = Hold(style);
+    window->callback = Hold(callback);
+    window->skin = Hold(skin);
     window->used = true;
     window->enabled = state.enabled != 0;
     window->color = state.color;
@@ -171,8 +339,161 @@ Rectf DoWindow(IMGUIState& state, int32_t id, const Rectf& rect, bool forceRect,
 
 void FocusWindow(IMGUIState& state, int32_t id)
 {
+    GUIWindowState* windows = state.windowState;
+    if (windows == nullptr)
+        return;
+    if (windows->modalWindow == nullptr || windows->modalWindow->id == id)
+        windows->focusedWindowID = id;
+}
+
+void UnfocusWindow(IMGUIState& state)
+{
+    FocusWindow(state, -1);
+}
+
+void BringWindowToFront(IMGUIState& state, int32_t id)
+{
     if (state.windowState != nullptr)
-        state.windowState->focusedWindowID = id;
+        state.windowState->BringWindowToFront(id);
+}
+
+void BringWindowToBack(IMGUIState& state, int32_t id)
+{
+    if (state.windowState != nullptr)
+        state.windowState->BringWindowToBack(id);
+}
+
+void BeginWindows(IMGUIState& state, bool setUpClip, bool ignoreModal)
+{
+    GUIWindowState* windows = state.windowState;
+    if (windows == nullptr)
+        return;
+    const SavedWindowState saved(state);
+    InputEvent& event = state.GetCurrentEvent();
+    if (setUpClip)
+        state.clip.BeginFrame(event);
+    windows->SortIfDirty();
+
+    GUIWindow* modal = !ignoreModal ? windows->modalWindow : nullptr;
+    GUIWindow* target = nullptr;
+    switch (event.type)
+    {
+    case kGUIMouseDown:
+        windows->focusedWindowID = -1;
+        target = modal != nullptr ? modal : WindowUnderMouse(state, *windows);
+        if (target != nullptr)
+        {
+            target->depth = -1;
+            windows->focusedWindowID = target->id;
+            windows->orderDirty = true;
+            windows->SortIfDirty();
+        }
+        break;
+    case kGUIMouseUp:
+    case kGUIMouseMove:
+    case kGUIMouseDrag:
+        if (modal != nullptr)
+            target = modal;
+        else if (state.persistent->hotControl != 0)
+            target = windows->FindFocusedWindow();
+        else
+            target = WindowUnderMouse(state, *windows);
+        break;
+    case kGUIScrollWheel:
+    case kGUIDragUpdated:
+    case kGUIDragPerform:
+    case 15:
+        target = modal != nullptr ? modal : WindowUnderMouse(state, *windows);
+        break;
+    case kGUIRepaint:
+    {
+        // Nothing is routed and nothing was changed but the probe's matrix.
+        const bool underMouse = WindowUnderMouse(state, *windows) != nullptr;
+        state.clip.SetMatrix(event, saved.matrix);
+        state.persistent->hoverAllowed = !underMouse && HoverAllowed(ignoreModal, *windows);
+        return;
+    }
+    case kGUILayout:
+        for (GUIWindow* window : windows->windows)
+            window->used = false;
+        if (!ignoreModal && windows->modalWindow != nullptr)
+            windows->modalWindow->used = false;
+        break;
+    default:
+        target = modal != nullptr ? modal : windows->FindFocusedWindow();
+        break;
+    }
+
+    if (target != nullptr && target->callback != 0)
+        RunWindow(state, *windows, *target);
+    if (modal != nullptr)
+    {
+        const int32_t type = event.type;
+        if (type == kGUIMouseDown || type == kGUIScrollWheel ||
+            (type >= kGUIMouseUp && type <= kGUIMouseDrag && state.persistent->hotControl == 0))
+            event.type = kGUIIgnore;
+    }
+    saved.Restore(state);
+    if (setUpClip)
+        state.clip.EndFrame(event);
+}
+
+void EndWindows(IMGUIState& state, bool ignoreModal)
+{
+    GUIWindowState* windows = state.windowState;
+    if (windows == nullptr)
+        return;
+    const SavedWindowState saved(state);
+    InputEvent& event = state.GetCurrentEvent();
+    if (event.type == kGUIRepaint)
+    {
+        GUIWindow* hovered = windows->modalWindow;
+        if (hovered == nullptr)
+        {
+            hovered = WindowUnderMouse(state, *windows);
+            state.clip.SetMatrix(event, saved.matrix);
+        }
+        for (size_t n = windows->windows.size(); n > 0; --n)
+        {
+            GUIWindow& window = *windows->windows[n - 1];
+            state.persistent->hoverAllowed = &window == hovered && windows->modalWindow == nullptr;
+            RunWindow(state, *windows, window);
+        }
+        state.persistent->hoverAllowed = HoverAllowed(ignoreModal, *windows);
+    }
+    else if (event.type == kGUILayout)
+    {
+        // Decision: a focused modal window loses window focus at every layout pass.
+        windows->RemoveUnusedWindows(ignoreModal);
+        if (!ignoreModal && windows->modalWindow != nullptr)
+            RunWindow(state, *windows, *windows->modalWindow);
+        // A callback may ask for new windows: walk by index.
+        for (size_t i = 0; i < windows->windows.size(); ++i)
+            RunWindow(state, *windows, *windows->windows[i]);
+    }
+    saved.Restore(state);
+    if (event.type != kGUILayout && HoverAllowed(ignoreModal, *windows))
+        windows->ReleaseScriptObjects();
+}
+
+void RepaintModalWindow(IMGUIState& state)
+{
+    GUIWindowState* windows = state.windowState;
+    if (windows == nullptr)
+        return;
+    InputEvent& event = state.GetCurrentEvent();
+    if (event.type == kGUIRepaint)
+    {
+        state.persistent->hoverAllowed = true;
+        if (windows->modalWindow == nullptr)
+        {
+            windows->ReleaseScriptObjects();
+            return;
+        }
+        RunWindow(state, *windows, *windows->modalWindow);
+    }
+    if (event.type != kGUILayout)
+        windows->ReleaseScriptObjects();
 }
 
 void MoveWindow(IMGUIState& state, int32_t id, const Rectf& rect)
@@ -226,9 +547,7 @@ void DragWindow(IMGUIState& state, const Rectf& dragRect)
     {
     case kGUIMouseDown:
     {
-        const Vector2f p = event.mousePosition;
-        if (p.x >= dragRect.x && p.x < dragRect.x + dragRect.width && p.y >= dragRect.y &&
-            p.y < dragRect.y + dragRect.height)
+        if (Inside(dragRect, event.mousePosition))
         {
             hot = id;
             event.type = kGUIUsed;

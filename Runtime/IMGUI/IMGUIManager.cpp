@@ -20,30 +20,10 @@ namespace
 // Main thread.
 IMGUIManager* g_IMGUIManager = nullptr;
 
-// The window pass. Windows keep their records, order and focus here; running their
-// callbacks comes with the windows' script side, so only a layout pass does work: it marks
-// every window unasked, and its end drops the windows no callback asked for again.
 bool HasModalWindowIn(const IMGUIState& state)
 {
     return HasModalWindow(state);
 }
-void BeginWindows(IMGUIState& state, bool /*clipSetup*/, bool ignoreModal)
-{
-    GUIWindowState* windows = state.windowState;
-    if (windows == nullptr || state.GetCurrentEvent().type != kGUILayout)
-        return;
-    for (GUIWindow* window : windows->windows)
-        window->used = false;
-    if (!ignoreModal && windows->modalWindow != nullptr)
-        windows->modalWindow->used = false;
-}
-void EndWindows(IMGUIState& state, bool ignoreModal)
-{
-    GUIWindowState* windows = state.windowState;
-    if (windows != nullptr && state.GetCurrentEvent().type == kGUILayout)
-        windows->RemoveUnusedWindows(ignoreModal);
-}
-void RepaintModalWindow(IMGUIState&) {}
 ObjectGUIState* FindFocusedWindowState(IMGUIState& state)
 {
     GUIWindow* window = state.windowState != nullptr ? state.windowState->FindFocusedWindow() : nullptr;
@@ -275,7 +255,10 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
     // callbacks. The list is walked from a temporary head: a behaviour removed by a
     // callback is simply gone, one added waits for the next pass.
     bool used = false;
+    // The list's storage is kept from pass to pass (taken, so a nested pass gets its own).
     core::vector<int32_t, kMemDefault> layoutCallbacks;
+    layoutCallbacks.swap(m_LayoutScratch);
+    layoutCallbacks.clear();
     {
         IntrusiveList<MonoBehaviour> pending;
         pending.append(m_Behaviours);
@@ -389,6 +372,7 @@ void IMGUIManager::DoGUI(const InputEvent& source, int32_t passKind)
 
     MoveSavedStateOut();
     m_MouseUsed = state.mouseUsed != 0;
+    m_LayoutScratch.swap(layoutCallbacks);
 }
 
 void CreateIMGUIManager()

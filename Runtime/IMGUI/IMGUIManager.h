@@ -94,6 +94,7 @@ private:
     bool m_MouseUsed = false;
     bool m_DidWindowsEatLastEvent = false;
     core::vector<GUICallbackNode, kMemDefault> m_Callbacks;
+    core::vector<int32_t, kMemDefault> m_LayoutScratch;
     float m_LastInputTime = 0.0f;
     InputEvent m_CurrentEvent;
     SavedGUIState m_Saved;
@@ -108,4 +109,3 @@ IMGUIManager* GetIMGUIManager();
 // Installs what the layers below ask of the GUI (the script behaviours' GUI calls, the
 // input manager's modal-window question); the GUI's subsystem row.
 void InstallIMGUIHooks();
-

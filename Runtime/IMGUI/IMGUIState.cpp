@@ -110,8 +110,8 @@ void IMGUIState::AddNamedControl(const core::string& name, int32_t controlID, in
 void IMGUIState::FocusControl(const core::string& name)
 {
     const NamedControlEntry* entry = namedControls != nullptr ? namedControls->Find(name) : nullptr;
-    // The window side (focusing the entry's window) comes with the GUI windows.
     keyboardControl = entry != nullptr ? entry->controlID : 0;
+    FocusWindow(*this, entry != nullptr ? entry->windowID : -1);
 }
 
 core::string IMGUIState::GetNameOfFocusedControl() const

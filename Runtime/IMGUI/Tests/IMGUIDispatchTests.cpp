@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Player/InputEventQueue.h"
@@ -289,5 +290,58 @@ TEST_F(IMGUIDispatch, TabMovesKeyboardFocusOverTheBehavioursWithWrapAround)
         GetIMGUIManager()->DoGUI(Event(kGUIMouseUp), 1);
         EXPECT_EQ(GetIMGUIState()->keyboardControl, c.expected);
     }
+}
+// Window callbacks here only record their runs (as "window") and the event type seen.
+std::vector<int32_t> g_WindowTypes;
+
+GUIWindowScriptCalls RecordingWindowCalls()
+{
+    GUIWindowScriptCalls calls;
+    calls.hold = [](ScriptingObjectPtr) -> ScriptingGCHandle { return 1; };
+    calls.release = [](ScriptingGCHandle) {};
+    calls.call = [](IMGUIState& state, GUIWindow&)
+    {
+        const int32_t type = state.GetCurrentEvent().type;
+        if (type != kGUILayout)
+            g_Calls.push_back("window");
+        g_WindowTypes.push_back(type);
+    };
+    return calls;
+}
+
+TEST_F(IMGUIDispatch, AModalWindowGetsInputFirstAndIsDrawnLast)
+{
+    const GUIWindowScriptCalls previous = SetGUIWindowScriptCalls(RecordingWindowCalls());
+    StubBehaviour& front = Add("front", 0);
+    Add("deep", 5);
+    std::vector<int32_t> frontTypes;
+    int32_t anyObject = 0;
+    front.onGUI = [&](IMGUIState& state)
+    {
+        if (state.GetCurrentEvent().type == kGUILayout)
+            DoWindow(state, 9, {0.0f, 0.0f, 10.0f, 10.0f}, false, true,
+                     reinterpret_cast<ScriptingObjectPtr>(&anyObject));
+        else
+            frontTypes.push_back(state.GetCurrentEvent().type);
+    };
+    GetIMGUIManager()->Repaint();
+    EXPECT_TRUE(GetIMGUIManager()->HasModalWindow());
+
+    const int32_t blocked[] = {kGUIMouseDown, kGUIScrollWheel};
+    for (int32_t type : blocked)
+    {
+        g_Calls.clear();
+        frontTypes.clear();
+        InputEvent event = Event(type);
+        event.mousePosition = Vector2f(50.0f, 50.0f);
+        GetIMGUIManager()->DoGUI(event, 1);
+        EXPECT_EQ(g_Calls, (std::vector<std::string>{"window", "front", "deep"}));
+        EXPECT_EQ(frontTypes, (std::vector<int32_t>{kGUIIgnore}));
+    }
+
+    g_Calls.clear();
+    GetIMGUIManager()->Repaint();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"deep", "front", "window"}));
+    SetGUIWindowScriptCalls(previous);
 }
 } // namespace
