@@ -318,7 +318,8 @@ AnimationClip& SampledClip()
         made->SetName("move");
         for (int t = 0; t < kSampledTransforms; ++t)
         {
-            const std::string path = "T" + std::to_string(t);
+            std::string path("T");
+            path += std::to_string(t);
             Vector3Curve position, scale;
             QuaternionCurve rotation;
             position.path = scale.path = rotation.path = path.c_str();
@@ -350,7 +351,11 @@ Animation& SampledComponent(SceneBuilder& scene, const char* name)
 {
     GameObject& root = scene.CreateGameObject(name);
     for (int t = 0; t < kSampledTransforms; ++t)
-        scene.CreateGameObject(("T" + std::to_string(t)).c_str(), root);
+    {
+        std::string child("T");
+        child += std::to_string(t);
+        scene.CreateGameObject(child.c_str(), root);
+    }
     Animation& animation = scene.AddComponent<Animation>(root, ClassID::Animation);
     PPtr<AnimationClip> entry;
     entry.SetInstanceID(SampledClip().GetInstanceID());

@@ -203,8 +203,8 @@ public:
                 slot[c] = in[size_t(i) * size_t(channels) + size_t(c)];
             }
             // The taps' read positions, shared by every channel of the frame.
-            size_t tapA[3], tapB[3];
-            float tapFrac[3];
+            size_t tapA[3] = {}, tapB[3] = {};
+            float tapFrac[3] = {};
             for (int tap = 0; tap < 3; ++tap)
             {
                 if (wet[tap] == 0.0f)
