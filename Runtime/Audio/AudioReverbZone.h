@@ -34,7 +34,7 @@ public:
     void AddToManager() override;
     void RemoveFromManager() override;
     // Gives the kit reverb the current position and radii (the manager's frame update).
-    void Update();
+    void Update() override;
 
     // The record the kit gets: the preset's row, or for the user preset (and any value
     // outside the built-in rows) the fields.

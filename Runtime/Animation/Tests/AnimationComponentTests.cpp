@@ -216,7 +216,9 @@ TEST_F(AnimationComponentTest, StoredFormRoundTripsReadsCullingThreeAsOneAndDecl
         ASSERT_NE(node, nullptr) << field.name;
         EXPECT_EQ(node->metaFlags & 0x7fff & ~0x4000, field.metaFlags) << field.name;
         if (field.byteSize > 0)
+        {
             EXPECT_EQ(node->byteSize, field.byteSize) << field.name;
+        }
     }
     // Alignment follows the second bool.
     EXPECT_NE(FindTypeTreeNodeByPath(tree, "m_AnimatePhysics")->metaFlags & 0x4000, 0);
