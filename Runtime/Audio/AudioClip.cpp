@@ -11,6 +11,7 @@
 #include "Runtime/Audio/Kit/Channel.h"
 #include "Runtime/Audio/Kit/KitResult.h"
 #include "Runtime/Audio/Kit/Sound.h"
+#include "Runtime/Audio/Kit/WavReader.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Loading/WWW.h"
@@ -66,20 +67,7 @@ template <class T> T Saturate(double scaled)
 
 int BytesPerSample(int format)
 {
-    switch (format)
-    {
-    case kFormatPcm8:
-        return 1;
-    case kFormatPcm16:
-        return 2;
-    case kFormatPcm24:
-        return 3;
-    case kFormatPcm32:
-    case kFormatPcmFloat:
-        return 4;
-    default:
-        return 0;
-    }
+    return SampleBytes(SoundFormat(format));
 }
 
 void StoreSample(float value, int format, uint8_t* target)

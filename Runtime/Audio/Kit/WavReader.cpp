@@ -47,7 +47,7 @@ SoundFormat FormatOf(uint16_t tag, int bits)
 }
 } // namespace
 
-int PcmLayout::BytesPerSample() const
+int SampleBytes(SoundFormat format)
 {
     switch (format)
     {

@@ -10,6 +10,9 @@ namespace vexel::kit
 // Reads `size` bytes at `offset` of the source; false when they are not all there.
 using ByteReader = bool (*)(void* context, uint64_t offset, void* buffer, size_t size);
 
+// Bytes of one sample of a PCM format; 0 for a format that is not PCM.
+int SampleBytes(SoundFormat format);
+
 struct PcmLayout
 {
     SoundFormat format = kFormatNone;
@@ -18,7 +21,7 @@ struct PcmLayout
     uint64_t dataOffset = 0; // from the start of the source
     uint64_t frames = 0;
 
-    int BytesPerSample() const;
+    int BytesPerSample() const { return SampleBytes(format); }
     int FrameBytes() const { return BytesPerSample() * channels; }
 };
 
