@@ -287,6 +287,9 @@ bool WebStream::ProcessChunk(const uint8_t* bytes, size_t fill)
     }
     const uint8_t* data = bytes + skipped;
     const size_t length = fill - skipped;
+    // Counted before the bytes are fed: a reader that sees the stream's processed size
+    // then also sees these bytes in the level progress.
+    m_BytesFed.fetch_add(static_cast<int32_t>(length), std::memory_order_release);
     m_ArchiveStream->FeedData(data, length);
     if (m_ArchiveStream->HasError() && createdNow && IsDiskCacheKind(m_ArchiveStream->GetKind()))
     {
@@ -306,7 +309,6 @@ bool WebStream::ProcessChunk(const uint8_t* bytes, size_t fill)
         m_ArchiveStream->Finish();
         return false;
     }
-    m_BytesFed.fetch_add(static_cast<int32_t>(length), std::memory_order_release);
     return true;
 }
 
