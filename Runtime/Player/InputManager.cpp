@@ -243,7 +243,12 @@ bool InputManager::GetButtonUp(core::string_view name) const
 
 InputManager& GetInputManager()
 {
-    Object* manager = GetManagerPtrFromContext(kInputManagerIndex);
+    InputManager* manager = GetInputManagerPtr();
     VexelAssert(manager != nullptr);
-    return *static_cast<InputManager*>(manager);
+    return *manager;
+}
+
+InputManager* GetInputManagerPtr()
+{
+    return static_cast<InputManager*>(GetManagerPtrFromContext(kInputManagerIndex));
 }

@@ -132,3 +132,5 @@ private:
 
 // The manager at manager-context index 1; it must exist.
 InputManager& GetInputManager();
+// The same manager, or null in a host that never made one.
+InputManager* GetInputManagerPtr();

@@ -146,9 +146,11 @@ void SetTargetFrameRate(int32_t frameRate)
         hooks.setTargetFrameRate(frameRate);
 }
 
+// Without an input manager (a host without the player's managers) there is no loop to leave.
 void SetShouldQuit(bool quit)
 {
-    GetInputManager().SetShouldQuit(quit);
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetShouldQuit(quit);
 }
 
 const ScriptingClassCalls kApplication("VexelEngine.Application");

@@ -21,7 +21,17 @@
 
 namespace
 {
-constexpr auto kInput = &GetInputManager;
+// A host that never made an input manager (a tool, a test without the player's managers)
+// gets a managed error from every key, axis and mouse call rather than a null dereference.
+InputManager& Input()
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input == nullptr)
+        RaiseVexelException("There is no input: the input manager was never created.");
+    return *input;
+}
+
+constexpr auto kInput = &Input;
 
 using KeyTest = bool (InputManager::*)(int32_t) const;
 
@@ -34,7 +44,7 @@ template <KeyTest Test> bool KeyByCode(int32_t key)
             return false;
         RaiseVexelException("Invalid KeyCode enum.");
     }
-    return (GetInputManager().*Test)(key);
+    return (Input().*Test)(key);
 }
 
 // The name is copied out of its string before raising, which would skip the destructor.
@@ -54,7 +64,7 @@ template <KeyTest Test> bool KeyByName(ScriptingStringPtr name)
     }
     if (key == 0)
         RaiseVexelException("Input Key named: %s is unknown", unknown);
-    return (GetInputManager().*Test)(key);
+    return (Input().*Test)(key);
 }
 
 // Button n is key kMouseButtonKeyBase + n; codes outside the keys answer false rather than
@@ -64,12 +74,12 @@ template <KeyTest Test> bool MouseButton(int32_t button)
     const int64_t key = int64_t{kMouseButtonKeyBase} + button;
     if (key < 1 || key >= kKeyCodeCount)
         return false;
-    return (GetInputManager().*Test)(static_cast<int32_t>(key));
+    return (Input().*Test)(static_cast<int32_t>(key));
 }
 
 template <auto Query> auto ByAxisName(ScriptingStringPtr name)
 {
-    return (GetInputManager().*Query)(ScriptingStringToStd(name));
+    return (Input().*Query)(ScriptingStringToStd(name));
 }
 
 void GetTouchAt(int32_t index, Touch* touch)
@@ -111,8 +121,7 @@ const ScriptingInternalCall kInputCalls[] = {
     kInputClass.Call("GetButtonUp", &ByAxisName<&InputManager::GetButtonUp>),
     kInputClass.Call("get_anyKey", ScriptingGetter<kInput, &InputManager::GetAnyKey>),
     kInputClass.Call("get_anyKeyDown", ScriptingGetter<kInput, &InputManager::GetAnyKeyThisFrame>),
-    kInputClass.Call("get_inputString",
-                     [] { return NewScriptingStringFromStd(GetInputManager().GetInputString()); }),
+    kInputClass.Call("get_inputString", [] { return NewScriptingStringFromStd(Input().GetInputString()); }),
     // Nothing on this platform resets the axes at a script's request.
     kInputClass.Call("ResetInputAxes", [] {}),
     kInputClass.Call("GetJoystickNames", &JoystickNames),
@@ -141,7 +150,7 @@ const ScriptingInternalCall kInputCalls[] = {
     kInputClass.Call("get_imeCompositionMode", ScriptingGetter<kInput, &InputManager::GetIMECompositionMode>),
     kInputClass.Call("set_imeCompositionMode", ScriptingSetter<kInput, &InputManager::SetIMECompositionMode>),
     kInputClass.Call("get_compositionString",
-                     [] { return NewScriptingStringFromStd(GetInputManager().GetCompositionString()); }),
+                     [] { return NewScriptingStringFromStd(Input().GetCompositionString()); }),
     kInputClass.Call("get_imeIsSelected", ScriptingGetter<kInput, &InputManager::GetIMEIsSelected>),
     kInputClass.Call("INTERNAL_get_compositionCursorPos",
                      ScriptingGetter<kInput, &InputManager::GetCompositionCursorPos>),

@@ -74,6 +74,13 @@ TEST(InputBindings, KeyCodesNamesAxesAndMouseButtons)
                "-0.8", "0", "False"}));
 }
 
+TEST(InputBindings, WithoutAnInputManagerEveryCallRaisesAndQuittingDoesNothing)
+{
+    StartCoreBindingRuntime(&InstallPlayerManagerClasses);
+    const std::string raised = "VexelException: There is no input: the input manager was never created.";
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("InputCases", "WithoutManager")), Texts(7, raised));
+}
+
 TEST(InputBindings, AKeyIsDownInItsFirstFrameHeldWhileDownAndUpInTheFrameItRises)
 {
     InputManager& input = StartWithInputManager();

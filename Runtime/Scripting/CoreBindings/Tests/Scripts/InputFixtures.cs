@@ -36,6 +36,21 @@ namespace CoreBindingTests
             };
         }
 
+        // Calls made in a host without an input manager; quitting there does nothing.
+        public static string[] WithoutManager()
+        {
+            Application.Quit();
+            return new string[] {
+                Raised(() => Input.GetKey(KeyCode.A)),
+                Raised(() => Input.GetKeyDown("a")),
+                Raised(() => Input.GetAxis("Mixed")),
+                Raised(() => Input.GetMouseButton(0)),
+                Raised(() => Input.mousePosition),
+                Raised(() => Input.anyKey),
+                Raised(() => Input.inputString),
+            };
+        }
+
         // Held, down and up of one key by code and by name, and mouse button 0.
         public static string[] KeyState()
         {
