@@ -27,6 +27,7 @@ public class UITweenTrigger : MonoBehaviour
     [System.NonSerialized] int m_Running;
     [System.NonSerialized] bool m_Activated;
     [System.NonSerialized] UICallbackHandler m_FinishHandler;
+    [System.NonSerialized] UICallbackEntry m_FinishEntry;
 
     // The tweens the last play found; none before a play.
     public UITweenBase[] GetTweens()
@@ -197,30 +198,61 @@ public class UITweenTrigger : MonoBehaviour
         }
         if (playDirection == -1)
             forward = !forward;
-        if (m_FinishHandler == null)
+        if (m_FinishEntry == null)
+        {
             m_FinishHandler = OnFinished;
+            m_FinishEntry = new UICallbackEntry(m_FinishHandler);
+            m_FinishEntry.runOnce = true;
+        }
+        // Only a tween that finished at once ran callbacks that could have switched the
+        // target off, so the activity is read again only after one did. A finish of a tween
+        // that holds this trigger's entry shows as a running count that dropped.
+        bool mayBeInactive = false;
         for (int i = 0; i < m_Tweens.Length; ++i)
         {
             UITweenBase tween = m_Tweens[i];
             if (tween.group != tweenGroup)
                 continue;
-            if (!UITools.IsObjectActive(go))
+            if (mayBeInactive && !UITools.IsObjectActive(go))
                 UITools.SetActiveTree(go, true);
+            mayBeInactive = false;
             ++m_Running;
             if (playDirection == 0)
             {
-                UICallbackEntry.AddToListEx(tween.finishCallbacks, m_FinishHandler, true);
+                AddFinishEntry(tween);
                 tween.Reverse();
                 continue;
             }
             if (resetOnPlay || (resetIfDisabled && !tween.enabled))
             {
                 tween.RunInDirection(forward);
+                mayBeInactive = !tween.enabled;
                 tween.Rewind();
             }
-            UICallbackEntry.AddToListEx(tween.finishCallbacks, m_FinishHandler, true);
+            AddFinishEntry(tween);
+            int running = m_Running;
             tween.RunInDirection(forward);
+            mayBeInactive |= m_Running != running;
         }
+    }
+
+    // The one-shot finish entry of this trigger, once per list: the entry itself, or an equal
+    // one, may be there from an earlier play that has not finished.
+    void AddFinishEntry(UITweenBase tween)
+    {
+        List<UICallbackEntry> list = tween.finishCallbacks;
+        if (list == null)
+        {
+            UICallbackEntry.AddToListEx(list, m_FinishHandler, true);
+            return;
+        }
+        for (int i = 0; i < list.Count; ++i)
+            if (ReferenceEquals(list[i], m_FinishEntry))
+                return;
+        for (int i = 0; i < list.Count; ++i)
+            if (list[i] != null && list[i].Equals(m_FinishHandler))
+                return;
+        list.Add(m_FinishEntry);
     }
 
     public void OnFinished()
