@@ -4,12 +4,15 @@
 //   amount directly (goal: at most 1.5 x);
 // - switching one of 100 grouped toggles on against calling the setter on the 99 toggles
 //   that are off, an O(n) walk (goal: at most 2 x).
+// - a tween trigger's play of 8 tweens against 8 direct RunInDirection calls (goal: at most
+//   1.3 x), with the managed bytes a play allocates (goal: at most one array of 8).
 // Each iteration times the measured pass and its peer back to back with the steady clock.
 
 #include <chrono>
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
+#include <mono/metadata/object.h>
 
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -80,4 +83,41 @@ void BM_ToggleGroup(benchmark::State& state)
     state.counters["setter_walk_ns"] = setterTime * 1e9 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ToggleGroup)->Arg(100)->UseRealTime();
+
+void BM_TweenTriggerPlay(benchmark::State& state)
+{
+    constexpr int kPlays = 100;
+    InteractionLoops();
+    ScriptingClassPtr loops = GetMonoManager().FindClass("VexelBenchmarks", "UIKitTweenTriggerLoops");
+    if (loops == nullptr)
+        abort();
+    int tweens = static_cast<int>(state.range(0));
+    void* setupArguments[] = {&tweens};
+    InvokeScriptLoop(ScriptLoopMethod(loops, "Setup", 1), setupArguments);
+    MonoMethod* trigger = ScriptLoopMethod(loops, "TriggerPlays", 0);
+    MonoMethod* direct = ScriptLoopMethod(loops, "DirectRuns", 0);
+    InvokeScriptLoop(trigger, nullptr);
+    InvokeScriptLoop(direct, nullptr);
+    InvokeScriptLoop(ScriptLoopMethod(loops, "CheckPlay", 0), nullptr);
+    // The bytes of a play. The collector's used size (mono_gc_get_used_size) leaves out the
+    // nursery between collections, so the thread's allocation count is read instead.
+    MonoObject* exception = nullptr;
+    MonoObject* bytes =
+        mono_runtime_invoke(ScriptLoopMethod(loops, "BytesPerPlay", 0), nullptr, nullptr, &exception);
+    if (exception != nullptr || bytes == nullptr)
+        abort();
+    const double bytesPerPlay = *static_cast<double*>(mono_object_unbox(bytes));
+    double triggerTime = 0.0, directTime = 0.0;
+    for (auto _ : state)
+    {
+        triggerTime += Seconds([&] { InvokeScriptLoop(trigger, nullptr); });
+        directTime += Seconds([&] { InvokeScriptLoop(direct, nullptr); });
+    }
+    const double perPlay = 1e9 / (static_cast<double>(state.iterations()) * kPlays);
+    state.counters["ratio"] = triggerTime / directTime;
+    state.counters["play_ns"] = triggerTime * perPlay;
+    state.counters["direct_runs_ns"] = directTime * perPlay;
+    state.counters["bytes_per_play"] = benchmark::Counter(bytesPerPlay);
+}
+BENCHMARK(BM_TweenTriggerPlay)->Arg(8)->UseRealTime();
 } // namespace

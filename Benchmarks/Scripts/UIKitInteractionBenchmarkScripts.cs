@@ -77,4 +77,54 @@ namespace VexelBenchmarks
                     throw new System.InvalidOperationException("the toggle group is not switched");
         }
     }
+    // A tween trigger's play of eight long tweens on its target beside RunInDirection called
+    // on the same eight tweens directly.
+    public static class UIKitTweenTriggerLoops
+    {
+        public const int kPlays = 100;
+        static UITweenTrigger s_Trigger;
+        static UITweenBase[] s_Tweens;
+
+        public static void Setup(int tweens)
+        {
+            GameObject target = new GameObject("Trigger target");
+            s_Tweens = new UITweenBase[tweens];
+            for (int i = 0; i < tweens; ++i)
+            {
+                UIPositionTween tween = target.AddComponent<UIPositionTween>();
+                tween.duration = 1000f;
+                s_Tweens[i] = tween;
+            }
+            s_Trigger = new GameObject("Trigger").AddComponent<UITweenTrigger>();
+            s_Trigger.tweenTarget = target;
+        }
+
+        public static void TriggerPlays()
+        {
+            for (int i = 0; i < kPlays; ++i)
+                s_Trigger.Play(true);
+        }
+
+        public static void DirectRuns()
+        {
+            for (int i = 0; i < kPlays; ++i)
+                for (int j = 0; j < s_Tweens.Length; ++j)
+                    s_Tweens[j].RunInDirection(true);
+        }
+
+        // The managed bytes one play allocates, over a pass of plays.
+        public static double BytesPerPlay()
+        {
+            long before = System.GC.GetAllocatedBytesForCurrentThread();
+            TriggerPlays();
+            return (double)(System.GC.GetAllocatedBytesForCurrentThread() - before) / kPlays;
+        }
+
+        // Throws (which stops the benchmark) unless the last play started every tween.
+        public static void CheckPlay()
+        {
+            if (s_Trigger.GetRunningCount() != s_Tweens.Length)
+                throw new System.InvalidOperationException("the trigger did not start every tween");
+        }
+    }
 }

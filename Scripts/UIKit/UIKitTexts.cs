@@ -25,6 +25,8 @@ public static class UIKitTexts
     public const string HorizontalAxis = "Horizontal";
     // Broadcast to every screen root when the screen's size changes.
     public const string ScreenSizeChanged = "OnScreenSizeChanged";
+    // The parameterless submit message the event sink and the message forwarder handle.
+    public const string SubmitMessage = "OnUISubmit";
     // Followed by the refused name, in quotes.
     public const string DataFileNameRefused =
         "A data file name must be a relative path inside the persistent data folder, without \"..\": ";

@@ -747,6 +747,11 @@ public static class UITools
 
     // ---- Sound ----
 
+    // Where the interface's sounds go instead of an audio source when set (at their scaled
+    // volume); none plays them through the listener's source.
+    public delegate void SoundSink(AudioClip clip, float volume, float pitch);
+    public static SoundSink soundSink;
+
     // Read from the preferences at most once a run.
     public static float GetUiVolume()
     {
@@ -788,6 +793,11 @@ public static class UITools
         volume *= GetUiVolume();
         if (clip == null || !(volume > 0.01f))
             return null;
+        if (soundSink != null)
+        {
+            soundSink(clip, volume, pitch);
+            return null;
+        }
         if (cachedListener == null || !IsBehaviourActive(cachedListener))
             cachedListener = FindOrAddListener();
         if (cachedListener == null || !cachedListener.enabled || !IsObjectActive(cachedListener.gameObject))
