@@ -6,7 +6,10 @@
 // are set by name (TextTransfer.h), and the resulting bytes are read back through the
 // class's binary reader, which must consume exactly all of them, before the project's
 // serialized-file writer stores them. References between objects and files become file IDs
-// (0 for the same file, 1 + the index of its external file) and path IDs.
+// (0 for the same file, 1 + the index of its external file) and path IDs. A script
+// behaviour that sets fields of its script is first bound to a script asset made from its
+// described MonoScript, in a managed runtime started on the script data folder's assemblies,
+// so that its type tree and defaults carry the script class's serialized fields.
 //
 // Needs the engine's class start-up (DataBuilderRuntime.h) with every class that a
 // description may name installed. Main thread; never linked into the player.
