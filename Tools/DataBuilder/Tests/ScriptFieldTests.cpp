@@ -166,4 +166,13 @@ TEST(ScriptFieldErrors, AnOutputFolderWithoutAssembliesIsNamed)
                   folder.Child("Data") + "/Managed",
               error);
 }
+
+TEST(ScriptFieldErrors, ABehaviourWithOnlyItsOwnFieldsNeedsNoAssemblies)
+{
+    TemporaryFolder folder;
+    std::string error;
+    EXPECT_EQ(0, RunTool(folder, Behaviour("Missing.dll", "FieldHolder", "    m_Enabled = 1\n"), "", error))
+        << error;
+    EXPECT_TRUE(IsFileCreated(folder.Child("Data/prefab.assets").c_str()));
+}
 } // namespace
