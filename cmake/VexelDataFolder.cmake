@@ -1,9 +1,13 @@
-# vexel_data_folder(NAME <target> OUTPUT <folder> DESCRIPTIONS <file>... [FILES <file>...])
+# vexel_data_folder(NAME <target> OUTPUT <folder> DESCRIPTIONS <file>... [FILES <file>...]
+#                   [DEPENDS <target>...])
 # Builds a data folder at build time: the data builder (Tools/DataBuilder) reads the
 # descriptions and writes their serialized files into the folder. The target reruns the
 # builder when a description, a file in the data-files folder or the builder changes; make
 # a test depend on it with add_dependencies. FILES lists further files of the data-files
 # folder the descriptions name (made by configuring, as the UI kit's shaders), to rerun on. Other files in the folder are left alone.
+# Descriptions that set script fields of behaviours need the folder's Managed assemblies
+# first: DEPENDS names the targets that make them (vexel_managed_folder), and FILES the
+# assemblies, so that a changed script rebuilds the folder.
 #
 # The descriptions' file values name files of the data-files folder (VEXEL_DATA_FILES_DIR),
 # which configuring fills from the Debian packages that build.sh installs: the font the
@@ -17,7 +21,7 @@ file(COPY "${VEXEL_LIBERATION_SANS_FILE}" DESTINATION "${VEXEL_DATA_FILES_DIR}/F
 set(VEXEL_DATA_FILES "${VEXEL_DATA_FILES_DIR}/Fonts/LiberationSans-Regular.ttf")
 
 function(vexel_data_folder)
-  cmake_parse_arguments(ARG "" "NAME;OUTPUT" "DESCRIPTIONS;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;OUTPUT" "DESCRIPTIONS;FILES;DEPENDS" ${ARGN})
   set(descriptions "")
   foreach(description IN LISTS ARG_DESCRIPTIONS)
     get_filename_component(absolute "${description}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -28,8 +32,11 @@ function(vexel_data_folder)
     OUTPUT "${stamp}"
     COMMAND VexelDataBuilderTool --output "${ARG_OUTPUT}" --files "${VEXEL_DATA_FILES_DIR}" ${descriptions}
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
-    DEPENDS ${descriptions} ${VEXEL_DATA_FILES} ${ARG_FILES} VexelDataBuilderTool
+    DEPENDS ${descriptions} ${VEXEL_DATA_FILES} ${ARG_FILES} ${ARG_DEPENDS} VexelDataBuilderTool
     COMMENT "Building the data folder ${ARG_OUTPUT}"
     VERBATIM)
   add_custom_target(${ARG_NAME} DEPENDS "${stamp}")
+  if(ARG_DEPENDS)
+    add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
+  endif()
 endfunction()

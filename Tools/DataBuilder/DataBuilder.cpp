@@ -13,11 +13,15 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Tools/DataBuilder/DataBuilderRuntime.h"
 #include "Tools/DataBuilder/StoredValue.h"
 #include "Tools/DataBuilder/TextTransfer.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -40,10 +44,11 @@ core::string Located(const DataDescription& description, int line, const core::s
 }
 
 // Reads the bytes back through the object's own reader; the count it consumes.
-size_t ReadBack(Object& object, const dynamic_array<uint8_t>& bytes, bool& outOfBounds)
+size_t ReadBack(Object& object, const dynamic_array<uint8_t>& bytes, TransferInstructionFlags flags,
+                bool& outOfBounds)
 {
     MemoryCacheReader source(bytes);
-    BinaryReadTransfer transfer(kFileFlags);
+    BinaryReadTransfer transfer(flags);
     CachedBlockReader& reader = transfer.GetCachedReader();
     reader.InitRead(source, 0, bytes.size());
     object.VirtualTransferRead(transfer);
@@ -80,6 +85,80 @@ struct ObjectDeleter
 {
     void operator()(Object* object) const { DeleteObject(object); }
 };
+using ObjectHolder = std::unique_ptr<Object, ObjectDeleter>;
+
+// The type tree of the object as it stands and its default bytes as a value of that tree;
+// false when the bytes do not follow the tree.
+bool DescribeStoredForm(Object& object, TransferInstructionFlags flags, std::unique_ptr<TypeTreeNode>& tree,
+                        StoredValue& value)
+{
+    // The value points into the tree: the old value goes before the old tree.
+    value = StoredValue();
+    tree = std::make_unique<TypeTreeNode>();
+    GenerateTypeTree(object, *tree, kFileFlags);
+    dynamic_array<uint8_t> defaults(kMemSerialization);
+    WriteObjectToMemory(object, defaults, flags);
+    dynamic_array<uint8_t> check(kMemSerialization);
+    if (DecodeStoredValue(*tree, defaults.data(), defaults.size(), value))
+        EncodeStoredValue(value, check);
+    return check.size() == defaults.size() && std::equal(check.begin(), check.end(), defaults.begin());
+}
+
+bool IsReferenceValue(const StoredValue& value)
+{
+    return value.node->typeName.compare(0, 5, "PPtr<") == 0 && value.children.size() == 2;
+}
+
+// Every reference of the value set to null; the layout stays.
+void ClearReferences(StoredValue& value)
+{
+    if (IsReferenceValue(value))
+    {
+        value.children.front().bits = 0;
+        value.children.back().bits = 0;
+        return;
+    }
+    for (StoredValue& child : value.children)
+        ClearReferences(child);
+}
+
+// A string set by the object's own assignment of the field, or empty.
+core::string DescribedString(const DescribedObject& object, const char* field)
+{
+    for (const DescriptionAssignment& assignment : object.assignments)
+        if (assignment.path.size() == 1 && assignment.path.front().name == field &&
+            assignment.value.kind == DescriptionValue::kString)
+            return assignment.value.text;
+    return core::string();
+}
+
+// The assignment of a top-level field of the object, or null.
+const DescriptionAssignment* FindAssignment(const DescribedObject& object, const char* field)
+{
+    for (const DescriptionAssignment& assignment : object.assignments)
+        if (assignment.path.size() == 1 && assignment.path.front().index < 0 &&
+            assignment.path.front().name == field)
+            return &assignment;
+    return nullptr;
+}
+
+// The first assignment of the object to a field its value does not have, or null: a
+// behaviour's script fields.
+const DescriptionAssignment* FindUnknownField(const DescribedObject& object, StoredValue& value)
+{
+    for (const DescriptionAssignment& assignment : object.assignments)
+        if (!assignment.path.empty() && assignment.path.front().index < 0 &&
+            FindStoredField(value, assignment.path.front().name) == nullptr)
+            return &assignment;
+    return nullptr;
+}
+
+core::string DescribeObject(const DescribedObject& object)
+{
+    return object.label.empty()
+               ? Format("the %s @%lld", object.className.c_str(), static_cast<long long>(object.pathID))
+               : Format("the %s '%s'", object.className.c_str(), object.label.c_str());
+}
 } // namespace
 
 bool DataBuilder::AddDescription(core::string_view text, core::string_view sourceName, core::string& error)
@@ -151,6 +230,37 @@ const DataBuilder::PathIDsByLabel* DataBuilder::FindFile(const core::string& nam
     return found != m_Files.end() ? &found->second : nullptr;
 }
 
+const DescribedObject* DataBuilder::FindDescribedObject(const core::string& fileName, int64_t pathID) const
+{
+    for (const DataDescription& description : m_Descriptions)
+        for (const DescribedFile& file : description.files)
+            if (file.name == fileName)
+            {
+                for (const DescribedObject& object : file.objects)
+                    if (object.pathID == pathID)
+                        return &object;
+                return nullptr;
+            }
+    return nullptr;
+}
+
+core::vector<core::string> DataBuilder::CollectScriptAssemblies() const
+{
+    core::vector<core::string> assemblies;
+    for (const DataDescription& description : m_Descriptions)
+        for (const DescribedFile& file : description.files)
+            for (const DescribedObject& object : file.objects)
+            {
+                if (object.className != "MonoScript")
+                    continue;
+                const core::string assembly = DescribedString(object, "m_AssemblyName");
+                if (!assembly.empty() &&
+                    std::find(assemblies.begin(), assemblies.end(), assembly) == assemblies.end())
+                    assemblies.push_back(assembly);
+            }
+    return assemblies;
+}
+
 size_t DataBuilder::GetFileCount() const
 {
     size_t count = 0;
@@ -189,8 +299,8 @@ bool DataBuilder::ReadNamedFile(const core::string& name, core::string& bytes, c
     return true;
 }
 
-bool DataBuilder::BuildFile(const DataDescription& description, const DescribedFile& file, BuiltFile& built,
-                            core::string& error) const
+bool DataBuilder::BuildFile(const DataDescription& description, const DescribedFile& file,
+                            const core::string& scriptDataFolder, BuiltFile& built, core::string& error) const
 {
     SerializedFileWriter writer;
     const PathIDsByLabel& ownLabels = *FindFile(file.name);
@@ -245,6 +355,11 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
     TextTransfer text(resolve, [this](const core::string& name, core::string& bytes, core::string& message)
                       { return ReadNamedFile(name, bytes, message); });
 
+    // The script assets of behaviours with script fields, made once per script; they outlive
+    // the behaviours bound to them.
+    core::vector<ObjectHolder> scriptAssets;
+    NameMap<int> scripts;
+
     core::vector<const DescribedObject*> order;
     for (const DescribedObject& object : file.objects)
         order.push_back(&object);
@@ -269,8 +384,7 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                             Format("the class '%s' cannot be created", described->className.c_str()));
             return false;
         }
-        std::unique_ptr<Object, ObjectDeleter> object(
-            CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
+        ObjectHolder object(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
         if (object == nullptr)
         {
             error = Located(description, described->line,
@@ -279,20 +393,129 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
         }
         object->Reset();
 
-        TypeTreeNode tree;
-        GenerateTypeTree(*object, tree, kFileFlags);
-        dynamic_array<uint8_t> defaults(kMemSerialization);
-        WriteObjectToMemory(*object, defaults, kFileFlags);
+        std::unique_ptr<TypeTreeNode> tree;
         StoredValue value;
-        dynamic_array<uint8_t> check(kMemSerialization);
-        if (DecodeStoredValue(tree, defaults.data(), defaults.size(), value))
-            EncodeStoredValue(value, check);
-        if (check.size() != defaults.size() || !std::equal(check.begin(), check.end(), defaults.begin()))
+        if (!DescribeStoredForm(*object, kFileFlags, tree, value))
         {
             error = Located(description, described->line,
                             Format("the stored form of '%s' does not follow its type tree",
                                    described->className.c_str()));
             return false;
+        }
+
+        // A behaviour that sets fields beyond its own is bound to its script, whose class
+        // gives them: the type tree and the defaults then carry the script's fields.
+        MonoScript* script = nullptr;
+        const DescriptionAssignment* scriptField =
+            classID == ClassID::MonoBehaviour ? FindUnknownField(*described, value) : nullptr;
+        if (scriptField != nullptr)
+        {
+            const core::string what = DescribeObject(*described);
+            const core::string& fieldName = scriptField->path.front().name;
+            const DescriptionAssignment* scriptAssignment = FindAssignment(*described, "m_Script");
+            if (scriptAssignment == nullptr || scriptAssignment->value.kind != DescriptionValue::kReference)
+            {
+                error =
+                    Located(description, scriptField->line,
+                            Format("%s has no field '%s' and names no script (m_Script) that could give it",
+                                   what.c_str(), fieldName.c_str()));
+                return false;
+            }
+            const DescriptionValue& reference = scriptAssignment->value;
+            int32_t fileID = 0;
+            int32_t pathID = 0;
+            core::string message;
+            if (!resolve(reference, fileID, pathID, message))
+            {
+                error = Located(description, reference.line, message);
+                return false;
+            }
+            const core::string& scriptFile =
+                reference.referenceFile.empty() ? file.name : reference.referenceFile;
+            const DescribedObject* scriptAsset = FindDescribedObject(scriptFile, pathID);
+            if (scriptAsset == nullptr || scriptAsset->className != "MonoScript")
+            {
+                error = Located(description, reference.line,
+                                Format("the script of %s is not a described MonoScript, so its field '%s' "
+                                       "cannot be found",
+                                       what.c_str(), fieldName.c_str()));
+                return false;
+            }
+            const core::string className = DescribedString(*scriptAsset, "m_ClassName");
+            const core::string nameSpace = DescribedString(*scriptAsset, "m_Namespace");
+            const core::string assembly = DescribedString(*scriptAsset, "m_AssemblyName");
+            const core::string fullName = nameSpace.empty() ? className : nameSpace + "." + className;
+            if (scriptDataFolder.empty())
+            {
+                error = Located(description, scriptField->line,
+                                Format("the script fields of %s need the script assemblies, and the builder "
+                                       "has no data folder for them",
+                                       what.c_str()));
+                return false;
+            }
+            const core::string managed = AppendPathName(scriptDataFolder, kManagedFolderName);
+            if (className.empty() || assembly.empty() || !IsConfinedRelativePath(assembly) ||
+                !IsFileCreated(AppendPathName(managed, assembly)))
+            {
+                error = Located(description, scriptField->line,
+                                Format("the script fields of %s need the assembly \"%s\" of the script '%s', "
+                                       "which is not in %s",
+                                       what.c_str(), assembly.c_str(), fullName.c_str(), managed.c_str()));
+                return false;
+            }
+            if (!StartDataBuilderScripting(scriptDataFolder, CollectScriptAssemblies(), message))
+            {
+                error = Located(
+                    description, scriptField->line,
+                    Format("the script fields of %s cannot be set: %s", what.c_str(), message.c_str()));
+                return false;
+            }
+            const core::string key = Format("%s:%d", scriptFile.c_str(), pathID);
+            auto found = scripts.find(key);
+            if (found == scripts.end())
+            {
+                ObjectHolder made(
+                    CreateObjectOfClass(ClassID::MonoScript, 0, kMemScriptManager, kCreateObjectDefault));
+                if (made == nullptr)
+                {
+                    error = Located(description, described->line, "a script asset cannot be created");
+                    return false;
+                }
+                MonoScript& asset = static_cast<MonoScript&>(*made);
+                asset.Reset();
+                asset.Init(core::string(), className, nameSpace, assembly, false);
+                asset.Rebuild();
+                found = scripts.emplace(key, static_cast<int>(scriptAssets.size())).first;
+                scriptAssets.push_back(std::move(made));
+            }
+            script = static_cast<MonoScript*>(scriptAssets[static_cast<size_t>(found->second)].get());
+            if (script->GetScriptClass() == nullptr)
+            {
+                error = Located(description, scriptAssignment->line,
+                                Format("the script class '%s' of %s is not in \"%s\"", fullName.c_str(),
+                                       what.c_str(), assembly.c_str()));
+                return false;
+            }
+            MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*object);
+            behaviour.SetScript(script->GetInstanceID());
+            if (behaviour.GetInstance() == nullptr)
+            {
+                error = Located(description, scriptAssignment->line,
+                                Format("the script class '%s' of %s cannot be instantiated on a behaviour",
+                                       fullName.c_str(), what.c_str()));
+                return false;
+            }
+            // Outside a file: the script reference is the script's instance ID, which the
+            // described m_Script replaces.
+            if (!DescribeStoredForm(*object, kNoTransferInstructionFlags, tree, value))
+            {
+                error =
+                    Located(description, described->line,
+                            Format("the stored form of %s with the script '%s' does not follow its type tree",
+                                   what.c_str(), fullName.c_str()));
+                return false;
+            }
+            ClearReferences(value);
         }
 
         for (const DescriptionAssignment& assignment : described->assignments)
@@ -301,6 +524,9 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
             int line = assignment.line;
             if (!text.Apply(value, assignment.path, assignment.value, message, line))
             {
+                if (script != nullptr)
+                    message = Format("%s (script '%s'): %s", DescribeObject(*described).c_str(),
+                                     script->GetScriptFullClassName().c_str(), message.c_str());
                 error = Located(description, line, message);
                 return false;
             }
@@ -309,7 +535,22 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
         dynamic_array<uint8_t> bytes(kMemSerialization);
         EncodeStoredValue(value, bytes);
         bool outOfBounds = false;
-        const size_t consumed = ReadBack(*object, bytes, outOfBounds);
+        size_t consumed = 0;
+        if (script == nullptr)
+            consumed = ReadBack(*object, bytes, kFileFlags, outOfBounds);
+        else
+        {
+            // The reader binds the script its m_Script names before it reads the script's
+            // fields: outside a file that is the script's instance ID; the other references
+            // are read as null (their file form means nothing here), the layout unchanged.
+            StoredValue check = value;
+            ClearReferences(check);
+            if (StoredValue* scriptReference = FindStoredField(check, "m_Script"))
+                scriptReference->children.front().bits = static_cast<uint32_t>(script->GetInstanceID());
+            dynamic_array<uint8_t> checkBytes(kMemSerialization);
+            EncodeStoredValue(check, checkBytes);
+            consumed = ReadBack(*object, checkBytes, kNoTransferInstructionFlags, outOfBounds);
+        }
         if (outOfBounds || consumed != bytes.size())
         {
             error = Located(description, described->line,
@@ -331,14 +572,30 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
     return true;
 }
 
+bool DataBuilder::BuildFiles(const core::string& scriptDataFolder, core::vector<BuiltFile>& files,
+                             bool progress, core::string& error) const
+{
+    const size_t fileCount = GetFileCount();
+    files.clear();
+    files.reserve(fileCount);
+    for (const DataDescription& description : m_Descriptions)
+    {
+        for (const DescribedFile& file : description.files)
+        {
+            BuiltFile& built = files.emplace_back();
+            if (!BuildFile(description, file, scriptDataFolder, built, error))
+                return false;
+            if (progress)
+                printf("[%zu/%zu] %s: %zu objects, %u bytes\n", files.size(), fileCount, file.name.c_str(),
+                       built.objectCount, built.bytes.size());
+        }
+    }
+    return true;
+}
+
 bool DataBuilder::Build(core::vector<BuiltFile>& files, core::string& error) const
 {
-    files.clear();
-    for (const DataDescription& description : m_Descriptions)
-        for (const DescribedFile& file : description.files)
-            if (!BuildFile(description, file, files.emplace_back(), error))
-                return false;
-    return true;
+    return BuildFiles(m_ScriptDataFolder, files, false, error);
 }
 
 bool DataBuilder::BuildFolder(core::string_view folder, bool quiet, core::string& error) const
@@ -349,19 +606,9 @@ bool DataBuilder::BuildFolder(core::string_view folder, bool quiet, core::string
     // Everything is built before anything is written: a description with an error leaves
     // the folder as it was.
     core::vector<BuiltFile> files;
-    files.reserve(fileCount);
-    for (const DataDescription& description : m_Descriptions)
-    {
-        for (const DescribedFile& file : description.files)
-        {
-            BuiltFile& built = files.emplace_back();
-            if (!BuildFile(description, file, built, error))
-                return false;
-            if (large && !quiet)
-                printf("[%zu/%zu] %s: %zu objects, %u bytes\n", files.size(), fileCount, file.name.c_str(),
-                       built.objectCount, built.bytes.size());
-        }
-    }
+    if (!BuildFiles(m_ScriptDataFolder.empty() ? core::string(folder) : m_ScriptDataFolder, files,
+                    large && !quiet, error))
+        return false;
     size_t totalBytes = 0;
     for (const BuiltFile& built : files)
     {

@@ -6,7 +6,10 @@
 // are set by name (TextTransfer.h), and the resulting bytes are read back through the
 // class's binary reader, which must consume exactly all of them, before the project's
 // serialized-file writer stores them. References between objects and files become file IDs
-// (0 for the same file, 1 + the index of its external file) and path IDs.
+// (0 for the same file, 1 + the index of its external file) and path IDs. A script
+// behaviour that sets fields of its script is first bound to a script asset made from its
+// described MonoScript, in a managed runtime started on the script data folder's assemblies,
+// so that its type tree and defaults carry the script class's serialized fields.
 //
 // Needs the engine's class start-up (DataBuilderRuntime.h) with every class that a
 // description may name installed. Main thread; never linked into the player.
@@ -37,6 +40,10 @@ public:
     // The folder whose files the descriptions' file values name; without one a file value is
     // an error. Names must stay inside it.
     void SetFilesFolder(core::string_view folder) { m_FilesFolder = folder; }
+    // The data folder whose "Managed" assemblies give the script classes of behaviours that
+    // set script fields; BuildFolder uses its output folder unless one is set. Without one,
+    // Build refuses script fields.
+    void SetScriptDataFolder(core::string_view folder) { m_ScriptDataFolder = folder; }
 
     // Builds every described file in memory, in description order.
     bool Build(core::vector<BuiltFile>& files, core::string& error) const;
@@ -52,12 +59,19 @@ private:
 
     // The labelled objects of a described file; null when no description has the file.
     const PathIDsByLabel* FindFile(const core::string& name) const;
-    bool BuildFile(const DataDescription& description, const DescribedFile& file, BuiltFile& built,
-                   core::string& error) const;
+    bool BuildFile(const DataDescription& description, const DescribedFile& file,
+                   const core::string& scriptDataFolder, BuiltFile& built, core::string& error) const;
+    bool BuildFiles(const core::string& scriptDataFolder, core::vector<BuiltFile>& files, bool progress,
+                    core::string& error) const;
+    // The described object of the file with the path ID, or null.
+    const DescribedObject* FindDescribedObject(const core::string& fileName, int64_t pathID) const;
+    // The assemblies every described script names, in order of first mention.
+    core::vector<core::string> CollectScriptAssemblies() const;
 
     bool ReadNamedFile(const core::string& name, core::string& bytes, core::string& error) const;
 
     core::string m_FilesFolder;
+    core::string m_ScriptDataFolder;
     core::vector<DataDescription> m_Descriptions;
     // Every described file by name, with its objects' path IDs by label.
     NameMap<PathIDsByLabel> m_Files;

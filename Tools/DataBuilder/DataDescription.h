@@ -27,6 +27,28 @@
 // name inside it) into a field of bytes or a string. Brackets and braces may span lines.
 // Path IDs count up from 1 in object order unless given.
 //
+// A script behaviour's script fields are further lines of its block, named as the script's
+// class names its serialized fields, in the same value syntax: integers, strings, arrays
+// for arrays and lists ([1, 2], ["a", "b"]), references (&label, &"file":label) for
+// fields of object types, structures for nested serializable types:
+//
+//     object MonoScript heroScript
+//         m_ClassName = "Hero"
+//         m_Namespace = "Game"
+//         m_AssemblyName = "GameScripts.dll"
+//     object MonoBehaviour hero
+//         m_GameObject = &player
+//         m_Enabled = 1
+//         m_Script = &heroScript           # needed first: the script's class gives the fields
+//         lives = 3
+//         title = "Hero"
+//         scores = [10, 20]
+//         target = &playerTransform
+//
+// The builder finds the class in the assemblies of the data folder's "Managed" folder
+// (DataBuilder::SetScriptDataFolder); a field the class does not serialize, or a value of
+// the wrong shape, is an error naming the object and the field.
+//
 // The description is outside data: every error names the source and line, and nothing
 // is trusted (nesting depth, number sizes, duplicate labels and path IDs are checked).
 

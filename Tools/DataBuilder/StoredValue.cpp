@@ -1,6 +1,5 @@
 #include "Tools/DataBuilder/StoredValue.h"
 
-
 #include <algorithm>
 #include <cstring>
 

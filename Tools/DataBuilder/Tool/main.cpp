@@ -1,10 +1,12 @@
 // The data builder's command line:
 //
-//     VexelDataBuilderTool --output <folder> [--files <folder>] [--quiet] <description>...
+//     VexelDataBuilderTool --output <folder> [--files <folder>] [--scripts <folder>] [--quiet]
+//                          <description>...
 //
 // builds every file the descriptions describe into the folder; their file values name files
-// of the --files folder. Errors go to standard error as "<description>:<line>: <message>"
-// and end the process with status 1.
+// of the --files folder. Behaviours that set script fields find their script classes in the
+// "Managed" assemblies of the --scripts data folder, by default the output folder. Errors go to standard
+// error as "<description>:<line>: <message>" and end the process with status 1.
 
 #include <cstdio>
 #include <cstring>
@@ -19,7 +21,8 @@ namespace
 int Usage()
 {
     fprintf(stderr,
-            "usage: VexelDataBuilderTool --output <folder> [--files <folder>] [--quiet] <description>...\n");
+            "usage: VexelDataBuilderTool --output <folder> [--files <folder>] [--scripts <folder>] [--quiet] "
+            "<description>...\n");
     return 2;
 }
 
@@ -27,6 +30,7 @@ int Run(int argc, char** argv)
 {
     const char* output = nullptr;
     const char* files = nullptr;
+    const char* scripts = nullptr;
     bool quiet = false;
     core::vector<const char*> descriptions;
     for (int i = 1; i < argc; ++i)
@@ -35,6 +39,8 @@ int Run(int argc, char** argv)
             output = argv[++i];
         else if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc)
             files = argv[++i];
+        else if (std::strcmp(argv[i], "--scripts") == 0 && i + 1 < argc)
+            scripts = argv[++i];
         else if (std::strcmp(argv[i], "--quiet") == 0)
             quiet = true;
         else if (argv[i][0] == '-')
@@ -48,6 +54,8 @@ int Run(int argc, char** argv)
     DataBuilder builder;
     if (files != nullptr)
         builder.SetFilesFolder(files);
+    if (scripts != nullptr)
+        builder.SetScriptDataFolder(scripts);
     core::string error;
     for (const char* path : descriptions)
     {
