@@ -1,0 +1,109 @@
+using VexelEngine;
+using static GameDirectorTests.DirectorScene;
+using static VexelTesting.CaseResults;
+
+namespace GameDirectorTests
+{
+    public static class OpeningFixtures
+    {
+        static OpeningScreenPanel Opening()
+        {
+            GameObject screen = new GameObject("Opening", typeof(OpeningScreenPanel));
+            GameObject title = new GameObject(OpeningScreenPanel.PopTargetName);
+            title.transform.parent = screen.transform;
+            GameObject prompt = new GameObject("Prompt", typeof(UITextLabel));
+            prompt.transform.parent = screen.transform;
+            return screen.GetComponent<OpeningScreenPanel>();
+        }
+
+        static FakeStageDirector Stage()
+        {
+            FakeStageDirector stage = new GameObject("stage").AddComponent<FakeStageDirector>();
+            StageDirector.ClearInstance();
+            stage.ClaimInstance();
+            return stage;
+        }
+
+        // Two taps a frame apart: the sound once, one cover routine; then the screen goes and the
+        // uncover runs.
+        public static double[] TwoQuickTaps()
+        {
+            Begin();
+            InterfaceDirector director = DirectorScene.Begin();
+            FakeStageDirector stage = Stage();
+            OpeningScreenPanel opening = Opening();
+            Frames(1);
+            int generation = director.coverGeneration;
+            opening.OnTap();
+            Frames(1);
+            opening.OnTap();
+            Add(stage.buttonSounds);
+            Add(director.coverGeneration - generation);
+            Add(opening.acceptsTap);
+            Frames(20);
+            Add(opening.gameObject.activeSelf);
+            Add(director.coverGeneration - generation);
+            Add(director.IsCoverActive());
+            Frames(20);
+            Add(director.IsCoverActive());
+            return End();
+        }
+
+        // The title's scale by frame at 0.05 s a frame: the highest and when, the lowest after it
+        // and when, when it settles at 1; each time within one frame of the expected one.
+        public static double[] Pop()
+        {
+            Begin();
+            Native.SetFrameRate(20);
+            Frames(1);
+            DirectorScene.Begin();
+            OpeningScreenPanel opening = Opening();
+            Frames(1);
+            Transform title = opening.popTarget.transform;
+            float time = 0f, peak = 0f, peakTime = 0f, low = 10f, lowTime = 0f, settleTime = -1f;
+            for (int i = 0; i < 60; ++i)
+            {
+                float s = title.localScale.x;
+                if (s > peak && lowTime == 0f)
+                {
+                    peak = s;
+                    peakTime = time;
+                }
+                if (peak >= 1.2f - 1e-4f && s < low)
+                {
+                    low = s;
+                    lowTime = time;
+                }
+                if (lowTime > 0f && settleTime < 0f && s == 1f)
+                    settleTime = time;
+                Frames(1);
+                time += 0.05f;
+            }
+            const float frame = 0.05f + 1e-4f;
+            Add(Round(peak, 2));
+            Add(Mathf.Abs(peakTime - 0.8f) <= frame);
+            Add(Round(low, 2));
+            Add(Mathf.Abs(lowTime - 1.2f) <= frame);
+            Add(Mathf.Abs(settleTime - 1.4f) <= frame);
+            Add(title.localScale.y);
+            return End();
+        }
+
+        // The prompt fades in at 1.5 a second, holds a second, then starts again at 0.
+        public static double[] Prompt()
+        {
+            Begin();
+            DirectorScene.Begin();
+            OpeningScreenPanel opening = Opening();
+            Frames(1);
+            Add(Round(opening.prompt.GetAlpha(), 4));
+            Frames(6);
+            Add(Round(opening.prompt.GetAlpha(), 4));
+            Frames(10);
+            Add(opening.prompt.GetAlpha());
+            Frames(1);
+            Add(Round(opening.prompt.GetAlpha(), 4));
+            return End();
+        }
+    }
+}
