@@ -75,6 +75,8 @@ public class InterfaceDirector : SceneSingleton<InterfaceDirector>
         m_OptionsPanel = null;
         m_MenuPanelB = null;
         m_StagePanel = null;
+        screenCover = null;
+        backdrop = null;
 
         m_UiRoot = LoadPrefab(UiPrefabPath, null);
         if (m_UiRoot == null)

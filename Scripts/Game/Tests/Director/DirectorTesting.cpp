@@ -55,11 +55,11 @@ const ScriptingInternalCall kStandInCalls[] = {
     kNative.Call("SetScreenSize", [](int32_t width, int32_t height)
                  { GetScreenManager()->SetWidthAndHeight(float(width), float(height)); }),
     kNative.Call("AddPrefab", [](ScriptingStringPtr path, int32_t instanceID)
-                 { Prefabs()[ScriptingStringToStd(path)] = instanceID; }),
+                 { Prefabs()[std::string(ScriptingStringToStd(path).c_str())] = instanceID; }),
     kResources.Call("Load",
                     [](ScriptingStringPtr path, ScriptingObjectPtr) -> ScriptingObjectPtr
                     {
-                        auto found = Prefabs().find(ScriptingStringToStd(path));
+                        auto found = Prefabs().find(std::string(ScriptingStringToStd(path).c_str()));
                         if (found == Prefabs().end())
                             return nullptr;
                         return Scripting::GetManagedWrapperForInstanceID(found->second);
@@ -106,13 +106,14 @@ void StartDirectorRuntime()
 }
 } // namespace
 
-void ExpectDirectorFixtureCases(const char* className, const char* methodName, std::span<const FixtureCase> cases)
+void ExpectDirectorFixtureCases(const char* className, const char* methodName,
+                                std::span<const FixtureCase> cases)
 {
     ASSERT_NO_FATAL_FAILURE(StartDirectorRuntime());
     ScriptingClassPtr klass = GetMonoManager().FindClass("GameDirectorTests", className);
     ASSERT_NE(klass, nullptr) << className;
-    ExpectFixtureCases(cases,
-                       reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, nullptr)));
+    ExpectFixtureCases(
+        cases, reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(klass, className, methodName, nullptr)));
 }
 
 int main(int argc, char** argv)

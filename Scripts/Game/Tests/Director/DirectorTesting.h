@@ -10,4 +10,5 @@
 inline constexpr double kDirectorTrue = 1;
 
 // Starts the runtime and checks the fixture's results against the cases.
-void ExpectDirectorFixtureCases(const char* className, const char* methodName, std::span<const FixtureCase> cases);
+void ExpectDirectorFixtureCases(const char* className, const char* methodName,
+                                std::span<const FixtureCase> cases);

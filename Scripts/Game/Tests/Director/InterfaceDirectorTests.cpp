@@ -10,10 +10,18 @@ namespace
 TEST(InterfaceDirectorTest, BackdropStretchesAlongTheWiderAxisOnly)
 {
     const FixtureCase cases[] = {
-        {"1024x600 untouched", 0.5}, {"", 0.5}, {"", 1},
-        {"1136x640", 1.04004},       {"", 1},   {"", 1},
-        {"960x640", 1},              {"", 1.13778}, {"", 1},
-        {"1024x768", 1},             {"", 1.28}, {"", 1},
+        {"1024x600 untouched", 0.5},
+        {"", 0.5},
+        {"", 1},
+        {"1136x640", 1.04004},
+        {"", 1},
+        {"", 1},
+        {"960x640", 1},
+        {"", 1.13778},
+        {"", 1},
+        {"1024x768", 1},
+        {"", 1.28},
+        {"", 1},
     };
     ExpectDirectorFixtureCases("DirectorFixtures", "BackdropFit", cases);
 }
@@ -84,15 +92,9 @@ TEST(InterfaceDirectorTest, WithoutACoverRectTheCoverOperationsEndAtOnce)
 TEST(InterfaceDirectorTest, CoverRisesAtPointEightASecondToOpaque)
 {
     const FixtureCase cases[] = {
-        {"inactive", 1},
-        {"just started", 0.08},
-        {"one frame", 0.16},
-        {"five frames", 0.48},
-        {"steps to opaque", 13},
-        {"cover active", kDirectorTrue},
-        {"stays opaque", 1},
-        {"uncovered: inactive", 0},
-        {"alpha 0", 0},
+        {"inactive", 1},       {"just started", 0.08},     {"one frame", 0.16},
+        {"five frames", 0.48}, {"steps to opaque", 13},    {"cover active", kDirectorTrue},
+        {"stays opaque", 1},   {"uncovered: inactive", 0}, {"alpha 0", 0},
     };
     ExpectDirectorFixtureCases("DirectorFixtures", "Cover", cases);
 }
@@ -100,11 +102,8 @@ TEST(InterfaceDirectorTest, CoverRisesAtPointEightASecondToOpaque)
 TEST(InterfaceDirectorTest, StartCoverDuringAnUncoverRisesFromItsAlphaAndTimeScaleZeroHoldsIt)
 {
     const FixtureCase cases[] = {
-        {"uncover at", 0.4},
-        {"cover started", 0.44},
-        {"two frames", 0.52},
-        {"time scale 0", 0.52},
-        {"time scale 1", 0.56},
+        {"uncover at", 0.4},    {"cover started", 0.44}, {"two frames", 0.52},
+        {"time scale 0", 0.52}, {"time scale 1", 0.56},
     };
     ExpectDirectorFixtureCases("DirectorFixtures", "CoverDuringUncover", cases);
 }
@@ -131,12 +130,9 @@ TEST(InterfaceDirectorTest, StartCoverKeepsAPendingTimedActivation)
 TEST(OpeningScreenTest, TwoQuickTapsPlayOneSoundAndCoverOnce)
 {
     const FixtureCase cases[] = {
-        {"one sound", 1},
-        {"one cover routine", 1},
-        {"taps ignored", 0},
-        {"covered: screen gone", 0},
-        {"then the uncover", 2},
-        {"cover still fading", kDirectorTrue},
+        {"one sound", 1},        {"one cover routine", 1},
+        {"taps ignored", 0},     {"covered: screen gone", 0},
+        {"then the uncover", 2}, {"cover still fading", kDirectorTrue},
         {"uncovered", 0},
     };
     ExpectDirectorFixtureCases("OpeningFixtures", "TwoQuickTaps", cases);
@@ -159,9 +155,10 @@ TEST(OpeningScreenTest, PromptFadesInHoldsThenStartsAgain)
 {
     const FixtureCase cases[] = {
         {"first frame", 0.15},
+        {"five more", 0.9},
         {"opaque", 1},
-        {"held", 1},
-        {"again from 0", 0.15},
+        {"held 0.9 s later", 1},
+        {"again from 0 after 1 s", 0.15},
     };
     ExpectDirectorFixtureCases("OpeningFixtures", "Prompt", cases);
 }

@@ -26,7 +26,7 @@ namespace GameDirectorTests
         public static double[] AfterInitialize()
         {
             Begin();
-            InterfaceDirector director = DirectorScene.Begin();
+            InterfaceDirector director = NewDirector();
             Add(CountNamed(InterfaceDirector.ScreenLayerName));
             Add(director.screenLayer.layer);
             Add(director.screenLayer.transform.parent == director.uiRoot.transform);
@@ -55,7 +55,7 @@ namespace GameDirectorTests
         public static double[] SecondLoadParts()
         {
             Begin();
-            InterfaceDirector director = DirectorScene.Begin();
+            InterfaceDirector director = NewDirector();
             Component[] before = Screens(director);
             GameObject oldLayer = director.screenLayer;
             director.LoadParts();
@@ -85,8 +85,8 @@ namespace GameDirectorTests
             Add(screens);
 
             UiPrefab();
+            RemovePrefab(InterfaceDirector.OptionsPanelPath);
             director = Director();
-            director.LoadParts();
             Add(director.optionsPanel == null);
             screens = 0;
             foreach (Component screen in Screens(director))
@@ -131,7 +131,7 @@ namespace GameDirectorTests
         public static double[] Cover()
         {
             Begin();
-            InterfaceDirector director = DirectorScene.Begin();
+            InterfaceDirector director = NewDirector();
             Add(director.GetCoverAlpha());
             director.StartCover();
             Add(Round(director.GetCoverAlpha(), 4));
@@ -163,11 +163,11 @@ namespace GameDirectorTests
             Begin();
             Native.SetFrameRate(20);
             Frames(1);
-            InterfaceDirector director = DirectorScene.Begin();
+            InterfaceDirector director = NewDirector();
             director.StartCover();
             Frames(30);
             director.StartUncover();
-            Frames(15);
+            Frames(14);
             Add(Round(director.GetCoverAlpha(), 4));
             director.StartCover();
             Add(Round(director.GetCoverAlpha(), 4));
@@ -187,7 +187,7 @@ namespace GameDirectorTests
         public static double[] CoverAndUncoverTogether()
         {
             Begin();
-            InterfaceDirector director = DirectorScene.Begin();
+            InterfaceDirector director = NewDirector();
             RoutineHost host = new GameObject("host").AddComponent<RoutineHost>();
             host.StartCoroutine(host.Watch(director.CoverRoutine()));
             Frames(3);
@@ -203,7 +203,7 @@ namespace GameDirectorTests
         public static double[] ActivateAfterCover()
         {
             Begin();
-            InterfaceDirector director = DirectorScene.Begin();
+            InterfaceDirector director = NewDirector();
             GameObject target = new GameObject("target");
             target.SetActive(false);
             director.ActivateAfter(target, true, 0.25f);

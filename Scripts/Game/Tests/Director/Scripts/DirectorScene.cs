@@ -94,14 +94,28 @@ namespace GameDirectorTests
                     Prefab(screen.Key, new GameObject(screen.Value.Name, screen.Value));
         }
 
+        // The lookup answers nothing for the path from now on.
+        public static void RemovePrefab(string path)
+        {
+            Native.AddPrefab(path, 0);
+        }
+
+        // Resolves a new director, the earlier one and its UI removed first.
         public static InterfaceDirector Director()
         {
             InterfaceDirector.ClearInstance();
+            InterfaceDirector earlier = VexelEngine.Object.FindObjectOfType<InterfaceDirector>();
+            if (earlier != null)
+            {
+                if (earlier.uiRoot != null)
+                    VexelEngine.Object.DestroyImmediate(earlier.uiRoot);
+                VexelEngine.Object.DestroyImmediate(earlier.gameObject);
+            }
             return InterfaceDirector.GetInstance();
         }
 
         // Resolves a fresh director over a full UI prefab.
-        public static InterfaceDirector Begin()
+        public static InterfaceDirector NewDirector()
         {
             UiPrefab();
             ScreenPrefabs();

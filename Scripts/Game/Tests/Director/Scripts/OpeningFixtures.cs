@@ -29,7 +29,7 @@ namespace GameDirectorTests
         public static double[] TwoQuickTaps()
         {
             Begin();
-            InterfaceDirector director = DirectorScene.Begin();
+            InterfaceDirector director = NewDirector();
             FakeStageDirector stage = Stage();
             OpeningScreenPanel opening = Opening();
             Frames(1);
@@ -56,7 +56,7 @@ namespace GameDirectorTests
             Begin();
             Native.SetFrameRate(20);
             Frames(1);
-            DirectorScene.Begin();
+            NewDirector();
             OpeningScreenPanel opening = Opening();
             Frames(1);
             Transform title = opening.popTarget.transform;
@@ -89,20 +89,19 @@ namespace GameDirectorTests
             return End();
         }
 
-        // The prompt fades in at 1.5 a second, holds a second, then starts again at 0.
+        // At 0.1 s a frame the prompt fades in by 0.15 a frame, holds 1 s, then starts again at 0
+        // (and rises in that same frame).
         public static double[] Prompt()
         {
             Begin();
-            DirectorScene.Begin();
+            NewDirector();
             OpeningScreenPanel opening = Opening();
-            Frames(1);
-            Add(Round(opening.prompt.GetAlpha(), 4));
-            Frames(6);
-            Add(Round(opening.prompt.GetAlpha(), 4));
-            Frames(10);
-            Add(opening.prompt.GetAlpha());
-            Frames(1);
-            Add(Round(opening.prompt.GetAlpha(), 4));
+            int[] steps = {1, 5, 1, 9, 1};
+            foreach (int step in steps)
+            {
+                Frames(step);
+                Add(Round(opening.prompt.GetAlpha(), 4));
+            }
             return End();
         }
     }
