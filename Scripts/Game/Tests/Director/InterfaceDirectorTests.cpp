@@ -72,6 +72,8 @@ TEST(InterfaceDirectorTest, MissingPrefabsLeaveTheirReferencesNull)
 TEST(InterfaceDirectorTest, WithoutACoverRectTheCoverOperationsEndAtOnce)
 {
     const FixtureCase cases[] = {
+        {"one error naming the cover", 1},
+        {"one naming the backdrop", 1},
         {"no cover", kDirectorTrue},
         {"cover routine ends at once", 0},
         {"uncover routine ends at once", 0},
@@ -79,7 +81,10 @@ TEST(InterfaceDirectorTest, WithoutACoverRectTheCoverOperationsEndAtOnce)
         {"IsCoverActive", 0},
         {"IsBackdropActive without one", 0},
         {"start cover and uncover: no throw", 1},
-        {"inactive cover in the prefab: not found", kDirectorTrue},
+        {"and no further error", 1},
+        {"inactive cover in the prefab: one error", 1},
+        {"backdrop found: none", 0},
+        {"cover not found", kDirectorTrue},
         {"", 0},
         {"", 0},
         {"", 1},

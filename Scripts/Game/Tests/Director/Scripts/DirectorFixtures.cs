@@ -111,16 +111,23 @@ namespace GameDirectorTests
             Begin();
             UiPrefab(cover: false, backdrop: false);
             ScreenPrefabs();
+            WatchErrors();
             InterfaceDirector director = Director();
+            Add(ErrorsNaming(InterfaceDirector.CoverName));
+            Add(ErrorsNaming(InterfaceDirector.BackdropName));
             AddCoverless(director);
             Add(director.IsBackdropActive());
             director.StartCover();
             director.StartUncover();
             Frames(2);
             Add(director.GetCoverAlpha());
+            Add(ErrorsNaming(InterfaceDirector.CoverName));
 
             UiPrefab(coverActive: false);
+            WatchErrors();
             director = Director();
+            Add(ErrorsNaming(InterfaceDirector.CoverName));
+            Add(ErrorsNaming(InterfaceDirector.BackdropName));
             AddCoverless(director);
             Add(director.IsBackdropActive());
             return End();

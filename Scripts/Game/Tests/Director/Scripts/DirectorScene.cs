@@ -137,6 +137,27 @@ namespace GameDirectorTests
             return count;
         }
 
+        // The errors logged from now on whose text holds the word.
+        static readonly List<string> s_Errors = new List<string>();
+
+        public static void WatchErrors()
+        {
+            s_Errors.Clear();
+            Application.RegisterLogHandler((condition, stackTrace, type) => {
+                if (type == LogType.Error)
+                    s_Errors.Add(condition);
+            });
+        }
+
+        public static int ErrorsNaming(string word)
+        {
+            int count = 0;
+            foreach (string error in s_Errors)
+                if (error.Contains(word))
+                    ++count;
+            return count;
+        }
+
         public static void Frames(int count)
         {
             for (int i = 0; i < count; ++i)
