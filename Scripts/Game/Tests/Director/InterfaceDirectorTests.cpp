@@ -167,4 +167,15 @@ TEST(OpeningScreenTest, PromptFadesInHoldsThenStartsAgain)
     };
     ExpectDirectorFixtureCases("OpeningFixtures", "Prompt", cases);
 }
+TEST(OpeningScreenTest, NothingAdvancesAtTimeScaleZero)
+{
+    const FixtureCase cases[] = {
+        {"prompt holds", 0.15},
+        {"pop holds", 0.15},
+        {"tapped: cover on", kDirectorTrue},
+        {"but clear", 0},
+        {"screen stays", kDirectorTrue},
+    };
+    ExpectDirectorFixtureCases("OpeningFixtures", "FrozenAtTimeScaleZero", cases);
+}
 } // namespace

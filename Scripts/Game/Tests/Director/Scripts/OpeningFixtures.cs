@@ -104,5 +104,26 @@ namespace GameDirectorTests
             }
             return End();
         }
+
+        // At time scale 0 the prompt and the pop hold, and a tap's cover never completes.
+        public static double[] FrozenAtTimeScaleZero()
+        {
+            Begin();
+            InterfaceDirector director = NewDirector();
+            Stage();
+            OpeningScreenPanel opening = Opening();
+            Frames(1);
+            Time.timeScale = 0f;
+            Frames(10);
+            Add(Round(opening.prompt.GetAlpha(), 4));
+            Add(Round(opening.popTarget.transform.localScale.x, 4));
+            opening.OnTap();
+            Frames(10);
+            Add(director.IsCoverActive());
+            Add(director.GetCoverAlpha());
+            Add(opening.gameObject.activeSelf);
+            Time.timeScale = 1f;
+            return End();
+        }
     }
 }
