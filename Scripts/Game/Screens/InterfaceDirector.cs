@@ -155,29 +155,24 @@ public class InterfaceDirector : SceneSingleton<InterfaceDirector>
         return copy.GetComponent<T>();
     }
 
+    // An existing screen means a rebuilt screen layer first; a destroyed one compares equal to
+    // null, so a second call rebuilds the layer once and then recreates every screen.
     public void LoadParts()
     {
-        if (m_BattleHud != null)
+        m_BattleHud = ReloadPart(m_BattleHud, BattleHudPath);
+        m_SkillBar = ReloadPart(m_SkillBar, SkillBarPath);
+        m_StatusPanel = ReloadPart(m_StatusPanel, StatusPanelPath);
+        m_MenuPanelA = ReloadPart(m_MenuPanelA, UpgradeListPath);
+        m_OptionsPanel = ReloadPart(m_OptionsPanel, OptionsPanelPath);
+        m_MenuPanelB = ReloadPart(m_MenuPanelB, StageSelectPath);
+        m_StagePanel = ReloadPart(m_StagePanel, ConfirmDialogPath);
+    }
+
+    T ReloadPart<T>(T current, string path) where T : Component
+    {
+        if (current != null)
             GetInstance().RebuildScreenLayer();
-        m_BattleHud = LoadPart<BattleHudPanel>(BattleHudPath, null);
-        if (m_SkillBar != null)
-            GetInstance().RebuildScreenLayer();
-        m_SkillBar = LoadPart<SkillButtonBar>(SkillBarPath, null);
-        if (m_StatusPanel != null)
-            GetInstance().RebuildScreenLayer();
-        m_StatusPanel = LoadPart<BattleStatusPanel>(StatusPanelPath, null);
-        if (m_MenuPanelA != null)
-            GetInstance().RebuildScreenLayer();
-        m_MenuPanelA = LoadPart<UpgradeListPanel>(UpgradeListPath, null);
-        if (m_OptionsPanel != null)
-            GetInstance().RebuildScreenLayer();
-        m_OptionsPanel = LoadPart<OptionsPanel>(OptionsPanelPath, null);
-        if (m_MenuPanelB != null)
-            GetInstance().RebuildScreenLayer();
-        m_MenuPanelB = LoadPart<StageSelectPanel>(StageSelectPath, null);
-        if (m_StagePanel != null)
-            GetInstance().RebuildScreenLayer();
-        m_StagePanel = LoadPart<ConfirmDialogPanel>(ConfirmDialogPath, null);
+        return LoadPart<T>(path, null);
     }
 
     public void RebuildScreenLayer()
