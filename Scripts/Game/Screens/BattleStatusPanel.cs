@@ -1,0 +1,13 @@
+using VexelEngine;
+
+// The status and pause panel of the battle; the interface director creates it in its screen layer. Reached
+// through the static instance; the screen's contents come with its own work.
+public class BattleStatusPanel : MonoBehaviour
+{
+    public static BattleStatusPanel instance;
+
+    public virtual void Awake()
+    {
+        instance = this;
+    }
+}
