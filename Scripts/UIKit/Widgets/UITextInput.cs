@@ -644,7 +644,7 @@ public class UITextInput : MonoBehaviour
         // Made again whenever it is missing, since hiding the caret destroys it.
         if (blankTexture != null)
             return;
-        blankTexture = new Texture2D(2, 2, TextureFormat.ARGB32, false);
+        blankTexture = new Texture2D(2, 2, TextureFormat.RGBA32, false);
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 2; ++x)
                 blankTexture.SetPixel(x, y, Color.white);
