@@ -374,7 +374,9 @@ public class UITextInput : MonoBehaviour
     {
         string before = GetTextBeforeSelection();
         string after = GetTextAfterSelection();
-        StringBuilder sb = new StringBuilder(before);
+        // Only a rule or a validator looks at the text so far; the plain field skips the copies.
+        bool filtered = customValidator != null || charRule != InputCharRule.AnyChar;
+        StringBuilder sb = new StringBuilder(before, before.Length + inserted.Length + after.Length);
         for (int i = 0; i < inserted.Length; ++i)
         {
             char c = inserted[i];
@@ -386,18 +388,22 @@ public class UITextInput : MonoBehaviour
             }
             if (charLimit > 0 && sb.Length + after.Length >= charLimit)
                 break;
-            c = Validate(sb.ToString(), sb.Length, c);
+            if (filtered)
+                c = Validate(sb.ToString(), sb.Length, c);
             if (c != 0)
                 sb.Append(c);
         }
         selectionStart = sb.Length;
         selectionEnd = sb.Length;
-        for (int i = 0; i < after.Length; ++i)
-        {
-            char c = Validate(sb.ToString(), sb.Length, after[i]);
-            if (c != 0)
-                sb.Append(c);
-        }
+        if (!filtered)
+            sb.Append(after);
+        else
+            for (int i = 0; i < after.Length; ++i)
+            {
+                char c = Validate(sb.ToString(), sb.Length, after[i]);
+                if (c != 0)
+                    sb.Append(c);
+            }
         value = sb.ToString();
         RefreshLabel();
         RunChangeCallbacks();
