@@ -168,4 +168,18 @@ public static class UIKitTexts
     public const string KitFallbackLayerName = "2D UI";
     public const string Root3DName = "UI Root (3D)";
     public const string Root2DName = "UI Root";
+
+    // The text input field: its warning, the hidden-keyboard placeholder, the two mask
+    // characters (the second for fonts without '*'), line breaks, the rules' literals and
+    // the names of its caret and highlight objects.
+    public const string TextInputCentredWarning = "A text input's label cannot be centred; it is aligned left";
+    public const string KeyboardPlaceholder = "|";
+    public const string SecretMask = "*";
+    public const string SecretMaskFallback = "\u2022";
+    public const string InputLineBreak = "\n";
+    public const string MinusLiteral = "-";
+    public const string DecimalPointLiteral = ".";
+    public const string ApostropheLiteral = "'";
+    public const string CaretObjectName = "Input Caret";
+    public const string HighlightObjectName = "Input Highlight";
 }

@@ -72,10 +72,9 @@ protected:
         SetManagerPtrInContext(kScriptMapperIndex, mapper);
         // The time and delayed-call managers that frames of the script points run on, and the
         // input the event camera reads.
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
-              std::pair{ClassID::InputManager, kInputManagerIndex}})
+        for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                             std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
+                                             std::pair{ClassID::InputManager, kInputManagerIndex}})
             if (GetManagerPtrFromContext(index) == nullptr)
                 SetManagerPtrInContext(index,
                                        CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
@@ -506,5 +505,39 @@ TEST_F(UIKitPixelTest, ATintButtonTintsItsWhiteSpriteByItsLook)
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(At(surface, 64, 64)[channel], c.colour[channel], 1);
         CallScript("PixelScenes", "ClearPanels", {});
+    }
+}
+
+// A selected field with "AB" (glyph pens 10 apart from the view's centre, so "B" ends at
+// column 84): the caret is lit in a narrow band of columns right of "B", and again after a
+// deselect and a new selection, when the caret's texture has been destroyed and made anew.
+TEST_F(UIKitPixelTest, ASelectedFieldShowsItsCaretRightOfItsTextOnEverySelection)
+{
+    bool kTrue = true;
+    bool kFalse = false;
+    ASSERT_TRUE(Scene("InputCaret"));
+    RunPanelFrames();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        // A new selection first selects everything in its next frame; then the caret collapses.
+        ASSERT_TRUE(Scene("InputCaretSelected", {&kTrue}));
+        RunPanelFrames();
+        ASSERT_TRUE(Scene("InputCaretSelected", {&kTrue}));
+        RunPanelFrames();
+        const std::vector<Rgba> surface = Render();
+        int first = -1, last = -1;
+        for (int x = 0; x < kSize; ++x)
+            for (int y = 0; y < kSize; ++y)
+                if (At(surface, x, y)[0] > 100)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        EXPECT_GE(first, 83);
+        EXPECT_LE(last, 88);
+        ASSERT_TRUE(Scene("InputCaretSelected", {&kFalse}));
+        RunPanelFrames();
     }
 }

@@ -388,6 +388,45 @@ namespace UIKitPixelTests
             }
         }
 
+        static UITextInput s_Input;
+
+        // A selected single-line field showing "AB" in the text fixture's font, its label's
+        // left edge at the view's centre; the kit draws its caret (hidden keyboard input).
+        public static bool InputCaret()
+        {
+            UIPanel panel = KitScene.Panel("Input panel", null, kCentre, kCentre);
+            UITextLabel label = KitScene.Object("Field", panel.gameObject, 0, 0).AddComponent<UITextLabel>();
+            label.width = 60;
+            label.height = 20;
+            label.maxLines = 1;
+            label.fitMode = TextFitMode.FitClip;
+            label.pivot = UIPivot.Left;
+            label.fontSize = 16;
+            label.SetFont(TextFixture.MakeFont());
+            UITextInput.keyboard = null;
+            s_Input = label.gameObject.AddComponent<UITextInput>();
+            s_Input.label = label;
+            s_Input.hideInput = true;
+            s_Input.value = "AB";
+            s_Input.OnUISelect(true);
+            return true;
+        }
+
+        // Selected: the caret after "B"; not selected: the field deselected.
+        public static bool InputCaretSelected(bool selected)
+        {
+            if (!selected)
+            {
+                s_Input.OnUISelect(false);
+                return true;
+            }
+            if (!s_Input.IsSelected())
+                s_Input.OnUISelect(true);
+            s_Input.SetSelectionStart(2);
+            s_Input.SetCaretIndex(2);
+            return s_Input.GetCaretWidget() != null && s_Input.GetCaretWidget().enabled;
+        }
+
         static string s_Text;
 
         // "AB" printed in the text fixture's font, every glyph a solid white rectangle of a
