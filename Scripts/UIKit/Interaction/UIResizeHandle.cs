@@ -19,17 +19,27 @@ public class UIResizeHandle : MonoBehaviour
     public int startHeight;
     public bool dragging;
 
+    // A ray parallel to the plane up to rounding meets it at no useful point: a miss.
+    bool Hit(Ray ray, out Vector3 point)
+    {
+        point = Vector3.zero;
+        float distance;
+        if (Mathf.Abs(Vector3.Dot(ray.direction, dragPlane.normal)) < 1e-6f || !dragPlane.Raycast(ray, out distance))
+            return false;
+        point = ray.GetPoint(distance);
+        return true;
+    }
+
     public void OnUIDragStart()
     {
         if (target == null)
             return;
         Vector3[] corners = target.GetWorldCorners();
         dragPlane = new Plane(corners[0], corners[1], corners[3]);
-        Ray ray = UICamera.GetCurrentRay();
-        float distance;
-        if (!dragPlane.Raycast(ray, out distance))
+        Vector3 hit;
+        if (!Hit(UICamera.GetCurrentRay(), out hit))
             return;
-        startPoint = ray.GetPoint(distance);
+        startPoint = hit;
         startLocalPosition = target.GetCachedTransform().localPosition;
         startWidth = target.width;
         startHeight = target.height;
@@ -40,15 +50,14 @@ public class UIResizeHandle : MonoBehaviour
     {
         if (!dragging || target == null)
             return;
-        Ray ray = UICamera.GetCurrentRay();
-        float distance;
-        if (!dragPlane.Raycast(ray, out distance))
+        Vector3 hit;
+        if (!Hit(UICamera.GetCurrentRay(), out hit))
             return;
         Transform t = target.GetCachedTransform();
         t.localPosition = startLocalPosition;
         target.SetWidth(startWidth);
         target.SetHeight(startHeight);
-        t.position = t.position + (ray.GetPoint(distance) - startPoint);
+        t.position = t.position + (hit - startPoint);
         Vector3 offset = t.localPosition - startLocalPosition;
         t.localPosition = startLocalPosition;
         UIMath.DragResizeWidget(target, pivot, offset.x, offset.y, minWidth, minHeight, maxWidth, maxHeight);
