@@ -170,9 +170,12 @@ public class UIScrollArea : MonoBehaviour
 
     public virtual void SyncScrollBars(bool recalculate)
     {
-        if (panel == null)
+        // Reference tests first: the engine's null test costs a native lookup, paid on every
+        // content move otherwise.
+        if ((object)panel == null || panel == null)
             return;
-        if (horizontalBar == null && verticalBar == null)
+        if (((object)horizontalBar == null || horizontalBar == null) &&
+            ((object)verticalBar == null || verticalBar == null))
         {
             if (recalculate)
                 boundsValid = false;
@@ -564,8 +567,9 @@ public class UIScrollArea : MonoBehaviour
         if (!Application.isPlaying)
             return;
         float dt = UIRealClock.GetDeltaTime();
-        if (barVisibility != UIScrollBarVisibility.BarsAlways && (horizontalBar != null || verticalBar != null) &&
-            panel != null)
+        if (barVisibility != UIScrollBarVisibility.BarsAlways &&
+            ((object)horizontalBar != null || (object)verticalBar != null) &&
+            (horizontalBar != null || verticalBar != null) && panel != null)
         {
             bool showH = false, showV = false;
             if (barVisibility != UIScrollBarVisibility.BarsWhileMoving || dragPointer != kNoPointer ||
