@@ -261,3 +261,13 @@ TEST(UIDragCameraMover, BoundsRootSmoothStartAndScroll)
     ExpectFixtureCases(kCases, CallKitFixtureArray("ScrollAreaCases", "CameraMovers"));
     EXPECT_TRUE(capture.Has("Lost needs a root for bounds; the drag camera mover is disabled"));
 }
+
+TEST(UIScrollArea, TouchDragsThroughTheRelay)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"deferred start: moved", 20},  {"dragging", 1}, {"released", 0},
+        {"immediate start: moved", 61}, {"dragging", 1}, {"released", 0},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("ScrollAreaCases", "TouchDrags"));
+}

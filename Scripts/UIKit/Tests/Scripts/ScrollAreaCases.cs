@@ -581,5 +581,47 @@ namespace UIKitTests
             Add(mover.scroll);
             return End();
         }
+
+        // Touches through the event camera (2D event mode on the fake world) onto a scroll
+        // relay on the content's collider: the finger moves the drag threshold, then 20 px.
+        public static double[] TouchDrags()
+        {
+            Begin();
+            Native.SetScreenSize(320, 480);
+            Camera cam = KitScene.Camera("Events", -1);
+            cam.transform.position = new Vector3(0f, 0f, -10f);
+            cam.orthographicSize = 240f;
+            UICamera events = cam.gameObject.AddComponent<UICamera>();
+            events.eventType = 2;
+            UIScrollArea area = Area("Touched", UIScrollMovement.ScrollVertical, null);
+            TallContent(area);
+            GameObject hit = KitScene.Object("Hit", area.gameObject, 0, 0);
+            BoxCollider2D box = hit.AddComponent<BoxCollider2D>();
+            Native.SetOverlapArea(box, 0, -100f, -200f, 100f, 200f);
+            hit.AddComponent<UIScrollRelay>();
+            Frames.Step(0.02f);
+            Frames.Step(0.02f);
+            // Just past the threshold, where the drag begins.
+            float threshold = events.touchDragThreshold + 1f;
+            bool[] deferred = { true, false };
+            foreach (bool d in deferred)
+            {
+                area.deferredDragStart = d;
+                Place(area, 0f, 300f);
+                Frames.Step(0.5f);
+                Native.PushTouch(1, 0, 160f, 240f, 1);
+                Frames.Step(0.02f);
+                Native.PushTouch(1, 1, 160f, 240f + threshold, 1);
+                Frames.Step(0.02f);
+                Native.PushTouch(1, 1, 160f, 240f + threshold + 20f, 1);
+                Frames.Step(0.02f);
+                Add(Near(area.transform.localPosition.y - 300f));
+                Add(area.IsDragging());
+                Native.PushTouch(1, 3, 160f, 240f + threshold + 20f, 1);
+                Frames.Step(0.02f);
+                Add(area.pressed);
+            }
+            return End();
+        }
     }
 }
