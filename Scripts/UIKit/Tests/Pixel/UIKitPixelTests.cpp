@@ -72,10 +72,9 @@ protected:
         SetManagerPtrInContext(kScriptMapperIndex, mapper);
         // The time and delayed-call managers that frames of the script points run on, and the
         // input the event camera reads.
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
-              std::pair{ClassID::InputManager, kInputManagerIndex}})
+        for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                             std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
+                                             std::pair{ClassID::InputManager, kInputManagerIndex}})
             if (GetManagerPtrFromContext(index) == nullptr)
                 SetManagerPtrInContext(index,
                                        CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
@@ -507,4 +506,22 @@ TEST_F(UIKitPixelTest, ATintButtonTintsItsWhiteSpriteByItsLook)
             EXPECT_NEAR(At(surface, 64, 64)[channel], c.colour[channel], 1);
         CallScript("PixelScenes", "ClearPanels", {});
     }
+}
+
+// Rows of red 20 (i + 1), 20 px each, under a 100 x 100 clip at the centre (x and y 14..113).
+// Shifted up by 40, the row at the top of the view is row 2; nothing leaks past the clip.
+TEST_F(UIKitPixelTest, AScrolledListShowsItsThirdRowOnTopAndNothingOutsideTheClip)
+{
+    ASSERT_TRUE(Scene("ScrolledRows"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    std::vector<Rgba> surface = Render();
+    EXPECT_NEAR(At(surface, 64, 105)[0], 20, 1);
+    float forty = 40.0f;
+    ASSERT_TRUE(Scene("ScrollRowsBy", {&forty}));
+    RunPanelFrames();
+    surface = Render();
+    EXPECT_NEAR(At(surface, 64, 105)[0], 60, 1);
+    EXPECT_NEAR(At(surface, 64, 20)[0], 140, 1);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 116, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 0, 11, 0, 0), 0);
 }
