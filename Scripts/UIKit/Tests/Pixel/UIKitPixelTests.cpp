@@ -72,9 +72,10 @@ protected:
         SetManagerPtrInContext(kScriptMapperIndex, mapper);
         // The time and delayed-call managers that frames of the script points run on, and the
         // input the event camera reads.
-        for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
-                                             std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
-                                             std::pair{ClassID::InputManager, kInputManagerIndex}})
+        for (const auto& [classID, index] :
+             {std::pair{ClassID::TimeManager, kTimeManagerIndex},
+              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
+              std::pair{ClassID::InputManager, kInputManagerIndex}})
             if (GetManagerPtrFromContext(index) == nullptr)
                 SetManagerPtrInContext(index,
                                        CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
