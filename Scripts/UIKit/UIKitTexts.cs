@@ -19,6 +19,8 @@ public static class UIKitTexts
     public const string UiVolumeKey = "UIKit.SoundVolume";
     // Followed by the layer's number.
     public const string NoCameraForLayer = "No camera renders the UI layer ";
+    // After a drag camera mover's object path: it has no root whose widgets bound the view.
+    public const string CameraMoverNeedsBoundsRoot = " needs a root for bounds; the drag camera mover is disabled";
     // The engine input axes the event camera reads: the mouse wheel and the controller's stick.
     public const string ScrollAxis = "Mouse ScrollWheel";
     public const string VerticalAxis = "Vertical";

@@ -541,3 +541,21 @@ TEST_F(UIKitPixelTest, ASelectedFieldShowsItsCaretRightOfItsTextOnEverySelection
         RunPanelFrames();
     }
 }
+
+// Rows of red 20 (i + 1), 20 px each, under a 100 x 100 clip at the centre (x and y 14..113).
+// Shifted up by 40, the row at the top of the view is row 2; nothing leaks past the clip.
+TEST_F(UIKitPixelTest, AScrolledListShowsItsThirdRowOnTopAndNothingOutsideTheClip)
+{
+    ASSERT_TRUE(Scene("ScrolledRows"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    std::vector<Rgba> surface = Render();
+    EXPECT_NEAR(At(surface, 64, 105)[0], 20, 1);
+    float forty = 40.0f;
+    ASSERT_TRUE(Scene("ScrollRowsBy", {&forty}));
+    RunPanelFrames();
+    surface = Render();
+    EXPECT_NEAR(At(surface, 64, 105)[0], 60, 1);
+    EXPECT_NEAR(At(surface, 64, 20)[0], 140, 1);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 116, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 0, 11, 0, 0), 0);
+}
