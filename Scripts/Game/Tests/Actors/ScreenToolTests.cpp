@@ -129,6 +129,17 @@ TEST(GameUiToolsTest, LoadChildOfAMissingPrefabLogsThePathAndGivesNull)
     EXPECT_EQ(capture.Count("No UI prefab at UI/No/Such/Prefab"), 1);
 }
 
+TEST(GameUiToolsTest, SpritesComeFromTheNamedLoadedAtlasAndButtonsShowThemOnTheirTarget)
+{
+    const FixtureCase cases[] = {
+        {"atlas found by name", kActorTrue},      {"same atlas: the name only", kActorTrue},
+        {"no such atlas: unchanged", kActorTrue}, {"another atlas", kActorTrue},
+        {"button target's sprite", kActorTrue},   {"no target, no button: unchanged", kActorTrue},
+        {"no UI root: screen to UI", 10},         {"UI to screen", 10},
+    };
+    ExpectActorFixtureCases("UiToolFixtures", "SpritesAndPixels", cases);
+}
+
 TEST(GameUiToolsTest, FadesFindTheOwnRectThenOneBelowAndLayersReachInactiveObjects)
 {
     const FixtureCase cases[] = {

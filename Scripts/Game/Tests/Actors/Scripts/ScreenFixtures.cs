@@ -215,6 +215,36 @@ namespace GameActorTests
             return End();
         }
 
+        public static double[] SpritesAndPixels()
+        {
+            Begin();
+            UISpriteAtlas icons = new GameObject("icons").AddComponent<UISpriteAtlas>();
+            UISpriteAtlas buttons = new GameObject("buttons").AddComponent<UISpriteAtlas>();
+            UIAtlasSprite sprite = new GameObject("sprite").AddComponent<UIAtlasSprite>();
+            GameUiTools.SetSpriteFromAtlas(sprite, "buttons", "ok");
+            Add(sprite.GetAtlas() == buttons && sprite.GetSpriteName() == "ok");
+            GameUiTools.SetSpriteFromAtlas(sprite, "buttons", "cancel");
+            Add(sprite.GetAtlas() == buttons && sprite.GetSpriteName() == "cancel");
+            GameUiTools.SetSpriteFromAtlas(sprite, "missing", "x");
+            Add(sprite.GetAtlas() == buttons && sprite.GetSpriteName() == "cancel");
+            GameUiTools.SetSpriteFromAtlas(sprite, "icons", "star");
+            Add(sprite.GetAtlas() == icons && sprite.GetSpriteName() == "star");
+            // A button shows the sprite name on its target's sprite; without a target nothing.
+            UIPushButton button = new GameObject("button").AddComponent<UIPushButton>();
+            button.tweenTarget = sprite.gameObject;
+            GameUiTools.SetButtonSprite(button, "pressed");
+            Add(sprite.GetSpriteName() == "pressed");
+            button.tweenTarget = null;
+            GameUiTools.SetButtonSprite(button, "other");
+            GameUiTools.SetButtonSprite(null, "other");
+            Add(sprite.GetSpriteName() == "pressed");
+            // Without the event camera's UI root the pixels stay as they are.
+            UICamera.currentCamera = null;
+            Add(GameUiTools.ScreenToUiPixels(10));
+            Add(GameUiTools.UiToScreenPixels(10));
+            return End();
+        }
+
         public static double[] AlphaAndLayers()
         {
             Begin();
