@@ -329,4 +329,84 @@ TEST_F(SkinnedMeshRendererTest, BakeMeshIntoItsOwnMeshKeepsTheRootBoneAndSkinsTh
         EXPECT_TRUE(destination->GetSkin().empty());
     }
 }
+// The animation module's stand-in: skeleton index i for bone i, a pose that lifts every bone
+// by `lift`, and the job function when it has one.
+struct FakeAnimation : IAnimation
+{
+    const void* GetAnimatorPoseData(Object&) override { return &lift; }
+    bool GetBoneMatrices(Object&, const uint16_t*, int32_t count, Matrix4x4f* out) override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            out[i].SetTranslate(Vector3f(0, lift, 0));
+        return true;
+    }
+    BoneJobFunction GetAnimatorJobFunction() override { return withJob ? &RunJob : nullptr; }
+    bool GetSkeletonIndices(Object&, const uint32_t*, int32_t count, uint16_t* out) override
+    {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = uint16_t(i);
+        return true;
+    }
+    static int32_t RunJob(void* userData)
+    {
+        SkinBoneJob& job = *static_cast<SkinBoneJob*>(userData);
+        const float lift = *static_cast<const float*>(job.poseData);
+        for (int32_t i = 0; i < job.boneCount; ++i)
+        {
+            Matrix4x4f pose;
+            pose.SetTranslate(Vector3f(0, lift, 0));
+            job.boneMatrices[i] = *job.rootMatrix * pose * job.bindPoses[i];
+        }
+        ++jobsRun;
+        return 0;
+    }
+    float lift = 5.0f;
+    bool withJob = true;
+    static inline int jobsRun = 0;
+};
+
+struct InstalledAnimation
+{
+    InstalledAnimation() { SetIAnimation(&animation); }
+    ~InstalledAnimation() { SetIAnimation(nullptr); }
+    FakeAnimation animation;
+};
+
+TEST_F(SkinnedMeshRendererTest, AnimatorDrivenRenderersSkinThroughBoneJobsOrSitTheFrameOut)
+{
+    InstalledAnimation installedAnimation;
+    for (const bool withJob : {true, false})
+    {
+        installedAnimation.animation.withJob = withJob;
+        FakeAnimation::jobsRun = 0;
+        Mesh& mesh = MakeMesh({.bone = 0, .bindPoses = 2});
+        mesh.m_BoneNameHashes.push_back(11);
+        mesh.m_BoneNameHashes.push_back(12);
+        GameObject& animated = builder.CreateGameObject("animated");
+        builder.AddComponent(animated, ClassID::Animator);
+        GameObject& child = builder.CreateGameObject("child", animated);
+        auto& renderer =
+            static_cast<SkinnedMeshRenderer&>(builder.AddComponent(child, ClassID::SkinnedMeshRenderer));
+        renderer.SetMesh(mesh.GetInstanceID());
+        RecordingCloth cloth;
+        renderer.SetCloth(&cloth);
+        renderer.OnBecameVisible();
+
+        dynamic_array<SkinnedMeshRenderer*> kept(kMemDefault);
+        UpdateAllSkinnedMeshes(kSkinnedMeshCloth, &kept);
+        EXPECT_EQ(renderer.GetSkeletonIndices().size(), 2u) << withJob;
+        EXPECT_EQ(FakeAnimation::jobsRun, withJob ? 1 : 0);
+        EXPECT_EQ(kept.size(), withJob ? 1u : 0u);
+        EXPECT_EQ(cloth.calls, withJob ? 1 : 0);
+        if (withJob)
+        {
+            const auto* vertex = static_cast<const Vector3f*>(cloth.vertices);
+            EXPECT_FLOAT_EQ(vertex->y, 5.0f);
+        }
+        // The Animator asks its users to bind again.
+        animated.QueryComponentExactClassID(ClassID::Animator)->InvokeEventCallbacks(3);
+        EXPECT_TRUE(renderer.GetSkeletonIndices().empty());
+        renderer.OnBecameInvisible();
+    }
+}
 } // namespace
