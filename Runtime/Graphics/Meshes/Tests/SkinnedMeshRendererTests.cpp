@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/CurveBinding.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
@@ -140,6 +142,19 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsFollowTheChannelsAndRefuseIndic
     EXPECT_EQ(renderer.GetBlendShapeWeight(3), 0.0f);
     EXPECT_EQ(renderer.GetBlendShapeWeight(5), 0.0f);
     EXPECT_EQ(renderer.GetBlendShapeWeight(-1), 0.0f);
+}
+
+TEST_F(SkinnedMeshRendererTest, CurveHooksFindAndWriteBlendShapeChannelsByName)
+{
+    SkinnedMeshRenderer& renderer = MakeRenderer(MakeMesh({.bone = -2, .bindPoses = 0, .channels = 2}));
+    const CurveBindingRendererHooks& hooks = HookSlot<CurveBindingRendererHooks>::Get();
+    ASSERT_NE(hooks.blendShapeIndex, nullptr);
+    EXPECT_EQ(hooks.blendShapeIndex(renderer, "shape1"), 1);
+    EXPECT_EQ(hooks.blendShapeIndex(renderer, "Smile"), -1);
+    EXPECT_TRUE(hooks.setBlendShapeWeight(renderer, 1, 42.0f));
+    EXPECT_EQ(renderer.GetBlendShapeWeight(1), 42.0f);
+    EXPECT_FALSE(hooks.setBlendShapeWeight(renderer, 2, 1.0f));
+    EXPECT_EQ(hooks.blendShapeIndex(*renderer.GetCachedMesh(), "shape1"), -1);
 }
 
 TEST_F(SkinnedMeshRendererTest, QualityGivesBonesPerVertexAndTheRenormaliseBit)
