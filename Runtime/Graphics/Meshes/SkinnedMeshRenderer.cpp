@@ -588,7 +588,21 @@ bool SkinnedMeshRenderer::PrepareSkin(uint32_t channelMask, uint32_t flags, Prep
                                  stream.channelMask),
                           GetInstanceID());
     if (prepared.gpu)
+    {
+        // The device keeps the source vertices and influences until the mesh changes.
+        if (m_GPUSkinning->GetDestinationVBO() != m_OutputBuffer || m_MeshChanged)
+        {
+            m_GPUSkinning->SetVertexCount(static_cast<uint32_t>(record.vertexCount));
+            m_GPUSkinning->SetChannelMask(stream.channelMask);
+            m_GPUSkinning->SetStride(stream.stride);
+            m_GPUSkinning->SetDestinationVBO(m_OutputBuffer);
+            m_GPUSkinning->SetBonesPerVertex(record.bonesPerVertex);
+            GetGfxDevice()->UpdateSkinSourceData(m_GPUSkinning, record.inVertices, record.influences,
+                                                 m_MeshChanged);
+        }
+        m_MeshChanged = false;
         return true;
+    }
     record.skinNormals = (stream.channelMask & (1u << kShaderChannelNormal)) != 0;
     record.normalOffset = data.GetChannel(kShaderChannelNormal).offset;
     record.skinTangents = (stream.channelMask & (1u << kShaderChannelTangent)) != 0;
