@@ -111,7 +111,9 @@ TEST_F(GameData, FontHasEveryCharacterTheLabelsNeed)
             EXPECT_LE(glyph->x + glyph->width, block->width) << c;
             EXPECT_LE(glyph->y + glyph->height, block->height) << c;
             if (c != ' ')
+            {
                 EXPECT_GT(glyph->width * glyph->height, 0) << c;
+            }
         }
 }
 
