@@ -550,10 +550,10 @@ bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, G
     main += "# A folder of the game's interface alone: its resources and the scripts' host.\n";
     main += "# Written by VexelGameData; do not edit.\nfile \"mainData\"\n\n";
     main += "object PlayerSettings player\n    productName = \"Vexel Interface\"\n\n";
-    main += "object InputManager input\n\nobject BuildSettings build\n\nobject GraphicsSettings graphics\n\n";
+    main += "object InputManager input\n\nobject BuildSettings build\n    levels = "
+            "[\"Assets/Scenes/Interface.scene\"]\n\n";
+    main += "object GraphicsSettings graphics\n\n";
     main += "object QualitySettings quality\n\nobject TagManager tags\n\n";
-    main += "object ScriptMapper scriptMapper\n    m_Shaders.m_ObjectToName = [{ first = "
-            "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" }]\n\n";
     main += "object ResourceManager resources\n    m_Container = [";
     std::vector<std::pair<std::string, std::string>> resources = {{kGameAtlasPath, "atlasN0"},
                                                                   {kLabelFontPath, "fontN0"}};
@@ -572,7 +572,9 @@ bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, G
             std::string(first ? "" : ", ") + "&" + Quote(kAssetsFile) + ":" + writer.ScriptLabel(entry.first);
         first = false;
     }
-    main += "]\n    m_AssemblyNames = [\"VexelEngine.dll\", \"GamePlugins.dll\", \"GameScripts.dll\"]\n";
+    main += "]\n    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\"]\n";
+    main += "\nobject ScriptMapper scriptMapper\n    m_Shaders.m_ObjectToName = [{ first = "
+            "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" }]\n";
     out.main = main;
     return true;
 }
