@@ -36,6 +36,15 @@ std::string Quote(const std::string& text)
     return out + "\"";
 }
 
+// The resource list keeps its paths in lower case, as lookups compare them.
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string Vector3(double x, double y, double z)
 {
     return "{ x = " + Number(x) + ", y = " + Number(y) + ", z = " + Number(z) + " }";
@@ -147,7 +156,7 @@ public:
         Line("object MonoBehaviour " + label);
         Line("    m_GameObject = &" + gameObject);
         Line("    m_Enabled = 1");
-        Line("    m_Script = &" + ScriptLabel(component.scriptClass));
+        Line("    m_Script = &\"mainData\":" + ScriptLabel(component.scriptClass));
         if (m_Options.scriptFields)
             for (const std::string& field : component.scriptFields)
                 Line("    " + field);
@@ -542,8 +551,10 @@ bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, G
     WriteArt(art, writer);
     for (const Prefab& prefab : prefabs)
         writer.Write(prefab, out);
-    writer.WriteScripts();
     out.assets = writer.Text();
+    writer.Text().clear();
+    writer.WriteScripts();
+    const std::string scripts = writer.Text();
     out.spriteNames = writer.SpriteNames();
 
     std::string main;
@@ -561,20 +572,21 @@ bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, G
         resources.emplace_back(prefab.path, prefab.label + "N0");
     for (size_t i = 0; i < resources.size(); ++i)
         main += std::string(i == 0 ? "" : ",\n                   ") +
-                "{ first = " + Quote(resources[i].first) + ", second = &" + Quote(kAssetsFile) + ":" +
-                resources[i].second + " }";
+                "{ first = " + Quote(LowerCase(resources[i].first)) + ", second = &" + Quote(kAssetsFile) +
+                ":" + resources[i].second + " }";
     main += "]\n\n";
     main += "object MonoManager scripting\n    m_Scripts = [";
     bool first = true;
     for (const auto& entry : writer.Scripts())
     {
-        main +=
-            std::string(first ? "" : ", ") + "&" + Quote(kAssetsFile) + ":" + writer.ScriptLabel(entry.first);
+        main += std::string(first ? "" : ", ") + "&" + writer.ScriptLabel(entry.first);
         first = false;
     }
     main += "]\n    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\"]\n";
     main += "\nobject ScriptMapper scriptMapper\n    m_Shaders.m_ObjectToName = [{ first = "
-            "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" }]\n";
+            "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" }]\n\n";
+    // The scripts live beside their host, so that its start-up finds them without a load.
+    main += scripts;
     out.main = main;
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ protected:
 };
 
 GameArt* GameData::s_Art = nullptr;
+
+std::string Lower(std::string text)
+{
+    for (char& ch : text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
 
 bool Inside(const AtlasSprite& s, int width, int height)
 {
@@ -175,8 +183,7 @@ TEST_F(GameData, PrefabsCarryTheNamesTheScriptsLookFor)
             EXPECT_NE(std::find(prefab->scriptClasses.begin(), prefab->scriptClasses.end(), script),
                       prefab->scriptClasses.end())
                 << c.path << " " << script;
-        EXPECT_NE(described.main.find("first = \"" + std::string(c.path) + "\""), std::string::npos)
-            << c.path;
+        EXPECT_NE(described.main.find("first = \"" + Lower(c.path) + "\""), std::string::npos) << c.path;
     }
 }
 
