@@ -7,7 +7,7 @@ using VexelEngine;
 // hide scene changes, and timed activation of objects.
 public class InterfaceDirector : SceneSingleton<InterfaceDirector>
 {
-    public const string UiPrefabPath = "UI/UIRoot";
+    public const string UiPrefabPath = "UI/InterfaceRoot";
     public const string CoverName = "ScreenCover";
     public const string BackdropName = "Backdrop";
     public const string ScreenLayerName = "ScreenLayer";
