@@ -8,4 +8,6 @@ void AddAudioScriptBindings()
     AddAudioClipInternalCalls();
     AddAudioListenerInternalCalls();
     AddAudioSourceInternalCalls();
+    AddAudioFilterInternalCalls();
+    AddAudioReverbZoneInternalCalls();
 }

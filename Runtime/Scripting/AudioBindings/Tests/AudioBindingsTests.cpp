@@ -11,11 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitPort.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Kit/DSP.h"
+#include "Runtime/Audio/Kit/Reverb3D.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -420,6 +424,101 @@ TEST_F(AudioBindingTest, OutputRateReloadsOnlyWhenItChanges)
                                  {"dspTime >= 0", 1}};
     ExpectFixtureCases(modes, Results("SettingsFixtures", "Modes"));
 }
+// What a filter's unit was last sent.
+float Sent(AudioFilter& filter, int parameter)
+{
+    float value = -1.0f;
+    EXPECT_NE(filter.GetDSP(), nullptr);
+    if (filter.GetDSP() != nullptr)
+        filter.GetDSP()->getParameter(parameter, &value);
+    return value;
+}
+
+TEST_F(AudioBindingTest, FilterSettersStoreScriptValuesAndPushAtOnce)
+{
+    AudioSource& source = Source();
+    GameObject& object = source.GetGameObject();
+    auto& low = scene.AddComponent<AudioLowPassFilter>(object, ClassID::AudioLowPassFilter);
+    auto& high = scene.AddComponent<AudioHighPassFilter>(object, ClassID::AudioHighPassFilter);
+    auto& echo = scene.AddComponent<AudioEchoFilter>(object, ClassID::AudioEchoFilter);
+    auto& distortion = scene.AddComponent<AudioDistortionFilter>(object, ClassID::AudioDistortionFilter);
+    auto& chorus = scene.AddComponent<AudioChorusFilter>(object, ClassID::AudioChorusFilter);
+    auto& reverb = scene.AddComponent<AudioReverbFilter>(object, ClassID::AudioReverbFilter);
+    for (AudioFilter* filter :
+         std::initializer_list<AudioFilter*>{&low, &high, &echo, &distortion, &chorus, &reverb})
+        ASSERT_NE(filter->GetOrCreateDSP(), nullptr);
+
+    const FixtureCase cases[] = {
+        {"low cutoff", 30000}, {"low Q", 20},
+        {"high cutoff", 5},    {"high Q", 3},
+        {"echo delay", 9000},  {"echo delay -3", 0},
+        {"echo decay", 2},     {"echo wet", 0.25},
+        {"distortion", 1.5},   {"chorus delay", 500},
+        {"chorus depth", 0.5}, {"chorus feedback", 0},
+        {"reverb room", -500}, {"reverb reflections delay", 0.5},
+        {"reverb preset", 9},
+    };
+    ExpectFixtureCases(cases, Results("FilterFixtures", "Set",
+                                      {Wrapper(low), Wrapper(high), Wrapper(echo), Wrapper(distortion),
+                                       Wrapper(chorus), Wrapper(reverb)}));
+
+    struct SentCase
+    {
+        AudioFilter* filter;
+        int parameter;
+        float value;
+    };
+    const SentCase sent[] = {
+        {&low, 0, 30000.0f},
+        {&low, 1, 20.0f},
+        {&high, 0, 5.0f},
+        {&high, 1, 3.0f},
+        {&echo, 0, 0.0f},
+        {&echo, 1, 2.0f},
+        {&echo, 4, 0.25f},
+        {&distortion, 0, 1.5f},
+        {&chorus, 4, 500.0f},
+        {&chorus, 6, 0.5f},
+        // The preset's row replaced the user's room when it was pushed.
+        {&reverb, 1, reverb.m_Room},
+    };
+    for (const SentCase& c : sent)
+        EXPECT_FLOAT_EQ(Sent(*c.filter, c.parameter), c.value)
+            << c.filter->GetClassID() << " " << c.parameter;
+    EXPECT_EQ(reverb.GetReverbPreset(), 9);
+    EXPECT_NE(reverb.m_Room, -500.0f);
+}
+
+TEST_F(AudioBindingTest, ReverbZoneSettersClampAndApplyAtOnce)
+{
+    GameObject& object = scene.CreateGameObject("room");
+    auto& zone = scene.AddComponent<AudioReverbZone>(object, ClassID::AudioReverbZone);
+    ASSERT_NE(zone.GetReverb(), nullptr);
+    const FixtureCase cases[] = {
+        {"preset", 27},
+        {"reflectionsDelay 0.02", double(0.02f)},
+        {"reflectionsDelay 5", double(0.3f)},
+        {"room 500", 0},
+        {"reverb -300", -300},
+        {"maxDistance follows min", 20},
+        {"decayTime 100", 20},
+    };
+    ExpectFixtureCases(cases, Results("FilterFixtures", "Zone", {Wrapper(zone)}));
+    vexel::kit::ReverbProperties record;
+    ASSERT_EQ(zone.GetReverb()->getProperties(&record), vexel::kit::kOk);
+    EXPECT_FLOAT_EQ(record.reflectionsDelay, 0.3f);
+    EXPECT_EQ(record.room, 0);
+    EXPECT_EQ(record.reverb, -300);
+    EXPECT_FLOAT_EQ(record.decayTime, 20.0f);
+}
+
+TEST_F(AudioBindingTest, DestroyedFiltersAndZonesRaiseNullReference)
+{
+    const FixtureCase cases[] = {
+        {"set echo delay", 1}, {"set chorus feedback", 1}, {"get chorus feedback", 1}, {"set zone room", 1}};
+    ExpectFixtureCases(cases, Results("FilterFixtures", "Destroyed"));
+}
+
 TEST(EchoDelayConversion, OutOfRangeFloatsSaturateInsteadOfWrapping)
 {
     struct DelayCase
