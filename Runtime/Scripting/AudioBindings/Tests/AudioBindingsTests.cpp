@@ -2,6 +2,7 @@
 // device): sources, clips, the listener and the output settings. Each test starts the object
 // model with the audio module and the managed runtime in a process of its own.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,6 +31,8 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
@@ -37,6 +40,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
+#include "Runtime/Scripting/AudioBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/AudioBindings/Internal/EchoDelay.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -517,6 +521,65 @@ TEST_F(AudioBindingTest, DestroyedFiltersAndZonesRaiseNullReference)
     const FixtureCase cases[] = {
         {"set echo delay", 1}, {"set chorus feedback", 1}, {"get chorus feedback", 1}, {"set zone room", 1}};
     ExpectFixtureCases(cases, Results("FilterFixtures", "Destroyed"));
+}
+
+TEST_F(AudioBindingTest, GeneratedClipsCheckArgumentsInOrder)
+{
+    const std::vector<std::string> expected = {
+        "NullReferenceException",
+        "ArgumentException: lengthSamples must be > 0",
+        "ArgumentException: channels must be > 0",
+        "ArgumentException: frequency must be > 0",
+    };
+    EXPECT_EQ(FixtureTexts(Results("GeneratedClipFixtures", "Refusals")), expected);
+}
+
+TEST_F(AudioBindingTest, GeneratedClipsPlayWhatTheReaderWritesUntilItIsRemoved)
+{
+    float level = 0.25f;
+    auto* sample = ScriptingObjectToNative<AudioClip>(Call("GeneratedClipFixtures", "Sample", {&level}));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_STREQ(sample->GetName(), "sample");
+    EXPECT_EQ(sample->GetSampleCount(), 100u);
+    EXPECT_EQ(sample->GetChannelCount(), 2);
+    EXPECT_EQ(sample->GetFrequency(), 8000);
+    std::vector<float> read(200, 9.0f);
+    sample->GetData(read.data(), 100, 0);
+    EXPECT_EQ(read, std::vector<float>(200, 0.25f));
+    const FixtureCase once[] = {{"reads", 1}, {"no seek", -1}};
+    ExpectFixtureCases(once, Results("GeneratedClipFixtures", "Counters"));
+
+    level = 0.5f;
+    ScriptingObjectPtr streamWrapper = Call("GeneratedClipFixtures", "Stream", {&level});
+    auto* stream = ScriptingObjectToNative<AudioClip>(streamWrapper);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(stream->IsStream());
+    AudioSource& source = Source();
+    source.SetClip(stream);
+    source.Play();
+    manager->Update();
+    const float* out = nullptr;
+    unsigned int frames = 0;
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(4, &out, &frames), vexel::kit::kOk);
+    ASSERT_GT(frames, 0u);
+    float loudest = 0.0f;
+    for (unsigned int i = 0; i < frames; ++i)
+        loudest = std::max(loudest, std::fabs(out[i]));
+    EXPECT_GT(loudest, 0.2f);
+
+    // A jump makes the kit tell the script the new position in sample frames.
+    source.SetTimeSamples(30000);
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(4, &out, &frames), vexel::kit::kOk);
+    ScriptingArrayPtr counters = Results("GeneratedClipFixtures", "Counters");
+    const double readsWhilePlaying = ScriptingArrayElementAddress<double>(counters, 0)[0];
+    EXPECT_GT(readsWhilePlaying, 1.0);
+    EXPECT_EQ(ScriptingArrayElementAddress<double>(counters, 1)[0], 30000.0);
+
+    Call("GeneratedClipFixtures", "StopReading", {streamWrapper});
+    source.SetTimeSamples(1000);
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(8, &out, &frames), vexel::kit::kOk);
+    const FixtureCase stopped[] = {{"reads", readsWhilePlaying}, {"seek", 30000}};
+    ExpectFixtureCases(stopped, Results("GeneratedClipFixtures", "Counters"));
 }
 
 TEST(EchoDelayConversion, OutOfRangeFloatsSaturateInsteadOfWrapping)

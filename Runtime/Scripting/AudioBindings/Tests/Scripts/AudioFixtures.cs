@@ -266,4 +266,65 @@ namespace AudioBindingTests
             return End();
         }
     }
+
+    public static class GeneratedClipFixtures
+    {
+        static string Error(Action action)
+        {
+            try { action(); }
+            catch (Exception e) { return e.GetType().Name + ": " + e.Message; }
+            return "none";
+        }
+
+        // The factory's argument checks, in order.
+        public static string[] Refusals()
+        {
+            return new string[] {
+                Error(() => AudioClip.Generate(null, 0, 0, 0, false, false)).Split(':')[0],
+                Error(() => AudioClip.Generate("tone", 0, 0, 0, false, false)),
+                Error(() => AudioClip.Generate("tone", 10, 0, 0, false, false)),
+                Error(() => AudioClip.Generate("tone", 10, 1, 0, false, false)),
+            };
+        }
+
+        public static int reads;
+        public static int lastPosition = -1;
+        static float s_Level;
+
+        static void Fill(float[] data)
+        {
+            ++reads;
+            for (int i = 0; i < data.Length; ++i)
+                data[i] = s_Level;
+        }
+
+        static void Seek(int position) { lastPosition = position; }
+
+        // A sample clip is read once when made: every sample is the level.
+        public static AudioClip Sample(float level)
+        {
+            s_Level = level;
+            return AudioClip.Generate("sample", 100, 2, 8000, false, false, Fill);
+        }
+
+        public static AudioClip Stream(float level)
+        {
+            s_Level = level;
+            return AudioClip.Generate("stream", 44100, 1, 44100, false, true, Fill, Seek);
+        }
+
+        public static void StopReading(AudioClip clip)
+        {
+            clip.samplesNeeded -= Fill;
+            clip.positionSet -= Seek;
+        }
+
+        public static double[] Counters()
+        {
+            Begin();
+            Add(reads);
+            Add(lastPosition);
+            return End();
+        }
+    }
 }
