@@ -10,4 +10,5 @@ void AddAudioScriptBindings()
     AddAudioSourceInternalCalls();
     AddAudioFilterInternalCalls();
     AddAudioReverbZoneInternalCalls();
+    AddMicrophoneInternalCalls();
 }

@@ -33,6 +33,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
@@ -580,6 +581,46 @@ TEST_F(AudioBindingTest, GeneratedClipsPlayWhatTheReaderWritesUntilItIsRemoved)
     ASSERT_EQ(manager->GetSystem()->mixBlocks(8, &out, &frames), vexel::kit::kOk);
     const FixtureCase stopped[] = {{"reads", readsWhilePlaying}, {"seek", 30000}};
     ExpectFixtureCases(stopped, Results("GeneratedClipFixtures", "Counters"));
+}
+
+TEST_F(AudioBindingTest, MicrophoneRecordsFromTheNamedDeviceIntoAMicrophoneClip)
+{
+    const vexel::kit::FakeRecordDriver drivers[] = {
+        {.name = "mic", .generator = [](uint64_t, void*) { return 0.5f; }},
+        {.name = "mic", .generator = [](uint64_t, void*) { return -0.5f; }},
+    };
+    ASSERT_EQ(manager->GetSystem()->setFakeRecordDrivers(drivers, 2), vexel::kit::kOk);
+    const std::vector<std::string> names = {"mic", "mic 1", "new array: True"};
+    EXPECT_EQ(FixtureTexts(Results("MicrophoneFixtures", "Devices")), names);
+
+    {
+        LogCapture log;
+        int zero = 0;
+        EXPECT_EQ(Call("MicrophoneFixtures", "Start", {NewScriptingString("mic"), &zero}), nullptr);
+        EXPECT_TRUE(log.Has("Length of the recording must be greater than zero (0)"));
+    }
+
+    int seconds = 1;
+    ScriptingStringPtr second = NewScriptingString("mic 1");
+    auto* clip = ScriptingObjectToNative<AudioClip>(Call("MicrophoneFixtures", "Start", {second, &seconds}));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_STREQ(clip->GetName(), "Microphone");
+    EXPECT_EQ(clip->GetSampleCount(), 8000u);
+    EXPECT_EQ(clip->GetChannelCount(), 1);
+    const float* out = nullptr;
+    unsigned int frames = 0;
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(8, &out, &frames), vexel::kit::kOk);
+    ScriptingArrayPtr state = Results("MicrophoneFixtures", "State", {second});
+    EXPECT_EQ(ScriptingArrayElementAddress<double>(state, 0)[0], 1.0);
+    EXPECT_GT(ScriptingArrayElementAddress<double>(state, 0)[1], 0.0);
+    EXPECT_EQ(ScriptingArrayElementAddress<double>(state, 0)[2], 1.0);
+    // The second device's samples, not the first's.
+    float recorded = 0.0f;
+    clip->GetData(&recorded, 1, 0);
+    EXPECT_FLOAT_EQ(recorded, -0.5f);
+
+    Call("MicrophoneFixtures", "Stop", {second});
+    EXPECT_FALSE(manager->IsRecording(1));
 }
 
 TEST(EchoDelayConversion, OutOfRangeFloatsSaturateInsteadOfWrapping)

@@ -51,7 +51,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.LightProbes", "the settings bindings"},
     {"VexelEngine.LightmapSettings", "the settings bindings"},
     {"VexelEngine.LineRenderer", "the trail and line bindings"},
-    {"VexelEngine.Microphone", "the audio recording module"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},

@@ -327,4 +327,30 @@ namespace AudioBindingTests
             return End();
         }
     }
+
+    public static class MicrophoneFixtures
+    {
+        public static string[] Devices()
+        {
+            string[] first = Microphone.devices;
+            string[] second = Microphone.devices;
+            var lines = new System.Collections.Generic.List<string>(first);
+            lines.Add("new array: " + !ReferenceEquals(first, second));
+            return lines.ToArray();
+        }
+
+        public static AudioClip Start(string device, int lengthSec) { return Microphone.Start(device, true, lengthSec, 8000); }
+        public static void Stop(string device) { Microphone.End(device); }
+
+        public static double[] State(string device)
+        {
+            Begin();
+            Add(Microphone.IsRecording(device));
+            Add(Microphone.GetPosition(device));
+            int minFreq, maxFreq;
+            Microphone.GetDeviceCaps(device, out minFreq, out maxFreq);
+            Add(minFreq > 0 && maxFreq >= minFreq);
+            return End();
+        }
+    }
 }
