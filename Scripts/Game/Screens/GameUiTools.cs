@@ -307,4 +307,15 @@ public class GameUiTools : MonoBehaviour
         }
         toggle.instant = savedInstant;
     }
+
+    // Only the horizontal drag amount returns to the pivot; the area's movement is kept.
+    public static void ResetScroll(UIScrollArea area)
+    {
+        if (!area)
+            return;
+        UIScrollMovement saved = area.movement;
+        area.movement = UIScrollMovement.ScrollHorizontal;
+        area.ResetToPivot();
+        area.movement = saved;
+    }
 }
