@@ -1,3 +1,4 @@
+using System.Collections;
 using System.Collections.Generic;
 using VexelEngine;
 
@@ -113,6 +114,7 @@ public class StageDirector : SceneSingleton<StageDirector>
 
     // Battle flow.
     public virtual void SetState(int newState) { state = newState; }
+    public virtual void BeginStage(int stage, bool resume) { }
     public virtual void ResetToTitle() { }
     public virtual void StartReturnToTitle() { }
     public virtual void SpawnMonster() { }
@@ -136,4 +138,9 @@ public class StageDirector : SceneSingleton<StageDirector>
     public virtual void UseFullSkill() { }
     public virtual void OnDialogConfirm(int action) { }
     public virtual void OnDialogCancel(int action) { }
+    public virtual long NextCharacterCost() { return 0; }
+    public virtual long NextSkillCost() { return 0; }
+    public virtual long NextTouchCost() { return 0; }
+    public virtual IEnumerator OpenRecordsRoutine() { yield break; }
+    public virtual IEnumerator OpenTitleRoutine() { yield break; }
 }

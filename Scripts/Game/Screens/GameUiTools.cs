@@ -3,9 +3,9 @@ using VexelEngine;
 using Object = VexelEngine.Object;
 
 // The game's helpers for objects and UI kit widgets: child objects, layers, local
-// coordinates, activation (also after a delay), fades, label texts, sprites, buttons and
-// toggles, pixel conversions and the click interval. No state; every operation is static and
-// does nothing (null, false) for a null or destroyed object.
+// coordinates, activation (also after a delay), fades, label texts, sprites, buttons,
+// toggles and scroll areas, pixel conversions and the click interval. No state; every
+// operation is static and does nothing (null, false) for a null or destroyed object.
 public class GameUiTools : MonoBehaviour
 {
     internal const string LoadFailedPrefix = "No UI prefab at ";
@@ -306,5 +306,16 @@ public class GameUiTools : MonoBehaviour
             toggle.allowNone = savedAllowNone;
         }
         toggle.instant = savedInstant;
+    }
+
+    // Only the horizontal drag amount returns to the pivot; the area's movement is kept.
+    public static void ResetScroll(UIScrollArea area)
+    {
+        if (!area)
+            return;
+        UIScrollMovement saved = area.movement;
+        area.movement = UIScrollMovement.ScrollHorizontal;
+        area.ResetToPivot();
+        area.movement = saved;
     }
 }
