@@ -10,4 +10,17 @@ public class ConfirmDialogPanel : MonoBehaviour
     {
         instance = this;
     }
+
+    // The notice's text, the action it confirms or cancels, and its mode: 1 is a notice that
+    // only confirms, 0 asks.
+    public string message;
+    public int action;
+    public int mode;
+
+    public virtual void Show(string text, int actionCode, int dialogMode)
+    {
+        message = text;
+        action = actionCode;
+        mode = dialogMode;
+    }
 }
