@@ -345,7 +345,10 @@ public class StageDirector : SceneSingleton<StageDirector>
     {
         StrikeFlipbookA strike = TakeFree(strikePoolA);
         if (strike == null && (strike = NewStrike<StrikeFlipbookA>(strikePrefabA)) != null)
+        {
             strikePoolA.Add(strike);
+            strike.gameObject.SetActive(true);
+        }
         if (strike != null)
             strike.SetLocalPosition(point);
     }
@@ -354,7 +357,10 @@ public class StageDirector : SceneSingleton<StageDirector>
     {
         StrikeFlipbookB strike = TakeFree(strikePoolB);
         if (strike == null && (strike = NewStrike<StrikeFlipbookB>(strikePrefabB)) != null)
+        {
             strikePoolB.Add(strike);
+            strike.gameObject.SetActive(true);
+        }
         if (strike != null)
             strike.SetLocalPosition(point);
     }
@@ -507,6 +513,7 @@ public class StageDirector : SceneSingleton<StageDirector>
                 return monster;
             }
         MonsterUnit fresh = NewMonster(kind);
+        fresh.gameObject.SetActive(true);
         fresh.Spawn(record, elite);
         monsters.Add(fresh);
         return fresh;

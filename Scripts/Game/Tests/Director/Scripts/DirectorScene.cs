@@ -19,6 +19,13 @@ namespace GameDirectorTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetScreenSize(int width, int height);
 
+        // The engine's pause and quit notifications to every active object.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SendApplicationPause(bool paused);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SendApplicationQuit();
+
         // The object the resource lookup answers for the path from now on.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void AddPrefab(string path, int instanceID);
