@@ -49,6 +49,13 @@ std::map<std::string, int32_t>& Prefabs()
     return prefabs;
 }
 
+// The key that goes down in the next frame only, or -1.
+int32_t& KeyDown()
+{
+    static int32_t key = -1;
+    return key;
+}
+
 int32_t& TargetFrameRate()
 {
     static int32_t rate = -1;
@@ -66,10 +73,18 @@ void SendToEveryObject(MessageIdentifier& message, bool value)
 const ScriptingClassCalls kNative("GameDirectorTests.Native");
 const ScriptingClassCalls kResources("VexelEngine.Resources");
 const ScriptingClassCalls kApplication("VexelEngine.Application");
+const ScriptingClassCalls kInput("VexelEngine.Input");
 
 // Added after the core bindings, so that these bodies are the ones registered.
 const ScriptingInternalCall kStandInCalls[] = {
-    kNative.Call("StepFrame", [] { PumpScriptFrame(); }),
+    kNative.Call("StepFrame",
+                 []
+                 {
+                     PumpScriptFrame();
+                     KeyDown() = -1;
+                 }),
+    kNative.Call("PressKey", [](int32_t key) { KeyDown() = key; }),
+    kInput.Call("GetKeyDownInt", [](int32_t key) -> MonoBoolean { return key == KeyDown(); }),
     kNative.Call("SetFrameRate", [](int32_t framesPerSecond) { SetScriptFrameRate(framesPerSecond); }),
     kNative.Call("SetScreenSize", [](int32_t width, int32_t height)
                  { GetScreenManager()->SetWidthAndHeight(float(width), float(height)); }),

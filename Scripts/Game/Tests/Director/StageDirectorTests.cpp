@@ -42,18 +42,43 @@ TEST(StageDirectorTest, BackKeyClosesTheTopmostPanelOrOpensTheOptions)
     // Per row: options, upgrade list and dialog open after the key; confirmed, cancelled and
     // begun stage (-1 for none).
     const FixtureCase cases[] = {
-        {"nothing: options", 1},     {"nothing: upgrades", 0},     {"nothing: dialog", 0},
-        {"nothing: confirmed", -1},  {"nothing: cancelled", -1},   {"nothing: begun", -1},
-        {"options: options", 0},     {"options: upgrades", 0},     {"options: dialog", 0},
-        {"options: confirmed", -1},  {"options: cancelled", -1},   {"options: begun", -1},
-        {"both: options", 0},        {"both: upgrades", 0},        {"both: dialog stays", 1},
-        {"both: confirmed", -1},     {"both: cancelled", -1},      {"both: begun", -1},
-        {"upgrades: options", 0},    {"upgrades: upgrades", 0},    {"upgrades: dialog", 0},
-        {"upgrades: confirmed", -1}, {"upgrades: cancelled", -1},  {"upgrades: begun", -1},
-        {"notice: options", 0},      {"notice: upgrades", 0},      {"notice: dialog", 0},
-        {"notice: confirmed 6", 6},  {"notice: cancelled", -1},    {"notice: begun", -1},
-        {"question: options", 0},    {"question: upgrades", 0},    {"question: dialog", 0},
-        {"question: confirmed", -1}, {"question: cancelled 5", 5}, {"question: begins stage 3", 3},
+        {"nothing: options", 1},
+        {"nothing: upgrades", 0},
+        {"nothing: dialog", 0},
+        {"nothing: confirmed", -1},
+        {"nothing: cancelled", -1},
+        {"nothing: begun", -1},
+        {"options: options", 0},
+        {"options: upgrades", 0},
+        {"options: dialog", 0},
+        {"options: confirmed", -1},
+        {"options: cancelled", -1},
+        {"options: begun", -1},
+        {"both: options", 0},
+        {"both: upgrades", 0},
+        {"both: dialog stays", 1},
+        {"both: confirmed", -1},
+        {"both: cancelled", -1},
+        {"both: begun", -1},
+        {"upgrades: options", 0},
+        {"upgrades: upgrades", 0},
+        {"upgrades: dialog", 0},
+        {"upgrades: confirmed", -1},
+        {"upgrades: cancelled", -1},
+        {"upgrades: begun", -1},
+        {"notice: options", 0},
+        {"notice: upgrades", 0},
+        {"notice: dialog", 0},
+        {"notice: confirmed 6", 6},
+        {"notice: cancelled", -1},
+        {"notice: begun", -1},
+        {"question: options", 0},
+        {"question: upgrades", 0},
+        {"question: dialog", 0},
+        {"question: confirmed", -1},
+        {"question: cancelled 5", 5},
+        {"question: begins stage 3", 3},
+        {"another key: options stay closed", 0},
     };
     ExpectDirectorFixtureCases("StageFixtures", "BackKey", cases);
 }
@@ -212,4 +237,13 @@ TEST(StageDirectorTest, ProgressIsSavedOnQuitAndOnGoingToTheBackground)
         {"only saves", kDirectorTrue},
     };
     ExpectDirectorFixtureCases("StageFixtures", "SaveHooks", cases);
+}
+
+TEST(StageDirectorTest, SkillGaugeChargesOnlyAtAFullComboWithRecentTouchesAndIsNotClamped)
+{
+    const FixtureCase cases[] = {
+        {"combo short of full", 199.5}, {"full combo: one second", 200.5}, {"bar shown", 200.5},
+        {"no recent touch", 200.5},     {"window: one left", 1},           {"window: none", 0},
+    };
+    ExpectDirectorFixtureCases("StageFixtures", "SkillGauge", cases);
 }

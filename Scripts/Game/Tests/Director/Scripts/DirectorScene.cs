@@ -19,6 +19,10 @@ namespace GameDirectorTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetScreenSize(int width, int height);
 
+        // The key goes down in the next frame only.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PressKey(int key);
+
         // The engine's pause and quit notifications to every active object.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SendApplicationPause(bool paused);

@@ -158,10 +158,15 @@ namespace GameDirectorTests
                 ui.stagePanel.action = rows[row, 4];
                 director.confirmed = director.cancelled = director.begun = -1;
                 director.currentStage = 3;
-                director.OnBackKey();
+                Native.PressKey(StageDirectorData.BackKey);
+                Frames(1);
                 Add(B(options.activeSelf), B(upgrades.activeSelf), B(dialog.activeSelf));
                 Add(director.confirmed, director.cancelled, director.begun);
             }
+            // Another key, and the back key's frame gone by: nothing changes.
+            Native.PressKey(13);
+            Frames(2);
+            Add(B(options.activeSelf));
             return End();
         }
 
@@ -391,6 +396,34 @@ namespace GameDirectorTests
                 if (monster.gameObject.activeSelf && monster.elite && monster.GetKind() == 3)
                     ++elites;
             Add(elites);
+            return End();
+        }
+
+        // The gauge charges by the frame time while the battle runs, the combo is exactly full
+        // and a touch is recent, past its capacity; the touch window lets the activity fall.
+        public static double[] SkillGauge()
+        {
+            Begin();
+            RecordingStageDirector director = Battle(2);
+            BattleHudPanel hud = BattleHudPanel.instance;
+            director.state = 1;
+            director.skillGauge = 199.5f;
+            director.touchActivity = 1;
+            hud.combo = 299.9f;
+            Seconds(1f);
+            Add(Round(director.skillGauge, 3));
+            hud.combo = 300f;
+            Seconds(1f);
+            Add(Round(director.skillGauge, 3), Round(SkillButtonBar.instance.charge, 3));
+            director.touchActivity = 0;
+            Seconds(1f);
+            Add(Round(director.skillGauge, 3));
+            director.touchActivity = 2;
+            director.StartCoroutine(director.TouchWindowRoutine(0.2f));
+            Seconds(0.25f);
+            Add(director.touchActivity);
+            Seconds(0.2f);
+            Add(director.touchActivity);
             return End();
         }
 
