@@ -34,6 +34,7 @@
 namespace
 {
 const ScriptingClassCalls kNative("GameActorTests.Native");
+const ScriptingClassCalls kInput("VexelEngine.Input");
 
 // Added after the core bindings, so that these bodies are the ones registered.
 const ScriptingInternalCall kStandInCalls[] = {
@@ -47,6 +48,8 @@ const ScriptingInternalCall kStandInCalls[] = {
                      return Scripting::GetManagedWrapper(asset);
                  }),
     kNative.Call("StepFrame", [] { PumpScriptFrame(); }),
+    // This host has no input manager: no key ever goes down (the stage director asks every frame).
+    kInput.Call("GetKeyDownInt", [](int32_t) -> MonoBoolean { return false; }),
     kNative.Call("SceneryShaderPath", [] { return NewScriptingString(VEXEL_GAME_SCENERY_SHADER); }),
     kNative.Call("SetScreenSize", [](int32_t width, int32_t height)
                  { GetScreenManager()->SetWidthAndHeight(float(width), float(height)); }),
