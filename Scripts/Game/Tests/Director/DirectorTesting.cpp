@@ -56,6 +56,31 @@ int32_t& KeyDown()
     return key;
 }
 
+// The managed touch record's layout.
+struct ManagedTouch
+{
+    int32_t touchId;
+    float position[2];
+    float rawPosition[2];
+    float positionDelta[2];
+    float timeDelta;
+    int32_t tapCount;
+    int32_t phase;
+};
+
+// The one touch of the next frame, if any.
+ManagedTouch& NextTouch()
+{
+    static ManagedTouch touch;
+    return touch;
+}
+
+bool& HasTouch()
+{
+    static bool has = false;
+    return has;
+}
+
 int32_t& TargetFrameRate()
 {
     static int32_t rate = -1;
@@ -82,8 +107,20 @@ const ScriptingInternalCall kStandInCalls[] = {
                  {
                      PumpScriptFrame();
                      KeyDown() = -1;
+                     HasTouch() = false;
                  }),
     kNative.Call("PressKey", [](int32_t key) { KeyDown() = key; }),
+    kNative.Call("Touch",
+                 [](int32_t phase, float deltaX, float deltaY)
+                 {
+                     NextTouch() = ManagedTouch{};
+                     NextTouch().phase = phase;
+                     NextTouch().positionDelta[0] = deltaX;
+                     NextTouch().positionDelta[1] = deltaY;
+                     HasTouch() = true;
+                 }),
+    kInput.Call("get_touchCount", [] { return int32_t(HasTouch() ? 1 : 0); }),
+    kInput.Call("INTERNAL_CALL_GetTouch", [](int32_t, ManagedTouch* touch) { *touch = NextTouch(); }),
     kInput.Call("GetKeyDownInt", [](int32_t key) -> MonoBoolean { return key == KeyDown(); }),
     kNative.Call("SetFrameRate", [](int32_t framesPerSecond) { SetScriptFrameRate(framesPerSecond); }),
     kNative.Call("SetScreenSize", [](int32_t width, int32_t height)

@@ -247,3 +247,25 @@ TEST(StageDirectorTest, SkillGaugeChargesOnlyAtAFullComboWithRecentTouchesAndIsN
     };
     ExpectDirectorFixtureCases("StageFixtures", "SkillGauge", cases);
 }
+
+TEST(StageDirectorTest, TouchesHitTestByPhaseAndMovementAndCountWithinTheirWindow)
+{
+    const FixtureCase cases[] = {
+        {"began: hit test", 1},
+        {"began: activity", 1},
+        {"moved 5.0 px: no hit test", 0},
+        {"moved 5.0 px: counted", 1},
+        {"moved 5.1 px: hit test", 1},
+        {"moved 5.1 px: counted", 1},
+        {"over a widget: no hit", 0},
+        {"over a widget: counted", 1},
+        {"stationary: nothing", 0},
+        {"stationary: not counted", 0},
+        {"first frame", 1},
+        {"second frame", 2},
+        {"third frame", 2},
+        {"0.15 s later", 2},
+        {"0.4 s later", 0},
+    };
+    ExpectDirectorFixtureCases("StageFixtures", "Touches", cases);
+}

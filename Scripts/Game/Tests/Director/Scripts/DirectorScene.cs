@@ -23,6 +23,10 @@ namespace GameDirectorTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void PressKey(int key);
 
+        // One touch in the next frame only: its phase and its movement in pixels.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Touch(int phase, float deltaX, float deltaY);
+
         // The engine's pause and quit notifications to every active object.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SendApplicationPause(bool paused);

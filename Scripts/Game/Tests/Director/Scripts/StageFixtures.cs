@@ -25,6 +25,14 @@ namespace GameDirectorTests
             order.Add("title");
             base.ResetToTitle();
         }
+        public bool overWidget;
+        public int hitTests;
+        public override bool PointerOverWidget() { return overWidget; }
+        public override MonsterUnit MonsterUnderPointer()
+        {
+            ++hitTests;
+            return null;
+        }
         public override void OnDialogConfirm(int action) { confirmed = action; }
         public override void OnDialogCancel(int action)
         {
@@ -423,6 +431,39 @@ namespace GameDirectorTests
             Seconds(0.25f);
             Add(director.touchActivity);
             Seconds(0.2f);
+            Add(director.touchActivity);
+            return End();
+        }
+
+        // Per row, a touch in one frame: hit tests and the touch activity after it; then three
+        // touches on successive frames and the activity after each and after the window.
+        public static double[] Touches()
+        {
+            Begin();
+            RecordingStageDirector director = Battle(2);
+            director.StartCoroutine(director.TouchInputRoutine());
+            Frames(2);
+            // phase, movement, over a widget
+            float[,] rows = {{0, 0, 0}, {1, 5.0f, 0}, {1, 5.1f, 0}, {0, 0, 1}, {2, 9f, 0}};
+            for (int row = 0; row < rows.GetLength(0); ++row)
+            {
+                director.hitTests = 0;
+                director.overWidget = rows[row, 2] == 1;
+                Native.Touch((int)rows[row, 0], rows[row, 1], 0f);
+                Frames(1);
+                Add(director.hitTests, director.touchActivity);
+                Seconds(1f);
+            }
+            director.overWidget = false;
+            for (int i = 0; i < 3; ++i)
+            {
+                Native.Touch(0, 0f, 0f);
+                Frames(1);
+                Add(director.touchActivity);
+            }
+            Seconds(0.15f);
+            Add(director.touchActivity);
+            Seconds(0.25f);
             Add(director.touchActivity);
             return End();
         }
