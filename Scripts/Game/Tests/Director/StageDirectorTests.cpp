@@ -269,3 +269,14 @@ TEST(StageDirectorTest, TouchesHitTestByPhaseAndMovementAndCountWithinTheirWindo
     };
     ExpectDirectorFixtureCases("StageFixtures", "Touches", cases);
 }
+
+TEST(StageDirectorTest, EscapingMonstersAndMissingWavesStillLeadToTheBoss)
+{
+    const FixtureCase cases[] = {
+        {"wave 208", 208},
+        {"spawning stopped", 0},
+        {"boss on the field", kDirectorTrue},
+        {"missing wave logged", 1},
+    };
+    ExpectDirectorFixtureCases("StageFixtures", "SoftLock", cases);
+}

@@ -468,6 +468,26 @@ namespace GameDirectorTests
             return End();
         }
 
+        // Waves past the table, with the monsters walking off the field: the boss still comes.
+        public static double[] SoftLock()
+        {
+            Begin();
+            WatchErrors();
+            RecordingStageDirector director = Battle(206);
+            director.gameSpeed = 1f;
+            director.SetState(1);
+            Seconds(360.1f);
+            Add(director.waveNumber, B(director.spawningEnabled));
+            int waited = 0;
+            while (director.boss == null && waited < 120)
+            {
+                Seconds(1f);
+                ++waited;
+            }
+            Add(B(director.boss != null), B(ErrorsNaming(StageDirectorData.MissingWaveError) >= 1));
+            return End();
+        }
+
         // The progress is saved on quit and when the application goes to the background only.
         public static double[] SaveHooks()
         {
