@@ -26,7 +26,12 @@
 namespace
 {
 const ScriptingClassCalls kLoops("GameBenchmarks.ActorFrameLoops");
-const ScriptingInternalCall kFrameCalls[] = {kLoops.Call("StepFrame", [] { PumpScriptFrame(); })};
+const ScriptingClassCalls kInput("VexelEngine.Input");
+// This host has no input manager: no key ever goes down (the stage director asks every frame).
+const ScriptingInternalCall kFrameCalls[] = {
+    kLoops.Call("StepFrame", [] { PumpScriptFrame(); }),
+    kInput.Call("GetKeyDownInt", [](int32_t) -> MonoBoolean { return false; }),
+};
 
 void InstallClasses()
 {

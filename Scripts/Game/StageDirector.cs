@@ -3,10 +3,12 @@ using System.Collections.Generic;
 using VexelEngine;
 
 // The game's one controller: the player's progress, the battle state, the pools of monsters
-// and effects, the sound sources and settings. The actors, the scenery and the screens read its
-// fields through the singleton and call its operations. So far it holds its data and the
-// operations' final signatures; their bodies come with the battle flow, the progress and the
-// screens.
+// and effects, the sound sources and settings, and the battle flow (stage start, the touch
+// loop, the spawn chain paced by the monsters alive, 120-second waves, the boss with its
+// minion bursts, the stage clear, the loss and the return to the title). Everything of the
+// battle runs as coroutines of this behaviour, so stopping them all ends the battle at once.
+// The actors, the scenery and the screens read its fields through the singleton and call its
+// operations. Main thread only.
 public class StageDirector : SceneSingleton<StageDirector>
 {
     public AudioSource musicSource;
@@ -23,9 +25,10 @@ public class StageDirector : SceneSingleton<StageDirector>
     public MonsterUnit boss;
     public Sprite[] effectFramesA;
     public Sprite[] effectFramesB;
-    // The strike, damage-text and gold-text pools; their effect types come with the effects.
-    public List<MonoBehaviour> strikePoolA = new List<MonoBehaviour>();
-    public List<MonoBehaviour> strikePoolB = new List<MonoBehaviour>();
+    public List<StrikeFlipbookA> strikePoolA = new List<StrikeFlipbookA>();
+    public List<StrikeFlipbookB> strikePoolB = new List<StrikeFlipbookB>();
+    // The damage-text and gold-text pools; their effect types come with the effects, made and
+    // started through CreateFloatingText, StartFloatingText, CreateGoldText and StartGoldText.
     public List<MonoBehaviour> floatingTexts = new List<MonoBehaviour>();
     public List<MonoBehaviour> goldTexts = new List<MonoBehaviour>();
     public Object strikePrefabA;
@@ -79,50 +82,688 @@ public class StageDirector : SceneSingleton<StageDirector>
     public int currentStage { get { return m_CurrentStage; } set { m_CurrentStage = value; } }
     public int waveNumber { get { return m_WaveNumber; } set { m_WaveNumber = value; } }
 
+
+    // The last wave record that was not missing: what the spawns use past the wave table.
+    MonsterWaveAtt m_LastWave;
+    int m_MissingWaveLogged = -1;
+    bool m_MusicMuted;
+
     public Sprite[] GetEffectFramesA() { return effectFramesA; }
     public Sprite[] GetEffectFramesB() { return effectFramesB; }
 
     // Life cycle.
     public virtual void Awake() { ApplyPlatformSettings(); }
+
     public virtual void ApplyPlatformSettings()
     {
+        if ((int)Application.platform == 8)
+            Application.targetFrameRate = 60;
         gameSpeed = 1.0f;
         currentWave = null;
         currentSkill = null;
         currentTouch = null;
     }
-    public virtual void Initialize() { }
+
     public override void Init() { Initialize(); }
-    public virtual void SaveProgressHook() { }
+
+    public virtual void Initialize()
+    {
+        // The balance tables and the screens first: the pools and the title state use them.
+        GameTables.GetInstance();
+        InterfaceDirector.GetInstance();
+
+        Screen.sleepTimeout = -1;
+        Camera main = Camera.main;
+        if (main != null && main.transform.parent != null)
+            cameraRoot = main.transform.parent.gameObject;
+
+        musicSource = gameObject.AddComponent<AudioSource>();
+        AudioClip music = LoadClip(StageDirectorData.MusicPath);
+        if (musicSource != null)
+        {
+            musicSource.panLevel = 0.0f;
+            musicSource.clip = music;
+            musicSource.loop = true;
+        }
+        hitClip = LoadClip(StageDirectorData.HitSoundPath);
+        coinSource = NewEffectSource();
+        effectSource = NewEffectSource();
+        coinClips = Resources.LoadAll<AudioClip>(StageDirectorData.CoinSoundsFolder) ?? new AudioClip[0];
+        buttonClip = LoadClip(StageDirectorData.ButtonSoundPath);
+        recordsClip = LoadClip(StageDirectorData.RecordsSoundPath);
+        titleClip = LoadClip(StageDirectorData.TitleSoundPath);
+        stageClip = LoadClip(StageDirectorData.StageSoundPath);
+
+        effectsMuted = false;
+        vibrationOff = false;
+        state = 0;
+        skillLevel = 1;
+        touchLevel = 1;
+        characterLevel = 1;
+        characterLook = 1;
+        gold = 0;
+        unlockedStages = 1;
+        currentStage = 0;
+        waveNumber = 0;
+        touchActivity = 0;
+
+        strikePrefabA = Resources.Load(StageDirectorData.StrikePrefabAPath);
+        strikePrefabB = Resources.Load(StageDirectorData.StrikePrefabBPath);
+        GameObject hero = (GameObject)Object.Instantiate(Resources.Load(StageDirectorData.CharacterPrefabPath));
+        character = hero.GetComponent<CharacterUnit>();
+        monsterPrefabs = new Object[5];
+        for (int i = 0; i < monsterPrefabs.Length; ++i)
+            monsterPrefabs[i] = Resources.Load(StageDirectorData.MonsterPrefabPaths[i]);
+        effectFramesA = Resources.LoadAll<Sprite>(StageDirectorData.EffectFramesAFolder);
+        effectFramesB = Resources.LoadAll<Sprite>(StageDirectorData.EffectFramesBFolder);
+
+        monsters = new List<MonsterUnit>();
+        strikePoolA = new List<StrikeFlipbookA>();
+        strikePoolB = new List<StrikeFlipbookB>();
+        floatingTexts = new List<MonoBehaviour>();
+        goldTexts = new List<MonoBehaviour>();
+        boss = null;
+        BattleHudPanel.ShowLevel(characterLevel);
+
+        for (int kind = 0; kind < 4; ++kind)
+            for (int i = 0; i < StageDirectorData.PooledPerKind; ++i)
+            {
+                MonsterUnit monster = NewMonster(kind);
+                monsters.Add(monster);
+                monster.gameObject.SetActive(false);
+            }
+        for (int i = 0; i < StageDirectorData.PooledTexts; ++i)
+            Pool(floatingTexts, CreateFloatingText());
+        for (int i = 0; i < StageDirectorData.PooledTexts; ++i)
+            Pool(goldTexts, CreateGoldText());
+        for (int i = 0; i < StageDirectorData.PooledTexts; ++i)
+            Pool(strikePoolA, NewStrike<StrikeFlipbookA>(strikePrefabA));
+
+        LoadProgress();
+        if (musicSource != null)
+            musicSource.Play();
+        ResetToTitle();
+    }
+
+    static AudioClip LoadClip(string path)
+    {
+        return Resources.Load(path, typeof(AudioClip)) as AudioClip;
+    }
+
+    AudioSource NewEffectSource()
+    {
+        AudioSource source = gameObject.AddComponent<AudioSource>();
+        if (source != null)
+        {
+            source.playOnAwake = false;
+            source.panLevel = 0.0f;
+        }
+        return source;
+    }
+
+    static void Pool<T>(List<T> pool, T item) where T : Component
+    {
+        if (item == null)
+            return;
+        pool.Add(item);
+        item.gameObject.SetActive(false);
+    }
+
+    MonsterUnit NewMonster(int kind)
+    {
+        GameObject copy = (GameObject)Object.Instantiate(monsterPrefabs[kind]);
+        MonsterUnit monster = copy.GetComponent<MonsterUnit>();
+        monster.SetKind(kind);
+        return monster;
+    }
+
+    static T NewStrike<T>(Object prefab) where T : Component
+    {
+        if (prefab == null)
+            return null;
+        GameObject copy = Object.Instantiate(prefab) as GameObject;
+        return copy != null ? copy.GetComponent<T>() : null;
+    }
+
+    // Saving runs on quit and when the application goes to the background; the preference
+    // store is written out afterwards so that nothing waits for a later flush.
+    public virtual void SaveProgressHook()
+    {
+        SaveProgress();
+        PlayerPrefs.Save();
+    }
+
+    public virtual void OnApplicationQuit() { SaveProgressHook(); }
+
+    public virtual void OnApplicationPause(bool paused)
+    {
+        if (paused)
+            SaveProgressHook();
+    }
+
+    public virtual void Update()
+    {
+        if (Input.GetKeyDown((KeyCode)StageDirectorData.BackKey))
+            OnBackKey();
+        BattleHudPanel hud = BattleHudPanel.instance;
+        if (state == 1 && hud != null && hud.combo == StageDirectorData.FullCombo && touchActivity > 0)
+        {
+            skillGauge += Time.deltaTime;
+            if (SkillButtonBar.instance != null)
+                SkillButtonBar.instance.Show(skillGauge, skillGaugeMax);
+        }
+    }
+
+    // The back key closes the topmost of the options, the upgrade list and the dialog, in that
+    // order, or opens the options when none is open.
+    public virtual void OnBackKey()
+    {
+        InterfaceDirector ui = InterfaceDirector.GetInstance();
+        OptionsPanel options = ui.optionsPanel;
+        ConfirmDialogPanel dialog = ui.stagePanel;
+        if (IsOpen(options))
+        {
+            options.gameObject.SetActive(false);
+        }
+        else if (IsOpen(ui.menuPanelA))
+        {
+            ui.menuPanelA.gameObject.SetActive(false);
+        }
+        else if (IsOpen(dialog))
+        {
+            if (dialog.mode == 1)
+                OnDialogConfirm(dialog.action);
+            else
+                OnDialogCancel(dialog.action);
+            dialog.gameObject.SetActive(false);
+        }
+        else if (options != null)
+        {
+            options.gameObject.SetActive(true);
+            options.Refresh();
+        }
+    }
+
+    static bool IsOpen(Component panel)
+    {
+        return panel != null && panel.gameObject.activeSelf;
+    }
 
     // Sound and settings.
-    public virtual void PlayButtonSound() { }
-    public virtual void PlayRecordsSound() { }
-    public virtual void PlayTitleSound() { }
-    public virtual void PlayStageSound() { }
-    public virtual bool IsMusicMuted() { return false; }
-    public virtual void ToggleMusic() { }
-    public virtual void ToggleEffects() { }
-    public virtual void ToggleVibration() { }
-    public virtual void SetGameSpeed(float speed) { }
+    void PlayEffect(AudioClip clip)
+    {
+        if (!effectsMuted)
+            PendingEngineCalls.PlayOneShot(effectSource, clip);
+    }
 
-    // Effects.
-    public virtual void ShowStrikeA(Vector3 point) { }
-    public virtual void ShowStrikeB(Vector3 point) { }
-    public virtual void ShowFloatingText(Vector3 point, int amount, bool highlight) { }
-    public virtual void ShowGoldGain(long amount) { }
+    public virtual void PlayButtonSound() { PlayEffect(buttonClip); }
+    public virtual void PlayRecordsSound() { PlayEffect(recordsClip); }
+    public virtual void PlayTitleSound() { PlayEffect(titleClip); }
+    public virtual void PlayStageSound() { PlayEffect(stageClip); }
+
+    public virtual bool IsMusicMuted() { return m_MusicMuted; }
+
+    public virtual void ToggleMusic()
+    {
+        m_MusicMuted = !m_MusicMuted;
+        PendingEngineCalls.SetMute(musicSource, m_MusicMuted);
+    }
+
+    public virtual void ToggleEffects()
+    {
+        effectsMuted = !effectsMuted;
+        if (character != null)
+            character.SetMute(effectsMuted);
+        foreach (MonsterUnit monster in monsters)
+            if (monster != null && monster.gameObject.activeSelf)
+                monster.SetMuted(effectsMuted);
+    }
+
+    public virtual void ToggleVibration() { vibrationOff = !vibrationOff; }
+
+    public virtual void SetGameSpeed(float speed)
+    {
+        if (speed == gameSpeed)
+            return;
+        gameSpeed = speed;
+        SceneryBuilder.GetInstance().ApplyGameSpeed();
+    }
+
+    // Effects: the first inactive pooled object, or a new one added to the pool.
+    static T TakeFree<T>(List<T> pool) where T : Component
+    {
+        foreach (T item in pool)
+            if (item != null && !item.gameObject.activeSelf)
+            {
+                item.gameObject.SetActive(true);
+                return item;
+            }
+        return null;
+    }
+
+    public virtual void ShowStrikeA(Vector3 point)
+    {
+        StrikeFlipbookA strike = TakeFree(strikePoolA);
+        if (strike == null && (strike = NewStrike<StrikeFlipbookA>(strikePrefabA)) != null)
+        {
+            strikePoolA.Add(strike);
+            strike.gameObject.SetActive(true);
+        }
+        if (strike != null)
+            strike.SetLocalPosition(point);
+    }
+
+    public virtual void ShowStrikeB(Vector3 point)
+    {
+        StrikeFlipbookB strike = TakeFree(strikePoolB);
+        if (strike == null && (strike = NewStrike<StrikeFlipbookB>(strikePrefabB)) != null)
+        {
+            strikePoolB.Add(strike);
+            strike.gameObject.SetActive(true);
+        }
+        if (strike != null)
+            strike.SetLocalPosition(point);
+    }
+
+    public virtual void ShowFloatingText(Vector3 point, int amount, bool highlight)
+    {
+        MonoBehaviour text = TakeFree(floatingTexts);
+        if (text == null && (text = CreateFloatingText()) != null)
+            floatingTexts.Add(text);
+        if (text != null)
+            StartFloatingText(text, point, amount, highlight);
+    }
+
+    public virtual void ShowGoldGain(long amount)
+    {
+        MonoBehaviour text = TakeFree(goldTexts);
+        if (text == null && (text = CreateGoldText()) != null)
+            goldTexts.Add(text);
+        if (text != null)
+            StartGoldText(text, amount);
+        // No coin clips means no sound rather than a pick from an empty list.
+        if (!effectsMuted && coinClips != null && coinClips.Length > 0)
+            PendingEngineCalls.PlayOneShot(coinSource, coinClips[Random.Range(0, coinClips.Length)]);
+    }
+
+    // How the damage and gold texts are made and started; the text effects fill these in.
+    public virtual MonoBehaviour CreateFloatingText() { return new GameObject("floating text").AddComponent<PooledTextEffect>(); }
+    public virtual MonoBehaviour CreateGoldText() { return new GameObject("gold text").AddComponent<PooledTextEffect>(); }
+    public virtual void StartFloatingText(MonoBehaviour text, Vector3 point, int amount, bool highlight) { }
+    public virtual void StartGoldText(MonoBehaviour text, long amount) { }
 
     // Battle flow.
-    public virtual void SetState(int newState) { state = newState; }
-    public virtual void BeginStage(int stage, bool resume) { }
-    public virtual void ResetToTitle() { }
-    public virtual void StartReturnToTitle() { }
-    public virtual void SpawnMonster() { }
+    public virtual void BeginStage(int stage, bool resume)
+    {
+        PlayStageSound();
+        StartCoroutine(StartStageRoutine(stage, resume));
+    }
+
+    public IEnumerator StartStageRoutine(int stage, bool resume)
+    {
+        InterfaceDirector ui = InterfaceDirector.GetInstance();
+        yield return StartCoroutine(ui.CoverRoutine());
+        currentStage = stage;
+        if (!resume)
+            waveNumber = (stage - 1) * StageDirectorData.WavesPerStage + 1;
+        gameSpeed = 1.0f;
+        touchActivity = 0;
+        killCount = 0;
+        aliveCount = 0;
+        spawningEnabled = true;
+        ApplyCharacterStats();
+        GameTables tables = GameTables.GetInstance();
+        SetWave(tables.GetWave(waveNumber));
+        currentSkill = tables.GetSkill(skillLevel);
+        currentTouch = tables.GetTouch(touchLevel);
+        boss = null;
+        if (cameraRoot != null)
+            cameraRoot.transform.position = Vector3.zero;
+        BattleStatusPanel status = BattleStatusPanel.instance;
+        if (status != null)
+        {
+            status.ShowKills(killCount);
+            status.ShowWave(waveNumber);
+            status.SetTitleMode(false);
+        }
+        skillGauge = 0f;
+        if (SkillButtonBar.instance != null)
+        {
+            SkillButtonBar.instance.gameObject.SetActive(true);
+            SkillButtonBar.instance.Show(skillGauge, skillGaugeMax);
+        }
+        if (BattleHudPanel.instance != null)
+            BattleHudPanel.instance.combo = 0f;
+        SceneryBuilder.GetInstance().ShowBattleScenery();
+        if (character != null)
+            character.StartBattle();
+        SetState(0);
+        yield return StartCoroutine(ui.UncoverRoutine());
+    }
+
+    public virtual void SetState(int newState)
+    {
+        state = newState;
+        if (newState == 1)
+        {
+            StartCoroutine(TouchInputRoutine());
+            StartWave();
+        }
+        else if (newState == 2)
+        {
+            StopAllCoroutines();
+            InterfaceDirector.GetInstance().StartCover();
+            if (character != null)
+                character.PlayStageEnd();
+        }
+    }
+
+    // The six starting spawns (only the last one chained), the wave timer and the extra spawn.
+    void StartWave()
+    {
+        for (int i = 0; i < 5; ++i)
+            StartCoroutine(SpawnRoutine(1.0f + 0.2f * i, false));
+        StartCoroutine(SpawnRoutine(4.0f, true));
+        StartCoroutine(WaveTimerRoutine());
+        StartCoroutine(ExtraSpawnRoutine(StageDirectorData.ExtraSpawnSeconds));
+    }
+
+    void SetWave(MonsterWaveAtt wave)
+    {
+        currentWave = wave;
+        if (wave != null)
+            m_LastWave = wave;
+    }
+
+    // The wave record the spawns read. Past the wave table the last record found stands in
+    // (one error per missing wave), or one-hit slots that give nothing when there was none.
+    public MonsterWaveAtt SpawnWave()
+    {
+        if (currentWave != null)
+        {
+            m_LastWave = currentWave;
+            return currentWave;
+        }
+        if (m_MissingWaveLogged != waveNumber)
+        {
+            m_MissingWaveLogged = waveNumber;
+            Debug.LogError(StageDirectorData.MissingWaveError + waveNumber);
+        }
+        if (m_LastWave == null)
+        {
+            m_LastWave = new MonsterWaveAtt();
+            for (int i = 0; i < MonsterWaveAtt.SlotCount; ++i)
+            {
+                m_LastWave.GetSlot(i).hitPoints = 1;
+                m_LastWave.GetSlot(i).reward = 0;
+            }
+        }
+        return m_LastWave;
+    }
+
+    public virtual MonsterUnit SpawnMonster(int kind, bool elite)
+    {
+        MonsterAtt record = kind == 4 ? GameTables.GetInstance().GetMonster(waveNumber / StageDirectorData.WavesPerBoss)
+                                      : SpawnWave().GetSlot(kind);
+        foreach (MonsterUnit monster in monsters)
+            if (monster != null && !monster.gameObject.activeSelf && monster.GetKind() == kind)
+            {
+                monster.gameObject.SetActive(true);
+                monster.Spawn(record, elite);
+                return monster;
+            }
+        MonsterUnit fresh = NewMonster(kind);
+        fresh.gameObject.SetActive(true);
+        fresh.Spawn(record, elite);
+        monsters.Add(fresh);
+        return fresh;
+    }
+
+    // The kind of a wave spawn: the wave's last used slot half the time, else any used slot.
+    public int DrawKind()
+    {
+        int last = SpawnWave().lastUsedSlot;
+        return Random.Range(0, 2) == 0 ? last : Random.Range(0, last + 1);
+    }
+
+    // The next chained spawn's delay range for the monsters alive; the loss is above LossCount.
+    public static void ChainDelay(int alive, out float min, out float max)
+    {
+        if (alive >= 16) { min = 1.8f; max = 2.2f; }
+        else if (alive >= 11) { min = 1.3f; max = 1.7f; }
+        else if (alive >= 6) { min = 0.4f; max = 1.0f; }
+        else { min = 0.0f; max = 0.4f; }
+    }
+
+    public IEnumerator SpawnRoutine(float delay, bool chain)
+    {
+        yield return new WaitForSeconds(delay);
+        ++aliveCount;
+        int alive = aliveCount;
+        SpawnMonster(DrawKind(), false);
+        if (!chain || !spawningEnabled)
+            yield break;
+        if (alive > StageDirectorData.LossCount)
+        {
+            Lose();
+            yield break;
+        }
+        float min, max;
+        ChainDelay(alive, out min, out max);
+        StartCoroutine(SpawnRoutine(Random.Range(min, max), true));
+    }
+
+    // Too many monsters: time stands still, the battle's routines end, the notice shows.
+    void Lose()
+    {
+        Time.timeScale = 0.0f;
+        StopAllCoroutines();
+        ConfirmDialogPanel dialog = InterfaceDirector.GetInstance().stagePanel;
+        if (dialog == null)
+            dialog = ConfirmDialogPanel.instance;
+        if (dialog == null)
+            return;
+        dialog.gameObject.SetActive(true);
+        dialog.Show(StageDirectorData.LossText, StageDirectorData.LossAction, StageDirectorData.LossMode);
+    }
+
+    public IEnumerator WaveTimerRoutine()
+    {
+        yield return new WaitForSeconds(StageDirectorData.WaveSeconds);
+        if (waveNumber % StageDirectorData.WavesPerBoss == 0)
+        {
+            StartCoroutine(BossRoutine());
+            yield break;
+        }
+        ++waveNumber;
+        SetWave(GameTables.GetInstance().GetWave(waveNumber));
+        StartCoroutine(WaveTimerRoutine());
+        StartCoroutine(ExtraSpawnRoutine(StageDirectorData.ExtraSpawnSeconds));
+    }
+
+    public IEnumerator ExtraSpawnRoutine(float delay)
+    {
+        yield return new WaitForSeconds(delay);
+        ++aliveCount;
+        SpawnMonster(SpawnWave().lastUsedSlot, true);
+    }
+
+    public IEnumerator BossRoutine()
+    {
+        spawningEnabled = false;
+        while (aliveCount != 0)
+            yield return null;
+        ++aliveCount;
+        boss = SpawnMonster(4, true);
+        yield return StartCoroutine(MinionBurstRoutine(0.7f));
+        yield return StartCoroutine(MinionBurstRoutine(0.4f));
+        yield return StartCoroutine(MinionBurstRoutine(0.1f));
+    }
+
+    public IEnumerator MinionBurstRoutine(float share)
+    {
+        while (true)
+        {
+            if (boss == null)
+                yield break;
+            if (boss.GetHealthShare() < share)
+            {
+                for (int i = 0; i < 10; ++i)
+                    StartCoroutine(SpawnRoutine(0.2f * i, false));
+                yield break;
+            }
+            yield return null;
+        }
+    }
+
+    public virtual void OnBossDefeated()
+    {
+        boss = null;
+        if (waveNumber % StageDirectorData.WavesPerStage == 0)
+            StartCoroutine(StageClearRoutine());
+        StartCoroutine(NextWaveRoutine());
+    }
+
+    public IEnumerator NextWaveRoutine()
+    {
+        while (aliveCount != 0)
+            yield return null;
+        ++waveNumber;
+        if (BattleStatusPanel.instance != null)
+            BattleStatusPanel.instance.ShowWave(waveNumber);
+        spawningEnabled = true;
+        StartWave();
+    }
+
+    public IEnumerator StageClearRoutine()
+    {
+        while (aliveCount != 0)
+            yield return null;
+        yield return new WaitForSeconds(StageDirectorData.StageClearSeconds);
+        if (unlockedStages < StageDirectorData.LastStage && currentStage == unlockedStages)
+            ++unlockedStages;
+        currentStage = 0;
+        waveNumber = 0;
+        SetState(2);
+    }
+
+    // Whether the emulated pointer is over a widget of the interface.
+    public virtual bool PointerOverWidget() { return UICamera.IsPointerOverUIRoot(); }
+
+    // The monster under the pointer: a 2D ray from the main camera through it.
+    public virtual MonsterUnit MonsterUnderPointer()
+    {
+        Camera main = Camera.main;
+        if (main == null)
+            return null;
+        Ray ray = main.ScreenPointToRay(Input.mousePosition);
+        RaycastHit2D hit = Physics2D.Raycast(new Vector2(ray.origin.x, ray.origin.y),
+                                             new Vector2(ray.direction.x, ray.direction.y), Mathf.Infinity);
+        if (hit.collider == null)
+            return null;
+        return hit.collider.GetComponent<MonsterUnit>();
+    }
+
+    void HitTest()
+    {
+        MonsterUnit monster = MonsterUnderPointer();
+        if (monster != null)
+            monster.OnTouched();
+    }
+
+    public IEnumerator TouchInputRoutine()
+    {
+        yield return null;
+        bool touched = false;
+        int count = Input.touchCount;
+        for (int i = 0; i < count; ++i)
+        {
+            Touch touch = Input.GetTouch(i);
+            if (touch.phase == TouchPhase.Moved)
+            {
+                if (touchActivity < 2)
+                    touched = true;
+                if (PointerOverWidget())
+                    continue;
+                if (touch.deltaPosition.magnitude > StageDirectorData.MoveThresholdPixels)
+                    HitTest();
+            }
+            else if (touch.phase == TouchPhase.Began)
+            {
+                if (touchActivity < 2)
+                    touched = true;
+                if (PointerOverWidget())
+                    continue;
+                HitTest();
+            }
+        }
+        if (touched)
+        {
+            if (touchActivity <= 0)
+            {
+                touchActivity = 1;
+                StartCoroutine(TouchWindowRoutine(StageDirectorData.TouchWindowSeconds));
+            }
+            else
+            {
+                ++touchActivity;
+            }
+        }
+        StartCoroutine(TouchInputRoutine());
+    }
+
+    public IEnumerator TouchWindowRoutine(float interval)
+    {
+        yield return new WaitForSeconds(interval);
+        --touchActivity;
+        if (touchActivity > 0)
+            StartCoroutine(TouchWindowRoutine(interval));
+    }
+
+    public virtual void StartReturnToTitle() { StartCoroutine(ReturnToTitleRoutine()); }
+
+    public IEnumerator ReturnToTitleRoutine()
+    {
+        InterfaceDirector ui = InterfaceDirector.GetInstance();
+        while (true)
+        {
+            if (ui.GetCoverAlpha() == 1.0f)
+            {
+                ResetToTitle();
+                ui.StartUncover();
+                yield break;
+            }
+            yield return null;
+        }
+    }
+
+    public virtual void ResetToTitle()
+    {
+        if (cameraRoot != null)
+            cameraRoot.transform.position = StageDirectorData.TitlePosition;
+        if (BattleStatusPanel.instance != null)
+            BattleStatusPanel.instance.SetTitleMode(true);
+        if (SkillButtonBar.instance != null)
+            SkillButtonBar.instance.gameObject.SetActive(false);
+        if (BattleHudPanel.instance != null)
+            BattleHudPanel.instance.combo = 0f;
+        foreach (MonsterUnit monster in monsters)
+            if (monster != null && monster.gameObject.activeSelf)
+                monster.gameObject.SetActive(false);
+        gameSpeed = 1.0f;
+        touchActivity = 0;
+        killCount = 0;
+        aliveCount = 0;
+        SaveProgress();
+        SceneryBuilder.GetInstance().ShowHomeScenery();
+        if (character != null)
+            character.ResetToIdle();
+    }
+
     public virtual void SkillStrike(float x) { }
 
     // What the monsters report: a boss beaten, a kill with its gold, and a monster that
     // walked off the field (no kill, no reward; only the count of monsters alive drops).
-    public virtual void OnBossDefeated() { }
     public virtual void OnMonsterKilled(long reward) { }
     public virtual void OnMonsterEscaped()
     {
@@ -131,16 +772,27 @@ public class StageDirector : SceneSingleton<StageDirector>
     }
 
     // Progress, rewards, skills and menu actions.
+    public virtual void ApplyCharacterStats() { }
     public virtual void LoadProgress() { }
     public virtual void SaveProgress() { }
     public virtual void SetCharacterLevel(int level) { }
     public virtual void UseSmallSkill() { }
     public virtual void UseFullSkill() { }
     public virtual void OnDialogConfirm(int action) { }
-    public virtual void OnDialogCancel(int action) { }
+    public virtual void OnDialogCancel(int action)
+    {
+        // Cancelling the dialog that offered to go on with a stage starts it afresh.
+        if (action == 5)
+            BeginStage(currentStage, false);
+    }
     public virtual long NextCharacterCost() { return 0; }
     public virtual long NextSkillCost() { return 0; }
     public virtual long NextTouchCost() { return 0; }
     public virtual IEnumerator OpenRecordsRoutine() { yield break; }
     public virtual IEnumerator OpenTitleRoutine() { yield break; }
+}
+
+// Stands in for the damage and gold text effects in their pools until the effects are built.
+public class PooledTextEffect : MonoBehaviour
+{
 }

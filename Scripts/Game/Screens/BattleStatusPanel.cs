@@ -10,4 +10,13 @@ public class BattleStatusPanel : MonoBehaviour
     {
         instance = this;
     }
+
+    public int kills;
+    public int wave;
+    public bool titleMode;
+
+    public virtual void ShowKills(int count) { kills = count; }
+    public virtual void ShowWave(int number) { wave = number; }
+    // The title layout (true) or the battle layout.
+    public virtual void SetTitleMode(bool title) { titleMode = title; }
 }

@@ -1,26 +1,26 @@
 using VexelEngine;
 
 // The confirm dialog; the interface director creates it in its screen layer. Reached
-// through the static instance; the screen's contents come with its own work. So far it keeps
-// the message's action code and mode for the screens that open it.
+// through the static instance; the screen's contents come with its own work.
 public class ConfirmDialogPanel : MonoBehaviour
 {
     public static ConfirmDialogPanel instance;
-
-    int m_Action;
-    int m_Mode;
-
-    public int action { get { return m_Action; } set { m_Action = value; } }
-    public int mode { get { return m_Mode; } set { m_Mode = value; } }
 
     public virtual void Awake()
     {
         instance = this;
     }
 
-    public virtual void Show(string message, int action, int mode)
+    // The notice's text, the action it confirms or cancels, and its mode: 1 is a notice that
+    // only confirms, 0 asks.
+    public string message;
+    public int action;
+    public int mode;
+
+    public virtual void Show(string text, int actionCode, int dialogMode)
     {
-        m_Action = action;
-        m_Mode = mode;
+        message = text;
+        action = actionCode;
+        mode = dialogMode;
     }
 }

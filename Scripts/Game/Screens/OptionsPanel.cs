@@ -10,4 +10,9 @@ public class OptionsPanel : MonoBehaviour
     {
         instance = this;
     }
+
+    // Brings the switches up to date with the director's settings.
+    public virtual void Refresh()
+    {
+    }
 }

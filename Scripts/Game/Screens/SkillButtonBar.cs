@@ -10,4 +10,14 @@ public class SkillButtonBar : MonoBehaviour
     {
         instance = this;
     }
+
+    // The gauge's charge out of its capacity.
+    public float charge;
+    public float capacity;
+
+    public virtual void Show(float value, float max)
+    {
+        charge = value;
+        capacity = max;
+    }
 }

@@ -36,6 +36,7 @@
 namespace
 {
 const ScriptingClassCalls kNative("GameActorTests.Native");
+const ScriptingClassCalls kInput("VexelEngine.Input");
 constexpr int kFramesPerSecond = 60;
 
 // The real clock: a frame moves it as far as game time, so the UI kit's real-time tweens
@@ -64,6 +65,8 @@ const ScriptingInternalCall kStandInCalls[] = {
                      return Scripting::GetManagedWrapper(asset);
                  }),
     kNative.Call("StepFrame", [] { StepActorFrame(); }),
+    // This host has no input manager: no key ever goes down (the stage director asks every frame).
+    kInput.Call("GetKeyDownInt", [](int32_t) -> MonoBoolean { return false; }),
     kNative.Call("SceneryShaderPath", [] { return NewScriptingString(VEXEL_GAME_SCENERY_SHADER); }),
     kNative.Call("SetScreenSize", [](int32_t width, int32_t height)
                  { GetScreenManager()->SetWidthAndHeight(float(width), float(height)); }),

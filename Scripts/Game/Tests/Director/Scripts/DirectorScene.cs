@@ -19,6 +19,21 @@ namespace GameDirectorTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetScreenSize(int width, int height);
 
+        // The key goes down in the next frame only.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PressKey(int key);
+
+        // One touch in the next frame only: its phase and its movement in pixels.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void Touch(int phase, float deltaX, float deltaY);
+
+        // The engine's pause and quit notifications to every active object.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SendApplicationPause(bool paused);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SendApplicationQuit();
+
         // The object the resource lookup answers for the path from now on.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void AddPrefab(string path, int instanceID);
