@@ -102,11 +102,20 @@ namespace GameDirectorTests
             return Prefab(InterfaceDirector.UiPrefabPath, root);
         }
 
+        // The two menus are stored inactive, as the game's are: they open on request, and an
+        // enabled stage select asks the stage director for its progress.
         public static void ScreenPrefabs(string skipped = null)
         {
             foreach (KeyValuePair<string, Type> screen in ScreenPaths)
-                if (screen.Key != skipped)
-                    Prefab(screen.Key, new GameObject(screen.Value.Name, screen.Value));
+            {
+                if (screen.Key == skipped)
+                    continue;
+                GameObject go = new GameObject(screen.Value.Name);
+                if (screen.Value == typeof(StageSelectPanel) || screen.Value == typeof(UpgradeListPanel))
+                    go.SetActive(false);
+                go.AddComponent(screen.Value);
+                Prefab(screen.Key, go);
+            }
         }
 
         // The lookup answers nothing for the path from now on.

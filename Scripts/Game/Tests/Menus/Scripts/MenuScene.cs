@@ -39,6 +39,9 @@ namespace GameMenuTests
         public int titleRoutines;
         public int recordsRoutines;
 
+        // Nothing of the real start-up or frame: the menus read only the fields set here.
+        public override void Initialize() { }
+        public override void Update() { }
         public override void PlayButtonSound() { ++buttonSounds; }
         public override void BeginStage(int stage, bool resume)
         {
