@@ -19,10 +19,7 @@ using namespace vexel::kit;
 
 AudioFilter::~AudioFilter()
 {
-    AudioManager* manager = GetAudioManagerPtr();
-    if (m_DSP && manager && manager->GetSystem())
-        m_DSP->release();
-    m_DSP = nullptr;
+    ReleaseDSP();
 }
 
 DSP* AudioFilter::GetOrCreateDSP()
@@ -34,6 +31,20 @@ DSP* AudioFilter::GetOrCreateDSP()
     if (!system || !manager->CheckResult(system->createDSPByType(GetKitType(), &m_DSP), ""))
         m_DSP = nullptr;
     return m_DSP;
+}
+
+void AudioFilter::ReleaseDSP()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (m_DSP && manager && manager->GetSystem())
+        m_DSP->release();
+    m_DSP = nullptr;
+}
+
+void AudioFilter::RemakeDSP()
+{
+    if (GetEnabled() && GetGameObjectOrNull() && IsGameObjectActive())
+        AddToManager();
 }
 
 void AudioFilter::Push()

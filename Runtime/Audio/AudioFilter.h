@@ -29,6 +29,11 @@ public:
     // The unit, made on first use (null without an audio system).
     vexel::kit::DSP* GetOrCreateDSP();
     vexel::kit::DSP* GetDSP() const { return m_DSP; }
+    // Lets the unit go through the kit (before the kit closes on an audio reload).
+    void ReleaseDSP();
+    // After the new kit is up: an enabled filter makes its unit again, pushes its parameters
+    // and clears the bypass; a disabled one waits until it is hung on a chain.
+    void RemakeDSP();
     // Sends the parameters to the unit, if there is one.
     void Push();
 

@@ -857,3 +857,28 @@ void AudioSource::ReleaseKitObjects()
     m_OneShots.clear();
     ReleaseGroups();
 }
+
+void AudioSource::CloseForReload()
+{
+    // A second close before the reload (a sample-rate change closes twice) keeps the note.
+    if (m_Channel)
+    {
+        m_ResumeAfterReload = IsPlaying();
+        m_ReloadPosition = m_ResumeAfterReload ? GetTimeSamples() : 0;
+    }
+    ReleaseKitObjects();
+}
+
+void AudioSource::ReopenAfterReload()
+{
+    if (!GetGameObjectOrNull() || !IsGameObjectActive())
+        return;
+    SetupGroups();
+    if (!m_ResumeAfterReload || !IsActiveAndEnabled())
+        return;
+    m_ResumeAfterReload = false;
+    const unsigned int start = m_StartPosition;
+    m_StartPosition = m_ReloadPosition;
+    Play(0.0);
+    m_StartPosition = start;
+}
