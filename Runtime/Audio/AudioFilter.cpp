@@ -6,6 +6,8 @@
 #include "Runtime/Audio/Kit/ChannelGroup.h"
 #include "Runtime/Audio/Kit/ReverbPresets.h"
 #include "Runtime/Audio/Kit/System.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioLowPassFilter)
@@ -77,12 +79,36 @@ void AudioFilter::SetEnabled(bool enabled)
         m_DSP->setBypass(!enabled);
 }
 
-void AudioFilter::HangFilters(GameObject& object, ChannelGroup& group, bool bypassed)
+namespace
+{
+// The script filter unit of a component, or null (not a script behaviour with the method).
+DSP* ScriptFilterUnit(Component& component)
+{
+    auto filterDSPOf = HookSlot<ScriptAudioFilterHooks>::Get().filterDSPOf;
+    return filterDSPOf ? reinterpret_cast<DSP*>(filterDSPOf(component)) : nullptr;
+}
+
+bool IsFilterClass(int32_t classID)
+{
+    return IsDerivedFromClassID(classID, ClassID::AudioFilter) ||
+           IsDerivedFromClassID(classID, ClassID::MonoBehaviour);
+}
+} // namespace
+
+void AudioFilter::HangFilters(GameObject& object, ChannelGroup& group, bool bypassed, DSP* generator)
 {
     for (int32_t i = 0; i < object.GetComponentCount(); ++i)
     {
-        if (!IsDerivedFromClassID(object.GetComponentClassIDAtIndex(i), ClassID::AudioFilter))
+        const int32_t classID = object.GetComponentClassIDAtIndex(i);
+        if (!IsFilterClass(classID))
             continue;
+        if (IsDerivedFromClassID(classID, ClassID::MonoBehaviour))
+        {
+            DSP* dsp = ScriptFilterUnit(*object.GetComponentPtrAtIndex(i));
+            if (dsp && dsp != generator)
+                group.addDSP(dsp);
+            continue;
+        }
         auto* filter = static_cast<AudioFilter*>(object.GetComponentPtrAtIndex(i));
         DSP* dsp = filter->GetOrCreateDSP();
         if (!dsp)
@@ -92,6 +118,20 @@ void AudioFilter::HangFilters(GameObject& object, ChannelGroup& group, bool bypa
         dsp->setActive(!bypassed);
         group.addDSP(dsp);
     }
+}
+
+DSP* AudioFilter::FirstScriptFilterUnit(GameObject& object)
+{
+    for (int32_t i = 0; i < object.GetComponentCount(); ++i)
+    {
+        const int32_t classID = object.GetComponentClassIDAtIndex(i);
+        if (IsDerivedFromClassID(classID, ClassID::AudioFilter))
+            return nullptr;
+        if (IsDerivedFromClassID(classID, ClassID::MonoBehaviour))
+            if (DSP* dsp = ScriptFilterUnit(*object.GetComponentPtrAtIndex(i)))
+                return dsp;
+    }
+    return nullptr;
 }
 
 void AudioLowPassFilter::Reset()

@@ -37,9 +37,15 @@ public:
     // Sends the parameters to the unit, if there is one.
     void Push();
 
-    // Hangs the units of the built-in filters of `object` on `group` in component order;
-    // `bypassed` deactivates them (a source's BypassEffects).
-    static void HangFilters(GameObject& object, vexel::kit::ChannelGroup& group, bool bypassed);
+    // Hangs the units of the filters of `object` (built-in ones and script behaviours with
+    // "OnAudioFilterRead") on `group` in component order; `bypassed` deactivates the built-in
+    // ones (a source's BypassEffects), never the script ones. `generator`, a unit a source
+    // plays as its channel, stays out of the chain.
+    static void HangFilters(GameObject& object, vexel::kit::ChannelGroup& group, bool bypassed,
+                            vexel::kit::DSP* generator = nullptr);
+    // The unit of the first filter of `object` when it is a script filter (made on request),
+    // else null.
+    static vexel::kit::DSP* FirstScriptFilterUnit(GameObject& object);
 
 protected:
     virtual vexel::kit::DspType GetKitType() const = 0;

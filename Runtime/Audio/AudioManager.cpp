@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
@@ -306,6 +307,7 @@ void AudioManager::CloseAudioSystem()
         FindAllDerivedObjects(ClassID::AudioFilter, &filters, false);
         for (Object* filter : filters)
             static_cast<AudioFilter*>(filter)->ReleaseDSP();
+        AudioCustomFilter::ReleaseAllDSPs();
         dynamic_array<Object*> zones(kMemTempAlloc);
         FindAllDerivedObjects(ClassID::AudioReverbZone, &zones, false);
         for (Object* zone : zones)
@@ -452,6 +454,7 @@ void AudioManager::ReloadAudioSystem()
     FindAllDerivedObjects(ClassID::AudioFilter, &filters, false);
     for (Object* filter : filters)
         static_cast<AudioFilter*>(filter)->RemakeDSP();
+    AudioCustomFilter::RemakeAllDSPs();
     dynamic_array<Object*> listeners(kMemTempAlloc);
     FindAllDerivedObjects(ClassID::AudioListener, &listeners, false);
     for (Object* listener : listeners)

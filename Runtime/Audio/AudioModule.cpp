@@ -5,15 +5,18 @@
 #include <strings.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Loading/WWW.h"
 
 void AudioModule::SetPause(bool pause)
@@ -34,7 +37,7 @@ void AudioModule::Update()
         manager->Update();
 }
 
-// Video textures, clips and script filters join the module later; until then these answer
+// Video textures join the module later; until then these answer
 // nothing and make nothing.
 void AudioModule::ShutdownVideoTextures() {}
 void AudioModule::UpdateVideoTextures() {}
@@ -104,24 +107,44 @@ bool AudioModule::IsSupportedStreamFormat(const char* extension)
     return false;
 }
 
-AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour&)
+AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour& behaviour)
 {
-    return nullptr;
+    if (!HookSlot<ScriptAudioFilterHooks>::Get().behaviourOf)
+        return nullptr;
+    return new AudioCustomFilter(behaviour);
 }
 
-void AudioModule::DestroyCustomFilter(AudioCustomFilter*) {}
-
-AudioDSP* AudioModule::GetOrCreateCustomFilterDSP(AudioCustomFilter&)
+void AudioModule::DestroyCustomFilter(AudioCustomFilter* filter)
 {
-    return nullptr;
+    if (!filter)
+        return;
+    // A source that plays the filter's unit as its generator stops with it.
+    Behaviour& behaviour = filter->GetBehaviour();
+    if (GameObject* object = behaviour.GetGameObjectOrNull())
+        if (auto* source = object->QueryComponent<AudioSource>())
+            source->StopPlayingUnit(filter->GetDSP());
+    delete filter;
 }
 
-AudioDSP* AudioModule::GetCustomFilterDSP(AudioCustomFilter&)
+AudioDSP* AudioModule::GetOrCreateCustomFilterDSP(AudioCustomFilter& filter)
 {
-    return nullptr;
+    return reinterpret_cast<AudioDSP*>(filter.GetOrCreateDSP());
 }
 
-void AudioModule::SetDSPBypass(AudioDSP&, bool) {}
+AudioDSP* AudioModule::GetCustomFilterDSP(AudioCustomFilter& filter)
+{
+    return reinterpret_cast<AudioDSP*>(filter.GetDSP());
+}
+
+void AudioModule::SetDSPBypass(AudioDSP& dsp, bool bypass)
+{
+    for (AudioCustomFilter* filter : AudioCustomFilter::All())
+        if (reinterpret_cast<AudioDSP*>(filter->GetDSP()) == &dsp)
+        {
+            filter->SetBypass(bypass);
+            return;
+        }
+}
 
 void AudioModule::AudioManagerAwake(int mode)
 {

@@ -276,7 +276,7 @@ void AudioSource::SetupGroups()
 void AudioSource::ApplyFilters()
 {
     if (m_WetGroup && GetGameObjectOrNull())
-        AudioFilter::HangFilters(GetGameObject(), *m_WetGroup, m_BypassEffects);
+        AudioFilter::HangFilters(GetGameObject(), *m_WetGroup, m_BypassEffects, m_GeneratorUnit);
 }
 
 void AudioSource::ReleaseGroups()
@@ -529,6 +529,7 @@ void AudioSource::Play(double request)
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    m_GeneratorUnit = nullptr;
     if (!manager->GetSystem())
         return;
     Channel* channel = nullptr;
@@ -536,9 +537,24 @@ void AudioSource::Play(double request)
     {
         channel = clip->CreateChannel();
     }
+    else if (DSP* unit = AudioFilter::FirstScriptFilterUnit(GetGameObject()))
+    {
+        // Without a clip the first filter, a script one, is the source: a 3-D channel.
+        unit->remove();
+        if (manager->CheckResult(manager->GetSystem()->playDSP(-1, unit, true, &channel), ""))
+        {
+            m_GeneratorUnit = unit;
+            channel->setMode(kMode3D);
+            ApplyFilters();
+        }
+        else
+        {
+            channel = nullptr;
+        }
+    }
     else
     {
-        // Script filters join later; a built-in filter cannot be played on its own.
+        // A built-in filter cannot be played on its own.
         GameObject& object = GetGameObject();
         for (int32_t i = 0; i < object.GetComponentCount(); ++i)
         {
@@ -628,6 +644,7 @@ void AudioSource::Stop(bool stopOneShots)
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    m_GeneratorUnit = nullptr;
     if (stopOneShots)
     {
         for (OneShot* shot : m_OneShots)
@@ -852,6 +869,7 @@ void AudioSource::ReleaseKitObjects()
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    m_GeneratorUnit = nullptr;
     for (OneShot* shot : m_OneShots)
         FreeOneShot(shot);
     m_OneShots.clear();
@@ -881,4 +899,10 @@ void AudioSource::ReopenAfterReload()
     m_StartPosition = m_ReloadPosition;
     Play(0.0);
     m_StartPosition = start;
+}
+
+void AudioSource::StopPlayingUnit(DSP* unit)
+{
+    if (unit && unit == m_GeneratorUnit)
+        Stop(false);
 }

@@ -156,6 +156,10 @@ public:
     // units on them) anew and plays on from that place.
     void CloseForReload();
     void ReopenAfterReload();
+    // A script filter's unit is going away: a channel that plays it stops.
+    void StopPlayingUnit(vexel::kit::DSP* unit);
+    // The script filter unit the main channel plays (a source without a clip), or null.
+    vexel::kit::DSP* GetGeneratorUnit() const { return m_GeneratorUnit; }
 
     // Serialized.
     PPtr<AudioClip> m_AudioClip;
@@ -200,6 +204,7 @@ private:
     bool m_HasScheduledEnd = false;
     unsigned int m_StartPosition = 0;
     bool m_ResumeAfterReload = false;
+    vexel::kit::DSP* m_GeneratorUnit = nullptr;
     unsigned int m_ReloadPosition = 0;
     Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);
     vexel::kit::Channel* m_Channel = nullptr;

@@ -10,6 +10,10 @@ class AudioCustomFilter;
 class AudioDSP;
 class AudioClip;
 class WWW;
+class Behaviour;
+class Component;
+struct ScriptingMethod;
+class ScriptingObject;
 
 class IAudio
 {
@@ -49,6 +53,22 @@ public:
 };
 
 inline IAudio::~IAudio() = default;
+
+// What the audio module asks of script behaviours for their audio filters. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes (InstallScriptClasses).
+// An empty entry: the module sees no script filters (no unit is hung, none is played).
+struct ScriptAudioFilterHooks
+{
+    // The behaviour as a component of its game object.
+    Behaviour& (*behaviourOf)(MonoBehaviour& behaviour) = nullptr;
+    // Its managed instance and its "OnAudioFilterRead", or null.
+    ScriptingObject* (*instanceOf)(MonoBehaviour& behaviour) = nullptr;
+    ScriptingMethod* (*filterMethodOf)(MonoBehaviour& behaviour) = nullptr;
+    // For a script behaviour component: its filter's unit, made on first request (null when
+    // the behaviour has no "OnAudioFilterRead" or its game object is inactive); null for
+    // any other component.
+    AudioDSP* (*filterDSPOf)(Component& component) = nullptr;
+};
 
 // Null until the audio module's registration stores its implementation, and again after it stores null.
 IAudio* GetIAudio();

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
+#include "Runtime/Core/Objects/Scene/ScriptComponents.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -79,6 +80,11 @@ AudioDSP* MonoBehaviour::GetAudioFilterDSP()
     return audio->GetOrCreateCustomFilterDSP(*m_AudioFilter);
 }
 
+ScriptingMethodPtr MonoBehaviour::GetAudioFilterReadMethod() const
+{
+    return Method(kScriptOnAudioFilterRead);
+}
+
 AudioDSP* MonoBehaviour::GetExistingAudioFilterDSP() const
 {
     IAudio* audio = GetIAudio();
@@ -92,4 +98,29 @@ void MonoBehaviour::SetAudioFilterBypass(bool bypass)
         return;
     if (AudioDSP* dsp = GetExistingAudioFilterDSP())
         audio->SetDSPBypass(*dsp, bypass);
+}
+
+namespace
+{
+constexpr ScriptAudioFilterHooks MakeScriptAudioFilterHooks()
+{
+    ScriptAudioFilterHooks hooks;
+    hooks.behaviourOf = [](MonoBehaviour& behaviour) -> Behaviour& { return behaviour; };
+    hooks.instanceOf = [](MonoBehaviour& behaviour)
+    { return reinterpret_cast<ScriptingObject*>(behaviour.GetInstance()); };
+    hooks.filterMethodOf = [](MonoBehaviour& behaviour) -> ScriptingMethod*
+    { return behaviour.GetAudioFilterReadMethod(); };
+    hooks.filterDSPOf = [](Component& component) -> AudioDSP*
+    {
+        Component* behaviour = AsMonoBehaviour(&component);
+        return behaviour ? static_cast<MonoBehaviour*>(behaviour)->GetAudioFilterDSP() : nullptr;
+    };
+    return hooks;
+}
+constinit const ScriptAudioFilterHooks kScriptAudioFilterHooks = MakeScriptAudioFilterHooks();
+} // namespace
+
+void InstallScriptAudioFilterHooks()
+{
+    HookSlot<ScriptAudioFilterHooks>::Install(kScriptAudioFilterHooks);
 }

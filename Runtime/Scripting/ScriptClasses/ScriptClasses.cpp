@@ -94,6 +94,7 @@ void InstallScriptClasses()
     AddScriptObjectInternalCalls();
     HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
     HookSlot<CloneScriptHooks>::Install(kCloneScriptHooks);
+    InstallScriptAudioFilterHooks();
     InstallUnusedAssetScripting();
     InstallAssetBundleScripting();
 }
