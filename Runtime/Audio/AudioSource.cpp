@@ -336,6 +336,8 @@ void AudioSource::ApplyAllSettings()
     ApplyToChannels([](AudioSource& s, Channel& c, float, bool) { c.setMute(s.m_Mute); });
     if (AudioClip* clip = GetClip(); clip && m_Channel)
         m_Channel->setMode(clip->Get3D() ? kMode3D : kMode2D);
+    else if (m_GeneratorUnit && m_Channel)
+        m_Channel->setMode(kMode3D);
 }
 
 void AudioSource::SetVolume(float volume)

@@ -112,8 +112,15 @@ constexpr ScriptAudioFilterHooks MakeScriptAudioFilterHooks()
     { return behaviour.GetAudioFilterReadMethod(); };
     hooks.filterDSPOf = [](Component& component) -> AudioDSP*
     {
-        Component* behaviour = AsMonoBehaviour(&component);
-        return behaviour ? static_cast<MonoBehaviour*>(behaviour)->GetAudioFilterDSP() : nullptr;
+        auto* behaviour = static_cast<MonoBehaviour*>(AsMonoBehaviour(&component));
+        if (behaviour == nullptr)
+            return nullptr;
+        // A unit made here starts bypassed: it runs at once when the behaviour is added.
+        const bool existed = behaviour->GetExistingAudioFilterDSP() != nullptr;
+        AudioDSP* dsp = behaviour->GetAudioFilterDSP();
+        if (dsp != nullptr && !existed && behaviour->IsAddedToManager())
+            behaviour->SetAudioFilterBypass(false);
+        return dsp;
     };
     return hooks;
 }
