@@ -7,7 +7,6 @@
 
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Kit/System.h"
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Objects/Scene/Behaviour.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -49,17 +48,29 @@ std::vector<AudioCustomFilter*>& AudioCustomFilter::Filters()
     return s_Filters;
 }
 
-AudioCustomFilter::AudioCustomFilter(MonoBehaviour& behaviour)
-    : m_Behaviour(HookSlot<ScriptAudioFilterHooks>::Get().behaviourOf(behaviour))
+AudioCustomFilter::AudioCustomFilter()
 {
-    const ScriptAudioFilterHooks& hooks = HookSlot<ScriptAudioFilterHooks>::Get();
-    m_InstanceID = m_Behaviour.GetInstanceID();
-    m_Method = hooks.filterMethodOf ? hooks.filterMethodOf(behaviour) : nullptr;
-    ScriptingObject* instance = hooks.instanceOf ? hooks.instanceOf(behaviour) : nullptr;
-    if (instance)
-        m_Instance = NewScriptingGCHandlePinned(reinterpret_cast<ScriptingObjectPtr>(instance));
-    m_Domain = mono_domain_get();
     Filters().push_back(this);
+}
+
+void AudioCustomFilter::Bind(Behaviour& behaviour, ScriptingObjectPtr instance, ScriptingMethodPtr method)
+{
+    m_Behaviour = &behaviour;
+    m_InstanceID = behaviour.GetInstanceID();
+    m_Method = method;
+    if (m_Instance != 0)
+        FreeScriptingGCHandle(m_Instance);
+    m_Instance = instance ? NewScriptingGCHandlePinned(instance) : 0;
+    m_Domain = mono_domain_get();
+}
+
+DSP* AudioCustomFilter::GetOrCreateFollowingDSP()
+{
+    if (m_DSP || !m_Behaviour)
+        return m_DSP;
+    if (GetOrCreateDSP())
+        SetBypass(!(m_Behaviour->GetEnabled() && m_Behaviour->IsAddedToManager()));
+    return m_DSP;
 }
 
 AudioCustomFilter::~AudioCustomFilter()
@@ -110,10 +121,10 @@ void AudioCustomFilter::SetBypass(bool bypass)
         m_DSP->setBypass(bypass);
 }
 
-AudioCustomFilter* AudioCustomFilter::Find(const Behaviour& behaviour)
+AudioCustomFilter* AudioCustomFilter::Find(const Component& component)
 {
     for (AudioCustomFilter* filter : Filters())
-        if (&filter->m_Behaviour == &behaviour)
+        if (filter->m_Behaviour && static_cast<const Component*>(filter->m_Behaviour) == &component)
             return filter;
     return nullptr;
 }
@@ -156,7 +167,7 @@ Result AudioCustomFilter::Read(DspState* state, float* in, float* out, unsigned 
 void AudioCustomFilter::Run(float*, float* out, unsigned int length, int channels)
 {
     // The output holds the input on entry: every early return passes the block on as it came.
-    if (!m_Method || m_Instance == 0 || !m_Behaviour.GetEnabled() || channels <= 0)
+    if (!m_Behaviour || !m_Method || m_Instance == 0 || !m_Behaviour->GetEnabled() || channels <= 0)
         return;
     AudioManager* manager = GetAudioManagerPtr();
     if (!manager || !AttachMixerThread(m_Domain))

@@ -16,12 +16,12 @@
 #include "Runtime/Mono/ScriptingTypes.h"
 
 class Behaviour;
-class MonoBehaviour;
+class Component;
 
 class AudioCustomFilter
 {
 public:
-    explicit AudioCustomFilter(MonoBehaviour& behaviour);
+    AudioCustomFilter();
     ~AudioCustomFilter();
     AudioCustomFilter(const AudioCustomFilter&) = delete;
     AudioCustomFilter& operator=(const AudioCustomFilter&) = delete;
@@ -30,14 +30,19 @@ public:
     vexel::kit::DSP* GetOrCreateDSP();
     vexel::kit::DSP* GetDSP() const { return m_DSP; }
     void SetBypass(bool bypass);
-    Behaviour& GetBehaviour() const { return m_Behaviour; }
+    // What the filter runs (IAudio::BindCustomFilter); unbound it passes every block on.
+    void Bind(Behaviour& behaviour, ScriptingObjectPtr instance, ScriptingMethodPtr method);
+    Behaviour* GetBehaviour() const { return m_Behaviour; }
+    // The unit of a bound filter, made on request; a unit made here follows the behaviour
+    // (bypassed unless it is added).
+    vexel::kit::DSP* GetOrCreateFollowingDSP();
     // True while the mixer runs the script (any thread may ask).
     bool InCallback() const { return m_InCallback.load(std::memory_order_acquire); }
 
     // Every filter alive (main thread).
     static const std::vector<AudioCustomFilter*>& All() { return Filters(); }
     // The filter of a script behaviour component, or null.
-    static AudioCustomFilter* Find(const Behaviour& behaviour);
+    static AudioCustomFilter* Find(const Component& component);
     // An audio reload: every unit goes before the kit closes; those that existed come back
     // after, with their bypass.
     static void ReleaseAllDSPs();
@@ -49,7 +54,7 @@ private:
     void Run(float* in, float* out, unsigned int length, int channels);
     void ReleaseDSP();
 
-    Behaviour& m_Behaviour;
+    Behaviour* m_Behaviour = nullptr;
     int32_t m_InstanceID = 0;
     ScriptingMethodPtr m_Method = nullptr;
     ScriptingGCHandle m_Instance = 0;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Kit/ChannelGroup.h"
 #include "Runtime/Audio/Kit/ReverbPresets.h"
 #include "Runtime/Audio/Kit/System.h"
-#include "Runtime/Core/Interfaces/HookSlot.h"
-#include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(AudioLowPassFilter)
@@ -84,8 +83,8 @@ namespace
 // The script filter unit of a component, or null (not a script behaviour with the method).
 DSP* ScriptFilterUnit(Component& component)
 {
-    auto filterDSPOf = HookSlot<ScriptAudioFilterHooks>::Get().filterDSPOf;
-    return filterDSPOf ? reinterpret_cast<DSP*>(filterDSPOf(component)) : nullptr;
+    AudioCustomFilter* filter = AudioCustomFilter::Find(component);
+    return filter ? filter->GetOrCreateFollowingDSP() : nullptr;
 }
 
 bool IsFilterClass(int32_t classID)

@@ -11,7 +11,6 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EngineModules.h"
@@ -107,11 +106,15 @@ bool AudioModule::IsSupportedStreamFormat(const char* extension)
     return false;
 }
 
-AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour& behaviour)
+AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour&)
 {
-    if (!HookSlot<ScriptAudioFilterHooks>::Get().behaviourOf)
-        return nullptr;
-    return new AudioCustomFilter(behaviour);
+    return new AudioCustomFilter;
+}
+
+void AudioModule::BindCustomFilter(AudioCustomFilter& filter, Behaviour& behaviour, ScriptingObject* instance,
+                                   ScriptingMethod* method)
+{
+    filter.Bind(behaviour, reinterpret_cast<ScriptingObjectPtr>(instance), method);
 }
 
 void AudioModule::DestroyCustomFilter(AudioCustomFilter* filter)
@@ -119,8 +122,8 @@ void AudioModule::DestroyCustomFilter(AudioCustomFilter* filter)
     if (!filter)
         return;
     // A source that plays the filter's unit as its generator stops with it.
-    Behaviour& behaviour = filter->GetBehaviour();
-    if (GameObject* object = behaviour.GetGameObjectOrNull())
+    Behaviour* behaviour = filter->GetBehaviour();
+    if (GameObject* object = behaviour ? behaviour->GetGameObjectOrNull() : nullptr)
         if (auto* source = object->QueryComponent<AudioSource>())
             source->StopPlayingUnit(filter->GetDSP());
     delete filter;

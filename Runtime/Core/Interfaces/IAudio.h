@@ -11,7 +11,6 @@ class AudioDSP;
 class AudioClip;
 class WWW;
 class Behaviour;
-class Component;
 struct ScriptingMethod;
 class ScriptingObject;
 
@@ -43,6 +42,12 @@ public:
     // and hands it back to the module to destroy.
     virtual AudioCustomFilter* CreateCustomFilter(MonoBehaviour& behaviour) = 0;
     virtual void DestroyCustomFilter(AudioCustomFilter* filter) = 0;
+    // Tells a filter just made what it runs: the behaviour as a component, its managed
+    // instance and its "OnAudioFilterRead". A module without script filters ignores it.
+    virtual void BindCustomFilter(AudioCustomFilter& /*filter*/, Behaviour& /*behaviour*/,
+                                  ScriptingObject* /*instance*/, ScriptingMethod* /*method*/)
+    {
+    }
     // The filter's DSP, made on first request.
     virtual AudioDSP* GetOrCreateCustomFilterDSP(AudioCustomFilter& filter) = 0;
     // The filter's DSP if it has one, else null.
@@ -53,22 +58,6 @@ public:
 };
 
 inline IAudio::~IAudio() = default;
-
-// What the audio module asks of script behaviours for their audio filters. A hook table
-// (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes (InstallScriptClasses).
-// An empty entry: the module sees no script filters (no unit is hung, none is played).
-struct ScriptAudioFilterHooks
-{
-    // The behaviour as a component of its game object.
-    Behaviour& (*behaviourOf)(MonoBehaviour& behaviour) = nullptr;
-    // Its managed instance and its "OnAudioFilterRead", or null.
-    ScriptingObject* (*instanceOf)(MonoBehaviour& behaviour) = nullptr;
-    ScriptingMethod* (*filterMethodOf)(MonoBehaviour& behaviour) = nullptr;
-    // For a script behaviour component: its filter's unit, made on first request (null when
-    // the behaviour has no "OnAudioFilterRead" or its game object is inactive); null for
-    // any other component.
-    AudioDSP* (*filterDSPOf)(Component& component) = nullptr;
-};
 
 // Null until the audio module's registration stores its implementation, and again after it stores null.
 IAudio* GetIAudio();

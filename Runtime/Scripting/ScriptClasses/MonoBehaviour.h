@@ -72,8 +72,6 @@ public:
     // The DSP of an audio filter made before, else null.
     AudioDSP* GetExistingAudioFilterDSP() const;
     void SetAudioFilterBypass(bool bypass);
-    // "OnAudioFilterRead" of the script class, or null.
-    ScriptingMethodPtr GetAudioFilterReadMethod() const;
 
     // Binding. The instance, when given, becomes the behaviour's script instance instead of
     // a new one.
@@ -237,6 +235,3 @@ bool BroadcastScriptMessage(GameObject& gameObject, const char* name, ScriptingO
 // The same over the game object and then each of its ancestors in turn. True when some
 // behaviour received it.
 bool SendScriptMessageUpwards(GameObject& gameObject, const char* name, ScriptingObjectPtr argument);
-
-// Installs what the audio module asks of script behaviours (ScriptAudioFilterHooks, IAudio.h).
-void InstallScriptAudioFilterHooks();

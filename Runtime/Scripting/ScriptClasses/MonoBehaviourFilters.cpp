@@ -4,7 +4,6 @@
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
-#include "Runtime/Core/Objects/Scene/ScriptComponents.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
@@ -37,6 +36,10 @@ void MonoBehaviour::AttachImageAndAudioFilters()
             add(*camera, *this, &MonoBehaviour::ImageFilterCallback, toLDR, opaque);
         }
     }
+    // A behaviour with "OnAudioFilterRead" has its filter while it is added; its game
+    // object's source or listener hangs the unit in component order.
+    if (Method(kScriptOnAudioFilterRead) != nullptr)
+        GetAudioFilterDSP();
     SetAudioFilterBypass(false);
 }
 
@@ -76,13 +79,10 @@ AudioDSP* MonoBehaviour::GetAudioFilterDSP()
         m_AudioFilter = audio->CreateCustomFilter(*this);
         if (m_AudioFilter == nullptr)
             return nullptr;
+        audio->BindCustomFilter(*m_AudioFilter, *this, reinterpret_cast<ScriptingObject*>(GetInstance()),
+                                Method(kScriptOnAudioFilterRead));
     }
     return audio->GetOrCreateCustomFilterDSP(*m_AudioFilter);
-}
-
-ScriptingMethodPtr MonoBehaviour::GetAudioFilterReadMethod() const
-{
-    return Method(kScriptOnAudioFilterRead);
 }
 
 AudioDSP* MonoBehaviour::GetExistingAudioFilterDSP() const
@@ -98,36 +98,4 @@ void MonoBehaviour::SetAudioFilterBypass(bool bypass)
         return;
     if (AudioDSP* dsp = GetExistingAudioFilterDSP())
         audio->SetDSPBypass(*dsp, bypass);
-}
-
-namespace
-{
-constexpr ScriptAudioFilterHooks MakeScriptAudioFilterHooks()
-{
-    ScriptAudioFilterHooks hooks;
-    hooks.behaviourOf = [](MonoBehaviour& behaviour) -> Behaviour& { return behaviour; };
-    hooks.instanceOf = [](MonoBehaviour& behaviour)
-    { return reinterpret_cast<ScriptingObject*>(behaviour.GetInstance()); };
-    hooks.filterMethodOf = [](MonoBehaviour& behaviour) -> ScriptingMethod*
-    { return behaviour.GetAudioFilterReadMethod(); };
-    hooks.filterDSPOf = [](Component& component) -> AudioDSP*
-    {
-        auto* behaviour = static_cast<MonoBehaviour*>(AsMonoBehaviour(&component));
-        if (behaviour == nullptr)
-            return nullptr;
-        // A unit made here starts bypassed: it runs at once when the behaviour is added.
-        const bool existed = behaviour->GetExistingAudioFilterDSP() != nullptr;
-        AudioDSP* dsp = behaviour->GetAudioFilterDSP();
-        if (dsp != nullptr && !existed && behaviour->IsAddedToManager())
-            behaviour->SetAudioFilterBypass(false);
-        return dsp;
-    };
-    return hooks;
-}
-constinit const ScriptAudioFilterHooks kScriptAudioFilterHooks = MakeScriptAudioFilterHooks();
-} // namespace
-
-void InstallScriptAudioFilterHooks()
-{
-    HookSlot<ScriptAudioFilterHooks>::Install(kScriptAudioFilterHooks);
 }

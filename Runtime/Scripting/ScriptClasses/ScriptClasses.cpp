@@ -94,7 +94,6 @@ void InstallScriptClasses()
     AddScriptObjectInternalCalls();
     HookSlot<ScriptBehaviourHooks>::Install(kBehaviourHooks);
     HookSlot<CloneScriptHooks>::Install(kCloneScriptHooks);
-    InstallScriptAudioFilterHooks();
     InstallUnusedAssetScripting();
     InstallAssetBundleScripting();
 }
