@@ -747,6 +747,11 @@ bool AudioSource::UpdateChannel(Channel& channel)
         channel.set3DPanLevel(ClampedCurveValue(m_PanLevelCustomCurve, t));
         if (GetClip())
             channel.set3DSpread(ClampedCurveValue(m_SpreadCustomCurve, t) * 360.0f);
+        // A low-pass filter's level curve (two keys or more) sets its cutoff by distance.
+        auto* lowPass = object.QueryComponent<AudioLowPassFilter>();
+        if (lowPass && lowPass->GetCustomCurve().GetKeyCount() >= 2)
+            lowPass->SetCutoffFrequency(22000.0f -
+                                        21990.0f * ClampedCurveValue(lowPass->GetCustomCurve(), t));
     }
     m_LastPosition = position;
     return true;

@@ -977,3 +977,40 @@ TEST_F(AudioSourceTest, ReloadRemakesFilterUnitsAndPlaysOn)
     }
     source.Stop(true);
 }
+
+TEST_F(AudioSourceTest, LowPassLevelCurveSetsTheCutoffByDistance)
+{
+    Listener();
+    AudioSource& source = Source("far", Constant(1.0f, true));
+    source.SetLoop(true);
+    source.SetMaxDistance(100.0f);
+    auto& lowPass =
+        m_Scene->AddComponent<AudioLowPassFilter>(source.GetGameObject(), ClassID::AudioLowPassFilter);
+    lowPass.SetCutoffFrequency(5000.0f);
+    source.Play();
+    struct Case
+    {
+        const char* name;
+        std::vector<Keyframe> keys;
+        float distance;
+        float cutoff;
+    } cases[] = {
+        {"one key: the cutoff stays", {Keyframe(0.0f, 0.5f)}, 50.0f, 5000.0f},
+        {"half way", {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)}, 50.0f, 22000.0f - 21990.0f * 0.5f},
+        {"at the listener", {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)}, 0.0f, 22000.0f},
+        {"beyond the keys: the last key", {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)}, 300.0f, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        lowPass.m_CutoffFrequency = 5000.0f;
+        lowPass.GetCustomCurve() = AnimationCurve();
+        for (const Keyframe& key : c.keys)
+            lowPass.GetCustomCurve().AddKey(key);
+        source.GetGameObject().GetTransform()->SetPosition(Vector3f(c.distance, 0.0f, 0.0f));
+        Frame();
+        EXPECT_NEAR(lowPass.GetCutoffFrequency(), c.cutoff, 0.5f) << c.name;
+        float sent = 0.0f;
+        lowPass.GetDSP()->getParameter(0, &sent);
+        EXPECT_NEAR(sent, c.cutoff, 0.5f) << c.name << ": pushed";
+    }
+}
