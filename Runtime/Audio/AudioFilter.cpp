@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Kit/ChannelGroup.h"
 #include "Runtime/Audio/Kit/ReverbPresets.h"
@@ -19,10 +20,7 @@ using namespace vexel::kit;
 
 AudioFilter::~AudioFilter()
 {
-    AudioManager* manager = GetAudioManagerPtr();
-    if (m_DSP && manager && manager->GetSystem())
-        m_DSP->release();
-    m_DSP = nullptr;
+    ReleaseDSP();
 }
 
 DSP* AudioFilter::GetOrCreateDSP()
@@ -34,6 +32,20 @@ DSP* AudioFilter::GetOrCreateDSP()
     if (!system || !manager->CheckResult(system->createDSPByType(GetKitType(), &m_DSP), ""))
         m_DSP = nullptr;
     return m_DSP;
+}
+
+void AudioFilter::ReleaseDSP()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (m_DSP && manager && manager->GetSystem())
+        m_DSP->release();
+    m_DSP = nullptr;
+}
+
+void AudioFilter::RemakeDSP()
+{
+    if (GetEnabled() && GetGameObjectOrNull() && IsGameObjectActive())
+        AddToManager();
 }
 
 void AudioFilter::Push()
@@ -66,12 +78,36 @@ void AudioFilter::SetEnabled(bool enabled)
         m_DSP->setBypass(!enabled);
 }
 
-void AudioFilter::HangFilters(GameObject& object, ChannelGroup& group, bool bypassed)
+namespace
+{
+// The script filter unit of a component, or null (not a script behaviour with the method).
+DSP* ScriptFilterUnit(Component& component)
+{
+    AudioCustomFilter* filter = AudioCustomFilter::Find(component);
+    return filter ? filter->GetOrCreateFollowingDSP() : nullptr;
+}
+
+bool IsFilterClass(int32_t classID)
+{
+    return IsDerivedFromClassID(classID, ClassID::AudioFilter) ||
+           IsDerivedFromClassID(classID, ClassID::MonoBehaviour);
+}
+} // namespace
+
+void AudioFilter::HangFilters(GameObject& object, ChannelGroup& group, bool bypassed, DSP* generator)
 {
     for (int32_t i = 0; i < object.GetComponentCount(); ++i)
     {
-        if (!IsDerivedFromClassID(object.GetComponentClassIDAtIndex(i), ClassID::AudioFilter))
+        const int32_t classID = object.GetComponentClassIDAtIndex(i);
+        if (!IsFilterClass(classID))
             continue;
+        if (IsDerivedFromClassID(classID, ClassID::MonoBehaviour))
+        {
+            DSP* dsp = ScriptFilterUnit(*object.GetComponentPtrAtIndex(i));
+            if (dsp && dsp != generator)
+                group.addDSP(dsp);
+            continue;
+        }
         auto* filter = static_cast<AudioFilter*>(object.GetComponentPtrAtIndex(i));
         DSP* dsp = filter->GetOrCreateDSP();
         if (!dsp)
@@ -81,6 +117,20 @@ void AudioFilter::HangFilters(GameObject& object, ChannelGroup& group, bool bypa
         dsp->setActive(!bypassed);
         group.addDSP(dsp);
     }
+}
+
+DSP* AudioFilter::FirstScriptFilterUnit(GameObject& object)
+{
+    for (int32_t i = 0; i < object.GetComponentCount(); ++i)
+    {
+        const int32_t classID = object.GetComponentClassIDAtIndex(i);
+        if (IsDerivedFromClassID(classID, ClassID::AudioFilter))
+            return nullptr;
+        if (IsDerivedFromClassID(classID, ClassID::MonoBehaviour))
+            if (DSP* dsp = ScriptFilterUnit(*object.GetComponentPtrAtIndex(i)))
+                return dsp;
+    }
+    return nullptr;
 }
 
 void AudioLowPassFilter::Reset()

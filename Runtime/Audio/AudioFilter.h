@@ -29,12 +29,23 @@ public:
     // The unit, made on first use (null without an audio system).
     vexel::kit::DSP* GetOrCreateDSP();
     vexel::kit::DSP* GetDSP() const { return m_DSP; }
+    // Lets the unit go through the kit (before the kit closes on an audio reload).
+    void ReleaseDSP();
+    // After the new kit is up: an enabled filter makes its unit again, pushes its parameters
+    // and clears the bypass; a disabled one waits until it is hung on a chain.
+    void RemakeDSP();
     // Sends the parameters to the unit, if there is one.
     void Push();
 
-    // Hangs the units of the built-in filters of `object` on `group` in component order;
-    // `bypassed` deactivates them (a source's BypassEffects).
-    static void HangFilters(GameObject& object, vexel::kit::ChannelGroup& group, bool bypassed);
+    // Hangs the units of the filters of `object` (built-in ones and script behaviours with
+    // "OnAudioFilterRead") on `group` in component order; `bypassed` deactivates the built-in
+    // ones (a source's BypassEffects), never the script ones. `generator`, a unit a source
+    // plays as its channel, stays out of the chain.
+    static void HangFilters(GameObject& object, vexel::kit::ChannelGroup& group, bool bypassed,
+                            vexel::kit::DSP* generator = nullptr);
+    // The unit of the first filter of `object` when it is a script filter (made on request),
+    // else null.
+    static vexel::kit::DSP* FirstScriptFilterUnit(GameObject& object);
 
 protected:
     virtual vexel::kit::DspType GetKitType() const = 0;

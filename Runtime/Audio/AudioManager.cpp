@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -296,8 +298,17 @@ void AudioManager::CloseAudioSystem()
 {
     if (m_System)
     {
-        // Sources, listeners and zones release their kit objects here once they exist. The
-        // kit's close deletes every sound: the clips let theirs go first.
+        // The kit's close deletes every unit, group, reverb and sound: whoever holds one lets
+        // it go first (sources note what they play for a reload).
+        dynamic_array<Object*> sources(kMemTempAlloc);
+        FindAllDerivedObjects(ClassID::AudioSource, &sources, false);
+        for (Object* source : sources)
+            static_cast<AudioSource*>(source)->CloseForReload();
+        dynamic_array<Object*> filters(kMemTempAlloc);
+        FindAllDerivedObjects(ClassID::AudioFilter, &filters, false);
+        for (Object* filter : filters)
+            static_cast<AudioFilter*>(filter)->ReleaseDSP();
+        AudioCustomFilter::ReleaseAllDSPs();
         dynamic_array<Object*> zones(kMemTempAlloc);
         FindAllDerivedObjects(ClassID::AudioReverbZone, &zones, false);
         for (Object* zone : zones)
@@ -439,6 +450,24 @@ void AudioManager::ReloadAudioSystem()
         zones.push_back(AudioReverbZone::FromNode(node));
     for (AudioReverbZone* zone : zones)
         zone->AddToManager();
+    // Filter units anew (enabled ones pushed and unbypassed), then the chains they hang on.
+    dynamic_array<Object*> filters(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::AudioFilter, &filters, false);
+    for (Object* filter : filters)
+        static_cast<AudioFilter*>(filter)->RemakeDSP();
+    AudioCustomFilter::RemakeAllDSPs();
+    dynamic_array<Object*> listeners(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::AudioListener, &listeners, false);
+    for (Object* listener : listeners)
+    {
+        auto* ear = static_cast<AudioListener*>(listener);
+        if (ear->GetEnabled() && ear->GetGameObjectOrNull() && ear->IsGameObjectActive())
+            ear->ApplyFilters();
+    }
+    dynamic_array<Object*> sources(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::AudioSource, &sources, false);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->ReopenAfterReload();
 }
 
 void AudioManager::SetOutputSampleRate(int rate)

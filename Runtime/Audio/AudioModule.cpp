@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioCustomFilter.h"
 #include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/EngineModules.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Loading/WWW.h"
 
 void AudioModule::SetPause(bool pause)
@@ -34,7 +36,7 @@ void AudioModule::Update()
         manager->Update();
 }
 
-// Video textures, clips and script filters join the module later; until then these answer
+// Video textures join the module later; until then these answer
 // nothing and make nothing.
 void AudioModule::ShutdownVideoTextures() {}
 void AudioModule::UpdateVideoTextures() {}
@@ -106,22 +108,46 @@ bool AudioModule::IsSupportedStreamFormat(const char* extension)
 
 AudioCustomFilter* AudioModule::CreateCustomFilter(MonoBehaviour&)
 {
-    return nullptr;
+    return new AudioCustomFilter;
 }
 
-void AudioModule::DestroyCustomFilter(AudioCustomFilter*) {}
-
-AudioDSP* AudioModule::GetOrCreateCustomFilterDSP(AudioCustomFilter&)
+void AudioModule::BindCustomFilter(AudioCustomFilter& filter, Behaviour& behaviour, ScriptingObject* instance,
+                                   ScriptingMethod* method)
 {
-    return nullptr;
+    filter.Bind(behaviour, reinterpret_cast<ScriptingObjectPtr>(instance), method);
 }
 
-AudioDSP* AudioModule::GetCustomFilterDSP(AudioCustomFilter&)
+void AudioModule::DestroyCustomFilter(AudioCustomFilter* filter)
 {
-    return nullptr;
+    if (!filter)
+        return;
+    // A source that plays the filter's unit as its generator stops with it.
+    Behaviour* behaviour = filter->GetBehaviour();
+    if (GameObject* object = behaviour ? behaviour->GetGameObjectOrNull() : nullptr)
+        if (auto* source = object->QueryComponent<AudioSource>())
+            source->StopPlayingUnit(filter->GetDSP());
+    delete filter;
 }
 
-void AudioModule::SetDSPBypass(AudioDSP&, bool) {}
+AudioDSP* AudioModule::GetOrCreateCustomFilterDSP(AudioCustomFilter& filter)
+{
+    return reinterpret_cast<AudioDSP*>(filter.GetOrCreateDSP());
+}
+
+AudioDSP* AudioModule::GetCustomFilterDSP(AudioCustomFilter& filter)
+{
+    return reinterpret_cast<AudioDSP*>(filter.GetDSP());
+}
+
+void AudioModule::SetDSPBypass(AudioDSP& dsp, bool bypass)
+{
+    for (AudioCustomFilter* filter : AudioCustomFilter::All())
+        if (reinterpret_cast<AudioDSP*>(filter->GetDSP()) == &dsp)
+        {
+            filter->SetBypass(bypass);
+            return;
+        }
+}
 
 void AudioModule::AudioManagerAwake(int mode)
 {

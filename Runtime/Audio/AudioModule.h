@@ -18,6 +18,8 @@ public:
     bool IsSupportedStreamFormat(const char* extension) override;
     AudioCustomFilter* CreateCustomFilter(MonoBehaviour& behaviour) override;
     void DestroyCustomFilter(AudioCustomFilter* filter) override;
+    void BindCustomFilter(AudioCustomFilter& filter, Behaviour& behaviour, ScriptingObject* instance,
+                          ScriptingMethod* method) override;
     AudioDSP* GetOrCreateCustomFilterDSP(AudioCustomFilter& filter) override;
     AudioDSP* GetCustomFilterDSP(AudioCustomFilter& filter) override;
     void SetDSPBypass(AudioDSP& dsp, bool bypass) override;

@@ -276,7 +276,7 @@ void AudioSource::SetupGroups()
 void AudioSource::ApplyFilters()
 {
     if (m_WetGroup && GetGameObjectOrNull())
-        AudioFilter::HangFilters(GetGameObject(), *m_WetGroup, m_BypassEffects);
+        AudioFilter::HangFilters(GetGameObject(), *m_WetGroup, m_BypassEffects, m_GeneratorUnit);
 }
 
 void AudioSource::ReleaseGroups()
@@ -336,6 +336,8 @@ void AudioSource::ApplyAllSettings()
     ApplyToChannels([](AudioSource& s, Channel& c, float, bool) { c.setMute(s.m_Mute); });
     if (AudioClip* clip = GetClip(); clip && m_Channel)
         m_Channel->setMode(clip->Get3D() ? kMode3D : kMode2D);
+    else if (m_GeneratorUnit && m_Channel)
+        m_Channel->setMode(kMode3D);
 }
 
 void AudioSource::SetVolume(float volume)
@@ -529,6 +531,7 @@ void AudioSource::Play(double request)
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    m_GeneratorUnit = nullptr;
     if (!manager->GetSystem())
         return;
     Channel* channel = nullptr;
@@ -536,9 +539,24 @@ void AudioSource::Play(double request)
     {
         channel = clip->CreateChannel();
     }
+    else if (DSP* unit = AudioFilter::FirstScriptFilterUnit(GetGameObject()))
+    {
+        // Without a clip the first filter, a script one, is the source: a 3-D channel.
+        unit->remove();
+        if (manager->CheckResult(manager->GetSystem()->playDSP(-1, unit, true, &channel), ""))
+        {
+            m_GeneratorUnit = unit;
+            channel->setMode(kMode3D);
+            ApplyFilters();
+        }
+        else
+        {
+            channel = nullptr;
+        }
+    }
     else
     {
-        // Script filters join later; a built-in filter cannot be played on its own.
+        // A built-in filter cannot be played on its own.
         GameObject& object = GetGameObject();
         for (int32_t i = 0; i < object.GetComponentCount(); ++i)
         {
@@ -628,6 +646,7 @@ void AudioSource::Stop(bool stopOneShots)
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    m_GeneratorUnit = nullptr;
     if (stopOneShots)
     {
         for (OneShot* shot : m_OneShots)
@@ -728,6 +747,11 @@ bool AudioSource::UpdateChannel(Channel& channel)
         channel.set3DPanLevel(ClampedCurveValue(m_PanLevelCustomCurve, t));
         if (GetClip())
             channel.set3DSpread(ClampedCurveValue(m_SpreadCustomCurve, t) * 360.0f);
+        // A low-pass filter's level curve (two keys or more) sets its cutoff by distance.
+        auto* lowPass = object.QueryComponent<AudioLowPassFilter>();
+        if (lowPass && lowPass->GetCustomCurve().GetKeyCount() >= 2)
+            lowPass->SetCutoffFrequency(22000.0f -
+                                        21990.0f * ClampedCurveValue(lowPass->GetCustomCurve(), t));
     }
     m_LastPosition = position;
     return true;
@@ -852,8 +876,40 @@ void AudioSource::ReleaseKitObjects()
         m_Channel->stop();
         m_Channel = nullptr;
     }
+    m_GeneratorUnit = nullptr;
     for (OneShot* shot : m_OneShots)
         FreeOneShot(shot);
     m_OneShots.clear();
     ReleaseGroups();
+}
+
+void AudioSource::CloseForReload()
+{
+    // A second close before the reload (a sample-rate change closes twice) keeps the note.
+    if (m_Channel)
+    {
+        m_ResumeAfterReload = IsPlaying();
+        m_ReloadPosition = m_ResumeAfterReload ? GetTimeSamples() : 0;
+    }
+    ReleaseKitObjects();
+}
+
+void AudioSource::ReopenAfterReload()
+{
+    if (!GetGameObjectOrNull() || !IsGameObjectActive())
+        return;
+    SetupGroups();
+    if (!m_ResumeAfterReload || !IsActiveAndEnabled())
+        return;
+    m_ResumeAfterReload = false;
+    const unsigned int start = m_StartPosition;
+    m_StartPosition = m_ReloadPosition;
+    Play(0.0);
+    m_StartPosition = start;
+}
+
+void AudioSource::StopPlayingUnit(DSP* unit)
+{
+    if (unit && unit == m_GeneratorUnit)
+        Stop(false);
 }

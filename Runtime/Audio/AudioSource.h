@@ -151,6 +151,15 @@ public:
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
     // Shutdown of the manager: every channel stops, the groups are released.
     void ReleaseKitObjects();
+    // An audio reload: before the kit closes the source notes whether it plays and where, then
+    // lets its kit objects go; after the new kit is up it makes its groups (and the filter
+    // units on them) anew and plays on from that place.
+    void CloseForReload();
+    void ReopenAfterReload();
+    // A script filter's unit is going away: a channel that plays it stops.
+    void StopPlayingUnit(vexel::kit::DSP* unit);
+    // The script filter unit the main channel plays (a source without a clip), or null.
+    vexel::kit::DSP* GetGeneratorUnit() const { return m_GeneratorUnit; }
 
     // Serialized.
     PPtr<AudioClip> m_AudioClip;
@@ -194,6 +203,9 @@ private:
     bool m_HasScheduledStart = false;
     bool m_HasScheduledEnd = false;
     unsigned int m_StartPosition = 0;
+    bool m_ResumeAfterReload = false;
+    vexel::kit::DSP* m_GeneratorUnit = nullptr;
+    unsigned int m_ReloadPosition = 0;
     Vector3f m_LastPosition = Vector3f(0.0f, 0.0f, 0.0f);
     vexel::kit::Channel* m_Channel = nullptr;
     vexel::kit::ChannelGroup* m_DryGroup = nullptr;

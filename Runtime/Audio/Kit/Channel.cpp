@@ -1,4 +1,5 @@
 #include "Runtime/Audio/Kit/Channel.h"
+#include "Runtime/Audio/Kit/DSP.h"
 
 #include "Runtime/Audio/Kit/System.h"
 
@@ -79,6 +80,76 @@ void Voice::Start(Sound* sound, ChannelGroup* group, bool paused)
     paused_ = paused;
     sound->getMode(&mode_);
     sound->getDefaults(&frequency_, &volume_, &pan_, &priority_);
+}
+
+void Voice::StartGenerator(DSP* generator, ChannelGroup* group, bool paused)
+{
+    System* system = system_;
+    const int slot = slot_;
+    const uint32_t generation = generation_;
+    SignalCapture capture = std::move(capture_);
+    *this = Voice();
+    system_ = system;
+    slot_ = slot;
+    generation_ = generation;
+    capture_ = std::move(capture);
+    capture_.Clear();
+    generator_ = generator;
+    group_ = group;
+    paused_ = paused;
+    mode_ = kMode2D;
+    frequency_ = float(system_->OutputRate());
+}
+
+void Voice::RenderGenerator(uint64_t clock, unsigned int frames, int channels, float* out, float* reverb,
+                            float* scratch)
+{
+    const size_t samples = size_t(frames) * size_t(channels);
+    std::fill_n(scratch, samples, 0.0f);
+    if (generator_->Runs())
+        generator_->Process(scratch, scratch, frames, channels);
+    const bool is3D = (mode_ & kMode3D) != 0;
+    const float pan = is3D ? pan_ * (1.0f - panLevel_) + pan3D_ * panLevel_ : pan_;
+    const float gain = (mute_ ? 0.0f : volume_) * (is3D ? gain3D_ : 1.0f);
+    const float left = gain * (pan <= 0.0f ? 1.0f : 1.0f - pan);
+    const float right = gain * (pan >= 0.0f ? 1.0f : 1.0f + pan);
+    bool ended = false;
+    for (unsigned int f = 0; f < frames; ++f)
+    {
+        float* frame = scratch + size_t(f) * size_t(channels);
+        const uint64_t t = clock + f;
+        if (t < startClock_ || ended || (endClock_ != 0 && t >= endClock_))
+        {
+            ended = ended || (endClock_ != 0 && t >= endClock_);
+            std::fill_n(frame, channels, 0.0f);
+            continue;
+        }
+        if (channels == 1)
+        {
+            frame[0] *= 0.5f * (left + right);
+        }
+        else
+        {
+            frame[0] *= left;
+            frame[1] *= right;
+            for (int c = 2; c < channels; ++c)
+            {
+                frame[c] *= gain;
+            }
+        }
+    }
+    position_ += double(frames);
+    const float send = reverbRoom_ <= -10000 ? 0.0f : std::pow(10.0f, float(reverbRoom_) / 2000.0f);
+    for (size_t i = 0; i < samples; ++i)
+    {
+        out[i] += scratch[i];
+        reverb[i] += scratch[i] * send;
+    }
+    capture_.Push(scratch, frames);
+    if (ended)
+    {
+        End();
+    }
 }
 
 void Voice::End()
@@ -191,13 +262,13 @@ Result Voice::setPosition(unsigned int position, TimeUnit unit)
     }
     else if (unit == kTimeUnitMs)
     {
-        frame = double(position) * sound_->Frequency() / 1000.0;
+        frame = double(position) * (sound_ ? sound_->Frequency() : frequency_) / 1000.0;
     }
     else
     {
         return kErrInvalidParam;
     }
-    if (frame >= double(sound_->Frames()))
+    if (sound_ && frame >= double(sound_->Frames()))
     {
         return kErrInvalidPosition;
     }
@@ -212,7 +283,8 @@ Result Voice::getPosition(unsigned int* position, TimeUnit unit)
     {
         return kErrInvalidParam;
     }
-    *position = unsigned(unit == kTimeUnitPcm ? position_ : position_ * 1000.0 / sound_->Frequency());
+    const double rate = sound_ ? sound_->Frequency() : frequency_;
+    *position = unsigned(unit == kTimeUnitPcm ? position_ : position_ * 1000.0 / rate);
     return kOk;
 }
 
@@ -443,6 +515,11 @@ void Voice::Render(uint64_t clock, unsigned int frames, int channels, float* out
 {
     if (paused_ || (group_ && group_->PausedInTree()))
     {
+        return;
+    }
+    if (generator_)
+    {
+        RenderGenerator(clock, frames, channels, out, reverb, scratch);
         return;
     }
     const size_t samples = size_t(frames) * size_t(channels);

@@ -9,6 +9,7 @@ class System;
 class Sound;
 class ChannelGroup;
 class Channel;
+class DSP;
 
 // A handle to one play of a sound. It names a voice slot and the play that started it
 // (a generation count), never the slot's memory: once that play ended (or was stopped) or
@@ -119,13 +120,18 @@ public:
 private:
     friend class System;
     friend class ChannelGroup;
-    bool Live() const { return sound_ != nullptr; }
+    bool Live() const { return sound_ != nullptr || generator_ != nullptr; }
     Channel* Handle() const;
     void Start(Sound* sound, ChannelGroup* group, bool paused);
+    // A unit as the voice's source: its output of a silent block, at the output rate.
+    void StartGenerator(DSP* generator, ChannelGroup* group, bool paused);
+    void RenderGenerator(uint64_t clock, unsigned int frames, int channels, float* out, float* reverb,
+                         float* scratch);
     void End();
 
     System* system_ = nullptr;
-    Sound* sound_ = nullptr; // null while the slot is free
+    Sound* sound_ = nullptr;   // null while the slot is free (or plays a unit)
+    DSP* generator_ = nullptr; // the unit a voice without a sound plays
     ChannelGroup* group_ = nullptr;
     Mode mode_ = 0;
     bool paused_ = false;

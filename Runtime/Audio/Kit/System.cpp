@@ -518,6 +518,7 @@ Result System::close()
     for (Voice& channel : channels_)
     {
         channel.sound_ = nullptr;
+        channel.generator_ = nullptr;
     }
     for (Sound* sound : sounds_)
     {
@@ -1207,6 +1208,13 @@ Result System::ReleaseDsp(DSP* dsp)
     {
         dsp->owner_->DetachDsp(dsp);
     }
+    for (Voice& channel : channels_)
+    {
+        if (channel.generator_ == dsp)
+        {
+            ChannelEnded(&channel); // the channel that played it stops
+        }
+    }
     dsps_.erase(it);
     KitDelete(dsp, kMemoryNormal);
     return kOk;
@@ -1282,28 +1290,14 @@ Result System::ReleaseGroup(ChannelGroup* group)
     return kOk;
 }
 
-Result System::playSound(int channelId, Sound* sound, bool paused, Channel** channel)
+Voice* System::TakeSlot(int channelId)
 {
-    if (!channel)
-    {
-        return kErrInvalidParam;
-    }
-    *channel = nullptr;
-    if (!initialised_)
-    {
-        return kErrUninitialized;
-    }
-    if (!sound || std::find(sounds_.begin(), sounds_.end(), sound) == sounds_.end())
-    {
-        return kErrInvalidHandle;
-    }
-    std::lock_guard<std::mutex> guard(mixerLock_);
     Voice* slot = nullptr;
     if (channelId >= 0)
     {
         if (size_t(channelId) >= channels_.size())
         {
-            return kErrInvalidParam;
+            return nullptr;
         }
         slot = &channels_[size_t(channelId)];
     }
@@ -1329,6 +1323,61 @@ Result System::playSound(int channelId, Sound* sound, bool paused, Channel** cha
     {
         ChannelEnded(slot);
     }
+    return slot;
+}
+
+Result System::playDSP(int channelId, DSP* dsp, bool paused, Channel** channel)
+{
+    if (!channel)
+    {
+        return kErrInvalidParam;
+    }
+    *channel = nullptr;
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    if (!dsp || std::find(dsps_.begin(), dsps_.end(), dsp) == dsps_.end())
+    {
+        return kErrInvalidHandle;
+    }
+    if (dsp->owner_)
+    {
+        return kErrInvalidParam; // a unit in a chain cannot be a source too
+    }
+    Voice* slot = TakeSlot(channelId);
+    if (!slot)
+    {
+        return kErrInvalidParam;
+    }
+    slot->StartGenerator(dsp, master_, paused);
+    slot->Update3D();
+    *channel = slot->Handle();
+    return kOk;
+}
+
+Result System::playSound(int channelId, Sound* sound, bool paused, Channel** channel)
+{
+    if (!channel)
+    {
+        return kErrInvalidParam;
+    }
+    *channel = nullptr;
+    if (!initialised_)
+    {
+        return kErrUninitialized;
+    }
+    if (!sound || std::find(sounds_.begin(), sounds_.end(), sound) == sounds_.end())
+    {
+        return kErrInvalidHandle;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    Voice* slot = TakeSlot(channelId);
+    if (!slot)
+    {
+        return kErrInvalidParam;
+    }
     slot->Start(sound, master_, paused);
     slot->Update3D();
     *channel = slot->Handle();
@@ -1338,6 +1387,7 @@ Result System::playSound(int channelId, Sound* sound, bool paused, Channel** cha
 void System::ChannelEnded(Voice* channel)
 {
     channel->sound_ = nullptr;
+    channel->generator_ = nullptr;
     channel->group_ = nullptr;
     // Every handle of the play that just ended goes stale; 0 is never a live generation.
     if (++channel->generation_ == 0)

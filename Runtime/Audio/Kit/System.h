@@ -84,6 +84,9 @@ public:
     Result getMasterChannelGroup(ChannelGroup** group);
     // channelId -1: a free channel, or the one with the highest priority number when full.
     Result playSound(int channelId, Sound* sound, bool paused, Channel** channel);
+    // A unit (not in a chain) as a channel's source: the channel plays its output of a
+    // silent block at the output rate until stopped or the unit is released.
+    Result playDSP(int channelId, DSP* dsp, bool paused, Channel** channel);
     Result getChannelsPlaying(int* count);
 
     Result setFakeRecordDrivers(const FakeRecordDriver* drivers, int count);
@@ -124,6 +127,9 @@ public:
 
 private:
     void MixBlock(float* out);
+    // Mixer lock held: the slot a new play takes (channelId -1: a free one, else the least
+    // important), or null for a bad id.
+    Voice* TakeSlot(int channelId);
     // The null output's real-time thread: one block each block length of wall time.
     void RunOutputThread();
     void StopOutputThread();

@@ -922,3 +922,95 @@ TEST_F(AudioSourceTest, ListenerFiltersAndBypassedSourceEffects)
     distortion.GetDSP()->getActive(&active);
     EXPECT_TRUE(active);
 }
+
+TEST_F(AudioSourceTest, ReloadRemakesFilterUnitsAndPlaysOn)
+{
+    std::vector<float> tone(44100 * 2);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.8 * std::sin(2.0 * 3.14159265358979 * 5000.0 * double(i) / 44100.0));
+    AudioSource& source = Source("muffled", Clip(tone, false));
+    source.SetLoop(true);
+    GameObject& object = source.GetGameObject();
+    auto& lowPass = m_Scene->AddComponent<AudioLowPassFilter>(object, ClassID::AudioLowPassFilter);
+    lowPass.SetCutoffFrequency(500);
+    auto& echo = m_Scene->AddComponent<AudioEchoFilter>(object, ClassID::AudioEchoFilter);
+    echo.SetEnabled(false);
+    AudioListener& listener = Listener();
+    auto& heard = m_Scene->AddComponent<AudioDistortionFilter>(listener.GetGameObject(),
+                                                               ClassID::AudioDistortionFilter);
+    source.Play();
+    Frame();
+    Render(2);
+    const float before = Peak(Render(2));
+    ASSERT_GT(before, 0.0f);
+    ASSERT_LT(before, 0.2f) << "5 kHz through a 500 Hz low-pass";
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        if (pass == 0)
+            m_Manager->ReloadAudioSystem();
+        else
+            m_Manager->SetOutputSampleRate(44100); // closes twice before the new kit is up
+        ASSERT_NE(lowPass.GetDSP(), nullptr) << pass;
+        float cutoff = 0;
+        lowPass.GetDSP()->getParameter(0, &cutoff);
+        EXPECT_EQ(cutoff, 500.0f) << pass;
+        bool bypass = true;
+        lowPass.GetDSP()->getBypass(&bypass);
+        EXPECT_FALSE(bypass) << pass;
+        ASSERT_NE(echo.GetDSP(), nullptr) << "a disabled filter stays in the chain";
+        echo.GetDSP()->getBypass(&bypass);
+        EXPECT_TRUE(bypass) << pass;
+        int count = 0;
+        ASSERT_NE(source.GetWetGroup(), nullptr);
+        source.GetWetGroup()->getNumDSPs(&count);
+        EXPECT_EQ(count, 2) << pass;
+        m_Manager->GetChannelGroup_FX_IgnoreVolume()->getNumDSPs(&count);
+        EXPECT_EQ(count, 1) << "the listener's filter hangs on the new group";
+        EXPECT_NE(heard.GetDSP(), nullptr);
+        EXPECT_TRUE(source.IsPlaying()) << pass;
+        Frame();
+        Render(2);
+        const float after = Peak(Render(2));
+        EXPECT_GT(after, 0.0f) << pass;
+        EXPECT_NEAR(after, before, 0.05f) << "the low-pass still shapes the output";
+    }
+    source.Stop(true);
+}
+
+TEST_F(AudioSourceTest, LowPassLevelCurveSetsTheCutoffByDistance)
+{
+    Listener();
+    AudioSource& source = Source("far", Constant(1.0f, true));
+    source.SetLoop(true);
+    source.SetMaxDistance(100.0f);
+    auto& lowPass =
+        m_Scene->AddComponent<AudioLowPassFilter>(source.GetGameObject(), ClassID::AudioLowPassFilter);
+    lowPass.SetCutoffFrequency(5000.0f);
+    source.Play();
+    struct Case
+    {
+        const char* name;
+        std::vector<Keyframe> keys;
+        float distance;
+        float cutoff;
+    } cases[] = {
+        {"one key: the cutoff stays", {Keyframe(0.0f, 0.5f)}, 50.0f, 5000.0f},
+        {"half way", {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)}, 50.0f, 22000.0f - 21990.0f * 0.5f},
+        {"at the listener", {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)}, 0.0f, 22000.0f},
+        {"beyond the keys: the last key", {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 1.0f)}, 300.0f, 10.0f},
+    };
+    for (const Case& c : cases)
+    {
+        lowPass.m_CutoffFrequency = 5000.0f;
+        lowPass.GetCustomCurve() = AnimationCurve();
+        for (const Keyframe& key : c.keys)
+            lowPass.GetCustomCurve().AddKey(key);
+        source.GetGameObject().GetTransform()->SetPosition(Vector3f(c.distance, 0.0f, 0.0f));
+        Frame();
+        EXPECT_NEAR(lowPass.GetCutoffFrequency(), c.cutoff, 0.5f) << c.name;
+        float sent = 0.0f;
+        lowPass.GetDSP()->getParameter(0, &sent);
+        EXPECT_NEAR(sent, c.cutoff, 0.5f) << c.name << ": pushed";
+    }
+}

@@ -10,6 +10,9 @@ class AudioCustomFilter;
 class AudioDSP;
 class AudioClip;
 class WWW;
+class Behaviour;
+struct ScriptingMethod;
+class ScriptingObject;
 
 class IAudio
 {
@@ -39,6 +42,12 @@ public:
     // and hands it back to the module to destroy.
     virtual AudioCustomFilter* CreateCustomFilter(MonoBehaviour& behaviour) = 0;
     virtual void DestroyCustomFilter(AudioCustomFilter* filter) = 0;
+    // Tells a filter just made what it runs: the behaviour as a component, its managed
+    // instance and its "OnAudioFilterRead". A module without script filters ignores it.
+    virtual void BindCustomFilter(AudioCustomFilter& /*filter*/, Behaviour& /*behaviour*/,
+                                  ScriptingObject* /*instance*/, ScriptingMethod* /*method*/)
+    {
+    }
     // The filter's DSP, made on first request.
     virtual AudioDSP* GetOrCreateCustomFilterDSP(AudioCustomFilter& filter) = 0;
     // The filter's DSP if it has one, else null.

@@ -36,6 +36,10 @@ void MonoBehaviour::AttachImageAndAudioFilters()
             add(*camera, *this, &MonoBehaviour::ImageFilterCallback, toLDR, opaque);
         }
     }
+    // A behaviour with "OnAudioFilterRead" has its filter while it is added; its game
+    // object's source or listener hangs the unit in component order.
+    if (Method(kScriptOnAudioFilterRead) != nullptr)
+        GetAudioFilterDSP();
     SetAudioFilterBypass(false);
 }
 
@@ -75,6 +79,8 @@ AudioDSP* MonoBehaviour::GetAudioFilterDSP()
         m_AudioFilter = audio->CreateCustomFilter(*this);
         if (m_AudioFilter == nullptr)
             return nullptr;
+        audio->BindCustomFilter(*m_AudioFilter, *this, reinterpret_cast<ScriptingObject*>(GetInstance()),
+                                Method(kScriptOnAudioFilterRead));
     }
     return audio->GetOrCreateCustomFilterDSP(*m_AudioFilter);
 }

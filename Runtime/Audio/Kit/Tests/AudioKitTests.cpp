@@ -891,3 +891,40 @@ TEST(AudioKitMemory, EveryAllocationGoesThroughTheHooksAndIsFreed)
     EXPECT_EQ(gMisaligned, 0);
     EXPECT_EQ(Memory_Initialize(nullptr, nullptr, nullptr), kOk);
 }
+
+TEST_F(KitFixture, AUnitPlaysAsAChannelUntilItIsReleased)
+{
+    // Add1 over the silent block: every sample 1.
+    const DspDescription description = Describe(Add1);
+    DSP* dsp = nullptr;
+    ASSERT_EQ(system->createDSP(&description, &dsp), kOk);
+    Channel* channel = nullptr;
+    EXPECT_EQ(system->playDSP(-1, nullptr, false, &channel), kErrInvalidHandle);
+    ASSERT_EQ(system->playDSP(-1, dsp, false, &channel), kOk);
+    channel->setVolume(0.5f);
+    EXPECT_NEAR(Peak(Mix(1)), 0.5f, 1e-6f);
+    Sound* sound = nullptr;
+    EXPECT_EQ(channel->getCurrentSound(&sound), kOk);
+    EXPECT_EQ(sound, nullptr);
+    dsp->setBypass(true);
+    EXPECT_EQ(Peak(Mix(1)), 0.0f) << "a bypassed source unit gives silence";
+    dsp->setBypass(false);
+
+    // A unit in a chain cannot be a source as well.
+    ChannelGroup* group = nullptr;
+    system->createChannelGroup("fx", &group);
+    DSP* chained = nullptr;
+    ASSERT_EQ(system->createDSP(&description, &chained), kOk);
+    group->addDSP(chained);
+    Channel* refused = nullptr;
+    EXPECT_EQ(system->playDSP(-1, chained, false, &refused), kErrInvalidParam);
+    EXPECT_EQ(refused, nullptr);
+    chained->release();
+    group->release();
+
+    // Releasing the unit ends its channel.
+    ASSERT_EQ(dsp->release(), kOk);
+    bool playing = true;
+    EXPECT_EQ(channel->isPlaying(&playing), kErrInvalidHandle);
+    EXPECT_EQ(Peak(Mix(1)), 0.0f);
+}
