@@ -132,6 +132,8 @@ public class StageDirector : SceneSingleton<StageDirector>
     public virtual void LoadProgress() { }
     public virtual void SaveProgress() { }
     public virtual void SetCharacterLevel(int level) { }
+    public virtual void RaiseCharacterLevel() { }
+    public virtual void LowerCharacterLevel() { }
     public virtual void UseSmallSkill() { }
     public virtual void UseFullSkill() { }
     public virtual void OnDialogConfirm(int action) { }
