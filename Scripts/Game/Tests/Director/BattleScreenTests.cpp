@@ -13,11 +13,20 @@ constexpr double kTrue = kDirectorTrue;
 TEST(BattleHudTest, TouchingFillsTheGaugeThroughTheBandsAndShakesIt)
 {
     const FixtureCase cases[] = {
-        {"start: fill", 0},        {"start: band", 0},
-        {"15 s: combo 150", kTrue}, {"fill", 0.5}, {"orange", 1}, {"speed", 1.4},
-        {"shake within 1", kTrue}, {"z kept", kTrue},
-        {"30 s: combo 300", kTrue}, {"fill", 1},  {"red", 2},    {"speed", 2},
-        {"shake within 3, above 1", kTrue}, {"z kept", kTrue},
+        {"start: fill", 0},
+        {"start: band", 0},
+        {"15 s: combo 150", kTrue},
+        {"fill", 0.5},
+        {"orange", 1},
+        {"speed", 1.4},
+        {"shake within 1", kTrue},
+        {"z kept", kTrue},
+        {"30 s: combo 300", kTrue},
+        {"fill", 1},
+        {"red", 2},
+        {"speed", 2},
+        {"shake within 3, above 1", kTrue},
+        {"z kept", kTrue},
         {"stays at the maximum", 300},
     };
     ExpectDirectorFixtureCases("BattleScreenFixtures", "ComboRise", cases);
@@ -41,7 +50,7 @@ TEST(BattleHudTest, WithoutTouchesTheGaugeFallsAndStaysWhereItLastShook)
 TEST(BattleHudTest, ShowLevelPicksTheBandIconUpToTheFifth)
 {
     const FixtureCase cases[] = {
-        {"25: icon", 1},  {"label", kTrue}, {"26", 2}, {"label", kTrue}, {"50", 3},
+        {"25: icon", 1},  {"label", kTrue}, {"26", 2},        {"label", kTrue},     {"50", 3},
         {"label", kTrue}, {"99", 5},        {"label", kTrue}, {"124 unchanged", 5}, {"label", kTrue},
     };
     ExpectDirectorFixtureCases("BattleScreenFixtures", "LevelIcons", cases);
@@ -50,14 +59,12 @@ TEST(BattleHudTest, ShowLevelPicksTheBandIconUpToTheFifth)
 TEST(SkillButtonBarTest, ShowSetsTheFillAndTheButtonByTheChargeRatio)
 {
     const FixtureCase cases[] = {
-        {"start: fill", 0},     {"disabled", 0}, {"not ready", 0},
-        {"99/200: fill", 0.495}, {"disabled", 0}, {"not ready", 0},
-        {"100/200", 0.5},        {"enabled", 1},  {"half", 1},
-        {"200/200", 1},          {"enabled", 1},  {"full", 2},
-        {"250/200", 1},          {"enabled", 1},  {"full", 2},
-        {"0/0: no NaN", 0},      {"disabled", 0}, {"not ready", 0},
-        {"5/0", 1},              {"enabled", 1},  {"full", 2},
-        {"5/-1", 1},             {"enabled", 1},  {"full", 2},
+        {"start: fill", 0}, {"disabled", 0},  {"not ready", 0}, {"99/200: fill", 0.495},
+        {"disabled", 0},    {"not ready", 0}, {"100/200", 0.5}, {"enabled", 1},
+        {"half", 1},        {"200/200", 1},   {"enabled", 1},   {"full", 2},
+        {"250/200", 1},     {"enabled", 1},   {"full", 2},      {"0/0: no NaN", 0},
+        {"disabled", 0},    {"not ready", 0}, {"5/0", 1},       {"enabled", 1},
+        {"full", 2},        {"5/-1", 1},      {"enabled", 1},   {"full", 2},
     };
     ExpectDirectorFixtureCases("BattleScreenFixtures", "SkillShow", cases);
 }
@@ -74,10 +81,12 @@ TEST(SkillButtonBarTest, TheButtonFiresTheSmallSkillBelowAFullBarAfterTheSound)
 TEST(BattleStatusPanelTest, TheWaveMarkerStartsByWaveAndAdvancesEveryTenSeconds)
 {
     const FixtureCase cases[] = {
-        {"wave 1: x", -91},   {"y kept", 12}, {"section", 1},
-        {"wave 8: x", 68.25}, {"y kept", 12}, {"section", 1},
-        {"wave 9: x", -91},   {"y kept", 12}, {"section", 2},
-        {"10 s into wave 1", -89.104}, {"progress", 10},
+        {"wave 1: x", -91}, {"y kept", 12},
+        {"section", 1},     {"wave 8: x", 68.25},
+        {"y kept", 12},     {"section", 1},
+        {"wave 9: x", -91}, {"y kept", 12},
+        {"section", 2},     {"10 s into wave 1", -89.104},
+        {"progress", 10},
     };
     ExpectDirectorFixtureCases("BattleScreenFixtures", "WaveMarker", cases);
 }
@@ -104,11 +113,23 @@ TEST(BattleStatusPanelTest, PauseTogglesTheTimeScaleFromExactlyOne)
 TEST(BattleStatusPanelTest, TheTitleLayoutStopsTheRoutinesAndShowsTheTitleButtonOnly)
 {
     const FixtureCase cases[] = {
-        {"first frame: kill text", kTrue}, {"title button", kTrue}, {"battle button A", 0},
-        {"battle: button A", kTrue}, {"button B", kTrue}, {"sprite", kTrue}, {"kills", kTrue}, {"title button", 0},
+        {"first frame: kill text", kTrue},
+        {"title button", kTrue},
+        {"battle button A", 0},
+        {"battle: button A", kTrue},
+        {"button B", kTrue},
+        {"sprite", kTrue},
+        {"kills", kTrue},
+        {"title button", 0},
         {"title: time scale", 1},
-        {"marker stopped", kTrue}, {"progress stopped", kTrue}, {"counter stopped", 0},
-        {"button A", 0}, {"button B", 0}, {"sprite", 0}, {"kills", 0}, {"title button", kTrue},
+        {"marker stopped", kTrue},
+        {"progress stopped", kTrue},
+        {"counter stopped", 0},
+        {"button A", 0},
+        {"button B", 0},
+        {"sprite", 0},
+        {"kills", 0},
+        {"title button", kTrue},
         {"ShowKills", kTrue},
         {"level buttons, no sound", kTrue},
     };
@@ -118,16 +139,41 @@ TEST(BattleStatusPanelTest, TheTitleLayoutStopsTheRoutinesAndShowsTheTitleButton
 TEST(ConfirmDialogTest, ModeAndActionSetTheButtonsAndCaptions)
 {
     const FixtureCase cases[] = {
-        {"notice: cancel", 0}, {"confirm x", 0}, {"y", -54}, {"z", 0}, {"default captions", 0},
-        {"message", kTrue}, {"action", 2}, {"mode", 1},
-        {"two buttons: cancel", kTrue}, {"confirm x", 108}, {"y", -54}, {"z", 0}, {"default captions", 0},
-        {"message", kTrue}, {"action", 2}, {"mode", 0},
-        {"restart: cancel", kTrue}, {"confirm x", 108}, {"y", -54}, {"z", 0}, {"restart captions", 1},
-        {"message", kTrue}, {"action", 5}, {"mode", 0},
-        {"restart notice: cancel", 0}, {"confirm x", 0}, {"y", -54}, {"z", 0}, {"restart captions", 1},
-        {"message", kTrue}, {"action", 5}, {"mode", 1},
+        {"notice: cancel", 0},
+        {"confirm x", 0},
+        {"y", -54},
+        {"z", 0},
+        {"default captions", 0},
+        {"message", kTrue},
+        {"action", 2},
+        {"mode", 1},
+        {"two buttons: cancel", kTrue},
+        {"confirm x", 108},
+        {"y", -54},
+        {"z", 0},
+        {"default captions", 0},
+        {"message", kTrue},
+        {"action", 2},
+        {"mode", 0},
+        {"restart: cancel", kTrue},
+        {"confirm x", 108},
+        {"y", -54},
+        {"z", 0},
+        {"restart captions", 1},
+        {"message", kTrue},
+        {"action", 5},
+        {"mode", 0},
+        {"restart notice: cancel", 0},
+        {"confirm x", 0},
+        {"y", -54},
+        {"z", 0},
+        {"restart captions", 1},
+        {"message", kTrue},
+        {"action", 5},
+        {"mode", 1},
         {"confirm closes", 0},
-        {"cancel closes", 0}, {"sound before each, with the action", kTrue},
+        {"cancel closes", 0},
+        {"sound before each, with the action", kTrue},
     };
     ExpectDirectorFixtureCases("BattleScreenFixtures", "DialogShow", cases);
 }
@@ -136,12 +182,23 @@ TEST(OptionsPanelTest, EachRowShowsItsOwnFlagAndTheButtonsOpenTheDialog)
 {
     const FixtureCase cases[] = {
         {"opened by the status panel", kTrue},
-        {"effects muted: music on", 0}, {"effects off", 1}, {"vibration on", 0},
-        {"music and vibration toggled", 1}, {"effects", 1}, {"vibration", 1},
-        {"effects toggled", 1}, {"effects on", 0}, {"vibration", 1},
-        {"quit: dialog open", kTrue}, {"action", 0}, {"mode", 0}, {"cancel shown", kTrue},
+        {"effects muted: music on", 0},
+        {"effects off", 1},
+        {"vibration on", 0},
+        {"music and vibration toggled", 1},
+        {"effects", 1},
+        {"vibration", 1},
+        {"effects toggled", 1},
+        {"effects on", 0},
+        {"vibration", 1},
+        {"quit: dialog open", kTrue},
+        {"action", 0},
+        {"mode", 0},
+        {"cancel shown", kTrue},
         {"closed", 0},
-        {"leave: action", 1}, {"mode", 0}, {"message", kTrue},
+        {"leave: action", 1},
+        {"mode", 0},
+        {"message", kTrue},
         {"sounds and toggles in order", kTrue},
     };
     ExpectDirectorFixtureCases("BattleScreenFixtures", "OptionRows", cases);
