@@ -119,8 +119,10 @@ void BM_PlainMoverFrames(benchmark::State& state)
 
 void BattleScreenFrames(benchmark::State& state, bool screens)
 {
+    // The runtime first: the effects' loops start it.
+    Loops();
     MonoClass* loops = GetMonoManager().FindClass("GameBenchmarks", "BattleScreenLoops");
-    if (Loops() == nullptr || loops == nullptr)
+    if (loops == nullptr)
         abort();
     MonoBoolean selected = screens;
     void* arguments[] = {&selected};
