@@ -1,7 +1,8 @@
 // The battle's UI effects' frame cost: 10 damage texts, 10 gold-gain texts and 45 monster
 // gauges animating through the UI kit, against plain behaviours moving the same number of
 // transforms the same way, side by side in one run, each pass 600 engine frames at 60 frames
-// per second. The ratio of the two times is the figure.
+// per second. The ratio of the two times is the figure. Then the battle's HUD, skill bar and
+// status panel (combo moving, marker and gold counter running) against as many empty Updates.
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
@@ -116,8 +117,36 @@ void BM_PlainMoverFrames(benchmark::State& state)
     Frames(state, false);
 }
 
+void BattleScreenFrames(benchmark::State& state, bool screens)
+{
+    // The runtime first: the effects' loops start it.
+    Loops();
+    MonoClass* loops = GetMonoManager().FindClass("GameBenchmarks", "BattleScreenLoops");
+    if (loops == nullptr)
+        abort();
+    MonoBoolean selected = screens;
+    void* arguments[] = {&selected};
+    InvokeScriptLoop(ScriptLoopMethod(loops, "Select", 1), arguments);
+    MonoMethod* pass = ScriptLoopMethod(loops, "Pass", 0);
+    for (auto _ : state)
+        InvokeScriptLoop(pass, nullptr);
+}
+
+void BM_BattleScreenFrames(benchmark::State& state)
+{
+    BattleScreenFrames(state, true);
+}
+
+void BM_EmptyUpdateFrames(benchmark::State& state)
+{
+    BattleScreenFrames(state, false);
+}
+
 BENCHMARK(BM_ScreenEffectFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMoverFrames)->Unit(benchmark::kMillisecond);
+// After the effects' rows: the screens' set-up puts the effects to sleep.
+BENCHMARK(BM_BattleScreenFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyUpdateFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

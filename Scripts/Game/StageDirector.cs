@@ -163,7 +163,8 @@ public class StageDirector : SceneSingleton<StageDirector>
         floatingTexts = new List<MonoBehaviour>();
         goldTexts = new List<MonoBehaviour>();
         boss = null;
-        BattleHudPanel.ShowLevel(characterLevel);
+        if (BattleHudPanel.instance != null)
+            BattleHudPanel.instance.ShowLevel(characterLevel);
 
         for (int kind = 0; kind < 4; ++kind)
             for (int i = 0; i < StageDirectorData.PooledPerKind; ++i)
@@ -776,6 +777,8 @@ public class StageDirector : SceneSingleton<StageDirector>
     public virtual void LoadProgress() { }
     public virtual void SaveProgress() { }
     public virtual void SetCharacterLevel(int level) { }
+    public virtual void RaiseCharacterLevel() { }
+    public virtual void LowerCharacterLevel() { }
     public virtual void UseSmallSkill() { }
     public virtual void UseFullSkill() { }
     public virtual void OnDialogConfirm(int action) { }

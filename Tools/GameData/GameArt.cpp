@@ -157,6 +157,20 @@ const SpriteRecipe kRecipes[] = {
     {kGaugeFrameSprite, 32, 10, 2, PaintGaugeFrame},
     {kGaugeHealthSprite, 28, 6, 0, PaintGaugeHealth},
     {kGaugeTrailSprite, 28, 6, 0, PaintGaugeTrail},
+    // The battle screens' looks: level bands, skill charge, wave sections, option rows.
+    {"LevelIcon1", 24, 24, 0, PaintGaugeTrail},
+    {"LevelIcon2", 24, 24, 0, PaintGaugeHealth},
+    {"LevelIcon3", 24, 24, 0, PaintButton},
+    {"LevelIcon4", 24, 24, 0, PaintPanel},
+    {"LevelIcon5", 24, 24, 0, PaintTitle},
+    {"SkillNotReady", 40, 40, 12, PaintPanel},
+    {"SkillHalf", 40, 40, 12, PaintGaugeTrail},
+    {"SkillFull", 40, 40, 12, PaintGaugeHealth},
+    {"WaveSection1", 20, 14, 0, PaintBackdrop},
+    {"WaveSection2", 20, 14, 0, PaintGaugeTrail},
+    {"WaveSection3", 20, 14, 0, PaintGaugeHealth},
+    {"OptionOn", 32, 24, 8, PaintButton},
+    {"OptionOff", 32, 24, 8, PaintGaugeFrame},
 };
 
 struct RenderedGlyph

@@ -1,5 +1,7 @@
 #include "Tools/GameData/GamePrefabs.h"
 
+#include "Tools/GameData/GamePrefabParts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -8,13 +10,7 @@ namespace gamedata
 {
 namespace
 {
-constexpr int kTransformClassID = 4;
-constexpr int kCameraClassID = 20;
-constexpr int kBoxColliderClassID = 65;
-constexpr int kBehaviourClassID = 114;
 
-constexpr const char* kKitAssembly = "GamePlugins.dll";
-constexpr const char* kGameAssembly = "GameScripts.dll";
 constexpr const char* kAssetsFile = "GameUI.assets";
 
 std::string Number(double value)
@@ -54,35 +50,6 @@ std::string ColourValue(double r, double g, double b, double a)
 {
     return "{ r = " + Number(r) + ", g = " + Number(g) + ", b = " + Number(b) + ", a = " + Number(a) + " }";
 }
-
-struct Component
-{
-    int classID = kBehaviourClassID;
-    // Behaviours: the script class and its assembly.
-    std::string scriptClass;
-    std::string assembly;
-    // Native fields, always written; script fields, written only when asked for.
-    std::vector<std::string> nativeFields;
-    std::vector<std::string> scriptFields;
-    // Set when written: the component's label.
-    std::string label;
-};
-
-struct Node
-{
-    std::string name;
-    int parent = -1;
-    double position[3] = {0, 0, 0};
-    double scale[3] = {1, 1, 1};
-    std::vector<Component> components;
-};
-
-struct Prefab
-{
-    std::string path;
-    std::string label;
-    std::vector<Node> nodes;
-};
 
 class DescriptionWriter
 {
@@ -225,7 +192,9 @@ private:
     std::vector<std::string> m_SpriteNames;
 };
 
-Component KitBehaviour(const std::string& className, std::vector<std::string> fields = {})
+} // namespace
+
+Component KitBehaviour(const std::string& className, std::vector<std::string> fields)
 {
     Component component;
     component.scriptClass = className;
@@ -234,7 +203,7 @@ Component KitBehaviour(const std::string& className, std::vector<std::string> fi
     return component;
 }
 
-Component GameBehaviour(const std::string& className, std::vector<std::string> fields = {})
+Component GameBehaviour(const std::string& className, std::vector<std::string> fields)
 {
     Component component;
     component.scriptClass = className;
@@ -250,22 +219,6 @@ void AddWidgetFields(std::vector<std::string>& fields, int width, int height, in
     fields.push_back("height = " + std::to_string(height));
     fields.push_back("depth = " + std::to_string(depth));
 }
-
-struct SpriteLook
-{
-    const char* sprite;
-    int width;
-    int height;
-    int depth;
-    double colour[4];
-    int drawMode;
-    int fillDirection;
-};
-
-constexpr int kStretched = 0;
-constexpr int kNineSlice = 1;
-constexpr int kFilled = 3;
-constexpr int kHorizontalBar = 0;
 
 Component SpriteWidget(const SpriteLook& look)
 {
@@ -287,7 +240,7 @@ Component TextWidget(const std::string& text, int fontSize, int width, int heigh
     return KitBehaviour("UITextLabel", std::move(fields));
 }
 
-Node MakeNode(const std::string& name, int parent, double x = 0, double y = 0)
+Node MakeNode(const std::string& name, int parent, double x, double y)
 {
     Node node;
     node.name = name;
@@ -297,6 +250,8 @@ Node MakeNode(const std::string& name, int parent, double x = 0, double y = 0)
     return node;
 }
 
+namespace
+{
 Prefab InterfaceRoot()
 {
     Prefab prefab{kInterfaceRootPath, "root", {}};
@@ -343,6 +298,7 @@ Prefab ScreenShell(const char* path, const char* label, const char* className)
     Node root = MakeNode(className, -1);
     root.components.push_back(GameBehaviour(className));
     prefab.nodes.push_back(root);
+    AddBattleScreenContents(prefab);
     return prefab;
 }
 

@@ -1,14 +1,228 @@
+using System;
+using System.Collections;
 using VexelEngine;
 
-// The status and pause panel of the battle; the interface director creates it in its screen layer. Reached
-// through the static instance; the screen's contents come with its own work.
+// The status panel. In battle: the kill count, the gold rolling up towards the director's gold,
+// a wave marker moving along its track and the section picture of the wave; at the title its
+// own button. Its buttons open the options, offer to leave the battle, pause and resume by the
+// time scale, and raise or lower the character level.
 public class BattleStatusPanel : MonoBehaviour
 {
+    public const string KillLabelName = "KillLabel";
+    public const string GoldLabelName = "GoldLabel";
+    public const string BattleButtonAName = "LeaveButton";
+    public const string TitleButtonName = "OptionsButton";
+    public const string BattleButtonBName = "PauseButton";
+    public const string BattleSpriteName = "BattleFrame";
+    public const string SectionSpriteName = "WaveSection";
+    public const string WaveMarkerName = "WaveMarker";
+    public const string InitialKillText = "0";
+    public const string LeaveMessage = "Leave the battle and go back to the title?";
+    public static readonly string[] SectionSprites = {"WaveSection1", "WaveSection2", "WaveSection3"};
+
+    public const float TrackStart = -91.0f;
+    public const float TrackEnd = 91.0f;
+    public const float TrackUnits = 960.0f;
+    public const float WaveUnits = 120.0f;
+    public const float MarkerStep = 10.0f;
+    public const float MarkerInterval = 10.0f;
+    public const float GoldInterval = 0.1f;
+
     public static BattleStatusPanel instance;
+
+    public UITextLabel killLabel;
+    public UITextLabel goldLabel;
+    public UIPushButton battleButtonA;
+    public UIPushButton titleButton;
+    public UIPushButton battleButtonB;
+    public UIAtlasSprite battleSprite;
+    public UIAtlasSprite sectionSprite;
+    public UIAtlasSprite waveMarker;
+    public Vector3 waveMarkerRest;
+    public float markerProgress;
+    public long shownGold;
 
     public virtual void Awake()
     {
+        Bind();
+    }
+
+    public virtual void Start()
+    {
+        Begin();
+    }
+
+    public virtual void OnDestroy()
+    {
+    }
+
+    public void Bind()
+    {
         instance = this;
+        UITools.ShiftDepth(gameObject, 10);
+        foreach (UITextLabel label in GetComponentsInChildren<UITextLabel>(true))
+        {
+            if (label.name == KillLabelName)
+                killLabel = label;
+            else if (label.name == GoldLabelName)
+                goldLabel = label;
+        }
+        foreach (UIPushButton button in GetComponentsInChildren<UIPushButton>(true))
+        {
+            if (button.name == BattleButtonBName)
+            {
+                battleButtonB = button;
+                button.gameObject.SetActive(false);
+            }
+            else if (button.name == TitleButtonName)
+                titleButton = button;
+            if (button.name == BattleButtonAName)
+                battleButtonA = button;
+        }
+        foreach (UIAtlasSprite sprite in GetComponentsInChildren<UIAtlasSprite>(true))
+        {
+            if (sprite.name == WaveMarkerName)
+            {
+                waveMarker = sprite;
+                waveMarkerRest = sprite.transform.localPosition;
+            }
+            else if (sprite.name == SectionSpriteName)
+                sectionSprite = sprite;
+            else if (sprite.name == BattleSpriteName)
+                battleSprite = sprite;
+        }
+    }
+
+    public void Begin()
+    {
+        GameUiTools.SetText(killLabel, InitialKillText);
+        SetTitleMode(true);
+    }
+
+    public void SetTitleMode(bool title)
+    {
+        GameUiTools.SetActiveOf(battleButtonA, !title);
+        if (killLabel != null && killLabel.transform.parent != null)
+            killLabel.transform.parent.gameObject.SetActive(!title);
+        GameUiTools.SetActiveOf(battleButtonB, !title);
+        GameUiTools.SetActiveOf(battleSprite, !title);
+        GameUiTools.SetActiveOf(titleButton, title);
+        StopAllCoroutines();
+        SyncGold();
+        if (!title)
+        {
+            waveMarkerRest.x = TrackStart;
+            if (waveMarker != null)
+                waveMarker.transform.localPosition = waveMarkerRest;
+            StartCoroutine(MarkerRoutine());
+            StartCoroutine(GoldCounterRoutine());
+        }
+        else
+            Time.timeScale = 1.0f;
+    }
+
+    public void ShowKills(int kills)
+    {
+        GameUiTools.SetText(killLabel, kills.ToString());
+    }
+
+    public void ShowWave(int wave)
+    {
+        markerProgress = ((wave - 1) % 8) * WaveUnits;
+        int section = ((wave - 1) % 24) / 8;
+        if (section >= 0 && section < SectionSprites.Length)
+            GameUiTools.SetSpriteName(sectionSprite, SectionSprites[section]);
+    }
+
+    public void SyncGold()
+    {
+        StageDirector director = StageDirector.Instance;
+        if (director == null)
+            return;
+        shownGold = director.gold;
+        GameUiTools.SetText(goldLabel, shownGold.ToString());
+    }
+
+    public IEnumerator MarkerRoutine()
+    {
+        float x = markerProgress > TrackUnits ? TrackEnd
+                                              : TrackStart + (TrackEnd - TrackStart) * markerProgress / TrackUnits;
+        if (waveMarker != null)
+            waveMarker.transform.localPosition = new Vector3(x, waveMarkerRest.y, waveMarkerRest.z);
+        yield return new WaitForSeconds(MarkerInterval);
+        markerProgress += MarkerStep;
+        StartCoroutine(MarkerRoutine());
+    }
+
+    // Rolls up in decreasing decimal steps, the largest power of ten below the gap, so it
+    // never overshoots; a drop of the gold waits for SyncGold.
+    public IEnumerator GoldCounterRoutine()
+    {
+        StageDirector director = StageDirector.Instance;
+        long diff = director != null ? director.gold - shownGold : 0;
+        if (diff > 0)
+        {
+            long step = 1;
+            for (int k = 8; k >= 0; --k)
+            {
+                long power = (long)Math.Pow(10, k);
+                if (power < diff)
+                {
+                    step = power;
+                    break;
+                }
+            }
+            shownGold += step;
+            GameUiTools.SetText(goldLabel, shownGold.ToString());
+        }
+        yield return new WaitForSeconds(GoldInterval);
+        StartCoroutine(GoldCounterRoutine());
+    }
+
+    public void OnOptionsButton()
+    {
+        StageDirector director = StageDirector.Instance;
+        if (director != null)
+            director.PlayButtonSound();
+        OptionsPanel options = OptionsPanel.instance;
+        if (options == null)
+            return;
+        options.gameObject.SetActive(true);
+        options.Refresh();
+    }
+
+    public void OnLeaveButton()
+    {
+        StageDirector director = StageDirector.Instance;
+        if (director != null)
+            director.PlayButtonSound();
+        ConfirmDialogPanel dialog = ConfirmDialogPanel.instance;
+        if (dialog == null)
+            return;
+        dialog.gameObject.SetActive(true);
+        dialog.Show(LeaveMessage, 1, 0);
+    }
+
+    public void OnPauseButton()
+    {
+        StageDirector director = StageDirector.Instance;
+        if (director != null)
+            director.PlayButtonSound();
+        Time.timeScale = Time.timeScale == 1.0f ? 0.0f : 1.0f;
+    }
+
+    public void OnLevelUpButton()
+    {
+        StageDirector director = StageDirector.Instance;
+        if (director != null)
+            director.RaiseCharacterLevel();
+    }
+
+    public void OnLevelDownButton()
+    {
+        StageDirector director = StageDirector.Instance;
+        if (director != null)
+            director.LowerCharacterLevel();
     }
 
     public int kills;

@@ -60,13 +60,18 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
     };
     const Case cases[] = {
         {"UI/InterfaceRoot", "InterfaceRoot 8 InterfaceCamera Backdrop ScreenCover"},
-        {"UI/Screens/BattleHud", "BattleHudPanel 8"},
-        {"UI/Screens/SkillBar", "SkillButtonBar 8"},
-        {"UI/Screens/StatusPanel", "BattleStatusPanel 8"},
+        {"UI/Screens/BattleHud", "BattleHudPanel 8 LevelIcon LevelLabel ComboGauge"},
+        {"UI/Screens/SkillBar", "SkillButtonBar 8 SkillFill SkillButton"},
+        {"UI/Screens/StatusPanel",
+         "BattleStatusPanel 8 Kills GoldLabel LeaveButton OptionsButton PauseButton "
+         "LevelUpButton LevelDownButton BattleFrame WaveSection"},
         {"UI/Screens/UpgradeList", "UpgradeListPanel 8"},
-        {"UI/Screens/OptionsPanel", "OptionsPanel 8"},
+        {"UI/Screens/OptionsPanel",
+         "OptionsPanel 8 OptionsFrame MusicTitle MusicLabel MusicButton EffectsTitle "
+         "EffectsLabel EffectsButton VibrationTitle VibrationLabel VibrationButton "
+         "QuitButton CloseButton CloseButtonB"},
         {"UI/Screens/StageSelect", "StageSelectPanel 8"},
-        {"UI/Screens/ConfirmDialog", "ConfirmDialogPanel 8"},
+        {"UI/Screens/ConfirmDialog", "ConfirmDialogPanel 8 DialogFrame Message ConfirmButton CancelButton"},
         {"UI/Screens/OpeningScreen", "OpeningScreen 8 OpeningShade Title TapPrompt"},
         {"UI/Effects/FloatingText", "FloatingText 8"},
         {"UI/Effects/ZoomText", "ZoomText 8"},

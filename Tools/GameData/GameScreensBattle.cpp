@@ -1,0 +1,136 @@
+// The battle's screens: the HUD (level icon and number, the combo gauge), the skill bar, the
+// status panel (kills, gold, wave track, its buttons), the options pop-up and the confirm
+// dialog. Object names are the ones the screens' scripts look for on awake; buttons call their
+// screen's handlers through their click notifications.
+
+#include "Tools/GameData/GameArt.h"
+#include "Tools/GameData/GamePrefabParts.h"
+#include "Tools/GameData/GamePrefabs.h"
+
+#include <string>
+
+namespace gamedata
+{
+namespace
+{
+constexpr double kWhite[4] = {1, 1, 1, 1};
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+void AddSprite(Prefab& prefab, Node node, const char* sprite, int width, int height, int depth,
+               int drawMode = kStretched)
+{
+    node.components.push_back(SpriteWidget({sprite,
+                                            width,
+                                            height,
+                                            depth,
+                                            {kWhite[0], kWhite[1], kWhite[2], kWhite[3]},
+                                            drawMode,
+                                            kHorizontalBar}));
+    prefab.nodes.push_back(node);
+}
+
+int AddText(Prefab& prefab, Node node, const std::string& text, int fontSize, int width, int depth)
+{
+    node.components.push_back(TextWidget(text, fontSize, width, fontSize + 8, depth));
+    prefab.nodes.push_back(node);
+    return static_cast<int>(prefab.nodes.size()) - 1;
+}
+
+// A button: its collider, its sprite and the click notification to the screen's handler; the
+// caption, when there is one, is its child. Returns the button's index.
+int AddButton(Prefab& prefab, const std::string& name, int parent, double x, double y, const char* sprite,
+              int width, int height, const char* handler, const std::string& caption = "")
+{
+    Node node = MakeNode(name, parent, x, y);
+    Component collider;
+    collider.classID = kBoxColliderClassID;
+    collider.nativeFields = {"m_Enabled = true", "m_Size = { x = " + std::to_string(width) +
+                                                     ", y = " + std::to_string(height) + ", z = 1 }"};
+    node.components.push_back(collider);
+    node.components.push_back(SpriteWidget({sprite, width, height, 5, {1, 1, 1, 1}, kNineSlice, 0}));
+    node.components.push_back(KitBehaviour(
+        "UIPushButton",
+        {"onClick = [{ m_Target = &" + prefab.label + "N0C0, m_MethodName = " + Quoted(handler) + " }]"}));
+    prefab.nodes.push_back(node);
+    const int index = static_cast<int>(prefab.nodes.size()) - 1;
+    if (!caption.empty())
+        AddText(prefab, MakeNode("Caption", index), caption, 24, width - 8, 6);
+    return index;
+}
+
+void BattleHud(Prefab& prefab)
+{
+    AddSprite(prefab, MakeNode("LevelIcon", 0, -470, 260), "LevelIcon1", 48, 48, 1);
+    AddText(prefab, MakeNode("LevelLabel", 0, -420, 260), "1", 28, 80, 2);
+    AddSprite(prefab, MakeNode("ComboGauge", 0, 0, 262), kGaugeFrameSprite, 304, 20, 1, kNineSlice);
+    const int gauge = static_cast<int>(prefab.nodes.size()) - 1;
+    AddSprite(prefab, MakeNode("ComboFill", gauge), kGaugeTrailSprite, 300, 16, 2, kFilled);
+}
+
+void SkillBar(Prefab& prefab)
+{
+    AddSprite(prefab, MakeNode("SkillFill", 0, 400, -200), kGaugeHealthSprite, 160, 16, 1, kFilled);
+    AddButton(prefab, "SkillButton", 0, 440, -250, "SkillNotReady", 80, 80, "OnSkillButton");
+}
+
+void StatusPanel(Prefab& prefab)
+{
+    prefab.nodes.push_back(MakeNode("Kills", 0, -430, 222));
+    AddText(prefab, MakeNode("KillLabel", 1), "0", 28, 120, 2);
+    AddText(prefab, MakeNode("GoldLabel", 0, -300, 222), "0", 28, 200, 2);
+    AddButton(prefab, "LeaveButton", 0, 470, 260, kButtonSprite, 56, 56, "OnLeaveButton", "X");
+    AddButton(prefab, "OptionsButton", 0, 470, 260, kButtonSprite, 56, 56, "OnOptionsButton", "=");
+    AddButton(prefab, "PauseButton", 0, 406, 260, kButtonSprite, 56, 56, "OnPauseButton", "||");
+    AddButton(prefab, "LevelUpButton", 0, -470, -260, kButtonSprite, 56, 56, "OnLevelUpButton", "+");
+    AddButton(prefab, "LevelDownButton", 0, -406, -260, kButtonSprite, 56, 56, "OnLevelDownButton", "-");
+    AddSprite(prefab, MakeNode("BattleFrame", 0, 0, 226), kPanelSprite, 220, 28, 1, kNineSlice);
+    const int frame = static_cast<int>(prefab.nodes.size()) - 1;
+    AddSprite(prefab, MakeNode("WaveSection", 0, -150, 226), "WaveSection1", 40, 28, 2);
+    AddSprite(prefab, MakeNode("WaveMarker", frame, -91, 0), kWhiteSprite, 6, 20, 3);
+}
+
+void OptionsPanel(Prefab& prefab)
+{
+    AddSprite(prefab, MakeNode("OptionsFrame", 0), kPanelSprite, 480, 340, 0, kNineSlice);
+    const char* rows[] = {"Music", "Effects", "Vibration"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const double y = 100 - 70 * i;
+        const std::string row = rows[i];
+        AddText(prefab, MakeNode(row + "Title", 0, -100, y), row, 28, 200, 2);
+        AddText(prefab, MakeNode(row + "Label", 0, 60, y), "ON", 28, 80, 2);
+        AddButton(prefab, row + "Button", 0, 160, y, "OptionOn", 64, 48, ("On" + row + "Button").c_str());
+    }
+    AddButton(prefab, "QuitButton", 0, -90, -120, kButtonSprite, 160, 56, "OnQuitButton", "Quit");
+    AddButton(prefab, "CloseButton", 0, 90, -120, kButtonSprite, 160, 56, "OnCloseButton", "Close");
+    AddButton(prefab, "CloseButtonB", 0, 220, 150, kButtonSprite, 48, 48, "OnCloseButtonB", "X");
+}
+
+void ConfirmDialog(Prefab& prefab)
+{
+    // The message is the second child: the dialog reads it by index.
+    AddSprite(prefab, MakeNode("DialogFrame", 0), kPanelSprite, 420, 220, 0, kNineSlice);
+    AddText(prefab, MakeNode("Message", 0, 0, 40), "", 26, 380, 2);
+    AddButton(prefab, "ConfirmButton", 0, 108, -54, kButtonSprite, 180, 56, "OnConfirmButton", "OK");
+    AddButton(prefab, "CancelButton", 0, -108, -54, kButtonSprite, 180, 56, "OnCancelButton", "Cancel");
+}
+} // namespace
+
+void AddBattleScreenContents(Prefab& prefab)
+{
+    if (prefab.path == kBattleHudPath)
+        BattleHud(prefab);
+    else if (prefab.path == kSkillBarPath)
+        SkillBar(prefab);
+    else if (prefab.path == kStatusPanelPath)
+        StatusPanel(prefab);
+    else if (prefab.path == kOptionsPanelPath)
+        OptionsPanel(prefab);
+    else if (prefab.path == kConfirmDialogPath)
+        ConfirmDialog(prefab);
+}
+} // namespace gamedata
