@@ -99,8 +99,14 @@ public class BattleStatusPanel : MonoBehaviour
         SetTitleMode(true);
     }
 
+    // What was shown last: the kill count, the wave and the layout (true: the title's).
+    public int kills;
+    public int wave;
+    public bool titleMode;
+
     public void SetTitleMode(bool title)
     {
+        titleMode = title;
         GameUiTools.SetActiveOf(battleButtonA, !title);
         if (killLabel != null && killLabel.transform.parent != null)
             killLabel.transform.parent.gameObject.SetActive(!title);
@@ -121,13 +127,15 @@ public class BattleStatusPanel : MonoBehaviour
             Time.timeScale = 1.0f;
     }
 
-    public void ShowKills(int kills)
+    public void ShowKills(int count)
     {
-        GameUiTools.SetText(killLabel, kills.ToString());
+        kills = count;
+        GameUiTools.SetText(killLabel, count.ToString());
     }
 
-    public void ShowWave(int wave)
+    public void ShowWave(int number)
     {
+        wave = number;
         markerProgress = ((wave - 1) % 8) * WaveUnits;
         int section = ((wave - 1) % 24) / 8;
         if (section >= 0 && section < SectionSprites.Length)
@@ -224,13 +232,4 @@ public class BattleStatusPanel : MonoBehaviour
         if (director != null)
             director.LowerCharacterLevel();
     }
-
-    public int kills;
-    public int wave;
-    public bool titleMode;
-
-    public virtual void ShowKills(int count) { kills = count; }
-    public virtual void ShowWave(int number) { wave = number; }
-    // The title layout (true) or the battle layout.
-    public virtual void SetTitleMode(bool title) { titleMode = title; }
 }

@@ -22,6 +22,8 @@ public class ConfirmDialogPanel : MonoBehaviour
     public UITextLabel cancelCaption;
     public int m_Action;
     public int m_Mode;
+    // The text shown last.
+    public string message;
 
     public int action { get { return m_Action; } set { m_Action = value; } }
     public int mode { get { return m_Mode; } set { m_Mode = value; } }
@@ -72,9 +74,10 @@ public class ConfirmDialogPanel : MonoBehaviour
         gameObject.SetActive(false);
     }
 
-    public void Show(string message, int newAction, int newMode)
+    public virtual void Show(string text, int newAction, int newMode)
     {
-        GameUiTools.SetText(messageLabel, message);
+        message = text;
+        GameUiTools.SetText(messageLabel, text);
         m_Action = newAction;
         m_Mode = newMode;
         bool notice = newMode == NoticeMode;
@@ -104,18 +107,5 @@ public class ConfirmDialogPanel : MonoBehaviour
         gameObject.SetActive(false);
         if (director != null)
             director.OnDialogCancel(m_Action);
-    }
-
-    // The notice's text, the action it confirms or cancels, and its mode: 1 is a notice that
-    // only confirms, 0 asks.
-    public string message;
-    public int action;
-    public int mode;
-
-    public virtual void Show(string text, int actionCode, int dialogMode)
-    {
-        message = text;
-        action = actionCode;
-        mode = dialogMode;
     }
 }

@@ -133,9 +133,4 @@ public class OptionsPanel : MonoBehaviour
             director.vibrationOff = !director.vibrationOff;
         Refresh();
     }
-
-    // Brings the switches up to date with the director's settings.
-    public virtual void Refresh()
-    {
-    }
 }

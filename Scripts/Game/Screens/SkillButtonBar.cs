@@ -56,9 +56,15 @@ public class SkillButtonBar : MonoBehaviour
         SetButton(false, NotReadySprite);
     }
 
+    // The charge and capacity shown last.
+    public float charge;
+    public float capacity;
+
     // A capacity of 0 or less has no ratio: any charge then counts as full, none as empty.
-    public void Show(float charge, float capacity)
+    public void Show(float value, float max)
     {
+        charge = value;
+        capacity = max;
         float ratio;
         if (capacity <= 0.0f)
             ratio = charge > 0.0f ? 1.0f : 0.0f;
@@ -92,15 +98,5 @@ public class SkillButtonBar : MonoBehaviour
             director.UseSmallSkill();
         else
             director.UseFullSkill();
-    }
-
-    // The gauge's charge out of its capacity.
-    public float charge;
-    public float capacity;
-
-    public virtual void Show(float value, float max)
-    {
-        charge = value;
-        capacity = max;
     }
 }

@@ -7,12 +7,15 @@ using static VexelTesting.CaseResults;
 namespace GameDirectorTests
 {
     // The stage director the battle screens talk to: settable fields, and a log of the calls.
-    public class RecordingStageDirector : StageDirector
+    public class ScreenRecordingDirector : StageDirector
     {
         public readonly List<string> calls = new List<string>();
         public float lastSpeed = -1;
         public bool musicMuted;
 
+        // Nothing of the real start-up or frame: the screens read only the fields set here.
+        public override void Initialize() { }
+        public override void Update() { }
         public override void PlayButtonSound() { calls.Add("sound"); }
         public override void SetGameSpeed(float speed) { lastSpeed = speed; }
         public override void UseSmallSkill() { calls.Add("small"); }
@@ -45,11 +48,11 @@ namespace GameDirectorTests
                 Add(v is bool ? ((bool)v ? 1 : 0) : Convert.ToDouble(v));
         }
 
-        static RecordingStageDirector Stage()
+        static ScreenRecordingDirector Stage()
         {
             Native.SetFrameRate(60);
             Time.timeScale = 1.0f;
-            RecordingStageDirector stage = new GameObject("stage").AddComponent<RecordingStageDirector>();
+            ScreenRecordingDirector stage = new GameObject("stage").AddComponent<ScreenRecordingDirector>();
             StageDirector.ClearInstance();
             return stage;
         }
@@ -94,7 +97,7 @@ namespace GameDirectorTests
         public static double[] ComboRise()
         {
             Begin();
-            RecordingStageDirector stage = Stage();
+            ScreenRecordingDirector stage = Stage();
             BattleHudPanel hud = Hud();
             Frames(1);
             Add(hud.comboFill.fillAmount, Band(hud));
@@ -125,7 +128,7 @@ namespace GameDirectorTests
         public static double[] ComboFall()
         {
             Begin();
-            RecordingStageDirector stage = Stage();
+            ScreenRecordingDirector stage = Stage();
             BattleHudPanel hud = Hud();
             stage.touchActivity = 1;
             hud.combo = 300;
@@ -205,7 +208,7 @@ namespace GameDirectorTests
         public static double[] SkillPress()
         {
             Begin();
-            RecordingStageDirector stage = Stage();
+            ScreenRecordingDirector stage = Stage();
             SkillButtonBar bar = SkillBar();
             bar.Show(199.8f, 200);
             bar.OnSkillButton();
@@ -262,7 +265,7 @@ namespace GameDirectorTests
         public static double[] GoldCounter()
         {
             Begin();
-            RecordingStageDirector stage = Stage();
+            ScreenRecordingDirector stage = Stage();
             BattleStatusPanel status = Status();
             Frames(1);
             status.SetTitleMode(false);
@@ -291,7 +294,7 @@ namespace GameDirectorTests
         public static double[] Pause()
         {
             Begin();
-            RecordingStageDirector stage = Stage();
+            ScreenRecordingDirector stage = Stage();
             BattleStatusPanel status = Status();
             foreach (float scale in new[] {1.0f, 0.0f, 0.5f})
             {
@@ -310,7 +313,7 @@ namespace GameDirectorTests
         public static double[] TitleMode()
         {
             Begin();
-            RecordingStageDirector stage = Stage();
+            ScreenRecordingDirector stage = Stage();
             BattleStatusPanel status = Status();
             Frames(1);
             AddAll(status.killLabel.GetText() == BattleStatusPanel.InitialKillText, Active(status.titleButton),
@@ -354,7 +357,7 @@ namespace GameDirectorTests
         public static double[] DialogShow()
         {
             Begin();
-            RecordingStageDirector stage = Stage();
+            ScreenRecordingDirector stage = Stage();
             ConfirmDialogPanel dialog = Dialog();
             int[,] shows = {{2, 1}, {2, 0}, {5, 0}, {5, 1}};
             for (int i = 0; i < shows.GetLength(0); ++i)
@@ -408,7 +411,7 @@ namespace GameDirectorTests
         public static double[] OptionRows()
         {
             Begin();
-            RecordingStageDirector stage = Stage();
+            ScreenRecordingDirector stage = Stage();
             OptionsPanel options = Options();
             ConfirmDialogPanel dialog = Dialog();
             dialog.gameObject.SetActive(false);

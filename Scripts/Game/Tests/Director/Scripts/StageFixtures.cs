@@ -414,6 +414,8 @@ namespace GameDirectorTests
             Begin();
             RecordingStageDirector director = Battle(2);
             BattleHudPanel hud = BattleHudPanel.instance;
+            // The combo is held where the case sets it: the HUD's own rise and fall is its tests'.
+            hud.enabled = false;
             director.state = 1;
             director.skillGauge = 199.5f;
             director.touchActivity = 1;
