@@ -19,9 +19,21 @@ TEST(UIKeyFocus, NearestNeighbourAndConstraints)
         {"behind or square: none", -1},
         {"disabled button skipped", -1},
         {"explicit link still returned", 0},
-        {"vertical only: right", -1}, {"left", -1}, {"up", 2}, {"down", 3}, {"explicit up", 3},
-        {"horizontal only: right", 0}, {"left", 1}, {"up", -1}, {"down", -1}, {"explicit up", 3},
-        {"explicit only: right", -1}, {"left", -1}, {"up", -1}, {"down", -1}, {"explicit up", 3},
+        {"vertical only: right", -1},
+        {"left", -1},
+        {"up", 2},
+        {"down", 3},
+        {"explicit up", 3},
+        {"horizontal only: right", 0},
+        {"left", 1},
+        {"up", -1},
+        {"down", -1},
+        {"explicit up", 3},
+        {"explicit only: right", -1},
+        {"left", -1},
+        {"up", -1},
+        {"down", -1},
+        {"explicit up", 3},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("KeyNavigationCases", "Nearest"));
 }
@@ -43,13 +55,25 @@ TEST(UIKeyReaction, PressClickSelectAndSubmittingKey)
     StartUIKitRuntime();
     // Messages: 1 pressed, 2 released, 3 clicked.
     const FixtureCase kCases[] = {
-        {"no key: no messages", 0}, {"no selection", 1},
-        {"press and click: messages", 3}, {"pressed", 1}, {"released", 2}, {"clicked", 3},
+        {"no key: no messages", 0},
+        {"no selection", 1},
+        {"press and click: messages", 3},
+        {"pressed", 1},
+        {"released", 2},
+        {"clicked", 3},
         {"not selected", 1},
-        {"both, input focused: no messages", 0}, {"not selected", 1},
-        {"both: messages", 3}, {"pressed", 1}, {"released", 2}, {"clicked", 3}, {"selected", 1},
-        {"field found", 1}, {"submit marks the release", 1}, {"release does not select", 1},
-        {"mark cleared", 0}, {"next release selects", 1},
+        {"both, input focused: no messages", 0},
+        {"not selected", 1},
+        {"both: messages", 3},
+        {"pressed", 1},
+        {"released", 2},
+        {"clicked", 3},
+        {"selected", 1},
+        {"field found", 1},
+        {"submit marks the release", 1},
+        {"release does not select", 1},
+        {"mark cleared", 0},
+        {"next release selects", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("KeyNavigationCases", "Reactions"));
 }

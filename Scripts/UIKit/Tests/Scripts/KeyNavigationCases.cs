@@ -33,6 +33,27 @@ namespace UIKitTests
             s_Made.Clear();
         }
 
+        // Selection runs through an event camera and lands at the end of a frame.
+        static void EventCamera()
+        {
+            Camera cam = KitScene.Camera("EventCamera", -1);
+            cam.transform.position = new Vector3(0f, 0f, -10f);
+            cam.gameObject.AddComponent<UICamera>();
+            Frames.Step(0.01f);
+        }
+
+        static void SelectNow(GameObject go)
+        {
+            UICamera.Select(go);
+            Frames.Step(0.01f);
+        }
+
+        static void SendKey(GameObject go, KeyCode key)
+        {
+            go.SendMessage("OnUIKey", key);
+            Frames.Step(0.01f);
+        }
+
         static double Named(GameObject go) { return go == null ? -1 : double.Parse(go.name); }
 
         static void Key(int key)
@@ -95,18 +116,19 @@ namespace UIKitTests
         public static double[] Keys()
         {
             Begin();
+            EventCamera();
             // Arrows and tab from the selected focus: right and up neighbours.
             UIKeyFocus from = Focus("9", 0, 0);
             Focus("0", 100, 0);
             Focus("1", 0, 100);
-            UICamera.Select(from.gameObject);
-            from.gameObject.SendMessage("OnUIKey", KeyCode.UpArrow);
+            SelectNow(from.gameObject);
+            SendKey(from.gameObject, KeyCode.UpArrow);
             Add(Named(UICamera.GetSelectedObject()));
-            from.gameObject.SendMessage("OnUIKey", KeyCode.Tab);
+            SendKey(from.gameObject, KeyCode.Tab);
             Add(Named(UICamera.GetSelectedObject()));
             Native.SetKeyState(304, 1);
             Frames.Step(0.01f);
-            from.gameObject.SendMessage("OnUIKey", KeyCode.Tab);
+            SendKey(from.gameObject, KeyCode.Tab);
             Native.SetKeyState(304, 0);
             Frames.Step(0.01f);
             Add(Named(UICamera.GetSelectedObject()));
@@ -114,8 +136,8 @@ namespace UIKitTests
 
             // Tab with no neighbour keeps the selection.
             UIKeyFocus alone = Focus("5", 0, 0);
-            UICamera.Select(alone.gameObject);
-            alone.gameObject.SendMessage("OnUIKey", KeyCode.Tab);
+            SelectNow(alone.gameObject);
+            SendKey(alone.gameObject, KeyCode.Tab);
             Add(Named(UICamera.GetSelectedObject()));
             Clear();
             return End();
@@ -142,11 +164,12 @@ namespace UIKitTests
         public static double[] Reactions()
         {
             Begin();
+            EventCamera();
             GameObject elsewhere = KitScene.Object("Elsewhere", null, 0, 0);
             PressClickLog.log.Clear();
             // No key: nothing at all.
             UIKeyReaction none = Reaction("None", KeyCode.None, UIKeyAction.KeyBoth);
-            UICamera.Select(elsewhere);
+            SelectNow(elsewhere);
             Key(13);
             AddLog();
             Add(UICamera.GetSelectedObject() == elsewhere);
@@ -177,14 +200,14 @@ namespace UIKitTests
             UITextInput input = field.gameObject.AddComponent<UITextInput>();
             Frames.Step(0.01f);
             Add(field.hasInputField);
-            UICamera.Select(elsewhere);
+            SelectNow(elsewhere);
             UICamera.currentKey = KeyCode.Return;
             UICallbackEntry.RunList(input.onSubmit);
             Add(field.ignoreNextRelease);
             Key(13);
             Add(UICamera.GetSelectedObject() == elsewhere);
             Add(field.ignoreNextRelease);
-            UICamera.Select(elsewhere);
+            SelectNow(elsewhere);
             Key(13);
             Add(UICamera.GetSelectedObject() == field.gameObject);
             UICamera.currentKey = KeyCode.None;

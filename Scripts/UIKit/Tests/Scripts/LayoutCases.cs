@@ -357,7 +357,7 @@ namespace UIKitTests
             recycler.itemSpacing = 0;
             Frames.Step(0.01f);
             recycler.WrapContent();
-            recycler.scrollArea.ShiftContent(new Vector3(0f, 51f, 0f));
+            recycler.transform.parent.GetComponent<UIScrollArea>().ShiftContent(new Vector3(0f, 51f, 0f));
             Add(s_Calls);
             Add(recycler.items.Count);
             Add(recycler.transform.GetChild(0).localPosition.y);
