@@ -184,4 +184,10 @@ public static class UIKitTexts
     public const string ApostropheLiteral = "'";
     public const string CaretObjectName = "Input Caret";
     public const string HighlightObjectName = "Input Highlight";
+    // A wrap recycler whose item spacing is not above zero.
+    public const string WrapRecyclerNeedsSpacing = "The wrap recycler's item spacing must be above 0; nothing is wrapped";
+    // A child navigator with no scroll area above it.
+    public const string ChildNavigatorNeedsScrollArea = "The child navigator needs a scroll area above it; it is disabled";
+    // A child navigator that pages over a grid whose children are not sorted.
+    public const string ChildNavigatorNeedsSortedGrid = "The child navigator pages only over a sorted grid; it centres the nearest child";
 }
