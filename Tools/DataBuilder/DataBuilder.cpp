@@ -153,6 +153,28 @@ const DescriptionAssignment* FindUnknownField(const DescribedObject& object, Sto
     return nullptr;
 }
 
+// Whether a behaviour of the descriptions sets a field beyond a behaviour's own.
+bool SetsScriptFields(const core::vector<DataDescription>& descriptions)
+{
+    for (const DataDescription& description : descriptions)
+        for (const DescribedFile& file : description.files)
+            for (const DescribedObject& object : file.objects)
+            {
+                if (object.className != "MonoBehaviour")
+                    continue;
+                for (const DescriptionAssignment& assignment : object.assignments)
+                {
+                    if (assignment.path.empty())
+                        continue;
+                    const core::string& name = assignment.path.front().name;
+                    if (name != "m_GameObject" && name != "m_Enabled" && name != "m_Script" &&
+                        name != "m_Name")
+                        return true;
+                }
+            }
+    return false;
+}
+
 core::string DescribeObject(const DescribedObject& object)
 {
     return object.label.empty()
@@ -368,6 +390,7 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                      [](const DescribedObject* a, const DescribedObject* b)
                      { return a->pathID < b->pathID; });
 
+    const bool withScriptLayouts = SetsScriptFields(m_Descriptions);
     for (const DescribedObject* described : order)
     {
         const int32_t classID = StringToClassID(described->className.c_str());
@@ -405,9 +428,13 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
 
         // A behaviour that sets fields beyond its own is bound to its script, whose class
         // gives them: the type tree and the defaults then carry the script's fields.
+        // Once the scripts' fields are built, a behaviour that sets none still takes its
+        // script's layout with the class defaults, as the player reads every script's fields.
         MonoScript* script = nullptr;
         const DescriptionAssignment* scriptField =
             classID == ClassID::MonoBehaviour ? FindUnknownField(*described, value) : nullptr;
+        if (scriptField == nullptr && classID == ClassID::MonoBehaviour && withScriptLayouts)
+            scriptField = FindAssignment(*described, "m_Script");
         if (scriptField != nullptr)
         {
             const core::string what = DescribeObject(*described);

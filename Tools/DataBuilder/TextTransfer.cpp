@@ -224,6 +224,12 @@ bool TextTransfer::SetBasic(StoredValue& target, const TypeTreeNode& node, const
         target.bits = value.boolValue ? 1 : 0;
         return true;
     }
+    // A script's bool field is stored as one UInt8 byte: true and false set it too.
+    if (type == "UInt8" && value.kind == DescriptionValue::kBool)
+    {
+        target.bits = value.boolValue ? 1 : 0;
+        return true;
+    }
     if (value.kind != DescriptionValue::kNumber)
         return Fail(value.line, Format("'%s' (%s) cannot be set from %s", where.c_str(), type.c_str(),
                                        DescribeKind(value.kind)));

@@ -538,7 +538,10 @@ bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, G
         main += std::string(first ? "" : ", ") + "&" + writer.ScriptLabel(entry.first);
         first = false;
     }
-    main += "]\n    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\"]\n";
+    // The kit's assembly is listed too: only the classes of listed assemblies nest in a
+    // script's data (the widgets' anchors), as the data builder wrote them.
+    main += "]\n    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\", \"" +
+            std::string(kKitAssembly) + "\"]\n";
     main += "\nobject ScriptMapper scriptMapper\n    m_Shaders.m_ObjectToName = [{ first = "
             "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" }]\n\n";
     // The scripts live beside their host, so that its start-up finds them without a load.

@@ -70,6 +70,9 @@ TEST(ScriptFieldsDeathTest, ThePlayerReadsTheFieldsThePrefabWasBuiltWith)
                                   "partner=42 untouched=5");
             // Fields a description leaves alone keep the values the class starts them with.
             CHILD_CHECK(partner == "count=42 title= numbers= tags= owner=null partner=null untouched=5");
+            // A behaviour that sets no field was written with its script's whole layout.
+            const std::string quiet = DescribeHolder(5);
+            CHILD_CHECK(quiet == "count=0 title= numbers= tags= owner=null partner=null untouched=5");
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

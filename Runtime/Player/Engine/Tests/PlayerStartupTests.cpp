@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Runtime/Core/Files/PathNames.h"
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Interfaces/IRaycast.h"
@@ -67,6 +69,7 @@ const std::string kGameFolder = std::string(VEXEL_STARTUP_DATA) + "/Game";
 const std::string kNoGraphicsFolder = std::string(VEXEL_STARTUP_DATA) + "/NoGraphicsSettings";
 const std::string kScriptedFolder = std::string(VEXEL_STARTUP_DATA) + "/Scripted";
 const std::string kCollectedFolder = std::string(VEXEL_STARTUP_DATA) + "/Collected";
+const std::string kScriptsElsewhereFolder = std::string(VEXEL_STARTUP_DATA) + "/ScriptsElsewhere";
 
 Strings ConsoleTexts(const LogCapture& log)
 {
@@ -449,6 +452,26 @@ TEST(PlayerStartupDeathTest, AScriptBehaviourOfTheFirstLevelRunsAndTheRuntimeSto
             CHILD_CHECK((g_Heard == Strings{"OnApplicationQuit", "OnDestroy"}));
             CHILD_CHECK(!IsScriptingRuntimeRunning());
             CHILD_CHECK(FindMonoManager() == nullptr);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerStartupDeathTest, AScriptAssetStoredInAnotherFileStartsTheHostWithoutHanging)
+{
+    EXPECT_EXIT(
+        {
+            // A start-up that waits on itself would never end: the alarm ends the child.
+            alarm(60);
+            RuntimeInitialize();
+            StartScriptingRuntime(kScriptsElsewhereFolder);
+            CHILD_CHECK(PlayerInitEngineNoGraphics(kScriptsElsewhereFolder, kScriptsElsewhereFolder));
+            SetGfxDevice(&g_Device);
+            CHILD_CHECK(PlayerInitEngineGraphics());
+            CHILD_CHECK(FindMonoManager() != nullptr && FindMonoManager()->GetImage(2) != nullptr);
+            LoadFirstLevel();
+            CHILD_CHECK(PlayerLoop());
+            CHILD_CHECK((g_Heard == Strings{"Awake", "Start", "Update"}));
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "");

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
@@ -93,6 +94,44 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
     ASSERT_EQ(std::size(cases), actual.size());
     for (size_t i = 0; i < actual.size(); ++i)
         EXPECT_EQ(cases[i].expected, actual[i]) << cases[i].call;
+}
+
+// The director's start-up on the built prefabs, at the start-up screen size, then the opening
+// screen over frames of 0.1 s.
+TEST(GameUiLoad, TheDirectorAndTheOpeningScreenRunOnTheBuiltPrefabs)
+{
+    StartEngine();
+    SetScriptFrameRate(10);
+    const std::vector<std::string> started = CallTexts("DirectorPrefabCases", "Start");
+    const std::vector<std::string> expected = {
+        // The UI root keeps 600 units tall, the width following the screen.
+        "1024x600 yes no 600",
+        "Backdrop yes 1024x600 -100",
+        // An inactive cover counts as fully shown.
+        "ScreenCover yes 2400x1200 1000 no 1",
+        "8",
+        "7",
+        "0 28 yes 200x40",
+        "+0 32 yes 300x48",
+        "GaugeFrame yes 64x10 20, TrailBar yes 60x6 21, HealthBar yes 60x6 22",
+        "Tap to start 32 yes 400x48",
+    };
+    EXPECT_EQ(expected, started);
+
+    // The pop: up to 1.2, down to 0.8, back to 1.
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        PumpScriptFrame();
+        CallTexts("DirectorPrefabCases", "Sample");
+    }
+    EXPECT_EQ((std::vector<std::string>{"Title", "1.20", "1.00"}),
+              CallTexts("DirectorPrefabCases", "Popped"));
+
+    // The cover rises to 1 in 13 frames and stays shown.
+    CallTexts("DirectorPrefabCases", "Cover");
+    for (int frame = 0; frame < 13; ++frame)
+        PumpScriptFrame();
+    EXPECT_EQ((std::vector<std::string>{"yes", "yes", "1.00"}), CallTexts("DirectorPrefabCases", "Covered"));
 }
 
 int main(int argc, char** argv)

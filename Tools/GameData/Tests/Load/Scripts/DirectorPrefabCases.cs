@@ -1,0 +1,113 @@
+using System.Collections.Generic;
+using VexelEngine;
+
+namespace GameDataTests
+{
+    // The interface director and the opening screen on the built prefabs: the script fields the
+    // data builder set (screen root, sprites, font, texts), the director's start-up, the
+    // effects, and the opening screen's title pop over frames the test pumps.
+    public static class DirectorPrefabCases
+    {
+        static InterfaceDirector director;
+        static OpeningScreenPanel opening;
+        static float peakScale;
+
+        static string Flag(bool value)
+        {
+            return value ? "yes" : "no";
+        }
+
+        static bool AtlasHas(UISpriteAtlas atlas, string name)
+        {
+            if (atlas == null)
+                return false;
+            foreach (UISpriteData sprite in atlas.GetSpriteList())
+                if (sprite.name == name)
+                    return true;
+            return false;
+        }
+
+        static string DescribeSprite(UIAtlasSprite sprite)
+        {
+            if (sprite == null)
+                return "null";
+            return sprite.name + " " + Flag(AtlasHas(sprite.atlas, sprite.spriteName)) + " " + sprite.width + "x" +
+                   sprite.height + " " + sprite.depth;
+        }
+
+        static string DescribeLabel(UITextLabel label)
+        {
+            if (label == null)
+                return "null";
+            int glyphs = label.font == null ? 0 : label.font.fontData.GetGlyphCount();
+            return label.text + " " + label.fontSize + " " + Flag(glyphs >= 95) + " " + label.width + "x" + label.height;
+        }
+
+        public static string[] Start()
+        {
+            var texts = new List<string>();
+            director = InterfaceDirector.GetInstance();
+            UIScreenRoot root = director.uiRoot == null ? null : director.uiRoot.GetComponent<UIScreenRoot>();
+            texts.Add(root == null ? "null"
+                                   : root.manualWidth + "x" + root.manualHeight + " " + Flag(root.fitHeight) + " " +
+                                         Flag(root.fitWidth) + " " + root.GetActiveHeight());
+            texts.Add(DescribeSprite(director.backdrop as UIAtlasSprite));
+            UIAtlasSprite cover = director.screenCover as UIAtlasSprite;
+            texts.Add(DescribeSprite(cover) + " " + Flag(cover != null && cover.gameObject.activeSelf) + " " +
+                      director.GetCoverAlpha());
+            texts.Add(director.screenLayer == null ? "null" : director.screenLayer.layer.ToString());
+            int screens = 0;
+            foreach (Component screen in new Component[] {director.battleHud, director.skillBar, director.statusPanel,
+                                                          director.menuPanelA, director.optionsPanel,
+                                                          director.menuPanelB, director.stagePanel})
+                screens += screen != null ? 1 : 0;
+            texts.Add(screens.ToString());
+
+            foreach (string path in new[] {"UI/Effects/FloatingText", "UI/Effects/ZoomText"})
+            {
+                GameObject effect = GameUiTools.LoadChild(path, director.popupLayer);
+                texts.Add(effect == null ? "null" : DescribeLabel(effect.GetComponent<UITextLabel>()));
+            }
+            GameObject gauge = GameUiTools.LoadChild("UI/Effects/TargetGauge", director.popupLayer);
+            string bars = gauge == null ? "null" : gauge.GetComponent<TargetGaugeEffect>() == null ? "no gauge" : "";
+            if (gauge != null)
+                foreach (UIAtlasSprite sprite in gauge.GetComponentsInChildren<UIAtlasSprite>())
+                    bars += (bars.Length == 0 ? "" : ", ") + DescribeSprite(sprite);
+            texts.Add(bars);
+
+            GameObject screenObject = GameUiTools.LoadChild("UI/Screens/OpeningScreen", director.popupLayer);
+            opening = screenObject == null ? null : screenObject.GetComponent<OpeningScreenPanel>();
+            texts.Add(opening == null ? "null" : DescribeLabel(opening.GetComponentInChildren<UITextLabel>()));
+            peakScale = 0f;
+            return texts.ToArray();
+        }
+
+        // After each pumped frame: the title's largest scale so far.
+        public static string[] Sample()
+        {
+            if (opening != null && opening.popTarget != null)
+                peakScale = Mathf.Max(peakScale, opening.popTarget.transform.localScale.x);
+            return new string[0];
+        }
+
+        public static string[] Popped()
+        {
+            if (opening == null || opening.popTarget == null)
+                return new[] {"no title"};
+            return new[] {opening.popTarget.name, peakScale.ToString("0.00"),
+                          opening.popTarget.transform.localScale.x.ToString("0.00")};
+        }
+
+        public static string[] Cover()
+        {
+            director.StartCover();
+            return new string[0];
+        }
+
+        public static string[] Covered()
+        {
+            return new[] {Flag(opening.gameObject.activeSelf), Flag(director.IsCoverActive()),
+                          director.GetCoverAlpha().ToString("0.00")};
+        }
+    }
+}
