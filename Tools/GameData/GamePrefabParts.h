@@ -33,6 +33,8 @@ struct Node
 {
     std::string name;
     int parent = -1;
+    // Stored inactive: shown only on request.
+    bool active = true;
     double position[3] = {0, 0, 0};
     double scale[3] = {1, 1, 1};
     std::vector<Component> components;

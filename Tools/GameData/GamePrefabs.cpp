@@ -149,7 +149,7 @@ private:
         list += "]";
         Line("object GameObject " + label);
         Line("    m_Name = " + Quote(node.name));
-        Line("    m_IsActive = true");
+        Line(std::string("    m_IsActive = ") + (node.active ? "true" : "false"));
         Line("    m_Layer = " + std::to_string(kInterfaceLayer));
         Line("    m_Component = " + list);
         Line("");
@@ -296,6 +296,9 @@ Prefab ScreenShell(const char* path, const char* label, const char* className)
 {
     Prefab prefab{path, label, {}};
     Node root = MakeNode(className, -1);
+    // The two menus open on request; an enabled stage select also asks the stage director
+    // for the progress it shows.
+    root.active = std::string(path) != kUpgradeListPath && std::string(path) != kStageSelectPath;
     root.components.push_back(GameBehaviour(className));
     prefab.nodes.push_back(root);
     AddBattleScreenContents(prefab);
