@@ -28,9 +28,12 @@ function(vexel_data_folder)
     list(APPEND descriptions "${absolute}")
   endforeach()
   set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.stamp")
+  # The builder hosts the managed runtime when a description sets script fields: it runs in
+  # the environment of the runtime's test processes.
   add_custom_command(
     OUTPUT "${stamp}"
-    COMMAND VexelDataBuilderTool --output "${ARG_OUTPUT}" --files "${VEXEL_DATA_FILES_DIR}" ${descriptions}
+    COMMAND "${CMAKE_COMMAND}" -E env ${VEXEL_MANAGED_RUNTIME_TEST_ENVIRONMENT}
+            $<TARGET_FILE:VexelDataBuilderTool> --output "${ARG_OUTPUT}" --files "${VEXEL_DATA_FILES_DIR}" ${descriptions}
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
     DEPENDS ${descriptions} ${VEXEL_DATA_FILES} ${ARG_FILES} ${ARG_DEPENDS} VexelDataBuilderTool
     COMMENT "Building the data folder ${ARG_OUTPUT}"
