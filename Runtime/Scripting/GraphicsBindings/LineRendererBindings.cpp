@@ -1,5 +1,6 @@
-// VexelEngine.LineRenderer: its points, widths, colours and space. Bad counts and indices are
-// logged by the renderer, never raised.
+// VexelEngine.LineRenderer: its points, widths, colours and space (bad counts and indices are
+// logged by the renderer, never raised); VexelEngine.TrailRenderer: its lifetime, widths and
+// autodestruct, stored with no other effect.
 
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -21,9 +22,26 @@ const ScriptingInternalCall kLineRendererCalls[] = {
     kLine.Call("INTERNAL_CALL_SetVertexCount", kLineCall<&LineRenderer::SetVertexCount>),
     kLine.Call("INTERNAL_CALL_SetPosition", kLineCall<&LineRenderer::SetPosition>),
 };
+constexpr auto kTrailOf = &ScriptingObjectOfClassOrRaise<TrailRenderer>;
+template <auto Getter> constexpr auto kTrailGet = ScriptingGetter<kTrailOf, Getter>;
+template <auto Setter> constexpr auto kTrailSet = ScriptingSetter<kTrailOf, Setter>;
+
+const ScriptingClassCalls kTrail("VexelEngine.TrailRenderer");
+
+const ScriptingInternalCall kTrailRendererCalls[] = {
+    kTrail.Call("get_time", kTrailGet<&TrailRenderer::GetTime>),
+    kTrail.Call("set_time", kTrailSet<&TrailRenderer::SetTime>),
+    kTrail.Call("get_startWidth", kTrailGet<&TrailRenderer::GetStartWidth>),
+    kTrail.Call("set_startWidth", kTrailSet<&TrailRenderer::SetStartWidth>),
+    kTrail.Call("get_endWidth", kTrailGet<&TrailRenderer::GetEndWidth>),
+    kTrail.Call("set_endWidth", kTrailSet<&TrailRenderer::SetEndWidth>),
+    kTrail.Call("get_autodestruct", kTrailGet<&TrailRenderer::GetAutodestruct>),
+    kTrail.Call("set_autodestruct", kTrailSet<&TrailRenderer::SetAutodestruct>),
+};
 } // namespace
 
 void AddLineRendererInternalCalls()
 {
     AddScriptingInternalCalls(kLineRendererCalls);
+    AddScriptingInternalCalls(kTrailRendererCalls);
 }

@@ -130,3 +130,10 @@ struct ScriptingNativeClassID<SkinnedMeshRenderer> : ScriptingNativeClassIDValue
 template <> struct ScriptingNativeClassID<LineRenderer> : ScriptingNativeClassIDValue<ClassID::LineRenderer>
 {
 };
+
+// The trail renderer.
+#include "Runtime/Graphics/Meshes/TrailRenderer.h"
+
+template <> struct ScriptingNativeClassID<TrailRenderer> : ScriptingNativeClassIDValue<ClassID::TrailRenderer>
+{
+};

@@ -8,6 +8,7 @@ void AddComputeInternalCalls();
 void AddGLInternalCalls();
 void AddGraphicsClassInternalCalls();
 void AddLightInternalCalls();
+// The line and trail renderers.
 void AddLineRendererInternalCalls();
 void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();

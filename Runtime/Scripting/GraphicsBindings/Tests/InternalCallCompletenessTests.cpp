@@ -61,7 +61,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.RenderSettings", "the settings bindings"},
     {"VexelEngine.Rigidbody", "the 3D physics bindings"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},
-    {"VexelEngine.TrailRenderer", "the trail and line bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"
