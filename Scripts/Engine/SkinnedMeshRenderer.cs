@@ -13,6 +13,24 @@ namespace VexelEngine
             set;
         }
 
+        // The transform the renderer's bounds and placement follow; null for its own.
+        public extern Transform rootBone
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        // Bones per vertex; 0 follows the quality level.
+        public extern int quality
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
         public extern Mesh sharedMesh
         {
             [MethodImpl(MethodImplOptions.InternalCall)]

@@ -13,7 +13,9 @@
 #include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/RendererCurveHooks.h"
+#include "Runtime/Graphics/Meshes/LineRenderer.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Meshes/TrailRenderer.h"
 #include "Runtime/Graphics/Meshes/SpriteOutline.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/SpriteTracerHooks.h"
@@ -97,6 +99,12 @@ void InstallMeshClasses()
     skinned.init = &SkinnedMeshRenderer::InitializeClass;
     skinned.cleanup = &SkinnedMeshRenderer::CleanupClass;
     InstallClassImplementation(ClassID::SkinnedMeshRenderer, skinned);
+    ClassImplementation line = LabelConstructedClass<LineRenderer>();
+    line.init = &LineRenderer::InitializeClass;
+    InstallClassImplementation(ClassID::LineRenderer, line);
+    ClassImplementation trail = LabelConstructedClass<TrailRenderer>();
+    trail.init = &TrailRenderer::InitializeClass;
+    InstallClassImplementation(ClassID::TrailRenderer, trail);
     InstallMeshDrawHooks();
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
     HookSlot<ColliderFittingHooks>::Install(kColliderFittingHooks);

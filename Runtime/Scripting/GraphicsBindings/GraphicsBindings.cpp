@@ -10,12 +10,14 @@ void AddGraphicsScriptBindings()
     AddGLInternalCalls();
     AddGraphicsClassInternalCalls();
     AddLightInternalCalls();
+    AddLineRendererInternalCalls();
     AddMaterialInternalCalls();
     AddMaterialPropertyBlockInternalCalls();
     AddMeshInternalCalls();
     AddRendererInternalCalls();
     AddScreenInternalCalls();
     AddShaderInternalCalls();
+    AddSkinnedMeshRendererInternalCalls();
     AddSpriteInternalCalls();
     AddTextMeshInternalCalls();
     AddTextureInternalCalls();

@@ -111,3 +111,29 @@ template <> struct ScriptingNativeClassID<Font> : ScriptingNativeClassIDValue<Cl
 template <> struct ScriptingNativeClassID<TextMesh> : ScriptingNativeClassIDValue<ClassID::TextMesh>
 {
 };
+
+// The skinned mesh renderer and the bones it names.
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Graphics/Meshes/SkinnedMeshRenderer.h"
+
+template <> struct ScriptingNativeClassID<Transform> : ScriptingNativeClassIDValue<ClassID::Transform>
+{
+};
+template <>
+struct ScriptingNativeClassID<SkinnedMeshRenderer> : ScriptingNativeClassIDValue<ClassID::SkinnedMeshRenderer>
+{
+};
+
+// The line renderer.
+#include "Runtime/Graphics/Meshes/LineRenderer.h"
+
+template <> struct ScriptingNativeClassID<LineRenderer> : ScriptingNativeClassIDValue<ClassID::LineRenderer>
+{
+};
+
+// The trail renderer.
+#include "Runtime/Graphics/Meshes/TrailRenderer.h"
+
+template <> struct ScriptingNativeClassID<TrailRenderer> : ScriptingNativeClassIDValue<ClassID::TrailRenderer>
+{
+};

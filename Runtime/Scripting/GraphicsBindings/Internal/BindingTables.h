@@ -8,12 +8,15 @@ void AddComputeInternalCalls();
 void AddGLInternalCalls();
 void AddGraphicsClassInternalCalls();
 void AddLightInternalCalls();
+// The line and trail renderers.
+void AddLineRendererInternalCalls();
 void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
 void AddRendererInternalCalls();
 void AddScreenInternalCalls();
 void AddShaderInternalCalls();
+void AddSkinnedMeshRendererInternalCalls();
 void AddSpriteInternalCalls();
 void AddTextMeshInternalCalls();
 void AddTextureInternalCalls();

@@ -50,7 +50,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.LensFlare", "the lens flare bindings"},
     {"VexelEngine.LightProbes", "the settings bindings"},
     {"VexelEngine.LightmapSettings", "the settings bindings"},
-    {"VexelEngine.LineRenderer", "the trail and line bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},
@@ -61,9 +60,7 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Projector", "the projector and skybox bindings"},
     {"VexelEngine.RenderSettings", "the settings bindings"},
     {"VexelEngine.Rigidbody", "the 3D physics bindings"},
-    {"VexelEngine.SkinnedMeshRenderer", "the skinned mesh renderer"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},
-    {"VexelEngine.TrailRenderer", "the trail and line bindings"},
 };
 
 // The two names the runtime looks a method's body up under: "Namespace.Class::method"
