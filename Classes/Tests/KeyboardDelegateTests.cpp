@@ -135,6 +135,31 @@ TEST_F(KeyboardDelegateTest, TheHideInputSwitchKeepsThePadsAndMultiLineInputLine
     EXPECT_TRUE(Hooks().isInputHidden());
 }
 
+TEST_F(KeyboardDelegateTest, TheHostsKeysAndTextGoToTheKeyboardOnlyWhileItIsUp)
+{
+    struct Case
+    {
+        const char* key;
+        bool done;
+        bool canceled;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"return", true, false, "ab"}, {"escape", true, true, ""}, {"left", false, false, "ab"}};
+    for (const Case& c : cases)
+    {
+        Open({.text = ""});
+        EXPECT_TRUE(KeyboardDelegate::HostTextTaken("ab"));
+        EXPECT_TRUE(KeyboardDelegate::HostKeyTaken(c.key, true));
+        EXPECT_EQ(Hooks().isDone(), c.done) << c.key;
+        EXPECT_EQ(Hooks().isCanceled(), c.canceled) << c.key;
+        EXPECT_EQ(Hooks().getText(), c.text) << c.key;
+        Hooks().hide();
+    }
+    EXPECT_FALSE(KeyboardDelegate::HostTextTaken("ab"));
+    EXPECT_FALSE(KeyboardDelegate::HostKeyTaken("return", true));
+}
+
 TEST_F(KeyboardDelegateTest, AMultiLineViewSitsAboveTheToolbar)
 {
     Open({.text = "a", .multiline = 1});

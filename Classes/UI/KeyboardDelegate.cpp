@@ -315,6 +315,27 @@ void KeyboardDelegate::TypeText(const core::string& text)
         InputInUse().text += text;
 }
 
+bool KeyboardDelegate::HostKeyTaken(core::string_view keyName, bool down)
+{
+    KeyboardDelegate* keyboard = Existing();
+    if (keyboard == nullptr || !keyboard->m_Active)
+        return false;
+    if (down && keyName == "return")
+        keyboard->TextInputDone();
+    else if (down && keyName == "escape")
+        keyboard->TextInputCancel();
+    return true;
+}
+
+bool KeyboardDelegate::HostTextTaken(core::string_view text)
+{
+    KeyboardDelegate* keyboard = Existing();
+    if (keyboard == nullptr || !keyboard->m_Active)
+        return false;
+    keyboard->TypeText(core::string(text));
+    return true;
+}
+
 void KeyboardDelegate::SetInputHiddenSwitch(bool hidden)
 {
     g_HideInputSwitch = hidden;

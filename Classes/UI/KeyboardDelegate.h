@@ -110,6 +110,10 @@ public:
     void SetText(const core::string& text);
     // Typing from the host: appended to the input in use while the keyboard is up.
     void TypeText(const core::string& text);
+    // The host's keys and text while a keyboard is up are the keyboard's: Return is Done,
+    // Escape is Cancel, text is typed into the input. True when taken.
+    static bool HostKeyTaken(core::string_view keyName, bool down);
+    static bool HostTextTaken(core::string_view text);
 
     static void SetInputHiddenSwitch(bool hidden);
     static bool GetInputHiddenSwitch();

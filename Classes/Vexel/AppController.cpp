@@ -198,12 +198,16 @@ void AppController::TouchesChanged(std::span<const HostTouch> touches)
 
 void AppController::KeyChanged(core::string_view keyName, bool down)
 {
+    if (KeyboardDelegate::HostKeyTaken(keyName, down))
+        return;
     if (m_EngineStarted)
         m_Engine.SetHostKeyState(keyName, down);
 }
 
 void AppController::TextTyped(core::string_view text)
 {
+    if (KeyboardDelegate::HostTextTaken(text))
+        return;
     if (m_EngineStarted)
         m_Engine.AddHostInputText(text);
 }
