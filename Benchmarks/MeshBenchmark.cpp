@@ -87,7 +87,8 @@ void BM_MemcpyPositions(benchmark::State& state)
 BENCHMARK(BM_MemcpyPositions);
 
 // A renderer's stand-in: it joins a mesh's users and counts the messages it gets.
-constexpr int32_t kRebuildUserClassID = ClassID::SkinnedMeshRenderer;
+// Halo: a class the benchmark does not link otherwise.
+constexpr int32_t kRebuildUserClassID = ClassID::Halo;
 
 class RebuildUser : public Object
 {

@@ -242,6 +242,8 @@ bool AudioClip::IsFormatSupported(const char* extension)
 Mode AudioClip::CalculateKitMode() const
 {
     Mode mode = m_3D ? kMode3DBase : kMode2DBase;
+    if (IsUserSound())
+        return mode | kModeOpenUser | (m_UserStream ? kModeCreateStream : 0);
     if (m_FromDownload)
         mode |= kModeCreateStream;
     else if (!m_StreamedPath.empty())
@@ -254,6 +256,53 @@ Mode AudioClip::CalculateKitMode() const
     if (m_Type == 10 || m_Type == 12 || m_Type == 13 || m_Type == 17 || m_Type == 21)
         mode |= kModeAccurateTime;
     return mode;
+}
+
+namespace
+{
+AudioClip* ClipOfSound(Sound* sound)
+{
+    void* user = nullptr;
+    return sound && sound->getUserData(&user) == kOk ? static_cast<AudioClip*>(user) : nullptr;
+}
+
+Result ReadUserPcm(Sound* sound, void* data, unsigned int bytes)
+{
+    float* samples = static_cast<float*>(data);
+    const int count = int(bytes / sizeof(float));
+    std::fill_n(samples, count, 0.0f);
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip && clip->GetPcmCallbacks().read)
+        clip->GetPcmCallbacks().read(*clip, samples, count);
+    return kOk;
+}
+
+Result SetUserPcmPosition(Sound* sound, int, unsigned int position, TimeUnit unit)
+{
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip && unit == kTimeUnitPcm && clip->GetPcmCallbacks().setPosition)
+        clip->GetPcmCallbacks().setPosition(*clip, int(position));
+    return kOk;
+}
+} // namespace
+
+bool AudioClip::CreateUserSound(int frames, int channels, int frequency, bool threeD, bool stream,
+                                const AudioClipPcmCallbacks& callbacks)
+{
+    if (frames <= 0 || channels <= 0 || frequency <= 0)
+        return false;
+    ReleaseSound();
+    m_UserFrames = frames;
+    m_Channels = channels;
+    m_Frequency = frequency;
+    m_3D = threeD;
+    m_UserStream = stream;
+    m_Format = kFormatPcmFloat;
+    m_PcmCallbacks = callbacks;
+    if (LoadSound())
+        return true;
+    m_UserFrames = 0;
+    return false;
 }
 
 Sound* AudioClip::CreateSound()
@@ -270,6 +319,19 @@ Sound* AudioClip::CreateSound()
                                              m_Frequency, m_Channels, m_RealTimeStream);
     }
     CreateSoundExInfo info;
+    if (IsUserSound())
+    {
+        info.length = unsigned(m_UserFrames) * unsigned(m_Channels) * unsigned(sizeof(float));
+        info.numchannels = m_Channels;
+        info.defaultfrequency = m_Frequency;
+        info.format = kFormatPcmFloat;
+        info.userdata = this;
+        // A stream always reads through the kit (silence without a reader).
+        if (m_PcmCallbacks.read || m_UserStream)
+            info.pcmreadcallback = &ReadUserPcm;
+        info.pcmsetposcallback = &SetUserPcmPosition;
+        return manager->CreateSound(GetName(), info, mode, false);
+    }
     info.length = unsigned(m_AudioData.size());
     info.numchannels = m_Channels;
     info.defaultfrequency = m_Frequency;
@@ -365,7 +427,7 @@ void AudioClip::ReleaseSound()
 
 void AudioClip::Reload()
 {
-    if (!m_AudioData.empty())
+    if (!m_AudioData.empty() || IsUserSound())
         LoadSound();
     else if (PersistentManager* persistent = GetPersistentManagerPtr())
         persistent->ReloadFromDisk(*this);

@@ -21,6 +21,19 @@ class Sound;
 class Channel;
 } // namespace vexel::kit
 
+class AudioClip;
+
+// What a clip made at run time reads its samples through: on the kit's stream thread for a
+// stream (the mixer's in pull mode), on the creating thread for a sample, which is read whole
+// when it is made. Empty entries leave silence and ignore seeks.
+struct AudioClipPcmCallbacks
+{
+    // Fills `count` interleaved floats (zeroed before the call).
+    void (*read)(AudioClip& clip, float* samples, int count) = nullptr;
+    // The next read starts at sample frame `frame`.
+    void (*setPosition)(AudioClip& clip, int frame) = nullptr;
+};
+
 class AudioClip : public NamedObject
 {
 public:
@@ -49,6 +62,13 @@ public:
     bool InitWithData(const uint8_t* bytes, size_t size, bool threeD, bool hardware, int loadType,
                       bool fromDownload, int type, int format);
     bool ReadyToPlay();
+    // Makes the clip's sound a float user sound of `frames` frames read through the callbacks
+    // (a stream reads while it plays, a sample is read once now and then holds its data for
+    // SetData and recording). False, with no sound, when the kit refuses the format.
+    bool CreateUserSound(int frames, int channels, int frequency, bool threeD, bool stream,
+                         const AudioClipPcmCallbacks& callbacks);
+    bool IsUserSound() const { return m_UserFrames > 0; }
+    const AudioClipPcmCallbacks& GetPcmCallbacks() const { return m_PcmCallbacks; }
     vexel::kit::Channel* CreateChannel();
     void Set3D(bool threeD);
     bool Get3D() const { return m_3D; }
@@ -97,6 +117,10 @@ private:
     vexel::kit::Sound* m_Sound = nullptr;
     int m_OpenState = kOpenStateNotReady;
     core::vector<std::pair<vexel::kit::Sound*, vexel::kit::Channel*>> m_StreamInstances;
+    // A clip made at run time: its length in frames (0 for clips of audio data) and callbacks.
+    int m_UserFrames = 0;
+    bool m_UserStream = false;
+    AudioClipPcmCallbacks m_PcmCallbacks;
 };
 
 // The stored sample of a format from a float: scaled, truncated toward zero and saturated to

@@ -16,6 +16,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -942,4 +943,115 @@ Result WebStreamSeek(void* handle, unsigned int pos, void*)
         return kErrFileCouldNotSeek;
     stream->position = pos;
     return kOk;
+}
+
+namespace
+{
+void LogRecordingError(const char* message, Result result)
+{
+    ErrorString(Format("%s. result=%d (%s)", message, int(result), ResultText(result)).c_str());
+}
+} // namespace
+
+core::vector<core::string> AudioManager::GetRecordDevices()
+{
+    m_RecordDevices.clear();
+    core::vector<core::string> names;
+    int count = 0;
+    if (!m_System || m_System->getRecordNumDrivers(&count) != kOk)
+        return names;
+    for (int device = 0; device < count; ++device)
+    {
+        char read[256] = {};
+        if (m_System->getRecordDriverInfo(device, read, int(sizeof(read))) != kOk)
+            read[0] = '\0';
+        core::string name = read;
+        for (int suffix = 1; m_RecordDevices.count(name) != 0; ++suffix)
+            name = Format("%s %i", read, suffix);
+        m_RecordDevices[name] = device;
+        names.push_back(name);
+    }
+    return names;
+}
+
+int AudioManager::GetRecordDeviceIndex(const core::string& name)
+{
+    if (m_RecordDevices.empty())
+        GetRecordDevices();
+    const auto found = m_RecordDevices.find(name);
+    return found != m_RecordDevices.end() ? found->second : 0;
+}
+
+void AudioManager::GetRecordDeviceCaps(int device, int* minFrequency, int* maxFrequency)
+{
+    *minFrequency = 0;
+    *maxFrequency = 0;
+    if (m_System)
+        m_System->getRecordDriverCaps(device, nullptr, minFrequency, maxFrequency);
+}
+
+AudioClip* AudioManager::StartRecording(int device, bool loop, int lengthSec, int frequency)
+{
+    if (!m_System)
+        return nullptr;
+    if (lengthSec < 1)
+    {
+        ErrorString(Format("Length of the recording must be greater than zero (%d)", lengthSec).c_str());
+        return nullptr;
+    }
+    if (frequency < 1)
+    {
+        ErrorString(Format("Frequency must be greater than zero (%d)", frequency).c_str());
+        return nullptr;
+    }
+    Caps caps = kCapsNone;
+    const Result capsResult = m_System->getRecordDriverCaps(device, &caps, nullptr, nullptr);
+    if (capsResult != kOk)
+    {
+        LogRecordingError("Failed to get record driver caps", capsResult);
+        return nullptr;
+    }
+    auto* clip = static_cast<AudioClip*>(
+        CreateObjectOfClass(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
+    if (!clip)
+        return nullptr;
+    clip->Reset();
+    // The frame count of the whole recording; the product is bounded so that it fits the kit.
+    const int64_t frames = int64_t(frequency) * int64_t(lengthSec);
+    if (frames > int64_t(INT32_MAX) / int64_t(sizeof(float)) ||
+        !clip->CreateUserSound(int(frames), 1, frequency, false, false, {}))
+    {
+        ErrorString("Failed to create sound clip for recording");
+        DeleteObject(clip);
+        return nullptr;
+    }
+    const Result started = m_System->recordStart(device, clip->GetSound(), loop);
+    if (started != kOk)
+    {
+        LogRecordingError("Starting Microphone failed", started);
+        DeleteObject(clip);
+        return nullptr;
+    }
+    clip->SetName("Microphone");
+    return clip;
+}
+
+void AudioManager::EndRecording(int device)
+{
+    if (m_System)
+        m_System->recordStop(device);
+}
+
+bool AudioManager::IsRecording(int device)
+{
+    bool recording = false;
+    return m_System && m_System->isRecording(device, &recording) == kOk && recording;
+}
+
+unsigned int AudioManager::GetRecordPosition(int device)
+{
+    unsigned int position = 0;
+    if (m_System)
+        m_System->getRecordPosition(device, &position);
+    return position;
 }

@@ -17,6 +17,7 @@
 #include "Runtime/Serialize/ObjectTransfer.h"
 
 class WWW;
+class AudioClip;
 class GameObject;
 
 // One link of the manager's intrusive lists (sources, listeners, reverb zones).
@@ -145,6 +146,20 @@ public:
     size_t GetFilterScratchCapacity() const { return m_FilterScratch.capacity; }
     static constexpr size_t kClipScratchLength = 4096;
 
+    // Recording from the kit's record drivers, named by text: the names in driver order (a
+    // repeated name gets " 1", " 2" ... after it), rebuilt on each read; empty without a system.
+    core::vector<core::string> GetRecordDevices();
+    // The driver of a name; 0 (the first driver) for an unknown name.
+    int GetRecordDeviceIndex(const core::string& name);
+    void GetRecordDeviceCaps(int device, int* minFrequency, int* maxFrequency);
+    // A new clip named "Microphone" that the device records into (mono, lengthSec seconds at
+    // the frequency, looping when asked), or null (logged) when recording does not start.
+    AudioClip* StartRecording(int device, bool loop, int lengthSec, int frequency);
+    void EndRecording(int device);
+    bool IsRecording(int device);
+    // The write position in the recording clip, in sample frames.
+    unsigned int GetRecordPosition(int device);
+
     vexel::kit::System* GetSystem() const { return m_System; }
     vexel::kit::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_FX_IgnoreVol; }
     vexel::kit::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_FX_UseVol; }
@@ -212,6 +227,8 @@ private:
     AudioList m_ReverbZones;
     ScratchArray m_ClipScratch;
     ScratchArray m_FilterScratch;
+    // Record device names to driver indices, built on demand.
+    core::map<core::string, int> m_RecordDevices;
 };
 
 AudioManager& GetAudioManager();

@@ -57,6 +57,15 @@ namespace VexelEngine
             return new TouchScreenKeyboard(text, keyboardType, autocorrection, multiline, secure, alert, textPlaceholder);
         }
 
+        // The same with the keyboard type as its platform number (types outside 0-7 show the
+        // default keyboard).
+        public static TouchScreenKeyboard Open(string text, int keyboardType, bool autocorrection, bool multiline,
+                                               bool secure, bool alert = false, string textPlaceholder = "")
+        {
+            return Open(text, (TouchScreenKeyboardType)keyboardType, autocorrection, multiline, secure, alert,
+                        textPlaceholder);
+        }
+
         // The text being typed; after Cancel, the opening text.
         public extern string text
         {

@@ -60,7 +60,6 @@ public class MonsterUnit : RigActorBase
         base.Awake();
         record = null;
         gauge = TargetGaugeEffect.Create(gameObject);
-        gauge.target = this;
         voiceSource = gameObject.AddComponent<AudioSource>();
         touchSource = gameObject.AddComponent<AudioSource>();
     }

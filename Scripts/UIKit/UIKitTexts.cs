@@ -19,6 +19,8 @@ public static class UIKitTexts
     public const string UiVolumeKey = "UIKit.SoundVolume";
     // Followed by the layer's number.
     public const string NoCameraForLayer = "No camera renders the UI layer ";
+    // After a drag camera mover's object path: it has no root whose widgets bound the view.
+    public const string CameraMoverNeedsBoundsRoot = " needs a root for bounds; the drag camera mover is disabled";
     // The engine input axes the event camera reads: the mouse wheel and the controller's stick.
     public const string ScrollAxis = "Mouse ScrollWheel";
     public const string VerticalAxis = "Vertical";
@@ -168,4 +170,18 @@ public static class UIKitTexts
     public const string KitFallbackLayerName = "2D UI";
     public const string Root3DName = "UI Root (3D)";
     public const string Root2DName = "UI Root";
+
+    // The text input field: its warning, the hidden-keyboard placeholder, the two mask
+    // characters (the second for fonts without '*'), line breaks, the rules' literals and
+    // the names of its caret and highlight objects.
+    public const string TextInputCentredWarning = "A text input's label cannot be centred; it is aligned left";
+    public const string KeyboardPlaceholder = "|";
+    public const string SecretMask = "*";
+    public const string SecretMaskFallback = "\u2022";
+    public const string InputLineBreak = "\n";
+    public const string MinusLiteral = "-";
+    public const string DecimalPointLiteral = ".";
+    public const string ApostropheLiteral = "'";
+    public const string CaretObjectName = "Input Caret";
+    public const string HighlightObjectName = "Input Highlight";
 }

@@ -38,6 +38,13 @@ template <> class FakeModule<ITerrainManager> : public ITerrainManager
     void CullAllTerrains(uint32_t) override {}
     void CollectTerrainNodes(const SceneNode*&, const AABB*&, int32_t&) override {}
 };
+template <> class FakeModule<IAnimation> : public IAnimation
+{
+    const void* GetAnimatorPoseData(Object&) override { return nullptr; }
+    bool GetBoneMatrices(Object&, const uint16_t*, int32_t, Matrix4x4f*) override { return false; }
+    BoneJobFunction GetAnimatorJobFunction() override { return nullptr; }
+    bool GetSkeletonIndices(Object&, const uint32_t*, int32_t, uint16_t*) override { return false; }
+};
 template <> class FakeModule<IAnimationStateNetworkProvider> : public IAnimationStateNetworkProvider
 {
     int32_t GetNetworkStateCount(Animation&) override { return 0; }

@@ -219,6 +219,8 @@ public:
     // 4: the skin, 2: the 2-bone cache, 1: the 1-bone cache; else, or with no skin, null.
     const void* GetSkinInfluence(int32_t bonesPerVertex);
     int32_t GetMaxBoneIndex();
+    // The smallest bone index of the skin (0 or below), cached with the largest.
+    int32_t GetMinBoneIndex();
     const dynamic_array<MinMaxAABB>& GetCachedBonesBounds();
     const dynamic_array<Matrix4x4f>& GetBindPose() const { return m_BindPose; }
     void SetBindposes(const Matrix4x4f* poses, uint32_t count);
@@ -307,6 +309,7 @@ private:
     dynamic_array<BoneInfluence2> m_CachedSkin2;
     dynamic_array<BoneInfluence1> m_CachedSkin1;
     int32_t m_MaxBoneIndex = -1;
+    int32_t m_MinBoneIndex = 0;
     AABB m_LocalAABB;
     MeshCollisionCache m_CollisionMeshes;
     IntrusiveList<Object> m_ObjectUsers;

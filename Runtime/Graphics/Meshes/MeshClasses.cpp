@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Meshes/Pipeline.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Meshes/RendererCurveHooks.h"
+#include "Runtime/Graphics/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Meshes/SpriteOutline.h"
 #include "Runtime/Graphics/Meshes/SpriteRenderer.h"
 #include "Runtime/Graphics/Textures/SpriteTracerHooks.h"
@@ -92,6 +93,10 @@ void InstallMeshClasses()
     spriteRenderer.init = &SpriteRenderer::InitializeClass;
     spriteRenderer.cleanup = &SpriteRenderer::CleanupClass;
     InstallClassImplementation(ClassID::SpriteRenderer, spriteRenderer);
+    ClassImplementation skinned = LabelConstructedClass<SkinnedMeshRenderer>();
+    skinned.init = &SkinnedMeshRenderer::InitializeClass;
+    skinned.cleanup = &SkinnedMeshRenderer::CleanupClass;
+    InstallClassImplementation(ClassID::SkinnedMeshRenderer, skinned);
     InstallMeshDrawHooks();
     HookSlot<UnusedAssetMeshHooks>::Install(kUnusedAssetHooks);
     HookSlot<ColliderFittingHooks>::Install(kColliderFittingHooks);

@@ -100,13 +100,24 @@ int32_t Mesh::GetMaxBoneIndex()
     if (m_MaxBoneIndex != -1)
         return m_MaxBoneIndex;
     int32_t highest = 0;
+    int32_t lowest = 0;
     for (const BoneInfluence& influence : m_Skin)
     {
         for (int32_t index : influence.boneIndex)
+        {
             highest = std::max(highest, index);
+            lowest = std::min(lowest, index);
+        }
     }
     m_MaxBoneIndex = highest;
+    m_MinBoneIndex = lowest;
     return highest;
+}
+
+int32_t Mesh::GetMinBoneIndex()
+{
+    GetMaxBoneIndex();
+    return m_MinBoneIndex;
 }
 
 const dynamic_array<MinMaxAABB>& Mesh::GetCachedBonesBounds()

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
+#include "Runtime/Graphics/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 
@@ -79,11 +80,35 @@ bool SetMaterialValue(Object& object, uintptr_t materialIndex, uint32_t kind, in
     }
 }
 
+// Blend-shape weights live on skinned mesh renderers only, by the channels of their mesh.
+SkinnedMeshRenderer* AsSkinned(Object& renderer)
+{
+    return renderer.GetClassID() == ClassID::SkinnedMeshRenderer
+               ? static_cast<SkinnedMeshRenderer*>(&renderer)
+               : nullptr;
+}
+
+int32_t BlendShapeIndex(Object& renderer, const char* channel)
+{
+    const SkinnedMeshRenderer* skinned = AsSkinned(renderer);
+    const Mesh* mesh = skinned != nullptr ? skinned->GetCachedMesh() : nullptr;
+    return mesh != nullptr ? mesh->GetBlendShapeData().FindChannelByName(channel) : -1;
+}
+
+bool SetBlendShapeWeight(Object& renderer, int32_t index, float weight)
+{
+    SkinnedMeshRenderer* skinned = AsSkinned(renderer);
+    if (skinned == nullptr || index < 0 || index >= skinned->GetBlendShapeChannelCount())
+        return false;
+    skinned->SetBlendShapeWeight(index, weight);
+    return true;
+}
+
 constexpr CurveBindingRendererHooks kRendererCurveHooks{
     .propertyID = &BoundPropertySlot,
     .setMaterialValue = &SetMaterialValue,
-    .blendShapeIndex = nullptr,
-    .setBlendShapeWeight = nullptr,
+    .blendShapeIndex = &BlendShapeIndex,
+    .setBlendShapeWeight = &SetBlendShapeWeight,
 };
 } // namespace
 

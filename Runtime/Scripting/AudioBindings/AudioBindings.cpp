@@ -8,4 +8,7 @@ void AddAudioScriptBindings()
     AddAudioClipInternalCalls();
     AddAudioListenerInternalCalls();
     AddAudioSourceInternalCalls();
+    AddAudioFilterInternalCalls();
+    AddAudioReverbZoneInternalCalls();
+    AddMicrophoneInternalCalls();
 }

@@ -1,7 +1,24 @@
-// VexelEngine.AudioClip: the clip's format and length, and reading and writing its samples
-// from float arrays (channels interleaved). Every call converts `this` first.
+// VexelEngine.AudioClip: the clip's format and length, reading and writing its samples from
+// float arrays (channels interleaved), and clips whose samples scripts generate: the kit asks
+// the clip's sample reader and position setter through the managed clip's two invoke methods,
+// on the kit's stream thread, attached to the runtime for each call. Every other call converts
+// `this` first and runs on the main thread.
 
+#include <atomic>
 #include <cstddef>
+#include <cstring>
+
+#include <mono/metadata/appdomain.h>
+
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingClasses.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingThreads.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -42,6 +59,115 @@ void WriteSamplesFrom(ScriptingObjectPtr self, ScriptingArrayPtr data, int offse
         clip.SetData(ScriptingArrayElementAddress<float>(data, 0), frames, offsetSamples);
 }
 
+// What the kit thread needs to reach a generated clip's script: the domain the clips were made
+// in and the two invoke methods, found on the main thread when a clip is made (the registry is
+// the main thread's) and read by the kit thread.
+struct GeneratedClipScript
+{
+    std::atomic<MonoDomain*> domain{nullptr};
+    std::atomic<ScriptingMethodPtr> reader{nullptr};
+    std::atomic<ScriptingMethodPtr> positionSetter{nullptr};
+};
+GeneratedClipScript g_GeneratedClipScript;
+
+// Attached to the runtime for one script call from the kit thread (nothing to do on a thread
+// that is attached already, such as the main thread mixing in pull mode).
+class KitThreadAttachment
+{
+public:
+    KitThreadAttachment()
+    {
+        MonoDomain* domain = g_GeneratedClipScript.domain.load(std::memory_order_acquire);
+        if (!IsScriptingThreadAttached() && domain != nullptr)
+            m_Counted = AttachScriptingThreadRef(domain) != nullptr;
+    }
+    ~KitThreadAttachment()
+    {
+        if (m_Counted)
+            DetachScriptingThreadRef();
+    }
+    bool Attached() const { return m_Counted || IsScriptingThreadAttached(); }
+
+private:
+    bool m_Counted = false;
+};
+
+// Runs one invoke method on the clip's wrapper; false when the script could not be reached or
+// threw (the exception is logged with the clip as context).
+template <class AddArguments>
+bool InvokeClipScript(AudioClip& clip, ScriptingMethodPtr method, AddArguments add)
+{
+    KitThreadAttachment attachment;
+    if (method == nullptr || !attachment.Attached())
+        return false;
+    ScriptingObjectPtr wrapper =
+        Scripting::GetManagedWrapperForInstanceIDThreadSafe(clip.GetInstanceID(), true);
+    if (wrapper == nullptr)
+        return false;
+    ScriptingInvocation invocation(method);
+    invocation.object = wrapper;
+    invocation.logContextInstanceID = clip.GetInstanceID();
+    add(invocation);
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    return exception == nullptr;
+}
+
+// The reader fills the manager's reusable clip array, whose visible length is the count; what
+// it wrote is copied unless it threw.
+void ReadThroughScript(AudioClip& clip, float* samples, int count)
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return;
+    KitThreadAttachment attachment;
+    if (!attachment.Attached())
+        return;
+    ScriptingArrayPtr array = manager->GetClipScratchArray(size_t(count));
+    if (array == nullptr)
+        return;
+    float* values = ScriptingArrayElementAddress<float>(array, 0);
+    std::fill_n(values, count, 0.0f);
+    const bool read = InvokeClipScript(clip, g_GeneratedClipScript.reader.load(std::memory_order_acquire),
+                                       [&](ScriptingInvocation& invocation) { invocation.AddArray(array); });
+    if (read)
+        std::memcpy(samples, values, size_t(count) * sizeof(float));
+}
+
+void SeekThroughScript(AudioClip& clip, int frame)
+{
+    InvokeClipScript(clip, g_GeneratedClipScript.positionSetter.load(std::memory_order_acquire),
+                     [&](ScriptingInvocation& invocation) { invocation.AddInt(frame); });
+}
+
+ScriptingObjectPtr ConstructClipForScript()
+{
+    auto* clip = static_cast<AudioClip*>(
+        CreateObjectOfClass(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
+    if (clip == nullptr)
+        return nullptr;
+    clip->Reset();
+    return Scripting::GetManagedWrapper(clip);
+}
+
+void InitGeneratedClip(ScriptingObjectPtr self, ScriptingStringPtr name, int frames, int channels,
+                       int frequency, MonoBoolean threeD, MonoBoolean stream)
+{
+    AudioClip& clip = *kClipOf(self);
+    clip.SetName(ScriptingStringToStd(name).c_str());
+    ScriptingMethodRegistry& methods = GetScriptingManager().GetMethodRegistry();
+    ScriptingClassPtr klass = ScriptingClassFromObject(self);
+    g_GeneratedClipScript.reader.store(methods.GetMethod(klass, "InvokePCMReaderCallback_Internal"),
+                                       std::memory_order_release);
+    g_GeneratedClipScript.positionSetter.store(
+        methods.GetMethod(klass, "InvokePCMSetPositionCallback_Internal"), std::memory_order_release);
+    g_GeneratedClipScript.domain.store(mono_domain_get(), std::memory_order_release);
+    AudioClipPcmCallbacks callbacks;
+    callbacks.read = &ReadThroughScript;
+    callbacks.setPosition = &SeekThroughScript;
+    clip.CreateUserSound(frames, channels, frequency, threeD != 0, stream != 0, callbacks);
+}
+
 const ScriptingClassCalls kClip("VexelEngine.AudioClip");
 
 const ScriptingInternalCall kAudioClipCalls[] = {
@@ -52,6 +178,8 @@ const ScriptingInternalCall kAudioClipCalls[] = {
     kClip.Call("get_isReadyToPlay", ScriptingMemberCall<kClipOf, &AudioClip::ReadyToPlay>),
     kClip.Call("GetData", &ReadSamplesInto),
     kClip.Call("SetData", &WriteSamplesFrom),
+    kClip.Call("Construct_Internal", &ConstructClipForScript),
+    kClip.Call("Init_Internal", &InitGeneratedClip),
 };
 } // namespace
 

@@ -7,7 +7,7 @@ using VexelEngine;
 // hide scene changes, and timed activation of objects.
 public class InterfaceDirector : SceneSingleton<InterfaceDirector>
 {
-    public const string UiPrefabPath = "UI/UIRoot";
+    public const string UiPrefabPath = "UI/InterfaceRoot";
     public const string CoverName = "ScreenCover";
     public const string BackdropName = "Backdrop";
     public const string ScreenLayerName = "ScreenLayer";
@@ -47,7 +47,6 @@ public class InterfaceDirector : SceneSingleton<InterfaceDirector>
     // Counts the cover and uncover routines started; a routine ends once a later one started,
     // so two routines on the one alpha never pull against each other.
     int m_CoverGeneration;
-    DelayedActivationRunner m_ActivationRunner;
 
     // How many cover and uncover routines have started.
     internal int coverGeneration { get { return m_CoverGeneration; } }
@@ -104,7 +103,7 @@ public class InterfaceDirector : SceneSingleton<InterfaceDirector>
             Debug.LogError(MissingRectPrefix + BackdropName);
 
         DontDestroyOnLoad(m_UiRoot);
-        m_ActivationRunner = m_UiRoot.AddComponent<DelayedActivationRunner>();
+        ActivationRunner.On(m_UiRoot);
 
         RebuildScreenLayer();
         RebuildPopupLayer();
@@ -125,7 +124,8 @@ public class InterfaceDirector : SceneSingleton<InterfaceDirector>
             target.localScale = new Vector3(1f, (float)((double)h / (600.0 * (double)w / 1024.0)), 1f);
     }
 
-    public GameObject LoadPrefab(string path, GameObject parent)
+    // Virtual: test directors build the prefabs in code.
+    public virtual GameObject LoadPrefab(string path, GameObject parent)
     {
         GameObject prefab = Resources.Load(path) as GameObject;
         if (prefab == null)
@@ -202,28 +202,12 @@ public class InterfaceDirector : SceneSingleton<InterfaceDirector>
     {
         if (layer != null)
             DestroyImmediate(layer);
-        layer = CreateLayerChild(name, m_UiRoot);
+        layer = GameUiTools.CreateChild(name, m_UiRoot);
         if (layer == null)
             return null;
         layer.AddComponent<UIPanel>();
         UITools.ShiftDepth(layer, depth);
         return layer;
-    }
-
-    // Same steps as GameUiTools.CreateChild (name, parent); to be replaced by that call once the
-    // UI tools are in.
-    static GameObject CreateLayerChild(string name, GameObject parent)
-    {
-        if (!parent)
-            return null;
-        GameObject child = new GameObject(name);
-        child.layer = parent.layer;
-        Transform transform = child.transform;
-        transform.parent = parent.transform;
-        transform.localPosition = Vector3.zero;
-        transform.localRotation = Quaternion.identity;
-        transform.localScale = Vector3.one;
-        return child;
     }
 
     public void StartCover()
@@ -297,15 +281,16 @@ public class InterfaceDirector : SceneSingleton<InterfaceDirector>
     // pending activation; the director itself runs it only while there is no UI root.
     public void ActivateAfter(GameObject target, bool state, float delay)
     {
-        if (m_ActivationRunner != null)
-            m_ActivationRunner.StartCoroutine(ActivateAfterRoutine(target, state, delay));
-        else
-            StartCoroutine(ActivateAfterRoutine(target, state, delay));
+        MonoBehaviour host = ActivationRunner.On(uiRoot);
+        if (host == null)
+            host = this;
+        host.StartCoroutine(ActivateAfterRoutine(target, state, delay));
     }
 
-    public IEnumerator ActivateAfterRoutine(GameObject target, bool state, float delay)
+    public static IEnumerator ActivateAfterRoutine(GameObject target, bool state, float delay)
     {
         yield return new WaitForSeconds(delay);
-        UITools.SetActiveTree(target, state);
+        if (target)
+            UITools.SetActiveTree(target, state);
     }
 }

@@ -39,6 +39,8 @@ void InstallMeshTestClasses()
     InstallClassImplementation(ClassID::LineRenderer, LabelConstructedClass<BoxRenderer>());
     // The mesh filter's emitter; its mesh is the tests' recording MeshEmitterHooks.
     InstallTestComponentClass<ClassID::MeshParticleEmitter>(false);
+    // The Animator that drives skinned meshes through the tests' animation module.
+    InstallTestComponentClass<ClassID::Animator>(false);
     ClassImplementation user = LabelConstructedClass<MeshUser>();
     user.init = &RegisterMeshUserMessages;
     InstallClassImplementation(kMeshUserClassID, user);

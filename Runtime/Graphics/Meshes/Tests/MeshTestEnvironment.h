@@ -15,8 +15,8 @@
 #include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 
-// Installed as SkinnedMeshRenderer, which the test executable does not link otherwise.
-constexpr int32_t kMeshUserClassID = ClassID::SkinnedMeshRenderer;
+// Installed as Halo, which the test executable does not link otherwise.
+constexpr int32_t kMeshUserClassID = ClassID::Halo;
 
 // Every message any MeshUser got, as "<message> <label>".
 std::vector<std::string>& MeshUserEvents();

@@ -4,7 +4,9 @@
 // second declaration in another file of the target would be a redefinition).
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -16,5 +18,34 @@ template <> struct ScriptingNativeClassID<AudioSource> : ScriptingNativeClassIDV
 {
 };
 template <> struct ScriptingNativeClassID<AudioListener> : ScriptingNativeClassIDValue<ClassID::AudioListener>
+{
+};
+template <>
+struct ScriptingNativeClassID<AudioLowPassFilter> : ScriptingNativeClassIDValue<ClassID::AudioLowPassFilter>
+{
+};
+template <>
+struct ScriptingNativeClassID<AudioHighPassFilter> : ScriptingNativeClassIDValue<ClassID::AudioHighPassFilter>
+{
+};
+template <>
+struct ScriptingNativeClassID<AudioEchoFilter> : ScriptingNativeClassIDValue<ClassID::AudioEchoFilter>
+{
+};
+template <>
+struct ScriptingNativeClassID<AudioDistortionFilter>
+    : ScriptingNativeClassIDValue<ClassID::AudioDistortionFilter>
+{
+};
+template <>
+struct ScriptingNativeClassID<AudioChorusFilter> : ScriptingNativeClassIDValue<ClassID::AudioChorusFilter>
+{
+};
+template <>
+struct ScriptingNativeClassID<AudioReverbFilter> : ScriptingNativeClassIDValue<ClassID::AudioReverbFilter>
+{
+};
+template <>
+struct ScriptingNativeClassID<AudioReverbZone> : ScriptingNativeClassIDValue<ClassID::AudioReverbZone>
 {
 };

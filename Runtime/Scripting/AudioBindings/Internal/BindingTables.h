@@ -6,3 +6,6 @@ void AddAudioSettingsInternalCalls();
 void AddAudioClipInternalCalls();
 void AddAudioListenerInternalCalls();
 void AddAudioSourceInternalCalls();
+void AddAudioFilterInternalCalls();
+void AddAudioReverbZoneInternalCalls();
+void AddMicrophoneInternalCalls();

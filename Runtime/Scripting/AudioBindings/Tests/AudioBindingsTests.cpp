@@ -2,6 +2,7 @@
 // device): sources, clips, the listener and the output settings. Each test starts the object
 // model with the audio module and the managed runtime in a process of its own.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,11 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioFilter.h"
 #include "Runtime/Audio/AudioKitPort.h"
 #include "Runtime/Audio/AudioListener.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
+#include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/Kit/DSP.h"
+#include "Runtime/Audio/Kit/Reverb3D.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -26,6 +31,9 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
@@ -33,6 +41,7 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
+#include "Runtime/Scripting/AudioBindings/Internal/BindingClassIDs.h"
 #include "Runtime/Scripting/AudioBindings/Internal/EchoDelay.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -420,6 +429,200 @@ TEST_F(AudioBindingTest, OutputRateReloadsOnlyWhenItChanges)
                                  {"dspTime >= 0", 1}};
     ExpectFixtureCases(modes, Results("SettingsFixtures", "Modes"));
 }
+// What a filter's unit was last sent.
+float Sent(AudioFilter& filter, int parameter)
+{
+    float value = -1.0f;
+    EXPECT_NE(filter.GetDSP(), nullptr);
+    if (filter.GetDSP() != nullptr)
+        filter.GetDSP()->getParameter(parameter, &value);
+    return value;
+}
+
+TEST_F(AudioBindingTest, FilterSettersStoreScriptValuesAndPushAtOnce)
+{
+    AudioSource& source = Source();
+    GameObject& object = source.GetGameObject();
+    auto& low = scene.AddComponent<AudioLowPassFilter>(object, ClassID::AudioLowPassFilter);
+    auto& high = scene.AddComponent<AudioHighPassFilter>(object, ClassID::AudioHighPassFilter);
+    auto& echo = scene.AddComponent<AudioEchoFilter>(object, ClassID::AudioEchoFilter);
+    auto& distortion = scene.AddComponent<AudioDistortionFilter>(object, ClassID::AudioDistortionFilter);
+    auto& chorus = scene.AddComponent<AudioChorusFilter>(object, ClassID::AudioChorusFilter);
+    auto& reverb = scene.AddComponent<AudioReverbFilter>(object, ClassID::AudioReverbFilter);
+    for (AudioFilter* filter :
+         std::initializer_list<AudioFilter*>{&low, &high, &echo, &distortion, &chorus, &reverb})
+        ASSERT_NE(filter->GetOrCreateDSP(), nullptr);
+
+    const FixtureCase cases[] = {
+        {"low cutoff", 30000}, {"low Q", 20},
+        {"high cutoff", 5},    {"high Q", 3},
+        {"echo delay", 9000},  {"echo delay -3", 0},
+        {"echo decay", 2},     {"echo wet", 0.25},
+        {"distortion", 1.5},   {"chorus delay", 500},
+        {"chorus depth", 0.5}, {"chorus feedback", 0},
+        {"reverb room", -500}, {"reverb reflections delay", 0.5},
+        {"reverb preset", 9},
+    };
+    ExpectFixtureCases(cases, Results("FilterFixtures", "Set",
+                                      {Wrapper(low), Wrapper(high), Wrapper(echo), Wrapper(distortion),
+                                       Wrapper(chorus), Wrapper(reverb)}));
+
+    struct SentCase
+    {
+        AudioFilter* filter;
+        int parameter;
+        float value;
+    };
+    const SentCase sent[] = {
+        {&low, 0, 30000.0f},
+        {&low, 1, 20.0f},
+        {&high, 0, 5.0f},
+        {&high, 1, 3.0f},
+        {&echo, 0, 0.0f},
+        {&echo, 1, 2.0f},
+        {&echo, 4, 0.25f},
+        {&distortion, 0, 1.5f},
+        {&chorus, 4, 500.0f},
+        {&chorus, 6, 0.5f},
+        // The preset's row replaced the user's room when it was pushed.
+        {&reverb, 1, reverb.m_Room},
+    };
+    for (const SentCase& c : sent)
+        EXPECT_FLOAT_EQ(Sent(*c.filter, c.parameter), c.value)
+            << c.filter->GetClassID() << " " << c.parameter;
+    EXPECT_EQ(reverb.GetReverbPreset(), 9);
+    EXPECT_NE(reverb.m_Room, -500.0f);
+}
+
+TEST_F(AudioBindingTest, ReverbZoneSettersClampAndApplyAtOnce)
+{
+    GameObject& object = scene.CreateGameObject("room");
+    auto& zone = scene.AddComponent<AudioReverbZone>(object, ClassID::AudioReverbZone);
+    ASSERT_NE(zone.GetReverb(), nullptr);
+    const FixtureCase cases[] = {
+        {"preset", 27},
+        {"reflectionsDelay 0.02", double(0.02f)},
+        {"reflectionsDelay 5", double(0.3f)},
+        {"room 500", 0},
+        {"reverb -300", -300},
+        {"maxDistance follows min", 20},
+        {"decayTime 100", 20},
+    };
+    ExpectFixtureCases(cases, Results("FilterFixtures", "Zone", {Wrapper(zone)}));
+    vexel::kit::ReverbProperties record;
+    ASSERT_EQ(zone.GetReverb()->getProperties(&record), vexel::kit::kOk);
+    EXPECT_FLOAT_EQ(record.reflectionsDelay, 0.3f);
+    EXPECT_EQ(record.room, 0);
+    EXPECT_EQ(record.reverb, -300);
+    EXPECT_FLOAT_EQ(record.decayTime, 20.0f);
+}
+
+TEST_F(AudioBindingTest, DestroyedFiltersAndZonesRaiseNullReference)
+{
+    const FixtureCase cases[] = {
+        {"set echo delay", 1}, {"set chorus feedback", 1}, {"get chorus feedback", 1}, {"set zone room", 1}};
+    ExpectFixtureCases(cases, Results("FilterFixtures", "Destroyed"));
+}
+
+TEST_F(AudioBindingTest, GeneratedClipsCheckArgumentsInOrder)
+{
+    const std::vector<std::string> expected = {
+        "NullReferenceException",
+        "ArgumentException: lengthSamples must be > 0",
+        "ArgumentException: channels must be > 0",
+        "ArgumentException: frequency must be > 0",
+    };
+    EXPECT_EQ(FixtureTexts(Results("GeneratedClipFixtures", "Refusals")), expected);
+}
+
+TEST_F(AudioBindingTest, GeneratedClipsPlayWhatTheReaderWritesUntilItIsRemoved)
+{
+    float level = 0.25f;
+    auto* sample = ScriptingObjectToNative<AudioClip>(Call("GeneratedClipFixtures", "Sample", {&level}));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_STREQ(sample->GetName(), "sample");
+    EXPECT_EQ(sample->GetSampleCount(), 100u);
+    EXPECT_EQ(sample->GetChannelCount(), 2);
+    EXPECT_EQ(sample->GetFrequency(), 8000);
+    std::vector<float> read(200, 9.0f);
+    sample->GetData(read.data(), 100, 0);
+    EXPECT_EQ(read, std::vector<float>(200, 0.25f));
+    const FixtureCase once[] = {{"reads", 1}, {"no seek", -1}};
+    ExpectFixtureCases(once, Results("GeneratedClipFixtures", "Counters"));
+
+    level = 0.5f;
+    ScriptingObjectPtr streamWrapper = Call("GeneratedClipFixtures", "Stream", {&level});
+    auto* stream = ScriptingObjectToNative<AudioClip>(streamWrapper);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(stream->IsStream());
+    AudioSource& source = Source();
+    source.SetClip(stream);
+    source.Play();
+    manager->Update();
+    const float* out = nullptr;
+    unsigned int frames = 0;
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(4, &out, &frames), vexel::kit::kOk);
+    ASSERT_GT(frames, 0u);
+    float loudest = 0.0f;
+    for (unsigned int i = 0; i < frames; ++i)
+        loudest = std::max(loudest, std::fabs(out[i]));
+    EXPECT_GT(loudest, 0.2f);
+
+    // A jump makes the kit tell the script the new position in sample frames.
+    source.SetTimeSamples(30000);
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(4, &out, &frames), vexel::kit::kOk);
+    ScriptingArrayPtr counters = Results("GeneratedClipFixtures", "Counters");
+    const double readsWhilePlaying = ScriptingArrayElementAddress<double>(counters, 0)[0];
+    EXPECT_GT(readsWhilePlaying, 1.0);
+    EXPECT_EQ(ScriptingArrayElementAddress<double>(counters, 1)[0], 30000.0);
+
+    Call("GeneratedClipFixtures", "StopReading", {streamWrapper});
+    source.SetTimeSamples(1000);
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(8, &out, &frames), vexel::kit::kOk);
+    const FixtureCase stopped[] = {{"reads", readsWhilePlaying}, {"seek", 30000}};
+    ExpectFixtureCases(stopped, Results("GeneratedClipFixtures", "Counters"));
+}
+
+TEST_F(AudioBindingTest, MicrophoneRecordsFromTheNamedDeviceIntoAMicrophoneClip)
+{
+    const vexel::kit::FakeRecordDriver drivers[] = {
+        {.name = "mic", .generator = [](uint64_t, void*) { return 0.5f; }},
+        {.name = "mic", .generator = [](uint64_t, void*) { return -0.5f; }},
+    };
+    ASSERT_EQ(manager->GetSystem()->setFakeRecordDrivers(drivers, 2), vexel::kit::kOk);
+    const std::vector<std::string> names = {"mic", "mic 1", "new array: True"};
+    EXPECT_EQ(FixtureTexts(Results("MicrophoneFixtures", "Devices")), names);
+
+    {
+        LogCapture log;
+        int zero = 0;
+        EXPECT_EQ(Call("MicrophoneFixtures", "Start", {NewScriptingString("mic"), &zero}), nullptr);
+        EXPECT_TRUE(log.Has("Length of the recording must be greater than zero (0)"));
+    }
+
+    int seconds = 1;
+    ScriptingStringPtr second = NewScriptingString("mic 1");
+    auto* clip = ScriptingObjectToNative<AudioClip>(Call("MicrophoneFixtures", "Start", {second, &seconds}));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_STREQ(clip->GetName(), "Microphone");
+    EXPECT_EQ(clip->GetSampleCount(), 8000u);
+    EXPECT_EQ(clip->GetChannelCount(), 1);
+    const float* out = nullptr;
+    unsigned int frames = 0;
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(8, &out, &frames), vexel::kit::kOk);
+    ScriptingArrayPtr state = Results("MicrophoneFixtures", "State", {second});
+    EXPECT_EQ(ScriptingArrayElementAddress<double>(state, 0)[0], 1.0);
+    EXPECT_GT(ScriptingArrayElementAddress<double>(state, 0)[1], 0.0);
+    EXPECT_EQ(ScriptingArrayElementAddress<double>(state, 0)[2], 1.0);
+    // The second device's samples, not the first's.
+    float recorded = 0.0f;
+    clip->GetData(&recorded, 1, 0);
+    EXPECT_FLOAT_EQ(recorded, -0.5f);
+
+    Call("MicrophoneFixtures", "Stop", {second});
+    EXPECT_FALSE(manager->IsRecording(1));
+}
+
 TEST(EchoDelayConversion, OutOfRangeFloatsSaturateInsteadOfWrapping)
 {
     struct DelayCase

@@ -41,13 +41,6 @@ namespace
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Animator", "the state machine bindings"},
-    {"VexelEngine.AudioChorusFilter", "the audio filter module"},
-    {"VexelEngine.AudioDistortionFilter", "the audio filter module"},
-    {"VexelEngine.AudioEchoFilter", "the audio filter module"},
-    {"VexelEngine.AudioHighPassFilter", "the audio filter module"},
-    {"VexelEngine.AudioLowPassFilter", "the audio filter module"},
-    {"VexelEngine.AudioReverbFilter", "the audio filter module"},
-    {"VexelEngine.AudioReverbZone", "the audio reverb zone module"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUILayout", "the GUI bindings"},
@@ -58,7 +51,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.LightProbes", "the settings bindings"},
     {"VexelEngine.LightmapSettings", "the settings bindings"},
     {"VexelEngine.LineRenderer", "the trail and line bindings"},
-    {"VexelEngine.Microphone", "the audio recording module"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},

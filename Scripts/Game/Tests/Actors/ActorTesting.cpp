@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Named/TagsAndLayers.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/ManualClock.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
@@ -28,12 +29,28 @@
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
 {
 const ScriptingClassCalls kNative("GameActorTests.Native");
+constexpr int kFramesPerSecond = 60;
+
+// The real clock: a frame moves it as far as game time, so the UI kit's real-time tweens
+// and clocks advance with the frames.
+ManualClock& GetActorClock()
+{
+    static ManualClock clock;
+    return clock;
+}
+
+void StepActorFrame()
+{
+    GetActorClock().Advance(1.0 / kFramesPerSecond);
+    PumpScriptFrame();
+}
 
 // Added after the core bindings, so that these bodies are the ones registered.
 const ScriptingInternalCall kStandInCalls[] = {
@@ -46,7 +63,7 @@ const ScriptingInternalCall kStandInCalls[] = {
                      asset->SetScript(ScriptingStringToStd(text));
                      return Scripting::GetManagedWrapper(asset);
                  }),
-    kNative.Call("StepFrame", [] { PumpScriptFrame(); }),
+    kNative.Call("StepFrame", [] { StepActorFrame(); }),
     kNative.Call("SceneryShaderPath", [] { return NewScriptingString(VEXEL_GAME_SCENERY_SHADER); }),
     kNative.Call("SetScreenSize", [](int32_t width, int32_t height)
                  { GetScreenManager()->SetWidthAndHeight(float(width), float(height)); }),
@@ -78,6 +95,7 @@ void StartActorRuntime()
 {
     static NullGfxDevice device;
     SetGfxDevice(&device);
+    GetActorClock();
     StartSceneRuntime(&InstallActorTestClasses);
     ASSERT_NO_FATAL_FAILURE(CreateActorManagers());
     CreateScreenManager();
@@ -85,11 +103,14 @@ void StartActorRuntime()
     ShaderKit::CreateGlobalPropertySheet();
     AddCoreScriptBindings();
     AddGraphicsScriptBindings();
+    // Curves, for the UI kit's tweens.
+    AddPlayerScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_GAME_ACTOR_TEST_DATA));
-    SetScriptFrameRate(60);
-    PumpScriptFrame();
-    PumpScriptFrame();
+    // Frames follow the clock, which each step moves by one frame: game and real time alike.
+    SetScriptFrameRate(0);
+    StepActorFrame();
+    StepActorFrame();
 }
 
 ScriptingArrayPtr CallActorFixture(const char* className, const char* methodName)

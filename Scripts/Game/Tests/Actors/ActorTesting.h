@@ -2,7 +2,8 @@
 
 // The game actors' test driver: the engine's C# test host with the graphics classes (the
 // skeleton components build meshes), the game's scripts with the rig runtime and the
-// fixtures (namespace "GameActorTests", Scripts/), frames at 60 per second. One test per
+// fixtures (namespace "GameActorTests", Scripts/), frames at 60 per second (real time moving
+// with game time, so the UI kit's tweens run). One test per
 // process since the runtime starts once. Main thread.
 
 #include <span>

@@ -72,10 +72,9 @@ protected:
         SetManagerPtrInContext(kScriptMapperIndex, mapper);
         // The time and delayed-call managers that frames of the script points run on, and the
         // input the event camera reads.
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
-              std::pair{ClassID::InputManager, kInputManagerIndex}})
+        for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
+                                             std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
+                                             std::pair{ClassID::InputManager, kInputManagerIndex}})
             if (GetManagerPtrFromContext(index) == nullptr)
                 SetManagerPtrInContext(index,
                                        CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
@@ -507,4 +506,56 @@ TEST_F(UIKitPixelTest, ATintButtonTintsItsWhiteSpriteByItsLook)
             EXPECT_NEAR(At(surface, 64, 64)[channel], c.colour[channel], 1);
         CallScript("PixelScenes", "ClearPanels", {});
     }
+}
+
+// A selected field with "AB" (glyph pens 10 apart from the view's centre, so "B" ends at
+// column 84): the caret is lit in a narrow band of columns right of "B", and again after a
+// deselect and a new selection, when the caret's texture has been destroyed and made anew.
+TEST_F(UIKitPixelTest, ASelectedFieldShowsItsCaretRightOfItsTextOnEverySelection)
+{
+    bool kTrue = true;
+    bool kFalse = false;
+    ASSERT_TRUE(Scene("InputCaret"));
+    RunPanelFrames();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        // A new selection first selects everything in its next frame; then the caret collapses.
+        ASSERT_TRUE(Scene("InputCaretSelected", {&kTrue}));
+        RunPanelFrames();
+        ASSERT_TRUE(Scene("InputCaretSelected", {&kTrue}));
+        RunPanelFrames();
+        const std::vector<Rgba> surface = Render();
+        int first = -1, last = -1;
+        for (int x = 0; x < kSize; ++x)
+            for (int y = 0; y < kSize; ++y)
+                if (At(surface, x, y)[0] > 100)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        EXPECT_GE(first, 83);
+        EXPECT_LE(last, 88);
+        ASSERT_TRUE(Scene("InputCaretSelected", {&kFalse}));
+        RunPanelFrames();
+    }
+}
+
+// Rows of red 20 (i + 1), 20 px each, under a 100 x 100 clip at the centre (x and y 14..113).
+// Shifted up by 40, the row at the top of the view is row 2; nothing leaks past the clip.
+TEST_F(UIKitPixelTest, AScrolledListShowsItsThirdRowOnTopAndNothingOutsideTheClip)
+{
+    ASSERT_TRUE(Scene("ScrolledRows"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    std::vector<Rgba> surface = Render();
+    EXPECT_NEAR(At(surface, 64, 105)[0], 20, 1);
+    float forty = 40.0f;
+    ASSERT_TRUE(Scene("ScrollRowsBy", {&forty}));
+    RunPanelFrames();
+    surface = Render();
+    EXPECT_NEAR(At(surface, 64, 105)[0], 60, 1);
+    EXPECT_NEAR(At(surface, 64, 20)[0], 140, 1);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 116, kSize - 1, 0, 0), 0);
+    EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 0, 11, 0, 0), 0);
 }

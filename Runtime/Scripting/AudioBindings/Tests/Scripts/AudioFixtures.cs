@@ -207,4 +207,150 @@ namespace AudioBindingTests
             return End();
         }
     }
+
+    public static class FilterFixtures
+    {
+        // Every filter takes the script's values as given; the echo delay is whole milliseconds
+        // and the chorus feedback always reads 0.
+        public static double[] Set(AudioLowPassFilter low, AudioHighPassFilter high, AudioEchoFilter echo,
+                                   AudioDistortionFilter distortion, AudioChorusFilter chorus, AudioReverbFilter reverb)
+        {
+            Begin();
+            low.cutoffFrequency = 30000.0f; Add(low.cutoffFrequency);
+            low.lowpassResonaceQ = 20.0f; Add(low.lowpassResonaceQ);
+            high.cutoffFrequency = 5.0f; Add(high.cutoffFrequency);
+            high.highpassResonaceQ = 3.0f; Add(high.highpassResonaceQ);
+            echo.delay = 9000.0f; Add(echo.delay);
+            echo.delay = -3.0f; Add(echo.delay);
+            echo.decayRatio = 2.0f; Add(echo.decayRatio);
+            echo.wetMix = 0.25f; Add(echo.wetMix);
+            distortion.distortionLevel = 1.5f; Add(distortion.distortionLevel);
+            chorus.delay = 500.0f; Add(chorus.delay);
+            chorus.depth = 0.5f; Add(chorus.depth);
+            chorus.feedback = 0.7f; Add(chorus.feedback);
+            reverb.reverbPreset = AudioReverbPreset.User;
+            reverb.room = -500.0f; Add(reverb.room);
+            reverb.reflectionsDelay = 0.5f; Add(reverb.reflectionsDelay);
+            reverb.reverbPreset = AudioReverbPreset.Cave; Add((int)reverb.reverbPreset);
+            return End();
+        }
+
+        public static double[] Zone(AudioReverbZone zone)
+        {
+            Begin();
+            zone.reverbPreset = AudioReverbPreset.User; Add((int)zone.reverbPreset);
+            zone.reflectionsDelay = 0.02f; Add(zone.reflectionsDelay);
+            zone.reflectionsDelay = 5.0f; Add(zone.reflectionsDelay);
+            zone.room = 500; Add(zone.room);
+            zone.reverb = -300; Add(zone.reverb);
+            zone.minDistance = 20.0f; Add(zone.maxDistance);
+            zone.decayTime = 100.0f; Add(zone.decayTime);
+            return End();
+        }
+
+        // Destroyed filters and zones raise on getters and setters.
+        public static double[] Destroyed()
+        {
+            Begin();
+            var owner = new GameObject("gone");
+            var echo = (AudioEchoFilter)owner.AddComponent(typeof(AudioEchoFilter));
+            var chorus = (AudioChorusFilter)owner.AddComponent(typeof(AudioChorusFilter));
+            var zone = (AudioReverbZone)owner.AddComponent(typeof(AudioReverbZone));
+            VexelEngine.Object.DestroyImmediate(echo);
+            VexelEngine.Object.DestroyImmediate(chorus);
+            VexelEngine.Object.DestroyImmediate(zone);
+            Add(Raises<NullReferenceException>(() => echo.delay = 1.0f));
+            Add(Raises<NullReferenceException>(() => chorus.feedback = 1.0f));
+            Add(Raises<NullReferenceException>(() => { float v = chorus.feedback; }));
+            Add(Raises<NullReferenceException>(() => zone.room = 0));
+            return End();
+        }
+    }
+
+    public static class GeneratedClipFixtures
+    {
+        static string Error(Action action)
+        {
+            try { action(); }
+            catch (Exception e) { return e.GetType().Name + ": " + e.Message; }
+            return "none";
+        }
+
+        // The factory's argument checks, in order.
+        public static string[] Refusals()
+        {
+            return new string[] {
+                Error(() => AudioClip.Generate(null, 0, 0, 0, false, false)).Split(':')[0],
+                Error(() => AudioClip.Generate("tone", 0, 0, 0, false, false)),
+                Error(() => AudioClip.Generate("tone", 10, 0, 0, false, false)),
+                Error(() => AudioClip.Generate("tone", 10, 1, 0, false, false)),
+            };
+        }
+
+        public static int reads;
+        public static int lastPosition = -1;
+        static float s_Level;
+
+        static void Fill(float[] data)
+        {
+            ++reads;
+            for (int i = 0; i < data.Length; ++i)
+                data[i] = s_Level;
+        }
+
+        static void Seek(int position) { lastPosition = position; }
+
+        // A sample clip is read once when made: every sample is the level.
+        public static AudioClip Sample(float level)
+        {
+            s_Level = level;
+            return AudioClip.Generate("sample", 100, 2, 8000, false, false, Fill);
+        }
+
+        public static AudioClip Stream(float level)
+        {
+            s_Level = level;
+            return AudioClip.Generate("stream", 44100, 1, 44100, false, true, Fill, Seek);
+        }
+
+        public static void StopReading(AudioClip clip)
+        {
+            clip.samplesNeeded -= Fill;
+            clip.positionSet -= Seek;
+        }
+
+        public static double[] Counters()
+        {
+            Begin();
+            Add(reads);
+            Add(lastPosition);
+            return End();
+        }
+    }
+
+    public static class MicrophoneFixtures
+    {
+        public static string[] Devices()
+        {
+            string[] first = Microphone.devices;
+            string[] second = Microphone.devices;
+            var lines = new System.Collections.Generic.List<string>(first);
+            lines.Add("new array: " + !ReferenceEquals(first, second));
+            return lines.ToArray();
+        }
+
+        public static AudioClip Start(string device, int lengthSec) { return Microphone.Start(device, true, lengthSec, 8000); }
+        public static void Stop(string device) { Microphone.End(device); }
+
+        public static double[] State(string device)
+        {
+            Begin();
+            Add(Microphone.IsRecording(device));
+            Add(Microphone.GetPosition(device));
+            int minFreq, maxFreq;
+            Microphone.GetDeviceCaps(device, out minFreq, out maxFreq);
+            Add(minFreq > 0 && maxFreq >= minFreq);
+            return End();
+        }
+    }
 }

@@ -117,6 +117,62 @@ namespace GameActorTests
         }
     }
 
+    // The interface director the actors and effects find: the UI root and its two effect
+    // layers, with the effects' prefabs built in code as the generated data lays them out
+    // (the root's rect, the gauge's two bars); other paths hold nothing.
+    public class FakeInterfaceDirector : InterfaceDirector
+    {
+        public List<string> loaded = new List<string>();
+
+        public static FakeInterfaceDirector Install()
+        {
+            FakeInterfaceDirector director = new GameObject("interface").AddComponent<FakeInterfaceDirector>();
+            director.ClaimInstance();
+            director.uiRoot = new GameObject("ui root");
+            director.popupLayer = GameUiTools.CreateChild("popup layer", director.uiRoot);
+            director.topLayer = GameUiTools.CreateChild("top layer", director.uiRoot);
+            return director;
+        }
+
+        public override GameObject LoadPrefab(string path, GameObject parent)
+        {
+            loaded.Add(path);
+            GameObject made;
+            if (path == FloatingTextEffect.PrefabPath)
+                made = Label("floating text").AddComponent<FloatingTextEffect>().gameObject;
+            else if (path == ZoomTextEffect.PrefabPath)
+                made = Label("zoom text").AddComponent<ZoomTextEffect>().gameObject;
+            else if (path == TargetGaugeEffect.PrefabPath)
+                made = Gauge();
+            else
+                return null;
+            if (parent)
+                made.transform.parent = parent.transform;
+            return made;
+        }
+
+        static GameObject Label(string name)
+        {
+            GameObject go = new GameObject(name);
+            go.AddComponent<UITextLabel>();
+            return go;
+        }
+
+        public static GameObject Gauge()
+        {
+            GameObject go = new GameObject("gauge");
+            go.AddComponent<UIWidget>();
+            foreach (string bar in new[] { TargetGaugeEffect.TrailBarName, TargetGaugeEffect.HealthBarName })
+            {
+                GameObject child = new GameObject(bar);
+                child.transform.parent = go.transform;
+                child.AddComponent<UIAtlasSprite>();
+            }
+            go.AddComponent<TargetGaugeEffect>();
+            return go;
+        }
+    }
+
     // The scene of a fixture: the fake director, the fakes, a skeleton with the actors' names.
     public static class ActorScene
     {
@@ -130,6 +186,7 @@ namespace GameActorTests
             CircleColliderCallsFake.Install();
             FakeDirector director = new GameObject("director").AddComponent<FakeDirector>();
             director.ClaimInstance();
+            FakeInterfaceDirector.Install();
             director.gameSpeed = 1;
             director.state = 1;
             director.minDamage = 10;

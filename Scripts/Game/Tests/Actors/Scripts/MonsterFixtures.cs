@@ -21,7 +21,7 @@ namespace GameActorTests
             Add(monster.state);
             Rig.PlayingTrack idle = monster.skeletonAnimation.animationState.CurrentEntry(0);
             Add(idle != null && idle.clip.name == MonsterUnit.Idle && idle.looping);
-            Add(monster.gauge.fillCount == 1 && monster.gauge.share == 1);
+            Add(monster.gauge.healthFill.GetFillAmount() == 1 && monster.gauge.trailFill.GetFillAmount() == 1 && monster.gauge.owner == monster);
         }
 
         // Kind, elite, wave and stage against the height, scale, health and skin they give.

@@ -354,6 +354,43 @@ namespace UIKitPixelTests
         }
 
         // The number of batches of every panel, in panel order, one per word.
+        static UIScrollArea s_List;
+
+        // A scroll area on a panel at the view's centre soft-clipping to 100 x 100 (softness
+        // 1): ten 100 x 20 rows, row i of red 20 (i + 1), row 0 at the top of the view. The
+        // test runs frames for the panel's pass, then scrolls it.
+        public static bool ScrolledRows()
+        {
+            GameObject go = KitScene.Object("List", null, kCentre, kCentre);
+            go.SetActive(false);
+            UIPanel panel = go.AddComponent<UIPanel>();
+            panel.clipping = PanelClipMode.SoftClip;
+            panel.clipRegion = new Vector4(0f, 0f, 100f, 100f);
+            panel.clipSoftness = new Vector2(1f, 1f);
+            s_List = go.AddComponent<UIScrollArea>();
+            s_List.legacyScale = new Vector3(0f, 1f, 0f);
+            go.SetActive(true);
+            Texture2D white = Solid(4, Color.white);
+            for (int i = 0; i < 10; ++i)
+            {
+                TestSprite row = KitScene.Object("Row", go, 0, 40f - 20f * i).AddComponent<ShadedSprite>();
+                row.width = 100;
+                row.height = 20;
+                row.drawMode = SpriteDrawMode.Stretched;
+                row.color = new Color(20f * (i + 1) / 255f, 0f, 0f, 1f);
+                row.texture = white;
+            }
+            return true;
+        }
+
+        // The content shifted up by the pixels, as a drag of that length moves it.
+        public static bool ScrollRowsBy(float pixels)
+        {
+            s_List.MarkBoundsDirty();
+            s_List.ShiftContent(new Vector3(0f, pixels, 0f));
+            return s_List.panel.GetClipOffset().y == -pixels;
+        }
+
         public static string PanelBatches()
         {
             System.Text.StringBuilder text = new System.Text.StringBuilder();
@@ -386,6 +423,45 @@ namespace UIKitPixelTests
                 if (p != null)
                     Object.DestroyImmediate(p.transform.root.gameObject);
             }
+        }
+
+        static UITextInput s_Input;
+
+        // A selected single-line field showing "AB" in the text fixture's font, its label's
+        // left edge at the view's centre; the kit draws its caret (hidden keyboard input).
+        public static bool InputCaret()
+        {
+            UIPanel panel = KitScene.Panel("Input panel", null, kCentre, kCentre);
+            UITextLabel label = KitScene.Object("Field", panel.gameObject, 0, 0).AddComponent<UITextLabel>();
+            label.width = 60;
+            label.height = 20;
+            label.maxLines = 1;
+            label.fitMode = TextFitMode.FitClip;
+            label.pivot = UIPivot.Left;
+            label.fontSize = 16;
+            label.SetFont(TextFixture.MakeFont());
+            UITextInput.keyboard = null;
+            s_Input = label.gameObject.AddComponent<UITextInput>();
+            s_Input.label = label;
+            s_Input.hideInput = true;
+            s_Input.value = "AB";
+            s_Input.OnUISelect(true);
+            return true;
+        }
+
+        // Selected: the caret after "B"; not selected: the field deselected.
+        public static bool InputCaretSelected(bool selected)
+        {
+            if (!selected)
+            {
+                s_Input.OnUISelect(false);
+                return true;
+            }
+            if (!s_Input.IsSelected())
+                s_Input.OnUISelect(true);
+            s_Input.SetSelectionStart(2);
+            s_Input.SetCaretIndex(2);
+            return s_Input.GetCaretWidget() != null && s_Input.GetCaretWidget().enabled;
         }
 
         static string s_Text;

@@ -1,0 +1,350 @@
+#include "Tools/GameData/GameArt.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gamedata
+{
+namespace
+{
+constexpr int kAtlasSize = 512;
+constexpr int kPadding = 1;
+
+struct Colour
+{
+    uint8_t r, g, b, a;
+};
+
+// Places rectangles left to right in rows of the tallest so far.
+class ShelfPacker
+{
+public:
+    explicit ShelfPacker(int size) : m_Size(size) {}
+
+    bool Place(int width, int height, int& x, int& y)
+    {
+        if (width + 2 * kPadding > m_Size)
+            return false;
+        if (m_X + width + 2 * kPadding > m_Size)
+        {
+            m_X = 0;
+            m_Y += m_RowHeight;
+            m_RowHeight = 0;
+        }
+        if (m_Y + height + 2 * kPadding > m_Size)
+            return false;
+        x = m_X + kPadding;
+        y = m_Y + kPadding;
+        m_X += width + 2 * kPadding;
+        m_RowHeight = std::max(m_RowHeight, height + 2 * kPadding);
+        return true;
+    }
+
+private:
+    int m_Size;
+    int m_X = 0;
+    int m_Y = 0;
+    int m_RowHeight = 0;
+};
+
+void Put(GameArt& art, int x, int y, Colour c)
+{
+    uint8_t* p = &art.pixels[(static_cast<size_t>(y) * art.width + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+uint8_t Mix(uint8_t a, uint8_t b, float t)
+{
+    return static_cast<uint8_t>(std::lround(a + (b - a) * t));
+}
+
+// Coverage of a rounded rectangle's corner at the pixel centre, 0..1.
+float RoundedCoverage(int px, int py, int w, int h, float radius)
+{
+    const float cx = std::clamp(px + 0.5f, radius, w - radius);
+    const float cy = std::clamp(py + 0.5f, radius, h - radius);
+    const float dx = px + 0.5f - cx;
+    const float dy = py + 0.5f - cy;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    return std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+}
+
+using Painter = Colour (*)(int x, int y, int w, int h);
+
+Colour PaintWhite(int, int, int, int)
+{
+    return {255, 255, 255, 255};
+}
+
+Colour PaintBackdrop(int, int y, int, int h)
+{
+    // Dusk sky: deep blue at the top to warm violet at the bottom.
+    const float t = static_cast<float>(y) / static_cast<float>(h - 1);
+    return {Mix(24, 92, t), Mix(36, 54, t), Mix(88, 110, t), 255};
+}
+
+Colour PaintPanel(int x, int y, int w, int h)
+{
+    const float cover = RoundedCoverage(x, y, w, h, 8.0f);
+    const float inner = RoundedCoverage(x - 2, y - 2, w - 4, h - 4, 6.0f);
+    const bool inside = x >= 2 && y >= 2 && x < w - 2 && y < h - 2;
+    const float body = inside ? inner : 0.0f;
+    return {Mix(230, 40, body), Mix(210, 44, body), Mix(160, 64, body),
+            static_cast<uint8_t>(std::lround(cover * 255))};
+}
+
+Colour PaintButton(int x, int y, int w, int h)
+{
+    const float cover = RoundedCoverage(x, y, w, h, 10.0f);
+    const float t = static_cast<float>(y) / static_cast<float>(h - 1);
+    return {Mix(255, 220, t), Mix(214, 140, t), Mix(90, 30, t),
+            static_cast<uint8_t>(std::lround(cover * 255))};
+}
+
+Colour PaintTitle(int x, int y, int w, int h)
+{
+    // A banner: a gold band with a darker rim and a lighter central stripe.
+    const float cover = RoundedCoverage(x, y, w, h, 12.0f);
+    const float rim = RoundedCoverage(x - 4, y - 4, w - 8, h - 8, 8.0f);
+    const bool inside = x >= 4 && y >= 4 && x < w - 4 && y < h - 4;
+    const float body = inside ? rim : 0.0f;
+    const bool stripe = std::abs(y - h / 2) < h / 8;
+    const Colour core = stripe ? Colour{255, 244, 190, 255} : Colour{246, 196, 64, 255};
+    return {Mix(120, core.r, body), Mix(60, core.g, body), Mix(20, core.b, body),
+            static_cast<uint8_t>(std::lround(cover * 255))};
+}
+
+Colour PaintGaugeFrame(int x, int y, int w, int h)
+{
+    const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+    return edge ? Colour{250, 250, 250, 255} : Colour{20, 20, 24, 220};
+}
+
+Colour PaintGaugeHealth(int, int y, int, int h)
+{
+    const bool light = y < h / 2;
+    return light ? Colour{240, 80, 70, 255} : Colour{200, 40, 40, 255};
+}
+
+Colour PaintGaugeTrail(int, int y, int, int h)
+{
+    const bool light = y < h / 2;
+    return light ? Colour{255, 230, 120, 255} : Colour{230, 190, 60, 255};
+}
+
+struct SpriteRecipe
+{
+    const char* name;
+    int width;
+    int height;
+    int border;
+    Painter paint;
+};
+
+const SpriteRecipe kRecipes[] = {
+    {kWhiteSprite, 4, 4, 0, PaintWhite},
+    {kBackdropSprite, 64, 64, 0, PaintBackdrop},
+    {kPanelSprite, 32, 32, 10, PaintPanel},
+    {kButtonSprite, 40, 40, 12, PaintButton},
+    {kTitleSprite, 256, 72, 0, PaintTitle},
+    {kGaugeFrameSprite, 32, 10, 2, PaintGaugeFrame},
+    {kGaugeHealthSprite, 28, 6, 0, PaintGaugeHealth},
+    {kGaugeTrailSprite, 28, 6, 0, PaintGaugeTrail},
+};
+
+struct RenderedGlyph
+{
+    FontGlyph glyph;
+    std::vector<uint8_t> coverage;
+};
+
+bool RenderFont(const std::string& fontPath, int pixelSize, std::vector<RenderedGlyph>& out, int& lineHeight,
+                int& baseline, std::string& error)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        error = "FreeType failed to start";
+        return false;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, fontPath.c_str(), 0, &face) != 0)
+    {
+        error = "cannot read the font " + fontPath;
+        FT_Done_FreeType(library);
+        return false;
+    }
+    bool ok = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) == 0;
+    if (!ok)
+        error = "the font " + fontPath + " has no size " + std::to_string(pixelSize);
+    lineHeight = static_cast<int>(face->size->metrics.height >> 6);
+    baseline = static_cast<int>(face->size->metrics.ascender >> 6);
+    for (int code = 32; ok && code < 127; ++code)
+    {
+        if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+        {
+            error = "the font " + fontPath + " cannot render character " + std::to_string(code);
+            ok = false;
+            break;
+        }
+        const FT_GlyphSlot slot = face->glyph;
+        RenderedGlyph rendered;
+        rendered.glyph.code = code;
+        rendered.glyph.width = static_cast<int>(slot->bitmap.width);
+        rendered.glyph.height = static_cast<int>(slot->bitmap.rows);
+        rendered.glyph.offsetX = slot->bitmap_left;
+        rendered.glyph.offsetY = baseline - slot->bitmap_top;
+        rendered.glyph.advance = static_cast<int>(slot->advance.x >> 6);
+        rendered.coverage.resize(static_cast<size_t>(rendered.glyph.width) * rendered.glyph.height);
+        for (int row = 0; row < rendered.glyph.height; ++row)
+            for (int col = 0; col < rendered.glyph.width; ++col)
+                rendered.coverage[static_cast<size_t>(row) * rendered.glyph.width + col] =
+                    slot->bitmap.buffer[row * slot->bitmap.pitch + col];
+        out.push_back(std::move(rendered));
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return ok;
+}
+} // namespace
+
+const FontGlyph* BitmapFont::Find(int code) const
+{
+    for (const FontGlyph& glyph : glyphs)
+        if (glyph.code == code)
+            return &glyph;
+    return nullptr;
+}
+
+const AtlasSprite* GameArt::FindSprite(const std::string& name) const
+{
+    for (const AtlasSprite& sprite : sprites)
+        if (sprite.name == name)
+            return &sprite;
+    return nullptr;
+}
+
+std::vector<uint8_t> GameArt::TextureBytes() const
+{
+    std::vector<uint8_t> bytes(pixels.size());
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int row = 0; row < height; ++row)
+        std::copy_n(&pixels[static_cast<size_t>(height - 1 - row) * rowBytes], rowBytes,
+                    &bytes[row * rowBytes]);
+    return bytes;
+}
+
+bool BuildGameArt(const std::string& fontPath, int pixelSize, GameArt& out, std::string& error)
+{
+    out = GameArt();
+    out.width = kAtlasSize;
+    out.height = kAtlasSize;
+    out.pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+    ShelfPacker packer(kAtlasSize);
+
+    for (const SpriteRecipe& recipe : kRecipes)
+    {
+        AtlasSprite sprite;
+        sprite.name = recipe.name;
+        sprite.width = recipe.width;
+        sprite.height = recipe.height;
+        std::fill(std::begin(sprite.border), std::end(sprite.border), recipe.border);
+        if (!packer.Place(sprite.width, sprite.height, sprite.x, sprite.y))
+        {
+            error = "the atlas has no room for the sprite " + sprite.name;
+            return false;
+        }
+        for (int y = 0; y < sprite.height; ++y)
+            for (int x = 0; x < sprite.width; ++x)
+                Put(out, sprite.x + x, sprite.y + y, recipe.paint(x, y, sprite.width, sprite.height));
+        out.sprites.push_back(sprite);
+    }
+
+    std::vector<RenderedGlyph> glyphs;
+    int lineHeight = 0;
+    int baseline = 0;
+    if (!RenderFont(fontPath, pixelSize, glyphs, lineHeight, baseline, error))
+        return false;
+
+    // The glyphs go into one block of the atlas, the font's own sprite; the block is laid
+    // out with its own packer and then placed as a whole.
+    constexpr int kBlockWidth = 256;
+    ShelfPacker glyphPacker(kBlockWidth);
+    int blockHeight = 0;
+    for (RenderedGlyph& rendered : glyphs)
+    {
+        if (!glyphPacker.Place(std::max(rendered.glyph.width, 1), std::max(rendered.glyph.height, 1),
+                               rendered.glyph.x, rendered.glyph.y))
+        {
+            error = "the font block has no room for character " + std::to_string(rendered.glyph.code);
+            return false;
+        }
+        blockHeight = std::max(blockHeight, rendered.glyph.y + std::max(rendered.glyph.height, 1) + kPadding);
+    }
+    AtlasSprite fontSprite;
+    fontSprite.name = kLabelFontSprite;
+    fontSprite.width = kBlockWidth;
+    fontSprite.height = blockHeight;
+    if (!packer.Place(fontSprite.width, fontSprite.height, fontSprite.x, fontSprite.y))
+    {
+        error = "the atlas has no room for the label font";
+        return false;
+    }
+    for (const RenderedGlyph& rendered : glyphs)
+    {
+        for (int row = 0; row < rendered.glyph.height; ++row)
+            for (int col = 0; col < rendered.glyph.width; ++col)
+            {
+                const uint8_t a = rendered.coverage[static_cast<size_t>(row) * rendered.glyph.width + col];
+                Put(out, fontSprite.x + rendered.glyph.x + col, fontSprite.y + rendered.glyph.y + row,
+                    {255, 255, 255, a});
+            }
+        out.labelFont.glyphs.push_back(rendered.glyph);
+    }
+    out.sprites.push_back(fontSprite);
+    out.labelFont.spriteName = kLabelFontSprite;
+    out.labelFont.size = lineHeight;
+    out.labelFont.baseline = baseline;
+    return true;
+}
+
+bool EncodeArtPNG(const GameArt& art, std::string& out)
+{
+    out.clear();
+    if (art.width <= 0 || art.height <= 0 ||
+        art.pixels.size() != static_cast<size_t>(art.width) * art.height * 4)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        out.clear();
+        return false;
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(art.width), static_cast<png_uint_32>(art.height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int row = 0; row < art.height; ++row)
+        png_write_row(png, &art.pixels[static_cast<size_t>(row) * art.width * 4]);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+} // namespace gamedata

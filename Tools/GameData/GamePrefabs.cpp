@@ -1,0 +1,593 @@
+#include "Tools/GameData/GamePrefabs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace gamedata
+{
+namespace
+{
+constexpr int kTransformClassID = 4;
+constexpr int kCameraClassID = 20;
+constexpr int kBoxColliderClassID = 65;
+constexpr int kBehaviourClassID = 114;
+
+constexpr const char* kKitAssembly = "GamePlugins.dll";
+constexpr const char* kGameAssembly = "GameScripts.dll";
+constexpr const char* kAssetsFile = "GameUI.assets";
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+std::string Quote(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The resource list keeps its paths in lower case, as lookups compare them.
+std::string LowerCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string Vector3(double x, double y, double z)
+{
+    return "{ x = " + Number(x) + ", y = " + Number(y) + ", z = " + Number(z) + " }";
+}
+
+std::string ColourValue(double r, double g, double b, double a)
+{
+    return "{ r = " + Number(r) + ", g = " + Number(g) + ", b = " + Number(b) + ", a = " + Number(a) + " }";
+}
+
+struct Component
+{
+    int classID = kBehaviourClassID;
+    // Behaviours: the script class and its assembly.
+    std::string scriptClass;
+    std::string assembly;
+    // Native fields, always written; script fields, written only when asked for.
+    std::vector<std::string> nativeFields;
+    std::vector<std::string> scriptFields;
+    // Set when written: the component's label.
+    std::string label;
+};
+
+struct Node
+{
+    std::string name;
+    int parent = -1;
+    double position[3] = {0, 0, 0};
+    double scale[3] = {1, 1, 1};
+    std::vector<Component> components;
+};
+
+struct Prefab
+{
+    std::string path;
+    std::string label;
+    std::vector<Node> nodes;
+};
+
+class DescriptionWriter
+{
+public:
+    DescriptionWriter(const GameArt& art, const PrefabOptions& options) : m_Art(art), m_Options(options) {}
+
+    bool UseSprite(const std::string& name, std::string& error)
+    {
+        if (m_Art.FindSprite(name) == nullptr)
+        {
+            error = "the atlas has no sprite " + name;
+            return false;
+        }
+        if (std::find(m_SpriteNames.begin(), m_SpriteNames.end(), name) == m_SpriteNames.end())
+            m_SpriteNames.push_back(name);
+        return true;
+    }
+
+    void Write(const Prefab& prefab, GameUiDescriptions& out)
+    {
+        NamedPrefab named;
+        named.path = prefab.path;
+        named.rootName = prefab.nodes.front().name;
+        std::vector<std::vector<Component>> components;
+        for (size_t i = 0; i < prefab.nodes.size(); ++i)
+        {
+            const Node& node = prefab.nodes[i];
+            named.objectNames.push_back(node.name);
+            std::vector<Component> labelled = node.components;
+            for (size_t c = 0; c < labelled.size(); ++c)
+            {
+                labelled[c].label = NodeLabel(prefab, i) + "C" + std::to_string(c);
+                if (!labelled[c].scriptClass.empty())
+                {
+                    if (std::find(named.scriptClasses.begin(), named.scriptClasses.end(),
+                                  labelled[c].scriptClass) == named.scriptClasses.end())
+                        named.scriptClasses.push_back(labelled[c].scriptClass);
+                    m_Scripts.emplace(labelled[c].scriptClass, labelled[c].assembly);
+                }
+            }
+            components.push_back(std::move(labelled));
+        }
+        for (size_t i = 0; i < prefab.nodes.size(); ++i)
+            WriteNode(prefab, i, components[i]);
+        out.prefabs.push_back(std::move(named));
+    }
+
+    std::string ScriptLabel(const std::string& className) const { return "script" + className; }
+
+    void Line(const std::string& text) { m_Text += text + "\n"; }
+
+    void WriteScripts()
+    {
+        for (const auto& [className, assembly] : m_Scripts)
+        {
+            Line("object MonoScript " + ScriptLabel(className));
+            Line("    m_Name = " + Quote(className));
+            Line("    m_ClassName = " + Quote(className));
+            Line("    m_Namespace = \"\"");
+            Line("    m_AssemblyName = " + Quote(assembly));
+            Line("");
+        }
+    }
+
+    const std::map<std::string, std::string>& Scripts() const { return m_Scripts; }
+    const std::vector<std::string>& SpriteNames() const { return m_SpriteNames; }
+    std::string& Text() { return m_Text; }
+
+    void WriteBehaviour(const std::string& label, const std::string& gameObject, const Component& component)
+    {
+        Line("object MonoBehaviour " + label);
+        Line("    m_GameObject = &" + gameObject);
+        Line("    m_Enabled = 1");
+        Line("    m_Script = &\"mainData\":" + ScriptLabel(component.scriptClass));
+        if (m_Options.scriptFields)
+            for (const std::string& field : component.scriptFields)
+                Line("    " + field);
+        Line("");
+    }
+
+private:
+    static std::string NodeLabel(const Prefab& prefab, size_t index)
+    {
+        return prefab.label + "N" + std::to_string(index);
+    }
+
+    void WriteNode(const Prefab& prefab, size_t index, const std::vector<Component>& components)
+    {
+        const Node& node = prefab.nodes[index];
+        const std::string label = NodeLabel(prefab, index);
+        const std::string transform = label + "T";
+        std::string list =
+            "[{ first = " + std::to_string(kTransformClassID) + ", second = &" + transform + " }";
+        for (const Component& component : components)
+            list +=
+                ", { first = " + std::to_string(component.classID) + ", second = &" + component.label + " }";
+        list += "]";
+        Line("object GameObject " + label);
+        Line("    m_Name = " + Quote(node.name));
+        Line("    m_IsActive = true");
+        Line("    m_Layer = " + std::to_string(kInterfaceLayer));
+        Line("    m_Component = " + list);
+        Line("");
+
+        Line("object Transform " + transform);
+        Line("    m_GameObject = &" + label);
+        Line("    m_LocalPosition = " + Vector3(node.position[0], node.position[1], node.position[2]));
+        Line("    m_LocalRotation = { x = 0, y = 0, z = 0, w = 1 }");
+        Line("    m_LocalScale = " + Vector3(node.scale[0], node.scale[1], node.scale[2]));
+        if (node.parent >= 0)
+            Line("    m_Father = &" + NodeLabel(prefab, static_cast<size_t>(node.parent)) + "T");
+        std::string children;
+        for (size_t i = 0; i < prefab.nodes.size(); ++i)
+            if (prefab.nodes[i].parent == static_cast<int>(index))
+                children += std::string(children.empty() ? "" : ", ") + "&" + NodeLabel(prefab, i) + "T";
+        if (!children.empty())
+            Line("    m_Children = [" + children + "]");
+        Line("");
+
+        for (const Component& component : components)
+        {
+            if (component.classID == kBehaviourClassID)
+            {
+                WriteBehaviour(component.label, label, component);
+                continue;
+            }
+            Line("object " + std::string(component.classID == kCameraClassID ? "Camera" : "BoxCollider") +
+                 " " + component.label);
+            Line("    m_GameObject = &" + label);
+            for (const std::string& field : component.nativeFields)
+                Line("    " + field);
+            Line("");
+        }
+    }
+
+    const GameArt& m_Art;
+    const PrefabOptions& m_Options;
+    std::string m_Text;
+    std::map<std::string, std::string> m_Scripts;
+    std::vector<std::string> m_SpriteNames;
+};
+
+Component KitBehaviour(const std::string& className, std::vector<std::string> fields = {})
+{
+    Component component;
+    component.scriptClass = className;
+    component.assembly = kKitAssembly;
+    component.scriptFields = std::move(fields);
+    return component;
+}
+
+Component GameBehaviour(const std::string& className, std::vector<std::string> fields = {})
+{
+    Component component;
+    component.scriptClass = className;
+    component.assembly = kGameAssembly;
+    component.scriptFields = std::move(fields);
+    return component;
+}
+
+// The fields every widget has.
+void AddWidgetFields(std::vector<std::string>& fields, int width, int height, int depth)
+{
+    fields.push_back("width = " + std::to_string(width));
+    fields.push_back("height = " + std::to_string(height));
+    fields.push_back("depth = " + std::to_string(depth));
+}
+
+struct SpriteLook
+{
+    const char* sprite;
+    int width;
+    int height;
+    int depth;
+    double colour[4];
+    int drawMode;
+    int fillDirection;
+};
+
+constexpr int kStretched = 0;
+constexpr int kNineSlice = 1;
+constexpr int kFilled = 3;
+constexpr int kHorizontalBar = 0;
+
+Component SpriteWidget(const SpriteLook& look)
+{
+    std::vector<std::string> fields = {"atlas = &atlasN0C0", "spriteName = " + Quote(look.sprite)};
+    AddWidgetFields(fields, look.width, look.height, look.depth);
+    fields.push_back("color = " +
+                     ColourValue(look.colour[0], look.colour[1], look.colour[2], look.colour[3]));
+    fields.push_back("drawMode = " + std::to_string(look.drawMode));
+    if (look.drawMode == kFilled)
+        fields.push_back("fillDirection = " + std::to_string(look.fillDirection));
+    return KitBehaviour("UIAtlasSprite", std::move(fields));
+}
+
+Component TextWidget(const std::string& text, int fontSize, int width, int height, int depth)
+{
+    std::vector<std::string> fields = {"font = &fontN0C0", "text = " + Quote(text),
+                                       "fontSize = " + std::to_string(fontSize)};
+    AddWidgetFields(fields, width, height, depth);
+    return KitBehaviour("UITextLabel", std::move(fields));
+}
+
+Node MakeNode(const std::string& name, int parent, double x = 0, double y = 0)
+{
+    Node node;
+    node.name = name;
+    node.parent = parent;
+    node.position[0] = x;
+    node.position[1] = y;
+    return node;
+}
+
+Prefab InterfaceRoot()
+{
+    Prefab prefab{kInterfaceRootPath, "root", {}};
+    Node root = MakeNode("InterfaceRoot", -1);
+    // 600 units tall at every aspect: the designed height is kept, the width follows.
+    root.components.push_back(
+        KitBehaviour("UIScreenRoot", {"scalingStyle = 1", "manualWidth = 1024", "manualHeight = 600",
+                                      "fitWidth = false", "fitHeight = true"}));
+    root.components.push_back(KitBehaviour("UIPanel", {"depth = 0"}));
+    prefab.nodes.push_back(root);
+
+    // The event camera draws the interface layer over the battle, with no clear of colour.
+    Node camera = MakeNode("InterfaceCamera", 0);
+    Component cameraComponent;
+    cameraComponent.classID = kCameraClassID;
+    cameraComponent.nativeFields = {"m_Enabled = 1",
+                                    "m_ClearFlags = 3",
+                                    "orthographic = true",
+                                    "\"orthographic size\" = 1",
+                                    "\"near clip plane\" = -10",
+                                    "\"far clip plane\" = 10",
+                                    "m_Depth = 1",
+                                    "m_CullingMask.m_Bits = " + std::to_string(1u << kInterfaceLayer)};
+    camera.components.push_back(cameraComponent);
+    camera.components.push_back(
+        KitBehaviour("UICamera", {"eventReceiverMask.m_Bits = " + std::to_string(1u << kInterfaceLayer)}));
+    prefab.nodes.push_back(camera);
+
+    Node backdrop = MakeNode(kBackdropName, 0);
+    backdrop.components.push_back(
+        SpriteWidget({kBackdropSprite, 1024, 600, -100, {1, 1, 1, 1}, kStretched, 0}));
+    prefab.nodes.push_back(backdrop);
+
+    // Wider than any screen's share of 600 units tall, so that it hides the whole frame.
+    Node cover = MakeNode(kScreenCoverName, 0);
+    cover.components.push_back(SpriteWidget({kWhiteSprite, 2400, 1200, 1000, {0, 0, 0, 1}, kStretched, 0}));
+    prefab.nodes.push_back(cover);
+    return prefab;
+}
+
+Prefab ScreenShell(const char* path, const char* label, const char* className)
+{
+    Prefab prefab{path, label, {}};
+    Node root = MakeNode(className, -1);
+    root.components.push_back(GameBehaviour(className));
+    prefab.nodes.push_back(root);
+    return prefab;
+}
+
+Prefab OpeningScreen()
+{
+    Prefab prefab{kOpeningScreenPath, "opening", {}};
+    Node root = MakeNode("OpeningScreen", -1);
+    // The whole screen takes the tap.
+    Component collider;
+    collider.classID = kBoxColliderClassID;
+    collider.nativeFields = {"m_Enabled = true", "m_Size = " + Vector3(1024, 600, 1)};
+    root.components.push_back(collider);
+    root.components.push_back(GameBehaviour("OpeningScreenPanel"));
+    root.components.push_back(KitBehaviour("UIPanel", {"depth = 10"}));
+    prefab.nodes.push_back(root);
+
+    Node shade = MakeNode("OpeningShade", 0);
+    shade.components.push_back(SpriteWidget({kBackdropSprite, 2400, 1200, 0, {1, 1, 1, 1}, kStretched, 0}));
+    prefab.nodes.push_back(shade);
+
+    Node title = MakeNode(kTitleName, 0, 0, 90);
+    title.components.push_back(SpriteWidget({kTitleSprite, 512, 144, 1, {1, 1, 1, 1}, kStretched, 0}));
+    prefab.nodes.push_back(title);
+
+    Node prompt = MakeNode(kPromptName, 0, 0, -170);
+    prompt.components.push_back(TextWidget("Tap to start", 32, 400, 48, 2));
+    prefab.nodes.push_back(prompt);
+    return prefab;
+}
+
+Prefab FloatingText()
+{
+    Prefab prefab{kFloatingTextPath, "floating", {}};
+    Node root = MakeNode("FloatingText", -1);
+    root.components.push_back(TextWidget("0", 28, 200, 40, 30));
+    root.components.push_back(GameBehaviour("FloatingTextEffect"));
+    prefab.nodes.push_back(root);
+    return prefab;
+}
+
+Prefab ZoomText()
+{
+    Prefab prefab{kZoomTextPath, "zoom", {}};
+    Node root = MakeNode("ZoomText", -1, 426, 265);
+    root.components.push_back(TextWidget("+0", 32, 300, 48, 40));
+    root.components.push_back(GameBehaviour("ZoomTextEffect"));
+    prefab.nodes.push_back(root);
+    return prefab;
+}
+
+Prefab TargetGauge()
+{
+    Prefab prefab{kTargetGaugePath, "gauge", {}};
+    Node root = MakeNode("TargetGauge", -1);
+    root.components.push_back(GameBehaviour("TargetGaugeEffect"));
+    prefab.nodes.push_back(root);
+
+    Node frame = MakeNode("GaugeFrame", 0);
+    frame.components.push_back(SpriteWidget({kGaugeFrameSprite, 64, 10, 20, {1, 1, 1, 1}, kNineSlice, 0}));
+    prefab.nodes.push_back(frame);
+
+    Node trail = MakeNode(kTrailBarName, 0);
+    trail.components.push_back(
+        SpriteWidget({kGaugeTrailSprite, 60, 6, 21, {1, 1, 1, 1}, kFilled, kHorizontalBar}));
+    prefab.nodes.push_back(trail);
+
+    Node health = MakeNode(kHealthBarName, 0);
+    health.components.push_back(
+        SpriteWidget({kGaugeHealthSprite, 60, 6, 22, {1, 1, 1, 1}, kFilled, kHorizontalBar}));
+    prefab.nodes.push_back(health);
+    return prefab;
+}
+
+// The sprite names the widgets of a prefab's description name.
+bool CollectSprites(const Prefab& prefab, DescriptionWriter& writer, std::string& error)
+{
+    const std::string key = "spriteName = ";
+    for (const Node& node : prefab.nodes)
+        for (const Component& component : node.components)
+            for (const std::string& field : component.scriptFields)
+                if (field.compare(0, key.size(), key) == 0)
+                {
+                    const std::string name = field.substr(key.size() + 1, field.size() - key.size() - 2);
+                    if (!writer.UseSprite(name, error))
+                    {
+                        error = prefab.path + ": " + error;
+                        return false;
+                    }
+                }
+    return true;
+}
+
+void CollectTexts(const Prefab& prefab, std::vector<std::string>& texts)
+{
+    const std::string key = "text = ";
+    for (const Node& node : prefab.nodes)
+        for (const Component& component : node.components)
+            for (const std::string& field : component.scriptFields)
+                if (field.compare(0, key.size(), key) == 0)
+                    texts.push_back(field.substr(key.size() + 1, field.size() - key.size() - 2));
+}
+
+void WriteArt(const GameArt& art, DescriptionWriter& writer)
+{
+    const size_t bytes = art.pixels.size();
+    writer.Line("object Texture2D atlasTexture");
+    writer.Line("    m_Name = \"GameAtlas\"");
+    writer.Line("    m_Width = " + std::to_string(art.width));
+    writer.Line("    m_Height = " + std::to_string(art.height));
+    writer.Line("    m_CompleteImageSize = " + std::to_string(bytes));
+    writer.Line("    m_TextureFormat = 4");
+    writer.Line("    m_ImageCount = 1");
+    writer.Line("    m_TextureDimension = 2");
+    writer.Line("    \"image data\" = file " + Quote(kAtlasTextureFile));
+    writer.Line("");
+    writer.Line("object Material atlasMaterial");
+    writer.Line("    m_Name = \"GameAtlas\"");
+    writer.Line("    m_Shader = &\"UIKitShaders.assets\":colored");
+    writer.Line(
+        "    m_SavedProperties.m_TexEnvs = [{ first = { name = \"_MainTex\" }, second = { m_Texture = "
+        "&atlasTexture, m_Scale = { x = 1, y = 1 } } }]");
+    writer.Line("");
+
+    std::string sprites = "sprites = [";
+    for (size_t i = 0; i < art.sprites.size(); ++i)
+    {
+        const AtlasSprite& s = art.sprites[i];
+        sprites += std::string(i == 0 ? "" : ",\n        ") + "{ name = " + Quote(s.name) +
+                   ", x = " + std::to_string(s.x) + ", y = " + std::to_string(s.y) +
+                   ", width = " + std::to_string(s.width) + ", height = " + std::to_string(s.height) +
+                   ", borderLeft = " + std::to_string(s.border[0]) +
+                   ", borderRight = " + std::to_string(s.border[1]) +
+                   ", borderTop = " + std::to_string(s.border[2]) +
+                   ", borderBottom = " + std::to_string(s.border[3]) + " }";
+    }
+    sprites += "]";
+
+    const BitmapFont& font = art.labelFont;
+    std::string glyphs = "[";
+    for (size_t i = 0; i < font.glyphs.size(); ++i)
+    {
+        const FontGlyph& g = font.glyphs[i];
+        glyphs += std::string(i == 0 ? "" : ",\n            ") + "{ code = " + std::to_string(g.code) +
+                  ", x = " + std::to_string(g.x) + ", y = " + std::to_string(g.y) +
+                  ", width = " + std::to_string(g.width) + ", height = " + std::to_string(g.height) +
+                  ", offsetX = " + std::to_string(g.offsetX) + ", offsetY = " + std::to_string(g.offsetY) +
+                  ", advance = " + std::to_string(g.advance) + " }";
+    }
+    glyphs += "]";
+
+    // The atlas and the font are resources of their own, each a behaviour on an object.
+    Prefab atlas{kGameAtlasPath, "atlas", {}};
+    Node atlasNode = MakeNode("GameAtlas", -1);
+    atlasNode.components.push_back(
+        KitBehaviour("UISpriteAtlas", {"spriteMaterial = &atlasMaterial", sprites, "pixelSize = 1"}));
+    atlas.nodes.push_back(atlasNode);
+
+    Prefab fontPrefab{kLabelFontPath, "font", {}};
+    Node fontNode = MakeNode("LabelFont", -1);
+    fontNode.components.push_back(KitBehaviour(
+        "UIBitmapFont", {"material = &atlasMaterial", "atlas = &atlasN0C0",
+                         "fontData = { size = " + std::to_string(font.size) + ", baseline = " +
+                             std::to_string(font.baseline) + ", textureWidth = " + std::to_string(art.width) +
+                             ", textureHeight = " + std::to_string(art.height) + ", spriteName = " +
+                             Quote(font.spriteName) + ",\n        glyphs = " + glyphs + " }"}));
+    fontPrefab.nodes.push_back(fontNode);
+
+    GameUiDescriptions ignored;
+    writer.Write(atlas, ignored);
+    writer.Write(fontPrefab, ignored);
+}
+} // namespace
+
+bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, GameUiDescriptions& out,
+                             std::string& error)
+{
+    out = GameUiDescriptions();
+    DescriptionWriter writer(art, options);
+    const std::vector<Prefab> prefabs = {
+        InterfaceRoot(),
+        ScreenShell(kBattleHudPath, "hud", "BattleHudPanel"),
+        ScreenShell(kSkillBarPath, "skills", "SkillButtonBar"),
+        ScreenShell(kStatusPanelPath, "status", "BattleStatusPanel"),
+        ScreenShell(kUpgradeListPath, "upgrades", "UpgradeListPanel"),
+        ScreenShell(kOptionsPanelPath, "options", "OptionsPanel"),
+        ScreenShell(kStageSelectPath, "stages", "StageSelectPanel"),
+        ScreenShell(kConfirmDialogPath, "confirm", "ConfirmDialogPanel"),
+        OpeningScreen(),
+        FloatingText(),
+        ZoomText(),
+        TargetGauge(),
+    };
+    for (const Prefab& prefab : prefabs)
+    {
+        if (!CollectSprites(prefab, writer, error))
+            return false;
+        CollectTexts(prefab, out.labelTexts);
+    }
+    // The digits and signs the effects write into their labels.
+    out.labelTexts.push_back("-+0123456789,");
+
+    writer.Line("# The game's interface: the atlas and its label font, the UI root, the screens, the");
+    writer.Line("# effects and the opening screen. Written by VexelGameData; do not edit.");
+    writer.Line(std::string("file ") + Quote(kAssetsFile));
+    writer.Line("");
+    WriteArt(art, writer);
+    for (const Prefab& prefab : prefabs)
+        writer.Write(prefab, out);
+    out.assets = writer.Text();
+    writer.Text().clear();
+    writer.WriteScripts();
+    const std::string scripts = writer.Text();
+    out.spriteNames = writer.SpriteNames();
+
+    std::string main;
+    main += "# A folder of the game's interface alone: its resources and the scripts' host.\n";
+    main += "# Written by VexelGameData; do not edit.\nfile \"mainData\"\n\n";
+    main += "object PlayerSettings player\n    productName = \"Vexel Interface\"\n\n";
+    main += "object InputManager input\n\nobject BuildSettings build\n    levels = "
+            "[\"Assets/Scenes/Interface.scene\"]\n\n";
+    main += "object GraphicsSettings graphics\n\n";
+    main += "object QualitySettings quality\n\nobject TagManager tags\n\n";
+    main += "object ResourceManager resources\n    m_Container = [";
+    std::vector<std::pair<std::string, std::string>> resources = {{kGameAtlasPath, "atlasN0"},
+                                                                  {kLabelFontPath, "fontN0"}};
+    for (const Prefab& prefab : prefabs)
+        resources.emplace_back(prefab.path, prefab.label + "N0");
+    for (size_t i = 0; i < resources.size(); ++i)
+        main += std::string(i == 0 ? "" : ",\n                   ") +
+                "{ first = " + Quote(LowerCase(resources[i].first)) + ", second = &" + Quote(kAssetsFile) +
+                ":" + resources[i].second + " }";
+    main += "]\n\n";
+    main += "object MonoManager scripting\n    m_Scripts = [";
+    bool first = true;
+    for (const auto& entry : writer.Scripts())
+    {
+        main += std::string(first ? "" : ", ") + "&" + writer.ScriptLabel(entry.first);
+        first = false;
+    }
+    main += "]\n    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\"]\n";
+    main += "\nobject ScriptMapper scriptMapper\n    m_Shaders.m_ObjectToName = [{ first = "
+            "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" }]\n\n";
+    // The scripts live beside their host, so that its start-up finds them without a load.
+    main += scripts;
+    out.main = main;
+    return true;
+}
+} // namespace gamedata

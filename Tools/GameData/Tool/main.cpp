@@ -1,0 +1,90 @@
+// VexelGameData --files <folder> --descriptions <folder> --font <ttf> [--script-fields]
+// Draws the game's interface art into the data-files folder (Game/UI/GameAtlas.png and the
+// texture's bytes) and writes the descriptions GameUI.vdesc and GameUIMain.vdesc for the data
+// builder. The output depends on nothing but the font, so two runs write the same bytes.
+#include "Tools/GameData/GameArt.h"
+#include "Tools/GameData/GamePrefabs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file)
+    {
+        std::fprintf(stderr, "VexelGameData: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: VexelGameData --files <folder> --descriptions <folder> --font <ttf> "
+                         "[--script-fields]\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string files;
+    std::string descriptions;
+    std::string font;
+    gamedata::PrefabOptions options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--files") == 0 && hasValue)
+            files = argv[++i];
+        else if (std::strcmp(argv[i], "--descriptions") == 0 && hasValue)
+            descriptions = argv[++i];
+        else if (std::strcmp(argv[i], "--font") == 0 && hasValue)
+            font = argv[++i];
+        else if (std::strcmp(argv[i], "--script-fields") == 0)
+            options.scriptFields = true;
+        else
+            return Usage();
+    }
+    if (files.empty() || descriptions.empty() || font.empty())
+        return Usage();
+
+    gamedata::GameArt art;
+    std::string error;
+    if (!gamedata::BuildGameArt(font, 24, art, error))
+    {
+        std::fprintf(stderr, "VexelGameData: %s\n", error.c_str());
+        return 1;
+    }
+    std::string png;
+    if (!gamedata::EncodeArtPNG(art, png))
+    {
+        std::fprintf(stderr, "VexelGameData: cannot encode the atlas\n");
+        return 1;
+    }
+    gamedata::GameUiDescriptions written;
+    if (!gamedata::WriteGameUiDescriptions(art, options, written, error))
+    {
+        std::fprintf(stderr, "VexelGameData: %s\n", error.c_str());
+        return 1;
+    }
+    const std::vector<uint8_t> texture = art.TextureBytes();
+    const std::filesystem::path filesFolder(files);
+    const std::filesystem::path descriptionFolder(descriptions);
+    const bool ok =
+        WriteFile(filesFolder / gamedata::kAtlasPNGFile, png) &&
+        WriteFile(filesFolder / gamedata::kAtlasTextureFile, std::string(texture.begin(), texture.end())) &&
+        WriteFile(descriptionFolder / "GameUI.vdesc", written.assets) &&
+        WriteFile(descriptionFolder / "GameUIMain.vdesc", written.main);
+    return ok ? 0 : 1;
+}
