@@ -220,8 +220,6 @@ void SampleMotionSensors()
     SetAttitude(m.attitude.x, m.attitude.y, m.attitude.z, m.attitude.w);
 }
 
-void ProbeGameControllerSupport() {}
-
 bool GetCompensateSensors()
 {
     return g_CompensateSensors.load(std::memory_order_relaxed);

@@ -2,7 +2,7 @@
 
 // The motion sensors and game controllers as far as the launch and the frame need them: the
 // switch the script-module registration clears when the game does not use the gyroscope, the
-// sensors' start and per-frame sample, and the one-time probe for a game-controller service.
+// sensors' start and per-frame sample.
 // The sensors are read through a MotionSource: the default one has none (readings zero, the
 // gyroscope never enabled); tests install one that pushes accelerometer samples from its own
 // thread. Readings are rotated to the screen orientation while compensation is on. Main
@@ -82,8 +82,6 @@ void StopMotionSensors();
 void StopGyroscopeUpdates();
 // Once per frame, before the touches advance.
 void SampleMotionSensors();
-
-void ProbeGameControllerSupport();
 
 // The process-wide switch that rotates sensor readings to the screen orientation; starts on.
 bool GetCompensateSensors();
