@@ -1,5 +1,7 @@
 #include "Classes/AdBanner/AdBannerEntryPoints.h"
 
+#include "Runtime/Platform/DeviceSettings.h"
+
 extern "C"
 {
     void installAdMobIOS_(const char*, int32_t) {}
@@ -14,8 +16,9 @@ extern "C"
 
     void releaseAdMobIOS_() {}
 
+    // The device profile's idiom: "pad" is a tablet.
     bool isIpadAdMob_()
     {
-        return false;
+        return GetDeviceDescription().isTablet;
     }
 }
