@@ -1,9 +1,13 @@
 // The ad banner's size per device, its placement at the six positions and the tablet answer.
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Classes/AdBanner/AdBannerEntryPoints.h"
 #include "Classes/AdBanner/AdBannerLayout.h"
+#include "Classes/AdBanner/AdViewController.h"
 #include "Runtime/Platform/DeviceSettings.h"
 
 TEST(AdBanner, ThePlacementFollowsThePositionTheViewAndTheDevice)
@@ -45,3 +49,98 @@ TEST(AdBanner, TheTabletAnswerComesFromTheDeviceProfile)
     EXPECT_TRUE(isIpadAdMob_());
     SetDeviceDescription(DeviceDescription());
 }
+
+namespace
+{
+// The platform clock's one-shot timer, stepped by hand.
+struct ManualTimer
+{
+    void (*fire)() = nullptr;
+    double seconds = 0.0;
+    int scheduled = 0;
+    int cancelled = 0;
+};
+ManualTimer g_Timer;
+
+class AdBannerSlot : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_Timer = ManualTimer();
+        SetAdRetryTimerHooks({.schedule =
+                                  [](double seconds, void (*fire)())
+                              {
+                                  g_Timer.fire = fire;
+                                  g_Timer.seconds = seconds;
+                                  return static_cast<uint64_t>(++g_Timer.scheduled);
+                              },
+                              .cancel =
+                                  [](uint64_t)
+                              {
+                                  ++g_Timer.cancelled;
+                                  g_Timer.fire = nullptr;
+                              }});
+        AdViewController::SetGameViewSize(480, 320);
+    }
+    void TearDown() override
+    {
+        releaseAdMobIOS_();
+        SetAdRetryTimerHooks({});
+        AdViewController::SetGameViewSize(0, 0);
+    }
+};
+
+TEST_F(AdBannerSlot, CallsBeforeInstallDoNothingAndRequestsCarryTheTestDevicesInOrder)
+{
+    addTestDeviceIDIOS_("early");
+    refreshAdIOS_();
+    hideAdIOS_();
+    releaseAdMobIOS_();
+    EXPECT_EQ(AdViewController::Existing(), nullptr);
+
+    installAdMobIOS_("unit-1", 3);
+    AdViewController* c = AdViewController::Existing();
+    ASSERT_NE(c, nullptr);
+    installAdMobIOS_("unit-2", 0);
+    EXPECT_EQ(AdViewController::Existing(), c);
+    EXPECT_EQ(c->GetBanner().adUnitID, "unit-1");
+    EXPECT_EQ(c->GetBanner().placement.frame.x, 160.0f);
+    EXPECT_TRUE(c->GetBanner().requests.empty());
+    addTestDeviceIDIOS_("a");
+    addTestDeviceIDIOS_("b");
+    hideAdIOS_();
+    refreshAdIOS_();
+    ASSERT_EQ(c->GetBanner().requests.size(), 1u);
+    EXPECT_EQ(c->GetBanner().requests[0].testDevices, (std::vector<std::string>{"Simulator", "a", "b"}));
+    EXPECT_TRUE(c->GetBanner().hidden);
+    showAdIOS_();
+    EXPECT_FALSE(c->GetBanner().hidden);
+    releaseAdMobIOS_();
+    releaseAdMobIOS_();
+    EXPECT_EQ(AdViewController::Existing(), nullptr);
+}
+
+TEST_F(AdBannerSlot, AFailureRetriesOnceAfterThirtySecondsAndReleaseCancelsIt)
+{
+    installAdMobIOS_("unit", 0);
+    AdViewController* c = AdViewController::Existing();
+    refreshAdIOS_();
+    c->DidFailToReceiveAd("no fill");
+    c->DidFailToReceiveAd("no fill");
+    EXPECT_EQ(g_Timer.scheduled, 1);
+    EXPECT_EQ(g_Timer.seconds, 30.0);
+    g_Timer.fire();
+    EXPECT_EQ(c->GetBanner().requests.size(), 2u);
+    EXPECT_FALSE(c->IsRetryPending());
+
+    // Released with a retry pending: the timer goes with it, and a new install keeps its slot.
+    c->DidFailToReceiveAd("no fill");
+    releaseAdMobIOS_();
+    EXPECT_EQ(g_Timer.cancelled, 1);
+    EXPECT_EQ(g_Timer.fire, nullptr);
+    installAdMobIOS_("unit", 1);
+    EXPECT_NE(AdViewController::Existing(), nullptr);
+    EXPECT_TRUE(AdViewController::Existing()->GetBanner().requests.empty());
+}
+} // namespace
