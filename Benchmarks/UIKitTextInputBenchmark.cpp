@@ -10,6 +10,7 @@
 #include <mono/metadata/object.h>
 
 #include "Benchmarks/UIKitBenchmarkRuntime.h"
+#include "Runtime/Scripting/CoreBindings/Testing/ScriptedKeyboard.h"
 
 namespace
 {
@@ -26,6 +27,8 @@ ScriptingClassPtr TextInputLoops()
     static ScriptingClassPtr loops = []
     {
         UIKitLoops();
+        // The field's keyboard, kept for the process: each keystroke hands it the new text.
+        static ScriptedKeyboard keyboard;
         mono_add_internal_call("VexelEngine.Font::RequestCharactersInTexture",
                                reinterpret_cast<const void*>(&RequestNoCharacters));
         mono_add_internal_call("VexelEngine.Font::GetCharacterInfo",

@@ -1,21 +1,48 @@
 #include "Classes/AdBanner/AdBannerEntryPoints.h"
 
+#include "Classes/AdBanner/AdViewController.h"
+#include "Runtime/Platform/DeviceSettings.h"
+
 extern "C"
 {
-    void installAdMobIOS_(const char*, int32_t) {}
+    void installAdMobIOS_(const char* adUnitID, int32_t position)
+    {
+        const Vector2f view = AdViewController::GetGameViewSize();
+        AdViewController::Install(adUnitID, position, view.x, view.y);
+    }
 
-    void addTestDeviceIDIOS_(const char*) {}
+    void addTestDeviceIDIOS_(const char* deviceID)
+    {
+        if (AdViewController* c = AdViewController::Existing())
+            c->AddTestDeviceID(deviceID);
+    }
 
-    void hideAdIOS_() {}
+    void hideAdIOS_()
+    {
+        if (AdViewController* c = AdViewController::Existing())
+            c->HideAd();
+    }
 
-    void showAdIOS_() {}
+    void showAdIOS_()
+    {
+        if (AdViewController* c = AdViewController::Existing())
+            c->ShowAd();
+    }
 
-    void refreshAdIOS_() {}
+    void refreshAdIOS_()
+    {
+        if (AdViewController* c = AdViewController::Existing())
+            c->RefreshBanner();
+    }
 
-    void releaseAdMobIOS_() {}
+    void releaseAdMobIOS_()
+    {
+        AdViewController::Release();
+    }
 
+    // The device profile's idiom: "pad" is a tablet.
     bool isIpadAdMob_()
     {
-        return false;
+        return GetDeviceDescription().isTablet;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The seven entry points of the game's ad-network banner, which the game's ad script calls
-// by name. This platform has no ad network yet: they do nothing, and the device is never a
-// tablet.
+// by name, over the one AdViewController (AdViewController.h). All but the install and the
+// tablet answer do nothing while no banner is installed.
 
 #include <cstdint>
 

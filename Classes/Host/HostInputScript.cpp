@@ -82,7 +82,9 @@ bool ParseText(core::string_view line, core::string& text)
     return true;
 }
 
-bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent& event, const char*& problem)
+// press: the event is a key press whose release follows at the same refresh.
+bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent& event, bool& press,
+                const char*& problem)
 {
     const core::string_view refresh = NextWord(line);
     const core::string_view name = NextWord(line);
@@ -100,6 +102,15 @@ bool ParseEvent(core::string_view line, int64_t previousRefresh, HostInputEvent&
         if (!ParseKey(line, event))
             problem = "a key line is \"key down|up <key name>\"";
         line = {};
+    }
+    else if (name == "keyboard-done" || name == "keyboard-cancel")
+    {
+        // The on-screen keyboard's Done and Cancel are the Return and Escape keys, which it
+        // takes while it is up.
+        event.kind = HostInputEvent::Kind::kKey;
+        event.keyDown = true;
+        event.text = name == "keyboard-done" ? "return" : "escape";
+        press = true;
     }
     else if (name == "text")
     {
@@ -156,13 +167,19 @@ bool ParseHostInputScript(core::string_view text, HostInputScript& script)
         HostInputEvent event{};
         const char* problem = nullptr;
         const int64_t previous = script.events.empty() ? 1 : script.events.back().refresh;
-        if (!ParseEvent(line, previous, event, problem))
+        bool press = false;
+        if (!ParseEvent(line, previous, event, press, problem))
         {
             ErrorString(Format("Input script line %d: %s", lineNumber, problem));
             script.events.clear();
             return false;
         }
         script.events.push_back(event);
+        if (press)
+        {
+            event.keyDown = false;
+            script.events.push_back(event);
+        }
     }
     return true;
 }

@@ -9,7 +9,9 @@
 // identifier (a whole number) and its position in points ("12 began 1 160 284.5"); a key
 // pressed or released by its engine name (HostKeys.h: "20 key down escape", "21 key up left
 // shift"); typed text in double quotes, with \" and \\ inside ("22 text \"ab\""); the wheel
-// turned by a number of steps, positive away from the user ("23 wheel 1", "24 wheel -2").
+// turned by a number of steps, positive away from the user ("23 wheel 1", "24 wheel -2"); the
+// on-screen keyboard's Done and Cancel ("25 keyboard-done", "26 keyboard-cancel"), a press and
+// release of Return or Escape at that refresh.
 
 #include <cstdint>
 

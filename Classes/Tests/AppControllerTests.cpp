@@ -13,6 +13,7 @@
 
 #include "Classes/Host/HeadlessHost.h"
 #include "Classes/UI/ActivityIndicator.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
@@ -34,6 +35,7 @@
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
+#include "Runtime/Scripting/CoreBindings/OnScreenKeyboardHooks.h"
 
 namespace
 {
@@ -217,6 +219,33 @@ TEST(AppController, LaunchStartsTheEngineWithoutGraphicsAndTheFirstActivationSta
         shell.RunPass();
         CHILD_CHECK(shell.engine.Take() == (Events{"UpdateFrameInput", "RunPlayerFrame"}));
         CHILD_CHECK(shell.Presents() == 2);
+    });
+}
+
+TEST(AppController, TheKeyboardComesUpOverTheGameViewTakesTheHostsKeysAndALevelLoadHidesIt)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.Start();
+        CHILD_CHECK(KeyboardDelegate::Existing() != nullptr);
+        const OnScreenKeyboardHooks& keyboard = HookSlot<OnScreenKeyboardHooks>::Get();
+        keyboard.show({.text = "a"});
+        shell.RunPass();
+        shell.RunPass();
+        // The 216-point keyboard and its toolbar at the bottom of the 320 x 568 view, in pixels.
+        CHILD_CHECK(keyboard.isActive());
+        const Rectf area = keyboard.area();
+        CHILD_CHECK(area.x == 0.0f && area.y == 608.0f && area.width == 640.0f && area.height == 528.0f);
+        shell.engine.Take();
+        shell.controller.TextTyped("b");
+        shell.controller.KeyChanged("return", true);
+        CHILD_CHECK(shell.engine.Take().empty());
+        CHILD_CHECK(keyboard.isDone() && !keyboard.isCanceled() && keyboard.getText() == "ab");
+
+        keyboard.show({.text = "c"});
+        HookSlot<ShellCallbackHooks>::Get().hideOnScreenKeyboard();
+        CHILD_CHECK(keyboard.isDone() && !keyboard.isActive());
+        CHILD_CHECK(keyboard.area().height == 0.0f);
     });
 }
 

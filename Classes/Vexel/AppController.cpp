@@ -36,6 +36,7 @@ AppController* g_Controller = nullptr;
 constexpr ShellCallbackHooks kShellCallbacks{
     .graphicsInitialized = [] { g_Controller->CallbackGfxInited(); },
     .targetFrameRateChanged = [](int32_t frameRate) { g_Controller->CallbackFramerateChange(frameRate); },
+    .hideOnScreenKeyboard = [] { KeyboardDelegate::HideIfExists(); },
 };
 constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },
@@ -72,6 +73,8 @@ AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& 
 
 AppController::~AppController()
 {
+    if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
+        keyboard->DetachView();
     HookSlot<InterfaceRotationHooks>::Remove(kInterfaceRotation);
     StopMotionSensors();
     // The view hierarchy's leftovers when the game view never showed.
@@ -91,8 +94,28 @@ void AppController::DidFinishLaunching(const LaunchOptions& options)
     DisplayManager::Initialize(m_Host, screens);
     m_MainDisplay = &DisplayManager::Instance()->GetMainDisplay().CreateView(InitVexelView(), false);
     m_Window = m_MainDisplay->GetWindow();
+    // The keyboard controller lives for the process: a second launch in one process (the
+    // tests') keeps the first.
+    if (KeyboardDelegate::Existing() == nullptr)
+        KeyboardDelegate::Initialize();
+    KeyboardDelegate::Instance().AttachView(m_Host.GetRunLoop(), [this] { return KeyboardGeometry(); });
     CreateViewHierarchy();
     m_Engine.StartEngineWithoutGraphics(m_BundlePath);
+}
+
+KeyboardViewGeometry AppController::KeyboardGeometry() const
+{
+    KeyboardViewGeometry geometry;
+    const VexelView* view = m_MainDisplay != nullptr ? m_MainDisplay->GetView() : nullptr;
+    if (view == nullptr)
+        return geometry;
+    geometry.width = view->GetWidth();
+    geometry.height = view->GetHeight();
+    geometry.landscape = IsLandscapeOrientation(view->GetContentOrientation());
+    geometry.targetWidth = static_cast<float>(m_MainDisplay->GetSurface().targetW);
+    geometry.targetHeight = static_cast<float>(m_MainDisplay->GetSurface().targetH);
+    geometry.screenDPI = GetScreenDPI();
+    return geometry;
 }
 
 std::unique_ptr<VexelView> AppController::InitVexelView()
@@ -175,12 +198,16 @@ void AppController::TouchesChanged(std::span<const HostTouch> touches)
 
 void AppController::KeyChanged(core::string_view keyName, bool down)
 {
+    if (KeyboardDelegate::HostKeyTaken(keyName, down))
+        return;
     if (m_EngineStarted)
         m_Engine.SetHostKeyState(keyName, down);
 }
 
 void AppController::TextTyped(core::string_view text)
 {
+    if (KeyboardDelegate::HostTextTaken(text))
+        return;
     if (m_EngineStarted)
         m_Engine.AddHostInputText(text);
 }

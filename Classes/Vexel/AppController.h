@@ -20,6 +20,7 @@
 
 #include "Classes/Host/AppHost.h"
 #include "Classes/Host/DisplayLink.h"
+#include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/UI/Screen.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/VexelView.h"
@@ -85,6 +86,8 @@ public:
     // Makes the main view (stored as the engine's view); the main display's connection puts
     // it in its window at launch.
     std::unique_ptr<VexelView> InitVexelView();
+    // The main view's size, orientation and surface for the on-screen keyboard.
+    KeyboardViewGeometry KeyboardGeometry() const;
     // Checks that the view and the window exist ("_vexelView should be inited at this point",
     // "_window should be inited at this point"), shows the window with the view as root and
     // covers it with the splash screen.

@@ -11,7 +11,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Platform/DeviceSettings.h"
-#include "Runtime/Platform/MotionSensors.h"
+#include "Runtime/Platform/Device/GameControllers.h"
 
 namespace
 {

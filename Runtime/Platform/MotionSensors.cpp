@@ -1,17 +1,141 @@
 #include "Runtime/Platform/MotionSensors.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace
 {
-// Main thread.
+// The default source: no sensors at all.
+class NullMotionSource final : public MotionSource
+{
+public:
+    bool HasAccelerometer() const override { return false; }
+    bool HasGyroscope() const override { return false; }
+    bool HasDeviceMotion() const override { return false; }
+    void StartAccelerometer(float, AccelerometerHandler) override {}
+    void StopAccelerometer() override {}
+    void StartGyroscope() override {}
+    void StopGyroscope() override {}
+    bool IsGyroscopeActive() const override { return false; }
+    void StartDeviceMotion() override {}
+    void StopDeviceMotion() override {}
+    void SetGyroscopeInterval(float) override {}
+    void SetDeviceMotionInterval(float) override {}
+    bool ReadGyroscope(Vector3f&) override { return false; }
+    bool ReadDeviceMotion(DeviceMotionSample&) override { return false; }
+};
+
+NullMotionSource g_NullSource;
+
+// Main thread, apart from the atomics, which the sample thread reads.
 bool g_GyroscopeUpdatesAllowed = true;
-bool g_CompensateSensors = true;
-// No motion manager exists: nothing but the platform layer's setters (and tests) changes
-// the sample, which starts at rest.
+std::atomic<bool> g_CompensateSensors{true};
+std::atomic<int32_t> g_SensorOrientation{1};
+std::atomic<AccelerationSink> g_AccelerationSink{nullptr};
+MotionSource* g_InstalledSource = nullptr;
+// The motion manager: the source it was made over, null before the first start.
+MotionSource* g_Manager = nullptr;
+float g_GyroInterval = 0.0f;
+int32_t g_AccelerometerFrequency = 0;
 MotionData g_Motion;
 bool g_OrientationNotifications = false;
 
 constexpr int32_t kDeviceOrientationPortrait = 1;
+constexpr float kMinGyroInterval = 0.016666668f;
+constexpr float kMaxGyroInterval = 1.0f;
+constexpr float kHalfSqrt2 = 0.70710677f;
+
+// The attitude correction per screen orientation; false for portrait and unknown codes.
+bool OrientationCorrection(int32_t orientation, Quaternionf& c)
+{
+    switch (orientation)
+    {
+    case 2:
+        c = Quaternionf(0.0f, 0.0f, 1.0f, 0.0f);
+        return true;
+    case 3:
+        c = Quaternionf(0.0f, 0.0f, kHalfSqrt2, -kHalfSqrt2);
+        return true;
+    case 4:
+        c = Quaternionf(0.0f, 0.0f, -kHalfSqrt2, -kHalfSqrt2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+Vector3f Compensated(const Vector3f& v, int32_t orientation)
+{
+    Vector3f r = v;
+    RotateToOrientation(orientation, r.x, r.y);
+    return r;
+}
+
+void StartGyroscopeAndDeviceMotion(MotionSource& manager)
+{
+    if (!g_GyroscopeUpdatesAllowed)
+        return;
+    if (manager.HasGyroscope())
+    {
+        manager.StartGyroscope();
+        manager.SetGyroscopeInterval(g_GyroInterval);
+    }
+    if (manager.HasDeviceMotion())
+    {
+        manager.StartDeviceMotion();
+        manager.SetDeviceMotionInterval(g_GyroInterval);
+    }
+}
 } // namespace
+
+void SetMotionSource(MotionSource* source)
+{
+    StopMotionSensors();
+    g_InstalledSource = source;
+}
+
+void SetSensorOrientation(int32_t orientation)
+{
+    g_SensorOrientation.store(orientation, std::memory_order_relaxed);
+}
+
+int32_t GetSensorOrientation()
+{
+    return g_SensorOrientation.load(std::memory_order_relaxed);
+}
+
+void RotateToOrientation(int32_t orientation, float& x, float& y)
+{
+    const float ox = x;
+    const float oy = y;
+    switch (orientation)
+    {
+    case 2:
+        x = -ox;
+        y = -oy;
+        break;
+    case 3:
+        x = -oy;
+        y = ox;
+        break;
+    case 4:
+        x = oy;
+        y = -ox;
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleAccelerometerSample(double x, double y, double z, double timestamp)
+{
+    float fx = static_cast<float>(x);
+    float fy = static_cast<float>(y);
+    if (g_CompensateSensors.load(std::memory_order_relaxed))
+        RotateToOrientation(GetSensorOrientation(), fx, fy);
+    if (const AccelerationSink sink = g_AccelerationSink.load(std::memory_order_acquire))
+        sink(fx, fy, static_cast<float>(z), timestamp);
+}
 
 bool AreGyroscopeUpdatesAllowed()
 {
@@ -23,22 +147,87 @@ void SetGyroscopeUpdatesAllowed(bool allowed)
     g_GyroscopeUpdatesAllowed = allowed;
 }
 
-void StartMotionSensors() {}
+void StartMotionSensors(int32_t accelerometerFrequency, AccelerationSink sink)
+{
+    const bool created = g_Manager == nullptr;
+    if (created)
+        g_Manager = g_InstalledSource != nullptr ? g_InstalledSource : &g_NullSource;
+    MotionSource& manager = *g_Manager;
+    StartGyroscopeAndDeviceMotion(manager);
+    if (!created || !manager.HasAccelerometer())
+        return;
+    g_AccelerometerFrequency = accelerometerFrequency;
+    if (accelerometerFrequency < 1)
+        return;
+    g_AccelerationSink.store(sink, std::memory_order_release);
+    manager.StartAccelerometer(1.0f / static_cast<float>(accelerometerFrequency), &HandleAccelerometerSample);
+}
 
-void StopMotionSensors() {}
+void StopMotionSensors()
+{
+    if (g_Manager == nullptr)
+        return;
+    g_Manager->StopGyroscope();
+    g_Manager->StopDeviceMotion();
+    g_Manager->StopAccelerometer();
+    g_AccelerationSink.store(nullptr, std::memory_order_release);
+    g_Manager = nullptr;
+}
 
-void SampleMotionSensors() {}
+void StopGyroscopeUpdates()
+{
+    if (g_Manager == nullptr)
+        return;
+    g_Manager->StopGyroscope();
+    g_Manager->StopDeviceMotion();
+}
 
-void ProbeGameControllerSupport() {}
+void SampleMotionSensors()
+{
+    MotionData m;
+    if (g_Manager != nullptr)
+    {
+        g_Manager->ReadGyroscope(m.rotationRate);
+        DeviceMotionSample motion;
+        if (g_Manager->ReadDeviceMotion(motion))
+        {
+            m.attitude = motion.hasAttitude ? motion.attitude : Quaternionf(0.0f, 0.0f, 0.0f, 0.0f);
+            m.rotationRateUnbiased = motion.rotationRate;
+            m.userAcceleration = motion.userAcceleration;
+            m.gravity = motion.gravity;
+        }
+    }
+    if (g_CompensateSensors.load(std::memory_order_relaxed))
+    {
+        const int32_t orientation = GetSensorOrientation();
+        m.rotationRate = Compensated(m.rotationRate, orientation);
+        m.rotationRateUnbiased = Compensated(m.rotationRateUnbiased, orientation);
+        m.userAcceleration = Compensated(m.userAcceleration, orientation);
+        m.gravity = Compensated(m.gravity, orientation);
+        Quaternionf c;
+        if (OrientationCorrection(orientation, c))
+        {
+            const Quaternionf q = m.attitude;
+            m.attitude = Quaternionf(
+                q.w * c.x + q.x * c.w + q.y * c.z - q.z * c.y, q.w * c.y + q.y * c.w + q.z * c.x - q.x * c.z,
+                q.w * c.z + q.z * c.w + q.x * c.y - q.y * c.x, q.w * c.w - q.x * c.x - q.y * c.y - q.z * c.z);
+        }
+    }
+    SetGyroRotationRate(m.rotationRate.x, m.rotationRate.y, m.rotationRate.z);
+    SetGyroRotationRateUnbiased(m.rotationRateUnbiased.x, m.rotationRateUnbiased.y, m.rotationRateUnbiased.z);
+    SetUserAcceleration(m.userAcceleration.x, m.userAcceleration.y, m.userAcceleration.z);
+    SetGravity(m.gravity.x, m.gravity.y, m.gravity.z);
+    SetAttitude(m.attitude.x, m.attitude.y, m.attitude.z, m.attitude.w);
+}
 
 bool GetCompensateSensors()
 {
-    return g_CompensateSensors;
+    return g_CompensateSensors.load(std::memory_order_relaxed);
 }
 
 void SetCompensateSensors(bool compensate)
 {
-    g_CompensateSensors = compensate;
+    g_CompensateSensors.store(compensate, std::memory_order_relaxed);
 }
 
 int32_t GetDeviceOrientation()
@@ -64,7 +253,7 @@ void StopDeviceOrientationNotifications()
 
 bool IsGyroscopeAvailable()
 {
-    return false;
+    return g_Manager != nullptr && g_Manager->HasGyroscope();
 }
 
 const MotionData& GetMotionData()
@@ -99,15 +288,28 @@ void SetAttitude(float x, float y, float z, float w)
 
 bool IsGyroscopeEnabled()
 {
-    return false;
+    return IsGyroscopeAvailable() && g_Manager->IsGyroscopeActive();
 }
 
-// Without a motion manager there is nothing to start or stop.
-void SetGyroscopeEnabled(bool) {}
+void SetGyroscopeEnabled(bool enabled)
+{
+    if (enabled)
+        StartMotionSensors(g_AccelerometerFrequency, g_AccelerationSink.load(std::memory_order_acquire));
+    else
+        StopGyroscopeUpdates();
+}
 
 float GetGyroscopeUpdateInterval()
 {
-    return 0.0f;
+    return g_GyroInterval;
 }
 
-void SetGyroscopeUpdateInterval(float) {}
+void SetGyroscopeUpdateInterval(float seconds)
+{
+    if (g_Manager == nullptr)
+        return;
+    // A NaN goes to the shortest interval.
+    g_GyroInterval = seconds > kMinGyroInterval ? std::min(seconds, kMaxGyroInterval) : kMinGyroInterval;
+    g_Manager->SetGyroscopeInterval(g_GyroInterval);
+    g_Manager->SetDeviceMotionInterval(g_GyroInterval);
+}

@@ -1,5 +1,9 @@
 // The headless host's input script: the events it reads and the lines it refuses.
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Classes/Host/HostInputScript.h"
@@ -52,6 +56,31 @@ TEST(HostInputScript, ReadsKeysByTheirEngineNamesQuotedTextAndWheelSteps)
     EXPECT_EQ(script.events[5].wheelSteps, 1.0f);
     EXPECT_EQ(script.events[6].refresh, 26);
     EXPECT_EQ(script.events[6].wheelSteps, -2.5f);
+}
+
+TEST(HostInputScript, TheKeyboardsDoneAndCancelArePressesOfReturnAndEscape)
+{
+    HostInputScript script;
+    ASSERT_TRUE(ParseHostInputScript("5 keyboard-done\n6 keyboard-cancel\n", script));
+    struct Expected
+    {
+        int64_t refresh;
+        bool down;
+        const char* key;
+    };
+    const Expected expected[] = {
+        {5, true, "return"}, {5, false, "return"}, {6, true, "escape"}, {6, false, "escape"}};
+    ASSERT_EQ(script.events.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ(script.events[i].kind, HostInputEvent::Kind::kKey);
+        EXPECT_EQ(script.events[i].refresh, expected[i].refresh);
+        EXPECT_EQ(script.events[i].keyDown, expected[i].down);
+        EXPECT_EQ(script.events[i].text, expected[i].key);
+    }
+    LogCapture log;
+    EXPECT_FALSE(ParseHostInputScript("7 keyboard-done now\n", script));
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Input script line 1: text after the event"});
 }
 
 TEST(HostInputScript, RefusesMalformedLinesNamingTheLine)

@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Platform/Device/AccelerationBuffer.h"
+#include "Runtime/Platform/Device/GameControllers.h"
 #include "Runtime/Platform/Device/MouseEmulation.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/MotionSensors.h"
@@ -246,6 +247,7 @@ void AdvanceTouchSlots()
         slot.frame = frame;
     }
     g_TouchFrame = frame + 1;
+    PollGameControllers();
     EmulateMouseFromTouches();
 }
 

@@ -13,10 +13,12 @@
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Platform/Device/AccelerationBuffer.h"
 #include "Runtime/Platform/Device/TouchSlots.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
+#include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerLoop.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
@@ -96,7 +98,7 @@ void StartEngineGraphics()
         graphicsInitialized();
     if (!PlayerInitEngineGraphics())
         FailStart("gfx intialization failed");
-    StartMotionSensors();
+    StartMotionSensors(AccelerometerFrequency(), &PushAcceleration);
     InitTouchSlots();
 }
 
@@ -128,6 +130,8 @@ void UpdateFrameInput()
 {
     if (GetPlayerPause() != kPlayerRunning)
         return;
+    if (ScreenManager* screen = GetScreenManager())
+        SetSensorOrientation(screen->GetScreenOrientation());
     SampleMotionSensors();
     AdvanceTouchSlots();
 }

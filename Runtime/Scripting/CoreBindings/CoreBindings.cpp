@@ -24,6 +24,7 @@ void AddCoreScriptBindings()
     AddRandomInternalCalls();
     AddResourcesInternalCalls();
     AddTimeInternalCalls();
+    AddTouchScreenKeyboardInternalCalls();
     AddTransformInternalCalls();
     AddVector3InternalCalls();
     AddWeakListenerBindingsInternalCalls();

@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Platform/Device/GameControllers.h"
 #include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Platform/LocationService.h"
 #include "Runtime/Platform/MotionSensors.h"
@@ -99,10 +100,18 @@ void GetAccelerationAt(int32_t index, AccelerationSample* sample)
         RaiseVexelException("Index out of bounds.");
 }
 
-// This platform has no game controllers.
+// The connected game controllers' names, in the framework's order.
 ScriptingArrayPtr JoystickNames()
 {
-    return NewScriptingArray(GetScriptingManager().GetCommonClasses().string, 0);
+    const int32_t count = GetGameControllerCount();
+    ScriptingArrayPtr names = NewScriptingArray(GetScriptingManager().GetCommonClasses().string, count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        char name[128];
+        GetGameControllerName(i, name, sizeof(name));
+        SetScriptingArrayElement(names, i, NewScriptingStringFromStd(name));
+    }
+    return names;
 }
 
 const ScriptingClassCalls kInputClass("VexelEngine.Input");

@@ -564,6 +564,8 @@ const ScriptingInternalCall kStandInCalls[] = {
     kNative.Call("SetMouseDelta", [](float x, float y, float wheel)
                  { GetInputManager().SetMouseDelta(Vector3f(x, y, wheel)); }),
     kNative.Call("SetKeyState", [](int32_t key, int32_t state) { GetInputManager().SetKeyState(key, state); }),
+    kNative.Call("TypeText", [](ScriptingStringPtr text)
+                 { GetInputManager().AppendInputString(ScriptingStringToStd(text)); }),
     kNative.Call("SetPlatform", [](int32_t platform) { GetKitStandIns().platform = platform; }),
     kNative.Call("SetScreenDpi", [](float dpi) { GetKitStandIns().dpi = dpi; }),
     kNative.Call("SetScreenSize",

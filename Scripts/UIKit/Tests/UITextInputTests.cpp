@@ -1,10 +1,15 @@
 // The text input field (character rules, editing keys, masking, stored values, submit and
-// line breaks, the clipboard, the hidden keyboard, the caret and horizontal scrolling),
+// line breaks, the clipboard, the hidden keyboard, typed text without a keyboard, the caret
+// and horizontal scrolling),
 // localized text, the text log and the tooltip box.
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Scripting/CoreBindings/Testing/ScriptedKeyboard.h"
 #include "Scripts/UIKit/Tests/UIKitTesting.h"
 
 TEST(UITextInput, CharacterRulesLimitsAndBackspacesInsideInsertedText)
@@ -59,10 +64,10 @@ TEST(UITextInput, KeysMaskingStorageSubmitAndClipboard)
 TEST(UITextInput, HiddenKeyboardCaretBlinkReselectionAndScrolling)
 {
     StartUIKitRuntime();
+    ScriptedKeyboard keyboard;
     const FixtureCase kCases[] = {
         {"hide input on a single-line field: the kit draws the caret", 1},
         {"the keyboard opens with the placeholder", 1},
-        {"single line, not secure, no autocorrection, the default text as placeholder", 1},
         {"placeholder + \"q\" inserts \"q\"", 1},
         {"and the keyboard text is the placeholder again", 1},
         {"an empty keyboard text deletes backward", 1},
@@ -80,6 +85,22 @@ TEST(UITextInput, HiddenKeyboardCaretBlinkReselectionAndScrolling)
         {"deselect restores the pivot", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "SelectedField"));
+    // Single line, not secure, no autocorrection, the default text as placeholder; the
+    // reselections end before a frame opens it again.
+    EXPECT_EQ(keyboard.shows, (std::vector<std::string>{"||hint|01000"}));
+}
+
+TEST(UITextInput, WithoutAKeyboardTheTypedTextReachesTheSelectedField)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"no keyboard came up", 1},
+        {"and the field does not wait for one", 1},
+        {"typed \"cd\" is inserted at the caret", 1},
+        {"control characters and arrow-key codes are skipped", 1},
+        {"a deselected field takes nothing", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "TypedWithoutKeyboard"));
 }
 
 TEST(UILocalizeText, LabelsInputHintsAndButtonSpritesFollowTheLanguage)

@@ -891,6 +891,13 @@ public class UITextInput : MonoBehaviour
             keyboard = TouchScreenKeyboard.Open(initial, keyboardType, !drawn && inputKind == TextInputKind.AutoCorrectInput,
                                                 label.IsMultiLine() && !hideInput, false, false, defaultText);
         }
+        // Where no on-screen keyboard came up (a desktop without one), the field takes the
+        // typed text of Input.inputString instead.
+        if (!keyboard.active)
+        {
+            keyboard = null;
+            return;
+        }
         waitingForKeyboard = true;
     }
 

@@ -23,6 +23,7 @@ void AddQuaternionInternalCalls();
 void AddRandomInternalCalls();
 void AddResourcesInternalCalls();
 void AddTimeInternalCalls();
+void AddTouchScreenKeyboardInternalCalls();
 void AddTransformInternalCalls();
 void AddVector3InternalCalls();
 void AddWeakListenerBindingsInternalCalls();

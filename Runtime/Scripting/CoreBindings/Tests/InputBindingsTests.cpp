@@ -118,7 +118,8 @@ TEST(InputBindings, WithoutTouchesOrSensorsTheAnswersAreEmptyAndAtRest)
     LogCapture capture;
     EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("InputCases", "Sensors")),
               (Texts{"True 0", "40 32", "True True True", "False False (0.0, 0.0, 0.0) (0.0, 0.0, 0.0, 1.0)",
-                     "0 0 0 0", "False 0", "1", "0", "True True True", "(7.0, 8.0, 0.0)"}));
+                     // A start waits for the first fix (initializing).
+                     "1 0 0 0", "False 0", "1", "0", "True True True", "(7.0, 8.0, 0.0)"}));
     const std::string line = "Location service updates are not enabled. Check Handheld.locationServiceStatus "
                              "before querying last location.\n";
     EXPECT_EQ(capture.Console(), line + line);

@@ -91,6 +91,10 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetKeyState(int key, int state);
 
+        // Text the host typed this frame (Input.inputString).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void TypeText(string text);
+
         // The labels the immediate-mode GUI was given, in call order.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern int GUILabelCount();

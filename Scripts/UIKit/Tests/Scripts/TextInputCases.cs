@@ -197,8 +197,6 @@ namespace UIKitTests
             Frames.Step(0.02f);
             TouchScreenKeyboard keyboard = UITextInput.keyboard;
             Add(keyboard != null && keyboard.text == UIKitTexts.KeyboardPlaceholder);
-            Add(keyboard != null && !keyboard.openedMultiline && !keyboard.openedSecure &&
-                !keyboard.openedAutocorrection && keyboard.openedPlaceholder == "hint");
             keyboard.text = UIKitTexts.KeyboardPlaceholder + "q";
             Frames.Step(0.02f);
             Add(input.GetValue() == "q");
@@ -239,6 +237,29 @@ namespace UIKitTests
             Add(narrow.label.GetText() == "abcdefghij".Substring(UITextInput.scrollOffset));
             narrow.OnUISelect(false);
             Add(narrow.label.GetPivot() == UIPivot.Left);
+            return End();
+        }
+
+        // Without an on-screen keyboard the selected field takes the host's typed text.
+        public static double[] TypedWithoutKeyboard()
+        {
+            Begin();
+            UITextInput input = Field(InputCharRule.AnyChar);
+            input.value = "ab";
+            input.OnUISelect(true);
+            Frames.Step(0.02f);
+            Add(UITextInput.keyboard == null);
+            Add(!UITextInput.waitingForKeyboard);
+            Native.TypeText("cd");
+            Frames.Step(0.02f);
+            Add(input.GetValue() == "abcd");
+            Native.TypeText("\t\uF700e");
+            Frames.Step(0.02f);
+            Add(input.GetValue() == "abcde");
+            input.OnUISelect(false);
+            Native.TypeText("f");
+            Frames.Step(0.02f);
+            Add(input.GetValue() == "abcde");
             return End();
         }
 

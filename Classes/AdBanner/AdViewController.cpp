@@ -1,0 +1,84 @@
+#include "Classes/AdBanner/AdViewController.h"
+
+#include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Platform/DeviceSettings.h"
+
+namespace
+{
+// Main thread.
+std::unique_ptr<AdViewController> g_Slot;
+AdRetryTimerHooks g_Timer;
+Vector2f g_GameViewSize;
+} // namespace
+
+void SetAdRetryTimerHooks(const AdRetryTimerHooks& hooks)
+{
+    g_Timer = hooks;
+}
+
+void AdViewController::SetGameViewSize(float width, float height)
+{
+    g_GameViewSize = Vector2f(width, height);
+}
+
+Vector2f AdViewController::GetGameViewSize()
+{
+    return g_GameViewSize;
+}
+
+AdViewController* AdViewController::Existing()
+{
+    return g_Slot.get();
+}
+
+void AdViewController::Install(const char* adUnitID, int32_t position, float viewWidth, float viewHeight)
+{
+    if (g_Slot != nullptr)
+        return;
+    g_Slot.reset(new AdViewController());
+    AdViewController& c = *g_Slot;
+    c.m_TestDeviceIDs.push_back("Simulator");
+    c.m_Position = position;
+    c.m_Banner.adUnitID = adUnitID != nullptr ? adUnitID : "";
+    c.m_Banner.placement =
+        LayoutAdBanner(position, viewWidth, viewHeight, DetermineAdSize(GetDeviceDescription().isTablet));
+    LogPrintf("Install AdMob\n");
+}
+
+void AdViewController::Release()
+{
+    g_Slot.reset();
+}
+
+AdViewController::~AdViewController()
+{
+    if (m_RetryTimer != 0 && g_Timer.cancel != nullptr)
+        g_Timer.cancel(m_RetryTimer);
+}
+
+void AdViewController::AddTestDeviceID(const char* deviceID)
+{
+    m_TestDeviceIDs.push_back(deviceID != nullptr ? deviceID : "");
+}
+
+void AdViewController::RefreshBanner()
+{
+    m_Banner.requests.push_back(FakeAdRequest{m_TestDeviceIDs});
+}
+
+void AdViewController::DidFailToReceiveAd(const char* error)
+{
+    LogPrintf("%s\n", error != nullptr ? error : "");
+    if (m_RetryTimer != 0 || g_Timer.schedule == nullptr)
+        return;
+    m_RetryTimer = g_Timer.schedule(kRetrySeconds, &FireRetry);
+}
+
+void AdViewController::FireRetry()
+{
+    // The timer is cancelled with its controller, so the slot still holds it here.
+    if (g_Slot == nullptr)
+        return;
+    g_Slot->m_RetryTimer = 0;
+    g_Slot->RefreshBanner();
+}

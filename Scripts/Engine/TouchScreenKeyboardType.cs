@@ -1,0 +1,15 @@
+namespace VexelEngine
+{
+    // The on-screen keyboard's layouts, in the platform's numbering.
+    public enum TouchScreenKeyboardType
+    {
+        Default = 0,
+        ASCIICapable = 1,
+        NumbersAndPunctuation = 2,
+        URL = 3,
+        NumberPad = 4,
+        PhonePad = 5,
+        NamePhonePad = 6,
+        EmailAddress = 7,
+    }
+}
