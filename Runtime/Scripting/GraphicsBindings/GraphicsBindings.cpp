@@ -14,6 +14,7 @@ void AddGraphicsScriptBindings()
     AddMaterialPropertyBlockInternalCalls();
     AddMeshInternalCalls();
     AddRendererInternalCalls();
+    AddRenderTextureInternalCalls();
     AddScreenInternalCalls();
     AddShaderInternalCalls();
     AddSpriteInternalCalls();

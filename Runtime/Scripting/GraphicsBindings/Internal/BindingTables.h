@@ -12,6 +12,7 @@ void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
 void AddRendererInternalCalls();
+void AddRenderTextureInternalCalls();
 void AddScreenInternalCalls();
 void AddShaderInternalCalls();
 void AddSpriteInternalCalls();

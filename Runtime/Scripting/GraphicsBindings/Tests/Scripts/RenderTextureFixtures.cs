@@ -1,0 +1,98 @@
+using System;
+using System.Reflection;
+using VexelEngine;
+
+namespace BindingTests
+{
+    public static class RenderTextures
+    {
+        // kind picks the constructor: 0 (w, h, depth), 1 with a format, 2 with readWrite too.
+        public static RenderTexture Create(int kind, int width, int height, int depth, int readWrite)
+        {
+            return kind == 0 ? new RenderTexture(width, height, depth)
+                   : kind == 1 ? new RenderTexture(width, height, depth, RenderTextureFormat.ARGB32)
+                               : new RenderTexture(width, height, depth, RenderTextureFormat.ARGB32,
+                                                   (RenderTextureReadWrite)readWrite);
+        }
+
+        public static string Describe(RenderTexture texture)
+        {
+            return texture.width + "x" + texture.height + " depth " + texture.depth + " sRGB " + texture.sRGB +
+                   " pot " + texture.isPowerOfTwo + " created " + texture.IsCreated();
+        }
+
+        public static string SetDepth(RenderTexture texture, int bits)
+        {
+            texture.depth = bits;
+            return texture.depth.ToString();
+        }
+
+        // The power-of-two answer after the size is set and the inert setter is tried.
+        public static string PowerOfTwo(RenderTexture texture, int width, int height)
+        {
+            texture.width = width;
+            texture.height = height;
+            bool before = texture.isPowerOfTwo;
+            texture.isPowerOfTwo = !before;
+            return before + "," + texture.isPowerOfTwo;
+        }
+
+        // kind 0 (w, h), 1 (w, h, depth), 2 all six.
+        public static RenderTexture Temporary(int kind, int width, int height, int depth)
+        {
+            return kind == 0 ? RenderTexture.GetTemporary(width, height)
+                   : kind == 1 ? RenderTexture.GetTemporary(width, height, depth)
+                               : RenderTexture.GetTemporary(width, height, depth, RenderTextureFormat.ARGB32,
+                                                            RenderTextureReadWrite.Linear, 2);
+        }
+
+        public static void ReleaseTemporary(RenderTexture texture)
+        {
+            RenderTexture.ReleaseTemporary(texture);
+        }
+
+        // The description changes tried on a created texture; the values read back after.
+        public static string ChangeCreated(RenderTexture texture)
+        {
+            bool created = texture.Create();
+            texture.antiAliasing = 3;
+            texture.antiAliasing = 2;
+            texture.width = 10;
+            return created + " aa " + texture.antiAliasing + " w " + texture.width;
+        }
+
+        public static string Buffers(RenderTexture texture, bool depth)
+        {
+            RenderBuffer buffer = depth ? texture.depthBuffer : texture.colorBuffer;
+            BindingFlags flags = BindingFlags.NonPublic | BindingFlags.Instance;
+            object id = typeof(RenderBuffer).GetField("m_RenderTextureInstanceID", flags).GetValue(buffer);
+            IntPtr pointer = (IntPtr)typeof(RenderBuffer).GetField("m_BufferPtr", flags).GetValue(buffer);
+            return id + "," + (pointer != IntPtr.Zero);
+        }
+
+        public static string ReleaseActive(RenderTexture texture)
+        {
+            RenderTexture.active = texture;
+            bool wasActive = RenderTexture.active == texture;
+            texture.Release();
+            return wasActive + "," + (RenderTexture.active == null) + "," + texture.IsCreated();
+        }
+
+        public static string Disable(RenderTexture texture)
+        {
+            RenderTexture.active = texture;
+            RenderTexture.enabled = false;
+            string outcome = (RenderTexture.active == null) + "," + texture.IsCreated() + "," + RenderTexture.enabled;
+            RenderTexture.enabled = true;
+            return outcome + "," + RenderTexture.enabled;
+        }
+
+        public static string Dimensions(RenderTexture texture)
+        {
+            texture.isVolume = true;
+            string volume = texture.isVolume + "," + texture.isCubemap;
+            texture.isCubemap = false;
+            return volume + "|" + texture.isVolume + "," + texture.isCubemap;
+        }
+    }
+}
