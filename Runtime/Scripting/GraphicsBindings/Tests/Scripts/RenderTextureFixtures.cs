@@ -87,6 +87,37 @@ namespace BindingTests
             return outcome + "," + RenderTexture.enabled;
         }
 
+        // A 32 x 32 target cleared green and read back into a new texture; the pixel at (5, 5)
+        // and the texture's native name.
+        public static Texture2D ReadCleared()
+        {
+            RenderTexture target = new RenderTexture(32, 32, 0, RenderTextureFormat.ARGB32);
+            RenderTexture.active = target;
+            GL.Clear(false, true, Color.green);
+            Texture2D copy = new Texture2D(32, 32, TextureFormat.ARGB32, false);
+            copy.ReadPixels(new Rect(0, 0, 32, 32), 0, 0);
+            copy.Apply();
+            RenderTexture.active = null;
+            target.Release();
+            return copy;
+        }
+
+        public static string PixelAt(Texture2D texture, int x, int y)
+        {
+            Color c = texture.GetPixel(x, y);
+            return c.r + "," + c.g + "," + c.b + "," + c.a;
+        }
+
+        // A 2 x 2 texture written as one level of 32-bit colours and applied.
+        public static Texture2D Written()
+        {
+            Texture2D texture = new Texture2D(2, 2, TextureFormat.RGBA32, false);
+            texture.SetPixels32(new Color32[] { new Color32(255, 0, 0, 255), new Color32(0, 255, 0, 255),
+                                                new Color32(0, 0, 255, 255), new Color32(40, 80, 120, 255) });
+            texture.Apply(false);
+            return texture;
+        }
+
         public static string Dimensions(RenderTexture texture)
         {
             texture.isVolume = true;
