@@ -36,7 +36,19 @@
 
 namespace
 {
-constexpr auto kTextureOf = &ScriptingObjectOfClassOrRaise<Texture>;
+// Any texture kind; the kinds scripts read most (the 2D texture, the render texture) are
+// taken before the derivation table, which the size getters would otherwise search per call.
+Texture* TextureOf(ScriptingObjectPtr self)
+{
+    Object* object = ScriptingObjectToNative<Object>(self);
+    if (object != nullptr)
+    {
+        const int32_t classID = object->GetClassIDFromFlags();
+        if (classID == ClassID::Texture2D || classID == ClassID::RenderTexture)
+            return static_cast<Texture*>(object);
+    }
+    return ScriptingObjectOfClassOrRaise<Texture>(self);
+}
 constexpr auto kTexture2DOf = &ScriptingObjectOfClassOrRaise<Texture2D>;
 constexpr auto kCubemapOf = &ScriptingObjectOfClassOrRaise<Cubemap>;
 constexpr auto kTexture3DOf = &ScriptingObjectOfClassOrRaise<Texture3D>;
@@ -266,11 +278,10 @@ const ScriptingClassCalls kTexture2D("VexelEngine.Texture2D");
 
 const ScriptingInternalCall kTextureCalls[] = {
     kTexture.Call("Internal_GetWidth",
-                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetDataWidth(); }),
+                  [](ScriptingObjectPtr self) { return TextureOf(self)->GetDataWidth(); }),
     kTexture.Call("Internal_GetHeight",
-                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetDataHeight(); }),
-    kTexture.Call("get_filterMode",
-                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetFilterMode(); }),
+                  [](ScriptingObjectPtr self) { return TextureOf(self)->GetDataHeight(); }),
+    kTexture.Call("get_filterMode", [](ScriptingObjectPtr self) { return TextureOf(self)->GetFilterMode(); }),
     kTexture.Call(
         "set_filterMode",
         [](ScriptingObjectPtr self, int32_t mode)
@@ -281,7 +292,7 @@ const ScriptingInternalCall kTextureCalls[] = {
                     Format("Filter mode %d is not one of Point, Bilinear or Trilinear.", mode).c_str());
                 return;
             }
-            kTextureOf(self)->SetFilterMode(mode);
+            TextureOf(self)->SetFilterMode(mode);
         }),
     kTexture.Call("get_masterTextureLimit", [] { return Texture::GetMasterTextureLimit(); }),
     kTexture.Call("set_masterTextureLimit",
@@ -291,23 +302,21 @@ const ScriptingInternalCall kTextureCalls[] = {
                   [](int32_t mode) { Texture::SetAnisotropicFilteringMode(mode); }),
     kTexture.Call("SetGlobalAnisotropicFilteringLimits", [](int32_t forcedMin, int32_t globalMax)
                   { Texture::SetGlobalAnisotropicFilteringLimits(forcedMin, globalMax); }),
-    kTexture.Call("get_anisoLevel",
-                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetAnisoLevel(); }),
+    kTexture.Call("get_anisoLevel", [](ScriptingObjectPtr self) { return TextureOf(self)->GetAnisoLevel(); }),
     kTexture.Call("set_anisoLevel",
-                  [](ScriptingObjectPtr self, int32_t level) { kTextureOf(self)->SetAnisoLevel(level); }),
-    kTexture.Call("get_wrapMode", [](ScriptingObjectPtr self) { return kTextureOf(self)->GetWrapMode(); }),
+                  [](ScriptingObjectPtr self, int32_t level) { TextureOf(self)->SetAnisoLevel(level); }),
+    kTexture.Call("get_wrapMode", [](ScriptingObjectPtr self) { return TextureOf(self)->GetWrapMode(); }),
     kTexture.Call("set_wrapMode",
-                  [](ScriptingObjectPtr self, int32_t mode) { kTextureOf(self)->SetWrapMode(mode); }),
-    kTexture.Call("get_mipMapBias",
-                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetMipMapBias(); }),
+                  [](ScriptingObjectPtr self, int32_t mode) { TextureOf(self)->SetWrapMode(mode); }),
+    kTexture.Call("get_mipMapBias", [](ScriptingObjectPtr self) { return TextureOf(self)->GetMipMapBias(); }),
     kTexture.Call("set_mipMapBias",
-                  [](ScriptingObjectPtr self, float bias) { kTextureOf(self)->SetMipMapBias(bias); }),
+                  [](ScriptingObjectPtr self, float bias) { TextureOf(self)->SetMipMapBias(bias); }),
     kTexture.Call("Internal_GetTexelSize",
-                  [](ScriptingObjectPtr self, Vector2f* size) { *size = kTextureOf(self)->GetTexelSize(); }),
+                  [](ScriptingObjectPtr self, Vector2f* size) { *size = TextureOf(self)->GetTexelSize(); }),
     kTexture.Call("GetNativeTexturePtr", [](ScriptingObjectPtr self)
-                  { return reinterpret_cast<intptr_t>(kTextureOf(self)->GetNativeTexturePointer()); }),
+                  { return reinterpret_cast<intptr_t>(TextureOf(self)->GetNativeTexturePointer()); }),
     kTexture.Call("GetNativeTextureID", [](ScriptingObjectPtr self)
-                  { return static_cast<int32_t>(kTextureOf(self)->GetNativeTextureID()); }),
+                  { return static_cast<int32_t>(TextureOf(self)->GetNativeTextureID()); }),
     kTexture2D.Call("UpdateExternalTexture",
                     [](ScriptingObjectPtr self, intptr_t nativeTexture)
                     {
