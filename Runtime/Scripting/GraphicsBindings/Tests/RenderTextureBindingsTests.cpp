@@ -16,7 +16,10 @@
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
+#include "Runtime/Graphics/Shaders/TexEnv.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Graphics/Textures/RenderTexturePool.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
@@ -271,5 +274,41 @@ TEST_F(RenderTextureBindingTest, SwitchingRenderTexturesOffReleasesAllAndActivat
     EXPECT_EQ(Call("Disable", {WrapperOf(*active)}), "True,False,False,True");
     EXPECT_FALSE(other->IsCreated());
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+}
+// The texture becomes the global property with an identity placement; stencil follows the
+// depth code; a device without the half-texel offset answers (0, 0) without looking at `this`,
+// so a destroyed texture raises nothing there.
+TEST_F(RenderTextureBindingTest, GlobalPropertyStencilAndTexelOffset)
+{
+    ShaderKit::CreateGlobalPropertySheet();
+    GetGraphicsCaps().hasStencil = true;
+    const struct
+    {
+        int32_t depth;
+        const char* stencil;
+    } cases[] = {{24, "True"}, {16, "False"}, {0, "False"}};
+    for (const auto& c : cases)
+    {
+        RenderTexture* texture = Make(1, 32, 32, c.depth);
+        ASSERT_NE(texture, nullptr);
+        const std::string name = "_Target" + std::to_string(c.depth);
+        ScriptingStringPtr property = NewScriptingString(name.c_str());
+        const std::string outcome = Call("Globals", {WrapperOf(*texture), property});
+        EXPECT_EQ(outcome.substr(0, outcome.find(',')), c.stencil) << c.depth;
+        EXPECT_NE(outcome.find("|ok 0,0"), std::string::npos) << outcome;
+        FastPropertyName id;
+        id.Init(name.c_str());
+        ShaderKit::PropertySheet::TextureProperty* global =
+            ShaderKit::GetGlobalPropertySheet()->FindTextureProperty(id);
+        ASSERT_NE(global, nullptr) << name;
+        ASSERT_NE(global->texEnv, nullptr);
+        EXPECT_EQ(global->texEnv->GetTexture(), texture);
+        ASSERT_NE(global->scaleOffsetValue, nullptr);
+        EXPECT_EQ(*global->scaleOffsetValue, Vector4f(1, 1, 0, 0));
+    }
+    RenderTexture* gone = Make();
+    ScriptingObjectPtr goneWrapper = WrapperOf(*gone);
+    DeleteObject(gone);
+    EXPECT_EQ(Call("Offset", {goneWrapper}), "ok 0,0");
 }
 } // namespace

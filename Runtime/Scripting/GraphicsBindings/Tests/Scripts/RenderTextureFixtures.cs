@@ -118,6 +118,27 @@ namespace BindingTests
             return texture;
         }
 
+        // The global property set, then stencil support for the texture and the back buffer,
+        // then the texel offset.
+        public static string Globals(RenderTexture texture, string property)
+        {
+            Outcomes.Of(() => texture.SetGlobalShaderProperty(property));
+            string offset = Outcomes.Of(() =>
+            {
+                Vector2 o = texture.GetTexelOffset();
+                property = o.x + "," + o.y;
+            });
+            return RenderTexture.SupportsStencil(texture) + "," + RenderTexture.SupportsStencil(null) + "|" + offset +
+                   " " + property;
+        }
+
+        public static string Offset(RenderTexture texture)
+        {
+            Vector2 o = Vector2.zero;
+            string outcome = Outcomes.Of(() => o = texture.GetTexelOffset());
+            return outcome + " " + o.x + "," + o.y;
+        }
+
         public static string Dimensions(RenderTexture texture)
         {
             texture.isVolume = true;
