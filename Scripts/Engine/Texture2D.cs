@@ -164,6 +164,47 @@ namespace VexelEngine
         static extern void INTERNAL_CALL_ReadPixels(Texture2D self, ref Rect source, int destX, int destY,
                                                     bool recalculateMipMaps);
 
+        // The device texture then refers to the given native texture.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void UpdateExternalTexture(IntPtr nativeTex);
+
+        // A new size and format; the pixels are not kept. False when the texture is not
+        // readable or the format is compressed.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern bool Resize(int width, int height, TextureFormat format, bool hasMipMap);
+
+        public bool Resize(int width, int height)
+        {
+            return Internal_ResizeWH(this, width, height);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool Internal_ResizeWH(Texture2D self, int width, int height);
+
+        public void Compress(bool highQuality)
+        {
+            INTERNAL_CALL_Compress(this, highQuality);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Compress(Texture2D self, bool highQuality);
+
+        // Packs the readable textures into this one; each texture's rectangle in 0..1 (empty for
+        // a null or unreadable one), or null when they do not fit.
+        public Rect[] PackTextures(Texture2D[] textures, int padding)
+        {
+            return PackTextures(textures, padding, 2048, false);
+        }
+
+        public Rect[] PackTextures(Texture2D[] textures, int padding, int maximumAtlasSize)
+        {
+            return PackTextures(textures, padding, maximumAtlasSize, false);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Rect[] PackTextures(Texture2D[] textures, int padding, int maximumAtlasSize,
+                                          bool makeNoLongerReadable);
+
         public void Apply()
         {
             Apply(true, false);

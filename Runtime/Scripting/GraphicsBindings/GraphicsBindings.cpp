@@ -15,6 +15,7 @@ void AddGraphicsScriptBindings()
     AddMaterialPropertyBlockInternalCalls();
     AddMeshInternalCalls();
     AddRendererInternalCalls();
+    AddRenderTextureInternalCalls();
     AddScreenInternalCalls();
     AddShaderInternalCalls();
     AddSkinnedMeshRendererInternalCalls();

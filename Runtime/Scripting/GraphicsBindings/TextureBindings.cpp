@@ -23,6 +23,7 @@
 #include "Runtime/Graphics/Textures/SparseTexture.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/Texture3D.h"
+#include "Runtime/Graphics/Textures/TextureAtlas.h"
 #include "Runtime/Graphics/Textures/TextureImageFiles.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -35,7 +36,19 @@
 
 namespace
 {
-constexpr auto kTextureOf = &ScriptingObjectOfClassOrRaise<Texture>;
+// Any texture kind; the kinds scripts read most (the 2D texture, the render texture) are
+// taken before the derivation table, which the size getters would otherwise search per call.
+Texture* TextureOf(ScriptingObjectPtr self)
+{
+    Object* object = ScriptingObjectToNative<Object>(self);
+    if (object != nullptr)
+    {
+        const int32_t classID = object->GetClassIDFromFlags();
+        if (classID == ClassID::Texture2D || classID == ClassID::RenderTexture)
+            return static_cast<Texture*>(object);
+    }
+    return ScriptingObjectOfClassOrRaise<Texture>(self);
+}
 constexpr auto kTexture2DOf = &ScriptingObjectOfClassOrRaise<Texture2D>;
 constexpr auto kCubemapOf = &ScriptingObjectOfClassOrRaise<Cubemap>;
 constexpr auto kTexture3DOf = &ScriptingObjectOfClassOrRaise<Texture3D>;
@@ -230,16 +243,45 @@ void ReadPixels(ScriptingObjectPtr self, const Rectf& source, int32_t destX, int
                        GetGfxDevice()->GetInvertProjection(), recalculateMipMaps != 0);
 }
 
+// The atlas texture is converted first, so that a raise leaves no list to free; the list
+// then lives on the stack of this call. Unreadable inputs are reported and packed as null.
+ScriptingArrayPtr PackTextures(ScriptingObjectPtr self, ScriptingArrayPtr textures, int32_t padding,
+                               int32_t maximumAtlasSize, MonoBoolean makeNoLongerReadable)
+{
+    Texture2D& atlas = *kTexture2DOf(self);
+    const int32_t count = LengthOf(textures);
+    dynamic_array<Texture2D*> inputs(static_cast<size_t>(count), kMemTempAlloc);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Object* object = ScriptingObjectToNative<Object>(ScriptingArrayGetObjectElement(textures, i));
+        Texture2D* texture = nullptr;
+        if (object != nullptr && (object->GetClassIDFromFlags() == ClassID::Texture2D ||
+                                  IsDerivedFromClassID(object->GetClassIDFromFlags(), ClassID::Texture2D)))
+            texture = static_cast<Texture2D*>(object);
+        if (texture != nullptr && !texture->GetIsReadable())
+        {
+            ErrorString("Texture atlas needs textures to have Readable flag set!");
+            texture = nullptr;
+        }
+        inputs[static_cast<size_t>(i)] = texture;
+    }
+    ScriptingArrayPtr rects =
+        NewScriptingArray(GetScriptingManager().GetCommonClasses().rect, static_cast<size_t>(count));
+    const bool packed =
+        PackTexturesIntoAtlas(atlas, maximumAtlasSize, count, inputs.data(), FirstElement<Rectf>(rects),
+                              padding, true, makeNoLongerReadable != 0);
+    return packed ? rects : nullptr;
+}
+
 const ScriptingClassCalls kTexture("VexelEngine.Texture");
 const ScriptingClassCalls kTexture2D("VexelEngine.Texture2D");
 
 const ScriptingInternalCall kTextureCalls[] = {
     kTexture.Call("Internal_GetWidth",
-                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetDataWidth(); }),
+                  [](ScriptingObjectPtr self) { return TextureOf(self)->GetDataWidth(); }),
     kTexture.Call("Internal_GetHeight",
-                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetDataHeight(); }),
-    kTexture.Call("get_filterMode",
-                  [](ScriptingObjectPtr self) { return kTextureOf(self)->GetFilterMode(); }),
+                  [](ScriptingObjectPtr self) { return TextureOf(self)->GetDataHeight(); }),
+    kTexture.Call("get_filterMode", [](ScriptingObjectPtr self) { return TextureOf(self)->GetFilterMode(); }),
     kTexture.Call(
         "set_filterMode",
         [](ScriptingObjectPtr self, int32_t mode)
@@ -250,8 +292,55 @@ const ScriptingInternalCall kTextureCalls[] = {
                     Format("Filter mode %d is not one of Point, Bilinear or Trilinear.", mode).c_str());
                 return;
             }
-            kTextureOf(self)->SetFilterMode(mode);
+            TextureOf(self)->SetFilterMode(mode);
         }),
+    kTexture.Call("get_masterTextureLimit", [] { return Texture::GetMasterTextureLimit(); }),
+    kTexture.Call("set_masterTextureLimit",
+                  [](int32_t limit) { Texture::SetMasterTextureLimit(limit, true); }),
+    kTexture.Call("get_anisotropicFiltering", [] { return Texture::GetAnisotropicFilteringMode(); }),
+    kTexture.Call("set_anisotropicFiltering",
+                  [](int32_t mode) { Texture::SetAnisotropicFilteringMode(mode); }),
+    kTexture.Call("SetGlobalAnisotropicFilteringLimits", [](int32_t forcedMin, int32_t globalMax)
+                  { Texture::SetGlobalAnisotropicFilteringLimits(forcedMin, globalMax); }),
+    kTexture.Call("get_anisoLevel", [](ScriptingObjectPtr self) { return TextureOf(self)->GetAnisoLevel(); }),
+    kTexture.Call("set_anisoLevel",
+                  [](ScriptingObjectPtr self, int32_t level) { TextureOf(self)->SetAnisoLevel(level); }),
+    kTexture.Call("get_wrapMode", [](ScriptingObjectPtr self) { return TextureOf(self)->GetWrapMode(); }),
+    kTexture.Call("set_wrapMode",
+                  [](ScriptingObjectPtr self, int32_t mode) { TextureOf(self)->SetWrapMode(mode); }),
+    kTexture.Call("get_mipMapBias", [](ScriptingObjectPtr self) { return TextureOf(self)->GetMipMapBias(); }),
+    kTexture.Call("set_mipMapBias",
+                  [](ScriptingObjectPtr self, float bias) { TextureOf(self)->SetMipMapBias(bias); }),
+    kTexture.Call("Internal_GetTexelSize",
+                  [](ScriptingObjectPtr self, Vector2f* size) { *size = TextureOf(self)->GetTexelSize(); }),
+    kTexture.Call("GetNativeTexturePtr", [](ScriptingObjectPtr self)
+                  { return reinterpret_cast<intptr_t>(TextureOf(self)->GetNativeTexturePointer()); }),
+    kTexture.Call("GetNativeTextureID", [](ScriptingObjectPtr self)
+                  { return static_cast<int32_t>(TextureOf(self)->GetNativeTextureID()); }),
+    kTexture2D.Call("UpdateExternalTexture",
+                    [](ScriptingObjectPtr self, intptr_t nativeTexture)
+                    {
+                        const Texture2D& texture = *kTexture2DOf(self);
+                        if (GfxDevice* device = GetGfxDevice())
+                            device->RegisterNativeTexture(
+                                texture.GetTextureID(),
+                                device->TextureNameFromNative(static_cast<uint32_t>(nativeTexture)));
+                    }),
+    kTexture2D.Call("Resize",
+                    [](ScriptingObjectPtr self, int32_t width, int32_t height, int32_t format,
+                       MonoBoolean hasMipMap) -> MonoBoolean {
+                        return kTexture2DOf(self)->Resize(width, height, static_cast<TextureFormat>(format),
+                                                          hasMipMap != 0);
+                    }),
+    kTexture2D.Call("Internal_ResizeWH",
+                    [](ScriptingObjectPtr self, int32_t width, int32_t height) -> MonoBoolean
+                    {
+                        Texture2D& texture = ReadableTexture2DOf(self);
+                        return texture.Resize(width, height, texture.GetTextureFormat(), texture.HasMipMap());
+                    }),
+    kTexture2D.Call("INTERNAL_CALL_Compress", [](ScriptingObjectPtr self, MonoBoolean highQuality)
+                    { kTexture2DOf(self)->Compress(highQuality != 0); }),
+    kTexture2D.Call("PackTextures", &PackTextures),
     kTexture2D.Call("Internal_Create", &CreateTexture2D),
     kTexture2D.Call("INTERNAL_CALL_SetPixel",
                     [](ScriptingObjectPtr self, int32_t x, int32_t y, const ColorRGBAf& color)

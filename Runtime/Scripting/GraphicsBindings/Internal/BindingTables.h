@@ -14,6 +14,7 @@ void AddMaterialInternalCalls();
 void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
 void AddRendererInternalCalls();
+void AddRenderTextureInternalCalls();
 void AddScreenInternalCalls();
 void AddShaderInternalCalls();
 void AddSkinnedMeshRendererInternalCalls();

@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/GLTextureSettings.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Graphics/Textures/TextureClasses.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -387,5 +388,150 @@ TEST_F(TextureBindingTest, BlockFileAndScreenCallsRaiseOnAnUnreadableTextureButS
     EXPECT_EQ(Call("TouchBlocks", {WrapperOf(locked)}), expected);
     EXPECT_TRUE(log.Texts().empty());
     EXPECT_EQ(std::vector<uint8_t>(locked.GetRawImageData(), locked.GetRawImageData() + 64), pixels);
+}
+// A setting set to its current value applies nothing to the device; a new value applies once
+// per setting.
+TEST_F(TextureBindingTest, SamplerSettingsApplyOnlyWhenTheyChange)
+{
+    Texture2D& texture = MakeTexture("Sampled", 4, 2);
+    m_Device.SetRecordingCalls(true);
+    const auto applied = [&]
+    {
+        int32_t count = 0;
+        for (const core::string& call : m_Device.GetRecordedCalls())
+            count += std::string(call.c_str()).rfind("SetTextureParams(", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    MonoBoolean change = 0;
+    Call("SamplerSettings", {WrapperOf(texture), &change});
+    EXPECT_EQ(applied(), 0);
+    change = 1;
+    Call("SamplerSettings", {WrapperOf(texture), &change});
+    EXPECT_EQ(applied(), 4);
+    EXPECT_EQ(Call("Sampler", {WrapperOf(texture)}), "Trilinear 2 Clamp 1 0.25,0.5");
+}
+
+TEST_F(TextureBindingTest, GlobalTextureSettingsReachTheEngineAndMinusOneMeansTheDefaults)
+{
+    const struct
+    {
+        int32_t forcedMin, globalMax, expectedMin, expectedMax;
+    } cases[] = {{2, 4, 2, 4}, {-1, -1, 9, 16}, {3, -1, 3, 16}};
+    for (const auto& c : cases)
+    {
+        int32_t forcedMin = c.forcedMin, globalMax = c.globalMax;
+        EXPECT_EQ(Call("AnisoLimits", {&forcedMin, &globalMax}), "ForceEnable");
+        int32_t minimum = 0, maximum = 0;
+        GetGlobalAnisoLimits(minimum, maximum);
+        EXPECT_EQ(minimum, c.expectedMin) << c.forcedMin;
+        EXPECT_EQ(maximum, c.expectedMax) << c.globalMax;
+    }
+    int32_t limit = 1;
+    EXPECT_EQ(Call("MasterLimit", {&limit}), "1");
+    EXPECT_EQ(Texture::GetMasterTextureLimit(), 1);
+    limit = 0;
+    Call("MasterLimit", {&limit});
+    Texture::SetAnisotropicFilteringMode(kAnisoPerTexture);
+    Texture::SetGlobalAnisotropicFilteringLimits(-1, -1);
+}
+
+// Resize by size keeps the readability rule; Resize with a format and Compress leave the
+// refusal to the engine, which logs it.
+TEST_F(TextureBindingTest, ResizeAndCompressFollowTheirReadabilityRules)
+{
+    const std::string raised =
+        "VexelException 'Texture 'T' is not readable, the texture memory can not be "
+        "accessed from scripts. You can make the texture readable in the Texture Import "
+        "Settings.'";
+    const struct
+    {
+        bool readable;
+        int32_t kind;
+        const char* expected;
+        const char* logged;
+    } cases[] = {
+        {true, 0, "ok True 8x6", nullptr},
+        {true, 1, "ok True 8x6", nullptr},
+        {true, 2, "ok False 4x2", nullptr},
+        {false, 0, nullptr, nullptr},
+        {false, 1, "ok False 4x2", "Texture is not readable."},
+        {false, 2, "ok False 4x2",
+         "Texture 'T' is not readable, Compress will not work. You can make the texture readable in the "
+         "Texture Import Settings."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.readable ? " readable" : " unreadable"));
+        Texture2D& texture = MakeTexture("T", 4, 2);
+        texture.SetIsReadable(c.readable);
+        LogCapture log;
+        int32_t kind = c.kind, width = 8, height = 6;
+        const std::string outcome = Call("Reshape", {WrapperOf(texture), &kind, &width, &height});
+        EXPECT_EQ(outcome, c.expected != nullptr ? std::string(c.expected) : raised + " False 4x2");
+        EXPECT_EQ(log.Texts(),
+                  c.logged != nullptr ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
+    }
+}
+
+// An unreadable input is reported once and packed as empty, as is the null entry; the others
+// get disjoint rectangles inside 0..1. The short overload packs into at most 2048 per side.
+TEST_F(TextureBindingTest, PackingSkipsUnreadableTexturesAndKeepsToTheAtlasLimit)
+{
+    Texture2D& atlas = MakeTexture("Atlas", 4, 4);
+    Texture2D& a = MakeTexture("A", 16, 8);
+    Texture2D& b = MakeTexture("B", 8, 8);
+    b.SetIsReadable(false);
+    Texture2D& c = MakeTexture("C", 8, 16);
+    LogCapture log;
+    int32_t maximum = 0;
+    const std::string packed =
+        Call("Pack", {WrapperOf(atlas), WrapperOf(a), WrapperOf(b), WrapperOf(c), &maximum});
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Texture atlas needs textures to have Readable flag set!"});
+    std::vector<std::vector<float>> rects;
+    std::string size;
+    {
+        std::string rest = packed;
+        size = rest.substr(0, rest.find(';'));
+        rest = rest.substr(rest.find(';') + 1);
+        while (!rest.empty())
+        {
+            const size_t end = rest.find(';');
+            std::string item = rest.substr(0, end);
+            std::vector<float> values;
+            for (size_t at = 0; at != std::string::npos;)
+            {
+                const size_t comma = item.find(',', at);
+                values.push_back(std::stof(item.substr(at, comma - at)));
+                at = comma == std::string::npos ? comma : comma + 1;
+            }
+            rects.push_back(values);
+            rest = end == std::string::npos ? "" : rest.substr(end + 1);
+        }
+    }
+    ASSERT_EQ(rects.size(), 4u) << packed;
+    EXPECT_EQ(rects[1], (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(rects[2], (std::vector<float>{0, 0, 0, 0}));
+    for (int i : {0, 3})
+    {
+        EXPECT_GT(rects[i][2], 0.0f);
+        EXPECT_GE(rects[i][0], 0.0f);
+        EXPECT_GE(rects[i][1], 0.0f);
+        EXPECT_LE(rects[i][0] + rects[i][2], 1.0f);
+        EXPECT_LE(rects[i][1] + rects[i][3], 1.0f);
+    }
+    const bool apart = rects[0][0] + rects[0][2] <= rects[3][0] || rects[3][0] + rects[3][2] <= rects[0][0] ||
+                       rects[0][1] + rects[0][3] <= rects[3][1] || rects[3][1] + rects[3][3] <= rects[0][1];
+    EXPECT_TRUE(apart) << packed;
+
+    // Two textures of 2048 x 2048 can not share an atlas of 2048 at full size.
+    Texture2D& big = MakeTexture("Big", 2048, 2048);
+    Texture2D& big2 = MakeTexture("Big2", 2048, 2048);
+    const std::string large =
+        Call("Pack", {WrapperOf(atlas), WrapperOf(big), WrapperOf(big2), WrapperOf(a), &maximum});
+    ASSERT_NE(large, "null");
+    const std::string side = large.substr(0, large.find(';'));
+    EXPECT_LE(std::stoi(side.substr(0, side.find('x'))), 2048) << side;
+    EXPECT_LE(std::stoi(side.substr(side.find('x') + 1)), 2048) << side;
 }
 } // namespace

@@ -46,6 +46,66 @@ namespace BindingTests
             return Outcomes.Of(() => texture.width = 3) + "|" + Outcomes.Of(() => texture.height = 3);
         }
 
+        // Each sampler setting set to its current value, then to a new one.
+        public static void SamplerSettings(Texture texture, bool change)
+        {
+            int step = change ? 1 : 0;
+            texture.filterMode = (FilterMode)(((int)texture.filterMode + step) % 3);
+            texture.anisoLevel = texture.anisoLevel + step;
+            texture.wrapMode = (TextureWrapMode)(((int)texture.wrapMode + step) % 2);
+            texture.mipMapBias = texture.mipMapBias + step;
+        }
+
+        public static string Sampler(Texture texture)
+        {
+            return texture.filterMode + " " + texture.anisoLevel + " " + texture.wrapMode + " " + texture.mipMapBias +
+                   " " + texture.texelSize.x + "," + texture.texelSize.y;
+        }
+
+        public static string AnisoLimits(int forcedMin, int globalMax)
+        {
+            Texture.anisotropicFiltering = AnisotropicFiltering.ForceEnable;
+            Texture.SetGlobalAnisotropicFilteringLimits(forcedMin, globalMax);
+            return Texture.anisotropicFiltering.ToString();
+        }
+
+        public static string MasterLimit(int limit)
+        {
+            Texture.masterTextureLimit = limit;
+            return Texture.masterTextureLimit.ToString();
+        }
+
+        // kind 0: Resize(w, h), 1: Resize(w, h, RGB24, false), 2: Compress.
+        public static string Reshape(Texture2D texture, int kind, int width, int height)
+        {
+            bool result = false;
+            string outcome = Outcomes.Of(() =>
+            {
+                if (kind == 0)
+                    result = texture.Resize(width, height);
+                else if (kind == 1)
+                    result = texture.Resize(width, height, TextureFormat.RGB24, false);
+                else
+                    texture.Compress(true);
+            });
+            return outcome + " " + result + " " + texture.width + "x" + texture.height;
+        }
+
+        // The rectangles as "x,y,w,h" joined by ";", or "null".
+        // The third entry is null.
+        public static string Pack(Texture2D atlas, Texture2D a, Texture2D b, Texture2D c, int maximumAtlasSize)
+        {
+            Texture2D[] textures = new Texture2D[] { a, b, null, c };
+            Rect[] rects = maximumAtlasSize == 0 ? atlas.PackTextures(textures, 2)
+                                                 : atlas.PackTextures(textures, 2, maximumAtlasSize);
+            if (rects == null)
+                return "null";
+            string text = atlas.width + "x" + atlas.height;
+            foreach (Rect r in rects)
+                text += ";" + r.x + "," + r.y + "," + r.width + "," + r.height;
+            return text;
+        }
+
         // The caret's way: one pixel written, applied, read back.
         public static string SetApplyGet(Texture2D texture, int x, int y)
         {
