@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Mono/ScriptingAccessors.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"

@@ -117,8 +117,12 @@ TEST_F(GameControllersTest, BothProfilesMapAxesAndButtonsAndASwitchActsNextPoll)
     EXPECT_EQ(input->GetJoystickPosition(1, 0), 1.0f);
     EXPECT_EQ(input->GetJoystickPosition(1, 1), 1.0f);
     for (const auto& b : kButtons)
+    {
         if (b.button != 11)
+        {
             EXPECT_EQ(Held(1, b.button), b.basic) << b.button;
+        }
+    }
 }
 
 TEST_F(GameControllersTest, NamesCarryProfileConnectionNumberAndVendorAndAreCutToTheBuffer)
