@@ -1031,32 +1031,57 @@ public class StageDirector : SceneSingleton<StageDirector>
 
     public virtual void QuitApplication() { Application.Quit(); }
 
-    // Screen transitions from the title: the character walks, then the menu opens.
+    // Screen transitions from the title: the character walks, then the menu opens. Stopping
+    // every routine of the director stops the one that asks for it as well, so the walk and
+    // the menu follow in a routine started afterwards.
     public virtual IEnumerator OpenRecordsRoutine()
     {
         StopAllCoroutines();
-        if (character != null)
-            yield return StartCoroutine(character.WalkLeft());
-        SceneryBuilder.GetInstance().SetHomePropVariant(true);
-        UpgradeListPanel list = InterfaceDirector.GetInstance().menuPanelA;
-        if (list != null)
-        {
-            list.gameObject.SetActive(true);
-            list.Refresh();
-        }
-        PlayRecordsSound();
+        StartCoroutine(OpenAfterWalk(true));
+        yield break;
     }
 
     public virtual IEnumerator OpenTitleRoutine()
     {
         StopAllCoroutines();
-        if (character != null)
-            yield return StartCoroutine(character.WalkRight());
-        StageSelectPanel select = InterfaceDirector.GetInstance().menuPanelB;
-        if (select != null)
-            select.gameObject.SetActive(true);
-        PlayTitleSound();
+        StartCoroutine(OpenAfterWalk(false));
+        yield break;
     }
+
+    // Left to the upgrade list with the variant home prop, or right to the stage select.
+    IEnumerator OpenAfterWalk(bool records)
+    {
+        yield return StartCoroutine(WalkCharacter(records));
+        InterfaceDirector ui = InterfaceDirector.GetInstance();
+        if (records)
+        {
+            SceneryBuilder.GetInstance().SetHomePropVariant(true);
+            UpgradeListPanel list = ui.menuPanelA;
+            if (list != null)
+            {
+                list.gameObject.SetActive(true);
+                list.Refresh();
+            }
+            PlayRecordsSound();
+        }
+        else
+        {
+            StageSelectPanel select = ui.menuPanelB;
+            if (select != null)
+                select.gameObject.SetActive(true);
+            PlayTitleSound();
+        }
+    }
+
+    // The character's walk on the home scenery, to the left or to the right.
+    public virtual IEnumerator WalkCharacter(bool left)
+    {
+        if (character == null)
+            return NoWalk();
+        return left ? character.WalkLeft() : character.WalkRight();
+    }
+
+    static IEnumerator NoWalk() { yield break; }
 
     // Saving and loading the eight progress values through the save store.
     public virtual void SaveProgress()

@@ -1,3 +1,4 @@
+using System.Collections;
 using System.Collections.Generic;
 using System.Text;
 using GameTests;
@@ -28,6 +29,16 @@ namespace GameDirectorTests
             begun = stage;
             resumed = resume ? 1 : 0;
         }
+        public List<string> calls = new List<string>();
+        public override IEnumerator WalkCharacter(bool left)
+        {
+            calls.Add(left ? "walk left" : "walk right");
+            for (int i = 0; i < 10; ++i)
+                yield return null;
+            calls.Add("walked");
+        }
+        public override void PlayRecordsSound() { calls.Add("records sound"); }
+        public override void PlayTitleSound() { calls.Add("title sound"); }
         public override void ShowGoldGain(long amount)
         {
             gains.Add(amount);
@@ -241,6 +252,36 @@ namespace GameDirectorTests
             Add(director.begun);
             director.OnDialogCancel(5);
             Add(director.begun, director.resumed);
+            return End();
+        }
+
+        // Per menu: the other routines stopped, then the walk, and only after it the menu and its
+        // sound; no error on the way.
+        public static double[] MenuRoutines()
+        {
+            Begin();
+            EconomyDirector director = Scene();
+            InterfaceDirector ui = InterfaceDirector.GetInstance();
+            WatchErrors();
+            GameObject[] menus = {ui.menuPanelA.gameObject, ui.menuPanelB.gameObject};
+            for (int menu = 0; menu < 2; ++menu)
+            {
+                director.calls.Clear();
+                director.vibrationOff = false;
+                director.vibrations.Clear();
+                director.StartCoroutine(director.FullSkillVibration());
+                director.StartCoroutine(menu == 0 ? director.OpenRecordsRoutine() : director.OpenTitleRoutine());
+                Frames(5);
+                Add(B(menus[menu].activeSelf), director.calls.Count);
+                Frames(7);
+                Add(B(menus[menu].activeSelf), director.calls.Count);
+                Add(B(director.calls.Count == 3 && director.calls[0] == (menu == 0 ? "walk left" : "walk right") &&
+                    director.calls[1] == "walked" && director.calls[2] == (menu == 0 ? "records sound" : "title sound")));
+                StageFixtures.Seconds(1f);
+                Add(director.vibrations.Count);
+                menus[menu].SetActive(false);
+            }
+            Add(ErrorsNaming(""));
             return End();
         }
 
