@@ -867,7 +867,13 @@ public class StageDirector : SceneSingleton<StageDirector>
         --aliveCount;
         if (SkillButtonBar.instance != null)
             SkillButtonBar.instance.Show(skillGauge, skillGaugeMax);
-        if (gold + reward > StageDirectorData.GoldCap)
+        // A negative reward pays nothing, and the cap is compared without overflowing.
+        if (reward < 0)
+        {
+            Debug.LogError(StageDirectorData.NegativeRewardError + reward.ToString(CultureInfo.InvariantCulture));
+            reward = 0;
+        }
+        if (reward > StageDirectorData.GoldCap - gold)
         {
             reward = StageDirectorData.GoldCap - gold;
             gold = StageDirectorData.GoldCap;

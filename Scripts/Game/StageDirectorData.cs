@@ -70,6 +70,7 @@ public static class StageDirectorData
     public const float StrikeRadius = 70.0f;
 
     public const string RefusedPurchaseWarning = "Purchase refused at price ";
+    public const string NegativeRewardError = "A kill cannot pay a negative reward: ";
     public const string BadGoldError = "Saved gold is not a decimal number: ";
 
     public static readonly Vector3 TitlePosition = new Vector3(2000f, 0f, 0f);

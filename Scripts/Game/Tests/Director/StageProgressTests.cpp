@@ -98,6 +98,17 @@ TEST(StageProgressTest, KillsChargeCountAndPayGoldUpToTheCap)
         {"at the cap: no gain", 2},
         {"at the cap: no coin", 2},
         {"at the cap: still counted", 3},
+        {"gold text at its origin", 426},
+        {"gold text growing", 0},
+        {"one damage text", 1},
+        {"damage text at the point", 34},
+        {"damage text opaque", 255},
+        {"damage text highlighted", kDirectorTrue},
+        {"negative: gold kept", 500},
+        {"negative: no gain", 2},
+        {"negative: logged", 1},
+        {"huge: capped", kDirectorTrue},
+        {"huge: gain up to the cap", 1},
     };
     ExpectDirectorFixtureCases("EconomyFixtures", "Kills", cases);
 }

@@ -178,6 +178,26 @@ namespace GameDirectorTests
             Add(B(director.gold == StageDirectorData.GoldCap), director.gains[director.gains.Count - 1], sounds);
             director.OnMonsterKilled(25);
             Add(B(director.gold == StageDirectorData.GoldCap), director.gains.Count, sounds, director.killCount);
+            // The gold texts and the damage texts are the real effects, started where asked.
+            ZoomTextEffect gain = null;
+            foreach (ZoomTextEffect text in director.goldTexts)
+                if (text.gameObject.activeSelf)
+                    gain = text;
+            Add(gain != null ? gain.transform.localPosition.x : -1, gain != null ? gain.phase : -1);
+            director.ShowFloatingText(new Vector3(12f, 34f, 0f), 42, true);
+            FloatingTextEffect damage = null;
+            foreach (FloatingTextEffect text in director.floatingTexts)
+                if (text.gameObject.activeSelf)
+                    damage = text;
+            Add(StageFixtures.CountActive(director.floatingTexts), damage != null ? damage.floatPosition.y : -1,
+                damage != null ? damage.fadeAlpha : -1, B(damage != null && damage.textColour == FloatingTextEffect.Highlight));
+            // A negative or a huge reward: nothing lost, the cap kept.
+            WatchErrors();
+            director.gold = 500;
+            director.OnMonsterKilled(-40);
+            Add(director.gold, director.gains.Count, ErrorsNaming(StageDirectorData.NegativeRewardError));
+            director.OnMonsterKilled(long.MaxValue);
+            Add(B(director.gold == StageDirectorData.GoldCap), director.gains[director.gains.Count - 1] == StageDirectorData.GoldCap - 500 ? 1 : 0);
             return End();
         }
 
