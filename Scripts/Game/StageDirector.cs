@@ -934,7 +934,8 @@ public class StageDirector : SceneSingleton<StageDirector>
         }
     }
 
-    // One vibration of the device. Every vibration of the game goes through here.
+    // One vibration of the device. Every vibration of the game goes through here; the script API
+    // has no device vibration call yet, so it does nothing until then.
     public virtual void Vibrate() { }
 
     // The area skill's strike at x: every walking monster farther than the strike radius takes

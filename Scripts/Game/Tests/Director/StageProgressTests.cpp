@@ -335,10 +335,18 @@ TEST(StageProgressTest, ProgressSurvivesASaveAndLoadAndAnEditedEntryResetsAlone)
 TEST(StageProgressTest, MenuRoutinesStopTheOthersAndOpenTheMenuAfterTheWalk)
 {
     const FixtureCase cases[] = {
-        {"upgrades: walking, closed", 0}, {"upgrades: walking", 1}, {"upgrades: open", 1}, {"upgrades: calls", 3},
-        {"upgrades: in order", kDirectorTrue}, {"upgrades: vibrations stopped", 0},
-        {"stages: walking, closed", 0}, {"stages: walking", 1}, {"stages: open", 1}, {"stages: calls", 3},
-        {"stages: in order", kDirectorTrue}, {"stages: vibrations stopped", 0},
+        {"upgrades: walking, closed", 0},
+        {"upgrades: walking", 1},
+        {"upgrades: open", 1},
+        {"upgrades: calls", 3},
+        {"upgrades: in order", kDirectorTrue},
+        {"upgrades: vibrations stopped", 0},
+        {"stages: walking, closed", 0},
+        {"stages: walking", 1},
+        {"stages: open", 1},
+        {"stages: calls", 3},
+        {"stages: in order", kDirectorTrue},
+        {"stages: vibrations stopped", 0},
         {"no errors", 0},
     };
     ExpectDirectorFixtureCases("EconomyFixtures", "MenuRoutines", cases);

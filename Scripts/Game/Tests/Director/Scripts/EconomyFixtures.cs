@@ -381,7 +381,8 @@ namespace GameDirectorTests
             director.currentStage = 3;
             director.waveNumber = 61;
             director.ApplySoundFlags(5);
-            director.SaveProgress();
+            // Saved by the return to the title, as the game saves it.
+            director.ResetToTitle();
             Add(s_Entries.Strings[StageDirectorData.GoldKey] == "123456789012");
             for (int pass = 0; pass < 2; ++pass)
             {
