@@ -1,5 +1,6 @@
 using System.Collections;
 using System.Collections.Generic;
+using System.Globalization;
 using VexelEngine;
 
 // The game's one controller: the player's progress, the battle state, the pools of monsters
@@ -27,10 +28,9 @@ public class StageDirector : SceneSingleton<StageDirector>
     public Sprite[] effectFramesB;
     public List<StrikeFlipbookA> strikePoolA = new List<StrikeFlipbookA>();
     public List<StrikeFlipbookB> strikePoolB = new List<StrikeFlipbookB>();
-    // The damage-text and gold-text pools; their effect types come with the effects, made and
-    // started through CreateFloatingText, StartFloatingText, CreateGoldText and StartGoldText.
-    public List<MonoBehaviour> floatingTexts = new List<MonoBehaviour>();
-    public List<MonoBehaviour> goldTexts = new List<MonoBehaviour>();
+    // The damage-text and gold-text pools, made through CreateFloatingText and CreateGoldText.
+    public List<FloatingTextEffect> floatingTexts = new List<FloatingTextEffect>();
+    public List<ZoomTextEffect> goldTexts = new List<ZoomTextEffect>();
     public Object strikePrefabA;
     public Object strikePrefabB;
     public Object[] monsterPrefabs = new Object[5];
@@ -160,8 +160,8 @@ public class StageDirector : SceneSingleton<StageDirector>
         monsters = new List<MonsterUnit>();
         strikePoolA = new List<StrikeFlipbookA>();
         strikePoolB = new List<StrikeFlipbookB>();
-        floatingTexts = new List<MonoBehaviour>();
-        goldTexts = new List<MonoBehaviour>();
+        floatingTexts = new List<FloatingTextEffect>();
+        goldTexts = new List<ZoomTextEffect>();
         boss = null;
         if (BattleHudPanel.instance != null)
             BattleHudPanel.instance.ShowLevel(characterLevel);
@@ -368,30 +368,34 @@ public class StageDirector : SceneSingleton<StageDirector>
 
     public virtual void ShowFloatingText(Vector3 point, int amount, bool highlight)
     {
-        MonoBehaviour text = TakeFree(floatingTexts);
+        FloatingTextEffect text = TakeFree(floatingTexts);
         if (text == null && (text = CreateFloatingText()) != null)
+        {
             floatingTexts.Add(text);
+            text.gameObject.SetActive(true);
+        }
         if (text != null)
-            StartFloatingText(text, point, amount, highlight);
+            text.Show(point, amount, highlight);
     }
 
     public virtual void ShowGoldGain(long amount)
     {
-        MonoBehaviour text = TakeFree(goldTexts);
+        ZoomTextEffect text = TakeFree(goldTexts);
         if (text == null && (text = CreateGoldText()) != null)
+        {
             goldTexts.Add(text);
+            text.gameObject.SetActive(true);
+        }
         if (text != null)
-            StartGoldText(text, amount);
+            text.Show(amount);
         // No coin clips means no sound rather than a pick from an empty list.
         if (!effectsMuted && coinClips != null && coinClips.Length > 0)
             PendingEngineCalls.PlayOneShot(coinSource, coinClips[Random.Range(0, coinClips.Length)]);
     }
 
-    // How the damage and gold texts are made and started; the text effects fill these in.
-    public virtual MonoBehaviour CreateFloatingText() { return new GameObject("floating text").AddComponent<PooledTextEffect>(); }
-    public virtual MonoBehaviour CreateGoldText() { return new GameObject("gold text").AddComponent<PooledTextEffect>(); }
-    public virtual void StartFloatingText(MonoBehaviour text, Vector3 point, int amount, bool highlight) { }
-    public virtual void StartGoldText(MonoBehaviour text, long amount) { }
+    // How the damage and gold texts are made: from their prefabs, in the interface's layers.
+    public virtual FloatingTextEffect CreateFloatingText() { return FloatingTextEffect.Create(); }
+    public virtual ZoomTextEffect CreateGoldText() { return ZoomTextEffect.Create(); }
 
     // Battle flow.
     public virtual void BeginStage(int stage, bool resume)
@@ -761,41 +765,389 @@ public class StageDirector : SceneSingleton<StageDirector>
             character.ResetToIdle();
     }
 
-    public virtual void SkillStrike(float x) { }
-
     // What the monsters report: a boss beaten, a kill with its gold, and a monster that
     // walked off the field (no kill, no reward; only the count of monsters alive drops).
-    public virtual void OnMonsterKilled(long reward) { }
     public virtual void OnMonsterEscaped()
     {
         if (aliveCount > 0)
             --aliveCount;
     }
 
-    // Progress, rewards, skills and menu actions.
-    public virtual void ApplyCharacterStats() { }
-    public virtual void LoadProgress() { }
-    public virtual void SaveProgress() { }
-    public virtual void SetCharacterLevel(int level) { }
-    public virtual void RaiseCharacterLevel() { }
-    public virtual void LowerCharacterLevel() { }
-    public virtual void UseSmallSkill() { }
-    public virtual void UseFullSkill() { }
-    public virtual void OnDialogConfirm(int action) { }
+    // Progress, levels and prices.
+    public virtual void SetCharacterLevel(int level)
+    {
+        characterLevel = Mathf.Clamp(level, 1, StageDirectorData.MaxCharacterLevel);
+        int step = LookStep(characterLevel);
+        ApplyCharacterStats();
+        if (BattleHudPanel.instance != null)
+            BattleHudPanel.instance.ShowLevel(characterLevel);
+        if (step == characterLook)
+            return;
+        characterLook = step;
+        ApplyCharacterLook(StageDirectorData.LookPrefix + (step + 1).ToString(CultureInfo.InvariantCulture));
+    }
+
+    // The appearance step of a level: 0 for 1 to 25, 1 for 26 to 49, 2 for 50 to 74, 3 for 75 to
+    // 98 and 4 for 99, from float arithmetic.
+    public static int LookStep(int level)
+    {
+        return Mathf.FloorToInt((float)(level - 1) / 24.5f);
+    }
+
+    // The character takes the named look.
+    public virtual void ApplyCharacterLook(string look)
+    {
+        if (character != null)
+            character.SetupSkeleton(look);
+    }
+
+    public virtual void RaiseCharacterLevel() { SetCharacterLevel(characterLevel + 1); }
+    public virtual void LowerCharacterLevel() { SetCharacterLevel(characterLevel - 1); }
+
+    // The base damage of a hit is drawn from [minDamage, maxDamage).
+    public virtual void ApplyCharacterStats()
+    {
+        CharacterAtt record = GameTables.GetInstance().GetCharacter(characterLevel);
+        if (record == null)
+            return;
+        maxDamage = record.power + 1;
+        minDamage = maxDamage * 95 / 100 - 1;
+    }
+
+    public int DrawBaseDamage() { return Random.Range(minDamage, maxDamage); }
+
+    public virtual void UpgradeSkill()
+    {
+        if (skillLevel >= StageDirectorData.MaxSkillLevel)
+            return;
+        ++skillLevel;
+        currentSkill = GameTables.GetInstance().GetSkill(skillLevel);
+    }
+
+    public virtual void UpgradeTouch()
+    {
+        if (touchLevel >= StageDirectorData.MaxTouchLevel)
+            return;
+        ++touchLevel;
+        currentTouch = GameTables.GetInstance().GetTouch(touchLevel);
+    }
+
+    // The price of the next level: 0 at the top, the cap when the table has no record for it.
+    public virtual long NextCharacterCost()
+    {
+        if (characterLevel == StageDirectorData.MaxCharacterLevel)
+            return 0;
+        CharacterAtt next = GameTables.GetInstance().GetCharacter(characterLevel + 1);
+        return next != null ? next.upgradeCost : StageDirectorData.GoldCap;
+    }
+
+    public virtual long NextSkillCost()
+    {
+        if (skillLevel == StageDirectorData.MaxSkillLevel)
+            return 0;
+        SkillAtt next = GameTables.GetInstance().GetSkill(skillLevel + 1);
+        return next != null ? next.upgradeCost : StageDirectorData.GoldCap;
+    }
+
+    public virtual long NextTouchCost()
+    {
+        if (touchLevel == StageDirectorData.MaxTouchLevel)
+            return 0;
+        TouchAtt next = GameTables.GetInstance().GetTouch(touchLevel + 1);
+        return next != null ? next.upgradeCost : StageDirectorData.GoldCap;
+    }
+
+    // Rewards: the gauge, the kill count, the monsters alive and the gold up to its cap.
+    public virtual void OnMonsterKilled(long reward)
+    {
+        skillGauge += 2.0f;
+        ++killCount;
+        if (BattleStatusPanel.instance != null)
+            BattleStatusPanel.instance.ShowKills(killCount);
+        --aliveCount;
+        if (SkillButtonBar.instance != null)
+            SkillButtonBar.instance.Show(skillGauge, skillGaugeMax);
+        // A negative reward pays nothing, and the cap is compared without overflowing.
+        if (reward < 0)
+        {
+            Debug.LogError(StageDirectorData.NegativeRewardError + reward.ToString(CultureInfo.InvariantCulture));
+            reward = 0;
+        }
+        if (reward > StageDirectorData.GoldCap - gold)
+        {
+            reward = StageDirectorData.GoldCap - gold;
+            gold = StageDirectorData.GoldCap;
+        }
+        else
+        {
+            gold += reward;
+        }
+        if (reward > 0)
+            ShowGoldGain(reward);
+    }
+
+    // Skills. Neither checks the gauge: the skill bar decides when its buttons may be used.
+    public virtual void UseSmallSkill()
+    {
+        if (!vibrationOff)
+            StartCoroutine(SmallSkillVibration());
+        if (character != null)
+            character.UseSkillA();
+        skillGauge -= 100.0f;
+        ShowSkillGauge();
+    }
+
+    public virtual void UseFullSkill()
+    {
+        if (!vibrationOff)
+            StartCoroutine(FullSkillVibration());
+        if (character != null)
+            character.UseSkillB();
+        skillGauge = 0.0f;
+        ShowSkillGauge();
+    }
+
+    void ShowSkillGauge()
+    {
+        SkillButtonBar bar = InterfaceDirector.GetInstance().skillBar;
+        if (bar != null)
+            bar.Show(skillGauge, skillGaugeMax);
+    }
+
+    public IEnumerator SmallSkillVibration()
+    {
+        Vibrate();
+        yield return new WaitForSeconds(0.1f);
+        Vibrate();
+        yield return new WaitForSeconds(0.1f);
+        Vibrate();
+    }
+
+    public IEnumerator FullSkillVibration()
+    {
+        yield return new WaitForSeconds(0.6f);
+        for (int i = 0; i < 4; ++i)
+        {
+            if (i > 0)
+                yield return new WaitForSeconds(0.1f);
+            Vibrate();
+        }
+    }
+
+    // One vibration of the device. Every vibration of the game goes through here; the script API
+    // has no device vibration call yet, so it does nothing until then.
+    public virtual void Vibrate() { }
+
+    // The area skill's strike at x: every walking monster farther than the strike radius takes
+    // the base damage times the skill's factor, at least 1.
+    public virtual void SkillStrike(float x)
+    {
+        float factor = currentSkill != null ? currentSkill.skillFactor : 1.0f;
+        foreach (MonsterUnit monster in monsters.ToArray())
+        {
+            if (monster == null || !monster.gameObject.activeSelf || monster.IsDying())
+                continue;
+            if (!(Mathf.Abs(monster.transform.position.x - x) > StageDirectorData.StrikeRadius))
+                continue;
+            float damage = DrawBaseDamage() * factor;
+            if (damage < 1.0f)
+                damage = 1.0f;
+            monster.TakeHit(damage, false, true);
+        }
+    }
+
+    // Menu actions behind the confirm dialog.
+    public virtual void OnDialogConfirm(int action)
+    {
+        switch (action)
+        {
+        case 0:
+            InterfaceDirector.GetInstance().StartCover();
+            QuitGame();
+            break;
+        case 1:
+            if (Time.timeScale == 0.0f)
+                Time.timeScale = 1.0f;
+            InterfaceDirector.GetInstance().StartCover();
+            SetState(2);
+            break;
+        case 2:
+            if (Spend(NextCharacterCost()))
+                RaiseCharacterLevel();
+            RefreshAfterPurchase();
+            break;
+        case 3:
+            if (Spend(NextSkillCost()))
+                UpgradeSkill();
+            RefreshAfterPurchase();
+            break;
+        case 4:
+            if (Spend(NextTouchCost()))
+                UpgradeTouch();
+            RefreshAfterPurchase();
+            break;
+        case 5:
+            BeginStage(currentStage, true);
+            break;
+        case 6:
+            Time.timeScale = 1.0f;
+            SetState(2);
+            break;
+        }
+    }
+
+    // A price that is missing from the tables or above the gold buys nothing, so the gold never
+    // goes below 0.
+    bool Spend(long price)
+    {
+        if (price < 0 || price >= StageDirectorData.GoldCap || price > gold)
+        {
+            Debug.LogWarning(StageDirectorData.RefusedPurchaseWarning + price.ToString(CultureInfo.InvariantCulture));
+            return false;
+        }
+        gold -= price;
+        return true;
+    }
+
+    void RefreshAfterPurchase()
+    {
+        if (BattleStatusPanel.instance != null)
+            BattleStatusPanel.instance.SyncGold();
+        if (UpgradeListPanel.instance != null)
+            UpgradeListPanel.instance.Refresh();
+    }
+
     public virtual void OnDialogCancel(int action)
     {
         // Cancelling the dialog that offered to go on with a stage starts it afresh.
         if (action == 5)
             BeginStage(currentStage, false);
     }
-    public virtual long NextCharacterCost() { return 0; }
-    public virtual long NextSkillCost() { return 0; }
-    public virtual long NextTouchCost() { return 0; }
-    public virtual IEnumerator OpenRecordsRoutine() { yield break; }
-    public virtual IEnumerator OpenTitleRoutine() { yield break; }
-}
 
-// Stands in for the damage and gold text effects in their pools until the effects are built.
-public class PooledTextEffect : MonoBehaviour
-{
+    public virtual void QuitGame()
+    {
+        Time.timeScale = 1.0f;
+        StartCoroutine(QuitRoutine());
+    }
+
+    public IEnumerator QuitRoutine()
+    {
+        yield return new WaitForSeconds(1.0f);
+        QuitApplication();
+    }
+
+    public virtual void QuitApplication() { Application.Quit(); }
+
+    // Screen transitions from the title: the character walks, then the menu opens. Stopping
+    // every routine of the director stops the one that asks for it as well, so the walk and
+    // the menu follow in a routine started afterwards.
+    public virtual IEnumerator OpenRecordsRoutine()
+    {
+        StopAllCoroutines();
+        StartCoroutine(OpenAfterWalk(true));
+        yield break;
+    }
+
+    public virtual IEnumerator OpenTitleRoutine()
+    {
+        StopAllCoroutines();
+        StartCoroutine(OpenAfterWalk(false));
+        yield break;
+    }
+
+    // Left to the upgrade list with the variant home prop, or right to the stage select.
+    IEnumerator OpenAfterWalk(bool records)
+    {
+        yield return StartCoroutine(WalkCharacter(records));
+        InterfaceDirector ui = InterfaceDirector.GetInstance();
+        if (records)
+        {
+            SceneryBuilder.GetInstance().SetHomePropVariant(true);
+            UpgradeListPanel list = ui.menuPanelA;
+            if (list != null)
+            {
+                list.gameObject.SetActive(true);
+                list.Refresh();
+            }
+            PlayRecordsSound();
+        }
+        else
+        {
+            StageSelectPanel select = ui.menuPanelB;
+            if (select != null)
+                select.gameObject.SetActive(true);
+            PlayTitleSound();
+        }
+    }
+
+    // The character's walk on the home scenery, to the left or to the right.
+    public virtual IEnumerator WalkCharacter(bool left)
+    {
+        if (character == null)
+            return NoWalk();
+        return left ? character.WalkLeft() : character.WalkRight();
+    }
+
+    static IEnumerator NoWalk() { yield break; }
+
+    // Saving and loading the eight progress values through the save store.
+    public virtual void SaveProgress()
+    {
+        SaveStore.SetString(StageDirectorData.GoldKey, gold.ToString(CultureInfo.InvariantCulture));
+        SaveStore.SetInt(StageDirectorData.CharacterLevelKey, characterLevel);
+        SaveStore.SetInt(StageDirectorData.SkillLevelKey, skillLevel);
+        SaveStore.SetInt(StageDirectorData.TouchLevelKey, touchLevel);
+        SaveStore.SetInt(StageDirectorData.UnlockedStagesKey, unlockedStages);
+        SaveStore.SetInt(StageDirectorData.CurrentStageKey, currentStage);
+        SaveStore.SetInt(StageDirectorData.WaveNumberKey, waveNumber);
+        SaveStore.SetInt(StageDirectorData.SoundFlagsKey, SoundFlags());
+    }
+
+    public int SoundFlags()
+    {
+        int flags = 0;
+        if (!IsMusicMuted())
+            flags |= StageDirectorData.MusicFlag;
+        if (!effectsMuted)
+            flags |= StageDirectorData.EffectsFlag;
+        if (!vibrationOff)
+            flags |= StageDirectorData.VibrationFlag;
+        return flags;
+    }
+
+    // Every value is kept within its range, so an entry from an older or a broken save cannot
+    // leave a level without its table record.
+    public virtual void LoadProgress()
+    {
+        gold = ParseGold(SaveStore.GetString(StageDirectorData.GoldKey, StageDirectorData.DefaultGoldText));
+        if (BattleStatusPanel.instance != null)
+            BattleStatusPanel.instance.SyncGold();
+        SetCharacterLevel(SaveStore.GetInt(StageDirectorData.CharacterLevelKey, 1));
+        skillLevel = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.SkillLevelKey, 1), 1, StageDirectorData.MaxSkillLevel);
+        touchLevel = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.TouchLevelKey, 1), 1, StageDirectorData.MaxTouchLevel);
+        unlockedStages = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.UnlockedStagesKey, 1), 1, StageDirectorData.LastStage);
+        currentStage = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.CurrentStageKey, 0), 0, StageDirectorData.LastStage);
+        waveNumber = Mathf.Clamp(SaveStore.GetInt(StageDirectorData.WaveNumberKey, 0), 0, StageDirectorData.LastWave);
+        ApplySoundFlags(SaveStore.GetInt(StageDirectorData.SoundFlagsKey, StageDirectorData.AllSoundFlags));
+    }
+
+    public void ApplySoundFlags(int flags)
+    {
+        m_MusicMuted = (flags & StageDirectorData.MusicFlag) == 0;
+        PendingEngineCalls.SetMute(musicSource, m_MusicMuted);
+        effectsMuted = (flags & StageDirectorData.EffectsFlag) == 0;
+        vibrationOff = (flags & StageDirectorData.VibrationFlag) == 0;
+    }
+
+    // Decimal text in the invariant culture, within 0 and the cap; anything else is 0.
+    public static long ParseGold(string text)
+    {
+        long value;
+        if (!long.TryParse(text, NumberStyles.None, CultureInfo.InvariantCulture, out value))
+        {
+            Debug.LogError(StageDirectorData.BadGoldError + text);
+            return 0;
+        }
+        return value > StageDirectorData.GoldCap ? StageDirectorData.GoldCap : value;
+    }
 }

@@ -42,5 +42,36 @@ public static class StageDirectorData
     public const float FullCombo = 300.0f;
     public const int LossCount = 26;
 
+    // The progress entries of the save store.
+    public const string GoldKey = "progress.gold";
+    public const string CharacterLevelKey = "progress.characterLevel";
+    public const string SkillLevelKey = "progress.skillLevel";
+    public const string TouchLevelKey = "progress.touchLevel";
+    public const string UnlockedStagesKey = "progress.unlockedStages";
+    public const string CurrentStageKey = "progress.currentStage";
+    public const string WaveNumberKey = "progress.waveNumber";
+    public const string SoundFlagsKey = "progress.soundFlags";
+    public const string DefaultGoldText = "0";
+    // Set bits of the sound flags mean on.
+    public const int MusicFlag = 16;
+    public const int EffectsFlag = 4;
+    public const int VibrationFlag = 1;
+    public const int AllSoundFlags = MusicFlag | EffectsFlag | VibrationFlag;
+
+    // The character's looks are named by this prefix and 1 to 5.
+    public const string LookPrefix = "look";
+    public const int MaxCharacterLevel = 99;
+    public const int MaxSkillLevel = 25;
+    public const int MaxTouchLevel = 25;
+    public const int LastWave = 216;
+    // The most gold, and the price of a level missing from the tables.
+    public const long GoldCap = 9999999999999L;
+    // Monsters this near the skill's strike point, or nearer, are spared.
+    public const float StrikeRadius = 70.0f;
+
+    public const string RefusedPurchaseWarning = "Purchase refused at price ";
+    public const string NegativeRewardError = "A kill cannot pay a negative reward: ";
+    public const string BadGoldError = "Saved gold is not a decimal number: ";
+
     public static readonly Vector3 TitlePosition = new Vector3(2000f, 0f, 0f);
 }

@@ -69,9 +69,11 @@ namespace GameDirectorTests
             return prefab;
         }
 
+        public static RecordingStageDirector Scene() { return Scene<RecordingStageDirector>(s_Tables); }
+
         // A scene with the tables, the interface, a main camera under a root, and stand-in
         // prefabs; the director resolved through its singleton at 60 frames a second.
-        public static RecordingStageDirector Scene()
+        public static T Scene<T>(Dictionary<string, string> tables) where T : StageDirector
         {
             Native.SetFrameRate(60);
             RecordingStageDirector.order.Clear();
@@ -80,7 +82,7 @@ namespace GameDirectorTests
                 if (!RecordingStageDirector.order.Contains("tables"))
                     RecordingStageDirector.order.Add("tables");
                 string text;
-                return s_Tables.TryGetValue(path, out text) ? text : null;
+                return tables.TryGetValue(path, out text) ? text : null;
             };
             UiPrefab();
             ScreenPrefabs();
@@ -93,9 +95,11 @@ namespace GameDirectorTests
                 Inactive(StageDirectorData.MonsterPrefabPaths[i], "monster " + i, typeof(MonsterUnit));
             Inactive(StageDirectorData.StrikePrefabAPath, "strike A", typeof(StrikeFlipbookA));
             Inactive(StageDirectorData.StrikePrefabBPath, "strike B", typeof(StrikeFlipbookB));
-            new GameObject("director").AddComponent<RecordingStageDirector>();
+            Inactive(FloatingTextEffect.PrefabPath, "floating text", typeof(FloatingTextEffect));
+            Inactive(ZoomTextEffect.PrefabPath, "gold text", typeof(ZoomTextEffect));
+            new GameObject("director").AddComponent<T>();
             StageDirector.ClearInstance();
-            RecordingStageDirector director = (RecordingStageDirector)StageDirector.GetInstance();
+            T director = (T)StageDirector.GetInstance();
             // Monsters stand still so that none walks off the field during long runs.
             director.gameSpeed = 0f;
             return director;
@@ -103,7 +107,7 @@ namespace GameDirectorTests
 
         static double B(bool value) { return value ? 1 : 0; }
 
-        static int CountActive<T>(List<T> pool) where T : Component
+        public static int CountActive<T>(List<T> pool) where T : Component
         {
             int count = 0;
             foreach (T item in pool)
@@ -121,7 +125,7 @@ namespace GameDirectorTests
             return count;
         }
 
-        static void Seconds(float seconds)
+        public static void Seconds(float seconds)
         {
             Frames(Mathf.RoundToInt(seconds * 60f));
         }
