@@ -7,6 +7,7 @@
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Core/Utilities/Version.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
@@ -324,6 +325,22 @@ const SerializedObjectEntry* SerializedFile::Find(int32_t pathID) const
     return entry != m_Objects.end() && entry->pathID == pathID ? entry : nullptr;
 }
 
+namespace
+{
+// Names the behaviour whose stored fields its script's layout does not match: the file, the
+// path ID and the script's class.
+core::string DescribeScriptLayoutMismatch(Object& behaviour, int32_t pathID, const core::string& fileName,
+                                          uint32_t byteSize)
+{
+    const ScriptBehaviourHooks& hooks = HookSlot<ScriptBehaviourHooks>::Get();
+    const core::string className =
+        hooks.getScriptClassName != nullptr ? hooks.getScriptClassName(&behaviour) : core::string();
+    return Format("The script behaviour at path ID %d in '%s' (script class '%s') was stored with another "
+                  "layout than its script reads (%u bytes stored)",
+                  static_cast<int>(pathID), fileName.c_str(), className.c_str(), byteSize);
+}
+} // namespace
+
 void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreationMode mode, bool persistent,
                                 Object*& object)
 {
@@ -352,6 +369,8 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
     reader.SetResourceImageGroup(m_ResourceImages);
     object->VirtualTransferRead(transfer);
     const size_t consumed = reader.End() - start;
+    // A read past the stored bytes stops the reader there, so the count may even match.
+    const bool readPastEnd = reader.IsOutOfBounds();
     if (consumed != entry->byteSize)
     {
         if (entry->classID == kScriptBehaviourClassID)
@@ -367,6 +386,9 @@ void SerializedFile::ReadObject(int32_t pathID, int32_t instanceID, ObjectCreati
                        ClassIDToString(entry->classID), static_cast<int>(consumed),
                        static_cast<int>(entry->byteSize)));
     }
+    if (entry->classID == kScriptBehaviourClassID && (consumed != entry->byteSize || readPastEnd))
+        ErrorString(
+            DescribeScriptLayoutMismatch(*object, pathID, m_Source->GetSourceName(), entry->byteSize));
 
     if ((m_Options & kTransferBuiltinResources) != 0)
         object->SetHideFlags(kAllHideFlags);

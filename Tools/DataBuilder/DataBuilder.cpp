@@ -377,6 +377,27 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
     TextTransfer text(resolve, [this](const core::string& name, core::string& bytes, core::string& message)
                       { return ReadNamedFile(name, bytes, message); });
 
+    // Whether the script a behaviour's m_Script names is a described script asset whose
+    // assembly the script data folder's Managed folder holds, beside the engine assembly.
+    const auto canGiveScriptLayout = [&](const DescriptionValue& reference)
+    {
+        int32_t fileID = 0;
+        int32_t pathID = 0;
+        core::string message;
+        if (scriptDataFolder.empty() || reference.kind != DescriptionValue::kReference ||
+            !resolve(reference, fileID, pathID, message))
+            return false;
+        const DescribedObject* scriptAsset = FindDescribedObject(
+            reference.referenceFile.empty() ? file.name : reference.referenceFile, pathID);
+        if (scriptAsset == nullptr || scriptAsset->className != "MonoScript")
+            return false;
+        const core::string assembly = DescribedString(*scriptAsset, "m_AssemblyName");
+        const core::string managed = AppendPathName(scriptDataFolder, kManagedFolderName);
+        return !DescribedString(*scriptAsset, "m_ClassName").empty() && IsConfinedRelativePath(assembly) &&
+               IsFileCreated(AppendPathName(managed, assembly)) &&
+               IsFileCreated(AppendPathName(managed, kEngineAssemblyName));
+    };
+
     // The script assets of behaviours with script fields, made once per script; they outlive
     // the behaviours bound to them.
     core::vector<ObjectHolder> scriptAssets;
@@ -430,11 +451,20 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
         // gives them: the type tree and the defaults then carry the script's fields.
         // Once the scripts' fields are built, a behaviour that sets none still takes its
         // script's layout with the class defaults, as the player reads every script's fields.
+        // Without script fields anywhere, a behaviour still takes its script's layout when the
+        // folder's assemblies give its class (the player then reads its fields); when they do
+        // not, the player cannot bind the script either and reads the behaviour's own fields.
         MonoScript* script = nullptr;
         const DescriptionAssignment* scriptField =
             classID == ClassID::MonoBehaviour ? FindUnknownField(*described, value) : nullptr;
-        if (scriptField == nullptr && classID == ClassID::MonoBehaviour && withScriptLayouts)
+        bool layoutWhenFound = false;
+        if (scriptField == nullptr && classID == ClassID::MonoBehaviour)
+        {
             scriptField = FindAssignment(*described, "m_Script");
+            layoutWhenFound = !withScriptLayouts;
+            if (layoutWhenFound && scriptField != nullptr && !canGiveScriptLayout(scriptField->value))
+                scriptField = nullptr;
+        }
         if (scriptField != nullptr)
         {
             const core::string what = DescribeObject(*described);
@@ -516,7 +546,10 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                 scriptAssets.push_back(std::move(made));
             }
             script = static_cast<MonoScript*>(scriptAssets[static_cast<size_t>(found->second)].get());
-            if (script->GetScriptClass() == nullptr)
+            // Nor does the player find a missing class: the behaviour keeps its own fields.
+            if (script->GetScriptClass() == nullptr && layoutWhenFound)
+                script = nullptr;
+            else if (script->GetScriptClass() == nullptr)
             {
                 error = Located(description, scriptAssignment->line,
                                 Format("the script class '%s' of %s is not in \"%s\"", fullName.c_str(),
@@ -524,17 +557,27 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                 return false;
             }
             MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*object);
-            behaviour.SetScript(script->GetInstanceID());
-            if (behaviour.GetInstance() == nullptr)
+            if (script != nullptr)
             {
-                error = Located(description, scriptAssignment->line,
+                behaviour.SetScript(script->GetInstanceID());
+                if (behaviour.GetInstance() == nullptr && layoutWhenFound)
+                {
+                    // Nor can the player make an instance: the behaviour keeps its own fields.
+                    behaviour.SetScript(0);
+                    script = nullptr;
+                }
+                else if (behaviour.GetInstance() == nullptr)
+                {
+                    error =
+                        Located(description, scriptAssignment->line,
                                 Format("the script class '%s' of %s cannot be instantiated on a behaviour",
                                        fullName.c_str(), what.c_str()));
-                return false;
+                    return false;
+                }
             }
             // Outside a file: the script reference is the script's instance ID, which the
             // described m_Script replaces.
-            if (!DescribeStoredForm(*object, kNoTransferInstructionFlags, tree, value))
+            if (script != nullptr && !DescribeStoredForm(*object, kNoTransferInstructionFlags, tree, value))
             {
                 error =
                     Located(description, described->line,
@@ -542,7 +585,8 @@ bool DataBuilder::BuildFile(const DataDescription& description, const DescribedF
                                    what.c_str(), fullName.c_str()));
                 return false;
             }
-            ClearReferences(value);
+            if (script != nullptr)
+                ClearReferences(value);
         }
 
         for (const DescriptionAssignment& assignment : described->assignments)

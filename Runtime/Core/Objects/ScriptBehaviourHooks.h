@@ -5,11 +5,13 @@
 // load or lose their instances before an assembly reload, and that release. A hook table
 // (Runtime/Core/Interfaces/HookSlot.h). Owner: the script classes
 // (Runtime/Scripting/ScriptClasses/, InstallScriptClasses). An empty entry: every execution
-// order is 0; no behaviour releases its script instance.
+// order is 0; no behaviour releases its script instance; a behaviour's script class is not
+// named.
 
 #include <cstdint>
 
 #include "Runtime/Core/Interfaces/HookSlot.h"
+#include "Runtime/Core/Utilities/CoreString.h"
 
 class Object;
 
@@ -20,4 +22,7 @@ struct ScriptBehaviourHooks
     // The behaviour's wrapper forgets it, its pinned handle is freed and its method cache
     // released.
     void (*releaseScriptInstance)(Object* behaviour) = nullptr;
+    // The name of the class of the behaviour's script (with its namespace), "" when it has
+    // none; for the messages of a load.
+    core::string (*getScriptClassName)(Object* behaviour) = nullptr;
 };

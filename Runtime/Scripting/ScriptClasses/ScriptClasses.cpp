@@ -67,6 +67,14 @@ constexpr ScriptBehaviourHooks kBehaviourHooks{
     .getScriptExecutionOrder = &ScriptExecutionOrder,
     .releaseScriptInstance = [](Object* behaviour)
     { static_cast<MonoBehaviour*>(behaviour)->ReleaseScriptInstance(); },
+    .getScriptClassName =
+        [](Object* behaviour)
+    {
+        if (!IsDerivedFromClassID(behaviour->GetClassIDFromFlags(), ClassID::MonoBehaviour))
+            return core::string();
+        MonoScript* script = GetMonoScript(static_cast<MonoBehaviour*>(behaviour)->GetScriptInstanceID());
+        return script != nullptr ? script->GetScriptFullClassName() : core::string();
+    },
 };
 // A clone of a script behaviour binds its source's script before its data is copied, so the
 // copied fields land in a managed instance of the right class.

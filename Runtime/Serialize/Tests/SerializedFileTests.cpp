@@ -439,10 +439,13 @@ TEST_F(SerializedFileTest, ReadObjectChecksTheByteCount)
     ObjectPointer<IntFixture> script(Read<IntFixture>(memory.file, 2));
     ASSERT_NE(nullptr, script);
     EXPECT_EQ(
-        std::vector<std::string>{
+        (std::vector<std::string>{
             "A script behaviour has a different serialization layout when loading. (Read "
             "4 bytes but expected 8 bytes)\nDid you #ifdef VEXEL_EDITOR a section of "
-            "your serialized properties in any of your scripts?"},
+            "your serialized properties in any of your scripts?",
+            // The behaviour is named; without the script classes its script class is not.
+            "The script behaviour at path ID 2 in 'none' (script class '') was stored with another layout "
+            "than its script reads (8 bytes stored)"}),
         capture.Texts());
 
     // The read that leaves the object reads zeros and stops the cursor at its start.

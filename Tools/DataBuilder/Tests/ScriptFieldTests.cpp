@@ -24,6 +24,7 @@
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/SerializedFile.h"
 
 namespace
 {
@@ -177,5 +178,60 @@ TEST(ScriptFieldErrors, ABehaviourWithOnlyItsOwnFieldsNeedsNoAssemblies)
     EXPECT_EQ(0, RunTool(folder, Behaviour("Missing.dll", "FieldHolder", "    m_Enabled = 1\n"), "", error))
         << error;
     EXPECT_TRUE(IsFileCreated(folder.Child("Data/prefab.assets").c_str()));
+}
+
+// The stored bytes of the script behaviour at the path ID of a built file (any path ID for
+// 0); 0 when there is none.
+uint32_t StoredBehaviourSize(const std::string& path, int32_t pathID = 0)
+{
+    SerializedFile file;
+    if (!file.Open(path.c_str(), ResourceImageGroup(), kSerializedFileBlockSize, 4, kTransferPlayerData))
+        return 0;
+    for (const SerializedObjectEntry& entry : file.GetObjects())
+        if (entry.classID == 114 && (pathID == 0 || entry.pathID == pathID))
+            return entry.byteSize;
+    return 0;
+}
+
+TEST(ScriptFieldLayouts, ABehaviourThatSetsNoFieldsIsStoredAsThePlayerWillReadIt)
+{
+    // Where no description sets script fields, a behaviour whose script the assemblies give
+    // still carries the script's whole layout (as the fixture's field-less behaviour @5 in a
+    // folder that sets fields); one whose assembly or class is missing, which the player
+    // cannot bind either, only its own fields.
+    const uint32_t withLayout = StoredBehaviourSize(kScriptFolder + "/sharedassets0.assets", 5);
+    struct Case
+    {
+        const char* name;
+        const char* assembly;
+        const char* className;
+        bool withScripts;
+        bool expectLayout;
+    };
+    const Case cases[] = {
+        {"script in the assemblies", "GameScripts.dll", "FieldHolder", true, true},
+        {"assembly missing", "Missing.dll", "FieldHolder", true, false},
+        {"class missing", "GameScripts.dll", "NoSuchHolder", true, false},
+        {"no assemblies", "GameScripts.dll", "FieldHolder", false, false},
+    };
+    uint32_t ownFieldsOnly = 0;
+    for (const Case& test : cases)
+    {
+        TemporaryFolder folder;
+        std::string error;
+        ASSERT_EQ(0, RunTool(folder, Behaviour(test.assembly, test.className, "    m_Enabled = 1\n"),
+                             test.withScripts ? kScriptFolder : std::string(), error))
+            << test.name << ": " << error;
+        const uint32_t size = StoredBehaviourSize(folder.Child("Data/prefab.assets"));
+        if (test.expectLayout)
+            EXPECT_EQ(withLayout, size) << test.name;
+        else
+        {
+            if (ownFieldsOnly == 0)
+                ownFieldsOnly = size;
+            EXPECT_EQ(ownFieldsOnly, size) << test.name;
+            EXPECT_LT(size, withLayout) << test.name;
+        }
+    }
 }
 } // namespace
