@@ -39,6 +39,8 @@ public class TypewriterEffect : MonoBehaviour
     // Still revealing ("active" is taken by the component base).
     public bool revealing;
 
+    // When the last revealed character's extra pause is over: the callbacks wait for it.
+    float m_PauseEnd;
     readonly StringBuilder m_Builder = new StringBuilder();
 
     public bool IsActive() { return revealing; }
@@ -98,6 +100,8 @@ public class TypewriterEffect : MonoBehaviour
         if (restartPending)
         {
             offset = 0;
+            nextTime = 0f;
+            m_PauseEnd = 0f;
             restartPending = false;
             label = GetComponent<UITextLabel>();
             if (label == null)
@@ -129,13 +133,15 @@ public class TypewriterEffect : MonoBehaviour
             }
             offset = Mathf.Min(offset + 1, length);
 
-            float delay = 1f / charsPerSecond;
+            float step = 1f / charsPerSecond;
+            float delay = step;
             char c = start < length ? fullText[start] : '\n';
             if (c == '\n')
                 delay += newLineDelay;
             else if ((start + 1 == length || fullText[start + 1] <= ' ') && (c == '.' || c == '!' || c == '?'))
                 delay += periodDelay;
             nextTime = nextTime == 0f ? now + delay : nextTime + delay;
+            m_PauseEnd = nextTime - step;
 
             if (fadeInTime == 0f)
             {
@@ -155,7 +161,7 @@ public class TypewriterEffect : MonoBehaviour
 
         if (fades.count == 0)
         {
-            if (offset >= length)
+            if (offset >= length && m_PauseEnd <= now)
             {
                 revealing = false;
                 RunFinished();
@@ -163,11 +169,11 @@ public class TypewriterEffect : MonoBehaviour
             return;
         }
 
-        float step = UIRealClock.GetDeltaTime() / fadeInTime;
+        float grow = UIRealClock.GetDeltaTime() / fadeInTime;
         for (int i = 0; i < fades.count;)
         {
             FadeEntry entry = fades[i];
-            entry.alpha += step;
+            entry.alpha += grow;
             if (entry.alpha >= 1f)
             {
                 fades.RemoveAt(i);
