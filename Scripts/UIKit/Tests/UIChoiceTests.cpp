@@ -65,6 +65,31 @@ TEST(UIDropDownList, ValueDataNotificationsStartAndFonts)
     ExpectFixtureCases(kCases, CallKitFixtureArray("ChoiceCases", "DropDownValue"));
 }
 
+TEST(UIDropDownList, OpenListLayoutKeysAndClosing)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"three labels", 1},
+        {"a value not among the items: none, no notification", 1},
+        {"label 0 highlighted", 1},
+        {"not animated: the background at full height", 1},
+        {"label 1 at (4, -24, -1)", 1},
+        {"font scale and label scale 0.8", 1},
+        {"collider centre (cx/2, -10), size (cx, 25)", 1},
+        {"down: highlight and value move, one notification", 1},
+        {"up at label 0: nothing", 1},
+        {"escape closes", 1},
+        {"open: key focus suspended", 1},
+        {"with an enabled key focus: keys do nothing", 1},
+        {"a missing highlight sprite: background and highlight only", 1},
+        {"closes as usual", 1},
+        {"animated close: colliders off at once", 1},
+        {"still there at 0.1 s", 1},
+        {"gone after 0.15 s", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("ChoiceCases", "DropDownOpenList"));
+}
+
 TEST(UILanguagePicker, FillsShowsAndSwitches)
 {
     StartUIKitRuntime();

@@ -217,9 +217,173 @@ public class UIDropDownList : UIWidgetGroupBase
         BuildList();
     }
 
-    // Builds the open list's objects; the list stays closed while no layout is available.
+    const float AnimationSeconds = 0.15f;
+    const float HighlightSeconds = 0.1f;
+    public const string OpenListName = "Drop-down list";
+
+    // Lays the open list out: background, highlight and one label per item in a column,
+    // below or above the object, animated in when asked for.
     void BuildList()
     {
+        SuspendKeyNavigation(true);
+        Transform own = transform;
+        Transform parent = own.parent;
+        Bounds b = parent != null ? UIMath.GetWidgetBoundsRelative(parent, own) : UIMath.GetWidgetBounds(own);
+
+        openList = new GameObject(OpenListName);
+        openList.layer = gameObject.layer;
+        Transform listTransform = openList.transform;
+        listTransform.parent = parent;
+        listTransform.localPosition = b.min;
+        listTransform.localRotation = Quaternion.identity;
+        listTransform.localScale = Vector3.one;
+
+        backgroundWidget = UITools.CreateAtlasSprite(openList, atlas, backgroundSprite);
+        backgroundWidget.SetPivot(UIPivot.TopLeft);
+        backgroundWidget.SetDepth(UITools.GetNextFreeDepth(panel.gameObject));
+        backgroundWidget.SetColor(backgroundColor);
+        Vector4 border = backgroundWidget.GetBorder();
+        backgroundBottomBorder = border.y;
+        backgroundWidget.transform.localPosition = new Vector3(0f, border.y, 0f);
+
+        highlightWidget = UITools.CreateAtlasSprite(openList, atlas, highlightSprite);
+        highlightWidget.SetPivot(UIPivot.TopLeft);
+        highlightWidget.SetColor(highlightColor);
+        UISpriteData hlRecord = highlightWidget.GetSpriteData();
+        if (hlRecord == null)
+            return;
+
+        float h = hlRecord.borderTop;
+        float fontHeight = GetActiveFontSize();
+        float scale = GetActiveFontScale();
+        float labelHeight = fontHeight * scale;
+        float x = 0f, y = -padding.y;
+        int labelSize = uiFont != null ? uiFont.GetDefaultSize() : fontSize;
+        float inset = border.x + padding.x;
+
+        for (int i = 0; i < items.Count; ++i)
+        {
+            string item = items[i];
+            UITextLabel label = UITools.CreateWidget<UITextLabel>(openList);
+            label.gameObject.name = i.ToString();
+            label.SetPivot(UIPivot.TopLeft);
+            label.SetFont(uiFont);
+            label.SetEngineFont(engineFont);
+            label.SetFontSize(labelSize);
+            label.SetFontStyle((int)fontStyle);
+            label.SetText(localizeItems ? UILocalizationTable.Lookup(item) : item);
+            label.SetColor(textColor);
+            label.transform.localPosition = new Vector3(inset, y, -1f);
+            label.fitMode = TextFitMode.FitGrowBoth;
+            label.SetAlignment(labelAlignment);
+            label.SnapToPixels();
+            if (scale != 1f)
+                label.transform.localScale = new Vector3(scale, scale, scale);
+            y -= labelHeight;
+            y -= padding.y;
+            x = Mathf.Max(x, label.GetPrintedSize().x);
+
+            UIEventSink sink = UIEventSink.GetOrAdd(label.gameObject);
+            sink.onHover = OnItemHover;
+            sink.onPress = OnItemPress;
+            sink.onClick = OnItemClick;
+            if (item == value || (i == 0 && string.IsNullOrEmpty(value)))
+                HighlightLabel(label, true);
+            labels.Add(label);
+        }
+
+        x = Mathf.Max(x, b.size.x * scale - inset * 2f);
+        float cx = x / scale;
+        for (int i = 0; i < labels.Count; ++i)
+        {
+            UITextLabel label = labels[i];
+            UITools.EnsureWidgetCollider(label.gameObject);
+            label.autoResizeCollider = false;
+            BoxCollider box = label.GetComponent<BoxCollider>();
+            if (box != null)
+            {
+                box.center = new Vector3(cx * 0.5f, -fontHeight * 0.5f, box.center.z);
+                box.size = new Vector3(cx, (labelHeight + padding.y) / scale, 1f);
+                continue;
+            }
+            BoxCollider2D box2 = label.GetComponent<BoxCollider2D>();
+            if (box2 != null)
+            {
+                box2.center = new Vector2(cx * 0.5f, -fontHeight * 0.5f);
+                box2.size = new Vector2(cx, (labelHeight + padding.y) / scale);
+            }
+        }
+
+        int labelWidth = Mathf.RoundToInt(x);
+        x += inset * 2f;
+        y -= border.y;
+        backgroundWidget.SetWidth(Mathf.RoundToInt(x));
+        backgroundWidget.SetHeight(Mathf.RoundToInt(-y + border.y));
+        for (int i = 0; i < labels.Count; ++i)
+        {
+            labels[i].fitMode = TextFitMode.FitShrink;
+            labels[i].SetWidth(labelWidth);
+        }
+
+        float f = 2f * atlas.GetPixelSize();
+        highlightWidget.SetWidth(Mathf.RoundToInt(x - inset * 2f + hlRecord.borderLeft * f));
+        highlightWidget.SetHeight(Mathf.RoundToInt(labelHeight + h * f));
+
+        bool above = placement == UIDropPlacement.PlaceAbove;
+        if (placement == UIDropPlacement.PlaceAuto)
+        {
+            UICamera eventCamera = UICamera.FindForLayer(gameObject.layer);
+            if (eventCamera != null)
+                above = eventCamera.GetComponent<Camera>().WorldToViewportPoint(own.position).y < 0.5f;
+        }
+
+        if (animated)
+        {
+            float bottom = y + labelHeight;
+            AnimateItem(highlightWidget, above, bottom);
+            for (int i = 0; i < labels.Count; ++i)
+                AnimateItem(labels[i], above, bottom);
+            FadeInWidget(backgroundWidget);
+            GrowInBackground(backgroundWidget, above, bottom);
+        }
+
+        if (above)
+            listTransform.localPosition = new Vector3(b.min.x, b.max.y - y - border.y, b.min.z);
+    }
+
+    void FadeInWidget(UIWidget w)
+    {
+        Color c = w.color;
+        w.SetColor(new Color(c.r, c.g, c.b, 0f));
+        UIColorTween.Begin(w.gameObject, AnimationSeconds, c).easing = UITweenEasing.SlowEnd;
+    }
+
+    void SlideInWidget(UIWidget w, bool above, float bottom)
+    {
+        Transform t = w.transform;
+        Vector3 target = t.localPosition;
+        t.localPosition = new Vector3(target.x, above ? bottom : 0f, target.z);
+        UIPositionTween.Begin(w.gameObject, AnimationSeconds, target).easing = UITweenEasing.SlowEnd;
+    }
+
+    void GrowInBackground(UIWidget w, bool above, float bottom)
+    {
+        float s = GetActiveFontSize() * GetActiveFontScale() + backgroundBottomBorder * 2f;
+        Transform t = w.transform;
+        t.localScale = new Vector3(1f, s / w.height, 1f);
+        UIScaleTween.Begin(w.gameObject, AnimationSeconds, Vector3.one).easing = UITweenEasing.SlowEnd;
+        if (above)
+        {
+            Vector3 p = t.localPosition;
+            t.localPosition = new Vector3(p.x, p.y - w.height + s, p.z);
+            UIPositionTween.Begin(w.gameObject, AnimationSeconds, p).easing = UITweenEasing.SlowEnd;
+        }
+    }
+
+    void AnimateItem(UIWidget w, bool above, float bottom)
+    {
+        FadeInWidget(w);
+        SlideInWidget(w, above, bottom);
     }
 
     public void CloseList()
@@ -228,10 +392,40 @@ public class UIDropDownList : UIWidgetGroupBase
             return;
         labels.Clear();
         SuspendKeyNavigation(false);
-        Destroy(openList);
+        if (animated)
+        {
+            UIWidget[] widgets = openList.GetComponentsInChildren<UIWidget>();
+            for (int i = 0; i < widgets.Length; ++i)
+            {
+                Color c = widgets[i].color;
+                c.a = 0f;
+                UIColorTween.Begin(widgets[i].gameObject, AnimationSeconds, c).easing = UITweenEasing.SlowEnd;
+            }
+            Collider[] colliders = openList.GetComponentsInChildren<Collider>();
+            for (int i = 0; i < colliders.Length; ++i)
+                colliders[i].enabled = false;
+            Collider2D[] colliders2 = openList.GetComponentsInChildren<Collider2D>();
+            for (int i = 0; i < colliders2.Length; ++i)
+                colliders2[i].enabled = false;
+            Destroy(openList, AnimationSeconds);
+        }
+        else
+        {
+            Destroy(openList);
+        }
         openList = null;
         backgroundWidget = null;
         highlightWidget = null;
+    }
+
+    Vector3 GetHighlightPosition()
+    {
+        UISpriteData record = highlightWidget != null ? highlightWidget.GetSpriteData() : null;
+        if (highlightedLabel == null || record == null)
+            return Vector3.zero;
+        float p = atlas.GetPixelSize();
+        return highlightedLabel.transform.localPosition +
+               new Vector3(-record.borderLeft * p, record.borderTop * p, 1f);
     }
 
     public void HighlightLabel(UITextLabel label, bool instant)
@@ -239,7 +433,51 @@ public class UIDropDownList : UIWidgetGroupBase
         if (highlightWidget == null)
             return;
         highlightedLabel = label;
+        if (highlightWidget.GetSpriteData() == null)
+            return;
+        Vector3 target = GetHighlightPosition();
+        if (!instant && animated)
+        {
+            UIPositionTween.Begin(highlightWidget.gameObject, HighlightSeconds, target).easing = UITweenEasing.SlowEnd;
+            if (!highlightFollowing)
+            {
+                highlightFollowing = true;
+                StartCoroutine(FollowHighlight());
+            }
+        }
+        else
+        {
+            highlightWidget.transform.localPosition = target;
+        }
     }
+
+    // Keeps the highlight's tween aimed at its label while the label moves in.
+    System.Collections.IEnumerator FollowHighlight()
+    {
+        while (highlightWidget != null && highlightedLabel != null)
+        {
+            UIPositionTween tween = highlightWidget.GetComponent<UIPositionTween>();
+            if (tween == null || !tween.enabled)
+                break;
+            tween.to = GetHighlightPosition();
+            yield return null;
+        }
+        highlightFollowing = false;
+    }
+
+    void OnItemHover(GameObject go, bool over)
+    {
+        if (over)
+            HighlightLabel(go.GetComponent<UITextLabel>(), false);
+    }
+
+    void OnItemPress(GameObject go, bool pressed)
+    {
+        if (pressed)
+            SelectLabel(go.GetComponent<UITextLabel>(), true);
+    }
+
+    void OnItemClick(GameObject go) { CloseList(); }
 
     public void SelectLabel(UITextLabel label, bool instant)
     {
@@ -249,6 +487,10 @@ public class UIDropDownList : UIWidgetGroupBase
         bool found = label != null && int.TryParse(label.gameObject.name, out index) && index >= 0 &&
                      index < items.Count;
         SetValue(found ? items[int.Parse(label.gameObject.name)] : null);
+        UISoundTrigger[] sounds = GetComponents<UISoundTrigger>();
+        for (int i = 0; i < sounds.Length; ++i)
+            if (sounds[i].@event == UISoundTriggerEvent.SoundOnClick)
+                UITools.PlayClipEx(sounds[i].clip, sounds[i].volume, 1f);
     }
 
     void OnEnable()

@@ -230,6 +230,104 @@ namespace UIKitTests
             return End();
         }
 
+        // An open list under a panel: a 20-px font at size 16, borderless sprites, no animation.
+        static UIDropDownList OpenList(bool withHighlight, bool withFocus)
+        {
+            UIPanel panel = KitScene.Panel("List panel", null, 0, 0);
+            UIWidget button = KitScene.Widget("Button", panel.gameObject, 0, 0, 100, 20);
+            if (withFocus)
+                button.gameObject.AddComponent<UIKeyFocus>();
+            UIDropDownList list = button.gameObject.AddComponent<UIDropDownList>();
+            list.atlas = AtlasCases.Atlas("List atlas", AtlasCases.Record("bg", 0, 0, 8, 8),
+                                          AtlasCases.Record("hl", 8, 0, 8, 8));
+            list.atlas.spriteMaterial = Native.NewMaterial();
+            list.SetFont(LabelCases.MakeFont("List font 20", 20));
+            list.backgroundSprite = "bg";
+            list.highlightSprite = withHighlight ? "hl" : "missing";
+            list.animated = false;
+            list.AddItem("a");
+            list.AddItem("b");
+            list.AddItem("c");
+            list.value = "zzz";
+            return list;
+        }
+
+        static void Key(UIDropDownList list, int code)
+        {
+            list.SendMessage("OnUIKey", (KeyCode)code, SendMessageOptions.DontRequireReceiver);
+        }
+
+        public static double[] DropDownOpenList()
+        {
+            Begin();
+            // The labels' colliders are 2D boxes of an event camera in its 2D mode.
+            Camera cam = KitScene.Camera("List camera", -1);
+            cam.gameObject.AddComponent<UICamera>().eventType = 2;
+            UIDropDownList list = OpenList(true, false);
+            s_Log.Clear();
+            UICallbackEntry.AddToList(list.onChange, LogChange);
+            list.ShowList();
+            Add(list.IsOpen() && list.labels.Count == 3);
+            Add(list.value == null && s_Log.Count == 0);
+            Add(list.highlightedLabel == list.labels[0]);
+            Add(list.backgroundWidget.transform.localScale.y);
+            UITextLabel second = list.labels[1];
+            Add(second.transform.localPosition == new Vector3(4f, -4f - 20f, -1f));
+            Add(Mathf.Approximately(second.transform.localScale.x, 0.8f) && Mathf.Approximately(list.GetActiveFontScale(), 0.8f));
+            Collider box = second.GetComponent<Collider>();
+            Collider2D box2 = second.GetComponent<Collider2D>();
+            BoxCollider b3 = box as BoxCollider;
+            BoxCollider2D b2 = box2 as BoxCollider2D;
+            float cx = b3 != null ? b3.size.x : b2 != null ? b2.size.x : -1f;
+            bool shaped = b3 != null ? (b3.center.y == -10f && b3.size.y == 25f && b3.center.x == cx * 0.5f)
+                                     : b2 != null && b2.center.y == -10f && b2.size.y == 25f && b2.center.x == cx * 0.5f;
+            Add(shaped);
+
+            Key(list, 274);
+            Add(list.highlightedLabel == list.labels[1] && list.value == "b" && s_Log.Count == 1);
+            Key(list, 273);
+            Key(list, 273);
+            Add(list.highlightedLabel == list.labels[0] && list.value == "a");
+            Key(list, 27);
+            Add(!list.IsOpen());
+
+            // With an enabled key focus the list leaves the keys alone (the focus is
+            // suspended while open, so it is switched back on here).
+            UIDropDownList focused = OpenList(true, true);
+            focused.ShowList();
+            Add(!focused.GetComponent<UIKeyFocus>().enabled);
+            focused.GetComponent<UIKeyFocus>().enabled = true;
+            Key(focused, 274);
+            Add(focused.highlightedLabel == focused.labels[0] && focused.IsOpen());
+
+            UIDropDownList bare = OpenList(false, false);
+            bare.ShowList();
+            Add(bare.IsOpen() && bare.labels.Count == 0 && bare.openList.transform.childCount == 2);
+            bare.CloseList();
+            Add(!bare.IsOpen());
+
+            // Animated close: colliders off at once, gone after 0.15 s.
+            UIDropDownList fading = OpenList(true, false);
+            fading.animated = true;
+            fading.ShowList();
+            GameObject open = fading.openList;
+            Frames.Step(0.2f);
+            fading.CloseList();
+            Collider2D[] c2 = open.GetComponentsInChildren<Collider2D>();
+            Collider[] c3 = open.GetComponentsInChildren<Collider>();
+            bool allOff = c2.Length + c3.Length == 3;
+            for (int i = 0; i < c2.Length; ++i)
+                allOff &= !c2[i].enabled;
+            for (int i = 0; i < c3.Length; ++i)
+                allOff &= !c3[i].enabled;
+            Add(allOff);
+            Frames.Step(0.1f);
+            Add(open != null);
+            Frames.Step(0.1f);
+            Add(open == null);
+            return End();
+        }
+
         static int s_LanguageSets;
 
         public static double[] LanguagePicker()
