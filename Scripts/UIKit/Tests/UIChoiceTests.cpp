@@ -132,3 +132,39 @@ TEST(UIVolumeControl, StartsAtOneAndStoresSteppedValue)
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("ChoiceCases", "VolumeControl"));
 }
+
+TEST(UIDragItem, StartRulesHoldAndPointers)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"Free: any movement", 1},
+        {"Sideways (10, 10): yes", 1},
+        {"Sideways (10, 11): no", 0},
+        {"UpDown (10, 10): yes", 1},
+        {"UpDown (11, 10): no", 0},
+        {"AfterHold ignores drag starts", 0},
+        {"AfterHold 1.0 s: begins at the first update past press + 1.0", 1},
+        {"a recorded pointer or a disabled behaviour: no drag", 1},
+        {"a second finger is ignored", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("ChoiceCases", "DragRules"));
+}
+
+TEST(UIDragItem, DropTargetsRootsLayoutsAndClones)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"the last registered drop root wins", 1},
+        {"lifted under the drop root, z 0", 1},
+        {"outside a UI root a move uses factor 1 (world 105 + 10)", 115},
+        {"dropped on nothing: home parent, world kept", 1},
+        {"an object without a handle: home parent", 1},
+        {"a handle with an empty target: its transform, z 0", 1},
+        {"a handle with a target: the target, z 0", 1},
+        {"a container under the item: home", 1},
+        {"no drop root: stays under its parent, z 0", 1},
+        {"grid and table asked to reposition at lift and place", 1},
+        {"clone on drag: the copy is gone after release, the source unchanged", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("ChoiceCases", "DropTable"));
+}

@@ -464,5 +464,177 @@ namespace UIKitTests
             Add(PlayerPrefs.GetFloat(UIKitTexts.UiVolumeKey, -1f));
             return End();
         }
+
+        // ---- Drag item and drop root ----
+
+        static UIDragItem Item(string name, GameObject parent, UIDragItem.DragStartRule rule)
+        {
+            GameObject go = KitScene.Object(name, parent, 5, 6);
+            go.transform.localPosition = new Vector3(5, 6, 3);
+            UIDragItem item = go.AddComponent<UIDragItem>();
+            item.startRule = rule;
+            return item;
+        }
+
+        static void Pointer(int id, Vector2 total)
+        {
+            UICamera.currentTouchID = id;
+            UICamera.currentTouch = new UICamera.MouseOrTouch();
+            UICamera.currentTouch.totalDelta = total;
+        }
+
+        static bool Starts(UIDragItem.DragStartRule rule, float dx, float dy)
+        {
+            UIDragItem item = Item("Rule item", null, rule);
+            Frames.Step(0.01f);
+            Pointer(1, new Vector2(dx, dy));
+            item.SendMessage("OnUIDragStart");
+            return item.dragging;
+        }
+
+        // Lifts an item of a home parent, moves it by (10, 0) and drops it on the surface.
+        static UIDragItem Dropped(GameObject home, GameObject surface)
+        {
+            UIDragItem item = Item("Dropped item", home, UIDragItem.DragStartRule.Free);
+            Frames.Step(0.01f);
+            Pointer(1, new Vector2(30, 0));
+            item.SendMessage("OnUIDragStart");
+            item.SendMessage("OnUIDrag", new Vector2(10, 0));
+            item.EndDrag(surface);
+            return item;
+        }
+
+        public static double[] DragRules()
+        {
+            Begin();
+            UIDropRoot.root = null;
+            Add(Starts(UIDragItem.DragStartRule.Free, 0, 30));
+            Add(Starts(UIDragItem.DragStartRule.Sideways, 10, 10));
+            Add(Starts(UIDragItem.DragStartRule.Sideways, 10, 11));
+            Add(Starts(UIDragItem.DragStartRule.UpDown, 10, 10));
+            Add(Starts(UIDragItem.DragStartRule.UpDown, 11, 10));
+            Add(Starts(UIDragItem.DragStartRule.AfterHold, 50, 0));
+
+            UIDragItem held = Item("Held", null, UIDragItem.DragStartRule.AfterHold);
+            Frames.Step(0.01f);
+            Pointer(1, Vector2.zero);
+            held.SendMessage("OnUIPress", true);
+            Frames.Step(0.99f);
+            bool early = held.dragging;
+            Frames.Step(0.02f);
+            Add(!early && held.dragging);
+
+            UIDragItem recorded = Item("Recorded", null, UIDragItem.DragStartRule.Free);
+            Frames.Step(0.01f);
+            recorded.pointerId = 4;
+            recorded.SendMessage("OnUIDragStart");
+            UIDragItem off = Item("Off", null, UIDragItem.DragStartRule.Free);
+            Frames.Step(0.01f);
+            off.enabled = false;
+            off.SendMessage("OnUIDragStart");
+            Add(!recorded.dragging && !off.dragging);
+
+            // A second finger is ignored.
+            UIDragItem first = Item("First finger", null, UIDragItem.DragStartRule.Free);
+            Frames.Step(0.01f);
+            Pointer(1, new Vector2(30, 0));
+            first.SendMessage("OnUIDragStart");
+            Vector3 at = first.transform.localPosition;
+            Pointer(2, new Vector2(30, 0));
+            first.SendMessage("OnUIDrag", new Vector2(50, 0));
+            first.SendMessage("OnUIDragEnd");
+            Add(first.dragging && first.transform.localPosition == at);
+            return End();
+        }
+
+        public static double[] DropTable()
+        {
+            Begin();
+            GameObject dropRoot = new GameObject("Drop root");
+            dropRoot.AddComponent<UIDropRoot>();
+            GameObject older = new GameObject("Older drop root");
+            older.SetActive(false);
+            older.AddComponent<UIDropRoot>();
+            older.SetActive(true);
+            dropRoot.GetComponent<UIDropRoot>().Register();
+            Add(UIDropRoot.root == dropRoot.transform);
+
+            GameObject home = KitScene.Object("Home", null, 100, 0);
+            GameObject plain = new GameObject("Plain");
+            GameObject handleGo = KitScene.Object("Handle", null, 50, 50);
+            handleGo.AddComponent<UIDragHandleBase>();
+            GameObject targeted = new GameObject("Targeted");
+            GameObject targetGo = KitScene.Object("Target", null, -20, 0);
+            targeted.AddComponent<UIDragHandleBase>().target = targetGo.transform;
+
+            UIDragItem lifted = Item("Lifted", home, UIDragItem.DragStartRule.Free);
+            Frames.Step(0.01f);
+            Pointer(1, new Vector2(30, 0));
+            lifted.SendMessage("OnUIDragStart");
+            Add(lifted.transform.parent == dropRoot.transform && lifted.transform.localPosition.z == 0f);
+            // Outside any UI root the factor is 1.
+            lifted.SendMessage("OnUIDrag", new Vector2(10, 0));
+            Add(lifted.transform.localPosition.x);
+
+            UIDragItem toNothing = Dropped(home, null);
+            Add(toNothing.transform.parent == home.transform && toNothing.transform.position == new Vector3(115, 6, 0));
+            UIDragItem toPlain = Dropped(home, plain);
+            Add(toPlain.transform.parent == home.transform);
+            UIDragItem toHandle = Dropped(home, handleGo);
+            Add(toHandle.transform.parent == handleGo.transform && toHandle.transform.localPosition.z == 0f);
+            UIDragItem toTarget = Dropped(home, targeted);
+            Add(toTarget.transform.parent == targetGo.transform && toTarget.transform.localPosition.z == 0f);
+
+            // A container under the item itself sends it home.
+            UIDragItem holder = Item("Holder", home, UIDragItem.DragStartRule.Free);
+            GameObject inner = KitScene.Object("Inner", holder.gameObject, 0, 0);
+            inner.AddComponent<UIDragHandleBase>();
+            Frames.Step(0.01f);
+            Pointer(1, new Vector2(30, 0));
+            holder.SendMessage("OnUIDragStart");
+            holder.EndDrag(inner);
+            Add(holder.transform.parent == home.transform);
+
+            // Without a drop root the item stays under its parent, z 0.
+            UIDropRoot.root = null;
+            UIDragItem stays = Item("Stays", home, UIDragItem.DragStartRule.Free);
+            Frames.Step(0.01f);
+            Pointer(1, new Vector2(30, 0));
+            stays.SendMessage("OnUIDragStart");
+            Add(stays.transform.parent == home.transform && stays.transform.localPosition.z == 0f);
+
+            // Layouts above the home parent: table first, then grid, at lift and at place.
+            GameObject layout = new GameObject("Layout");
+            UIGridLayout gridLayout = layout.AddComponent<UIGridLayout>();
+            UITableLayout tableLayout = layout.AddComponent<UITableLayout>();
+            GameObject row = KitScene.Object("Row", layout, 0, 0);
+            UIDragItem member = Item("Member", row, UIDragItem.DragStartRule.Free);
+            Frames.Step(0.01f);
+            gridLayout.repositionRequested = false;
+            tableLayout.repositionRequested = false;
+            Pointer(1, new Vector2(30, 0));
+            member.SendMessage("OnUIDragStart");
+            bool lift = gridLayout.repositionRequested && tableLayout.repositionRequested;
+            gridLayout.repositionRequested = false;
+            tableLayout.repositionRequested = false;
+            member.EndDrag(null);
+            Add(lift && gridLayout.repositionRequested && tableLayout.repositionRequested);
+
+            // Clone on drag: the copy goes after release, the source stays.
+            GameObject source = KitScene.Object("Source", home, 7, 7);
+            UIDragItem cloning = source.AddComponent<UIDragItem>();
+            cloning.cloneOnDrag = true;
+            Frames.Step(0.01f);
+            int before = home.transform.childCount;
+            Pointer(1, new Vector2(30, 0));
+            cloning.SendMessage("OnUIDragStart");
+            GameObject copy = UICamera.currentTouch.dragged;
+            bool copied = copy != null && copy != source && !cloning.dragging;
+            copy.GetComponent<UIDragItem>().EndDrag(null);
+            Frames.Step(0.01f);
+            Add(copied && copy == null && home.transform.childCount == before &&
+                source.transform.localPosition == new Vector3(7, 7, 0));
+            return End();
+        }
     }
 }
