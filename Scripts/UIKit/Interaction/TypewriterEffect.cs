@@ -93,7 +93,7 @@ public class TypewriterEffect : MonoBehaviour
         label.SetText(m_Builder.ToString());
     }
 
-    void Update()
+    protected void Update()
     {
         if (!revealing)
             return;
@@ -193,7 +193,7 @@ public class TypewriterEffect : MonoBehaviour
         {
             FadeEntry entry = fades[i];
             m_Builder.Append('[');
-            m_Builder.Append(UIText.AlphaToHex(entry.alpha));
+            AppendAlphaHex(entry.alpha);
             m_Builder.Append(']');
             m_Builder.Append(entry.text);
         }
@@ -203,6 +203,16 @@ public class TypewriterEffect : MonoBehaviour
             m_Builder.Append(fullText, offset, length - offset);
         }
         label.SetText(m_Builder.ToString());
+    }
+
+    const string HexDigits = "0123456789ABCDEF";
+
+    // The two digits UIText.AlphaToHex gives, written into the builder without a string.
+    void AppendAlphaHex(float alpha)
+    {
+        int value = Mathf.Clamp(UIRounding.HalfToEven(alpha * 255f), 0, 255);
+        m_Builder.Append(HexDigits[value >> 4]);
+        m_Builder.Append(HexDigits[value & 15]);
     }
 
     public void Finish()
