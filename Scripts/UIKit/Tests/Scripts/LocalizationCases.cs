@@ -24,7 +24,7 @@ namespace UIKitTests
         static readonly Dictionary<string, byte[]> s_Assets = new Dictionary<string, byte[]>();
 
         // Every scenario starts from the table's state at start-up, without a stored language.
-        static void Fresh(params string[] namesAndTexts)
+        internal static void Fresh(params string[] namesAndTexts)
         {
             const BindingFlags flags = BindingFlags.NonPublic | BindingFlags.Static;
             System.Type table = typeof(UILocalizationTable);
