@@ -12,6 +12,7 @@ void AddCoreScriptBindings()
     AddComponentInternalCalls();
     AddDebugInternalCalls();
     AddGameObjectInternalCalls();
+    AddHandheldInternalCalls();
     AddInputInternalCalls();
     AddLayerMaskInternalCalls();
     AddMathfInternalCalls();

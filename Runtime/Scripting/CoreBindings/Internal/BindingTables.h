@@ -11,6 +11,7 @@ void AddBoundsInternalCalls();
 void AddComponentInternalCalls();
 void AddDebugInternalCalls();
 void AddGameObjectInternalCalls();
+void AddHandheldInternalCalls();
 void AddInputInternalCalls();
 void AddLayerMaskInternalCalls();
 void AddMathfInternalCalls();
