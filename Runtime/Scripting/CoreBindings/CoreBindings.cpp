@@ -14,6 +14,7 @@ void AddCoreScriptBindings()
     AddGameObjectInternalCalls();
     AddHandheldInternalCalls();
     AddInputInternalCalls();
+    AddIPhoneInternalCalls();
     AddLayerMaskInternalCalls();
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();

@@ -13,6 +13,7 @@ void AddDebugInternalCalls();
 void AddGameObjectInternalCalls();
 void AddHandheldInternalCalls();
 void AddInputInternalCalls();
+void AddIPhoneInternalCalls();
 void AddLayerMaskInternalCalls();
 void AddMathfInternalCalls();
 void AddMatrix4x4InternalCalls();

@@ -1,8 +1,12 @@
 // VexelEngine.Handheld and VexelEngine.iPhoneUtils: the player settings read and written in
 // memory, vibration counted, the indicator, the shader cache and the movie player reached
-// through the player hooks with the colour turned into bytes.
+// through the player hooks with the colour turned into bytes. VexelEngine.iPhone: the
+// generation, the identifiers and the backup exclusion of a file.
+
+#include <sys/xattr.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,8 +16,11 @@
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Platform/SystemServices.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -118,5 +125,31 @@ TEST(HandheldBindings, WithoutPlayerSettingsTheSettingsRaiseAManagedError)
     StartCoreBindingRuntime(&InstallPlayerManagerClasses);
     const std::string raised =
         "VexelException: There are no player settings: the global managers were never read.";
-    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("HandheldCases", "WithoutSettings")), (Texts{raised, raised, raised, raised, "no error"}));
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("HandheldCases", "WithoutSettings")),
+              (Texts{raised, raised, raised, raised, "no error"}));
+}
+
+TEST(DeviceBindings, GenerationIdentifiersAndTheBackupExclusionOfAFile)
+{
+    StartCoreBindingRuntime(&InstallPlayerManagerClasses);
+    const Texts identifiers = FixtureTexts(CallCoreBindingFixture("DeviceCases", "Identifiers"));
+    ASSERT_EQ(identifiers.size(), 3u);
+    EXPECT_EQ(identifiers[0], std::to_string(DeviceGenerationFromModel()));
+    // The vendor identifier is one stored UUID (36 characters) or, without random bytes, empty.
+    EXPECT_TRUE(identifiers[1] == "True 36" || identifiers[1] == "True 0") << identifiers[1];
+    EXPECT_EQ(identifiers[2], "[] False");
+
+    TemporaryFolder folder("vexel-device-backup");
+    const std::string path = folder.Path() + "/save.dat";
+    std::ofstream(path) << "x";
+    void* arguments[] = {NewScriptingString(path.c_str())};
+    CallCoreBindingFixture("DeviceCases", "Backup", arguments);
+    char value = 0;
+    const ssize_t size = getxattr(path.c_str(), kNoBackupAttribute, &value, 1);
+    if (size < 0)
+        GTEST_SKIP() << "the file system refuses user attributes";
+    EXPECT_EQ(size, 1);
+    EXPECT_EQ(value, 1);
+    CallCoreBindingFixture("DeviceCases", "Restore", arguments);
+    EXPECT_LT(getxattr(path.c_str(), kNoBackupAttribute, &value, 1), 0);
 }
