@@ -27,6 +27,7 @@ void AddCoreScriptBindings()
     AddResourcesInternalCalls();
     AddTimeInternalCalls();
     AddTransformInternalCalls();
+    AddUnhandledExceptionHandlerInternalCalls();
     AddVector3InternalCalls();
     AddWeakListenerBindingsInternalCalls();
 }

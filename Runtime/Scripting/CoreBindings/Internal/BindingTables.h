@@ -26,5 +26,6 @@ void AddRandomInternalCalls();
 void AddResourcesInternalCalls();
 void AddTimeInternalCalls();
 void AddTransformInternalCalls();
+void AddUnhandledExceptionHandlerInternalCalls();
 void AddVector3InternalCalls();
 void AddWeakListenerBindingsInternalCalls();
