@@ -15,6 +15,7 @@ void AddGraphicsScriptBindings()
     AddMeshInternalCalls();
     AddRendererInternalCalls();
     AddScreenInternalCalls();
+    AddDeviceSettingsInternalCalls();
     AddShaderInternalCalls();
     AddSpriteInternalCalls();
     AddTextMeshInternalCalls();

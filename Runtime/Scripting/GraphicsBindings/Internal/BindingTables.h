@@ -13,6 +13,7 @@ void AddMaterialPropertyBlockInternalCalls();
 void AddMeshInternalCalls();
 void AddRendererInternalCalls();
 void AddScreenInternalCalls();
+void AddDeviceSettingsInternalCalls();
 void AddShaderInternalCalls();
 void AddSpriteInternalCalls();
 void AddTextMeshInternalCalls();
