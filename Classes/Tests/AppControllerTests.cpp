@@ -642,6 +642,25 @@ TEST(AppController, TheSplashAndTheIndicatorCoverTheLaunchUntilTheGameView)
     });
 }
 
+TEST(AppController, ScriptsShowTheIndicatorOverTheGameViewOnlyOnceItExists)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        const ShellCallbackHooks& callbacks = HookSlot<ShellCallbackHooks>::Get();
+        callbacks.startActivityIndicator(2);
+        CHILD_CHECK(GetActivityIndicator() == nullptr);
+        shell.Start();
+        callbacks.startActivityIndicator(2);
+        CHILD_CHECK(GetActivityIndicator() != nullptr && GetActivityIndicator()->GetStyle() == 2);
+        CHILD_CHECK(GetActivityIndicator()->GetContentScale() == kScreen.scale);
+        callbacks.stopActivityIndicator();
+        CHILD_CHECK(GetActivityIndicator() == nullptr);
+        // A negative style shows nothing.
+        callbacks.startActivityIndicator(-1);
+        CHILD_CHECK(GetActivityIndicator() == nullptr);
+    });
+}
+
 // What each forwarded notification carried, and what its event had handed on when it was
 // posted: "<name> <user information> | <handed on so far>".
 struct ForwardObserver

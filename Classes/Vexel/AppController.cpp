@@ -13,7 +13,6 @@
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/GLESHelper.h"
 #include "Classes/Vexel/NotificationCenter.h"
-#include "Runtime/Platform/OSVersionFlags.h"
 #include "Classes/Vexel/PropertyList.h"
 #include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Classes/Vexel/ShellAssert.h"
@@ -23,6 +22,7 @@
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/MotionSensors.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 #include "Runtime/Platform/ReceivedNotifications.h"
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
@@ -37,6 +37,8 @@ constexpr ShellCallbackHooks kShellCallbacks{
     .graphicsInitialized = [] { g_Controller->CallbackGfxInited(); },
     .targetFrameRateChanged = [](int32_t frameRate) { g_Controller->CallbackFramerateChange(frameRate); },
     .hideOnScreenKeyboard = [] { KeyboardDelegate::HideIfExists(); },
+    .startActivityIndicator = [](int32_t style) { g_Controller->CallbackStartActivityIndicator(style); },
+    .stopActivityIndicator = &HideActivityIndicator,
 };
 constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },
@@ -334,6 +336,12 @@ void AppController::StartVexel()
     m_Engine.LoadFirstScene();
     ShowGameUI();
     CreateDisplayLink();
+}
+
+void AppController::CallbackStartActivityIndicator(int32_t style)
+{
+    if (m_VexelView != nullptr)
+        ShowActivityIndicator(m_VexelView->GetBounds(), style, m_MainScreen.scale);
 }
 
 void AppController::ShowGameUI()

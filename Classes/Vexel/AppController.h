@@ -117,6 +117,8 @@ public:
     void CallbackGfxInited();
     void CallbackPresent();
     void CallbackFramerateChange(int32_t frameRate);
+    // Scripts' loading indicator over the game view (nothing before the view exists).
+    void CallbackStartActivityIndicator(int32_t style);
 
     // Called after each display-link tick, whether it ran a frame or the application was
     // inactive, not after the resign's repaint (the player counts its frames and takes its

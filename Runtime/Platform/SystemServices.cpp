@@ -1,8 +1,11 @@
 #include "Runtime/Platform/SystemServices.h"
 
+#include <atomic>
+
 #include <sys/utsname.h>
 #include <sys/xattr.h>
 
+#include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/PlatformServices/PlatformServices.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Platform/DeviceSettings.h"
@@ -57,4 +60,18 @@ bool IsIPhone()
     return core::string_view(GetDeviceDescription().model).starts_with("iPhone");
 }
 
-void Vibrate() {}
+namespace
+{
+std::atomic<int32_t> s_VibrateCount{0};
+} // namespace
+
+void Vibrate()
+{
+    s_VibrateCount.fetch_add(1, std::memory_order_relaxed);
+    LogPrintf("Vibrate\n");
+}
+
+int32_t GetVibrateCount()
+{
+    return s_VibrateCount.load(std::memory_order_relaxed);
+}

@@ -36,5 +36,7 @@ core::string GetProcessorType();
 core::string GetOperatingSystem();
 // Whether the device's model is an "iPhone" (also whether it can vibrate).
 bool IsIPhone();
-// The device has no vibration motor here: nothing.
+// The device has no vibration motor here: each call logs "Vibrate" and is counted.
 void Vibrate();
+// How many times Vibrate was called in this process.
+int32_t GetVibrateCount();

@@ -934,9 +934,9 @@ public class StageDirector : SceneSingleton<StageDirector>
         }
     }
 
-    // One vibration of the device. Every vibration of the game goes through here; the script API
-    // has no device vibration call yet, so it does nothing until then.
-    public virtual void Vibrate() { }
+    // One vibration of the device. Every vibration of the game goes through here (tests count
+    // them by overriding it).
+    public virtual void Vibrate() { Handheld.Vibrate(); }
 
     // The area skill's strike at x: every walking monster farther than the strike radius takes
     // the base damage times the skill's factor, at least 1.

@@ -14,4 +14,8 @@ struct ShellCallbackHooks
     void (*targetFrameRateChanged)(int32_t frameRate) = nullptr;
     // A single level load starts; the shell hides its on-screen keyboard when it is shown.
     void (*hideOnScreenKeyboard)() = nullptr;
+    // Scripts show the loading activity indicator over the game view with the style
+    // (negative: none) and hide it again.
+    void (*startActivityIndicator)(int32_t style) = nullptr;
+    void (*stopActivityIndicator)() = nullptr;
 };

@@ -12,7 +12,9 @@ void AddCoreScriptBindings()
     AddComponentInternalCalls();
     AddDebugInternalCalls();
     AddGameObjectInternalCalls();
+    AddHandheldInternalCalls();
     AddInputInternalCalls();
+    AddIPhoneInternalCalls();
     AddLayerMaskInternalCalls();
     AddMathfInternalCalls();
     AddMatrix4x4InternalCalls();
@@ -26,6 +28,7 @@ void AddCoreScriptBindings()
     AddTimeInternalCalls();
     AddTouchScreenKeyboardInternalCalls();
     AddTransformInternalCalls();
+    AddUnhandledExceptionHandlerInternalCalls();
     AddVector3InternalCalls();
     AddWeakListenerBindingsInternalCalls();
 }

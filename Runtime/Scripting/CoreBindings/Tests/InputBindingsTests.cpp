@@ -111,6 +111,18 @@ TEST(InputBindings, TouchesAndAccelerationSamplesWithTheirErrors)
     SetTouchInput(nullptr);
 }
 
+TEST(InputBindings, TheOlderTouchAndSampleRecordsCarryTheSameValuesAndErrors)
+{
+    StartWithInputManager();
+    TwoTouchesOneSlot touches;
+    SetTouchInput(&touches);
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("InputCases", "OlderTouches")),
+              (Texts{"2 1", "VexelException: Index out of bounds.", "VexelException: Internal error.",
+                     "3 (10.0, 20.0) (1.0, -1.0) 0.5 2 Moved", "True True True", "(0.0, -1.0, 0.5) 0.25 0.25",
+                     "VexelException: Index out of bounds.", "1 (0.0, -1.0, 0.5)", "32 16"}));
+    SetTouchInput(nullptr);
+}
+
 TEST(InputBindings, WithoutTouchesOrSensorsTheAnswersAreEmptyAndAtRest)
 {
     InputManager& input = StartWithInputManager();

@@ -16,6 +16,7 @@ void AddMeshInternalCalls();
 void AddRendererInternalCalls();
 void AddRenderTextureInternalCalls();
 void AddScreenInternalCalls();
+void AddDeviceSettingsInternalCalls();
 void AddShaderInternalCalls();
 void AddSkinnedMeshRendererInternalCalls();
 void AddSpriteInternalCalls();

@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/PlatformServices/PlatformServices.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Platform/DeviceSettings.h"
+#include "Runtime/Platform/LocationService.h"
+#include "Runtime/Platform/ScreenSleep.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 
 namespace
@@ -138,3 +142,24 @@ TEST_F(ScreenBindingTest, OrientationIsARequestAndTheCursorStaysAsTheManagerKeep
     EXPECT_EQ(Call("Cursor", {&show, &locked}), "False True");
 }
 } // namespace
+
+TEST_F(ScreenBindingTest, TheOlderSettingsReportTheOrientationRequestAndKeepTheRestInPlace)
+{
+    LogCapture capture;
+    const DeviceDescription& device = GetDeviceDescription();
+    EXPECT_EQ(Call("OlderSettings"), "1 True 1 False " + std::string(device.model.c_str()) + " " +
+                                         device.systemName.c_str() + " 0 " +
+                                         std::to_string(DeviceGenerationFromModel()));
+    EXPECT_EQ(capture.Console(), "DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
+    EXPECT_FALSE(GetScreenCanSleep());
+    EXPECT_EQ(Screen().GetScreenOrientation(), 1);
+    EXPECT_EQ(GetLocationDesiredAccuracy(), 10.0f);
+    EXPECT_EQ(GetLocationDistanceFilter(), 10.0f);
+
+    float accuracy = 25.0f;
+    void* arguments[] = {&accuracy};
+    EXPECT_EQ(Call("OlderLocationWithAccuracy", {arguments[0]}), "done");
+    EXPECT_EQ(GetLocationDesiredAccuracy(), 25.0f);
+    EXPECT_EQ(GetLocationDistanceFilter(), 10.0f);
+    SetScreenCanSleep(true);
+}

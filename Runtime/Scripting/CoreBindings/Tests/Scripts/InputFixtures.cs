@@ -80,6 +80,27 @@ namespace CoreBindingTests
             };
         }
 
+        // The older records over the same touches and samples.
+        public static string[] OlderTouches()
+        {
+            return new string[] {
+                iPhoneInput.touchCount + " " + iPhoneInput.accelerationEventCount,
+                Raised(() => iPhoneInput.GetTouch(-1)),
+                Raised(() => iPhoneInput.GetTouch(1)),
+                Raised(() => iPhoneInput.GetTouch(0).touchId + " " + iPhoneInput.GetTouch(0).position + " " +
+                             iPhoneInput.GetTouch(0).deltaPosition + " " + iPhoneInput.GetTouch(0).deltaTime + " " +
+                             iPhoneInput.GetTouch(0).tapCount + " " + iPhoneInput.GetTouch(0).phase),
+                (iPhoneInput.GetTouch(0).deltaPosition == Input.GetTouch(0).deltaPosition) + " " +
+                    (iPhoneInput.GetTouch(0).positionDelta == Input.GetTouch(0).deltaPosition) + " " +
+                    (iPhoneInput.GetTouch(0).timeDelta == Input.GetTouch(0).deltaTime),
+                Raised(() => iPhoneInput.GetAccelerationEvent(0).acceleration + " " +
+                             iPhoneInput.GetAccelerationEvent(0).deltaTime + " " + iPhoneInput.GetAccelerationEvent(0).timeDelta),
+                Raised(() => iPhoneInput.GetAccelerationEvent(1)),
+                iPhoneInput.accelerationEvents.Length + " " + iPhoneInput.acceleration,
+                Marshal.SizeOf(typeof(iPhoneTouch)) + " " + Marshal.SizeOf(typeof(iPhoneAccelerationEvent)),
+            };
+        }
+
         public static string[] Sensors()
         {
             LocationInfo first = Input.location.lastData;

@@ -26,6 +26,29 @@ namespace BindingTests
             }
         }
 
+        // The older settings class: orientation, the idle timer and location with the default
+        // accuracy and distance filter.
+        public static string OlderSettings()
+        {
+            int before = iPhoneSettings.screenOrientation;
+            bool vertical = iPhoneSettings.verticalOrientation;
+            iPhoneSettings.verticalOrientation = false;
+            int after = iPhoneSettings.screenOrientation;
+            iPhoneSettings.screenCanDarken = false;
+            bool darken = iPhoneSettings.screenCanDarken;
+            iPhoneSettings.StartLocationServiceUpdates();
+            return before + " " + vertical + " " + after + " " + darken + " " + iPhoneSettings.model + " " +
+                   iPhoneSettings.systemName + " " + ((int)iPhoneSettings.locationServiceStatus) + " " +
+                   iPhoneSettings.generation;
+        }
+
+        public static string OlderLocationWithAccuracy(float accuracy)
+        {
+            iPhoneSettings.StartLocationServiceUpdates(accuracy);
+            iPhoneSettings.StopLocationServiceUpdates();
+            return "done";
+        }
+
         public static string SleepTimeout(int seconds)
         {
             Screen.sleepTimeout = seconds;
