@@ -147,8 +147,9 @@ TEST_F(ScreenBindingTest, TheOlderSettingsReportTheOrientationRequestAndKeepTheR
 {
     LogCapture capture;
     const DeviceDescription& device = GetDeviceDescription();
+    // Started location updates are initialising (1) until the location manager answers.
     EXPECT_EQ(Call("OlderSettings"), "1 True 1 False " + std::string(device.model.c_str()) + " " +
-                                         device.systemName.c_str() + " 0 " +
+                                         device.systemName.c_str() + " 1 " +
                                          std::to_string(DeviceGenerationFromModel()));
     EXPECT_EQ(capture.Console(), "DO NOT CALL ScreenManagerIPhone::SetScreenOrientation\n");
     EXPECT_FALSE(GetScreenCanSleep());
