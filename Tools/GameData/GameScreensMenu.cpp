@@ -86,14 +86,19 @@ void UpgradeList(Prefab& prefab)
     AddButton(prefab, "CloseButton", 0, 0, -180, kButtonSprite, 160, 56, "OnCloseButton", "Close");
 }
 
-// A home button: the script takes the kit's click on its own object and keeps the scale at
-// 100 and above, so the collider and the icon are drawn at a hundredth.
+// A home button: its push button's click notification calls the script's click handler on the
+// same object; the script keeps the scale at 100 and above, so the collider and the icon are
+// drawn at a hundredth.
 void HomeButton(Prefab& prefab, const char* className, double x, const std::string& caption)
 {
     Node button = MakeNode(className, 0, x, -230);
     button.scale[0] = button.scale[1] = 100;
     button.components.push_back(Collider(1.2, 1.2));
     button.components.push_back(GameBehaviour(className));
+    const int index = static_cast<int>(prefab.nodes.size());
+    button.components.push_back(
+        KitBehaviour("UIPushButton", {"onClick = [{ m_Target = &" + prefab.label + "N" +
+                                      std::to_string(index) + "C1, m_MethodName = \"OnClick\" }]"}));
     prefab.nodes.push_back(button);
     Node icon = MakeNode("Icon", static_cast<int>(prefab.nodes.size()) - 1);
     icon.scale[0] = icon.scale[1] = 0.01;
