@@ -164,6 +164,8 @@ TEST(GameUiLoad, TheHomeMenusBindOnTheBuiltPrefabs)
         "6 yes",
         "7 no",
         "StageSelectButton 1 UpgradeListButton 1",
+        "8 10",
+        "8 10",
     };
     EXPECT_EQ(expected, CallTexts("DirectorPrefabCases", "Menus"));
 }

@@ -1,3 +1,4 @@
+using System.Collections;
 using System.Collections.Generic;
 using VexelEngine;
 
@@ -9,6 +10,7 @@ namespace GameDataTests
         public int buttonSounds;
         public int begunStage;
         public long price;
+        public int menuRoutines;
 
         public override void Initialize() { }
         public override void Update() { }
@@ -17,6 +19,16 @@ namespace GameDataTests
         public override long NextCharacterCost() { return price; }
         public override long NextSkillCost() { return price + 1; }
         public override long NextTouchCost() { return price; }
+        public override IEnumerator OpenTitleRoutine()
+        {
+            ++menuRoutines;
+            yield break;
+        }
+        public override IEnumerator OpenRecordsRoutine()
+        {
+            menuRoutines += 10;
+            yield break;
+        }
     }
 
     // The interface director and the opening screen on the built prefabs: the script fields the
@@ -189,6 +201,15 @@ namespace GameDataTests
                 found += (found.Length == 0 ? "" : " ") + button.GetType().Name + " " +
                          button.GetComponent<UIPushButton>().onClick.Count;
             texts.Add(found);
+            // A click on a home button, with every menu and the backdrop hidden, opens its menu's
+            // routine; nothing while the cover is up.
+            ui.backdrop.gameObject.SetActive(false);
+            ui.optionsPanel.gameObject.SetActive(false);
+            Tap(home.transform, "UpgradeListButton");
+            texts.Add(stages.buttonSounds + " " + stages.menuRoutines);
+            ui.screenCover.gameObject.SetActive(true);
+            Tap(home.transform, "StageSelectButton");
+            texts.Add(stages.buttonSounds + " " + stages.menuRoutines);
             return texts.ToArray();
         }
 
