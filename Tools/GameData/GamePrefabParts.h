@@ -71,7 +71,24 @@ Component SpriteWidget(const SpriteLook& look);
 Component TextWidget(const std::string& text, int fontSize, int width, int height, int depth);
 Node MakeNode(const std::string& name, int parent, double x = 0, double y = 0);
 
+// Screen contents (GameScreensBattle.cpp): a white sprite on a new object; a label on a new
+// object, returning its index; a button with its collider, its sprite and the click
+// notification to the screen's handler (the root's behaviour), its caption, when there is
+// one, as its child, returning the button's index.
+void AddSprite(Prefab& prefab, Node node, const char* sprite, int width, int height, int depth,
+               int drawMode = kStretched);
+int AddText(Prefab& prefab, Node node, const std::string& text, int fontSize, int width, int depth);
+int AddButton(Prefab& prefab, const std::string& name, int parent, double x, double y, const char* sprite,
+              int width, int height, const char* handler, const std::string& caption = "");
+
 // The battle's screens (GameScreensBattle.cpp): the HUD, the skill bar, the status panel, the
 // options and the confirm dialog get their widgets and buttons; other shells are left as they are.
 void AddBattleScreenContents(Prefab& prefab);
+
+// The home screen's menus (GameScreensMenu.cpp): the stage select's nine entries and its close
+// button, the upgrade list's levels, fill bars, prices and buy buttons; other shells are left
+// as they are.
+void AddMenuScreenContents(Prefab& prefab);
+// The two home buttons of the title scenery, each swelling from scale 100 while held.
+Prefab HomeButtons();
 } // namespace gamedata

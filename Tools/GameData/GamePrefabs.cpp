@@ -302,6 +302,7 @@ Prefab ScreenShell(const char* path, const char* label, const char* className)
     root.components.push_back(GameBehaviour(className));
     prefab.nodes.push_back(root);
     AddBattleScreenContents(prefab);
+    AddMenuScreenContents(prefab);
     return prefab;
 }
 
@@ -493,6 +494,7 @@ bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, G
         FloatingText(),
         ZoomText(),
         TargetGauge(),
+        HomeButtons(),
     };
     for (const Prefab& prefab : prefabs)
     {

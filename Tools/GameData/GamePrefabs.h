@@ -7,7 +7,7 @@
 
 // The data descriptions of the game's interface prefabs, written for the data builder: the UI
 // root (event camera, screen cover, backdrop), the seven screen shells, the three effect
-// prefabs and the opening screen, all in "GameUI.assets" with the atlas texture, its material,
+// prefabs, the opening screen and the home buttons, all in "GameUI.assets" with the atlas texture, its material,
 // the atlas and the label font; and a main file listing them as resources.
 //
 // The interface's frame: the UI root shows 600 units from the bottom of the screen to the top
@@ -25,6 +25,7 @@ inline constexpr const char* kOptionsPanelPath = "UI/Screens/OptionsPanel";
 inline constexpr const char* kStageSelectPath = "UI/Screens/StageSelect";
 inline constexpr const char* kConfirmDialogPath = "UI/Screens/ConfirmDialog";
 inline constexpr const char* kOpeningScreenPath = "UI/Screens/OpeningScreen";
+inline constexpr const char* kHomeButtonsPath = "UI/HomeButtons";
 inline constexpr const char* kFloatingTextPath = "UI/Effects/FloatingText";
 inline constexpr const char* kZoomTextPath = "UI/Effects/ZoomText";
 inline constexpr const char* kTargetGaugePath = "UI/Effects/TargetGauge";

@@ -20,48 +20,6 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-void AddSprite(Prefab& prefab, Node node, const char* sprite, int width, int height, int depth,
-               int drawMode = kStretched)
-{
-    node.components.push_back(SpriteWidget({sprite,
-                                            width,
-                                            height,
-                                            depth,
-                                            {kWhite[0], kWhite[1], kWhite[2], kWhite[3]},
-                                            drawMode,
-                                            kHorizontalBar}));
-    prefab.nodes.push_back(node);
-}
-
-int AddText(Prefab& prefab, Node node, const std::string& text, int fontSize, int width, int depth)
-{
-    node.components.push_back(TextWidget(text, fontSize, width, fontSize + 8, depth));
-    prefab.nodes.push_back(node);
-    return static_cast<int>(prefab.nodes.size()) - 1;
-}
-
-// A button: its collider, its sprite and the click notification to the screen's handler; the
-// caption, when there is one, is its child. Returns the button's index.
-int AddButton(Prefab& prefab, const std::string& name, int parent, double x, double y, const char* sprite,
-              int width, int height, const char* handler, const std::string& caption = "")
-{
-    Node node = MakeNode(name, parent, x, y);
-    Component collider;
-    collider.classID = kBoxColliderClassID;
-    collider.nativeFields = {"m_Enabled = true", "m_Size = { x = " + std::to_string(width) +
-                                                     ", y = " + std::to_string(height) + ", z = 1 }"};
-    node.components.push_back(collider);
-    node.components.push_back(SpriteWidget({sprite, width, height, 5, {1, 1, 1, 1}, kNineSlice, 0}));
-    node.components.push_back(KitBehaviour(
-        "UIPushButton",
-        {"onClick = [{ m_Target = &" + prefab.label + "N0C0, m_MethodName = " + Quoted(handler) + " }]"}));
-    prefab.nodes.push_back(node);
-    const int index = static_cast<int>(prefab.nodes.size()) - 1;
-    if (!caption.empty())
-        AddText(prefab, MakeNode("Caption", index), caption, 24, width - 8, 6);
-    return index;
-}
-
 void BattleHud(Prefab& prefab)
 {
     AddSprite(prefab, MakeNode("LevelIcon", 0, -470, 260), "LevelIcon1", 48, 48, 1);
@@ -119,6 +77,45 @@ void ConfirmDialog(Prefab& prefab)
     AddButton(prefab, "CancelButton", 0, -108, -54, kButtonSprite, 180, 56, "OnCancelButton", "Cancel");
 }
 } // namespace
+
+void AddSprite(Prefab& prefab, Node node, const char* sprite, int width, int height, int depth, int drawMode)
+{
+    node.components.push_back(SpriteWidget({sprite,
+                                            width,
+                                            height,
+                                            depth,
+                                            {kWhite[0], kWhite[1], kWhite[2], kWhite[3]},
+                                            drawMode,
+                                            kHorizontalBar}));
+    prefab.nodes.push_back(node);
+}
+
+int AddText(Prefab& prefab, Node node, const std::string& text, int fontSize, int width, int depth)
+{
+    node.components.push_back(TextWidget(text, fontSize, width, fontSize + 8, depth));
+    prefab.nodes.push_back(node);
+    return static_cast<int>(prefab.nodes.size()) - 1;
+}
+
+int AddButton(Prefab& prefab, const std::string& name, int parent, double x, double y, const char* sprite,
+              int width, int height, const char* handler, const std::string& caption)
+{
+    Node node = MakeNode(name, parent, x, y);
+    Component collider;
+    collider.classID = kBoxColliderClassID;
+    collider.nativeFields = {"m_Enabled = true", "m_Size = { x = " + std::to_string(width) +
+                                                     ", y = " + std::to_string(height) + ", z = 1 }"};
+    node.components.push_back(collider);
+    node.components.push_back(SpriteWidget({sprite, width, height, 5, {1, 1, 1, 1}, kNineSlice, 0}));
+    node.components.push_back(KitBehaviour(
+        "UIPushButton",
+        {"onClick = [{ m_Target = &" + prefab.label + "N0C0, m_MethodName = " + Quoted(handler) + " }]"}));
+    prefab.nodes.push_back(node);
+    const int index = static_cast<int>(prefab.nodes.size()) - 1;
+    if (!caption.empty())
+        AddText(prefab, MakeNode("Caption", index), caption, 24, width - 8, 6);
+    return index;
+}
 
 void AddBattleScreenContents(Prefab& prefab)
 {

@@ -66,12 +66,17 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
         {"UI/Screens/StatusPanel",
          "BattleStatusPanel 8 Kills GoldLabel LeaveButton OptionsButton PauseButton "
          "LevelUpButton LevelDownButton BattleFrame WaveSection"},
-        {"UI/Screens/UpgradeList", "UpgradeListPanel 8"},
+        {"UI/Screens/UpgradeList",
+         "UpgradeListPanel 8 UpgradeFrame CharacterTitle CharacterCost CharacterButton LevelLabel "
+         "NextLevelLabel SkillTitle SkillCost SkillButton SkillBar TouchTitle TouchCost TouchButton "
+         "TouchBar CloseButton"},
         {"UI/Screens/OptionsPanel",
          "OptionsPanel 8 OptionsFrame MusicTitle MusicLabel MusicButton EffectsTitle "
          "EffectsLabel EffectsButton VibrationTitle VibrationLabel VibrationButton "
          "QuitButton CloseButton CloseButtonB"},
-        {"UI/Screens/StageSelect", "StageSelectPanel 8"},
+        {"UI/Screens/StageSelect",
+         "StageSelectPanel 8 Stage_Entry_1 Stage_Entry_2 Stage_Entry_3 Stage_Entry_4 Stage_Entry_5 "
+         "Stage_Entry_6 Stage_Entry_7 Stage_Entry_8 Stage_Entry_9 CloseButton"},
         {"UI/Screens/ConfirmDialog", "ConfirmDialogPanel 8 DialogFrame Message ConfirmButton CancelButton"},
         {"UI/Screens/OpeningScreen", "OpeningScreen 8 OpeningShade Title TapPrompt"},
         {"UI/Effects/FloatingText", "FloatingText 8"},
@@ -79,6 +84,7 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
         {"UI/Effects/TargetGauge", "TargetGauge 8 GaugeFrame TrailBar HealthBar"},
         {"UI/GameAtlas", "GameAtlas 8"},
         {"UI/LabelFont", "LabelFont 8"},
+        {"UI/HomeButtons", "HomeButtons 8 StageSelectButton UpgradeListButton"},
         {"UI/Missing", "null"},
         {"screen roots in the UI root", "1"},
         {"event cameras in the UI root", "1"},
@@ -89,6 +95,9 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
         {"gauge behaviours in the gauge", "1"},
         {"atlas behaviours", "1"},
         {"bitmap fonts", "1"},
+        {"colliders in the stage select (entries, close)", "10"},
+        {"colliders in the upgrade list (buy, close)", "4"},
+        {"colliders of the home buttons", "2"},
     };
     const std::vector<std::string> actual = CallTexts("InterfaceResourceCases", "Load");
     ASSERT_EQ(std::size(cases), actual.size());
@@ -132,6 +141,33 @@ TEST(GameUiLoad, TheDirectorAndTheOpeningScreenRunOnTheBuiltPrefabs)
     for (int frame = 0; frame < 13; ++frame)
         PumpScriptFrame();
     EXPECT_EQ((std::vector<std::string>{"yes", "yes", "1.00"}), CallTexts("DirectorPrefabCases", "Covered"));
+}
+
+// The stage select and the upgrade list as the director creates them, driven by a stage
+// director with set fields: 3 stages unlocked, stage 1 current, gold 100, each price 100 but
+// the skill's at 101.
+TEST(GameUiLoad, TheHomeMenusBindOnTheBuiltPrefabs)
+{
+    StartEngine();
+    CallTexts("DirectorPrefabCases", "Start");
+    const std::vector<std::string> expected = {
+        "no no",
+        "no no no yes yes yes yes yes yes",
+        // A locked entry plays the sound only.
+        "1 0",
+        // The highlight moves from 2 to 3; a second tap on 3 starts it and hides the menu.
+        "3 no yes",
+        "3 no",
+        "5 no",
+        "Lv.98 Lv.99 SkillFill 0.96284 TouchFill",
+        "CharacterButton yes 100, SkillButton no 101, TouchButton yes 100",
+        "6 yes",
+        "7 no",
+        "StageSelectButton 1 UpgradeListButton 1",
+        "8 10",
+        "8 10",
+    };
+    EXPECT_EQ(expected, CallTexts("DirectorPrefabCases", "Menus"));
 }
 
 int main(int argc, char** argv)

@@ -1,8 +1,36 @@
+using System.Collections;
 using System.Collections.Generic;
 using VexelEngine;
 
 namespace GameDataTests
 {
+    // A stage director with settable fields that counts what the menus ask of it.
+    public class MenuPrefabDirector : StageDirector
+    {
+        public int buttonSounds;
+        public int begunStage;
+        public long price;
+        public int menuRoutines;
+
+        public override void Initialize() { }
+        public override void Update() { }
+        public override void PlayButtonSound() { ++buttonSounds; }
+        public override void BeginStage(int stage, bool resume) { begunStage = stage; }
+        public override long NextCharacterCost() { return price; }
+        public override long NextSkillCost() { return price + 1; }
+        public override long NextTouchCost() { return price; }
+        public override IEnumerator OpenTitleRoutine()
+        {
+            ++menuRoutines;
+            yield break;
+        }
+        public override IEnumerator OpenRecordsRoutine()
+        {
+            menuRoutines += 10;
+            yield break;
+        }
+    }
+
     // The interface director and the opening screen on the built prefabs: the script fields the
     // data builder set (screen root, sprites, font, texts), the director's start-up, the
     // effects, and the opening screen's title pop over frames the test pumps.
@@ -102,6 +130,87 @@ namespace GameDataTests
         {
             director.StartCover();
             return new string[0];
+        }
+
+        static string Active(GameObject go, int child)
+        {
+            return Flag(go != null && go.transform.GetChild(child).gameObject.activeSelf);
+        }
+
+        static void Tap(Component screen, string name)
+        {
+            foreach (Transform t in screen.GetComponentsInChildren<Transform>(true))
+                if (t.name == name)
+                    UICamera.Notify(t.gameObject, UICamera.ClickMessage, null);
+        }
+
+        // The home menus on the built prefabs: stored inactive, bound on their first showing,
+        // the stage select's entries tapped through the kit's click notification.
+        public static string[] Menus()
+        {
+            var texts = new List<string>();
+            InterfaceDirector ui = InterfaceDirector.GetInstance();
+            MenuPrefabDirector stages = new GameObject("director", typeof(MenuPrefabDirector))
+                                            .GetComponent<MenuPrefabDirector>();
+            stages.unlockedStages = 3;
+            stages.currentStage = 1;
+            StageSelectPanel select = ui.menuPanelB;
+            UpgradeListPanel upgrades = ui.menuPanelA;
+            texts.Add(Flag(select.gameObject.activeSelf) + " " + Flag(upgrades.gameObject.activeSelf));
+
+            select.gameObject.SetActive(true);
+            string locks = "";
+            foreach (GameObject entry in select.stageEntries)
+                locks += (locks.Length == 0 ? "" : " ") + Active(entry, 0);
+            texts.Add(locks);
+            Tap(select, "Stage_Entry_5");
+            texts.Add(stages.buttonSounds + " " + select.selectedStage);
+            Tap(select, "Stage_Entry_2");
+            Tap(select, "Stage_Entry_3");
+            texts.Add(select.selectedStage + " " + Active(select.stageEntries[1], 1) + " " +
+                      Active(select.stageEntries[2], 1));
+            Tap(select, "Stage_Entry_3");
+            texts.Add(stages.begunStage + " " + Flag(select.gameObject.activeSelf));
+            select.gameObject.SetActive(true);
+            Tap(select, "CloseButton");
+            texts.Add(stages.buttonSounds + " " + Flag(select.gameObject.activeSelf));
+
+            stages.characterLevel = 98;
+            stages.skillLevel = 24;
+            stages.gold = 100;
+            stages.price = 100;
+            upgrades.gameObject.SetActive(true);
+            upgrades.Refresh();
+            string buttons = "";
+            for (int i = 0; i < 3; ++i)
+                buttons += upgrades.upgradeButtons[i].name + " " + Flag(upgrades.upgradeButtons[i].GetIsEnabled()) +
+                           " " + upgrades.costLabels[i].text + (i < 2 ? ", " : "");
+            texts.Add(upgrades.levelLabel.text + " " + upgrades.nextLevelLabel.text + " " +
+                      upgrades.skillFill.name + " " + upgrades.skillFill.fillAmount.ToString("0.00000") + " " +
+                      upgrades.touchFill.name);
+            texts.Add(buttons);
+            Tap(upgrades, "CharacterButton");
+            ConfirmDialogPanel dialog = ConfirmDialogPanel.instance;
+            texts.Add(stages.buttonSounds + " " + Flag(dialog != null && dialog.gameObject.activeSelf));
+            Tap(upgrades, "CloseButton");
+            texts.Add(stages.buttonSounds + " " + Flag(upgrades.gameObject.activeSelf));
+
+            GameObject home = GameUiTools.LoadChild("UI/HomeButtons", ui.screenLayer);
+            string found = "";
+            foreach (HomeMenuButton button in home.GetComponentsInChildren<HomeMenuButton>(true))
+                found += (found.Length == 0 ? "" : " ") + button.GetType().Name + " " +
+                         button.GetComponent<UIPushButton>().onClick.Count;
+            texts.Add(found);
+            // A click on a home button, with every menu and the backdrop hidden, opens its menu's
+            // routine; nothing while the cover is up.
+            ui.backdrop.gameObject.SetActive(false);
+            ui.optionsPanel.gameObject.SetActive(false);
+            Tap(home.transform, "UpgradeListButton");
+            texts.Add(stages.buttonSounds + " " + stages.menuRoutines);
+            ui.screenCover.gameObject.SetActive(true);
+            Tap(home.transform, "StageSelectButton");
+            texts.Add(stages.buttonSounds + " " + stages.menuRoutines);
+            return texts.ToArray();
         }
 
         public static string[] Covered()

@@ -38,7 +38,7 @@ namespace GameDataTests
                                            "UI/Screens/OptionsPanel", "UI/Screens/StageSelect",
                                            "UI/Screens/ConfirmDialog", "UI/Screens/OpeningScreen",
                                            "UI/Effects/FloatingText", "UI/Effects/ZoomText",
-                                           "UI/Effects/TargetGauge", "UI/GameAtlas", "UI/LabelFont", "UI/Missing"})
+                                           "UI/Effects/TargetGauge", "UI/GameAtlas", "UI/LabelFont", "UI/HomeButtons", "UI/Missing"})
                 texts.Add(Describe(path));
             texts.Add(Has<UIScreenRoot>("UI/InterfaceRoot"));
             texts.Add(Has<UICamera>("UI/InterfaceRoot"));
@@ -49,6 +49,9 @@ namespace GameDataTests
             texts.Add(Has<TargetGaugeEffect>("UI/Effects/TargetGauge"));
             texts.Add(Has<UISpriteAtlas>("UI/GameAtlas"));
             texts.Add(Has<UIBitmapFont>("UI/LabelFont"));
+            texts.Add(Has<BoxCollider>("UI/Screens/StageSelect"));
+            texts.Add(Has<BoxCollider>("UI/Screens/UpgradeList"));
+            texts.Add(Has<BoxCollider>("UI/HomeButtons"));
             return texts.ToArray();
         }
     }
