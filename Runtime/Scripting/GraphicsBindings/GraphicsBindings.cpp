@@ -17,6 +17,7 @@ void AddGraphicsScriptBindings()
     AddRendererInternalCalls();
     AddRenderTextureInternalCalls();
     AddScreenInternalCalls();
+    AddSettingsInternalCalls();
     AddShaderInternalCalls();
     AddSkinnedMeshRendererInternalCalls();
     AddSpriteInternalCalls();

@@ -16,6 +16,8 @@ void AddMeshInternalCalls();
 void AddRendererInternalCalls();
 void AddRenderTextureInternalCalls();
 void AddScreenInternalCalls();
+// The render and lightmap settings, the light probes and the geometry utility.
+void AddSettingsInternalCalls();
 void AddShaderInternalCalls();
 void AddSkinnedMeshRendererInternalCalls();
 void AddSpriteInternalCalls();
