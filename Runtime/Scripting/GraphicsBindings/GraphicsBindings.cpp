@@ -18,6 +18,7 @@ void AddGraphicsScriptBindings()
     AddRenderTextureInternalCalls();
     AddScreenInternalCalls();
     AddDeviceSettingsInternalCalls();
+    AddSettingsInternalCalls();
     AddShaderInternalCalls();
     AddSkinnedMeshRendererInternalCalls();
     AddSpriteInternalCalls();

@@ -137,3 +137,10 @@ template <> struct ScriptingNativeClassID<LineRenderer> : ScriptingNativeClassID
 template <> struct ScriptingNativeClassID<TrailRenderer> : ScriptingNativeClassIDValue<ClassID::TrailRenderer>
 {
 };
+
+// The baked light probes.
+#include "Runtime/Graphics/Camera/LightProbes.h"
+
+template <> struct ScriptingNativeClassID<LightProbes> : ScriptingNativeClassIDValue<ClassID::LightProbes>
+{
+};

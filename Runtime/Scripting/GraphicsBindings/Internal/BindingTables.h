@@ -17,6 +17,8 @@ void AddRendererInternalCalls();
 void AddRenderTextureInternalCalls();
 void AddScreenInternalCalls();
 void AddDeviceSettingsInternalCalls();
+// The render and lightmap settings, the light probes and the geometry utility.
+void AddSettingsInternalCalls();
 void AddShaderInternalCalls();
 void AddSkinnedMeshRendererInternalCalls();
 void AddSpriteInternalCalls();

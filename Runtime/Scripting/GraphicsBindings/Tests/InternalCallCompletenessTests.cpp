@@ -46,10 +46,7 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.GUILayout", "the GUI bindings"},
     {"VexelEngine.Graphics", "the multi-tap blit"},
     {"VexelEngine.GUIUtility", "the GUI bindings"},
-    {"VexelEngine.GeometryUtility", "the settings bindings"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
-    {"VexelEngine.LightProbes", "the settings bindings"},
-    {"VexelEngine.LightmapSettings", "the settings bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
     {"VexelEngine.ParticleAnimator", "the legacy particle bindings"},
@@ -58,7 +55,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
     {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
     {"VexelEngine.Projector", "the projector and skybox bindings"},
-    {"VexelEngine.RenderSettings", "the settings bindings"},
     {"VexelEngine.Rigidbody", "the 3D physics bindings"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},
 };
