@@ -33,6 +33,26 @@ TEST(SampleTest, RigidbodyCharacterMovesIsHitAndDiesOnTheTenthHit)
     ExpectComponentFixtureCases("SampleFixtures", "RigidbodyHits", cases);
 }
 
+TEST(SampleTest, RigidbodyCharacterSetsItsBodysHorizontalSpeed)
+{
+    const FixtureCase cases[] = {
+        {"no input: a velocity set", 2},
+        {"x 0", 0},
+        {"y kept", -2},
+        {"half right: walk speed", 1},
+        {"0.7: still walking", 1},
+        {"fully right: run speed", 3},
+        {"fully left", -3},
+        {"a little left: walking left", -1},
+        {"y kept throughout", -2},
+        {"hit: a velocity set", 2},
+        {"stopped", 0},
+        {"y kept", 4},
+        {"frames of the hit: no moves", 0},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "RigidbodyVelocity", cases);
+}
+
 TEST(SampleTest, TrackOnePlaysTheSecondAnimationAfterTwoSeconds)
 {
     const FixtureCase cases[] = {

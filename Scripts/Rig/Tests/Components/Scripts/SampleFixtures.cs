@@ -89,6 +89,45 @@ namespace RigComponentTests
             return End();
         }
 
+        static void PutLastVelocity()
+        {
+            int last = Native.BodyMoveCount() - 1;
+            Put(Native.BodyMoveField(last, 0));
+            Put(Native.BodyMoveField(last, 2));
+            Put(Native.BodyMoveField(last, 3));
+        }
+
+        // The horizontal speed goes to the 2D body's velocity; its vertical speed is kept.
+        public static double[] RigidbodyVelocity()
+        {
+            Begin();
+            Native.SetAxis(0);
+            SkeletonAnimation animation = MakeAnimated("moving body");
+            animation.gameObject.AddComponent<Rigidbody2D>();
+            RigSampleRigidbody2D sample = animation.gameObject.AddComponent<RigSampleRigidbody2D>();
+            Native.SetBodyVelocity(7, -2);
+            Native.ClearBodyMoves();
+            Pump(1);
+            PutLastVelocity();
+            float[] axes = {0.5f, 0.7f, 1, -1, -0.3f};
+            for (int i = 0; i < axes.Length; ++i)
+            {
+                Native.SetAxis(axes[i]);
+                Pump(1);
+                Put(Native.BodyMoveField(Native.BodyMoveCount() - 1, 2));
+            }
+            Put(Native.BodyMoveField(Native.BodyMoveCount() - 1, 3));
+            // A hit stops the body, and no frame of the hit moves it again.
+            Native.SetBodyVelocity(-1, 4);
+            sample.Hit();
+            PutLastVelocity();
+            int moves = Native.BodyMoveCount();
+            Pump(3);
+            Put(Native.BodyMoveCount() - moves);
+            Native.SetAxis(0);
+            return End();
+        }
+
         public static double[] TwoTracks()
         {
             Begin();
