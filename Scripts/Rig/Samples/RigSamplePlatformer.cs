@@ -72,7 +72,20 @@ public class RigSamplePlatformer : MonoBehaviour
 
     bool Grounded
     {
-        get { return controller != null && controller.isGrounded; }
+        get { return ControllerGrounded(); }
+    }
+
+    // The character controller's ground contact and move; a scene without a controller stands
+    // in the air and goes nowhere.
+    protected virtual bool ControllerGrounded()
+    {
+        return controller != null && controller.isGrounded;
+    }
+
+    protected virtual void MoveController(Vector3 motion)
+    {
+        if (controller != null)
+            controller.Move(motion);
     }
 
     public void Update()
@@ -106,8 +119,7 @@ public class RigSamplePlatformer : MonoBehaviour
             }
         }
         velocity.y -= gravity * dt;
-        if (controller != null)
-            controller.Move(new Vector3(velocity.x, velocity.y, 0) * dt);
+        MoveController(new Vector3(velocity.x, velocity.y, 0) * dt);
         if (Grounded)
         {
             velocity.y = -gravity * dt;

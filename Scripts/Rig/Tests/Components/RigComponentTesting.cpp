@@ -64,6 +64,19 @@ constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
                                            .startModule = &InstallPhysics2DModuleStartup};
 constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow};
 
+// Stands in for the input manager's buttons: every button reads the state the fixture set.
+struct ButtonsStandIn
+{
+    bool down = false;
+    bool up = false;
+};
+
+ButtonsStandIn& Buttons()
+{
+    static ButtonsStandIn buttons;
+    return buttons;
+}
+
 // The managed RaycastHit2D, field for field.
 struct ScriptRaycastHit2D
 {
@@ -308,6 +321,14 @@ const ScriptingInternalCall kStandInCalls[] = {
                           BodyVelocity() = *value;
                           BodyMoves().push_back({2, ScriptingObjectGetInstanceID(self), *value});
                       }),
+    kInput.Call("GetButtonDown", [](ScriptingStringPtr) { return Buttons().down; }),
+    kInput.Call("GetButtonUp", [](ScriptingStringPtr) { return Buttons().up; }),
+    kNative.Call("SetButtons",
+                 [](bool down, bool up)
+                 {
+                     Buttons().down = down;
+                     Buttons().up = up;
+                 }),
     kNative.Call("SetBodyVelocity", [](float x, float y) { BodyVelocity() = Vector2f(x, y); }),
     kNative.Call("ProbeCount", [] { return static_cast<int32_t>(PhysicsQueries().probes.size()); }),
     kNative.Call("ProbeField", &ProbeField),

@@ -54,6 +54,9 @@ namespace RigComponentTests
         public static extern float BodyMoveField(int index, int field);
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetBodyVelocity(float x, float y);
+        // The stand-in buttons: every button down and up this frame as set.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetButtons(bool down, bool up);
     }
 
     // Assets and renderer objects the fixtures share.
