@@ -11,6 +11,7 @@ public class PhysicsFollowerRig : MonoBehaviour
     public Dictionary<Transform, Transform> partMap;
     public GameObject physicsCopy;
     public bool hideCopy = true;
+    Rigidbody2D copyBody;
 
     public void Start()
     {
@@ -35,6 +36,7 @@ public class PhysicsFollowerRig : MonoBehaviour
         ScaleJointAnchors(copy, scale);
 
         RemoveSimulation(own);
+        copyBody = physicsCopy.GetComponent<Rigidbody2D>();
 
         UtilityBoneComponent[] copyBones = physicsCopy.GetComponentsInChildren<UtilityBoneComponent>(true);
         UtilityBoneComponent[] ownBones = GetComponentsInChildren<UtilityBoneComponent>(true);
@@ -47,7 +49,8 @@ public class PhysicsFollowerRig : MonoBehaviour
             for (int c = 0; c < copyBones.Length; ++c)
             {
                 UtilityBoneComponent copyBone = copyBones[c];
-                if (copyBone.rigidbody == null || copyBone.boundBoneName != ownBone.boundBoneName)
+                if ((copyBone.rigidbody == null && copyBone.rigidbody2D == null) ||
+                    copyBone.boundBoneName != ownBone.boundBoneName)
                     continue;
                 Transform key = copyBone.transform;
                 if (!partMap.ContainsKey(key))
@@ -58,30 +61,48 @@ public class PhysicsFollowerRig : MonoBehaviour
             DestroyImmediate(copyBones[c]);
     }
 
-    // The script API has no joint class yet: until it has, the copy's joints keep their
-    // connected anchors, which match the live object's only at scale 1.
+    // The unscaled copy keeps the scaled live object's anchors: every joint's connected anchor
+    // grows by the live object's scale.
     static void ScaleJointAnchors(Transform copy, float scale)
     {
+        AnchoredJoint2D[] joints = copy.GetComponentsInChildren<AnchoredJoint2D>(true);
+        for (int i = 0; i < joints.Length; ++i)
+            joints[i].connectedAnchor = joints[i].connectedAnchor * scale;
     }
 
     // The simulation now runs in the copy: the live hierarchy's joints go first (they hold
     // the bodies), then its rigid bodies, then its colliders.
     void RemoveSimulation(Transform own)
     {
+        Joint2D[] joints = GetComponentsInChildren<Joint2D>(true);
+        for (int i = 0; i < joints.Length; ++i)
+            DestroyImmediate(joints[i]);
+        Rigidbody2D[] bodies2D = GetComponentsInChildren<Rigidbody2D>(true);
+        for (int i = 0; i < bodies2D.Length; ++i)
+            DestroyImmediate(bodies2D[i]);
         Rigidbody[] bodies = GetComponentsInChildren<Rigidbody>(true);
         for (int i = 0; i < bodies.Length; ++i)
-            Destroy(bodies[i]);
+            DestroyImmediate(bodies[i]);
+        Collider2D[] colliders2D = GetComponentsInChildren<Collider2D>(true);
+        for (int i = 0; i < colliders2D.Length; ++i)
+            DestroyImmediate(colliders2D[i]);
         Collider[] colliders = GetComponentsInChildren<Collider>(true);
         for (int i = 0; i < colliders.Length; ++i)
-            Destroy(colliders[i]);
+            DestroyImmediate(colliders[i]);
     }
 
     public void FixedUpdate()
     {
         if (physicsCopy == null || partMap == null)
             return;
-        // The script API cannot move a rigid body kinematically yet: until it can, the copy's
-        // root is not pulled to the live pose here.
+        // The copy's root is pulled kinematically to the live pose; its jointed parts follow.
+        if (copyBody != null)
+        {
+            Transform own = transform;
+            Vector3 p = own.position;
+            copyBody.MovePosition(new Vector2(p.x, p.y));
+            copyBody.MoveRotation(own.rotation.eulerAngles.z);
+        }
         foreach (KeyValuePair<Transform, Transform> pair in partMap)
         {
             if (pair.Key == null || pair.Value == null)

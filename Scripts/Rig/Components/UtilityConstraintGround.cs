@@ -46,12 +46,16 @@ public class UtilityConstraintGround : UtilityConstraintBase
         return found;
     }
 
-    // The 2D ray and circle casts are not part of the script API yet: until they are, a 2D
-    // probe finds no ground.
+    // The 2D probes run in the x-y plane: a hit without a collider found nothing.
     bool Probe2D(float distance, out float hitY)
     {
-        hitY = 0;
-        return false;
+        Vector2 origin = new Vector2(probeOrigin.x, probeOrigin.y);
+        Vector2 direction = new Vector2(probeDirection.x, probeDirection.y);
+        RaycastHit2D hit = useThickProbe
+                               ? Physics2D.CircleCast(origin, probeRadius, direction, distance, groundLayers)
+                               : Physics2D.Raycast(origin, direction, distance, groundLayers);
+        hitY = hit ? hit.point.y : 0;
+        return hit;
     }
 
     public override void ApplyConstraint()

@@ -21,10 +21,12 @@ public class RigSampleRigidbody2D : MonoBehaviour
     public int hitPoints = 10;
     public bool hitPlaying;
     public bool dead;
+    Rigidbody2D body;
 
     public void Start()
     {
         skeletonAnimation = GetComponent<SkeletonAnimation>();
+        body = GetComponent<Rigidbody2D>();
     }
 
     AnimationState State
@@ -93,9 +95,13 @@ public class RigSampleRigidbody2D : MonoBehaviour
         hitPlaying = true;
     }
 
-    // The 2D body's velocity is not part of the script API yet: until it is, the character's
-    // speed goes nowhere.
+    // The body's horizontal velocity; the vertical one is left to the simulation.
     void SetHorizontalSpeed(float speed)
     {
+        if (body == null)
+            return;
+        Vector2 velocity = body.velocity;
+        velocity.x = speed;
+        body.velocity = velocity;
     }
 }

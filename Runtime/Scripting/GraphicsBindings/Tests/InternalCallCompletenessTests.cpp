@@ -41,6 +41,7 @@ namespace
 // them. Their calls may be missing from the tables; nothing else may.
 const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Animator", "the state machine bindings"},
+    {"VexelEngine.CharacterController", "the 3D physics bindings"},
     {"VexelEngine.Font", "the font bindings"},
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUILayout", "the GUI bindings"},

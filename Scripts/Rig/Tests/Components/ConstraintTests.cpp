@@ -96,6 +96,40 @@ TEST(ConstraintTest, GroundProbesFromAboveOverHeightAndLift)
     ExpectComponentFixtureCases("ConstraintFixtures", "GroundProbes", cases);
 }
 
+TEST(ConstraintTest, GroundProbesIn2DWithARayOrACircle)
+{
+    const FixtureCase cases[] = {
+        {"ray hit: 0.1 toward 2.5", 0.1},
+        {"circle hit: 0.2", 0.2},
+        {"two probes", 2},
+        {"2D ray", 2},
+        {"origin x: shifted", 1.25},
+        {"origin y: probe height", 5},
+        {"origin z", 0},
+        {"down x", 0},
+        {"y", -1},
+        {"z", 0},
+        {"distance: height + lift", 5.5},
+        {"layer mask", 8},
+        {"no radius", 0},
+        {"one point", 1},
+        {"thick: 2D circle cast", 3},
+        {"origin x", 1.25},
+        {"y", 5},
+        {"z", 0},
+        {"down x", 0},
+        {"y", -1},
+        {"z", 0},
+        {"distance", 5.5},
+        {"layer mask", 8},
+        {"radius", 0.3},
+        {"one point", 1},
+        {"no collider hit: eased back toward 0", 0.1},
+        {"a third probe", 3},
+    };
+    ExpectComponentFixtureCases("ConstraintFixtures", "GroundProbes2D", cases);
+}
+
 TEST(ConstraintTest, GroundWritesItsBoneObjectsOffset)
 {
     const FixtureCase cases[] = {

@@ -33,4 +33,31 @@ TEST(FollowerTest, BuildsAHiddenUnscaledCopyAndDestroysItWithTheLiveObject)
     };
     ExpectComponentFixtureCases("FollowerFixtures", "BuildsTheCopy", cases);
 }
+TEST(FollowerTest, CopiesTwoDimensionalBodiesAndDoublesTheirJointAnchors)
+{
+    const FixtureCase cases[] = {
+        {"copy unscaled", 1},
+        {"hinge's connected anchor x doubled", 2},
+        {"y doubled", 1},
+        {"distance joint's doubled", -0.5},
+        {"live: no joints", 0},
+        {"no bodies", 0},
+        {"no colliders", 0},
+        {"copy: both joints", 2},
+        {"three bodies", 3},
+        {"the collider", 1},
+        {"two pairs", 2},
+        {"hip paired with the live hip", 1},
+        {"leg paired with the live leg", 1},
+        {"two moves", 2},
+        {"MovePosition", 0},
+        {"of the copy's body", 1},
+        {"to the live x", 3},
+        {"y", 4},
+        {"MoveRotation", 1},
+        {"of the copy's body", 1},
+        {"to the live angle", 30},
+    };
+    ExpectComponentFixtureCases("FollowerFixtures", "Follows2DBodies", cases);
+}
 } // namespace

@@ -35,9 +35,12 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
@@ -56,6 +59,35 @@ std::vector<LoggedEntry>& Logged()
     return entries;
 }
 
+// The 2D physics module, so that scenes carry real 2D bodies, colliders and joints.
+constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
+                                           .startModule = &InstallPhysics2DModuleStartup};
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow};
+
+// Stands in for the input manager's buttons: every button reads the state the fixture set.
+struct ButtonsStandIn
+{
+    bool down = false;
+    bool up = false;
+};
+
+ButtonsStandIn& Buttons()
+{
+    static ButtonsStandIn buttons;
+    return buttons;
+}
+
+// The managed RaycastHit2D, field for field.
+struct ScriptRaycastHit2D
+{
+    Vector2f centroid;
+    Vector2f point;
+    Vector2f normal;
+    float distance;
+    float fraction;
+    ScriptingObjectPtr collider;
+};
+
 // The managed RaycastHit, field for field.
 struct ScriptRaycastHit
 {
@@ -73,7 +105,7 @@ struct PhysicsQueriesStandIn
 {
     struct Probe
     {
-        int32_t kind; // 0: ray, 1: capsule cast
+        int32_t kind; // 0: ray, 1: capsule cast, 2: 2D ray, 3: 2D circle cast
         Vector3f origin;
         Vector3f otherEnd;
         Vector3f direction;
@@ -95,6 +127,21 @@ struct PhysicsQueriesStandIn
         hit->distance = probes.back().origin.y - groundY;
         return true;
     }
+
+    // A 2D probe hits the ground collider the fixture named, at groundY below the origin.
+    void Answer2D(ScriptRaycastHit2D* hit)
+    {
+        *hit = ScriptRaycastHit2D{};
+        if (!hasGround || ground2D == nullptr)
+            return;
+        const Vector3f& origin = probes.back().origin;
+        hit->point = Vector2f(origin.x, groundY);
+        hit->centroid = hit->point;
+        hit->normal = Vector2f(0, 1);
+        hit->distance = origin.y - groundY;
+        hit->collider = ground2D;
+    }
+    ScriptingObjectPtr ground2D = nullptr;
 };
 
 PhysicsQueriesStandIn& PhysicsQueries()
@@ -122,6 +169,39 @@ const ScriptingClassCalls kNative("RigComponentTests.Native");
 const ScriptingClassCalls kPhysics("VexelEngine.Physics");
 const ScriptingClassCalls kApplication("VexelEngine.Application");
 const ScriptingClassCalls kInput("VexelEngine.Input");
+const ScriptingClassCalls kPhysics2D("VexelEngine.Physics2D");
+const ScriptingClassCalls kRigidbody2D("VexelEngine.Rigidbody2D");
+
+// The 2D body moves the follower and the side-scrolling sample ask for, recorded in order.
+struct BodyMove
+{
+    int32_t kind; // 0: MovePosition, 1: MoveRotation, 2: velocity set
+    int32_t bodyID;
+    Vector2f value;
+};
+
+std::vector<BodyMove>& BodyMoves()
+{
+    static std::vector<BodyMove> moves;
+    return moves;
+}
+
+float BodyMoveField(int32_t index, int32_t field)
+{
+    const auto& moves = BodyMoves();
+    if (index < 0 || index >= static_cast<int32_t>(moves.size()) || field < 0 || field > 3)
+        return -1;
+    const BodyMove& move = moves[static_cast<size_t>(index)];
+    const float fields[] = {static_cast<float>(move.kind), static_cast<float>(move.bodyID), move.value.x,
+                            move.value.y};
+    return fields[field];
+}
+
+Vector2f& BodyVelocity()
+{
+    static Vector2f velocity(0, 0);
+    return velocity;
+}
 
 // Stands in for the input manager: every axis reads the value the fixture set.
 float& AxisValue()
@@ -203,16 +283,64 @@ const ScriptingInternalCall kStandInCalls[] = {
                      PhysicsQueries().groundY = groundY;
                  }),
     kNative.Call("ClearProbes", [] { PhysicsQueries().probes.clear(); }),
+    kNative.Call("SetGround2D", [](ScriptingObjectPtr collider) { PhysicsQueries().ground2D = collider; }),
+    kPhysics2D.Call("INTERNAL_CALL_Internal_Raycast",
+                    [](const Vector2f* origin, const Vector2f* direction, float distance, int32_t layerMask,
+                       float, float, ScriptRaycastHit2D* hit)
+                    {
+                        PhysicsQueries().probes.push_back(
+                            {2, Vector3f(origin->x, origin->y, 0), Vector3f(origin->x, origin->y, 0),
+                             Vector3f(direction->x, direction->y, 0), distance, layerMask, 0});
+                        PhysicsQueries().Answer2D(hit);
+                    }),
+    kPhysics2D.Call("INTERNAL_CALL_Internal_CircleCast",
+                    [](const Vector2f* origin, float radius, const Vector2f* direction, float distance,
+                       int32_t layerMask, float, float, ScriptRaycastHit2D* hit)
+                    {
+                        PhysicsQueries().probes.push_back(
+                            {3, Vector3f(origin->x, origin->y, 0), Vector3f(origin->x, origin->y, 0),
+                             Vector3f(direction->x, direction->y, 0), distance, layerMask, radius});
+                        PhysicsQueries().Answer2D(hit);
+                    }),
+    kNative.Call("ClearBodyMoves", [] { BodyMoves().clear(); }),
+    kNative.Call("BodyMoveCount", [] { return static_cast<int32_t>(BodyMoves().size()); }),
+    kNative.Call("BodyMoveField", &BodyMoveField),
+    kRigidbody2D.Call("INTERNAL_CALL_MovePosition",
+                      [](ScriptingObjectPtr self, const Vector2f* position) {
+                          BodyMoves().push_back({0, ScriptingObjectGetInstanceID(self), *position});
+                      }),
+    kRigidbody2D.Call("INTERNAL_CALL_MoveRotation",
+                      [](ScriptingObjectPtr self, float angle) {
+                          BodyMoves().push_back({1, ScriptingObjectGetInstanceID(self), Vector2f(angle, 0)});
+                      }),
+    kRigidbody2D.Call("INTERNAL_get_velocity",
+                      [](ScriptingObjectPtr, Vector2f* value) { *value = BodyVelocity(); }),
+    kRigidbody2D.Call("INTERNAL_set_velocity",
+                      [](ScriptingObjectPtr self, const Vector2f* value)
+                      {
+                          BodyVelocity() = *value;
+                          BodyMoves().push_back({2, ScriptingObjectGetInstanceID(self), *value});
+                      }),
+    kInput.Call("GetButtonDown", [](ScriptingStringPtr) { return Buttons().down; }),
+    kInput.Call("GetButtonUp", [](ScriptingStringPtr) { return Buttons().up; }),
+    kNative.Call("SetButtons",
+                 [](bool down, bool up)
+                 {
+                     Buttons().down = down;
+                     Buttons().up = up;
+                 }),
+    kNative.Call("SetBodyVelocity", [](float x, float y) { BodyVelocity() = Vector2f(x, y); }),
     kNative.Call("ProbeCount", [] { return static_cast<int32_t>(PhysicsQueries().probes.size()); }),
     kNative.Call("ProbeField", &ProbeField),
-    kPhysics.Call(
-        "INTERNAL_CALL_Internal_Raycast",
-        [](const Vector3f* origin, const Vector3f* direction, ScriptRaycastHit* hit, float distance,
-           int32_t layerMask)
-        {
-            PhysicsQueries().probes.push_back({0, *origin, *origin, *direction, distance, layerMask, 0});
-            return PhysicsQueries().Answer(hit);
-        }),
+    kPhysics
+        .Call(
+            "INTERNAL_CALL_Internal_Raycast",
+            [](const Vector3f* origin, const Vector3f* direction, ScriptRaycastHit* hit, float distance,
+               int32_t layerMask)
+            {
+                PhysicsQueries().probes.push_back({0, *origin, *origin, *direction, distance, layerMask, 0});
+                return PhysicsQueries().Answer(hit);
+            }),
     kPhysics.Call(
         "INTERNAL_CALL_Internal_CapsuleCast",
         [](const Vector3f* point1, const Vector3f* point2, float radius, const Vector3f* direction,
@@ -242,6 +370,10 @@ void CreateGameManagers()
     auto* mapper = static_cast<ScriptMapper*>(
         CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
     SetManagerPtrInContext(kScriptMapperIndex, mapper);
+    Object* settings =
+        CreateObjectOfClass(ClassID::Physics2DSettings, 0, kMemBaseObject, kCreateObjectDefault);
+    settings->Reset();
+    SetManagerPtrInContext(kPhysics2DSettingsIndex, settings);
 }
 } // namespace
 
@@ -249,12 +381,14 @@ void StartRigComponentRuntime()
 {
     static NullGfxDevice device;
     SetGfxDevice(&device);
-    StartSceneRuntime(&InstallComponentTestClasses);
+    StartSceneRuntime(kRows, &InstallComponentTestClasses);
+    InstallPhysics2DScriptHooks();
     ASSERT_NO_FATAL_FAILURE(CreateGameManagers());
     CreateBuiltinResourceTables();
     ShaderKit::CreateGlobalPropertySheet();
     AddCoreScriptBindings();
     AddGraphicsScriptBindings();
+    AddPhysics2DScriptBindings();
     AddScriptingInternalCalls(kStandInCalls);
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_RIG_COMPONENT_TEST_DATA));
     SetScriptFrameRate(60);

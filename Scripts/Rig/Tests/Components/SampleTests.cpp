@@ -33,6 +33,62 @@ TEST(SampleTest, RigidbodyCharacterMovesIsHitAndDiesOnTheTenthHit)
     ExpectComponentFixtureCases("SampleFixtures", "RigidbodyHits", cases);
 }
 
+TEST(SampleTest, RigidbodyCharacterSetsItsBodysHorizontalSpeed)
+{
+    const FixtureCase cases[] = {
+        {"no input: a velocity set", 2},
+        {"x 0", 0},
+        {"y kept", -2},
+        {"half right: walk speed", 1},
+        {"0.7: still walking", 1},
+        {"fully right: run speed", 3},
+        {"fully left", -3},
+        {"a little left: walking left", -1},
+        {"y kept throughout", -2},
+        {"hit: a velocity set", 2},
+        {"stopped", 0},
+        {"y kept", 4},
+        {"frames of the hit: no moves", 0},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "RigidbodyVelocity", cases);
+}
+
+TEST(SampleTest, PlatformerRunsJumpsAndLands)
+{
+    const FixtureCase cases[] = {
+        {"two frames: two moves", 2},
+        {"fully right: 10 units/s", 10},
+        {"run", 1},
+        {"facing right", 1},
+        {"half right: 4 units/s", 4},
+        {"walk", 1},
+        {"half left", -4},
+        {"walk", 1},
+        {"no input: still", 0},
+        {"idle", 1},
+        {"still facing left", 1},
+        {"stick down: no motion", 0},
+        {"crouch", 1},
+        {"take-off: jump speed less a frame of gravity", 23.7},
+        {"jump animation", 1},
+        {"released at 0.2 s: 2 + 1.3 slower", 3.3},
+        {"cut", 1},
+        {"the next frame too", 3.3},
+        {"landing ends the cut", 0},
+        {"released after 0.5 s: not cut", 0},
+        {"gravity only", 1.3},
+        {"falling", 1},
+        {"soft landing: no forced crouch", 1},
+        {"hard landing: crouch forced", 1},
+        {"input ignored: no motion", 0},
+        {"no jump", -1.3},
+        {"crouch", 1},
+        {"0.5 s later: running again", 10},
+        {"run", 1},
+    };
+    ExpectComponentFixtureCases("SampleFixtures", "Platformer", cases);
+}
+
 TEST(SampleTest, TrackOnePlaysTheSecondAnimationAfterTwoSeconds)
 {
     const FixtureCase cases[] = {

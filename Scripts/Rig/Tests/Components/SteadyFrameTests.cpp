@@ -27,7 +27,9 @@ TEST(SkeletonSteadyFrames, RigWithConstraintsFollowerAndSampleAllocatesNothing)
         {"twenty bone objects", 20},
         {"both constraints applied by the rig", 1},
         {"the physics copy stands", 1},
+        {"eight simulated parts paired", 8},
         {"the sample walks", 1},
+        {"the platformer walks", 4},
     };
     ExpectComponentFixtureCases("SteadyFrameFixtures", "RigWithConstraints", cases);
 }

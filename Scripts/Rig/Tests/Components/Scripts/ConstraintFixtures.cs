@@ -221,6 +221,41 @@ namespace RigComponentTests
             return End();
         }
 
+        // The 2D probes: a ray, or a circle cast when thick, from the same origin over the same
+        // distance; a hit on a collider settles the height, a hit without one finds nothing.
+        public static double[] GroundProbes2D()
+        {
+            Begin();
+            Native.SetFrameRate(50);
+            Native.PumpFrame();
+            GameObject floor = new GameObject("floor");
+            Native.SetGround2D(floor.AddComponent<BoxCollider2D>());
+            Native.SetGround(true, 2);
+            UtilityConstraintGround ground = MakeGround(0);
+            ground.use2DPhysics = true;
+            ground.transform.position = new Vector3(1, 0, 0);
+            ground.probeShiftX = 0.25f;
+            ground.groundLayers = 8;
+            ground.probeRadius = 0.3f;
+            Native.ClearProbes();
+            ground.ApplyConstraint();
+            Put(ground.groundHeight);
+            ground.useThickProbe = true;
+            ground.ApplyConstraint();
+            Put(ground.groundHeight);
+            Put(Native.ProbeCount());
+            AddProbe(0);
+            AddProbe(1);
+
+            // Nothing under the probe: the height eases back toward the object's own.
+            Native.SetGround2D(null);
+            ground.ApplyConstraint();
+            Put(ground.groundHeight);
+            Put(Native.ProbeCount());
+            Native.SetGround(false, 0);
+            return End();
+        }
+
         // Under a rig, on a following bone object: registered, applied in the frame, and the
         // bone offset written (else the frame's last refresh would copy the old offset back).
         public static double[] GroundWritesTheBone()

@@ -39,6 +39,24 @@ namespace RigComponentTests
         public static extern int ProbeCount();
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern float ProbeField(int index, int field);
+        // The stand-in 2D ray and circle casts (probe kinds 2 and 3): a hit on the ground
+        // collider named here, at the SetGround height.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetGround2D(Collider2D collider);
+        // The stand-in 2D body moves, recorded in order (fields: kind 0 MovePosition /
+        // 1 MoveRotation / 2 velocity set, body instance ID, value x, value y), and the velocity
+        // every body reads.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void ClearBodyMoves();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int BodyMoveCount();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern float BodyMoveField(int index, int field);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetBodyVelocity(float x, float y);
+        // The stand-in buttons: every button down and up this frame as set.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetButtons(bool down, bool up);
     }
 
     // Assets and renderer objects the fixtures share.

@@ -23,11 +23,26 @@ namespace RigComponentTests
         static void Put(bool value) { Add(value); }
         static void Put(Vector3 v) { Put(v.x); Put(v.y); Put(v.z); }
 
+        // The platformer's six looping movement animations.
+        const string kPlatformer =
+            "{'bones':[{'name':'root'}],'slots':[{'name':'body','bone':'root','show':'p'}]," +
+            "'sets':{'base':{'body':{'p':{'width':2,'height':2}}}}," +
+            "'motions':{'idle':{},'walk':{'bones':{'root':{'moves':[{'t':0,'x':0},{'t':1,'x':1}]}}}," +
+            "'run':{'bones':{'root':{'moves':[{'t':0,'x':0},{'t':1,'x':1}]}}}," +
+            "'Jump':{'bones':{'root':{'moves':[{'t':0,'x':0},{'t':1,'x':1}]}}}," +
+            "'fall':{'bones':{'root':{'moves':[{'t':0,'x':0},{'t':1,'x':1}]}}}," +
+            "'crouch':{'bones':{'root':{'moves':[{'t':0,'x':0},{'t':1,'x':1}]}}}}}";
+
         static SkeletonAnimation MakeAnimated(string name)
+        {
+            return MakeAnimated(name, kSkeleton);
+        }
+
+        static SkeletonAnimation MakeAnimated(string name, string skeleton)
         {
             string atlas = RigScene.Page("page.png", "size: 4, 4\n", RigScene.Piece("p", 0));
             SkeletonAnimation animation = RigScene.RendererObject(name).AddComponent<SkeletonAnimation>();
-            animation.setupAsset = RigScene.Skeleton(RigScene.Atlas(atlas, RigScene.PageMaterial("page")), kSkeleton);
+            animation.setupAsset = RigScene.Skeleton(RigScene.Atlas(atlas, RigScene.PageMaterial("page")), skeleton);
             animation.Initialize();
             return animation;
         }
@@ -85,6 +100,148 @@ namespace RigComponentTests
             Pump(1);
             Put(sample.hitPoints);
             Put(Current(animation, 0) == "death");
+            Native.SetAxis(0);
+            return End();
+        }
+
+        static void PutLastVelocity()
+        {
+            int last = Native.BodyMoveCount() - 1;
+            Put(Native.BodyMoveField(last, 0));
+            Put(Native.BodyMoveField(last, 2));
+            Put(Native.BodyMoveField(last, 3));
+        }
+
+        // The horizontal speed goes to the 2D body's velocity; its vertical speed is kept.
+        public static double[] RigidbodyVelocity()
+        {
+            Begin();
+            Native.SetAxis(0);
+            SkeletonAnimation animation = MakeAnimated("moving body");
+            animation.gameObject.AddComponent<Rigidbody2D>();
+            RigSampleRigidbody2D sample = animation.gameObject.AddComponent<RigSampleRigidbody2D>();
+            Native.SetBodyVelocity(7, -2);
+            Native.ClearBodyMoves();
+            Pump(1);
+            PutLastVelocity();
+            float[] axes = {0.5f, 0.7f, 1, -1, -0.3f};
+            for (int i = 0; i < axes.Length; ++i)
+            {
+                Native.SetAxis(axes[i]);
+                Pump(1);
+                Put(Native.BodyMoveField(Native.BodyMoveCount() - 1, 2));
+            }
+            Put(Native.BodyMoveField(Native.BodyMoveCount() - 1, 3));
+            // A hit stops the body, and no frame of the hit moves it again.
+            Native.SetBodyVelocity(-1, 4);
+            sample.Hit();
+            PutLastVelocity();
+            int moves = Native.BodyMoveCount();
+            Pump(3);
+            Put(Native.BodyMoveCount() - moves);
+            Native.SetAxis(0);
+            return End();
+        }
+
+        // The speed of the last frame's move, in units per second at 50 frames per second.
+        static void PutSpeed(RigSamplePlatformer sample) { Put(((PlatformerOnFloor)sample).lastMotion.x / 0.02f); }
+
+        static void PumpUntilGrounded(RigSamplePlatformer sample)
+        {
+            Pump(1);
+            for (int i = 0; i < 200 && !sample.wasGrounded; ++i)
+                Pump(1);
+        }
+
+        // Every axis reads the one stand-in value: the stick's x and y move together.
+        public static double[] Platformer()
+        {
+            Begin();
+            Native.SetFrameRate(50);
+            Native.SetAxis(1);
+            Native.SetButtons(false, false);
+            SkeletonAnimation animation = MakeAnimated("platformer", kPlatformer);
+            animation.loopAnimation = true;
+            GameObject body = animation.gameObject;
+            Transform graphics = new GameObject("graphics").transform;
+            graphics.parent = body.transform;
+            PlatformerOnFloor sample = body.AddComponent<PlatformerOnFloor>();
+            sample.skeletonAnimation = animation;
+            sample.graphicsRoot = graphics;
+            Pump(2);
+            Put(sample.moves);
+
+            // Running, walking, turning, standing, crouching.
+            PutSpeed(sample);
+            Put(Current(animation, 0) == "run");
+            Put(Quaternion.Angle(graphics.localRotation, Quaternion.identity) < 0.01f);
+            float[] axes = {0.5f, -0.5f, 0};
+            string[] names = {"walk", "walk", "idle"};
+            for (int i = 0; i < axes.Length; ++i)
+            {
+                Native.SetAxis(axes[i]);
+                Pump(1);
+                PutSpeed(sample);
+                Put(Current(animation, 0) == names[i]);
+            }
+            Put(Quaternion.Angle(graphics.localRotation, sample.flippedRotation) < 0.01f);
+            Native.SetAxis(-1);
+            Pump(1);
+            PutSpeed(sample);
+            Put(Current(animation, 0) == "crouch");
+            Native.SetAxis(0);
+
+            // A jump released 0.2 s after take-off is cut: 100 units/s² on top of gravity.
+            Native.SetButtons(true, false);
+            Pump(1);
+            Native.SetButtons(false, false);
+            Put(sample.velocity.y);
+            Put(Current(animation, 0) == "Jump");
+            Pump(9);
+            float before = sample.velocity.y;
+            Native.SetButtons(false, true);
+            Pump(1);
+            Native.SetButtons(false, false);
+            Put(before - sample.velocity.y);
+            Put(sample.jumpCut);
+            before = sample.velocity.y;
+            Pump(1);
+            Put(before - sample.velocity.y);
+            PumpUntilGrounded(sample);
+            Put(sample.jumpCut);
+
+            // Released after the window: not cut.
+            Native.SetButtons(true, false);
+            Pump(1);
+            Native.SetButtons(false, false);
+            Pump(25);
+            before = sample.velocity.y;
+            Native.SetButtons(false, true);
+            Pump(1);
+            Native.SetButtons(false, false);
+            Put(sample.jumpCut);
+            Put(before - sample.velocity.y);
+            Put(Current(animation, 0) == "fall");
+            PumpUntilGrounded(sample);
+
+            // A soft landing keeps the input; a hard one forces the crouch for 0.5 s.
+            float crouchUntil = sample.crouchUntil;
+            sample.height = 1;
+            PumpUntilGrounded(sample);
+            Put(sample.crouchUntil == crouchUntil);
+            sample.height = 30;
+            PumpUntilGrounded(sample);
+            Put(sample.crouchUntil > crouchUntil);
+            Native.SetAxis(1);
+            Native.SetButtons(true, false);
+            Pump(1);
+            PutSpeed(sample);
+            Put(sample.velocity.y);
+            Put(Current(animation, 0) == "crouch");
+            Native.SetButtons(false, false);
+            Pump(30);
+            PutSpeed(sample);
+            Put(Current(animation, 0) == "run");
             Native.SetAxis(0);
             return End();
         }
@@ -211,6 +368,24 @@ namespace RigComponentTests
             Pump(1);
             Put(camera.transform.position);
             return End();
+        }
+    }
+
+    // The platformer over a floor at y = 0 in place of the character controller: each move is
+    // recorded, and the character is grounded while it stands on the floor.
+    public class PlatformerOnFloor : RigSamplePlatformer
+    {
+        public float height;
+        public int moves;
+        public Vector3 lastMotion;
+
+        protected override bool ControllerGrounded() { return height <= 0; }
+
+        protected override void MoveController(Vector3 motion)
+        {
+            ++moves;
+            lastMotion = motion;
+            height = Mathf.Max(0, height + motion.y);
         }
     }
 }

@@ -89,14 +89,18 @@ namespace RigComponentTests
             UtilityConstraintGround ground = rig.boneObjects[19].gameObject.AddComponent<UtilityConstraintGround>();
 
             GameObject live = new GameObject("live");
+            live.AddComponent<Rigidbody2D>();
             for (int i = 0; i < 8; ++i)
             {
                 GameObject part = new GameObject("part " + i);
                 part.transform.parent = live.transform;
                 part.AddComponent<UtilityBoneComponent>().boundBoneName = "b" + i;
+                part.AddComponent<Rigidbody2D>();
             }
             PhysicsFollowerRig physics = live.AddComponent<PhysicsFollowerRig>();
+            holder.AddComponent<Rigidbody2D>();
             RigSampleRigidbody2D sample = holder.AddComponent<RigSampleRigidbody2D>();
+            RigSamplePlatformer platformer = new GameObject("platformer").AddComponent<RigSamplePlatformer>();
 
             for (int i = 0; i < 100; ++i)
                 Native.PumpFrame();
@@ -111,7 +115,9 @@ namespace RigComponentTests
             Add(rig.boneObjects.Count);
             Add(rig.constraints.Contains(follow) && rig.constraints.Contains(ground));
             Add(physics.physicsCopy != null);
+            Add(physics.partMap.Count);
             Add(sample.playingName == "walk");
+            Add(platformer.velocity.x);
             Native.SetAxis(0);
             Native.SetGround(false, 0);
             return End();
