@@ -16,8 +16,9 @@
 
 class AudioKitPort;
 
-// An interleaved 32-bit float RIFF WAVE of the samples.
-inline std::vector<uint8_t> FloatWave(const std::vector<float>& samples, int channels = 1, int rate = 44100)
+// A RIFF WAVE file of the given sample bytes (PCM tag 1, or 3 for 32-bit float).
+inline std::vector<uint8_t> WaveFile(int channels, int bits, bool isFloat, const std::vector<uint8_t>& data,
+                                     int rate)
 {
     std::vector<uint8_t> out;
     auto put32 = [&](uint32_t v)
@@ -31,25 +32,30 @@ inline std::vector<uint8_t> FloatWave(const std::vector<float>& samples, int cha
         out.push_back(uint8_t(v >> 8));
     };
     auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const uint32_t bytes = uint32_t(samples.size() * 4);
     tag("RIFF");
-    put32(36 + bytes);
+    put32(uint32_t(36 + data.size()));
     tag("WAVE");
     tag("fmt ");
     put32(16);
-    put16(3);
+    put16(isFloat ? 3 : 1);
     put16(uint16_t(channels));
     put32(uint32_t(rate));
-    put32(uint32_t(rate * 4 * channels));
-    put16(uint16_t(4 * channels));
-    put16(32);
+    put32(uint32_t(rate * channels * bits / 8));
+    put16(uint16_t(channels * bits / 8));
+    put16(uint16_t(bits));
     tag("data");
-    put32(bytes);
-    const size_t at = out.size();
-    out.resize(at + bytes);
-    if (bytes != 0)
-        std::memcpy(out.data() + at, samples.data(), bytes);
+    put32(uint32_t(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
     return out;
+}
+
+// An interleaved 32-bit float RIFF WAVE of the samples.
+inline std::vector<uint8_t> FloatWave(const std::vector<float>& samples, int channels = 1, int rate = 44100)
+{
+    std::vector<uint8_t> data(samples.size() * sizeof(float));
+    if (!data.empty())
+        std::memcpy(data.data(), samples.data(), data.size());
+    return WaveFile(channels, 32, true, data, rate);
 }
 
 // Makes the audio manager through its class's factory, publishes it in the manager context
