@@ -10,6 +10,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/Kit/Channel.h"
 #include "Runtime/Audio/Kit/Sound.h"
+#include "Runtime/Audio/Testing/AudioTestSupport.h"
 #include "Runtime/Audio/Tests/FakeDownload.h"
 #include "Runtime/Core/Interfaces/IAudio.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
@@ -27,37 +28,11 @@ using namespace vexel::kit;
 
 namespace
 {
-// A RIFF WAVE file of the given samples (PCM tag 1, or 3 for 32-bit float).
+// A RIFF WAVE file of the given samples at the clip tests' usual rate.
 std::vector<uint8_t> Wave(int channels, int bits, bool isFloat, const std::vector<uint8_t>& data,
                           int rate = 8000)
 {
-    std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v)
-    {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
-    put32(uint32_t(36 + data.size()));
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(isFloat ? 3 : 1);
-    put16(uint16_t(channels));
-    put32(uint32_t(rate));
-    put32(uint32_t(rate * channels * bits / 8));
-    put16(uint16_t(channels * bits / 8));
-    put16(uint16_t(bits));
-    tag("data");
-    put32(uint32_t(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
+    return WaveFile(channels, bits, isFloat, data, rate);
 }
 
 std::vector<uint8_t> ReadFixture(const char* name)

@@ -13,6 +13,7 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/Kit/Reverb3D.h"
 #include "Runtime/Audio/Kit/System.h"
+#include "Runtime/Audio/Testing/AudioTestSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
@@ -107,14 +108,7 @@ class AudioReverbZoneTest : public testing::Test
 protected:
     void SetUp() override
     {
-        m_Manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
-        ASSERT_NE(m_Manager, nullptr);
-        m_Manager->Reset();
-        m_Manager->SetExtraInitFlags(kInitPullMode);
-        SetManagerPtrInContext(kAudioManagerIndex, m_Manager);
-        ASSERT_TRUE(m_Manager->InitializeAudioSystem());
-        m_Manager->PostLoad(0);
+        ASSERT_TRUE(StartPullModeAudioManager(m_Manager));
         m_Scene = std::make_unique<SceneBuilder>();
     }
     void TearDown() override

@@ -13,6 +13,7 @@
 #include "Runtime/Audio/Kit/Channel.h"
 #include "Runtime/Audio/Kit/ChannelGroup.h"
 #include "Runtime/Audio/Kit/System.h"
+#include "Runtime/Audio/Testing/AudioTestSupport.h"
 #include "Runtime/Core/Interfaces/IPhysics.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -63,41 +64,6 @@ public:
     Vector3f GetRigidbodyVelocity(Component&) override { return velocity; }
 };
 
-// A mono 32-bit float RIFF WAVE of the samples.
-std::vector<uint8_t> FloatWave(const std::vector<float>& samples, int rate = 44100)
-{
-    std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v)
-    {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const uint32_t bytes = uint32_t(samples.size() * 4);
-    tag("RIFF");
-    put32(36 + bytes);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(3);
-    put16(1);
-    put32(uint32_t(rate));
-    put32(uint32_t(rate * 4));
-    put16(4);
-    put16(32);
-    tag("data");
-    put32(bytes);
-    const size_t at = out.size();
-    out.resize(at + bytes);
-    std::memcpy(out.data() + at, samples.data(), bytes);
-    return out;
-}
-
 std::string GroupName(ChannelGroup* group)
 {
     char name[64] = {};
@@ -122,14 +88,7 @@ protected:
         ASSERT_NE(m_Time, nullptr);
         m_Time->SetCaptureFramerate(10);
         SetManagerPtrInContext(kTimeManagerIndex, m_Time);
-        m_Manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
-        ASSERT_NE(m_Manager, nullptr);
-        m_Manager->Reset();
-        m_Manager->SetExtraInitFlags(kInitPullMode);
-        SetManagerPtrInContext(kAudioManagerIndex, m_Manager);
-        ASSERT_TRUE(m_Manager->InitializeAudioSystem());
-        m_Manager->PostLoad(0);
+        ASSERT_TRUE(StartPullModeAudioManager(m_Manager));
     }
     void TearDown() override
     {
@@ -145,11 +104,7 @@ protected:
     }
     AudioClip* Clip(const std::vector<float>& samples, bool threeD)
     {
-        auto* clip = static_cast<AudioClip*>(
-            CreateObjectOfClass(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
-        clip->Reset();
-        const std::vector<uint8_t> wave = FloatWave(samples);
-        EXPECT_TRUE(clip->InitWithData(wave.data(), wave.size(), threeD, false, 0, false, 20, 0));
+        AudioClip* clip = FloatClip(samples, 1, 44100, threeD);
         m_Clips.push_back(clip);
         return clip;
     }

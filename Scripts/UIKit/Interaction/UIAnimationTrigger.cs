@@ -31,11 +31,7 @@ public class UIAnimationTrigger : MonoBehaviour
         UIPushButton button = GetComponent<UIPushButton>();
         if (button != null)
             m_DragHighlight = button.dragHighlight;
-        if (legacyReceiver != null && UICallbackEntry.ListHasValid(finishedCallbacks))
-        {
-            legacyReceiver = null;
-            legacyMessageName = null;
-        }
+        UITriggerRules.DropLegacyReceiverIfCallbacks(finishedCallbacks, ref legacyReceiver, ref legacyMessageName);
     }
 
     void Start()
@@ -61,24 +57,13 @@ public class UIAnimationTrigger : MonoBehaviour
     {
         if (m_Started)
             OnUIHover(UICamera.IsHovered(gameObject));
-        UICamera.MouseOrTouch touch = UICamera.currentTouch;
-        if (touch != null)
-        {
-            if (condition == UITriggerCondition.TriggerOnPress || condition == UITriggerCondition.TriggerOnPressTrue)
-                m_Activated = touch.pressed == gameObject;
-            if (condition == UITriggerCondition.TriggerOnHover || condition == UITriggerCondition.TriggerOnHoverTrue)
-                m_Activated = touch.current == gameObject;
-        }
-        UICheckToggle toggle = GetComponent<UICheckToggle>();
-        if (toggle != null)
-            UICallbackEntry.AddToList(toggle.onChange, OnToggle);
+        m_Activated = UITriggerRules.ActivationOnEnable(condition, gameObject, m_Activated);
+        UITriggerRules.FollowToggle(this, OnToggle, true);
     }
 
     void OnDisable()
     {
-        UICheckToggle toggle = GetComponent<UICheckToggle>();
-        if (toggle != null)
-            UICallbackEntry.RemoveFromList(toggle.onChange, OnToggle);
+        UITriggerRules.FollowToggle(this, OnToggle, false);
     }
 
     bool IsTwoState()
@@ -95,9 +80,7 @@ public class UIAnimationTrigger : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (condition == UITriggerCondition.TriggerOnHover ||
-            (condition == UITriggerCondition.TriggerOnHoverTrue && isOver) ||
-            (condition == UITriggerCondition.TriggerOnHoverFalse && !isOver))
+        if (UITriggerRules.FiresOnHover(condition, isOver))
             Play(isOver, IsTwoState());
     }
 
@@ -105,9 +88,7 @@ public class UIAnimationTrigger : MonoBehaviour
     {
         if (!enabled || !PointerMayPlay())
             return;
-        if (condition == UITriggerCondition.TriggerOnPress ||
-            (condition == UITriggerCondition.TriggerOnPressTrue && isPressed) ||
-            (condition == UITriggerCondition.TriggerOnPressFalse && !isPressed))
+        if (UITriggerRules.FiresOnPress(condition, isPressed))
             Play(isPressed, IsTwoState());
     }
 
@@ -127,9 +108,7 @@ public class UIAnimationTrigger : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (condition == UITriggerCondition.TriggerOnSelect ||
-            (condition == UITriggerCondition.TriggerOnSelectTrue && isSelected) ||
-            (condition == UITriggerCondition.TriggerOnSelectFalse && !isSelected))
+        if (UITriggerRules.FiresOnSelect(condition, isSelected))
             Play(isSelected, IsTwoState());
     }
 
@@ -139,9 +118,7 @@ public class UIAnimationTrigger : MonoBehaviour
         if (!enabled || toggle == null)
             return;
         bool value = toggle.GetValue();
-        if (condition == UITriggerCondition.TriggerOnToggle ||
-            (condition == UITriggerCondition.TriggerOnToggleTrue && value) ||
-            (condition == UITriggerCondition.TriggerOnToggleFalse && !value))
+        if (UITriggerRules.FiresOnToggle(condition, value))
             Play(value, IsTwoState());
     }
 
@@ -199,7 +176,7 @@ public class UIAnimationTrigger : MonoBehaviour
         if (resetOnPlay)
             runner.JumpToStart();
         // An older stored trigger with only a by-name receiver still hears of the end.
-        bool legacy = legacyReceiver != null && !string.IsNullOrEmpty(legacyMessageName);
+        bool legacy = UITriggerRules.HasLegacyReceiver(legacyReceiver, legacyMessageName);
         if (finishedCallbacks.Count > 0 || legacy)
         {
             if (m_FinishHandler == null)
@@ -215,10 +192,7 @@ public class UIAnimationTrigger : MonoBehaviour
         current = this;
         try
         {
-            UICallbackEntry.RunList(finishedCallbacks);
-            if (legacyReceiver != null && !string.IsNullOrEmpty(legacyMessageName))
-                legacyReceiver.SendMessage(legacyMessageName, SendMessageOptions.DontRequireReceiver);
-            legacyReceiver = null;
+            UITriggerRules.NotifyFinished(finishedCallbacks, ref legacyReceiver, legacyMessageName);
         }
         finally
         {

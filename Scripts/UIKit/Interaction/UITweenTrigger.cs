@@ -43,11 +43,7 @@ public class UITweenTrigger : MonoBehaviour
 
     void Awake()
     {
-        if (legacyReceiver != null && UICallbackEntry.ListHasValid(finishedCallbacks))
-        {
-            legacyReceiver = null;
-            legacyMessageName = null;
-        }
+        UITriggerRules.DropLegacyReceiverIfCallbacks(finishedCallbacks, ref legacyReceiver, ref legacyMessageName);
     }
 
     void Start()
@@ -61,24 +57,13 @@ public class UITweenTrigger : MonoBehaviour
     {
         if (m_Started)
             OnUIHover(UICamera.IsHovered(gameObject));
-        UICamera.MouseOrTouch touch = UICamera.currentTouch;
-        if (touch != null)
-        {
-            if (condition == UITriggerCondition.TriggerOnPress || condition == UITriggerCondition.TriggerOnPressTrue)
-                m_Activated = touch.pressed == gameObject;
-            if (condition == UITriggerCondition.TriggerOnHover || condition == UITriggerCondition.TriggerOnHoverTrue)
-                m_Activated = touch.current == gameObject;
-        }
-        UICheckToggle toggle = GetComponent<UICheckToggle>();
-        if (toggle != null)
-            UICallbackEntry.AddToList(toggle.onChange, OnToggle);
+        m_Activated = UITriggerRules.ActivationOnEnable(condition, gameObject, m_Activated);
+        UITriggerRules.FollowToggle(this, OnToggle, true);
     }
 
     void OnDisable()
     {
-        UICheckToggle toggle = GetComponent<UICheckToggle>();
-        if (toggle != null)
-            UICallbackEntry.RemoveFromList(toggle.onChange, OnToggle);
+        UITriggerRules.FollowToggle(this, OnToggle, false);
     }
 
     void Update()
@@ -105,9 +90,7 @@ public class UITweenTrigger : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (condition == UITriggerCondition.TriggerOnHover ||
-            (condition == UITriggerCondition.TriggerOnHoverTrue && isOver) ||
-            (condition == UITriggerCondition.TriggerOnHoverFalse && !isOver))
+        if (UITriggerRules.FiresOnHover(condition, isOver))
         {
             m_Activated = isOver && condition == UITriggerCondition.TriggerOnHover;
             Play(isOver);
@@ -133,9 +116,7 @@ public class UITweenTrigger : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (condition == UITriggerCondition.TriggerOnPress ||
-            (condition == UITriggerCondition.TriggerOnPressTrue && isPressed) ||
-            (condition == UITriggerCondition.TriggerOnPressFalse && !isPressed))
+        if (UITriggerRules.FiresOnPress(condition, isPressed))
         {
             m_Activated = isPressed && condition == UITriggerCondition.TriggerOnPress;
             Play(isPressed);
@@ -158,9 +139,7 @@ public class UITweenTrigger : MonoBehaviour
     {
         if (!enabled)
             return;
-        if (condition == UITriggerCondition.TriggerOnSelect ||
-            (condition == UITriggerCondition.TriggerOnSelectTrue && isSelected) ||
-            (condition == UITriggerCondition.TriggerOnSelectFalse && !isSelected))
+        if (UITriggerRules.FiresOnSelect(condition, isSelected))
         {
             m_Activated = isSelected && condition == UITriggerCondition.TriggerOnSelect;
             Play(isSelected);
@@ -173,9 +152,7 @@ public class UITweenTrigger : MonoBehaviour
         if (!enabled || toggle == null)
             return;
         bool value = toggle.GetValue();
-        if (condition == UITriggerCondition.TriggerOnToggle ||
-            (condition == UITriggerCondition.TriggerOnToggleTrue && value) ||
-            (condition == UITriggerCondition.TriggerOnToggleFalse && !value))
+        if (UITriggerRules.FiresOnToggle(condition, value))
             Play(value);
     }
 
@@ -262,10 +239,7 @@ public class UITweenTrigger : MonoBehaviour
         current = this;
         try
         {
-            UICallbackEntry.RunList(finishedCallbacks);
-            if (legacyReceiver != null && !string.IsNullOrEmpty(legacyMessageName))
-                legacyReceiver.SendMessage(legacyMessageName, SendMessageOptions.DontRequireReceiver);
-            legacyReceiver = null;
+            UITriggerRules.NotifyFinished(finishedCallbacks, ref legacyReceiver, legacyMessageName);
         }
         finally
         {

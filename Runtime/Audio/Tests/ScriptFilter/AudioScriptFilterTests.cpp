@@ -18,6 +18,7 @@
 #include "Runtime/Audio/Kit/Channel.h"
 #include "Runtime/Audio/Kit/ChannelGroup.h"
 #include "Runtime/Audio/Kit/System.h"
+#include "Runtime/Audio/Testing/AudioTestSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
@@ -49,41 +50,6 @@ void InstallTestClasses()
     InstallScriptClasses();
 }
 
-// A mono 32-bit float RIFF WAVE of the samples.
-std::vector<uint8_t> FloatWave(const std::vector<float>& samples)
-{
-    std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v)
-    {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const uint32_t bytes = uint32_t(samples.size() * 4);
-    tag("RIFF");
-    put32(36 + bytes);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(3);
-    put16(1);
-    put32(44100);
-    put32(44100 * 4);
-    put16(4);
-    put16(32);
-    tag("data");
-    put32(bytes);
-    const size_t at = out.size();
-    out.resize(at + bytes);
-    std::memcpy(out.data() + at, samples.data(), bytes);
-    return out;
-}
-
 class AudioScriptFilterTest : public testing::Test
 {
 protected:
@@ -94,24 +60,10 @@ protected:
         m_Time = static_cast<TimeManager*>(
             CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerPtrInContext(kTimeManagerIndex, m_Time);
-        m_Manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
-        m_Manager->Reset();
-        m_Manager->SetExtraInitFlags(kInitPullMode);
-        SetManagerPtrInContext(kAudioManagerIndex, m_Manager);
-        ASSERT_TRUE(m_Manager->InitializeAudioSystem());
-        m_Manager->PostLoad(0);
+        ASSERT_TRUE(StartPullModeAudioManager(m_Manager));
     }
 
-    AudioClip* Constant(float value)
-    {
-        auto* clip = static_cast<AudioClip*>(
-            CreateObjectOfClass(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
-        clip->Reset();
-        const std::vector<uint8_t> wave = FloatWave(std::vector<float>(44100, value));
-        EXPECT_TRUE(clip->InitWithData(wave.data(), wave.size(), false, false, 0, false, 20, 0));
-        return clip;
-    }
+    AudioClip* Constant(float value) { return FloatClip(std::vector<float>(44100, value)); }
     AudioSource& Source(AudioClip* clip)
     {
         GameObject& object = m_Scene.CreateGameObject("speaker");

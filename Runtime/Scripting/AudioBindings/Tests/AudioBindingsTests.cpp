@@ -21,6 +21,7 @@
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/Kit/DSP.h"
 #include "Runtime/Audio/Kit/Reverb3D.h"
+#include "Runtime/Audio/Testing/AudioTestSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -71,41 +72,6 @@ public:
     int inits = 0;
 };
 
-// An interleaved 32-bit float RIFF WAVE of the samples.
-std::vector<uint8_t> FloatWave(const std::vector<float>& samples, int channels, int rate)
-{
-    std::vector<uint8_t> out;
-    auto put32 = [&](uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(v >> (8 * i)));
-    };
-    auto put16 = [&](uint16_t v)
-    {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    const uint32_t bytes = uint32_t(samples.size() * 4);
-    tag("RIFF");
-    put32(36 + bytes);
-    tag("WAVE");
-    tag("fmt ");
-    put32(16);
-    put16(3);
-    put16(uint16_t(channels));
-    put32(uint32_t(rate));
-    put32(uint32_t(rate * 4 * channels));
-    put16(uint16_t(4 * channels));
-    put16(32);
-    tag("data");
-    put32(bytes);
-    const size_t at = out.size();
-    out.resize(at + bytes);
-    std::memcpy(out.data() + at, samples.data(), bytes);
-    return out;
-}
-
 class AudioBindingTest : public testing::Test
 {
 protected:
@@ -118,14 +84,7 @@ protected:
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
         CreateManager(ClassID::TimeManager, kTimeManagerIndex);
         CreateManager(ClassID::DelayedCallManager, kDelayedCallManagerIndex);
-        manager = static_cast<AudioManager*>(
-            CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
-        manager->Reset();
-        manager->SetKitPort(&port);
-        manager->SetExtraInitFlags(vexel::kit::kInitPullMode);
-        SetManagerPtrInContext(kAudioManagerIndex, manager);
-        ASSERT_TRUE(manager->InitializeAudioSystem());
-        manager->PostLoad(0);
+        ASSERT_TRUE(StartPullModeAudioManager(manager, &port));
         SetScriptFrameRate(10);
     }
 
@@ -139,13 +98,8 @@ protected:
     // A clip of the samples, or of silence without them.
     AudioClip& Clip(int channels, int frames, int rate, const std::vector<float>& samples = {})
     {
-        auto* clip = static_cast<AudioClip*>(
-            CreateObjectOfClass(ClassID::AudioClip, 0, kMemBaseObject, kCreateObjectDefault));
-        clip->Reset();
-        const std::vector<uint8_t> wave = FloatWave(
-            samples.empty() ? std::vector<float>(size_t(channels * frames), 0.0f) : samples, channels, rate);
-        EXPECT_TRUE(clip->InitWithData(wave.data(), wave.size(), false, false, 0, false, 20, 0));
-        return *clip;
+        return *FloatClip(samples.empty() ? std::vector<float>(size_t(channels * frames), 0.0f) : samples,
+                          channels, rate);
     }
 
     AudioSource& Source()
