@@ -14,20 +14,8 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
-#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -35,10 +23,8 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
@@ -223,40 +209,13 @@ const ScriptingInternalCall kStandInCalls[] = {
         }),
 };
 
-void InstallComponentTestClasses()
-{
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
-
-void CreateGameManagers()
-{
-    ASSERT_TRUE(CreateScriptFrameManagers(true));
-    auto* mapper = static_cast<ScriptMapper*>(
-        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-    SetManagerPtrInContext(kScriptMapperIndex, mapper);
-}
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings};
 } // namespace
 
 void StartRigComponentRuntime()
 {
-    static NullGfxDevice device;
-    SetGfxDevice(&device);
-    StartSceneRuntime(&InstallComponentTestClasses);
-    ASSERT_NO_FATAL_FAILURE(CreateGameManagers());
-    CreateBuiltinResourceTables();
-    ShaderKit::CreateGlobalPropertySheet();
-    AddCoreScriptBindings();
-    AddGraphicsScriptBindings();
-    AddScriptingInternalCalls(kStandInCalls);
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_RIG_COMPONENT_TEST_DATA));
+    ASSERT_TRUE(StartGraphicsScriptHost(
+        {.bindings = kBindings, .standIns = kStandInCalls, .dataFolder = VEXEL_RIG_COMPONENT_TEST_DATA}));
     SetScriptFrameRate(60);
     PumpScriptFrame();
     PumpScriptFrame();
