@@ -7,13 +7,11 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/Testing/ScriptFramePump.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -27,12 +25,8 @@ namespace
 constexpr int32_t kCoroutineCount = 10000;
 constexpr int32_t kOtherComponentCount = 6;
 
-void InstallClasses()
-{
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+                                            &kScriptClassesSubsystem};
 
 MonoBehaviour& AddBehaviour(SceneBuilder& scene, GameObject& gameObject, MonoScript& script)
 {
@@ -66,11 +60,11 @@ CoroutineWorld& World()
 {
     static CoroutineWorld* world = []
     {
-        StartSceneRuntime(&InstallClasses);
-        if (!CreateScriptFrameManagers(false))
-            abort();
-        GetTimeManager().SetCaptureFramerate(60);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        if (!StartScriptHost({.rows = kRows,
+                              .withTags = false,
+                              .createManagers = [] { GetTimeManager().SetCaptureFramerate(60); },
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         MonoManager* manager = &GetMonoManager();
 

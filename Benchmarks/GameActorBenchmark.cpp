@@ -7,18 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/ScriptLoopSupport.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -33,28 +29,20 @@ const ScriptingInternalCall kFrameCalls[] = {
     kInput.Call("GetKeyDownInt", [](int32_t) -> MonoBoolean { return false; }),
 };
 
-void InstallClasses()
-{
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallMeshClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kRows[] = {
+    &kNamedObjectsSubsystem,   &kGraphicsSceneSubsystem,    &kCameraSubsystem,       &kMeshesSubsystem,
+    &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
+void (*const kBindings[])() = {&AddCoreScriptBindings};
 
 // The runtime starts once per process.
 MonoClass* Loops()
 {
     static MonoClass* const loops = []
     {
-        StartSceneRuntime(&InstallClasses);
-        if (!CreateScriptFrameManagers(true))
-            abort();
-        AddCoreScriptBindings();
-        AddScriptingInternalCalls(kFrameCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_GAME_ACTOR_BENCHMARK_DATA))
+        if (!StartScriptHost({.rows = kRows,
+                              .bindings = kBindings,
+                              .standIns = kFrameCalls,
+                              .dataFolder = VEXEL_GAME_ACTOR_BENCHMARK_DATA}))
             abort();
         SetScriptFrameRate(60);
         MonoClass* found = GetMonoManager().FindClass("GameBenchmarks", "ActorFrameLoops");

@@ -12,16 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/ScriptLoopSupport.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/Testing/ScriptFramePump.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -29,13 +24,9 @@
 
 namespace
 {
-void InstallClasses()
-{
-    InstallNamedClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+constexpr const EngineSubsystem* kRows[] = {&kNamedObjectsSubsystem, &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
+void (*const kBindings[])() = {&AddCoreScriptBindings};
 
 std::string ReadTable(const char* name)
 {
@@ -53,11 +44,7 @@ MonoClass* Loops()
     static MonoClass* const loops = []
     {
         SetPreferenceStore(&store);
-        StartSceneRuntime(&InstallClasses);
-        if (!CreateScriptFrameManagers(true))
-            abort();
-        AddCoreScriptBindings();
-        if (!StartRuntimeWithScriptHost(VEXEL_GAME_BENCHMARK_DATA))
+        if (!StartScriptHost({.rows = kRows, .bindings = kBindings, .dataFolder = VEXEL_GAME_BENCHMARK_DATA}))
             abort();
         MonoClass* found = GetMonoManager().FindClass("GameBenchmarks", "GameStartupLoops");
         if (found == nullptr)

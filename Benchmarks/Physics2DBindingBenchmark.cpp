@@ -17,11 +17,10 @@
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
@@ -40,7 +39,9 @@ constexpr int32_t kDefaultMask = -5;
 
 constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
                                            .startModule = &InstallPhysics2DModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow, &kPlayerManagersSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPhysics2DRow, &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem};
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysics2DScriptBindings};
 
 const ScriptingClassCalls kLoops("VexelBenchmarks.Physics2DLoops");
 
@@ -69,12 +70,13 @@ struct ScriptWorld
 {
     ScriptWorld()
     {
-        StartSceneRuntime(kRows, &InstallMonoManagerClass);
-        InstallPhysics2DScriptHooks();
-        AddCoreScriptBindings();
-        AddPhysics2DScriptBindings();
-        AddScriptingInternalCalls(kBareCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        if (!StartScriptHost({.rows = kRows,
+                              .frameManagers = false,
+                              .createManagers = &InstallPhysics2DScriptHooks,
+                              .bindings = kBindings,
+                              .standIns = kBareCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         loops = GetMonoManager().FindClass("VexelBenchmarks", "Physics2DLoops");
         if (loops == nullptr)

@@ -17,11 +17,10 @@
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
@@ -36,7 +35,9 @@ constexpr int kGridSide = 32;
 constexpr int kRayCount = 4 * kGridSide * kGridSide;
 
 constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
-constexpr const EngineSubsystem* kRows[] = {&kPhysicsRow, &kNamedObjectsSubsystem, &kPlayerManagersSubsystem};
+constexpr const EngineSubsystem* kRows[] = {&kPhysicsRow, &kNamedObjectsSubsystem, &kPlayerManagersSubsystem,
+                                            &kScriptingRuntimeSubsystem};
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysicsScriptBindings};
 
 const ScriptingClassCalls kLoops("VexelBenchmarks.PhysicsLoops");
 
@@ -63,11 +64,12 @@ struct ScriptWorld
 {
     ScriptWorld()
     {
-        StartSceneRuntime(kRows, &InstallMonoManagerClass);
-        AddCoreScriptBindings();
-        AddPhysicsScriptBindings();
-        AddScriptingInternalCalls(kBareCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        if (!StartScriptHost({.rows = kRows,
+                              .frameManagers = false,
+                              .bindings = kBindings,
+                              .standIns = kBareCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         loops = GetMonoManager().FindClass("VexelBenchmarks", "PhysicsLoops");
         if (loops == nullptr)

@@ -8,28 +8,12 @@
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/ScriptLoopSupport.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
-#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
 {
@@ -41,41 +25,15 @@ const ScriptingInternalCall kFrameCalls[] = {
     kInput.Call("GetKeyDownInt", [](int32_t) -> MonoBoolean { return false; }),
 };
 
-void InstallClasses()
-{
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings};
 
 // The runtime starts once per process.
 MonoClass* Loops()
 {
     static MonoClass* const loops = []
     {
-        static NullGfxDevice device;
-        SetGfxDevice(&device);
-        StartSceneRuntime(&InstallClasses);
-        for (const auto& [classID, index] :
-             {std::pair{ClassID::TagManager, kTagManagerIndex},
-              std::pair{ClassID::TimeManager, kTimeManagerIndex},
-              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex}})
-            SetManagerPtrInContext(index, CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
-        RegisterDefaultTagsAndLayers();
-        SetManagerPtrInContext(kScriptMapperIndex, CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader,
-                                                                       kCreateObjectDefault));
-        CreateBuiltinResourceTables();
-        ShaderKit::CreateGlobalPropertySheet();
-        AddCoreScriptBindings();
-        AddGraphicsScriptBindings();
-        AddScriptingInternalCalls(kFrameCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_SCENERY_BENCHMARK_DATA))
+        if (!StartGraphicsScriptHost(
+                {.bindings = kBindings, .standIns = kFrameCalls, .dataFolder = VEXEL_SCENERY_BENCHMARK_DATA}))
             abort();
         SetScriptFrameRate(60);
         MonoClass* found = GetMonoManager().FindClass("GameBenchmarks", "SceneryFrameLoops");

@@ -8,30 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include "Benchmarks/ScriptLoopSupport.h"
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/ManualClock.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Graphics/Textures/ScreenManager.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
-#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
 {
@@ -51,18 +35,7 @@ void Step()
 
 const ScriptingInternalCall kFrameCalls[] = {kLoops.Call("StepFrame", [] { Step(); })};
 
-void InstallClasses()
-{
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallMeshClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings, &AddPlayerScriptBindings};
 
 // The runtime starts once per process.
 MonoClass* Loops()
@@ -70,20 +43,9 @@ MonoClass* Loops()
     static MonoClass* const loops = []
     {
         Clock();
-        StartSceneRuntime(&InstallClasses);
-        if (!CreateScriptFrameManagers(true))
-            abort();
-        auto* mapper = static_cast<ScriptMapper*>(
-            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-        SetManagerPtrInContext(kScriptMapperIndex, mapper);
-        CreateScreenManager();
-        CreateBuiltinResourceTables();
-        ShaderKit::CreateGlobalPropertySheet();
-        AddCoreScriptBindings();
-        AddGraphicsScriptBindings();
-        AddPlayerScriptBindings();
-        AddScriptingInternalCalls(kFrameCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_SCREEN_EFFECT_BENCHMARK_DATA))
+        if (!StartGraphicsScriptHost({.bindings = kBindings,
+                                      .standIns = kFrameCalls,
+                                      .dataFolder = VEXEL_SCREEN_EFFECT_BENCHMARK_DATA}))
             abort();
         SetScriptFrameRate(0);
         Step();

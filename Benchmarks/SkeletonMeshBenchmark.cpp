@@ -18,31 +18,16 @@
 
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
+#include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
-#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
@@ -67,18 +52,7 @@ const ScriptingInternalCall kNativeCalls[] = {
                  }),
 };
 
-void InstallClasses()
-{
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings};
 
 // The runtime with the scene, mesh, texture and shader classes on a null device; once per
 // process.
@@ -86,19 +60,9 @@ MonoClass* Loops()
 {
     static MonoClass* const loops = []
     {
-        static NullGfxDevice device;
-        SetGfxDevice(&device);
-        StartSceneRuntime(&InstallClasses);
-        if (!CreateScriptFrameManagers(true))
-            abort();
-        SetManagerPtrInContext(kScriptMapperIndex, CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader,
-                                                                       kCreateObjectDefault));
-        CreateBuiltinResourceTables();
-        ShaderKit::CreateGlobalPropertySheet();
-        AddCoreScriptBindings();
-        AddGraphicsScriptBindings();
-        AddScriptingInternalCalls(kNativeCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_RIG_COMPONENT_BENCHMARK_DATA))
+        if (!StartGraphicsScriptHost({.bindings = kBindings,
+                                      .standIns = kNativeCalls,
+                                      .dataFolder = VEXEL_RIG_COMPONENT_BENCHMARK_DATA}))
             abort();
         MonoClass* found = GetMonoManager().FindClass("RigBenchmarks", "SkeletonMeshLoops");
         if (found == nullptr)

@@ -10,12 +10,11 @@
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Graphics/Camera/GraphicsClasses.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
-#include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -36,31 +35,35 @@ inline void AddUIKitBenchmarkScreen()
     AddScriptingInternalCalls(calls);
 }
 
-inline void InstallUIKitBenchmarkClasses()
+inline constexpr const EngineSubsystem* kUIKitBenchmarkRows[] = {
+    &kGraphicsSceneSubsystem, &kCameraSubsystem, &kPlayerManagersSubsystem, &kScriptingRuntimeSubsystem,
+    &kScriptClassesSubsystem};
+
+// A time manager at 60 frames per second and, since the event camera reads the mouse when it
+// wakes, an input manager.
+inline void CreateUIKitBenchmarkManagers()
 {
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
+    SetManagerPtrInContext(kTimeManagerIndex,
+                           CreateObjectOfClass(ClassID::TimeManager, 0, kMemManager, kCreateObjectDefault));
+    GetTimeManager().SetCaptureFramerate(60);
+    SetManagerPtrInContext(kInputManagerIndex,
+                           CreateObjectOfClass(ClassID::InputManager, 0, kMemManager, kCreateObjectDefault));
 }
+
+inline void (*const kUIKitBenchmarkBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings,
+                                                    &AddUIKitBenchmarkScreen};
 
 // Starts the runtime once per process and answers the loop class.
 inline ScriptingClassPtr UIKitLoops()
 {
     static ScriptingClassPtr loops = []
     {
-        StartSceneRuntime(&InstallUIKitBenchmarkClasses);
-        SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0, kMemManager,
-                                                                      kCreateObjectDefault));
-        GetTimeManager().SetCaptureFramerate(60);
-        // The event camera reads the mouse when it wakes.
-        SetManagerPtrInContext(kInputManagerIndex, CreateObjectOfClass(ClassID::InputManager, 0, kMemManager,
-                                                                       kCreateObjectDefault));
-        AddCoreScriptBindings();
-        AddGraphicsScriptBindings();
-        AddUIKitBenchmarkScreen();
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        if (!StartScriptHost({.rows = kUIKitBenchmarkRows,
+                              .frameManagers = false,
+                              .createManagers = &CreateUIKitBenchmarkManagers,
+                              .bindings = kUIKitBenchmarkBindings,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "UIKitLoops");
         if (found == nullptr)

@@ -5,20 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageHandler.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
 #include "Runtime/Core/Objects/Scene/GameObjectQueries.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -74,18 +71,9 @@ const ScriptingInternalCall kStandInCalls[] = {
                  }),
 };
 
-void InstallGameTestClasses()
-{
-    InstallNamedClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
-
-void CreateGameManagers()
-{
-    ASSERT_TRUE(CreateScriptFrameManagers(true));
-}
+constexpr const EngineSubsystem* kGameRows[] = {&kNamedObjectsSubsystem, &kPlayerManagersSubsystem,
+                                                &kScriptingRuntimeSubsystem, &kScriptClassesSubsystem};
+void (*const kGameBindings[])() = {&AddCoreScriptBindings};
 } // namespace
 
 // The recording ad plug-in: the runtime resolves the script's imports in the executable.
@@ -138,11 +126,10 @@ GameStandIns& GetGameStandIns()
 void StartGameRuntime()
 {
     g_Environment = std::make_unique<GameEnvironment>();
-    StartSceneRuntime(&InstallGameTestClasses);
-    CreateGameManagers();
-    AddCoreScriptBindings();
-    AddScriptingInternalCalls(kStandInCalls);
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_GAME_TEST_DATA));
+    ASSERT_TRUE(StartScriptHost({.rows = kGameRows,
+                                 .bindings = kGameBindings,
+                                 .standIns = kStandInCalls,
+                                 .dataFolder = VEXEL_GAME_TEST_DATA}));
     PumpScriptFrame();
 }
 

@@ -3,22 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/ManualClock.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
-#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -26,11 +14,9 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Scripting/ScriptClasses/TextAsset.h"
 
 namespace
@@ -72,44 +58,15 @@ const ScriptingInternalCall kStandInCalls[] = {
                  { GetScreenManager()->SetWidthAndHeight(float(width), float(height)); }),
 };
 
-void InstallActorTestClasses()
-{
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
-
-void CreateActorManagers()
-{
-    ASSERT_TRUE(CreateScriptFrameManagers(true));
-    auto* mapper = static_cast<ScriptMapper*>(
-        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-    SetManagerPtrInContext(kScriptMapperIndex, mapper);
-}
+// The player bindings bring curves, for the UI kit's tweens.
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings, &AddPlayerScriptBindings};
 } // namespace
 
 void StartActorRuntime()
 {
-    static NullGfxDevice device;
-    SetGfxDevice(&device);
     GetActorClock();
-    StartSceneRuntime(&InstallActorTestClasses);
-    ASSERT_NO_FATAL_FAILURE(CreateActorManagers());
-    CreateScreenManager();
-    CreateBuiltinResourceTables();
-    ShaderKit::CreateGlobalPropertySheet();
-    AddCoreScriptBindings();
-    AddGraphicsScriptBindings();
-    // Curves, for the UI kit's tweens.
-    AddPlayerScriptBindings();
-    AddScriptingInternalCalls(kStandInCalls);
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_GAME_ACTOR_TEST_DATA));
+    ASSERT_TRUE(StartGraphicsScriptHost(
+        {.bindings = kBindings, .standIns = kStandInCalls, .dataFolder = VEXEL_GAME_ACTOR_TEST_DATA}));
     // Frames follow the clock, which each step moves by one frame: game and real time alike.
     SetScriptFrameRate(0);
     StepActorFrame();

@@ -8,21 +8,9 @@
 #include <map>
 #include <string>
 
-#include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
-#include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -31,10 +19,8 @@
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
-#include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Scripts/Game/Tests/Menus/MenuTesting.h"
 
 namespace
@@ -75,40 +61,12 @@ const ScriptingInternalCall kStandInCalls[] = {
                     }),
 };
 
-void InstallMenuTestClasses()
-{
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
-
-void CreateMenuManagers()
-{
-    ASSERT_TRUE(CreateScriptFrameManagers(true));
-    auto* mapper = static_cast<ScriptMapper*>(
-        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-    SetManagerPtrInContext(kScriptMapperIndex, mapper);
-}
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings};
 
 void StartMenuRuntime()
 {
-    static NullGfxDevice device;
-    SetGfxDevice(&device);
-    StartSceneRuntime(&InstallMenuTestClasses);
-    ASSERT_NO_FATAL_FAILURE(CreateMenuManagers());
-    CreateScreenManager();
-    CreateBuiltinResourceTables();
-    ShaderKit::CreateGlobalPropertySheet();
-    AddCoreScriptBindings();
-    AddGraphicsScriptBindings();
-    AddScriptingInternalCalls(kStandInCalls);
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_GAME_MENU_TEST_DATA));
+    ASSERT_TRUE(StartGraphicsScriptHost(
+        {.bindings = kBindings, .standIns = kStandInCalls, .dataFolder = VEXEL_GAME_MENU_TEST_DATA}));
     SetScriptFrameRate(10);
     PumpScriptFrame();
     PumpScriptFrame();

@@ -14,20 +14,8 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
-#include "Runtime/Core/Objects/Managers/ManagerContext.h"
-#include "Runtime/Core/Objects/Named/NamedClasses.h"
-#include "Runtime/Core/Objects/Named/TagsAndLayers.h"
-#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
-#include "Runtime/GfxDevice/NullGfxDevice.h"
-#include "Runtime/Graphics/Camera/GraphicsClasses.h"
-#include "Runtime/Graphics/Meshes/MeshClasses.h"
-#include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
-#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
-#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
-#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
-#include "Runtime/Graphics/Textures/TextureClasses.h"
-#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -351,46 +339,26 @@ const ScriptingInternalCall kStandInCalls[] = {
         }),
 };
 
-void InstallComponentTestClasses()
+// The 2D physics settings and script hooks the 2D bodies and casts need.
+void CreatePhysics2DManagers()
 {
-    InstallNamedClasses();
-    InstallGraphicsSceneClasses();
-    InstallGraphicsClasses();
-    InstallTextureClasses();
-    InstallShaderAssetClasses();
-    InstallMeshClasses();
-    InstallPlayerManagerClasses();
-    InstallMonoManagerClass();
-    InstallScriptClasses();
-}
-
-void CreateGameManagers()
-{
-    ASSERT_TRUE(CreateScriptFrameManagers(true));
-    auto* mapper = static_cast<ScriptMapper*>(
-        CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
-    SetManagerPtrInContext(kScriptMapperIndex, mapper);
+    InstallPhysics2DScriptHooks();
     Object* settings =
         CreateObjectOfClass(ClassID::Physics2DSettings, 0, kMemBaseObject, kCreateObjectDefault);
     settings->Reset();
     SetManagerPtrInContext(kPhysics2DSettingsIndex, settings);
 }
+
+void (*const kBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings, &AddPhysics2DScriptBindings};
 } // namespace
 
 void StartRigComponentRuntime()
 {
-    static NullGfxDevice device;
-    SetGfxDevice(&device);
-    StartSceneRuntime(kRows, &InstallComponentTestClasses);
-    InstallPhysics2DScriptHooks();
-    ASSERT_NO_FATAL_FAILURE(CreateGameManagers());
-    CreateBuiltinResourceTables();
-    ShaderKit::CreateGlobalPropertySheet();
-    AddCoreScriptBindings();
-    AddGraphicsScriptBindings();
-    AddPhysics2DScriptBindings();
-    AddScriptingInternalCalls(kStandInCalls);
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_RIG_COMPONENT_TEST_DATA));
+    ASSERT_TRUE(StartGraphicsScriptHost({.rows = kRows,
+                                         .createManagers = &CreatePhysics2DManagers,
+                                         .bindings = kBindings,
+                                         .standIns = kStandInCalls,
+                                         .dataFolder = VEXEL_RIG_COMPONENT_TEST_DATA}));
     SetScriptFrameRate(60);
     PumpScriptFrame();
     PumpScriptFrame();
