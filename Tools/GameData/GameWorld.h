@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Tools/GameData/GamePrefabs.h"
+
+#include <string>
+#include <vector>
+
+// The game's world for the data builder: the actors (the character and the monster kinds),
+// the strike prefabs and the balance tables as text assets, all in "GameWorld.assets"; and
+// the game's main file: the global managers, the one resource list of the interface and the
+// world (a folder holds one resource list), the scripts' host and the main scene (the camera
+// root with the battle camera, the stage director and the scenery builder).
+namespace gamedata
+{
+inline constexpr const char* kCharacterPrefabPath = "Actors/Character";
+inline constexpr const char* kStrikeAPrefabPath = "Effects/StrikeA";
+inline constexpr const char* kStrikeBPrefabPath = "Effects/StrikeB";
+// The monster kinds 0 to 3 and the boss.
+inline const std::vector<std::string> kMonsterPrefabPaths = {
+    "Actors/Monster0", "Actors/Monster1", "Actors/Monster2", "Actors/Monster3", "Actors/Boss"};
+// The tables' resource names; their text is Game/Tables/<name>.txt of the files folder.
+inline const std::vector<std::string> kTableNames = {"Character", "SkillTouch", "MonsterWave", "Monster"};
+inline constexpr const char* kTablesFilesFolder = "Game/Tables";
+// The battle camera's layers: everything but the interface's.
+inline constexpr unsigned kWorldCullingMask = ~(1u << kInterfaceLayer);
+
+struct GameWorldDescriptions
+{
+    // "GameWorld.assets".
+    std::string assets;
+    // "mainData" of the game.
+    std::string main;
+    // Every resource path of the main file, lower case, the interface's first.
+    std::vector<std::string> resourcePaths;
+};
+
+// Writes the world and the game's main file beside the interface's descriptions ui.
+void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out);
+} // namespace gamedata
