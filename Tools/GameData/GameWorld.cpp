@@ -2,6 +2,8 @@
 
 #include "Tools/GameData/GamePrefabParts.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 
@@ -11,6 +13,36 @@ namespace
 {
 constexpr const char* kGameWorldFile = "GameWorld.assets";
 constexpr int kGameMainCameraTag = 5;
+constexpr int kSpriteRendererClassID = 212;
+
+// An expanding ring that fades out, one frame per step, in the colour given; the texture's
+// bytes bottom row first.
+std::string StrikeSheet(const double colour[3])
+{
+    const int width = kStrikeFrameSize * kStrikeFrameCount;
+    const int height = kStrikeFrameSize;
+    std::string bytes(static_cast<size_t>(width * height * 4), '\0');
+    for (int frame = 0; frame < kStrikeFrameCount; ++frame)
+    {
+        const double step = (frame + 1.0) / kStrikeFrameCount;
+        const double radius = 8 + 22 * step;
+        const double fade = 1.0 - 0.6 * step;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < kStrikeFrameSize; ++x)
+            {
+                const double dx = x + 0.5 - kStrikeFrameSize / 2.0;
+                const double dy = y + 0.5 - kStrikeFrameSize / 2.0;
+                const double ring = std::fabs(std::sqrt(dx * dx + dy * dy) - radius);
+                const double alpha = ring < 5 ? (1.0 - ring / 5) * fade : 0.0;
+                const size_t at =
+                    (static_cast<size_t>(y) * width + static_cast<size_t>(frame * kStrikeFrameSize + x)) * 4;
+                for (int c = 0; c < 3; ++c)
+                    bytes[at + c] = static_cast<char>(static_cast<uint8_t>(std::lround(255 * colour[c])));
+                bytes[at + 3] = static_cast<char>(static_cast<uint8_t>(std::lround(255 * alpha)));
+            }
+    }
+    return bytes;
+}
 
 std::string WorldQuote(const std::string& text)
 {
@@ -108,8 +140,10 @@ private:
             }
             else
             {
-                Line("object " + std::string(component.classID == kCameraClassID ? "Camera" : "BoxCollider") +
-                     " " + componentLabel);
+                const char* native = component.classID == kCameraClassID           ? "Camera"
+                                     : component.classID == kSpriteRendererClassID ? "SpriteRenderer"
+                                                                                   : "BoxCollider";
+                Line("object " + std::string(native) + " " + componentLabel);
                 Line("    m_GameObject = &" + label);
                 for (const std::string& field : component.nativeFields)
                     Line("    " + field);
@@ -129,6 +163,17 @@ std::vector<Node> WorldActor(const std::string& name, const char* className)
     root.components.push_back(GameBehaviour(className));
     // Prefabs are copied on demand: the pooled copies are switched on when used.
     return {root};
+}
+
+// A flipbook: its behaviour shows the frames on the sprite renderer.
+std::vector<Node> WorldStrike(const std::string& name, const char* className)
+{
+    std::vector<Node> nodes = WorldActor(name, className);
+    Component renderer;
+    renderer.classID = kSpriteRendererClassID;
+    renderer.nativeFields = {"m_Enabled = true", "m_Materials = [&\"vexel default resources\":10754]"};
+    nodes[0].components.insert(nodes[0].components.begin(), renderer);
+    return nodes;
 }
 
 // The battle camera: 600 units of screen height at the origin, every layer but the
@@ -187,8 +232,66 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
         const std::string name = kMonsterPrefabPaths[i].substr(kMonsterPrefabPaths[i].find('/') + 1);
         prefab(kMonsterPrefabPaths[i], "monster" + std::to_string(i), WorldActor(name, "MonsterUnit"));
     }
-    prefab(kStrikeAPrefabPath, "strikeA", WorldActor("StrikeA", "StrikeFlipbookA"));
-    prefab(kStrikeBPrefabPath, "strikeB", WorldActor("StrikeB", "StrikeFlipbookB"));
+    prefab(kStrikeAPrefabPath, "strikeA", WorldStrike("StrikeA", "StrikeFlipbookA"));
+    prefab(kStrikeBPrefabPath, "strikeB", WorldStrike("StrikeB", "StrikeFlipbookB"));
+    prefab(kBurstPrefabPath, "burst", {MakeNode("Burst", -1)});
+
+    world.Line("object Shader sceneryShader");
+    world.Line("    m_Script = file \"Game/SceneryLayer.shader\"");
+    world.Line("");
+    // The strike frames, one sprite each, loaded as the folders' sprites.
+    const struct
+    {
+        const char* folder;
+        const char* file;
+        const char* prefix;
+        double colour[3];
+    } sheets[] = {{"Effects/StrikeFramesA", kStrikeFramesAFile, "strike_a", {1.0, 0.85, 0.3}},
+                  {"Effects/StrikeFramesB", kStrikeFramesBFile, "strike_b", {0.5, 0.8, 1.0}}};
+    for (const auto& sheet : sheets)
+    {
+        const std::string bytes = StrikeSheet(sheet.colour);
+        out.files.emplace_back(sheet.file, bytes);
+        const std::string texture = std::string(sheet.prefix) + "Texture";
+        const int width = kStrikeFrameSize * kStrikeFrameCount;
+        world.Line("object Texture2D " + texture);
+        world.Line("    m_Name = " + WorldQuote(sheet.prefix));
+        world.Line("    m_Width = " + std::to_string(width));
+        world.Line("    m_Height = " + std::to_string(kStrikeFrameSize));
+        world.Line("    m_CompleteImageSize = " + std::to_string(bytes.size()));
+        world.Line("    m_TextureFormat = 4");
+        world.Line("    m_ImageCount = 1");
+        world.Line("    m_TextureDimension = 2");
+        world.Line("    \"image data\" = file " + WorldQuote(sheet.file));
+        world.Line("");
+        const double half = kStrikeFrameSize / 2.0;
+        for (int frame = 0; frame < kStrikeFrameCount; ++frame)
+        {
+            const std::string name = std::string(sheet.prefix) + "_" + std::to_string(frame);
+            const std::string x = std::to_string(frame * kStrikeFrameSize);
+            const std::string size = std::to_string(kStrikeFrameSize);
+            world.Line("object Sprite " + name);
+            world.Line("    m_Name = " + WorldQuote(name));
+            world.Line("    m_Rect = { x = " + x + ", y = 0, width = " + size + ", height = " + size + " }");
+            world.Line("    m_PixelsToUnits = 1");
+            world.Line("    m_RD = { texture = &" + texture + ",");
+            world.Line("             vertices = [{ pos = { x = -" + WorldNumber(half) + ", y = -" +
+                       WorldNumber(half) + ", z = 0 } }, { pos = { x = " + WorldNumber(half) + ", y = -" +
+                       WorldNumber(half) + ", z = 0 } }, { pos = { x = -" + WorldNumber(half) +
+                       ", y = " + WorldNumber(half) + ", z = 0 } }, { pos = { x = " + WorldNumber(half) +
+                       ", y = " + WorldNumber(half) + ", z = 0 } }],");
+            world.Line("             indices = [0, 2, 1, 2, 3, 1],");
+            world.Line("             textureRect = { x = " + x + ", y = 0, width = " + size +
+                       ", height = " + size + " },");
+            world.Line("             settingsRaw = 128,");
+            world.Line(
+                "             uvTransform = { x = 1, y = " + WorldNumber(frame * kStrikeFrameSize + half) +
+                ", z = 1, w = " + WorldNumber(half) + " } }");
+            world.Line("");
+            resources.emplace_back(WorldLowerCase(std::string(sheet.folder) + "/" + name),
+                                   "&" + WorldQuote(kGameWorldFile) + ":" + name);
+        }
+    }
 
     // The main scene, in the main file as the first level.
     WorldObjectWriter scene("mainData");
@@ -257,7 +360,9 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     main += "    m_AssemblyNames = [\"VexelEngine.dll\", \"VexelEditor.dll\", \"GameScripts.dll\", \"" +
             std::string(kKitAssembly) + "\"]\n";
     main += "\nobject ScriptMapper scriptMapper\n    m_Shaders.m_ObjectToName = [{ first = "
-            "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" }]\n\n";
+            "&\"UIKitShaders.assets\":colored, second = \"UIKit/Colored\" },\n        { first = &" +
+            WorldQuote(kGameWorldFile) + ":sceneryShader, second = " + WorldQuote(kSceneryShaderName) +
+            " }]\n\n";
     main += ui.scripts + scriptText;
     out.main = main;
     out.assets = world.Text();

@@ -21,6 +21,14 @@ inline const std::vector<std::string> kMonsterPrefabPaths = {
 // The tables' resource names; their text is Game/Tables/<name>.txt of the files folder.
 inline const std::vector<std::string> kTableNames = {"Character", "SkillTouch", "MonsterWave", "Monster"};
 inline constexpr const char* kTablesFilesFolder = "Game/Tables";
+inline constexpr const char* kBurstPrefabPath = "Effects/Burst";
+inline constexpr const char* kSceneryShaderName = "Vexel/Scenery Layer";
+// The strike frame sheets: frames of kStrikeFrameSize pixels side by side, the texture's bytes
+// in the files folder.
+inline constexpr int kStrikeFrameSize = 64;
+inline constexpr int kStrikeFrameCount = 4;
+inline constexpr const char* kStrikeFramesAFile = "Game/World/StrikeFramesA.rgba";
+inline constexpr const char* kStrikeFramesBFile = "Game/World/StrikeFramesB.rgba";
 // The battle camera's layers: everything but the interface's.
 inline constexpr unsigned kWorldCullingMask = ~(1u << kInterfaceLayer);
 
@@ -32,6 +40,8 @@ struct GameWorldDescriptions
     std::string main;
     // Every resource path of the main file, lower case, the interface's first.
     std::vector<std::string> resourcePaths;
+    // The data files the world names (path in the files folder, bytes).
+    std::vector<std::pair<std::string, std::string>> files;
 };
 
 // Writes the world and the game's main file beside the interface's descriptions ui.

@@ -92,5 +92,8 @@ int main(int argc, char** argv)
         WriteFile(descriptionFolder / "GameUIMain.vdesc", written.main) &&
         WriteFile(descriptionFolder / "GameWorld.vdesc", world.assets) &&
         WriteFile(descriptionFolder / "GameMain.vdesc", world.main);
+    for (const auto& [name, bytes] : world.files)
+        if (!WriteFile(filesFolder / name, bytes))
+            return 1;
     return ok ? 0 : 1;
 }
