@@ -531,6 +531,9 @@ bool WriteGameUiDescriptions(const GameArt& art, const PrefabOptions& options, G
                                                                   {kLabelFontPath, "fontN0"}};
     for (const Prefab& prefab : prefabs)
         resources.emplace_back(prefab.path, prefab.label + "N0");
+    for (const auto& [path, label] : resources)
+        out.resources.emplace_back(LowerCase(path), "&" + Quote(kAssetsFile) + ":" + label);
+    out.scripts = scripts;
     for (size_t i = 0; i < resources.size(); ++i)
         main += std::string(i == 0 ? "" : ",\n                   ") +
                 "{ first = " + Quote(LowerCase(resources[i].first)) + ", second = &" + Quote(kAssetsFile) +

@@ -3,6 +3,7 @@
 #include "Tools/GameData/GameArt.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The data descriptions of the game's interface prefabs, written for the data builder: the UI
@@ -71,6 +72,10 @@ struct GameUiDescriptions
     std::string assets;
     // "mainData": the resource list and the scripts' host, for a folder of the interface alone.
     std::string main;
+    // The resource list's entries (lower-case path, reference) and the script assets'
+    // descriptions, for a main file that lists the interface with other resources.
+    std::vector<std::pair<std::string, std::string>> resources;
+    std::string scripts;
     std::vector<NamedPrefab> prefabs;
     // Sprite names the widgets use, each once.
     std::vector<std::string> spriteNames;

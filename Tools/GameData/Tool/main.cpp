@@ -1,9 +1,11 @@
 // VexelGameData --files <folder> --descriptions <folder> --font <ttf> [--script-fields]
 // Draws the game's interface art into the data-files folder (Game/UI/GameAtlas.png and the
-// texture's bytes) and writes the descriptions GameUI.vdesc and GameUIMain.vdesc for the data
-// builder. The output depends on nothing but the font, so two runs write the same bytes.
+// texture's bytes) and writes the descriptions GameUI.vdesc and GameUIMain.vdesc (the interface
+// alone), GameWorld.vdesc and GameMain.vdesc (the game) for the data builder. The output depends on nothing
+// but the font, so two runs write the same bytes.
 #include "Tools/GameData/GameArt.h"
 #include "Tools/GameData/GamePrefabs.h"
+#include "Tools/GameData/GameWorld.h"
 
 #include <cstdio>
 #include <cstring>
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "VexelGameData: %s\n", error.c_str());
         return 1;
     }
+    gamedata::GameWorldDescriptions world;
+    gamedata::WriteGameWorldDescriptions(written, world);
     const std::vector<uint8_t> texture = art.TextureBytes();
     const std::filesystem::path filesFolder(files);
     const std::filesystem::path descriptionFolder(descriptions);
@@ -85,6 +89,11 @@ int main(int argc, char** argv)
         WriteFile(filesFolder / gamedata::kAtlasPNGFile, png) &&
         WriteFile(filesFolder / gamedata::kAtlasTextureFile, std::string(texture.begin(), texture.end())) &&
         WriteFile(descriptionFolder / "GameUI.vdesc", written.assets) &&
-        WriteFile(descriptionFolder / "GameUIMain.vdesc", written.main);
+        WriteFile(descriptionFolder / "GameUIMain.vdesc", written.main) &&
+        WriteFile(descriptionFolder / "GameWorld.vdesc", world.assets) &&
+        WriteFile(descriptionFolder / "GameMain.vdesc", world.main);
+    for (const auto& [name, bytes] : world.files)
+        if (!WriteFile(filesFolder / name, bytes))
+            return 1;
     return ok ? 0 : 1;
 }
