@@ -97,6 +97,9 @@ namespace GameBenchmarks
             StageDirector director = new GameObject("director").AddComponent<StageDirector>();
             director.ClaimInstance();
             director.gameSpeed = 0;
+            // Only its instance is needed: its Update reads input, which this host never made,
+            // and would log an exception every frame of both passes.
+            director.enabled = false;
             BenchInterfaceDirector ui = new GameObject("interface").AddComponent<BenchInterfaceDirector>();
             ui.ClaimInstance();
             ui.uiRoot = new GameObject("ui root");

@@ -14,6 +14,7 @@
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Camera/Testing/GraphicsScriptHost.h"
 #include "Runtime/Mono/MonoManager.h"

@@ -170,6 +170,29 @@ TEST(GameUiLoad, TheHomeMenusBindOnTheBuiltPrefabs)
     EXPECT_EQ(expected, CallTexts("DirectorPrefabCases", "Menus"));
 }
 
+// Two taps a frame apart on the built opening screen: one button sound, one cover; once covered
+// the screen goes and the uncover runs, then the cover is gone too.
+TEST(GameUiLoad, TwoQuickTapsOnTheBuiltOpeningScreenPlayOneSoundAndCoverOnce)
+{
+    StartEngine();
+    SetScriptFrameRate(10);
+    ASSERT_EQ(CallTexts("DirectorPrefabCases", "Start").size(), 9u);
+    PumpScriptFrame();
+    CallTexts("DirectorPrefabCases", "FirstTap");
+    PumpScriptFrame();
+    // Sounds, cover routines, takes taps, screen shown, cover shown.
+    EXPECT_EQ((std::vector<std::string>{"1", "1", "no", "yes", "yes"}),
+              CallTexts("DirectorPrefabCases", "SecondTap"));
+    for (int frame = 0; frame < 20; ++frame)
+        PumpScriptFrame();
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "no", "no", "yes"}),
+              CallTexts("DirectorPrefabCases", "Tapped"));
+    for (int frame = 0; frame < 20; ++frame)
+        PumpScriptFrame();
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "no", "no", "no"}),
+              CallTexts("DirectorPrefabCases", "Tapped"));
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

@@ -31,6 +31,15 @@ namespace GameDataTests
         }
     }
 
+    // The stage director the opening screen's tap finds here: this folder holds the interface
+    // prefabs only, not the world prefabs the real director's start-up loads, so the test claims
+    // the instance with this one first; it counts the button sounds.
+    public class CountingStageDirector : StageDirector
+    {
+        public int buttonSounds;
+        public override void PlayButtonSound() { ++buttonSounds; }
+    }
+
     // The interface director and the opening screen on the built prefabs: the script fields the
     // data builder set (screen root, sprites, font, texts), the director's start-up, the
     // effects, and the opening screen's title pop over frames the test pumps.
@@ -124,6 +133,37 @@ namespace GameDataTests
                 return new[] {"no title"};
             return new[] {opening.popTarget.name, peakScale.ToString("0.00"),
                           opening.popTarget.transform.localScale.x.ToString("0.00")};
+        }
+
+        static CountingStageDirector stage;
+        static int coverGeneration;
+
+        // The first of two taps on the built opening screen, through the kit's click notification.
+        public static string[] FirstTap()
+        {
+            stage = new GameObject("StageDirector").AddComponent<CountingStageDirector>();
+            StageDirector.ClearInstance();
+            stage.ClaimInstance();
+            coverGeneration = director.coverGeneration;
+            opening.OnUIClick();
+            return new string[0];
+        }
+
+        // The second tap a frame later; then the sounds, the cover routines started and whether
+        // the screen still takes taps.
+        public static string[] SecondTap()
+        {
+            opening.OnUIClick();
+            return Tapped();
+        }
+
+        // The sounds, the cover and uncover routines started since the first tap, whether the
+        // screen takes taps, is shown, and whether the cover is.
+        public static string[] Tapped()
+        {
+            return new[] {stage.buttonSounds.ToString(), (director.coverGeneration - coverGeneration).ToString(),
+                          Flag(opening.acceptsTap), Flag(opening.gameObject.activeSelf),
+                          Flag(director.IsCoverActive())};
         }
 
         public static string[] Cover()
