@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the project on a Debian machine.
 #
-#   ./build.sh play [FLAGS]    install what is missing, build the player and the game bundle
-#                              (Release), run the player on the game (1136 x 640, landscape)
-#                              with the player's FLAGS (--window-scale 0.5, --frames 300,
-#                              --help ...): the player chooses a window or headless and says
-#                              which
+#   ./build.sh play [FLAGS]    install what is missing, build the player and the demo bundle
+#                              (Release), run the player on the bundle with the player's FLAGS
+#                              (--window-scale 0.5, --frames 300, --help ...): the player
+#                              chooses a window or headless and says which
 #   ./build.sh test            install, build and test every configuration: release, asan,
 #                              tsan, fuzz
 #   ./build.sh build [CONFIG]  install and build only
@@ -144,13 +143,13 @@ config=${2:-}
 case "$command" in
   play)
     install_packages
-    # The player (with the demo bundle, a test fixture) and the game bundle the data
-    # generator writes; tests and benchmarks wait.
+    # The player depends on the demo bundle's data and scripts; tests and benchmarks wait.
     build release VexelPlayer
+    # The game bundle too, for a run by hand (see README.md): it does not draw cleanly yet.
     build release VexelGameBundle
     # The player tries the display and falls back to headless itself, saying why.
-    exec build/release/Classes/VexelPlayer --bundle build/release/Classes/GameBundle \
-      --home build/release/Classes/GameHome --device Classes/Player/Devices/Landscape1136x640.plist "${@:2}"
+    exec build/release/Classes/VexelPlayer --bundle build/release/Classes/DemoBundle \
+      --home build/release/Classes/DemoHome "${@:2}"
     ;;
   test)
     install_packages
