@@ -207,10 +207,7 @@ void SampleMotionSensors()
         Quaternionf c;
         if (OrientationCorrection(orientation, c))
         {
-            const Quaternionf q = m.attitude;
-            m.attitude = Quaternionf(
-                q.w * c.x + q.x * c.w + q.y * c.z - q.z * c.y, q.w * c.y + q.y * c.w + q.z * c.x - q.x * c.z,
-                q.w * c.z + q.z * c.w + q.x * c.y - q.y * c.x, q.w * c.w - q.x * c.x - q.y * c.y - q.z * c.z);
+            m.attitude = m.attitude * c;
         }
     }
     SetGyroRotationRate(m.rotationRate.x, m.rotationRate.y, m.rotationRate.z);

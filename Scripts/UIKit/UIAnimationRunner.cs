@@ -203,11 +203,7 @@ public class UIAnimationRunner : MonoBehaviour
 
     protected void Start()
     {
-        if (legacyReceiver != null && UICallbackEntry.ListHasValid(finishedCallbacks))
-        {
-            legacyReceiver = null;
-            legacyMethodName = null;
-        }
+        UITriggerRules.DropLegacyReceiverIfCallbacks(finishedCallbacks, ref legacyReceiver, ref legacyMethodName);
     }
 
     protected void Update()
@@ -272,7 +268,7 @@ public class UIAnimationRunner : MonoBehaviour
             try
             {
                 UICallbackEntry.RunList(finishedCallbacks);
-                if (legacyReceiver != null && !string.IsNullOrEmpty(legacyMethodName))
+                if (UITriggerRules.HasLegacyReceiver(legacyReceiver, legacyMethodName))
                     legacyReceiver.SendMessage(legacyMethodName, SendMessageOptions.DontRequireReceiver);
             }
             finally

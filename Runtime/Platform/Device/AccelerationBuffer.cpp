@@ -28,10 +28,7 @@ void PushAcceleration(float x, float y, float z, double timestamp)
     Mutex::AutoLock lock(buffer.mutex);
     const uint32_t frame = GetTouchFrame();
     if (buffer.frame != frame)
-    {
         buffer.samples.clear();
-        buffer.last = Vector3f(0.0f, 0.0f, 0.0f);
-    }
     AccelerationSample sample;
     sample.acceleration = Vector3f(x, y, z);
     sample.deltaTime = buffer.lastTime > 0.0 ? static_cast<float>(timestamp - buffer.lastTime) : 0.0f;

@@ -95,7 +95,7 @@ public class UpgradeListPanel : MonoBehaviour
         ShowPrice(1, director.skillLevel < MaxSkillLevel, director.NextSkillCost(), gold);
 
         SetFill(touchFill, director.touchLevel);
-        ShowPrice(2, director.touchLevel < MaxSkillLevel, director.NextTouchCost(), gold);
+        ShowPrice(2, director.touchLevel < StageDirectorData.MaxTouchLevel, director.NextTouchCost(), gold);
     }
 
     // A missing next-level record reads as unaffordable whatever the gold, so the cap of gold

@@ -143,8 +143,7 @@ public class UIScrollArea : MonoBehaviour
             Vector3 target = cachedTransform.localPosition + offset;
             target.x = Mathf.Round(target.x);
             target.y = Mathf.Round(target.y);
-            UISpringMover mover = UISpringMover.Begin(panel.gameObject, target, 8f);
-            mover.strength = 8f;
+            UISpringMover.Begin(panel.gameObject, target, 8f);
             return true;
         }
         ShiftContent(offset);
