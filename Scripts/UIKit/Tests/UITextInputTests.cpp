@@ -103,6 +103,19 @@ TEST(UITextInput, WithoutAKeyboardTheTypedTextReachesTheSelectedField)
     ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "TypedWithoutKeyboard"));
 }
 
+TEST(UITextInput, APressPlacesTheCaretAtTheCharacterAndShiftHoldsTheSelectionStart)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"two points of the label lie over two characters, neither the first", 1},
+        {"a press: start and end at the character under it", 1},
+        {"a press with shift held: the end moves, the start stays", 1},
+        {"a press after shift is let go: both at the new character", 1},
+        {"a press once the field is deselected moves nothing", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "PressAtCharacter"));
+}
+
 TEST(UILocalizeText, LabelsInputHintsAndButtonSpritesFollowTheLanguage)
 {
     StartUIKitRuntime();
