@@ -116,6 +116,17 @@ TEST(UITextInput, APressPlacesTheCaretAtTheCharacterAndShiftHoldsTheSelectionSta
     ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "PressAtCharacter"));
 }
 
+TEST(UITextInput, AtStartTheLegacyObjectBecomesTheDownLinkOfANewKeyFocus)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"a game object: the new focus links down to it; the field is cleared", 1},
+        {"a component: the focus links down to its object", 1},
+        {"an object with key focus already: no second one, its links kept", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "LegacyObjectMigration"));
+}
+
 TEST(UILocalizeText, LabelsInputHintsAndButtonSpritesFollowTheLanguage)
 {
     StartUIKitRuntime();

@@ -310,6 +310,29 @@ namespace UIKitTests
             return End();
         }
 
+        // The older stored form's legacy object moves into a key-focus component at start.
+        public static double[] LegacyObjectMigration()
+        {
+            Begin();
+            GameObject next = KitScene.Object("Next field", null, 0, 0);
+            Object[] legacies = {next, next.AddComponent<UIPanel>()};
+            foreach (Object legacy in legacies)
+            {
+                UITextInput input = Field(InputCharRule.AnyChar);
+                input.legacyObject = legacy;
+                Frames.Step(0.02f);
+                UIKeyFocus focus = input.GetComponent<UIKeyFocus>();
+                Add(focus != null && focus.down == next && input.legacyObject == null);
+            }
+            // An object with key focus already keeps its links.
+            UITextInput linked = Field(InputCharRule.AnyChar);
+            UIKeyFocus own = linked.gameObject.AddComponent<UIKeyFocus>();
+            linked.legacyObject = next;
+            Frames.Step(0.02f);
+            Add(linked.GetComponents<UIKeyFocus>().Length == 1 && own.down == null && linked.legacyObject == null);
+            return End();
+        }
+
         static void FreshTable(string csv)
         {
             const BindingFlags flags = BindingFlags.NonPublic | BindingFlags.Static;
