@@ -4,6 +4,9 @@
 //   buffer brought up to date (what a changed panel costs), against a memcpy of the same
 //   vertex bytes into a staging copy plus glBufferSubData into one buffer (goal: at most
 //   1.3 x);
+// - a panel's refill of one batch from 200 widgets of 36 vertices each, with its upload,
+//   against Array.Copy of the same geometry into the batch's lists plus the same upload
+//   (goal: at most 4 x; the upload itself stands against raw GL above);
 // - one batch of 2,000 blended 32 x 32 quads drawn by a camera that clears the view (every
 //   frame), against a raw clear and draw of the same vertices and indices in one buffer with
 //   the same program text and blend state (goal: at most 1.2 x).
@@ -13,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -73,6 +77,7 @@ struct BatchRuntime
     ScriptingClassPtr loops = nullptr;
     Mesh* drawMesh = nullptr;
     Mesh* uploadMesh = nullptr;
+    Mesh* refillMesh = nullptr;
     std::string error;
 };
 
@@ -81,7 +86,18 @@ ScriptingObjectPtr CallLoop(ScriptingClassPtr loops, const char* name)
     MonoObject* exception = nullptr;
     MonoObject* result = mono_runtime_invoke(ScriptLoopMethod(loops, name, 0), nullptr, nullptr, &exception);
     if (exception != nullptr)
+    {
+        // The exception's text, for the one who runs the benchmark.
+        MonoObject* inner = nullptr;
+        MonoString* text = mono_object_to_string(exception, &inner);
+        if (text != nullptr && inner == nullptr)
+        {
+            char* utf8 = mono_string_to_utf8(text);
+            fprintf(stderr, "%s: %s\n", name, utf8);
+            mono_free(utf8);
+        }
         abort();
+    }
     return result;
 }
 
@@ -113,6 +129,10 @@ BatchRuntime& Runtime()
             SetManagerPtrInContext(
                 kPlayerSettingsIndex,
                 CreateObjectOfClass(ClassID::PlayerSettings, 0, kMemDefault, kCreateObjectDefault));
+        // The time the panels' late pass reads.
+        if (GetManagerPtrFromContext(kTimeManagerIndex) == nullptr)
+            SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0,
+                                                                          kMemManager, kCreateObjectDefault));
         AddGraphicsScriptBindings();
         AddCoreScriptBindings();
         AddPlayerScriptBindings();
@@ -123,7 +143,8 @@ BatchRuntime& Runtime()
             abort();
         r->drawMesh = ScriptingObjectToNative<Mesh>(CallLoop(r->loops, "Setup"));
         r->uploadMesh = ScriptingObjectToNative<Mesh>(CallLoop(r->loops, "UploadMesh"));
-        if (r->drawMesh == nullptr || r->uploadMesh == nullptr)
+        r->refillMesh = ScriptingObjectToNative<Mesh>(CallLoop(r->loops, "SetupRefill"));
+        if (r->drawMesh == nullptr || r->uploadMesh == nullptr || r->refillMesh == nullptr)
             abort();
         Renderer::ProcessPendingSceneUpdates();
         return r;
@@ -185,6 +206,34 @@ void BM_BatchUpload_RawGL(benchmark::State& state)
     gl.glDeleteBuffers(1, &buffer);
 }
 BENCHMARK(BM_BatchUpload_RawGL)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One refill pass (the loop class's method of that name) and the mesh's vertex buffer brought
+// up to date, to the driver's end.
+void RunRefill(benchmark::State& state, const char* pass)
+{
+    if (!Ready(state))
+        return;
+    BatchRuntime& runtime = Runtime();
+    MonoMethod* method = ScriptLoopMethod(runtime.loops, pass, 0);
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        InvokeScriptLoop(method, nullptr);
+        benchmark::DoNotOptimize(runtime.refillMesh->GetVertexBuffer(kChannels));
+        GL().glFinish();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+void BM_BatchRefill_Panel(benchmark::State& state)
+{
+    RunRefill(state, "Refill");
+}
+BENCHMARK(BM_BatchRefill_Panel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_BatchRefill_ArrayCopy(benchmark::State& state)
+{
+    RunRefill(state, "PeerRefill");
+}
+BENCHMARK(BM_BatchRefill_ArrayCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The red of the first quad's centre after the last draw: half of 255 over black when the
 // quads were drawn and blended, so both draws are seen to do the same work.

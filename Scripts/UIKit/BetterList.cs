@@ -59,6 +59,21 @@ public class BetterList<T>
         items[count++] = item;
     }
 
+    // Appends source[0] .. source[length - 1] in one copy, growing as Add would (doubling) until
+    // they fit. A null source or a length of 0 or less adds nothing; a length past the
+    // source's end stops there.
+    public void AddRange(T[] source, int length)
+    {
+        if (source == null || length <= 0)
+            return;
+        if (length > source.Length)
+            length = source.Length;
+        while (items == null || count + length > items.Length)
+            Grow();
+        Array.Copy(source, 0, items, count, length);
+        count += length;
+    }
+
     // Inserts before items[index]; any index outside [0, count) appends. A full list grows
     // first, whatever the index.
     public void Insert(int index, T item)

@@ -60,12 +60,9 @@ public class UIMeshBuffers
         if (transformed == null)
             return;
         int count = transformed.count;
-        for (int i = 0; i < count; ++i)
-        {
-            outVertices.Add(transformed.items[i]);
-            outUvs.Add(uvs.items[i]);
-            outColours.Add(colours.items[i]);
-        }
+        outVertices.AddRange(transformed.items, count);
+        outUvs.AddRange(uvs.items, count);
+        outColours.AddRange(colours.items, count);
         if (outNormals == null)
             return;
         for (int i = 0; i < count; ++i)

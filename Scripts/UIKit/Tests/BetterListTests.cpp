@@ -58,6 +58,12 @@ const FixtureCase kBetterListCases[] = {
     {"enumeration of a list without storage", 0},
     {"Reset raises NotSupportedException", 1},
     {"MoveNext after Dispose", 0},
+    {"30 in 32, AddRange of 5: count", 35},
+    {"AddRange of 5: capacity doubled", 64},
+    {"AddRange of 5: the old and the new in order", 1},
+    {"AddRange of 100 onto no storage: capacity", 128},
+    {"AddRange of length 5 from 2: stops at the source's end", 37},
+    {"AddRange of null, of 0 and of -1: nothing", 37},
 };
 } // namespace
 

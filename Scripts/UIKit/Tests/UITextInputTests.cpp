@@ -103,6 +103,30 @@ TEST(UITextInput, WithoutAKeyboardTheTypedTextReachesTheSelectedField)
     ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "TypedWithoutKeyboard"));
 }
 
+TEST(UITextInput, APressPlacesTheCaretAtTheCharacterAndShiftHoldsTheSelectionStart)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"two points of the label lie over two characters, neither the first", 1},
+        {"a press: start and end at the character under it", 1},
+        {"a press with shift held: the end moves, the start stays", 1},
+        {"a press after shift is let go: both at the new character", 1},
+        {"a press once the field is deselected moves nothing", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "PressAtCharacter"));
+}
+
+TEST(UITextInput, AtStartTheLegacyObjectBecomesTheDownLinkOfANewKeyFocus)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"a game object: the new focus links down to it; the field is cleared", 1},
+        {"a component: the focus links down to its object", 1},
+        {"an object with key focus already: no second one, its links kept", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("TextInputCases", "LegacyObjectMigration"));
+}
+
 TEST(UILocalizeText, LabelsInputHintsAndButtonSpritesFollowTheLanguage)
 {
     StartUIKitRuntime();

@@ -244,10 +244,28 @@ public class UITextInput : MonoBehaviour
 
     protected void Start()
     {
+        MigrateLegacyObject();
         if (loadAtStart && !string.IsNullOrEmpty(savedValueKey))
             LoadStoredValue();
         else
             SetValue(StoredToValue(value));
+    }
+
+    // The older stored form's next object under the down key becomes a key-focus component's
+    // down link, unless the object has key focus already; the old field is cleared either way.
+    void MigrateLegacyObject()
+    {
+        if (legacyObject == null)
+            return;
+        if (GetComponent<UIKeyFocus>() == null)
+        {
+            GameObject link = legacyObject as GameObject;
+            Component component = legacyObject as Component;
+            if (link == null && component != null)
+                link = component.gameObject;
+            gameObject.AddComponent<UIKeyFocus>().down = link;
+        }
+        legacyObject = null;
     }
 
     static string StoredToValue(string stored)

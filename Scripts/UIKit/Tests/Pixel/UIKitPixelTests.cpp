@@ -23,8 +23,12 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Physics2D/Physics2DModule.h"
+#include "Runtime/Platform/Device/TouchInput.h"
+#include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
+#include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -36,6 +40,50 @@ constexpr int kSize = 128;
 constexpr const char* kMainData = "mainData";
 constexpr const char* kDataFiles[] = {kMainData, "UIKitShaders.assets", "UIKitPixelTest.assets"};
 
+// The 2D physics module, whose box colliders the event camera's point test finds.
+constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
+                                           .startModule = &InstallPhysics2DModuleStartup};
+
+// The touches of the next frame, as the scenes push them; emptied after each frame.
+class PixelTouches final : public TouchInput
+{
+public:
+    std::vector<Touch> touches;
+
+    int32_t GetTouchCount() const override { return static_cast<int32_t>(touches.size()); }
+    bool GetTouch(int32_t index, Touch& touch) const override
+    {
+        if (index < 0 || index >= GetTouchCount())
+            return false;
+        touch = touches[static_cast<size_t>(index)];
+        return true;
+    }
+    int32_t GetAccelerationCount() const override { return 0; }
+    bool GetAcceleration(int32_t, AccelerationSample&) const override { return false; }
+    Vector3f GetLastAcceleration() const override { return Vector3f(0.0f, 0.0f, 0.0f); }
+};
+
+PixelTouches& GetPixelTouches()
+{
+    static PixelTouches touches;
+    return touches;
+}
+
+const ScriptingClassCalls kPixelInput("UIKitPixelTests.PixelInput");
+const ScriptingInternalCall kPixelInputCalls[] = {
+    kPixelInput.Call("PushTouch",
+                     [](int32_t id, int32_t phase, float x, float y)
+                     {
+                         Touch touch;
+                         touch.id = id;
+                         touch.phase = phase;
+                         touch.position = Vector2f(x, y);
+                         touch.rawPosition = touch.position;
+                         touch.tapCount = 1;
+                         GetPixelTouches().touches.push_back(touch);
+                     }),
+};
+
 class UIKitPixelTest : public ScriptPixelTest
 {
 protected:
@@ -46,7 +94,8 @@ protected:
     std::vector<const EngineSubsystem*> SubsystemRows() const override
     {
         std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
-        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem});
+        rows.insert(rows.end(),
+                    {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem, &kPhysics2DRow});
         return rows;
     }
 
@@ -54,8 +103,12 @@ protected:
     // files read from there by their plain names.
     void BeforeRuntimeStarts() override
     {
+        InstallPhysics2DScriptHooks();
         AddCoreScriptBindings();
         AddPlayerScriptBindings();
+        AddPhysics2DScriptBindings();
+        AddScriptingInternalCalls(kPixelInputCalls);
+        SetTouchInput(&GetPixelTouches());
         // Gamma rendering, as the player settings default.
         if (GetManagerPtrFromContext(kPlayerSettingsIndex) == nullptr)
             SetManagerPtrInContext(
@@ -78,6 +131,14 @@ protected:
             if (GetManagerPtrFromContext(index) == nullptr)
                 SetManagerPtrInContext(index,
                                        CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
+        // The 2D physics settings at their defaults, which its world reads.
+        if (GetManagerPtrFromContext(kPhysics2DSettingsIndex) == nullptr)
+        {
+            Object* settings =
+                CreateObjectOfClass(ClassID::Physics2DSettings, 0, kMemManager, kCreateObjectDefault);
+            settings->Reset();
+            SetManagerPtrInContext(kPhysics2DSettingsIndex, settings);
+        }
     }
 
     // Two frames of the script points: widgets made by a scene start and join their panels,
@@ -99,6 +160,20 @@ protected:
         Renderer::ProcessPendingSceneUpdates();
         GetRenderManager()->RenderCameras();
         return ReadSurface();
+    }
+
+    // One frame of the script points with the touches the scenes pushed; they are gone after it.
+    void RunTouchFrame()
+    {
+        PumpScriptFrame();
+        GetInputManager().ClearFrameState();
+        GetPixelTouches().touches.clear();
+    }
+
+    void TearDown() override
+    {
+        SetTouchInput(nullptr);
+        ScriptPixelTest::TearDown();
     }
 
     bool Scene(const char* method, std::vector<void*> arguments = {})
@@ -469,6 +544,42 @@ TEST_F(UIKitPixelTest, AFontSymbolIsValidOnlyOnceItsAtlasMaterialHasATexture)
               "invalid none valid sprite 25 2 1 20 10 0.125 0.1875 0.3125 0.3125");
 }
 } // namespace
+
+// A touch at a screen point reaches the widget drawn at that pixel: the view's camera sends
+// the events in 2D mode, its ray meets the widget's box collider in the 2D physics world, and
+// the widget's click handler tints it red, which the next frame draws. A touch elsewhere
+// leaves it green.
+TEST_F(UIKitPixelTest, ATouchOnAWidgetsPixelClicksItAndTheNextFrameDrawsItsNewColour)
+{
+    struct Case
+    {
+        float x, y;
+        int clicks;
+        Rgba colour;
+    };
+    for (const Case& c :
+         {Case{5.0f, 5.0f, 0, Rgba{0, 255, 0, 255}}, Case{64.0f, 64.0f, 1, Rgba{255, 0, 0, 255}}})
+    {
+        SCOPED_TRACE(c.x);
+        ASSERT_TRUE(Scene("TouchTint"));
+        ASSERT_EQ(RunPanelFrames(), "1");
+        for (int32_t phase : {0, 3})
+        {
+            int32_t id = 1;
+            float x = c.x, y = c.y;
+            CallScript("PixelInput", "PushTouch", {&id, &phase, &x, &y});
+            RunTouchFrame();
+        }
+        RunPanelFrames();
+        ScriptingObjectPtr clicks = CallScript("PixelScenes", "TouchClicks", {});
+        ASSERT_NE(clicks, nullptr);
+        EXPECT_EQ(*static_cast<int32_t*>(mono_object_unbox(clicks)), c.clicks);
+        const std::vector<Rgba> surface = Render();
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(At(surface, 64, 64)[channel], c.colour[channel], 2);
+        CallScript("PixelScenes", "ClearPanels", {});
+    }
+}
 
 // The managed runtime starts once: one test per process.
 int main(int argc, char** argv)

@@ -202,6 +202,25 @@ namespace UIKitTests
             Add(enumerator.MoveNext());
         }
 
+        static void Ranges()
+        {
+            BetterList<int> list = Filled(30);
+            list.AddRange(new int[] {30, 31, 32, 33, 34}, 5);
+            Add(list.count);
+            Add(list.items.Length);
+            Add(list[29] == 29 && list[30] == 30 && list[34] == 34);
+            // Past a doubling more than once.
+            BetterList<int> empty = new BetterList<int>();
+            empty.AddRange(new int[100], 100);
+            Add(empty.items.Length);
+            list.AddRange(new int[] {7, 8}, 5);
+            Add(list.count);
+            list.AddRange(null, 3);
+            list.AddRange(new int[] {9}, 0);
+            list.AddRange(new int[] {9}, -1);
+            Add(list.count);
+        }
+
         public static double[] Results()
         {
             Begin();
@@ -213,6 +232,7 @@ namespace UIKitTests
             Equality();
             Sorting();
             Enumeration();
+            Ranges();
             return End();
         }
     }

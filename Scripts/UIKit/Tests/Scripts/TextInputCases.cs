@@ -263,6 +263,76 @@ namespace UIKitTests
             return End();
         }
 
+        // A mouse press on the selected field at the screen point, through a camera of one unit a
+        // pixel centred on the world's origin (screen (480 + x, 320 + y) on the 960 x 640 view).
+        static void PressAt(UITextInput input, Camera cam, float worldX)
+        {
+            UICamera.currentCamera = cam;
+            UICamera.currentScheme = UICamera.MouseScheme;
+            UICamera.currentTouch = new UICamera.MouseOrTouch();
+            UICamera.currentTouch.pos = new Vector2(480f + worldX, 320f);
+            input.OnUIPress(true);
+        }
+
+        // A press puts the caret at the character under the pointer; with shift held it moves
+        // only the selection's end, the start staying where it was.
+        public static double[] PressAtCharacter()
+        {
+            Begin();
+            Camera cam = KitScene.Camera("Field camera", -1);
+            cam.orthographicSize = 320f;
+            cam.transform.position = new Vector3(0f, 0f, -10f);
+            UITextInput input = Field(InputCharRule.AnyChar);
+            input.value = "abcdefgh";
+            input.OnUISelect(true);
+            Frames.Step(0.02f);
+            int early = input.label.GetCharIndexAtWorld(new Vector3(10f, 0f, 0f));
+            int late = input.label.GetCharIndexAtWorld(new Vector3(40f, 0f, 0f));
+            Add(early > 0 && late > early);
+            PressAt(input, cam, 10f);
+            Add(input.selectionStart == early && input.selectionEnd == early);
+            Native.SetKeyState((int)KeyCode.LeftShift, 1);
+            Frames.Step(0.02f);
+            PressAt(input, cam, 40f);
+            Add(input.selectionStart == early && input.selectionEnd == late);
+            Native.SetKeyState((int)KeyCode.LeftShift, 0);
+            Frames.Step(0.02f);
+            PressAt(input, cam, 40f);
+            Add(input.selectionStart == late && input.selectionEnd == late);
+            // A release or a press on a field not selected moves nothing.
+            input.OnUIPress(false);
+            input.OnUISelect(false);
+            PressAt(input, cam, 10f);
+            Add(input.selectionEnd == late);
+            UICamera.currentTouch = null;
+            UICamera.currentCamera = null;
+            Object.DestroyImmediate(cam.gameObject);
+            return End();
+        }
+
+        // The older stored form's legacy object moves into a key-focus component at start.
+        public static double[] LegacyObjectMigration()
+        {
+            Begin();
+            GameObject next = KitScene.Object("Next field", null, 0, 0);
+            Object[] legacies = {next, next.AddComponent<UIPanel>()};
+            foreach (Object legacy in legacies)
+            {
+                UITextInput input = Field(InputCharRule.AnyChar);
+                input.legacyObject = legacy;
+                Frames.Step(0.02f);
+                UIKeyFocus focus = input.GetComponent<UIKeyFocus>();
+                Add(focus != null && focus.down == next && input.legacyObject == null);
+            }
+            // An object with key focus already keeps its links.
+            UITextInput linked = Field(InputCharRule.AnyChar);
+            UIKeyFocus own = linked.gameObject.AddComponent<UIKeyFocus>();
+            linked.legacyObject = next;
+            Frames.Step(0.02f);
+            Add(linked.GetComponents<UIKeyFocus>().Length == 1 && own.down == null && linked.legacyObject == null);
+            return End();
+        }
+
         static void FreshTable(string csv)
         {
             const BindingFlags flags = BindingFlags.NonPublic | BindingFlags.Static;

@@ -1,8 +1,29 @@
+using System.Runtime.CompilerServices;
 using VexelEngine;
 using UIKitTests;
 
 namespace UIKitPixelTests
 {
+    // The touches the pixel host feeds its next frame.
+    public static class PixelInput
+    {
+        // A touch of the id in the phase (0 began, 3 ended) at the screen point, tapped once.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void PushTouch(int id, int phase, float x, float y);
+    }
+
+    // A click on its object turns it red at once.
+    public class RedOnClick : MonoBehaviour
+    {
+        public static int clicks;
+
+        void OnUIClick()
+        {
+            ++clicks;
+            UIColorTween.Begin(gameObject, 0f, Color.red);
+        }
+    }
+
     // The kit's pixel scenes: one test sprite at the centre of the 128 x 128 view, its geometry
     // appended to one draw batch of a panel by hand (the panel's part), uploaded, and the batch
     // object placed at the view's centre. The batch finds its shader by name through the
@@ -351,6 +372,32 @@ namespace UIKitPixelTests
             widget.width = 40;
             widget.height = 40;
             return true;
+        }
+
+        // A green 40 x 40 sprite at the view's centre (x and y 44..83) under a panel, a 2D box
+        // collider of its size on it and a handler that tints it red on a click; the view's
+        // camera sends the events in 2D mode. The test runs frames for the panel and touches.
+        public static bool TouchTint()
+        {
+            Camera[] cameras = UITools.FindAllOfType<Camera>();
+            if (cameras.Length != 1)
+                return false;
+            UICamera events = cameras[0].GetComponent<UICamera>();
+            if (events == null)
+                events = cameras[0].gameObject.AddComponent<UICamera>();
+            events.eventType = 2;
+            UIPanel panel = KitScene.Panel("Touch panel", null, kCentre, kCentre);
+            TestSprite sprite = PanelSprite(panel, 40, Color.green, 0);
+            BoxCollider2D box = sprite.gameObject.AddComponent<BoxCollider2D>();
+            box.size = new Vector2(40f, 40f);
+            sprite.gameObject.AddComponent<RedOnClick>();
+            RedOnClick.clicks = 0;
+            return box.enabled;
+        }
+
+        public static int TouchClicks()
+        {
+            return RedOnClick.clicks;
         }
 
         // The number of batches of every panel, in panel order, one per word.
