@@ -1,6 +1,7 @@
 #include "Tools/GameData/GameWorld.h"
 
 #include "Tools/GameData/GamePrefabParts.h"
+#include "Tools/GameData/GameSkeletons.h"
 
 #include <cmath>
 #include <cstdint>
@@ -142,6 +143,8 @@ private:
             {
                 const char* native = component.classID == kCameraClassID           ? "Camera"
                                      : component.classID == kSpriteRendererClassID ? "SpriteRenderer"
+                                     : component.classID == 23                     ? "MeshRenderer"
+                                     : component.classID == 33                     ? "MeshFilter"
                                                                                    : "BoxCollider";
                 Line("object " + std::string(native) + " " + componentLabel);
                 Line("    m_GameObject = &" + label);
@@ -226,11 +229,13 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
         resources.emplace_back(WorldLowerCase(path),
                                "&" + WorldQuote(kGameWorldFile) + ":" + world.Write(label, nodes));
     };
-    prefab(kCharacterPrefabPath, "character", WorldActor("Character", "CharacterUnit"));
+    world.Line(WriteGameRigAssets(out.files));
+    prefab(kCharacterPrefabPath, "character", WithRigSkeleton(WorldActor("Character", "CharacterUnit"), 0));
     for (size_t i = 0; i < kMonsterPrefabPaths.size(); ++i)
     {
         const std::string name = kMonsterPrefabPaths[i].substr(kMonsterPrefabPaths[i].find('/') + 1);
-        prefab(kMonsterPrefabPaths[i], "monster" + std::to_string(i), WorldActor(name, "MonsterUnit"));
+        prefab(kMonsterPrefabPaths[i], "monster" + std::to_string(i),
+               WithRigSkeleton(WorldActor(name, "MonsterUnit"), static_cast<int>(i) + 1));
     }
     prefab(kStrikeAPrefabPath, "strikeA", WorldStrike("StrikeA", "StrikeFlipbookA"));
     prefab(kStrikeBPrefabPath, "strikeB", WorldStrike("StrikeB", "StrikeFlipbookB"));
@@ -312,6 +317,8 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     // The script assets of the world and the scene the interface's do not hold already.
     std::map<std::string, std::string> scripts = world.Scripts();
     scripts.insert(scene.Scripts().begin(), scene.Scripts().end());
+    for (const std::string& rigScript : kRigAssetScripts)
+        scripts.emplace(rigScript, kGameAssembly);
     std::string scriptText;
     std::string scriptList;
     auto listScript = [&](const std::string& label)

@@ -64,9 +64,13 @@ TEST(GameWorld, SameBytesEveryRunAndTheDescriptionsParse)
     EXPECT_EQ(first.main, second.main);
     EXPECT_EQ(first.files, second.files);
     for (const auto& [name, bytes] : first.files)
+    {
+        if (name != kStrikeFramesAFile && name != kStrikeFramesBFile)
+            continue;
         EXPECT_EQ(bytes.size(),
                   static_cast<size_t>(kStrikeFrameSize * kStrikeFrameSize * kStrikeFrameCount * 4))
             << name;
+    }
     DataDescription parsed;
     core::string error;
     EXPECT_TRUE(ParseDataDescription(first.assets.c_str(), "GameWorld.vdesc", parsed, error))

@@ -193,6 +193,17 @@ TEST(GameUiLoad, TwoQuickTapsOnTheBuiltOpeningScreenPlayOneSoundAndCoverOnce)
               CallTexts("DirectorPrefabCases", "Tapped"));
 }
 
+// The actors' generated skeleton and atlas files through the rig's own readers: every motion,
+// event, look and skin the actors ask for is there and every set's quads read inside the page.
+TEST(GameUiLoad, TheActorsSkeletonsLoadWithTheNamesTheActorsUse)
+{
+    StartEngine();
+    setenv("VEXEL_GAME_RIG_FILES", VEXEL_GAME_RIG_FILES, 1);
+    const std::vector<std::string> expected = {"Character ok", "Monster0 ok", "Monster1 ok",
+                                               "Monster2 ok",  "Monster3 ok", "Boss ok"};
+    EXPECT_EQ(expected, CallTexts("RigFileCases", "CheckAll"));
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

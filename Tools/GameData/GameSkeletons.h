@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Tools/GameData/GamePrefabParts.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The skeletons of the game's actors, drawn and rigged from code: for the character and each
+// monster kind a skeleton text (bones, slots, quads, attachment sets, the motions the actors
+// play with their events), an atlas text and its page, drawn as plain coloured body parts.
+// The character's sets are its five looks, each monster's its three skins; every set draws
+// in colours of its own. The same build writes the same bytes.
+namespace gamedata
+{
+// The actors in order: the character, the monster kinds 0 to 3 and the boss.
+inline constexpr int kRigActorCount = 6;
+inline constexpr const char* kRigFilesFolder = "Game/Rig";
+// The skeleton assets' script classes, in the game's assembly.
+inline const std::vector<std::string> kRigAssetScripts = {"RigAtlasAsset", "RigSkeletonAsset"};
+
+struct GameRig
+{
+    // "Character", "Monster0".. "Monster3", "Boss": the files' and the page texture's name.
+    std::string name;
+    std::string skeletonText;
+    std::string atlasText;
+    int pageWidth = 0;
+    int pageHeight = 0;
+    // Rows top-down, 4 bytes per pixel.
+    std::vector<uint8_t> pagePixels;
+};
+
+// The rig of actor 0 to kRigActorCount - 1.
+GameRig BuildGameRig(int actor);
+
+// The page as a PNG file; false when encoding fails.
+bool EncodeRigPagePNG(const GameRig& rig, std::string& out);
+
+// The description text of every actor's page texture, material, atlas and skeleton assets
+// and texts, appending their files (path in the files folder, bytes) to files.
+std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>& files);
+
+// The actor's prefab nodes with the skeleton's object added as the root's first child: the
+// skeleton animation on its mesh renderer, over the actor's skeleton asset.
+std::vector<Node> WithRigSkeleton(std::vector<Node> nodes, int actor);
+} // namespace gamedata
