@@ -347,7 +347,9 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     // their script fields on its own host, which the described one takes the place of.
     main += sceneText + "\n";
     main +=
-        "object PlayerSettings player\n    companyName = \"Vexel\"\n    productName = \"Vexel Monsters\"\n\n";
+        "object PlayerSettings player\n    companyName = \"Vexel\"\n    productName = \"Vexel Monsters\"\n"
+        // The kit's and the scenery's shaders carry OpenGL ES 3 programs only.
+        "    targetGlesGraphics = 2\n\n";
     main += "object InputManager input\n\nobject TagManager tags\n\nobject AudioManager audio\n\n";
     main += "object DelayedCallManager delayedCalls\n\nobject PhysicsManager physics\n\n";
     main += "object NetworkManager network\n\nobject MasterServerInterface masterServer\n\n";
