@@ -663,6 +663,11 @@ bool EncodeRGBAPNG(const std::vector<uint8_t>& pixels, int width, int height, bo
 bool BuildGameSheets(const std::string& fontPath, std::vector<Sheet>& out, std::string& error)
 {
     out.clear();
+    // The font first: without it nothing else is drawn.
+    Sheet digits;
+    if (!DigitSheet(fontPath, digits, error))
+        return false;
+    out.push_back(std::move(digits));
     out.push_back(HomeBackdrop());
     out.push_back(HomeOverlay());
     out.push_back(BattleLayer("layer_front", 64, 3));
@@ -676,10 +681,6 @@ bool BuildGameSheets(const std::string& fontPath, std::vector<Sheet>& out, std::
     out.push_back(RunOverlaySheet());
     for (int level = 1; level <= kSkillLevels; ++level)
         out.push_back(SkillOverlaySheet(level));
-    Sheet digits;
-    if (!DigitSheet(fontPath, digits, error))
-        return false;
-    out.push_back(std::move(digits));
     return true;
 }
 
