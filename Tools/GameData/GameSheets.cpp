@@ -246,10 +246,12 @@ Sheet HomeOverlay()
         c.Rect(from - 4, 56, to + 12, 62, {0.66, 0.47, 0.3});
         c.Rect(from - 4, 72, to + 12, 78, {0.66, 0.47, 0.3});
     }
-    // Tufts of grass along the bottom.
+    // Tufts of grass along the bottom, beside the path.
     for (int i = 0; i < 24; ++i)
     {
         const double x = 10 + i * 21.0;
+        if (x > 176 && x < 330)
+            continue;
         c.Polygon({{x, 0}, {x + 10, 0}, {x + 4, 20 + (i * 7) % 11}}, {0.2, 0.4, 0.16});
     }
     return sheet;
