@@ -203,7 +203,8 @@ std::vector<Node> WorldCameraRoot()
 }
 } // namespace
 
-void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out)
+void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out,
+                                const std::vector<const GeneratedAssets*>& media)
 {
     out = GameWorldDescriptions();
     std::vector<std::pair<std::string, std::string>> resources = ui.resources;
@@ -240,6 +241,8 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     prefab(kStrikeAPrefabPath, "strikeA", WorldStrike("StrikeA", "StrikeFlipbookA"));
     prefab(kStrikeBPrefabPath, "strikeB", WorldStrike("StrikeB", "StrikeFlipbookB"));
     prefab(kBurstPrefabPath, "burst", {MakeNode("Burst", -1)});
+    for (const GeneratedAssets* generated : media)
+        resources.insert(resources.end(), generated->resources.begin(), generated->resources.end());
 
     world.Line("object Shader sceneryShader");
     world.Line("    m_Script = file \"Game/SceneryLayer.shader\"");
