@@ -252,6 +252,31 @@ Node MakeNode(const std::string& name, int parent, double x, double y)
 
 namespace
 {
+// The opening screen's widgets lie over every screen's (their depths stay below this) and
+// under the cover's.
+constexpr int kOpeningDepth = 500;
+
+// The whole screen takes the tap.
+Component ScreenCollider()
+{
+    Component collider;
+    collider.classID = kBoxColliderClassID;
+    collider.nativeFields = {"m_Enabled = true", "m_Size = " + Vector3(1024, 600, 1)};
+    return collider;
+}
+
+// The title that pops in and the blinking prompt, children of the opening screen's root.
+void AddOpeningContents(Prefab& prefab, int parent, int depth)
+{
+    Node title = MakeNode(kTitleName, parent, 0, 90);
+    title.components.push_back(SpriteWidget({kTitleSprite, 512, 144, depth, {1, 1, 1, 1}, kStretched, 0}));
+    prefab.nodes.push_back(title);
+
+    Node prompt = MakeNode(kPromptName, parent, 0, -170);
+    prompt.components.push_back(TextWidget("Tap to start", 32, 400, 48, depth + 1));
+    prefab.nodes.push_back(prompt);
+}
+
 Prefab InterfaceRoot()
 {
     Prefab prefab{kInterfaceRootPath, "root", {}};
@@ -280,10 +305,15 @@ Prefab InterfaceRoot()
         KitBehaviour("UICamera", {"eventReceiverMask.m_Bits = " + std::to_string(1u << kInterfaceLayer)}));
     prefab.nodes.push_back(camera);
 
+    // The backdrop is the opening screen the game starts on: over every screen, under the
+    // cover, taking the first tap; it goes once tapped and the title shows behind it.
     Node backdrop = MakeNode(kBackdropName, 0);
+    backdrop.components.push_back(ScreenCollider());
+    backdrop.components.push_back(GameBehaviour("OpeningScreenPanel"));
     backdrop.components.push_back(
-        SpriteWidget({kBackdropSprite, 1024, 600, -100, {1, 1, 1, 1}, kStretched, 0}));
+        SpriteWidget({kBackdropSprite, 1024, 600, kOpeningDepth, {1, 1, 1, 1}, kStretched, 0}));
     prefab.nodes.push_back(backdrop);
+    AddOpeningContents(prefab, static_cast<int>(prefab.nodes.size()) - 1, kOpeningDepth + 1);
 
     // Wider than any screen's share of 600 units tall, so that it hides the whole frame.
     Node cover = MakeNode(kScreenCoverName, 0);
@@ -310,11 +340,7 @@ Prefab OpeningScreen()
 {
     Prefab prefab{kOpeningScreenPath, "opening", {}};
     Node root = MakeNode("OpeningScreen", -1);
-    // The whole screen takes the tap.
-    Component collider;
-    collider.classID = kBoxColliderClassID;
-    collider.nativeFields = {"m_Enabled = true", "m_Size = " + Vector3(1024, 600, 1)};
-    root.components.push_back(collider);
+    root.components.push_back(ScreenCollider());
     root.components.push_back(GameBehaviour("OpeningScreenPanel"));
     root.components.push_back(KitBehaviour("UIPanel", {"depth = 10"}));
     prefab.nodes.push_back(root);
@@ -322,14 +348,7 @@ Prefab OpeningScreen()
     Node shade = MakeNode("OpeningShade", 0);
     shade.components.push_back(SpriteWidget({kBackdropSprite, 2400, 1200, 0, {1, 1, 1, 1}, kStretched, 0}));
     prefab.nodes.push_back(shade);
-
-    Node title = MakeNode(kTitleName, 0, 0, 90);
-    title.components.push_back(SpriteWidget({kTitleSprite, 512, 144, 1, {1, 1, 1, 1}, kStretched, 0}));
-    prefab.nodes.push_back(title);
-
-    Node prompt = MakeNode(kPromptName, 0, 0, -170);
-    prompt.components.push_back(TextWidget("Tap to start", 32, 400, 48, 2));
-    prefab.nodes.push_back(prompt);
+    AddOpeningContents(prefab, 0, 1);
     return prefab;
 }
 
@@ -441,6 +460,12 @@ void WriteArt(const GameArt& art, DescriptionWriter& writer)
     sprites += "]";
 
     const BitmapFont& font = art.labelFont;
+    // The glyphs' rectangles are pixels of the font's own sprite, from its top-left corner, and
+    // the kit scales them by the glyph texture's size into the sprite's rectangle of the atlas:
+    // that texture is the sprite, not the whole atlas.
+    const AtlasSprite* fontSprite = art.FindSprite(font.spriteName);
+    const int glyphTextureWidth = fontSprite != nullptr ? fontSprite->width : art.width;
+    const int glyphTextureHeight = fontSprite != nullptr ? fontSprite->height : art.height;
     std::string glyphs = "[";
     for (size_t i = 0; i < font.glyphs.size(); ++i)
     {
@@ -465,8 +490,8 @@ void WriteArt(const GameArt& art, DescriptionWriter& writer)
     fontNode.components.push_back(KitBehaviour(
         "UIBitmapFont", {"material = &atlasMaterial", "atlas = &atlasN0C0",
                          "fontData = { size = " + std::to_string(font.size) + ", baseline = " +
-                             std::to_string(font.baseline) + ", textureWidth = " + std::to_string(art.width) +
-                             ", textureHeight = " + std::to_string(art.height) + ", spriteName = " +
+                             std::to_string(font.baseline) + ", textureWidth = " + std::to_string(glyphTextureWidth) +
+                             ", textureHeight = " + std::to_string(glyphTextureHeight) + ", spriteName = " +
                              Quote(font.spriteName) + ",\n        glyphs = " + glyphs + " }"}));
     fontPrefab.nodes.push_back(fontNode);
 
