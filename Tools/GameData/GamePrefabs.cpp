@@ -488,11 +488,12 @@ void WriteArt(const GameArt& art, DescriptionWriter& writer)
     Prefab fontPrefab{kLabelFontPath, "font", {}};
     Node fontNode = MakeNode("LabelFont", -1);
     fontNode.components.push_back(KitBehaviour(
-        "UIBitmapFont", {"material = &atlasMaterial", "atlas = &atlasN0C0",
-                         "fontData = { size = " + std::to_string(font.size) + ", baseline = " +
-                             std::to_string(font.baseline) + ", textureWidth = " + std::to_string(glyphTextureWidth) +
-                             ", textureHeight = " + std::to_string(glyphTextureHeight) + ", spriteName = " +
-                             Quote(font.spriteName) + ",\n        glyphs = " + glyphs + " }"}));
+        "UIBitmapFont",
+        {"material = &atlasMaterial", "atlas = &atlasN0C0",
+         "fontData = { size = " + std::to_string(font.size) + ", baseline = " +
+             std::to_string(font.baseline) + ", textureWidth = " + std::to_string(glyphTextureWidth) +
+             ", textureHeight = " + std::to_string(glyphTextureHeight) +
+             ", spriteName = " + Quote(font.spriteName) + ",\n        glyphs = " + glyphs + " }"}));
     fontPrefab.nodes.push_back(fontNode);
 
     GameUiDescriptions ignored;

@@ -119,8 +119,9 @@ Prefab HomeButtons()
 {
     Prefab prefab{kHomeButtonsPath, "home", {}};
     prefab.nodes.push_back(MakeNode("HomeButtons", -1));
-    HomeButton(prefab, "StageSelectButton", -400, "Stages");
-    HomeButton(prefab, "UpgradeListButton", 400, "Upgrades");
+    // Inside the status panel's corner buttons.
+    HomeButton(prefab, "StageSelectButton", -300, "Stages");
+    HomeButton(prefab, "UpgradeListButton", 300, "Upgrades");
     return prefab;
 }
 } // namespace gamedata
