@@ -1,11 +1,13 @@
 // The game bundle in the headless player on a landscape 1136 x 640 device: it boots into the
 // game's main scene and runs 200 frames; the screenshots after frames 30 (the opening screen)
-// and 200 (the title) are written and drawn.
+// and 200 (the title) are written and drawn. Input scripts tap the opening screen away.
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,21 @@ struct GameRun
     Screenshot shot;
 };
 
-GameRun RunGameTo(int frame)
+// The screenshot after the frame; input is the text of an input script, if any.
+GameRun RunGameTo(int frame, const std::string& input = {})
 {
     TemporaryFolder home;
     const std::string count = std::to_string(frame);
     GameRun result;
-    result.run =
-        RunTestPlayer({"--headless", "--bundle", VEXEL_GAME_BUNDLE, "--home", home.Path(), "--device",
-                       VEXEL_GAME_DEVICE, "-batchmode", "--frames", count, "--screenshot-at", count});
+    std::vector<std::string> flags = {"--headless", "--bundle", VEXEL_GAME_BUNDLE, "--home",
+                                      home.Path(),  "--device", VEXEL_GAME_DEVICE, "-batchmode",
+                                      "--frames",   count,      "--screenshot-at", count};
+    if (!input.empty())
+    {
+        std::ofstream(home.Child("input.txt")) << input;
+        flags.insert(flags.end(), {"--input", home.Child("input.txt")});
+    }
+    result.run = RunTestPlayer(flags);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const std::string path = home.Child("Documents/screenshot-" + count + ".png");
@@ -136,4 +145,77 @@ TEST_P(GameBoot, DISABLED_LogsNoErrorAndDrawsTheScreen)
 
 // Frame 30: the opening screen; frame 200: the title.
 INSTANTIATE_TEST_SUITE_P(Frames, GameBoot, ::testing::Values(30, 200));
+
+const uint8_t* PixelAt(const Screenshot& shot, unsigned x, unsigned y)
+{
+    return &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 4];
+}
+
+// The opening screen's dusk backdrop: deep blue to violet, with little green.
+bool IsDusk(const uint8_t* p)
+{
+    return p[1] < 70 && p[2] > 80 && p[0] < 120;
+}
+
+// The face of a button: the atlas's orange.
+bool IsButtonOrange(const uint8_t* p)
+{
+    return p[0] > 200 && p[1] > 140 && p[1] < 210 && p[2] < 110;
+}
+
+// The combo gauge's frame and empty track: dark and grey.
+bool IsGaugeGrey(const uint8_t* p)
+{
+    return p[0] < 100 && p[1] < 100 && p[2] < 100 && std::abs(p[0] - p[1]) < 24 && std::abs(p[1] - p[2]) < 24;
+}
+
+// Points at the screen's edges, clear of the opening screen's title and prompt.
+constexpr unsigned kEdgePoints[][2] = {{60, 100},   {60, 320},   {60, 560},
+                                       {1076, 100}, {1076, 320}, {1076, 560}};
+// The buttons of the title: the two home buttons' faces above their captions, the status
+// panel's options and level buttons beside theirs.
+constexpr unsigned kTitleButtonPoints[][2] = {{248, 520}, {888, 520}, {1050, 30}, {50, 585}, {145, 585}};
+// Along the HUD's combo gauge, at the top of the screen.
+constexpr unsigned kGaugePoints[][2] = {{420, 40}, {500, 40}, {640, 40}, {720, 40}};
+
+struct BootCase
+{
+    const char* name;
+    int frame;
+    const char* input;
+    bool opening;
+};
+
+// The game starts on the opening screen alone, no button of any screen showing through, and
+// stays on it without a tap; a tap takes it to the title: the home scenery, the home buttons
+// and the status panel's, nothing of the battle's HUD.
+class GameBootFlow : public ::testing::TestWithParam<BootCase>
+{
+};
+
+TEST_P(GameBootFlow, ShowsTheOpeningScreenUntilATapThenTheTitle)
+{
+    const BootCase& c = GetParam();
+    const GameRun game = RunGameTo(c.frame, c.input);
+    ASSERT_EQ(game.shot.width, kWidth) << game.run.output;
+    ASSERT_EQ(game.shot.height, kHeight);
+    for (const auto& point : kEdgePoints)
+        EXPECT_EQ(IsDusk(PixelAt(game.shot, point[0], point[1])), c.opening)
+            << "edge " << point[0] << "," << point[1];
+    for (const auto& point : kTitleButtonPoints)
+        EXPECT_EQ(IsButtonOrange(PixelAt(game.shot, point[0], point[1])), !c.opening)
+            << "button " << point[0] << "," << point[1];
+    for (const auto& point : kGaugePoints)
+        EXPECT_FALSE(IsGaugeGrey(PixelAt(game.shot, point[0], point[1])))
+            << "gauge " << point[0] << "," << point[1];
+}
+
+const BootCase kBootCases[] = {
+    {"OpeningAtFrame30", 30, "", true},
+    {"OpeningAtFrame250WithoutATap", 250, "", true},
+    {"TitleAtFrame250AfterATapAtFrame100", 250, "100 began 0 568 320\n102 ended 0 568 320\n", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boot, GameBootFlow, ::testing::ValuesIn(kBootCases),
+                         [](const ::testing::TestParamInfo<BootCase>& info) { return info.param.name; });
 } // namespace
