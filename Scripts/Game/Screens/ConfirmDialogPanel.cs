@@ -28,12 +28,9 @@ public class ConfirmDialogPanel : MonoBehaviour
     public int action { get { return m_Action; } set { m_Action = value; } }
     public int mode { get { return m_Mode; } set { m_Mode = value; } }
 
-    // Bound and registered on awake, then hidden: the dialog stays out of sight until it is
-    // opened.
     public virtual void Awake()
     {
         Bind();
-        Hide();
     }
 
     public virtual void OnDestroy()

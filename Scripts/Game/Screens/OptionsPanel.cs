@@ -25,12 +25,9 @@ public class OptionsPanel : MonoBehaviour
     public UIPushButton effectsButton;
     public UIPushButton vibrationButton;
 
-    // Bound and registered on awake, then hidden: the options pop-up stays out of sight until it is
-    // opened.
     public virtual void Awake()
     {
         Bind();
-        Hide();
     }
 
     public virtual void OnDestroy()
