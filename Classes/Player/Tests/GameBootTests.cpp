@@ -178,17 +178,28 @@ constexpr unsigned kTitleButtonPoints[][2] = {{248, 520}, {888, 520}, {1050, 30}
 // Along the HUD's combo gauge, at the top of the screen.
 constexpr unsigned kGaugePoints[][2] = {{420, 40}, {500, 40}, {640, 40}, {720, 40}};
 
+enum class Shown
+{
+    Opening,
+    Title,
+    StageSelect,
+};
+
 struct BootCase
 {
     const char* name;
     int frame;
     const char* input;
-    bool opening;
+    Shown shown;
 };
+
+// The stage select's frame, dark, above and below its entries.
+constexpr unsigned kMenuFramePoints[][2] = {{568, 110}, {568, 520}};
 
 // The game starts on the opening screen alone, no button of any screen showing through, and
 // stays on it without a tap; a tap takes it to the title: the home scenery, the home buttons
-// and the status panel's, nothing of the battle's HUD.
+// and the status panel's, nothing of the battle's HUD; the stages button then walks the
+// character and opens the stage select, stage 1 open and the others locked.
 class GameBootFlow : public ::testing::TestWithParam<BootCase>
 {
 };
@@ -199,21 +210,41 @@ TEST_P(GameBootFlow, ShowsTheOpeningScreenUntilATapThenTheTitle)
     const GameRun game = RunGameTo(c.frame, c.input);
     ASSERT_EQ(game.shot.width, kWidth) << game.run.output;
     ASSERT_EQ(game.shot.height, kHeight);
+    const bool opening = c.shown == Shown::Opening;
     for (const auto& point : kEdgePoints)
-        EXPECT_EQ(IsDusk(PixelAt(game.shot, point[0], point[1])), c.opening)
+        EXPECT_EQ(IsDusk(PixelAt(game.shot, point[0], point[1])), opening)
             << "edge " << point[0] << "," << point[1];
-    for (const auto& point : kTitleButtonPoints)
-        EXPECT_EQ(IsButtonOrange(PixelAt(game.shot, point[0], point[1])), !c.opening)
-            << "button " << point[0] << "," << point[1];
     for (const auto& point : kGaugePoints)
         EXPECT_FALSE(IsGaugeGrey(PixelAt(game.shot, point[0], point[1])))
             << "gauge " << point[0] << "," << point[1];
+    if (c.shown == Shown::StageSelect)
+    {
+        for (const auto& point : kMenuFramePoints)
+        {
+            const uint8_t* p = PixelAt(game.shot, point[0], point[1]);
+            EXPECT_TRUE(p[0] < 60 && p[1] < 60 && p[2] > p[0] && p[2] < 90)
+                << "menu " << point[0] << "," << point[1];
+        }
+        EXPECT_TRUE(IsButtonOrange(PixelAt(game.shot, 330, 175))) << "stage 1 open";
+        EXPECT_FALSE(IsButtonOrange(PixelAt(game.shot, 760, 230))) << "stage 3 locked";
+        return;
+    }
+    for (const auto& point : kTitleButtonPoints)
+        EXPECT_EQ(IsButtonOrange(PixelAt(game.shot, point[0], point[1])), !opening)
+            << "button " << point[0] << "," << point[1];
 }
 
+// Input positions are in the device's points: half its pixels, from the top-left corner.
+constexpr const char* kTapTheOpening = "100 began 0 284 160\n102 ended 0 284 160\n";
+constexpr const char* kTapTheOpeningThenTheStagesButton =
+    "100 began 0 284 160\n102 ended 0 284 160\n300 began 0 124 282\n302 ended 0 124 282\n";
+
 const BootCase kBootCases[] = {
-    {"OpeningAtFrame30", 30, "", true},
-    {"OpeningAtFrame250WithoutATap", 250, "", true},
-    {"TitleAtFrame250AfterATapAtFrame100", 250, "100 began 0 568 320\n102 ended 0 568 320\n", false},
+    {"OpeningAtFrame30", 30, "", Shown::Opening},
+    {"OpeningAtFrame250WithoutATap", 250, "", Shown::Opening},
+    {"TitleAtFrame250AfterATapAtFrame100", 250, kTapTheOpening, Shown::Title},
+    {"StageSelectAtFrame600AfterTheStagesButtonAtFrame300", 600, kTapTheOpeningThenTheStagesButton,
+     Shown::StageSelect},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boot, GameBootFlow, ::testing::ValuesIn(kBootCases),
