@@ -102,9 +102,9 @@ void HomeButton(Prefab& prefab, const char* className, double x, const std::stri
     prefab.nodes.push_back(button);
     Node icon = MakeNode("Icon", static_cast<int>(prefab.nodes.size()) - 1);
     icon.scale[0] = icon.scale[1] = 0.01;
-    // Under the menus they open, whose widgets the menus raise by 10.
-    AddSprite(prefab, icon, kButtonSprite, 120, 120, 2, kNineSlice);
-    AddText(prefab, MakeNode("Caption", static_cast<int>(prefab.nodes.size()) - 1), caption, 24, 112, 3);
+    // Under every screen's widgets, so under the menus they open.
+    AddSprite(prefab, icon, kButtonSprite, 120, 120, -20, kNineSlice);
+    AddText(prefab, MakeNode("Caption", static_cast<int>(prefab.nodes.size()) - 1), caption, 24, 112, -19);
 }
 } // namespace
 

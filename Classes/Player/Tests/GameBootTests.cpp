@@ -193,8 +193,8 @@ struct BootCase
     Shown shown;
 };
 
-// The stage select's frame, dark, above and below its entries.
-constexpr unsigned kMenuFramePoints[][2] = {{568, 110}, {568, 520}};
+// The stage select's frame, dark, above and below its entries and over the home buttons.
+constexpr unsigned kMenuFramePoints[][2] = {{568, 110}, {568, 520}, {248, 520}, {888, 520}};
 
 // The game starts on the opening screen alone, no button of any screen showing through, and
 // stays on it without a tap; a tap takes it to the title: the home scenery, the home buttons

@@ -156,6 +156,7 @@ TEST(GameUiLoad, TheBuiltInterfaceStartsOnTheOpeningScreenAlone)
         "BattleHudPanel SkillButtonBar BattleStatusPanel",
         "opening yes",
         "cover no",
+        "panels InterfaceRoot(Clone) PopupLayer TopLayer",
         "over yes",
     };
     EXPECT_EQ(expected, CallTexts("StartScreenCases", "Shown"));

@@ -65,6 +65,11 @@ namespace GameDataTests
                     highestName = widget.name;
                 }
             }
+            // Depths order the widgets of one panel: the screens draw in the root's.
+            string panels = "";
+            foreach (UIPanel panel in director.uiRoot.GetComponentsInChildren<UIPanel>(true))
+                panels += (panels.Length == 0 ? "" : " ") + panel.name;
+            texts.Add("panels " + panels);
             texts.Add(lowestOpening > highestOther ? "over yes"
                                                    : "over no: " + highestName + " " + highestOther + " against " +
                                                          lowestOpening);
