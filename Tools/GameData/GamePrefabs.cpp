@@ -255,6 +255,9 @@ namespace
 // The opening screen's widgets lie over every screen's (their depths stay below this) and
 // under the cover's.
 constexpr int kOpeningDepth = 500;
+// The backdrop reaches past the screen's edges, where its picture's outer texels blend with the
+// atlas around it.
+constexpr int kBackdropMargin = 16;
 
 // The whole screen takes the tap.
 Component ScreenCollider()
@@ -310,8 +313,13 @@ Prefab InterfaceRoot()
     Node backdrop = MakeNode(kBackdropName, 0);
     backdrop.components.push_back(ScreenCollider());
     backdrop.components.push_back(GameBehaviour("OpeningScreenPanel"));
-    backdrop.components.push_back(
-        SpriteWidget({kBackdropSprite, 1024, 600, kOpeningDepth, {1, 1, 1, 1}, kStretched, 0}));
+    backdrop.components.push_back(SpriteWidget({kBackdropSprite,
+                                                1024 + 2 * kBackdropMargin,
+                                                600 + 2 * kBackdropMargin,
+                                                kOpeningDepth,
+                                                {1, 1, 1, 1},
+                                                kStretched,
+                                                0}));
     prefab.nodes.push_back(backdrop);
     AddOpeningContents(prefab, static_cast<int>(prefab.nodes.size()) - 1, kOpeningDepth + 1);
 

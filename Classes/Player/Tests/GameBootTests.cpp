@@ -169,9 +169,9 @@ bool IsGaugeGrey(const uint8_t* p)
     return p[0] < 100 && p[1] < 100 && p[2] < 100 && std::abs(p[0] - p[1]) < 24 && std::abs(p[1] - p[2]) < 24;
 }
 
-// Points at the screen's edges, clear of the opening screen's title and prompt.
-constexpr unsigned kEdgePoints[][2] = {{60, 100},   {60, 320},   {60, 560},
-                                       {1076, 100}, {1076, 320}, {1076, 560}};
+// Points near and on the screen's edges, clear of the opening screen's title and prompt.
+constexpr unsigned kEdgePoints[][2] = {{60, 100},   {60, 320}, {60, 560},   {1076, 100}, {1076, 320},
+                                       {1076, 560}, {0, 320},  {1135, 320}, {568, 0},    {568, 639}};
 // The buttons of the title: the two home buttons' faces above their captions, the status
 // panel's options and level buttons beside theirs.
 constexpr unsigned kTitleButtonPoints[][2] = {{248, 520}, {888, 520}, {1050, 30}, {50, 585}, {145, 585}};

@@ -116,7 +116,7 @@ TEST(GameUiLoad, TheDirectorAndTheOpeningScreenRunOnTheBuiltPrefabs)
         // The UI root keeps 600 units tall, the width following the screen.
         "1024x600 yes no 600",
         // The backdrop is the opening screen, over the screens and under the cover.
-        "Backdrop yes 1024x600 500",
+        "Backdrop yes 1056x632 500",
         // An inactive cover counts as fully shown.
         "ScreenCover yes 2400x1200 1000 no 1",
         "8",
