@@ -330,6 +330,31 @@ Prefab InterfaceRoot()
     return prefab;
 }
 
+// The screens share the UI root's panel, so their widgets' depths order them against each
+// other: the battle's screens lowest, then the menus, the options and the dialog, which opens
+// over both. A screen's own shift on awake finds no panel (it wakes before it is put under the
+// root), so the order is set here.
+int ScreenDepthBase(const std::string& path)
+{
+    if (path == kUpgradeListPath || path == kStageSelectPath)
+        return 20;
+    if (path == kOptionsPanelPath)
+        return 30;
+    if (path == kConfirmDialogPath)
+        return 40;
+    return 10;
+}
+
+void RaiseDepths(Prefab& prefab, int amount)
+{
+    const std::string key = "depth = ";
+    for (Node& node : prefab.nodes)
+        for (Component& component : node.components)
+            for (std::string& field : component.scriptFields)
+                if (field.compare(0, key.size(), key) == 0)
+                    field = key + std::to_string(std::stoi(field.substr(key.size())) + amount);
+}
+
 Prefab ScreenShell(const char* path, const char* label, const char* className)
 {
     Prefab prefab{path, label, {}};
@@ -341,6 +366,7 @@ Prefab ScreenShell(const char* path, const char* label, const char* className)
     prefab.nodes.push_back(root);
     AddBattleScreenContents(prefab);
     AddMenuScreenContents(prefab);
+    RaiseDepths(prefab, ScreenDepthBase(path));
     return prefab;
 }
 

@@ -153,13 +153,25 @@ TEST(GameUiLoad, TheBuiltInterfaceStartsOnTheOpeningScreenAlone)
     PumpScriptFrame();
     const std::vector<std::string> expected = {
         // Beneath the opening screen; the stage director hides the battle's at the title.
-        "BattleHudPanel SkillButtonBar BattleStatusPanel",
-        "opening yes",
-        "cover no",
-        "panels InterfaceRoot(Clone) PopupLayer TopLayer",
-        "over yes",
+        "BattleHudPanel SkillButtonBar BattleStatusPanel", "opening yes", "cover no",
+        "panels InterfaceRoot(Clone) PopupLayer TopLayer", "over yes",
     };
     EXPECT_EQ(expected, CallTexts("StartScreenCases", "Shown"));
+}
+
+// The screens share the root's panel: each one that opens over another draws over all of it.
+TEST(GameUiLoad, ScreensThatOpenOverOthersDrawOverThem)
+{
+    StartEngine();
+    CallTexts("StartScreenCases", "Start");
+    PumpScriptFrame();
+    const std::vector<std::string> expected = {
+        "BattleStatusPanel under StageSelectPanel yes",  "BattleHudPanel under UpgradeListPanel yes",
+        "SkillButtonBar under OptionsPanel yes",         "UpgradeListPanel under ConfirmDialogPanel yes",
+        "StageSelectPanel under ConfirmDialogPanel yes", "OptionsPanel under ConfirmDialogPanel yes",
+        "BattleStatusPanel under OptionsPanel yes",
+    };
+    EXPECT_EQ(expected, CallTexts("StartScreenCases", "Stacking"));
 }
 
 // The opening screen's prompt as the kit lays it out: each letter's quad samples the glyph's

@@ -77,6 +77,37 @@ namespace GameDataTests
             return texts.ToArray();
         }
 
+        static void DepthRange(Component screen, out int low, out int high)
+        {
+            low = int.MaxValue;
+            high = int.MinValue;
+            foreach (UIWidget widget in screen.GetComponentsInChildren<UIWidget>(true))
+            {
+                low = Mathf.Min(low, widget.depth);
+                high = Mathf.Max(high, widget.depth);
+            }
+        }
+
+        // Per pair of screens that can be open one over the other: whether every widget of the
+        // lower is drawn under every widget of the upper.
+        public static string[] Stacking()
+        {
+            var texts = new List<string>();
+            Component[,] pairs = {{director.statusPanel, director.menuPanelB}, {director.battleHud, director.menuPanelA},
+                                  {director.skillBar, director.optionsPanel}, {director.menuPanelA, director.stagePanel},
+                                  {director.menuPanelB, director.stagePanel}, {director.optionsPanel, director.stagePanel},
+                                  {director.statusPanel, director.optionsPanel}};
+            for (int i = 0; i < pairs.GetLength(0); ++i)
+            {
+                int lowA, highA, lowB, highB;
+                DepthRange(pairs[i, 0], out lowA, out highA);
+                DepthRange(pairs[i, 1], out lowB, out highB);
+                texts.Add(pairs[i, 0].GetType().Name + " under " + pairs[i, 1].GetType().Name + " " +
+                          (highA < lowB ? "yes" : "no: " + highA + " against " + lowB));
+            }
+            return texts.ToArray();
+        }
+
         // One line per glyph quad of the opening screen's prompt: "ok" when the quad's texture
         // rectangle has the glyph's size and holds only the glyph's white texels, with ink.
         public static string[] Glyphs()
