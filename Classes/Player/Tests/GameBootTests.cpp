@@ -1,6 +1,6 @@
 // The game bundle in the headless player on a landscape 1136 x 640 device: it boots into the
-// game's main scene and runs 200 frames; the screenshots after frames 30 (the opening screen)
-// and 200 (the title) are written and drawn. Input scripts tap the opening screen away.
+// game's main scene and runs its frames; the screenshots after frames 30 and 200 (the opening
+// screen, with no tap) are written and drawn. Input scripts tap the opening screen away.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -143,7 +143,7 @@ TEST_P(GameBoot, DISABLED_LogsNoErrorAndDrawsTheScreen)
     EXPECT_LT(MagentaShare(game.shot), 0.01);
 }
 
-// Frame 30: the opening screen; frame 200: the title.
+// Frames 30 and 200: the opening screen, with no tap.
 INSTANTIATE_TEST_SUITE_P(Frames, GameBoot, ::testing::Values(30, 200));
 
 const uint8_t* PixelAt(const Screenshot& shot, unsigned x, unsigned y)
