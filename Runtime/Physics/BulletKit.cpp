@@ -365,6 +365,7 @@ public:
 private:
     void SetBodyFlags(uint32_t flags);
     void ApplyMassProperties();
+    void SetMassPropertiesOnBody();
 
     BulletScene& m_Scene;
     btCollisionShape* m_Shape = nullptr;
@@ -920,6 +921,22 @@ void BulletActor::ApplyMassProperties()
 {
     if (!m_IsBody)
         return;
+    // Bullet files bodies as moving or not when they are added: a change re-adds the body.
+    const bool wasMoving = !m_Body->isStaticOrKinematicObject();
+    SetMassPropertiesOnBody();
+    const bool inWorld = m_Body->getBroadphaseHandle() != nullptr;
+    if (inWorld && wasMoving != !m_Body->isStaticOrKinematicObject())
+    {
+        m_Scene.GetWorld().removeRigidBody(m_Body);
+        m_Scene.GetWorld().addRigidBody(m_Body);
+        // Adding gives every moving body the world's gravity.
+        if ((m_BodyFlags & kBodyDisableGravity) != 0)
+            m_Body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+}
+
+void BulletActor::SetMassPropertiesOnBody()
+{
     const bool kinematic = (m_BodyFlags & kBodyKinematic) != 0;
     int flags = m_Body->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);

@@ -73,6 +73,12 @@ template <class TransferFunction> void Collider::Transfer(TransferFunction& tran
     transfer.Align();
 }
 
+// The shape classes' transfers call this one from their own files.
+template void Collider::Transfer(BinaryWriteTransfer& transfer);
+template void Collider::Transfer(BinaryReadTransfer& transfer);
+template void Collider::Transfer(PPtrRemapTransfer& transfer);
+template void Collider::Transfer(TypeTreeBuilder& transfer);
+
 void Collider::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnLayersChanged, &HandleLayersChanged, 0);
