@@ -24,6 +24,7 @@ WWW* CreatePlatformDownload(const char* url, const void* postData, size_t postLe
 void InstallWebDownloads()
 {
     WWW::SetCreateFunction(&CreatePlatformDownload);
+    WWW::SetDeferredReleaseFunction(&QueueWWWReleaseOnMainThread);
 }
 
 iPhoneWWW::iPhoneWWW(const char* url, const void* postData, size_t postLength, const WWWHeaders& headers,

@@ -82,6 +82,7 @@ constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
                                            .startModule = &InstallPhysics2DModuleStartup};
 constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
 constexpr EngineSubsystem kWebDownloadsRow = {.name = "Web downloads", .install = &InstallWebDownloads};
+constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks", .install = &InstallWWWScriptHooks};
 constexpr EngineSubsystem kPlayerLoopHooksRow = {.name = "Player loop hooks",
                                                  .install = &InstallPlayerLoopHooks};
 
@@ -125,6 +126,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kAnimationSubsystem,
     &kPlayerLoopHooksRow,
     &kWebDownloadsRow,
+    &kWWWScriptHooksRow,
 };
 } // namespace
 
