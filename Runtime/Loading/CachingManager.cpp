@@ -92,7 +92,8 @@ void BundleCache::SetExpirationDelay(int32_t seconds)
 {
     if (seconds > kMaximumCacheExpirationDelay)
     {
-        ErrorString(Format("Cache expiration may not be higher then %d", kMaximumCacheExpirationDelay).c_str());
+        ErrorString(
+            Format("Cache expiration may not be higher then %d", kMaximumCacheExpirationDelay).c_str());
         seconds = kMaximumCacheExpirationDelay;
     }
     m_ExpirationDelay = seconds;
@@ -110,9 +111,7 @@ bool BundleCache::Clean()
     return true;
 }
 
-CachingManager::CachingManager() : m_CurrentCache(kSharedCacheName, static_cast<uint64_t>(INT64_MAX))
-{
-}
+CachingManager::CachingManager() : m_CurrentCache(kSharedCacheName, static_cast<uint64_t>(INT64_MAX)) {}
 
 bool CachingManager::CleanNamedCache(core::string_view name)
 {

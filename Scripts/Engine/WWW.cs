@@ -202,10 +202,13 @@ namespace VexelEngine
             int equals = contentType.IndexOf('=', charset);
             if (equals == -1)
                 return Encoding.UTF8;
-            string name = contentType.Substring(equals + 1).Trim().Trim(new char[] { '\'', '"' }).Trim();
+            // Cut at the next parameter first, so that a quoted name followed by one loses
+            // both of its quotes.
+            string name = contentType.Substring(equals + 1);
             int semicolon = name.IndexOf(';');
             if (semicolon > -1)
                 name = name.Substring(0, semicolon);
+            name = name.Trim().Trim(new char[] { '\'', '"' }).Trim();
             try
             {
                 return Encoding.GetEncoding(name);

@@ -31,12 +31,13 @@ struct ScriptingCacheIndex
 ScriptingArrayPtr GetIndex()
 {
     const core::vector<CacheIndexEntry> index = GetCachingManager().GetCacheIndex();
-    ScriptingArrayPtr array = NewScriptingArray(GetScriptingManager().GetCommonClasses().cacheIndex, index.size());
+    ScriptingArrayPtr array =
+        NewScriptingArray(GetScriptingManager().GetCommonClasses().cacheIndex, index.size());
     for (size_t i = 0; i < index.size(); ++i)
     {
         auto* element = ScriptingArrayElementAddress<ScriptingCacheIndex>(array, i);
-        StoreScriptingReference(&element->cacheName,
-                                reinterpret_cast<ScriptingObjectPtr>(NewScriptingStringFromStd(index[i].name)));
+        StoreScriptingReference(&element->cacheName, reinterpret_cast<ScriptingObjectPtr>(
+                                                         NewScriptingStringFromStd(index[i].name)));
         element->usedBytes = static_cast<int32_t>(static_cast<uint32_t>(index[i].usedBytes));
         element->expiryTime = index[i].expirationTime;
     }
@@ -70,8 +71,8 @@ const ScriptingInternalCall kCachingCalls[] = {
     kCaching.Call("get_spaceFree", &SpaceFree),
     kCaching.Call("get_maximumAvailableDiskSpace",
                   [] { return static_cast<int64_t>(Current().GetMaximumAvailableDiskSpace()); }),
-    kCaching.Call("set_maximumAvailableDiskSpace",
-                  [](int64_t bytes) { Current().SetMaximumAvailableDiskSpace(static_cast<uint64_t>(bytes)); }),
+    kCaching.Call("set_maximumAvailableDiskSpace", [](int64_t bytes)
+                  { Current().SetMaximumAvailableDiskSpace(static_cast<uint64_t>(bytes)); }),
     kCaching.Call("get_spaceOccupied", &SpaceOccupied),
     kCaching.Call("get_spaceAvailable", &SpaceFree),
     kCaching.Call("get_spaceUsed", &SpaceOccupied),

@@ -32,7 +32,8 @@
 
 namespace
 {
-constexpr const char* kCachedDataMessage = "WWWCached data can only be accessed using the assetBundle property!";
+constexpr const char* kCachedDataMessage =
+    "WWWCached data can only be accessed using the assetBundle property!";
 
 WWW*& DownloadField(ScriptingObjectPtr self)
 {
@@ -87,7 +88,8 @@ void DestroyWWW(ScriptingObjectPtr self, MonoBoolean cancel)
     download->ReleaseOnMainThread();
 }
 
-void InitWWW(ScriptingObjectPtr self, ScriptingStringPtr url, ScriptingArrayPtr postData, ScriptingArrayPtr headers)
+void InitWWW(ScriptingObjectPtr self, ScriptingStringPtr url, ScriptingArrayPtr postData,
+             ScriptingArrayPtr headers)
 {
     const core::string address = ScriptingStringToStd(url);
     WWWHeaders map;
@@ -95,7 +97,8 @@ void InitWWW(ScriptingObjectPtr self, ScriptingStringPtr url, ScriptingArrayPtr 
     for (size_t i = 0; i + 1 < count; i += 2)
     {
         const auto name = reinterpret_cast<ScriptingStringPtr>(ScriptingArrayGetObjectElement(headers, i));
-        const auto value = reinterpret_cast<ScriptingStringPtr>(ScriptingArrayGetObjectElement(headers, i + 1));
+        const auto value =
+            reinterpret_cast<ScriptingStringPtr>(ScriptingArrayGetObjectElement(headers, i + 1));
         map[ScriptingStringToStd(name)] = ScriptingStringToStd(value);
     }
     const size_t length = postData != nullptr ? GetScriptingArrayLength(postData) : 0;
@@ -130,8 +133,8 @@ ScriptingObjectPtr GetTexture(ScriptingObjectPtr self, MonoBoolean markNonReadab
     WWW& download = DownloadOrRaise(self);
     if (RefusesData(download))
         return nullptr;
-    auto* texture =
-        static_cast<Texture2D*>(CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
     if (texture == nullptr)
         return nullptr;
     texture->Reset();
@@ -139,8 +142,8 @@ ScriptingObjectPtr GetTexture(ScriptingObjectPtr self, MonoBoolean markNonReadab
     texture->PostLoad(kPostLoadCreatedAtRunTime);
     const bool ready = download.IsDataReady();
     // Not ready or not an image: the loader leaves its error picture.
-    LoadImageIntoTexture(*texture, ready ? download.GetData() : nullptr, ready ? download.GetSize() : 0, false,
-                         markNonReadable != 0);
+    LoadImageIntoTexture(*texture, ready ? download.GetData() : nullptr, ready ? download.GetSize() : 0,
+                         false, markNonReadable != 0);
     return Scripting::GetManagedWrapper(texture);
 }
 
@@ -159,7 +162,8 @@ void LoadIntoTexture(ScriptingObjectPtr self, ScriptingObjectPtr managedTexture)
     LoadImageIntoTexture(texture, download.GetData(), download.GetSize(), compress, false);
 }
 
-ScriptingObjectPtr GetAudioClip(ScriptingObjectPtr self, MonoBoolean threeD, MonoBoolean stream, int32_t audioType)
+ScriptingObjectPtr GetAudioClip(ScriptingObjectPtr self, MonoBoolean threeD, MonoBoolean stream,
+                                int32_t audioType)
 {
     IAudio* audio = GetIAudio();
     if (audio == nullptr)
@@ -167,8 +171,8 @@ ScriptingObjectPtr GetAudioClip(ScriptingObjectPtr self, MonoBoolean threeD, Mon
     WWW& download = DownloadOrRaise(self);
     if (RefusesData(download))
         return nullptr;
-    return Scripting::GetManagedWrapper(
-        reinterpret_cast<Object*>(audio->CreateAudioClipFromWWW(download, threeD != 0, stream != 0, audioType)));
+    return Scripting::GetManagedWrapper(reinterpret_cast<Object*>(
+        audio->CreateAudioClipFromWWW(download, threeD != 0, stream != 0, audioType)));
 }
 
 ScriptingObjectPtr GetOggVorbis(ScriptingObjectPtr self)
@@ -184,7 +188,8 @@ ScriptingObjectPtr GetOggVorbis(ScriptingObjectPtr self)
     WWW& download = DownloadOrRaise(self);
     if (RefusesData(download) || !download.IsDataReady())
         return nullptr;
-    return Scripting::GetManagedWrapper(reinterpret_cast<Object*>(audio->CreateOggAudioClipFromWWW(download)));
+    return Scripting::GetManagedWrapper(
+        reinterpret_cast<Object*>(audio->CreateOggAudioClipFromWWW(download)));
 }
 
 ScriptingStringPtr GetURL(ScriptingStringPtr url)
@@ -226,23 +231,27 @@ const ScriptingInternalCall kWWWCalls[] = {
               { return NewScriptingString(DownloadOrRaise(self).GetResponseHeaders()); }),
     kWWW.Call("get_bytes", &GetBytes),
     kWWW.Call("get_size", &GetSize),
-    kWWW.Call("get_error", [](ScriptingObjectPtr self) { return NewStringOrNull(DownloadOrRaise(self).GetError()); }),
+    kWWW.Call("get_error",
+              [](ScriptingObjectPtr self) { return NewStringOrNull(DownloadOrRaise(self).GetError()); }),
     kWWW.Call("GetTexture", &GetTexture),
     kWWW.Call("GetAudioClip", &GetAudioClip),
     kWWW.Call("LoadImageIntoTexture", &LoadIntoTexture),
     kWWW.Call("get_isDone", [](ScriptingObjectPtr self) { return DownloadOrRaise(self).IsDone(); }),
     kWWW.Call("GetURL", &GetURL),
     kWWW.Call("get_progress", [](ScriptingObjectPtr self) { return DownloadOrRaise(self).GetProgress(); }),
-    kWWW.Call("get_uploadProgress", [](ScriptingObjectPtr self) { return DownloadOrRaise(self).GetUploadProgress(); }),
+    kWWW.Call("get_uploadProgress",
+              [](ScriptingObjectPtr self) { return DownloadOrRaise(self).GetUploadProgress(); }),
     kWWW.Call("get_bytesDownloaded",
               [](ScriptingObjectPtr self) { return static_cast<int32_t>(DownloadOrRaise(self).GetSize()); }),
     kWWW.Call("LoadVexelWeb", &LoadVexelWeb),
     kWWW.Call("get_oggVorbis", &GetOggVorbis),
-    kWWW.Call("get_url", [](ScriptingObjectPtr self) { return NewScriptingString(DownloadOrRaise(self).GetUrl()); }),
+    kWWW.Call("get_url",
+              [](ScriptingObjectPtr self) { return NewScriptingString(DownloadOrRaise(self).GetUrl()); }),
     kWWW.Call("get_assetBundle", &GetAssetBundle),
-    kWWW.Call("get_threadPriority", [](ScriptingObjectPtr self) { return DownloadOrRaise(self).GetThreadPriority(); }),
-    kWWW.Call("set_threadPriority",
-              [](ScriptingObjectPtr self, int32_t priority) { DownloadOrRaise(self).SetThreadPriority(priority); }),
+    kWWW.Call("get_threadPriority",
+              [](ScriptingObjectPtr self) { return DownloadOrRaise(self).GetThreadPriority(); }),
+    kWWW.Call("set_threadPriority", [](ScriptingObjectPtr self, int32_t priority)
+              { DownloadOrRaise(self).SetThreadPriority(priority); }),
     kWWW.Call(".ctor", &CreateCachedWWW),
 };
 

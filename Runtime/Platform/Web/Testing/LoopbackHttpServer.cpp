@@ -332,6 +332,9 @@ void LoopbackHttpServer::Serve(int socket)
                 keepAlive = stream.Write(Response(401, "Unauthorized", "who are you",
                                                   "WWW-Authenticate: Basic realm=\"test\"\r\n"));
         }
+        else if (target == "/latin1")
+            keepAlive = stream.Write(Response(
+                200, "OK", "caf\xe9", "Content-Type: text/plain; charset= 'iso-8859-1'; format=flowed\r\n"));
         else if (target == "/cookie/set")
             keepAlive = stream.Write(Response(200, "OK", "set", "Set-Cookie: flavour=oat; Path=/\r\n"));
         else if (target == "/cookie/get")

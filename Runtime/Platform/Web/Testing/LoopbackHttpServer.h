@@ -15,6 +15,7 @@
 //                        credentials, then 200 "welcome"
 //   /cookie/set, /cookie/get   set a cookie; echo the Cookie header back
 //   /echo                200, the request's head and body as received
+//   /latin1              200, "café" in ISO-8859-1, the charset quoted and followed by ';'
 // Every request is recorded.
 
 #include <atomic>
