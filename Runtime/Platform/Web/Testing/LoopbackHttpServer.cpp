@@ -312,6 +312,15 @@ void LoopbackHttpServer::Serve(int socket)
             }
             keepAlive = false;
         }
+        else if (target == "/trickle")
+        {
+            keepAlive = stream.Write("HTTP/1.1 200 OK\r\nContent-Length: 4096\r\n\r\n");
+            for (int block = 0; keepAlive && block < 4 && !m_Stopping; ++block)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                keepAlive = stream.Write(std::string(1024, 't'));
+            }
+        }
         else if (StartsWith(target, "/bytes/"))
         {
             const size_t count = static_cast<size_t>(std::atoll(target.c_str() + 7));

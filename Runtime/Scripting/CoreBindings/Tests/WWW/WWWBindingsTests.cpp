@@ -13,17 +13,27 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/PlatformServices/LinuxPlatformServices.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/CachingManager.h"
 #include "Runtime/Loading/WWW.h"
+#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Platform/SystemServices.h"
 #include "Runtime/Platform/Web/Testing/LoopbackHttpServer.h"
 #include "Runtime/Platform/Web/WWWConnection.h"
 #include "Runtime/Platform/Web/iPhoneWWW.h"
+#include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/CoreBindings/Tests/CoreBindingTesting.h"
+#include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptClasses/MonoScript.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 using Texts = std::vector<std::string>;
 
@@ -236,4 +246,55 @@ TEST(WWWBindings, CachingAnswersOverTheCacheFolders)
     EXPECT_EQ(Call("CachingCases", "Clean"), (Texts{"True", "0 0", "False", "True True"}));
     EXPECT_FALSE(std::filesystem::exists(root / "Shared"));
     EXPECT_TRUE(std::filesystem::exists(root / "Other"));
+}
+
+namespace
+{
+void InstallFrameClasses()
+{
+    InstallNamedClasses();
+    InstallPlayerManagerClasses();
+    InstallScriptClasses();
+}
+} // namespace
+
+TEST(WWWBindings, ACoroutineYieldingADownloadResumesOnceItIsDone)
+{
+    StartCoreBindingRuntime(&InstallFrameClasses);
+    ASSERT_TRUE(CreateScriptFrameManagers(false));
+    InstallWebDownloads();
+    InstallWWWScriptHooks();
+    LoopbackHttpServer server;
+    SceneBuilder scene;
+    GameObject& gameObject = scene.CreateGameObject("Waiter");
+    MonoScript* script =
+        CreateMonoScriptForClass(GetMonoManager().FindClass("CoreBindingTests", "DownloadWaiter"));
+    ASSERT_NE(script, nullptr);
+    auto& behaviour = static_cast<MonoBehaviour&>(
+        *CreateObjectOfClass(ClassID::MonoBehaviour, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(behaviour);
+    behaviour.Reset();
+    behaviour.SetScript(script->GetInstanceID());
+    gameObject.AddComponentInternal(behaviour);
+
+    Call("DownloadWaiter", "SetUrl", server.Url("/trickle"));
+    ASSERT_TRUE(behaviour.CallMethodByName("Begin"));
+    // The slow answer takes frames: the coroutine waits through them.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        PumpWWWConnections(20);
+        PumpScriptFrame();
+        EXPECT_EQ(Call("DownloadWaiter", "Result"), Texts{"waiting"});
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Call("DownloadWaiter", "Result") == Texts{"waiting"} &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        PumpWWWConnections(20);
+        PumpScriptFrame();
+    }
+    const Texts result = Call("DownloadWaiter", "Result");
+    ASSERT_EQ(result.size(), 1u);
+    EXPECT_EQ(result[0].substr(0, 5), "True ");
+    EXPECT_EQ(result[0], "True " + std::string(4096, 't'));
 }

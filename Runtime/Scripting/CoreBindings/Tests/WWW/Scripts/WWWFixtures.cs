@@ -233,3 +233,36 @@ namespace CoreBindingTests
         }
     }
 }
+
+namespace CoreBindingTests
+{
+    // Waits in a coroutine for a download of the URL set beforehand.
+    public class DownloadWaiter : MonoBehaviour
+    {
+        static string s_Url;
+        static string s_Result = "waiting";
+
+        public static string[] SetUrl(string url)
+        {
+            s_Url = url;
+            return new string[0];
+        }
+
+        public static string[] Result()
+        {
+            return new string[] { s_Result };
+        }
+
+        public void Begin()
+        {
+            StartCoroutine(Wait());
+        }
+
+        System.Collections.IEnumerator Wait()
+        {
+            WWW download = new WWW(s_Url);
+            yield return download;
+            s_Result = download.isDone + " " + download.responseText;
+        }
+    }
+}
