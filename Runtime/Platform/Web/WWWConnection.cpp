@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Loading/WWW.h"
 #include "Runtime/Platform/Web/iPhoneWWW.h"
@@ -557,8 +558,10 @@ void VexelWWWConnectionDelegate::Cleanup()
     m_HeaderList = nullptr;
     delete m_Request;
     m_Request = nullptr;
-    m_Data.clear();
-    m_Data.shrink_to_fit();
+    FreeWithLabel(m_Data, kMemNetwork);
+    m_Data = nullptr;
+    m_DataSize = 0;
+    m_DataCapacity = 0;
     m_UserData = nullptr;
 }
 
@@ -609,19 +612,35 @@ size_t VexelWWWConnectionDelegate::OnBodyBytes(char* bytes, size_t size, size_t 
         return 0;
     if (!connection.TakeResponse())
         return 0;
-    if (connection.m_Data.capacity() == 0)
+    if (connection.m_DataCapacity == 0)
     {
         const int64_t announced = connection.m_EstimatedLength;
-        connection.m_Data.reserve(announced > 0 ? std::min<size_t>(announced, kFirstReservationLimit)
-                                                : kUnknownLengthReservation);
+        connection.ReserveData(announced > 0 ? std::min<size_t>(announced, kFirstReservationLimit)
+                                             : kUnknownLengthReservation);
     }
-    connection.m_Data.insert(connection.m_Data.end(), reinterpret_cast<uint8_t*>(bytes),
-                             reinterpret_cast<uint8_t*>(bytes) + length);
+    connection.AppendData(reinterpret_cast<const uint8_t*>(bytes), length);
     WWWConnectionLayer& layer = Layer();
     if (layer.queued.empty() || layer.queued.back().connection != &connection ||
         layer.queued.back().kind != EventKind::kData)
         layer.Queue(Event{&connection, EventKind::kData});
     return length;
+}
+
+void VexelWWWConnectionDelegate::ReserveData(size_t capacity)
+{
+    if (capacity <= m_DataCapacity)
+        return;
+    m_Data = static_cast<uint8_t*>(
+        ReallocateWithLabel(m_Data, capacity, kDefaultMemoryAlignment, kMemNetwork, 0, __FILE__, __LINE__));
+    m_DataCapacity = capacity;
+}
+
+void VexelWWWConnectionDelegate::AppendData(const uint8_t* bytes, size_t length)
+{
+    if (m_DataSize + length > m_DataCapacity)
+        ReserveData(std::max(m_DataSize + length, m_DataCapacity * 2));
+    std::memcpy(m_Data + m_DataSize, bytes, length);
+    m_DataSize += length;
 }
 
 int VexelWWWConnectionDelegate::OnTransferInfo(void* self, int64_t, int64_t, int64_t uploadTotal,

@@ -91,12 +91,12 @@ public:
     // Stops the transfer and drops the received bytes; no event follows.
     void Cleanup();
 
-    const uint8_t* GetData() const { return m_Data.empty() ? nullptr : m_Data.data(); }
-    size_t GetDataLength() const { return m_Data.size(); }
+    const uint8_t* GetData() const { return m_DataSize == 0 ? nullptr : m_Data; }
+    size_t GetDataLength() const { return m_DataSize; }
     const core::string& GetURL() const { return m_URL; }
     const core::string& GetUser() const { return m_User; }
     const core::string& GetPassword() const { return m_Password; }
-    size_t GetDataCapacity() const { return m_Data.capacity(); }
+    size_t GetDataCapacity() const { return m_DataCapacity; }
 
     bool shouldAbort = false;
 
@@ -115,6 +115,9 @@ private:
     // False when the body is not to be downloaded.
     bool TakeResponse();
     void Done(int result);
+    // Appends, growing the block geometrically (a reallocation may move it).
+    void AppendData(const uint8_t* bytes, size_t length);
+    void ReserveData(size_t capacity);
 
     iPhoneWWW* m_UserData = nullptr;
     void* m_Easy = nullptr;
@@ -124,7 +127,10 @@ private:
     core::string m_User;
     core::string m_Password;
     HttpResponseHead m_Head;
-    core::vector<uint8_t> m_Data;
+    // The received bytes, in one block under the network label.
+    uint8_t* m_Data = nullptr;
+    size_t m_DataSize = 0;
+    size_t m_DataCapacity = 0;
     int64_t m_EstimatedLength = 0;
     int64_t m_UploadReported = -1;
     int32_t m_Status = 200;

@@ -321,6 +321,8 @@ void LoopbackHttpServer::Serve(int socket)
                 keepAlive = stream.Write(std::string(1024, 't'));
             }
         }
+        else if (StartsWith(target, "/zeros/"))
+            keepAlive = stream.Write(Response(200, "OK", std::string(std::atoll(target.c_str() + 7), 'z')));
         else if (StartsWith(target, "/bytes/"))
         {
             const size_t count = static_cast<size_t>(std::atoll(target.c_str() + 7));
