@@ -55,6 +55,25 @@ Transform* FindTargetTransform(const char* path, Transform& root)
 
 // The component of the game object the identity's class names (the renderer for material
 // attributes), or null.
+// The game object's script behaviour that runs the script: behaviours of other scripts hold
+// other fields, even when a field of the same name exists there.
+Object* FindScriptBehaviour(GameObject& gameObject, const Object* script)
+{
+    const auto scriptOf = HookSlot<CurveBindingScriptHooks>::Get().scriptInstanceID;
+    if (scriptOf == nullptr)
+        return gameObject.QueryComponentDerivedFrom(ClassID::MonoBehaviour);
+    const int32_t wanted = script != nullptr ? script->GetInstanceID() : 0;
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (!IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), ClassID::MonoBehaviour))
+            continue;
+        Component* behaviour = gameObject.GetComponentPtrAtIndex(i);
+        if (behaviour != nullptr && scriptOf(*behaviour) == wanted)
+            return behaviour;
+    }
+    return nullptr;
+}
+
 Object* FindTargetObject(const CurveID& id, Transform* transform)
 {
     if (transform == nullptr)
@@ -64,6 +83,8 @@ Object* FindTargetObject(const CurveID& id, Transform* transform)
         return &gameObject;
     if (id.classID == ClassID::Material)
         return gameObject.QueryComponentDerivedFrom(ClassID::Renderer);
+    if (id.classID == ClassID::MonoBehaviour)
+        return FindScriptBehaviour(gameObject, id.script);
     return gameObject.QueryComponentDerivedFrom(id.classID);
 }
 

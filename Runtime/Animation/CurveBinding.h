@@ -103,6 +103,15 @@ struct CurveBindingRendererHooks
     bool (*setBlendShapeWeight)(Object& renderer, int32_t index, float weight);
 };
 
+// The script a script behaviour (class 114) runs, which lives above this layer. Owner: the
+// animation script bindings (AddAnimationScriptBindings). A script curve binds the object's
+// behaviour whose script is the curve's; with an empty entry, the first script behaviour.
+struct CurveBindingScriptHooks
+{
+    // The instance ID of the behaviour's script, 0 when it has none.
+    int32_t (*scriptInstanceID)(const Object& behaviour);
+};
+
 // Blend-shape bindings keep the channel index above the kind's four bits.
 inline uint32_t BoundBlendShapeKind(int32_t channel)
 {
