@@ -74,6 +74,22 @@ Object* FindScriptBehaviour(GameObject& gameObject, const Object* script)
     return nullptr;
 }
 
+// Whether the written value at address lies inside the behaviour's script instance: fields
+// described from stand-ins (inside structures, for example) must not bind their address.
+bool LiesInScriptInstance(const Object& behaviour, const void* address, uint32_t kind)
+{
+    const auto instanceBytes = HookSlot<CurveBindingScriptHooks>::Get().instanceBytes;
+    if (instanceBytes == nullptr)
+        return true;
+    const uint8_t* start = nullptr;
+    size_t size = 0;
+    if (!instanceBytes(behaviour, start, size))
+        return false;
+    const size_t written = kind == kBindFloat ? sizeof(float) : sizeof(uint8_t);
+    const auto* value = static_cast<const uint8_t*>(address);
+    return value >= start && size >= written && value <= start + (size - written);
+}
+
 Object* FindTargetObject(const CurveID& id, Transform* transform)
 {
     if (transform == nullptr)
@@ -397,12 +413,14 @@ ResolvedTarget CurveBinder::ResolveFromTree(const TypeTreeNode& tree, Object& ta
         return {};
     if (node->byteOffset != -1)
         return {true, reinterpret_cast<uintptr_t>(&target) + static_cast<uintptr_t>(node->byteOffset), kind};
-    if (!fieldsOutsideObject || node->directData == nullptr)
+    if (!fieldsOutsideObject)
         return {};
     // A script's reference field is handed over as a copy made for the transfer: it binds,
     // but its address is not kept.
     if (kind == kBindMaterialPPtr || kind == kBindSpritePPtr)
         return {true, 0, kind};
+    if (node->directData == nullptr || !LiesInScriptInstance(target, node->directData, kind))
+        return {};
     return {true, reinterpret_cast<uintptr_t>(node->directData), kind};
 }
 

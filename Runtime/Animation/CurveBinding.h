@@ -110,6 +110,10 @@ struct CurveBindingScriptHooks
 {
     // The instance ID of the behaviour's script, 0 when it has none.
     int32_t (*scriptInstanceID)(const Object& behaviour);
+    // The bytes of the behaviour's script instance, where a bound field must lie (a field
+    // described from a stand-in value has no address there); false without an instance. With
+    // an empty entry any described address binds.
+    bool (*instanceBytes)(const Object& behaviour, const uint8_t*& start, size_t& size);
 };
 
 // Blend-shape bindings keep the channel index above the kind's four bits.

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -550,5 +551,42 @@ TEST_F(CurveBindingTest, AScriptCurveBindsTheBehaviourThatRunsItsScript)
     EXPECT_TRUE(SetBoundCurveFloatValue(Bind(ClassID::MonoBehaviour, "A", "speed", &second), 2.5f));
     EXPECT_EQ(firstBehaviour.instance->speed, 0.0f);
     EXPECT_EQ(secondBehaviour.instance->speed, 2.5f);
+}
+
+TEST_F(CurveBindingTest, AScriptFieldBindsOnlyInsideTheBehavioursInstance)
+{
+    auto& behaviour = scene.AddComponent<TestScriptBehaviour>(a, TestScriptBehaviour::kClassID);
+    static TestScriptBehaviour::Instance* s_Instance = nullptr;
+    static size_t s_Size = 0;
+    s_Instance = behaviour.instance.get();
+    ScopedHookOverride<CurveBindingScriptHooks> scripts{CurveBindingScriptHooks{
+        [](const Object& target) { return static_cast<const TestScriptBehaviour&>(target).scriptID; },
+        [](const Object&, const uint8_t*& start, size_t& size)
+        {
+            start = reinterpret_cast<const uint8_t*>(s_Instance);
+            size = s_Size;
+            return s_Instance != nullptr;
+        }}};
+    struct Row
+    {
+        size_t size;
+        bool hasInstance;
+        uint32_t speed;
+        uint32_t flag;
+    };
+    const Row rows[] = {
+        {sizeof(TestScriptBehaviour::Instance), true, kBindFloat, kBindFloatToBool},
+        // Bytes that end before the flag: what lies outside does not bind.
+        {offsetof(TestScriptBehaviour::Instance, flag), true, kBindFloat, kUnbound},
+        {sizeof(TestScriptBehaviour::Instance), false, kUnbound, kUnbound},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.size);
+        s_Size = row.size;
+        s_Instance = row.hasInstance ? behaviour.instance.get() : nullptr;
+        EXPECT_EQ(Bind(ClassID::MonoBehaviour, "A", "speed").targetType, row.speed);
+        EXPECT_EQ(Bind(ClassID::MonoBehaviour, "A", "flag").targetType, row.flag);
+    }
 }
 } // namespace

@@ -1,5 +1,8 @@
 #include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
+
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Scripting/AnimationBindings/Internal/BindingTables.h"
@@ -7,10 +10,24 @@
 
 namespace
 {
-// Script curves bind the behaviour that runs the curve's script.
-constexpr CurveBindingScriptHooks kScriptCurveHooks{[](const Object& behaviour) {
+// Script curves bind the behaviour that runs the curve's script, at fields inside its
+// (pinned) instance.
+int32_t ScriptOf(const Object& behaviour)
+{
     return static_cast<const MonoBehaviour&>(behaviour).GetScriptInstanceID();
-}};
+}
+
+bool InstanceBytes(const Object& behaviour, const uint8_t*& start, size_t& size)
+{
+    MonoObject* instance = static_cast<const MonoBehaviour&>(behaviour).GetInstance();
+    if (instance == nullptr)
+        return false;
+    start = reinterpret_cast<const uint8_t*>(instance);
+    size = static_cast<size_t>(mono_class_instance_size(mono_object_get_class(instance)));
+    return true;
+}
+
+constexpr CurveBindingScriptHooks kScriptCurveHooks{&ScriptOf, &InstanceBytes};
 } // namespace
 
 void AddAnimationScriptBindings()
