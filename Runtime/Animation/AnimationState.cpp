@@ -112,31 +112,29 @@ void AnimationState::Init(const core::string& name, AnimationClip* clip, double 
     m_DirtyMask = kRebindDirty | kLayersDirty;
 }
 
-float AnimationState::WrapTime(float time) const
+float WrapAnimationTime(float time, float start, float end, int32_t wrapMode)
 {
-    const float start = m_ClipRangeStart;
-    const float end = m_ClipRangeEnd;
     if (time >= end)
     {
-        if (Clamps(m_WrapMode))
+        if (Clamps(wrapMode))
             return end;
     }
     else if (time < start)
     {
-        if (Clamps(m_WrapMode))
+        if (Clamps(wrapMode))
             return start;
     }
     else
         return time;
 
     const float length = end - start;
-    if (m_WrapMode == kWrapLoop)
+    if (wrapMode == kWrapLoop)
     {
         if (length <= 0.0f)
             return start;
         return start + (time - start) - length * std::floor((time - start) / length);
     }
-    if (m_WrapMode == kWrapPingPong)
+    if (wrapMode == kWrapPingPong)
     {
         if (length <= 0.0f)
             return start;
@@ -145,6 +143,11 @@ float AnimationState::WrapTime(float time) const
         return start + (length - std::fabs(r));
     }
     return time;
+}
+
+float AnimationState::WrapTime(float time) const
+{
+    return WrapAnimationTime(time, m_ClipRangeStart, m_ClipRangeEnd, m_WrapMode);
 }
 
 int64_t AnimationState::PingPongPass(double time) const

@@ -32,6 +32,10 @@ enum AnimationWrapMode : int32_t
     kWrapClampForever = 8,
 };
 
+// time mapped into [start, end] through the wrap mode: modes 1 and 8 clamp, 2 loops, 4 goes
+// back and forth (both give start for an empty or negative range), others leave it.
+float WrapAnimationTime(float time, float start, float end, int32_t wrapMode);
+
 class AnimationState
 {
 public:

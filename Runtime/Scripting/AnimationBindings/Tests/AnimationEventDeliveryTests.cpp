@@ -1,4 +1,5 @@
-// Clip events delivered to script methods and the managed AnimationEvent, in the script host.
+// Clip events delivered to script methods and the managed AnimationEvent, and clip curves
+// sampled into script fields, in the script host.
 // Each test starts the object model and the managed runtime in a process of its own; the
 // receiver scripts write one text per call, compared case by case.
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <mono/metadata/mono-gc.h>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClasses.h"
@@ -22,6 +25,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -68,7 +72,7 @@ protected:
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
         target = &scene.CreateGameObject("Animated");
         first = &AddBehaviour(*target, "EventReceiver");
-        AddBehaviour(*target, "SecondReceiver");
+        second = &AddBehaviour(*target, "SecondReceiver");
     }
 
     MonoBehaviour& AddBehaviour(GameObject& object, const char* className)
@@ -101,6 +105,7 @@ protected:
     SceneBuilder scene;
     GameObject* target = nullptr;
     MonoBehaviour* first = nullptr;
+    MonoBehaviour* second = nullptr;
 };
 
 AnimationEvent Event(const char* function)
@@ -400,3 +405,83 @@ TEST_F(AnimationEventTest, CallbacksMayRemoveOrGrowTheFiringClip)
         EXPECT_EQ(c.expected, Texts("ClipEditor", "Take"));
     }
 }
+
+namespace
+{
+// A clip named name whose curves go from 0 at 0 s to 4 at 1 s: the second receiver's
+// "speed" and, when armPath is given, the local x position there.
+AnimationClip& SpeedClip(SceneBuilder& scene, const char* name, const MonoBehaviour& receiver,
+                         const char* armPath = nullptr)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(*clip);
+    clip->Reset();
+    clip->SetName(name);
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0, 0));
+    curve.AddKey(Keyframe(1, 4));
+    clip->SetCurve("", ClassID::MonoBehaviour, PPtr<MonoScript>(receiver.GetScriptInstanceID()), "speed",
+                   &curve);
+    if (armPath != nullptr)
+        clip->SetCurve(armPath, ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &curve);
+    return *clip;
+}
+
+TEST_F(AnimationEventTest, AScriptCurveWritesTheFieldOfItsOwnScriptAcrossACollection)
+{
+    auto* time = static_cast<TimeManager*>(
+        CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    SetManagerPtrInContext(kTimeManagerIndex, time);
+    AnimationClip& clip = SpeedClip(scene, "Speed", *second);
+    auto& animation = static_cast<Animation&>(
+        *CreateObjectOfClass(ClassID::Animation, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(animation);
+    animation.Reset();
+    animation.GetClips().push_back(PPtr<AnimationClip>(clip.GetInstanceID()));
+    target->AddComponentInternal(animation);
+    ASSERT_TRUE(animation.Play("Speed", 0));
+    AnimationState* state = animation.GetState("Speed");
+    ASSERT_NE(state, nullptr);
+    // Bound here; the collection then moves whatever is not pinned.
+    state->SetTime(0.25f);
+    animation.Sample();
+    mono_gc_collect(mono_gc_max_generation());
+    state->SetTime(0.5f);
+    animation.Sample();
+    ScriptingClassPtr fixtures = GetMonoManager().FindClass("AnimationBindingTests", "SamplingFixtures");
+    void* arguments[] = {first->GetInstance(), second->GetInstance()};
+    const std::vector<std::string> expected = {"first 0", "second 2"};
+    EXPECT_EQ(expected, FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                            CallStaticMethod(fixtures, "SamplingFixtures", "Speeds", arguments))));
+}
+
+TEST_F(AnimationEventTest, SampleAnimationWritesTheClipOnceWithItsWrapMode)
+{
+    GameObject& arm = scene.CreateGameObject("Arm", *target);
+    AnimationClip& clip = SpeedClip(scene, "Swing", *second, "Arm");
+    clip.SetWrapMode(kWrapLoop);
+    ScriptingClassPtr fixtures = GetMonoManager().FindClass("AnimationBindingTests", "SamplingFixtures");
+    const auto sample = [&](ScriptingObjectPtr sampled, float seconds)
+    {
+        void* arguments[] = {Scripting::GetManagedWrapper(target), sampled, &seconds};
+        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+            CallStaticMethod(fixtures, "SamplingFixtures", "Sample", arguments)));
+    };
+
+    // 1.25 s loops to 0.25 s on the clip's range [0, 1], where the flat-ended curve reads
+    // 4 x (3 x 0.25^2 - 2 x 0.25^3) = 0.625.
+    EXPECT_EQ(std::vector<std::string>{"sampled"}, sample(Scripting::GetManagedWrapper(&clip), 1.25f));
+    EXPECT_FLOAT_EQ(arm.GetTransform()->GetLocalPosition().x, 0.625f);
+    void* arguments[] = {first->GetInstance(), second->GetInstance()};
+    const std::vector<std::string> expected = {"first 0", "second 0.625"};
+    EXPECT_EQ(expected, FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                            CallStaticMethod(fixtures, "SamplingFixtures", "Speeds", arguments))));
+
+    const std::vector<std::string> refused = sample(nullptr, 0.5f);
+    ASSERT_EQ(1u, refused.size());
+    EXPECT_EQ(0u, refused[0].rfind("NullReferenceException", 0)) << refused[0];
+    EXPECT_FLOAT_EQ(arm.GetTransform()->GetLocalPosition().x, 0.625f);
+}
+} // namespace

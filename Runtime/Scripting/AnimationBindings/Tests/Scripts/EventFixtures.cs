@@ -11,6 +11,8 @@ namespace AnimationBindingTests
     public class EventReceiver : MonoBehaviour
     {
         public static List<string> s_Lines = new List<string>();
+        // Animated by curves of this script only.
+        public float speed;
         public static AnimationEvent s_Kept;
 
         static void Line(string name, object value) { s_Lines.Add(name + ": " + value); }
@@ -71,6 +73,9 @@ namespace AnimationBindingTests
     // A second receiver: the event reaches both in component order.
     public class SecondReceiver : MonoBehaviour
     {
+        // A field of the same name as the first receiver's.
+        public float speed;
+
         void OnTwo(int a, int b) { EventReceiver.s_Lines.Add("never"); }
         void OnNone() { EventReceiver.s_Lines.Add("Second OnNone: called"); }
         void OnDouble() { EventReceiver.s_Lines.Add("Second OnDouble: called"); }
@@ -357,5 +362,28 @@ namespace AnimationBindingTests
 
         void OnNext(AnimationEvent evt) { s_Lines.Add("next at " + evt.time); }
         void OnLate(AnimationEvent evt) { s_Lines.Add("late at " + evt.time); }
+    }
+
+    // Curves sampled into script fields, read back here.
+    public static class SamplingFixtures
+    {
+        public static string[] Speeds(EventReceiver first, SecondReceiver second)
+        {
+            return new string[] { "first " + first.speed, "second " + second.speed };
+        }
+
+        // Samples through the game object; a failure is the exception's type and message.
+        public static string[] Sample(GameObject gameObject, AnimationClip clip, float time)
+        {
+            try
+            {
+                gameObject.SampleAnimation(clip, time);
+                return new string[] { "sampled" };
+            }
+            catch (Exception exception)
+            {
+                return new string[] { exception.GetType().Name + " " + exception.Message };
+            }
+        }
     }
 }
