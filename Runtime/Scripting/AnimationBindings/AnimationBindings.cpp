@@ -39,6 +39,8 @@ void AddAnimationScriptBindings()
     AnimationClip::SetEventSender([](const AnimationEvent& event, AnimationState* state, Object* target)
                                   { SendAnimationEvent(event, state, target); });
     // The bindings may be added again when a runtime restarts in the same process.
-    if (HookSlot<CurveBindingScriptHooks>::Get().scriptInstanceID == nullptr)
+    static bool s_CurveHooksInstalled = false;
+    if (!s_CurveHooksInstalled)
         HookSlot<CurveBindingScriptHooks>::Install(kScriptCurveHooks);
+    s_CurveHooksInstalled = true;
 }
