@@ -205,9 +205,10 @@ uint32_t FieldKind(const TypeTreeNode& node)
         return kBindFloat;
     if (node.typeName == "bool" || (node.typeName == "UInt8" && (node.metaFlags & kBoolLikeByte) != 0))
         return kBindFloatToBool;
-    if (node.typeName == "PPtr<Material>")
+    // A script's reference fields name their class with a leading '$'.
+    if (node.typeName == "PPtr<Material>" || node.typeName == "PPtr<$Material>")
         return kBindMaterialPPtr;
-    if (node.typeName == "PPtr<Sprite>")
+    if (node.typeName == "PPtr<Sprite>" || node.typeName == "PPtr<$Sprite>")
         return kBindSpritePPtr;
     return kUnbound;
 }

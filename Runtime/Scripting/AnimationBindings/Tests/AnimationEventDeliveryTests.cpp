@@ -9,13 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <mono/metadata/class.h>
 #include <mono/metadata/mono-gc.h>
+#include <mono/metadata/object.h>
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
@@ -483,5 +487,43 @@ TEST_F(AnimationEventTest, SampleAnimationWritesTheClipOnceWithItsWrapMode)
     ASSERT_EQ(1u, refused.size());
     EXPECT_EQ(0u, refused[0].rfind("NullReferenceException", 0)) << refused[0];
     EXPECT_FLOAT_EQ(arm.GetTransform()->GetLocalPosition().x, 0.625f);
+}
+
+TEST_F(AnimationEventTest, AScriptsFieldsBindByKindInsideItsInstance)
+{
+    MonoBehaviour& behaviour = AddBehaviour(*target, "CurveTarget");
+    Object* script = InstanceIDToObject(behaviour.GetScriptInstanceID());
+    ASSERT_NE(script, nullptr);
+    const auto* start = reinterpret_cast<const uint8_t*>(behaviour.GetInstance());
+    const size_t size = mono_class_instance_size(mono_object_get_class(behaviour.GetInstance()));
+    struct Row
+    {
+        const char* attribute;
+        uint32_t kind;
+        bool address;
+    };
+    // A reference binds without an address; a vector's component is a float of the instance.
+    const Row rows[] = {
+        {"speed", kBindFloat, true},      {"flag", kBindFloatToBool, true}, {"count", kUnbound, false},
+        {"icon", kBindSpritePPtr, false}, {"offset.y", kBindFloat, true},   {"missing", kUnbound, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.attribute);
+        CurveID id("", ClassID::MonoBehaviour, row.attribute, script, 0);
+        id.ComputeHash();
+        BoundCurve bound;
+        GetCurveBinder().BindCurve(id, bound, *target->GetTransform());
+        EXPECT_EQ(bound.targetType, row.kind);
+        const auto* address = reinterpret_cast<const uint8_t*>(bound.targetPtr);
+        if (row.address)
+        {
+            EXPECT_EQ(bound.targetObject, &behaviour);
+            EXPECT_GE(address, start);
+            EXPECT_LT(address, start + size);
+        }
+        else
+            EXPECT_EQ(address, nullptr);
+    }
 }
 } // namespace

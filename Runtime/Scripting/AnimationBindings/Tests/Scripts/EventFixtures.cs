@@ -364,6 +364,16 @@ namespace AnimationBindingTests
         void OnLate(AnimationEvent evt) { s_Lines.Add("late at " + evt.time); }
     }
 
+    // The fields a script curve may animate, and some it may not.
+    public class CurveTarget : MonoBehaviour
+    {
+        public float speed;
+        public bool flag;
+        public int count;
+        public Sprite icon;
+        public Vector3 offset;
+    }
+
     // Curves sampled into script fields, read back here.
     public static class SamplingFixtures
     {
