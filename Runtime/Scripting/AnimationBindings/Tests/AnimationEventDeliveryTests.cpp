@@ -3,6 +3,8 @@
 // Each test starts the object model and the managed runtime in a process of its own; the
 // receiver scripts write one text per call, compared case by case.
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -524,6 +526,101 @@ TEST_F(AnimationEventTest, AScriptsFieldsBindByKindInsideItsInstance)
         }
         else
             EXPECT_EQ(address, nullptr);
+    }
+}
+
+TEST_F(AnimationEventTest, CallbacksThatSteerTheStateMoveTheEventCursorWithIt)
+{
+    auto* time = static_cast<TimeManager*>(
+        CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    SetManagerPtrInContext(kTimeManagerIndex, time);
+    struct Step
+    {
+        // Seconds after the start; a speed to set natively first (NaN: none).
+        double at;
+        float speed;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<float, const char*>> events;
+        std::vector<Step> steps;
+        std::vector<std::string> expected;
+        float endTime;
+    };
+    const float keep = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        // Speed 0 holds the state on the event; speed 1 later goes on to the next one only.
+        {"pause",
+         {{0.5f, "OnPause"}, {1.0f, "OnMark"}},
+         {{0.6, keep}, {0.8, keep}, {0.9, 1.0f}, {1.6, keep}},
+         {"OnPause at 0.5", "OnMark at 1"},
+         1.3f},
+        // Turned on its event, the state stands on it; the way back fires the one before it,
+        // not the turning one again.
+        {"reverse",
+         {{0.2f, "OnMark"}, {0.5f, "OnReverse"}},
+         {{0.8, keep}, {1.2, keep}},
+         {"OnMark at 0.2", "OnReverse at 0.5", "OnMark at 0.2"},
+         0.1f},
+        // A new time ends the update's events.
+        {"jump", {{0.5f, "OnJump"}, {0.6f, "OnMark"}}, {{0.8, keep}}, {"OnJump at 0.5"}, 0.1f},
+        // Same-time events fire in the order of the list (a later-added one comes first).
+        {"same time",
+         {{0.5f, "OnFirst"}, {0.5f, "OnSecond"}},
+         {{0.8, keep}},
+         {"OnSecond at 0.5", "OnFirst at 0.5"},
+         0.8f},
+    };
+    double start = 10.0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameObject& object = scene.CreateGameObject("Steered");
+        AddBehaviour(object, "CursorReceiver");
+        auto* clip = static_cast<AnimationClip*>(
+            CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(*clip);
+        clip->Reset();
+        clip->SetName("Walk");
+        AnimationCurve curve;
+        curve.AddKey(Keyframe(0, 0));
+        curve.AddKey(Keyframe(2, 1));
+        clip->SetCurve("", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &curve);
+        for (const auto& [at, function] : c.events)
+        {
+            AnimationEvent event = Event(function);
+            event.time = at;
+            clip->AddRuntimeEvent(event);
+        }
+        std::vector<std::string> listed;
+        for (const AnimationEvent& event : clip->GetEvents())
+            listed.push_back(std::string(event.functionName.c_str()) + " at " +
+                             (event.time == 0.5f   ? "0.5"
+                              : event.time == 0.2f ? "0.2"
+                                                   : "?"));
+        auto& animation = static_cast<Animation&>(
+            *CreateObjectOfClass(ClassID::Animation, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(animation);
+        animation.Reset();
+        animation.GetClips().push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+        object.AddComponentInternal(animation);
+        time->SetTime(start);
+        ASSERT_TRUE(animation.Play("Walk", 0));
+        AnimationState& state = *animation.GetState("Walk");
+        for (const Step& step : c.steps)
+        {
+            if (!std::isnan(step.speed))
+                state.SetSpeed(step.speed);
+            time->SetTime(start + step.at);
+            animation.UpdateAnimation(time->GetCurTime());
+        }
+        EXPECT_EQ(c.expected, Texts("CursorReceiver", "Take"));
+        if (std::string(c.what) == "same time")
+            EXPECT_EQ(c.expected, listed);
+        EXPECT_NEAR(state.GetTime(), c.endTime, 1e-4f);
+        start += 100.0;
     }
 }
 } // namespace

@@ -364,6 +364,29 @@ namespace AnimationBindingTests
         void OnLate(AnimationEvent evt) { s_Lines.Add("late at " + evt.time); }
     }
 
+    // Events that steer the playing state from their callback; each call adds
+    // "<method> at <event time>".
+    public class CursorReceiver : MonoBehaviour
+    {
+        public static List<string> s_Lines = new List<string>();
+
+        static void Line(string name, AnimationEvent evt) { s_Lines.Add(name + " at " + evt.time); }
+
+        void OnPause(AnimationEvent evt) { Line("OnPause", evt); evt.animationState.speed = 0f; }
+        void OnReverse(AnimationEvent evt) { Line("OnReverse", evt); evt.animationState.speed = -1f; }
+        void OnJump(AnimationEvent evt) { Line("OnJump", evt); evt.animationState.time = 0.1f; }
+        void OnMark(AnimationEvent evt) { Line("OnMark", evt); }
+        void OnFirst(AnimationEvent evt) { Line("OnFirst", evt); }
+        void OnSecond(AnimationEvent evt) { Line("OnSecond", evt); }
+
+        public static string[] Take()
+        {
+            string[] lines = s_Lines.ToArray();
+            s_Lines.Clear();
+            return lines;
+        }
+    }
+
     // The fields a script curve may animate, and some it may not.
     public class CurveTarget : MonoBehaviour
     {
