@@ -529,7 +529,8 @@ TEST_F(CurveBindingTest, AScriptCurveBindsTheBehaviourThatRunsItsScript)
     firstBehaviour.scriptID = first.GetInstanceID();
     secondBehaviour.scriptID = second.GetInstanceID();
     ScopedHookOverride<CurveBindingScriptHooks> scripts{CurveBindingScriptHooks{
-        [](const Object& behaviour) { return static_cast<const TestScriptBehaviour&>(behaviour).scriptID; }}};
+        [](const Object& behaviour) { return static_cast<const TestScriptBehaviour&>(behaviour).scriptID; },
+        nullptr}};
     struct Row
     {
         const Object* script;
