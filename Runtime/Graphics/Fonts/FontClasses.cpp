@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/FreeType/FontEngine.h"
 #include "Runtime/Graphics/Fonts/GUILayer.h"
+#include "Runtime/Graphics/Fonts/GUITexture.h"
 #include "Runtime/Graphics/Fonts/TextMesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
@@ -23,6 +24,10 @@ void InstallFontClasses()
     layer.init = &GUILayer::InitializeClass;
     layer.cleanup = &GUILayer::CleanupClass;
     InstallClassImplementation(ClassID::GUILayer, layer);
+    ClassImplementation texture = LabelConstructedClass<GUITexture>();
+    texture.init = &GUITexture::InitializeClass;
+    texture.cleanup = &GUITexture::CleanupClass;
+    InstallClassImplementation(ClassID::GUITexture, texture);
 }
 
 namespace

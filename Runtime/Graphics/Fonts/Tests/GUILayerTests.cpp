@@ -19,6 +19,8 @@
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Fonts/GUILayer.h"
+#include "Runtime/Graphics/Fonts/GUITexture.h"
+#include "Runtime/Loading/BuiltinResources.h"
 
 namespace
 {
@@ -48,8 +50,16 @@ constexpr const EngineSubsystem* kLayerRows[] = {&kFontsSubsystem};
 class GUILayerEnvironment : public testing::Environment
 {
 public:
-    void SetUp() override { StartCameraDrawingScene(kLayerRows, &InstallStubElement, 800.0f, 600.0f); }
-    void TearDown() override { StopCameraDrawingScene(); }
+    void SetUp() override
+    {
+        StartCameraDrawingScene(kLayerRows, &InstallStubElement, 800.0f, 600.0f);
+        CreateBuiltinResourceTables();
+    }
+    void TearDown() override
+    {
+        DestroyBuiltinResourceTables();
+        StopCameraDrawingScene();
+    }
 };
 
 const testing::Environment* const g_Environment = testing::AddGlobalTestEnvironment(new GUILayerEnvironment);
@@ -221,6 +231,45 @@ TEST_F(GUILayerTest, TheCameraDrawsItsEnabledLayer)
         GetRenderManager()->RenderCameras();
         EXPECT_EQ(Drawn(), enabled ? std::vector<int32_t>{element.GetInstanceID()} : std::vector<int32_t>{})
             << enabled;
+    }
+}
+} // namespace
+
+namespace
+{
+// The texture element's rectangle: world position and scale in viewport terms of the camera
+// rectangle's size, plus the pixel inset, relative to the camera rectangle's origin.
+TEST_F(GUILayerTest, ATextureElementsRectangleComesFromItsPlacementAndInset)
+{
+    struct Case
+    {
+        Vector3f position;
+        Vector3f scale;
+        Rectf inset;
+        Rectf expected;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f, 0}, {0, 0, 0}, {-32, -32, 64, 64}, {368, 268, 64, 64}},
+        {{0, 0, 0}, {1, 1, 1}, {0, 0, 0, 0}, {-400, -300, 800, 600}},
+    };
+    for (const Case& c : cases)
+    {
+        SceneBuilder scene;
+        GameObject& gameObject = scene.CreateGameObject("texture");
+        gameObject.GetTransform()->SetPosition(c.position);
+        gameObject.GetTransform()->SetLocalScale(c.scale);
+        auto& element = scene.AddComponent<GUITexture>(gameObject, ClassID::GUITexture);
+        element.SetPixelInset(c.inset);
+        const Rectf r = element.GetScreenRect(Rectf{50, 60, 800, 600});
+        EXPECT_EQ(r.x, c.expected.x);
+        EXPECT_EQ(r.y, c.expected.y);
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
+        // Reset: the shader's identity colour, 128 in every byte once packed.
+        EXPECT_EQ(ToColorRGBA32(element.GetColor()).rgba, 0x80808080u);
+        // Without a texture it draws nothing but can still be hit.
+        element.RenderGUIElement(Rectf{0, 0, 800, 600});
+        EXPECT_EQ(element.GetPropertySheet(), nullptr);
     }
 }
 } // namespace
