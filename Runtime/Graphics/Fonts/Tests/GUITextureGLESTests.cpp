@@ -1,0 +1,192 @@
+// The texture element drawn by its camera's GUI layer with the built-in GUI texture shader of
+// the engine's resources file, on the OpenGL ES 3.0 device of the test's context (Mesa's
+// llvmpipe): a window of 128 x 64 at the bottom of a 128 x 128 surface.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
+#include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
+#include "Runtime/Graphics/Fonts/FontClasses.h"
+#include "Runtime/Graphics/Fonts/GUILayer.h"
+#include "Runtime/Graphics/Fonts/GUITexture.h"
+#include "Runtime/Graphics/Shaders/Assets/Material.h"
+#include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/Loading/BuiltinResources.h"
+#include "Runtime/Serialize/PersistentManager.h"
+
+namespace
+{
+constexpr int kSurface = 128;
+constexpr int kWindowHeight = 64;
+constexpr const EngineSubsystem* kRows[] = {&kFontsSubsystem};
+
+class GUITextureEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { StartCameraDrawingScene(kRows, nullptr, float(kSurface), float(kWindowHeight)); }
+    void TearDown() override { StopCameraDrawingScene(); }
+};
+
+const testing::Environment* const g_Environment =
+    testing::AddGlobalTestEnvironment(new GUITextureEnvironment);
+
+int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
+{
+    return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
+}
+
+using Rgba = std::array<uint8_t, 4>;
+constexpr Rgba kFrame{255, 0, 0, 255};
+constexpr Rgba kMiddle{0, 255, 0, 255};
+constexpr Rgba kClear{0, 0, 255, 255};
+
+class GUITextureGLESTest : public GLES30DeviceTest
+{
+protected:
+    static void SetUpTestSuite() { SetUpTestSuiteOfSize(kSurface); }
+
+    void SetUp() override
+    {
+        GLES30DeviceTest::SetUp();
+        if (IsSkipped())
+            return;
+        m_SavedCaps = GetGraphicsCaps();
+        ShaderKit::CreateGlobalPropertySheet();
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader, kCreateObjectDefault));
+        SetManagerPtrInContext(kScriptMapperIndex, m_Mapper);
+        CreatePathNamePersistentManager();
+        GetPersistentManager().SetPathRemap("library/vexel default resources",
+                                            VEXEL_BUILTIN_RESOURCES_FOLDER "/vexel default resources");
+        CreateBuiltinResourceTables();
+        GetBuiltinResourceTable().RegisterResources(&InstanceIDInResourceFile);
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+        {
+            m_Scene.reset();
+            // The shared material and the built-in shader keep state objects of this device.
+            for (const int32_t classID : {ClassID::Material, ClassID::Shader, ClassID::Texture2D})
+            {
+                dynamic_array<Object*> loaded(kMemTempAlloc);
+                FindAllDerivedObjects(classID, &loaded, false);
+                for (Object* object : loaded)
+                    DeleteObject(object);
+            }
+            CleanupGUITextureMaterial();
+            DestroyBuiltinResourceTables();
+            DestroyPersistentManager();
+            DeleteObject(m_Mapper);
+            SetManagerPtrInContext(kScriptMapperIndex, nullptr);
+            Shader::DestroyErrorShaderForm();
+            ShaderKit::ReleaseGlobalPropertySheet();
+            GetGraphicsCaps() = m_SavedCaps;
+        }
+        GLES30DeviceTest::TearDown();
+    }
+
+    // 32 x 32: a red frame 8 texels wide around a green middle, point-filtered.
+    Texture2D* FramedTexture()
+    {
+        auto* texture = static_cast<Texture2D*>(
+            CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+        texture->Reset();
+        EXPECT_TRUE(texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1));
+        texture->SetFilterMode(kTexFilterNearest);
+        texture->SetWrapMode(kTexWrapClamp);
+        std::vector<ColorRGBA32> texels;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                texels.push_back(x < 8 || y < 8 || x >= 24 || y >= 24 ? ColorRGBA32{0xff0000ffu}
+                                                                      : ColorRGBA32{0xff00ff00u});
+        texture->SetPixels32(0, texels.data(), int32_t(texels.size()));
+        texture->Apply(false, false);
+        return texture;
+    }
+
+    // A camera over the window with a GUI layer, clearing to blue, and a texture element at
+    // (14, 7, 100, 50) with borders of 8.
+    GUITexture& MakeScene(Texture2D& texture)
+    {
+        m_Scene = std::make_unique<SceneBuilder>();
+        GameObject& cameraObject = m_Scene->CreateGameObject("camera");
+        auto& camera = m_Scene->AddComponent<Camera>(cameraObject, ClassID::Camera);
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf{0, 0, 1, 1});
+        camera.SetEnabled(true);
+        m_Scene->AddComponent<GUILayer>(cameraObject, ClassID::GUILayer);
+        GameObject& elementObject = m_Scene->CreateGameObject("texture");
+        elementObject.GetTransform()->SetLocalScale(Vector3f(0, 0, 1));
+        auto& element = m_Scene->AddComponent<GUITexture>(elementObject, ClassID::GUITexture);
+        element.SetPixelInset(Rectf{14, 7, 100, 50});
+        element.SetBorders(8, 8, 8, 8);
+        element.SetTexture(&texture);
+        return element;
+    }
+
+    GraphicsCaps m_SavedCaps;
+    ScriptMapper* m_Mapper = nullptr;
+    std::unique_ptr<SceneBuilder> m_Scene;
+};
+
+TEST_F(GUITextureGLESTest, ANineSlicedElementKeepsItsFrameAtItsTexturePixelSize)
+{
+    ASSERT_NE(GetGUITextureShader(), nullptr);
+    Texture2D* texture = FramedTexture();
+    MakeScene(*texture);
+    GetRenderManager()->RenderCameras();
+    std::vector<uint8_t> pixels(size_t(kSurface) * kSurface * 4);
+    GL().glReadPixels(0, 0, kSurface, kSurface, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int wrong = 0;
+    for (int y = 0; y < kWindowHeight; ++y)
+        for (int x = 0; x < kSurface; ++x)
+        {
+            const bool inside = x >= 14 && x < 114 && y >= 7 && y < 57;
+            const bool middle = x >= 22 && x < 106 && y >= 15 && y < 49;
+            const Rgba expected = !inside ? kClear : middle ? kMiddle : kFrame;
+            const size_t at = 4 * size_t(y * kSurface + x);
+            bool near = true;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(int(pixels[at + c]) - int(expected[c])) <= 2;
+            if (!near && ++wrong <= 8)
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << int(pixels[at]) << ", "
+                              << int(pixels[at + 1]) << ", " << int(pixels[at + 2]);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The element's sheet is built once and reused while the texture keeps its size; a new size
+// rebuilds it at the next draw.
+TEST_F(GUITextureGLESTest, TheSheetIsRebuiltOnlyWhenTheTextureSizeChanges)
+{
+    Texture2D* texture = FramedTexture();
+    GUITexture& element = MakeScene(*texture);
+    ShaderKit::PropertySheet* built = element.GetPropertySheet();
+    ASSERT_NE(built, nullptr);
+    // Held, so that a rebuilt sheet cannot take its address.
+    built->AddRef();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        GetRenderManager()->RenderCameras();
+        EXPECT_EQ(element.GetPropertySheet(), built) << frame;
+    }
+    ASSERT_TRUE(texture->InitTexture(16, 16, kTexFormatRGBA32, 0, 1));
+    GetRenderManager()->RenderCameras();
+    EXPECT_NE(element.GetPropertySheet(), nullptr);
+    EXPECT_NE(element.GetPropertySheet(), built);
+    built->ReleaseWithLabel(kMemShader);
+}
+} // namespace
