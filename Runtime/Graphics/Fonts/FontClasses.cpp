@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/FreeType/FontEngine.h"
 #include "Runtime/Graphics/Fonts/GUILayer.h"
+#include "Runtime/Graphics/Fonts/GUIText.h"
 #include "Runtime/Graphics/Fonts/GUITexture.h"
 #include "Runtime/Graphics/Fonts/TextMesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
@@ -28,6 +29,7 @@ void InstallFontClasses()
     texture.init = &GUITexture::InitializeClass;
     texture.cleanup = &GUITexture::CleanupClass;
     InstallClassImplementation(ClassID::GUITexture, texture);
+    InstallClassImplementation(ClassID::GUIText, LabelConstructedClass<GUIText>());
 }
 
 namespace

@@ -14,9 +14,12 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/RichText.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Loading/BuiltinResources.h"
 
 namespace
 {
@@ -43,6 +46,9 @@ constexpr int32_t kAlignmentFromAnchor = 3;
 
 // The frame count of the latest expiry: what requests stamp their generators with.
 int32_t g_GeneratorFrame = 0;
+
+// Position, colour and the first texture coordinates of a drawn vertex.
+constexpr uint32_t kTextVertexBytes = 24;
 
 // Hash indexes over the cache: by the whole key, and by the key without anchor and
 // alignment (for the any-anchor requests). Each bucket keeps creation order, so its first
@@ -135,6 +141,52 @@ TextMeshGenerator::~TextMeshGenerator()
 Mesh* TextMeshGenerator::GetMesh() const
 {
     return ResolveMesh(m_MeshID);
+}
+
+Font* TextMeshGenerator::GetFont() const
+{
+    Object* object = InstanceIDToObject(m_Font);
+    if (object != nullptr && object->GetClassID() == ClassID::Font)
+        return static_cast<Font*>(object);
+    return static_cast<Font*>(GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"));
+}
+
+void TextMeshGenerator::Render(const VertexChannelMap& channels)
+{
+    MarkUsed(g_GeneratorFrame);
+    const Mesh* mesh = GetMesh();
+    GfxDevice* device = GetGfxDevice();
+    if (mesh == nullptr || device == nullptr)
+        return;
+    const VertexData& data = mesh->GetVertexData();
+    const uint32_t vertexCount = data.GetVertexCount();
+    const uint32_t indexCount = static_cast<uint32_t>(mesh->GetIndexBuffer().size() / sizeof(uint16_t));
+    if (vertexCount == 0 || indexCount == 0)
+        return;
+    DynamicVBO& buffer = device->GetDynamicVBO();
+    void* vertexMemory = nullptr;
+    void* indexMemory = nullptr;
+    constexpr uint32_t kChannels =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    if (!buffer.AcquireChunk(kChannels, vertexCount, indexCount, kDrawIndexedTriangles, &vertexMemory,
+                             &indexMemory))
+        return;
+    const StrideIterator<Vector3f> positions = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    const StrideIterator<ColorRGBA32> colors = data.MakeColorIterator();
+    const StrideIterator<Vector2f> uvs = data.MakeUVIterator(kShaderChannelTexCoord0);
+    auto* out = static_cast<uint8_t*>(vertexMemory);
+    for (uint32_t i = 0; i < vertexCount; ++i, out += kTextVertexBytes)
+    {
+        const Vector3f position = positions.IsNull() ? Vector3f::zero : positions[i];
+        const ColorRGBA32 color = colors.IsNull() ? ColorRGBA32{0xffffffffu} : colors[i];
+        const Vector2f uv = uvs.IsNull() ? Vector2f(0, 0) : uvs[i];
+        std::memcpy(out, &position, sizeof(position));
+        std::memcpy(out + 12, &color, sizeof(color));
+        std::memcpy(out + 16, &uv, sizeof(uv));
+    }
+    std::memcpy(indexMemory, mesh->GetIndexBuffer().data(), indexCount * sizeof(uint16_t));
+    buffer.CommitChunk(vertexCount, indexCount);
+    buffer.DrawLastChunk(channels);
 }
 
 bool TextMeshGenerator::Matches(const UTF16String& text, int32_t font, int32_t anchor, int32_t alignment,

@@ -17,6 +17,7 @@
 
 class Font;
 class Mesh;
+class VertexChannelMap;
 
 // One laid-out vertex: position, colour and glyph texture coordinate.
 struct TextVertex
@@ -134,6 +135,11 @@ public:
 
     // The generated mesh (a hidden mesh the generator owns).
     Mesh* GetMesh() const;
+    // The generator's font, else the built-in default font "Arial.ttf" (null without one).
+    Font* GetFont() const;
+    // Draws the mesh through the device's dynamic buffer with the channels of the pass the
+    // caller set up (nothing when the buffer refuses a chunk) and marks the generator used.
+    void Render(const VertexChannelMap& channels);
     float GetTextWidth() const { return m_TextWidth; }
     float GetTextHeight() const { return m_TextHeight; }
     // For layouts made outside Generate (the size the mesh's text takes).
