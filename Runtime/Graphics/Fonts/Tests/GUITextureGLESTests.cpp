@@ -1,4 +1,4 @@
-// The texture element drawn by its camera's GUI layer with the built-in GUI texture shader of
+// The texture and text elements drawn by their camera's GUI layer with the built-in GUI texture shader of
 // the engine's resources file, on the OpenGL ES 3.0 device of the test's context (Mesa's
 // llvmpipe): a window of 128 x 64 at the bottom of a 128 x 128 surface.
 
@@ -18,7 +18,10 @@
 #include "Runtime/Graphics/Camera/Testing/CameraDrawingScene.h"
 #include "Runtime/Graphics/Fonts/FontClasses.h"
 #include "Runtime/Graphics/Fonts/GUILayer.h"
+#include "Runtime/Graphics/Fonts/GUIText.h"
 #include "Runtime/Graphics/Fonts/GUITexture.h"
+#include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
+#include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
@@ -46,6 +49,20 @@ int32_t InstanceIDInResourceFile(const core::string& path, int32_t localID)
 {
     return GetPersistentManager().PathAndLocalIDToInstanceID(path.c_str(), localID);
 }
+
+// The text's vertex colour with the glyph texture's coverage as alpha, blended.
+const char kTextShader[] =
+    "Shader \"GUITextTest\" {\nProperties { _MainTex (\"Glyphs\", 2D) = \"white\" {} }\n"
+    "SubShader { Cull Off ZWrite Off ZTest Always Blend SrcAlpha OneMinusSrcAlpha\n"
+    "Pass { Program \"vp\" { SubProgram \"gles3 \" { \"!!GLES3#version 300 es\n#ifdef VERTEX\n"
+    "uniform highp mat4 glstate_matrix_mvp;\nin highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\n"
+    "in mediump vec4 _glesMultiTexCoord0;\nout lowp vec4 xlv_COLOR;\nout mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; xlv_COLOR = _glesColor;"
+    " xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; }\n#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\n"
+    "in lowp vec4 xlv_COLOR;\nin mediump vec2 xlv_TEXCOORD0;\nout lowp vec4 _glesFragColor;\n"
+    "void main() { _glesFragColor = vec4(xlv_COLOR.rgb, xlv_COLOR.a * texture(_MainTex, xlv_TEXCOORD0).a); "
+    "}\n"
+    "#endif\" } }\nProgram \"fp\" { SubProgram \"gles3 \" { \"!!GLES3\" } } } }\nFallback Off }";
 
 using Rgba = std::array<uint8_t, 4>;
 constexpr Rgba kFrame{255, 0, 0, 255};
@@ -188,5 +205,69 @@ TEST_F(GUITextureGLESTest, TheSheetIsRebuiltOnlyWhenTheTextureSizeChanges)
     EXPECT_NE(element.GetPropertySheet(), nullptr);
     EXPECT_NE(element.GetPropertySheet(), built);
     built->ReleaseWithLabel(kMemShader);
+}
+// "I" in a dynamic DejaVu font at 16, anchored at its upper left in the middle of the window,
+// pixel-correct: its lit pixels lie right of and below the origin (64, 32), inside the
+// element's screen rectangle.
+TEST_F(GUITextureGLESTest, ATextElementLightsPixelsOnlyInsideItsScreenRectangle)
+{
+    auto* glyphs = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    glyphs->Reset();
+    StoredFont stored = DynamicStoredFont(ReadDejaVuFile("DejaVuSans.ttf"), {"DejaVu Sans"});
+    stored.texture = glyphs->GetInstanceID();
+    stored.fontSize = 16.0f;
+    // The face's ascender and ascender + descender (1901 and 483 of 2048 units) at 16 pixels.
+    stored.ascent = 14.8515625f;
+    stored.lineSpacing = 18.625f;
+    Font* font = LoadStoredFont(stored);
+    auto* shader =
+        static_cast<Shader*>(CreateObjectOfClass(ClassID::Shader, 0, kMemShader, kCreateObjectDefault));
+    shader->SetScript(core::string(kTextShader));
+    ASSERT_TRUE(shader->IsSupported());
+    Material* material = Material::CreateMaterial(shader, 0);
+    FastPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    material->SetTexture(mainTex, glyphs);
+
+    m_Scene = std::make_unique<SceneBuilder>();
+    GameObject& cameraObject = m_Scene->CreateGameObject("camera");
+    auto& camera = m_Scene->AddComponent<Camera>(cameraObject, ClassID::Camera);
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf{0, 0, 0, 1});
+    camera.SetEnabled(true);
+    m_Scene->AddComponent<GUILayer>(cameraObject, ClassID::GUILayer);
+    GameObject& textObject = m_Scene->CreateGameObject("text");
+    textObject.GetTransform()->SetPosition(Vector3f(0.5f, 0.5f, 0));
+    auto& text = m_Scene->AddComponent<GUIText>(textObject, ClassID::GUIText);
+    text.SetText("I");
+    text.SetFont(font);
+    text.SetMaterial(material);
+    GetRenderManager()->RenderCameras();
+
+    std::vector<uint8_t> pixels(size_t(kSurface) * kSurface * 4);
+    GL().glReadPixels(0, 0, kSurface, kSurface, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const Rectf rect = text.GetScreenRect(Rectf{0, 0, float(kSurface), float(kWindowHeight)});
+    EXPECT_GT(rect.width, 0.0f);
+    EXPECT_GT(rect.height, 0.0f);
+    int lit = 0;
+    int stray = 0;
+    for (int y = 0; y < kSurface; ++y)
+        for (int x = 0; x < kSurface; ++x)
+        {
+            if (pixels[4 * size_t(y * kSurface + x)] < 64)
+                continue;
+            ++lit;
+            const bool inside = x >= 64 && y <= 32 && float(x) >= rect.x && float(x) < rect.x + rect.width &&
+                                float(y) >= rect.y && float(y) < rect.y + rect.height;
+            if (!inside && ++stray <= 8)
+                ADD_FAILURE() << "lit pixel " << x << ", " << y << " outside (" << rect.x << ", " << rect.y
+                              << ", " << rect.width << ", " << rect.height << ")";
+        }
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(stray, 0);
+    m_Scene.reset();
+    ClearTextMeshGenerators();
+    DestroyFont(font);
 }
 } // namespace
