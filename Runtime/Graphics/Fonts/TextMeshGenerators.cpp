@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/RichText.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Textures/Texture.h"
 #include "Runtime/Loading/BuiltinResources.h"
 
 namespace
@@ -118,6 +119,42 @@ void RemoveFromBucket(GeneratorBuckets& buckets, uint64_t hash, const TextMeshGe
 }
 } // namespace
 
+namespace
+{
+// The built-in default font of requests that name none, looked up until found. Main thread.
+int32_t g_DefaultTextFont = 0;
+
+Font* DefaultTextFont()
+{
+    Object* cached = InstanceIDToObject(g_DefaultTextFont);
+    if (cached != nullptr && cached->GetClassID() == ClassID::Font)
+        return static_cast<Font*>(cached);
+    Object* found = GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf");
+    g_DefaultTextFont = found != nullptr ? found->GetInstanceID() : 0;
+    return static_cast<Font*>(found);
+}
+
+// What requests get while no font can be had: made, with its message, once until the cache
+// is cleared.
+std::unique_ptr<TextMeshGenerator>& EmptyGeneratorSlot()
+{
+    static std::unique_ptr<TextMeshGenerator> s_Empty;
+    return s_Empty;
+}
+
+TextMeshGenerator& EmptyGenerator()
+{
+    std::unique_ptr<TextMeshGenerator>& slot = EmptyGeneratorSlot();
+    if (slot == nullptr)
+    {
+        LogString("Couldn't load default font or font material!");
+        slot = std::make_unique<TextMeshGenerator>(UTF16String(), nullptr, 0, 0, 0.0f, 0.0f, 1.0f, false,
+                                                   false, ColorRGBA32{0xffffffffu}, 0, 0);
+    }
+    return *slot;
+}
+} // namespace
+
 TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font* font, int32_t anchor, int32_t alignment,
                                      float wordWrapWidth, float tabSize, float lineSpacing, bool richText,
                                      bool pixelCorrect, ColorRGBA32 color, int32_t fontSize,
@@ -127,6 +164,12 @@ TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font* font, int32_
       m_RichText(richText), m_PixelCorrect(pixelCorrect), m_Color(color), m_FontSize(fontSize),
       m_FontStyle(fontStyle)
 {
+    // Without a font there is nothing to lay out: no mesh, one cursor position.
+    if (font == nullptr)
+    {
+        m_CursorPositions.assign(1, Vector2f(0.0f, 0.0f));
+        return;
+    }
     Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemBaseObject);
     mesh->SetHideFlags(kGeneratorMeshHideFlags);
     m_MeshID = mesh->GetInstanceID();
@@ -324,7 +367,9 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
                                         ColorRGBA32 color, int32_t fontSize, int32_t fontStyle)
 {
     if (font == nullptr)
-        return nullptr;
+        font = DefaultTextFont();
+    if (font == nullptr)
+        return &EmptyGenerator();
     const bool overridesIgnored = !font->IsDynamic() && (fontSize != 0 || fontStyle != 0);
     if (!font->IsDynamic())
         fontSize = fontStyle = 0;
@@ -391,6 +436,32 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
     return Generators().back().get();
 }
 
+TextMeshGenerator* GetGeneratorForStyle(const Rectf& rect, const UTF16String& text, const Texture* image,
+                                        Font* font, int32_t anchor, bool wordWrap, bool richText,
+                                        ColorRGBA32 color, int32_t fontSize, int32_t fontStyle,
+                                        int32_t imagePosition)
+{
+    constexpr int32_t kImageLeft = 0;
+    constexpr int32_t kImageOnly = 2;
+    float wrapWidth = 0.0f;
+    if (wordWrap)
+    {
+        if (imagePosition == kImageOnly)
+            return nullptr;
+        wrapWidth = rect.width;
+        if (imagePosition == kImageLeft && image != nullptr && image->GetDataWidth() > 0 &&
+            image->GetDataHeight() > 0)
+        {
+            const float imageWidth = static_cast<float>(image->GetDataWidth());
+            const float imageHeight = static_cast<float>(image->GetDataHeight());
+            const float scale = std::min(1.0f, std::min(rect.height / imageHeight, rect.width / imageWidth));
+            wrapWidth -= std::floor(scale * imageWidth + 0.5f);
+        }
+    }
+    return GetTextMeshGenerator(text, font, anchor, kAlignmentFromAnchor, wrapWidth, 16.0f, 1.0f, richText,
+                                true, color, fontSize, fontStyle);
+}
+
 void TextMeshGenerator::Unindex(const TextMeshGenerator& generator)
 {
     const GeneratorKey key{generator.m_Text,        generator.m_Font,          generator.m_Anchor,
@@ -424,6 +495,7 @@ void ExpireTextMeshGenerators(int32_t frameCount)
 
 void ClearTextMeshGenerators()
 {
+    EmptyGeneratorSlot().reset();
     // Moved out first: deleting a generator's mesh may reach code that asks the cache.
     GeneratorList generators;
     generators.swap(Generators());
