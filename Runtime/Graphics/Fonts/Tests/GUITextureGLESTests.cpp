@@ -270,4 +270,15 @@ TEST_F(GUITextureGLESTest, ATextElementLightsPixelsOnlyInsideItsScreenRectangle)
     ClearTextMeshGenerators();
     DestroyFont(font);
 }
+// The built-in GUI shaders compile and link on the device.
+TEST_F(GUITextureGLESTest, TheBuiltinGUIShadersAreSupported)
+{
+    for (const char* name : {"Internal-GUITexture.shader", "Internal-GUITextureClip.shader",
+                             "Internal-GUITextureClipText.shader", "Internal-GUITextureBlit.shader"})
+    {
+        auto* shader = static_cast<Shader*>(GetBuiltinResourceTable().GetResource(ClassID::Shader, name));
+        ASSERT_NE(shader, nullptr) << name;
+        EXPECT_TRUE(shader->IsSupported()) << name;
+    }
+}
 } // namespace
