@@ -110,18 +110,24 @@ void GUILayer::Render()
     Camera* camera = CameraOf(*this);
     if (ids.empty() || camera == nullptr)
         return;
-    dynamic_array<GUIElement*> elements(kMemTempAlloc);
-    elements.reserve(ids.size());
+    // Each element's z is read once, not at every comparison.
+    struct DrawEntry
+    {
+        float z;
+        GUIElement* element;
+    };
+    dynamic_array<DrawEntry> entries(kMemTempAlloc);
+    entries.reserve(ids.size());
     for (const int32_t id : ids)
         if (GUIElement* element = ResolveElement(id))
-            elements.push_back(element);
-    std::sort(elements.begin(), elements.end(),
-              [](const GUIElement* a, const GUIElement* b) { return LocalZ(*a) < LocalZ(*b); });
+            entries.push_back(DrawEntry{LocalZ(*element), element});
+    std::sort(entries.begin(), entries.end(),
+              [](const DrawEntry& a, const DrawEntry& b) { return a.z < b.z; });
     const uint32_t mask = camera->GetCullingMask();
     const Rectf cameraRect = camera->GetScreenViewportRect(true);
-    for (GUIElement* element : elements)
-        if (InLayerMask(*element, mask))
-            element->RenderGUIElement(cameraRect);
+    for (const DrawEntry& entry : entries)
+        if (InLayerMask(*entry.element, mask))
+            entry.element->RenderGUIElement(cameraRect);
 }
 
 GUIElement* GUILayer::HitTest(const Vector2f& screenPoint)
