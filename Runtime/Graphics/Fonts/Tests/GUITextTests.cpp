@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Utilities/UTF16String.h"
 #include "Runtime/GfxDevice/NullGfxDevice.h"
@@ -227,5 +228,18 @@ TEST_F(GUITextTest, EmptyTextAndAMissingDefaultFontDrawNothingAndHaveNoRectangle
     EXPECT_EQ(r.x, 0.0f);
     EXPECT_EQ(r.width, 0.0f);
     EXPECT_EQ(element.GetMaterial(), nullptr);
+}
+// A steady frame's draw allocates only the text's UTF-16 copy: the layout comes from the
+// generator cache.
+TEST_F(GUITextTest, ASteadyDrawAllocatesOnlyTheTextsCopy)
+{
+    if (!AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+    GUIText& element = MakeText("Steady");
+    for (int frame = 0; frame < 3; ++frame)
+        element.RenderGUIElement(Rectf{0, 0, 1024, 768});
+    const uint64_t before = GetAllocationCount();
+    element.RenderGUIElement(Rectf{0, 0, 1024, 768});
+    EXPECT_EQ(GetAllocationCount() - before, 1u);
 }
 } // namespace
