@@ -57,7 +57,8 @@ protected:
     {
         auto* texture = static_cast<Texture2D*>(
             CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
-        EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
+        if (width > 0 && height > 0)
+            EXPECT_TRUE(texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1));
         m_Objects.push_back(texture);
         return texture;
     }
@@ -145,6 +146,23 @@ TEST_F(GUITextureDrawTest, BordersMakeTheSixteenVertexGridInTexturePixels)
                                          uint16_t(k + 4), uint16_t(k + 5)}))
             << cell;
     }
+}
+
+// A texture without pixels gives no border a share of it: the inner lines take the outer
+// texture coordinates instead of dividing by zero.
+TEST_F(GUITextureDrawTest, AnEmptyTexturesBordersKeepTheOuterCoordinates)
+{
+    Texture2D* texture = MakeTexture(0, 0);
+    DrawGUITexture(Rectf{0, 0, 100, 50}, texture, 8, 8, 8, 8, kGrey, nullptr);
+    const std::vector<GUITextureVertex> v = Vertices();
+    ASSERT_EQ(v.size(), 16u);
+    const float uvs[4] = {0, 0, 1, 1};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+        {
+            EXPECT_EQ(v[4 * row + column].u, uvs[column]) << row << ", " << column;
+            EXPECT_EQ(v[4 * row + column].v, uvs[row]) << row << ", " << column;
+        }
 }
 
 TEST_F(GUITextureDrawTest, WithoutATextureOrAChunkNothingIsDrawn)
