@@ -98,7 +98,7 @@ void CleanupGUITextureMaterial()
 }
 
 void SetGUITextureProperty(ShaderKit::PropertySheet& sheet, Texture& texture, int32_t dataWidth,
-                           int32_t dataHeight)
+                           int32_t dataHeight, bool otherwiseUnscaled)
 {
     const FastPropertyName name = MainTexName();
     sheet.SetTextureWithScale(name, &texture);
@@ -117,7 +117,8 @@ void SetGUITextureProperty(ShaderKit::PropertySheet& sheet, Texture& texture, in
         *property->scaleOffsetValue = Vector4f(sx, sy, 0.0f, 0.0f);
         return;
     }
-    *property->scaleOffsetValue = Vector4f(uvScale.x, uvScale.y, 0.0f, 0.0f);
+    *property->scaleOffsetValue =
+        otherwiseUnscaled ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f) : Vector4f(uvScale.x, uvScale.y, 0.0f, 0.0f);
 }
 
 void DrawGUITexture(const Rectf& screenRect, Texture* texture, const Rectf& sourceRect, int32_t leftBorder,
@@ -270,7 +271,7 @@ void GUITexture::UpdatePropertySheet()
         m_Sheet->ReleaseWithLabel(kMemShader);
     m_Sheet = shader != nullptr ? shader->MakeProperties() : nullptr;
     if (m_Sheet != nullptr)
-        SetGUITextureProperty(*m_Sheet, *texture, m_CachedWidth, m_CachedHeight);
+        SetGUITextureProperty(*m_Sheet, *texture, m_CachedWidth, m_CachedHeight, true);
 }
 
 Rectf GUITexture::GetScreenRect(const Rectf& cameraRect)

@@ -39,10 +39,10 @@ void CleanupGUITextureMaterial();
 
 // Sets the sheet's "_MainTex" to the texture with its scale and offset: a 2D texture whose
 // size (dataWidth x dataHeight) is not a power of two and that cannot be sampled so gets the
-// factors of its data within its storage, times its UV scale; any other texture its UV
-// scale.
+// factors of its data within its storage, times its UV scale; any other texture its UV scale
+// (DrawGUITexture), or no scale at all when `otherwiseUnscaled` (the texture element's sheet).
 void SetGUITextureProperty(ShaderKit::PropertySheet& sheet, Texture& texture, int32_t dataWidth,
-                           int32_t dataHeight);
+                           int32_t dataHeight, bool otherwiseUnscaled = false);
 
 // y grows upward in the rectangle's pixel space; the vertices at the larger y take the
 // source rectangle's lower v. Borders are in texture pixels. Without a texture it logs

@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
+#include "Runtime/Graphics/Shaders/PropertySheet.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -205,6 +206,17 @@ TEST_F(GUITextureGLESTest, TheSheetIsRebuiltOnlyWhenTheTextureSizeChanges)
     EXPECT_NE(element.GetPropertySheet(), nullptr);
     EXPECT_NE(element.GetPropertySheet(), built);
     built->ReleaseWithLabel(kMemShader);
+
+    // A power-of-two texture's UV scale is not the element's: its "_MainTex" stays unscaled.
+    texture->SetUVScale(0.5f, 0.5f);
+    element.SetTexture(texture);
+    FastPropertyName mainTex;
+    mainTex.Init("_MainTex");
+    ShaderKit::PropertySheet::TextureProperty* property =
+        element.GetPropertySheet()->FindTextureProperty(mainTex);
+    ASSERT_NE(property, nullptr);
+    ASSERT_NE(property->scaleOffsetValue, nullptr);
+    EXPECT_EQ(*property->scaleOffsetValue, Vector4f(1, 1, 0, 0));
 }
 // "I" in a dynamic DejaVu font at 16, anchored at its upper left in the middle of the window,
 // pixel-correct: its lit pixels lie right of and below the origin (64, 32), inside the
