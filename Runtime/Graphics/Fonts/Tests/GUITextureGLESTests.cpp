@@ -293,4 +293,32 @@ TEST_F(GUITextureGLESTest, TheBuiltinGUIShadersAreSupported)
         EXPECT_TRUE(shader->IsSupported()) << name;
     }
 }
+// A text element without a font or material of its own takes the built-in "Arial.ttf" and its
+// material; with a font of its own lacking a material, its own font with Arial's material.
+TEST_F(GUITextureGLESTest, ATextElementFallsBackOnTheBuiltinFontAndItsMaterial)
+{
+    GUIText::ForgetDefaultFont();
+    auto* arial = static_cast<Font*>(GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"));
+    auto* arialMaterial =
+        static_cast<Material*>(GetBuiltinResourceTable().GetResource(ClassID::Material, "Arial.ttf"));
+    ASSERT_NE(arial, nullptr);
+    ASSERT_NE(arialMaterial, nullptr);
+    m_Scene = std::make_unique<SceneBuilder>();
+    GameObject& textObject = m_Scene->CreateGameObject("text");
+    auto& text = m_Scene->AddComponent<GUIText>(textObject, ClassID::GUIText);
+    Font* font = nullptr;
+    Material* material = nullptr;
+    text.GetFontAndMaterial(font, material);
+    EXPECT_EQ(font, arial);
+    EXPECT_EQ(material, arialMaterial);
+
+    Font* own = LoadStoredFont(StoredFont{});
+    text.SetFont(own);
+    text.GetFontAndMaterial(font, material);
+    EXPECT_EQ(font, own);
+    EXPECT_EQ(material, arialMaterial);
+    m_Scene.reset();
+    DestroyFont(own);
+    GUIText::ForgetDefaultFont();
+}
 } // namespace
