@@ -537,6 +537,48 @@ TEST_F(AudioBindingTest, GeneratedClipsPlayWhatTheReaderWritesUntilItIsRemoved)
     ExpectFixtureCases(stopped, Results("GeneratedClipFixtures", "Counters"));
 }
 
+// An assembly reload lets the clip's wrapper and its delegates go: the playing stream renders
+// silence and calls nobody until a script takes the clip again and adds a reader.
+TEST_F(AudioBindingTest, GeneratedClipsReachOnlyDelegatesAddedAfterAnAssemblyReload)
+{
+    float level = 0.5f;
+    auto* stream = ScriptingObjectToNative<AudioClip>(Call("GeneratedClipFixtures", "Stream", {&level}));
+    ASSERT_NE(stream, nullptr);
+    AudioSource& source = Source();
+    source.SetClip(stream);
+    source.Play();
+    manager->Update();
+    auto loudestOf = [&](int blocks)
+    {
+        const float* out = nullptr;
+        unsigned int frames = 0;
+        EXPECT_EQ(manager->GetSystem()->mixBlocks(blocks, &out, &frames), vexel::kit::kOk);
+        float loudest = 0.0f;
+        for (unsigned int i = 0; out != nullptr && i < frames; ++i)
+            loudest = std::max(loudest, std::fabs(out[i]));
+        return loudest;
+    };
+    auto reads = [&]()
+    { return ScriptingArrayElementAddress<double>(Results("GeneratedClipFixtures", "Counters"), 0)[0]; };
+    EXPECT_GT(loudestOf(4), 0.4f);
+
+    MonoManager& mono = GetMonoManager();
+    ASSERT_EQ(mono.ReloadAssembly(), 0);
+    ASSERT_FALSE(mono.EndReloadAssembly(mono.GetAvailableAssemblyMask()));
+    EXPECT_EQ(stream->GetCachedScriptingObject(), nullptr);
+    const double readsAfterReload = reads();
+    loudestOf(8); // what the stream had read ahead before the reload
+    EXPECT_EQ(loudestOf(8), 0.0f);
+    EXPECT_EQ(reads(), readsAfterReload);
+
+    level = 0.25f;
+    Call("GeneratedClipFixtures", "StartReading", {Wrapper(*stream), &level});
+    const float loudest = loudestOf(8);
+    EXPECT_GT(loudest, 0.2f);
+    EXPECT_LT(loudest, 0.3f);
+    EXPECT_GT(reads(), readsAfterReload);
+}
+
 TEST_F(AudioBindingTest, MicrophoneRecordsFromTheNamedDeviceIntoAMicrophoneClip)
 {
     const vexel::kit::FakeRecordDriver drivers[] = {

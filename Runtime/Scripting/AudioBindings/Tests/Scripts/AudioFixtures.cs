@@ -319,6 +319,13 @@ namespace AudioBindingTests
             clip.positionSet -= Seek;
         }
 
+        // Adds the reader to a clip the script took anew.
+        public static void StartReading(AudioClip clip, float level)
+        {
+            s_Level = level;
+            clip.samplesNeeded += Fill;
+        }
+
         public static double[] Counters()
         {
             Begin();
