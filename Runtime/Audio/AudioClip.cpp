@@ -162,8 +162,25 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
 
 template <class TransferFunction> void AudioClip::Transfer(TransferFunction& transfer)
 {
-    Super::Transfer(transfer);
     transfer.SetVersion(4);
+    if constexpr (requires { transfer.GetBuildTarget(); })
+    {
+        // Writers for targets 18 and 20 keep only what those players read: the sample count,
+        // the 3-D flag and the bytes (target 20 aligns after the flag).
+        const int32_t target = transfer.GetBuildTarget();
+        if (transfer.IsWriting() && (target == 18 || target == 20))
+        {
+            uint32_t samples = GetSampleCount();
+            transfer.Transfer(samples, "m_Samples");
+            transfer.Transfer(m_3D, "m_3D");
+            if (target == 20)
+                transfer.Align();
+            transfer.Transfer(m_AudioData, "m_AudioData");
+            transfer.Align();
+            return;
+        }
+    }
+    Super::Transfer(transfer);
     transfer.Transfer(m_Format, "m_Format", kMetaNotEditable);
     transfer.Transfer(m_Type, "m_Type", kMetaNotEditable);
     transfer.Transfer(m_3D, "m_3D", kMetaNotEditable);

@@ -20,6 +20,8 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Loading/WWW.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
@@ -375,6 +377,33 @@ TEST_F(AudioManagerTest, InvalidSampleRateKeepsOldRateAndReloads)
     EXPECT_TRUE(log.Has("12345Hz is an invalid output samplerate for this platform"));
     EXPECT_EQ(m_Manager->GetOutputSampleRate(), rate);
     EXPECT_EQ(m_Port.Count(KitCall::Init), 2);
+}
+
+// Writers for targets 18 and 20 keep the volume, the rolloff scale and the disable flag; every
+// other writer writes all seven fields.
+TEST_F(AudioManagerTest, TargetWritersWriteTheReducedRecord)
+{
+    m_Manager->m_Volume = 0.5f;
+    m_Manager->m_RolloffScale = 2.0f;
+    m_Manager->m_DSPBufferSize = 512;
+    m_Manager->m_DisableAudio = true;
+    const std::pair<int32_t, size_t> cases[] = {
+        {18, 9}, {20, 9}, {19, 25}, {BinaryWriteTransfer::kNoBuildTarget, 25}};
+    for (const auto& [target, size] : cases)
+    {
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        MemoryCacheWriter sink(written);
+        BinaryWriteTransfer transfer(0, target);
+        transfer.GetCachedWriter().InitWrite(sink);
+        m_Manager->VirtualTransferWrite(transfer);
+        ASSERT_TRUE(transfer.GetCachedWriter().CompleteWriting()) << target;
+        ASSERT_EQ(written.size(), size) << target;
+        float head[2] = {};
+        std::memcpy(head, written.data(), sizeof(head));
+        EXPECT_EQ(head[0], 0.5f) << target;
+        EXPECT_EQ(head[1], 2.0f) << target;
+        EXPECT_EQ(written[size - 1], 1) << target;
+    }
 }
 
 TEST(AudioMemoryHooks, TypesSelectLabels)
