@@ -145,6 +145,36 @@ float LoadSample(const uint8_t* source, int format)
     }
 }
 
+namespace
+{
+// `count` samples of the format into floats; the format is chosen once, outside the loop, so
+// the common 16-bit and float loops compile to vector code.
+void LoadSamples(const uint8_t* source, size_t count, int format, float* out)
+{
+    switch (format)
+    {
+    case kFormatPcm16:
+        for (size_t i = 0; i < count; ++i)
+        {
+            int16_t v;
+            std::memcpy(&v, source + 2 * i, 2);
+            out[i] = float(v) * (1.0f / 32768.0f);
+        }
+        break;
+    case kFormatPcmFloat:
+        std::memcpy(out, source, count * sizeof(float));
+        break;
+    default:
+    {
+        const size_t sampleBytes = size_t(BytesPerSample(format));
+        for (size_t i = 0; i < count; ++i)
+            out[i] = LoadSample(source + i * sampleBytes, format);
+        break;
+    }
+    }
+}
+} // namespace
+
 AudioClip::AudioClip(MemoryLabel label) : NamedObject(label), m_AudioData(label) {}
 
 AudioClip::~AudioClip()
@@ -727,14 +757,11 @@ void AudioClip::GetData(float* samples, int frames, int offset) const
     }
     else
     {
-        const uint8_t* source = static_cast<const uint8_t*>(first);
         const size_t firstValues = firstBytes / size_t(sampleBytes);
-        for (size_t i = 0; i < firstValues; ++i)
-            samples[i] = LoadSample(source + i * size_t(sampleBytes), m_Format);
-        source = static_cast<const uint8_t*>(second);
-        const size_t secondValues = secondBytes / size_t(sampleBytes);
-        for (size_t i = 0; i < secondValues && source; ++i)
-            samples[firstValues + i] = LoadSample(source + i * size_t(sampleBytes), m_Format);
+        LoadSamples(static_cast<const uint8_t*>(first), firstValues, m_Format, samples);
+        if (second)
+            LoadSamples(static_cast<const uint8_t*>(second), secondBytes / size_t(sampleBytes), m_Format,
+                        samples + firstValues);
     }
     m_Sound->unlock(first, second, firstBytes, secondBytes);
 }
