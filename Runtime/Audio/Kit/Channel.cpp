@@ -388,6 +388,17 @@ Result Voice::set3DConeOrientation(const Vector* orientation)
     return kOk;
 }
 
+Result Voice::get3DConeOrientation(Vector* orientation)
+{
+    VEXEL_KIT_LIVE_OR_36();
+    if (!orientation)
+    {
+        return kErrInvalidParam;
+    }
+    *orientation = coneOrientation_;
+    return kOk;
+}
+
 Result Voice::set3DSpread(float degrees)
 {
     VEXEL_KIT_LIVE_OR_36();
@@ -771,6 +782,12 @@ Result Channel::set3DConeOrientation(const Vector* orientation)
 {
     Voice* voice = System::ResolveChannel(this);
     return voice ? voice->set3DConeOrientation(orientation) : kErrInvalidHandle;
+}
+
+Result Channel::get3DConeOrientation(Vector* orientation)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->get3DConeOrientation(orientation) : kErrInvalidHandle;
 }
 
 Result Channel::set3DSpread(float degrees)
