@@ -352,12 +352,32 @@ bool AudioClip::CreateUserSound(int frames, int channels, int frequency, bool th
     return false;
 }
 
+bool AudioClip::CreateRecordingSound(int frames, int frequency, SoundFormat format)
+{
+    if (frames <= 0 || frequency <= 0 || BytesPerSample(format) == 0)
+        return false;
+    ReleaseSound();
+    m_UserFrames = frames;
+    m_Channels = 1;
+    m_Frequency = frequency;
+    m_3D = false;
+    m_UserStream = false;
+    m_Recording = true;
+    m_Format = format;
+    m_PcmCallbacks = {};
+    if (LoadSound())
+        return true;
+    m_UserFrames = 0;
+    m_Recording = false;
+    return false;
+}
+
 Sound* AudioClip::CreateSound()
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (!manager)
         return nullptr;
-    const Mode mode = CalculateKitMode();
+    const Mode mode = m_Recording ? kModeOpenUser | kModeSoftware | kMode2D : CalculateKitMode();
     if (m_FromDownload)
     {
         if (!m_Download || (!m_Download->IsDone() && !m_RealTimeStream))
@@ -368,10 +388,10 @@ Sound* AudioClip::CreateSound()
     CreateSoundExInfo info;
     if (IsUserSound())
     {
-        info.length = unsigned(m_UserFrames) * unsigned(m_Channels) * unsigned(sizeof(float));
+        info.length = unsigned(m_UserFrames) * unsigned(m_Channels) * unsigned(BytesPerSample(m_Format));
         info.numchannels = m_Channels;
         info.defaultfrequency = m_Frequency;
-        info.format = kFormatPcmFloat;
+        info.format = SoundFormat(m_Format);
         info.userdata = this;
         // A stream always reads through the kit (silence without a reader).
         if (m_PcmCallbacks.read || m_UserStream)

@@ -1872,6 +1872,23 @@ void System::StoreRecordedFrame(Sound& target, uint64_t frameIndex, const float*
             std::memcpy(frame + 2 * c, &s, 2);
             break;
         }
+        case kFormatPcm8:
+            frame[c] = uint8_t(int8_t(v * 127.0f));
+            break;
+        case kFormatPcm24:
+        {
+            const int32_t s = int32_t(v * 8388607.0f);
+            frame[3 * c] = uint8_t(s);
+            frame[3 * c + 1] = uint8_t(s >> 8);
+            frame[3 * c + 2] = uint8_t(s >> 16);
+            break;
+        }
+        case kFormatPcm32:
+        {
+            const int32_t s = int32_t(double(v) * 2147483647.0);
+            std::memcpy(frame + 4 * c, &s, 4);
+            break;
+        }
         default:
             break;
         }

@@ -581,9 +581,10 @@ TEST_F(AudioBindingTest, GeneratedClipsReachOnlyDelegatesAddedAfterAnAssemblyRel
 
 TEST_F(AudioBindingTest, MicrophoneRecordsFromTheNamedDeviceIntoAMicrophoneClip)
 {
+    // Float drivers (caps 0x80): the clip holds the generated samples exactly.
     const vexel::kit::FakeRecordDriver drivers[] = {
-        {.name = "mic", .generator = [](uint64_t, void*) { return 0.5f; }},
-        {.name = "mic", .generator = [](uint64_t, void*) { return -0.5f; }},
+        {.name = "mic", .caps = 0x80, .generator = [](uint64_t, void*) { return 0.5f; }},
+        {.name = "mic", .caps = 0x80, .generator = [](uint64_t, void*) { return -0.5f; }},
     };
     ASSERT_EQ(manager->GetSystem()->setFakeRecordDrivers(drivers, 2), vexel::kit::kOk);
     const std::vector<std::string> names = {"mic", "mic 1", "new array: True"};
