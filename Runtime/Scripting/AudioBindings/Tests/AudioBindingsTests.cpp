@@ -537,6 +537,41 @@ TEST_F(AudioBindingTest, GeneratedClipsPlayWhatTheReaderWritesUntilItIsRemoved)
     ExpectFixtureCases(stopped, Results("GeneratedClipFixtures", "Counters"));
 }
 
+// A generated stream is float data of the given size; a reader that throws leaves the block as
+// the kit handed it (silence), whatever it wrote first, and its exception is logged.
+TEST_F(AudioBindingTest, GeneratedStreamSizesAndAThrowingReader)
+{
+    auto* clip = ScriptingObjectToNative<AudioClip>(Call("GeneratedClipFixtures", "Throwing"));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetSampleCount(), 1000u);
+    EXPECT_FLOAT_EQ(clip->GetLength(), 0.125f);
+    EXPECT_EQ(clip->GetChannelCount(), 2);
+    EXPECT_EQ(clip->m_Format, 5);
+    EXPECT_EQ(clip->GetBitsPerSample(), 32);
+    EXPECT_TRUE(clip->IsStream());
+
+    AudioSource& source = Source();
+    source.SetClip(clip);
+    source.SetLoop(true);
+    source.Play();
+    manager->Update();
+    LogCapture log;
+    const float* out = nullptr;
+    unsigned int frames = 0;
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(4, &out, &frames), vexel::kit::kOk);
+    float loudest = 0.0f;
+    for (unsigned int i = 0; i < frames * 2; ++i)
+        loudest = std::max(loudest, std::fabs(out[i]));
+    EXPECT_EQ(loudest, 0.0f) << "the reader's samples are dropped";
+    EXPECT_TRUE(log.Has("InvalidOperationException: reader failed"));
+    // The reader sees as many floats as the kit asked for: whole frames of two channels.
+    const double length =
+        ScriptingArrayElementAddress<double>(Results("GeneratedClipFixtures", "ReaderLength"), 0)[0];
+    EXPECT_GT(length, 0.0);
+    EXPECT_EQ(std::fmod(length, 2.0), 0.0);
+    source.Stop(true);
+}
+
 // An assembly reload lets the clip's wrapper and its delegates go: the playing stream renders
 // silence and calls nobody until a script takes the clip again and adds a reader.
 TEST_F(AudioBindingTest, GeneratedClipsReachOnlyDelegatesAddedAfterAnAssemblyReload)
