@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 
-#include <mono/metadata/loader.h>
-
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -35,24 +33,6 @@ inline void AddUIKitBenchmarkScreen()
         screen.Call("get_dpi", [] { return 160.0f; }),
     };
     AddScriptingInternalCalls(calls);
-}
-
-// A bitmap-font label never asks an engine font for glyphs; the label code still names these
-// calls, so a host without the font module answers them with nothing. Before the loops' first
-// call.
-inline void AddUIKitBenchmarkGlyphlessFont()
-{
-    static constexpr auto requestNoCharacters = [](MonoObject*, MonoString*, int32_t, int32_t) {};
-    static constexpr auto noCharacterInfo = [](MonoObject*, uint16_t, void*, int32_t, int32_t) -> mono_bool
-    { return 0; };
-    void (*request)(MonoObject*, MonoString*, int32_t, int32_t) = requestNoCharacters;
-    mono_bool (*info)(MonoObject*, uint16_t, void*, int32_t, int32_t) = noCharacterInfo;
-    mono_add_internal_call("VexelEngine.Font::RequestCharactersInTexture",
-                           reinterpret_cast<const void*>(request));
-    mono_add_internal_call("VexelEngine.Font::GetCharacterInfo", reinterpret_cast<const void*>(info));
-    static constexpr auto noMaterial = [](MonoObject*) -> MonoObject* { return nullptr; };
-    MonoObject* (*material)(MonoObject*) = noMaterial;
-    mono_add_internal_call("VexelEngine.Font::get_material", reinterpret_cast<const void*>(material));
 }
 
 inline constexpr const EngineSubsystem* kUIKitBenchmarkRows[] = {

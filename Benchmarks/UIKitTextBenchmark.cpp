@@ -27,7 +27,6 @@ ScriptingClassPtr TextLoops()
         // The quality settings' colour space, which the label's fill reads.
         AddPlayerScriptBindings();
         UIKitLoops();
-        AddUIKitBenchmarkGlyphlessFont();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "UIKitTextLoops");
         if (found == nullptr)
             abort();

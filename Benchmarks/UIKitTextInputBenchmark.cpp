@@ -14,6 +14,14 @@
 
 namespace
 {
+// The field's bitmap font never asks an engine font for glyphs; the label code still names
+// these calls, so the host answers them with nothing.
+void RequestNoCharacters(MonoObject*, MonoString*, int32_t, int32_t) {}
+mono_bool NoCharacterInfo(MonoObject*, uint16_t, void*, int32_t, int32_t)
+{
+    return 0;
+}
+
 ScriptingClassPtr TextInputLoops()
 {
     static ScriptingClassPtr loops = []
@@ -21,7 +29,10 @@ ScriptingClassPtr TextInputLoops()
         UIKitLoops();
         // The field's keyboard, kept for the process: each keystroke hands it the new text.
         static ScriptedKeyboard keyboard;
-        AddUIKitBenchmarkGlyphlessFont();
+        mono_add_internal_call("VexelEngine.Font::RequestCharactersInTexture",
+                               reinterpret_cast<const void*>(&RequestNoCharacters));
+        mono_add_internal_call("VexelEngine.Font::GetCharacterInfo",
+                               reinterpret_cast<const void*>(&NoCharacterInfo));
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "UIKitTextInputLoops");
         if (found == nullptr)
             abort();

@@ -22,10 +22,12 @@
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Player/InputManager.h"
@@ -90,6 +92,28 @@ const ScriptingInternalCall kPixelInputCalls[] = {
                      }),
 };
 
+// The two Rigidbody properties a UI root's body is given, forwarded to the native body until
+// the 3D physics bindings carry them; added before those bindings, so their table wins once
+// it does.
+} // namespace
+template <> struct ScriptingNativeClassID<Rigidbody> : ScriptingNativeClassIDValue<ClassID::Rigidbody>
+{
+};
+namespace
+{
+constexpr auto kBodyOf = &ScriptingObjectToNativeOrRaise<Rigidbody>;
+const ScriptingClassCalls kRigidbody("VexelEngine.Rigidbody");
+const ScriptingInternalCall kRigidbodyCalls[] = {
+    kRigidbody.Call("get_isKinematic",
+                    [](ScriptingObjectPtr self) -> MonoBoolean { return kBodyOf(self)->GetIsKinematic(); }),
+    kRigidbody.Call("set_isKinematic", [](ScriptingObjectPtr self, MonoBoolean value)
+                    { kBodyOf(self)->SetIsKinematic(value != 0); }),
+    kRigidbody.Call("get_useGravity",
+                    [](ScriptingObjectPtr self) -> MonoBoolean { return kBodyOf(self)->GetUseGravity(); }),
+    kRigidbody.Call("set_useGravity", [](ScriptingObjectPtr self, MonoBoolean value)
+                    { kBodyOf(self)->SetUseGravity(value != 0); }),
+};
+
 class UIKitPixelTest : public ScriptPixelTest
 {
 protected:
@@ -113,6 +137,7 @@ protected:
         AddCoreScriptBindings();
         AddPlayerScriptBindings();
         AddPhysics2DScriptBindings();
+        AddScriptingInternalCalls(kRigidbodyCalls);
         AddPhysicsScriptBindings();
         AddScriptingInternalCalls(kPixelInputCalls);
         SetTouchInput(&GetPixelTouches());
