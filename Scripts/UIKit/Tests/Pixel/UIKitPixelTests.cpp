@@ -17,14 +17,18 @@
 #include "Runtime/Core/Testing/ManualClock.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Fonts/FontClasses.h"
+#include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics/Rigidbody.h"
@@ -125,7 +129,7 @@ protected:
     {
         std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
         rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem,
-                                 &kPhysics2DRow, &kPhysicsRow});
+                                 &kPhysics2DRow, &kPhysicsRow, &kFontsSubsystem});
         return rows;
     }
 
@@ -881,4 +885,62 @@ TEST_F(UIKitPixelTest, AHalfTypedTextLeavesTheColumnsRightOfItBlack)
         EXPECT_TRUE(lit) << "column " << x;
     }
     EXPECT_EQ(CountWrongRed(surface, end, kSize - 1, 0, kSize - 1, 0, 0), 0);
+}
+
+// Where the ink of the surface lies (luminance over 64 off the black), and how much of it.
+struct Ink
+{
+    int count = 0;
+    int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;
+};
+
+Ink FindInk(const std::vector<Rgba>& surface)
+{
+    Ink ink;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const Rgba p = surface[static_cast<size_t>(y * kSize + x)];
+            if (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2] <= 64.0)
+                continue;
+            ++ink.count;
+            ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+            ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+        }
+    return ink;
+}
+
+// "Hi" at size 32 in DejaVu Sans, read from its file into a dynamic engine font: at least 50
+// pixels of ink, all inside the label's rectangle (x 14..113, y 39..88). 500 more characters
+// requested of the font outgrow its glyph texture, which is made anew; the labels are laid out
+// again and the next frame's ink covers the same rectangle within a pixel.
+TEST_F(UIKitPixelTest, DynamicFontTextInksInsideItsLabelAndKeepsItsPlaceAfterATextureRebuild)
+{
+    auto* glyphs = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    glyphs->Reset();
+    StoredFont stored = DynamicStoredFont(ReadDejaVuFile("DejaVuSans.ttf"), {"DejaVu Sans"});
+    stored.texture = glyphs->GetInstanceID();
+    Font* font = LoadStoredFont(stored);
+    ASSERT_NE(font, nullptr);
+    ScriptingObjectPtr fontObject = Scripting::GetManagedWrapper(font);
+    ASSERT_TRUE(Scene("DynamicText", {fontObject, Scripting::GetManagedWrapper(glyphs)}));
+    RunPanelFrames();
+    const Ink first = FindInk(Render());
+    EXPECT_GE(first.count, 50);
+    EXPECT_GE(first.x0, 14);
+    EXPECT_LE(first.x1, 113);
+    EXPECT_GE(first.y0, 39);
+    EXPECT_LE(first.y1, 88);
+
+    const int area = glyphs->GetDataWidth() * glyphs->GetDataHeight();
+    CallScript("PixelScenes", "RequestManyCharacters", {fontObject});
+    EXPECT_GT(glyphs->GetDataWidth() * glyphs->GetDataHeight(), area);
+    RunPanelFrames();
+    const Ink after = FindInk(Render());
+    EXPECT_NEAR(after.count, first.count, first.count / 10);
+    EXPECT_NEAR(after.x0, first.x0, 1);
+    EXPECT_NEAR(after.x1, first.x1, 1);
+    EXPECT_NEAR(after.y0, first.y0, 1);
+    EXPECT_NEAR(after.y1, first.y1, 1);
 }

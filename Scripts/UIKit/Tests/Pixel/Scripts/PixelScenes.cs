@@ -581,6 +581,37 @@ namespace UIKitPixelTests
 
         public static string TypedShown() { return s_Writer.label != null ? s_Writer.label.GetText() : ""; }
 
+
+        static UITextLabel s_Dynamic;
+
+        // "Hi" at size 32 in the engine font (its glyph texture given, drawn by the test's
+        // alpha text shader) on a white 100 x 50 label at the view's centre (x 14..113,
+        // y 39..88), under a panel; the test runs frames for the panel.
+        public static bool DynamicText(Font font, Texture2D glyphs)
+        {
+            Material material = new Material(Shader.Find("UIKit Test/Alpha Text"));
+            material.mainTexture = glyphs;
+            font.material = material;
+            UIPanel panel = KitScene.Panel("Dynamic panel", null, kCentre, kCentre);
+            s_Dynamic = KitScene.Object("Dynamic", panel.gameObject, 0, 0).AddComponent<UITextLabel>();
+            s_Dynamic.SetEngineFont(font);
+            s_Dynamic.fontSize = 32;
+            s_Dynamic.width = 100;
+            s_Dynamic.height = 50;
+            s_Dynamic.text = "Hi";
+            return s_Dynamic.GetEngineFont() == font;
+        }
+
+        // 500 more characters requested of the font at the label's size, which outgrow its
+        // glyph texture.
+        public static void RequestManyCharacters(Font font)
+        {
+            char[] many = new char[500];
+            for (int i = 0; i < many.Length; ++i)
+                many[i] = (char)(0x100 + i);
+            font.RequestCharactersInTexture(new string(many), 32, 0);
+        }
+
         // The number of batches of every panel, in panel order, one per word.
         static UIScrollArea s_List;
 
