@@ -1,5 +1,7 @@
 // The interface's generated data folder on a running player: the player's start-up on it,
-// then a fixture (Scripts/) that loads every prefab by its resource path and describes it.
+// then a fixture (Scripts/) that loads every prefab by its resource path and describes it. The
+// game's whole folder (the world too) with the same fixture: the actor prefabs copied and
+// driven, frames pumped with the 2D physics step.
 
 #include <cstdio>
 #include <cstdlib>
