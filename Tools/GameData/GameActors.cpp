@@ -153,7 +153,6 @@ std::vector<Node> WithActorParts(std::vector<Node> nodes, int actor, const std::
         physics = {box};
     }
     root.components.insert(root.components.begin(), physics.begin(), physics.end());
-    const size_t behaviour = root.components.size() - 1;
 
     // The head's anchor: where hits and effects meet the actor.
     const size_t anchor = nodes.size();
@@ -161,11 +160,19 @@ std::vector<Node> WithActorParts(std::vector<Node> nodes, int actor, const std::
     const size_t ground = nodes.size();
     nodes.push_back(ActorGroundChild(width));
 
-    std::vector<std::string>& fields = nodes[0].components[behaviour].scriptFields;
-    // The skeleton's object is the first child (WithRigSkeleton), its animation its third
-    // component.
-    if (nodes.size() > 1 && nodes[1].components.size() == 3)
-        fields.push_back("skeletonAnimation = " + ActorComponentRef(label, 1, 2));
+    // The fields go on the root's behaviour; a root without one keeps the parts only.
+    Component* behaviour = nullptr;
+    for (Component& component : nodes[0].components)
+        if (component.classID == kBehaviourClassID && behaviour == nullptr)
+            behaviour = &component;
+    if (behaviour == nullptr)
+        return nodes;
+    std::vector<std::string>& fields = behaviour->scriptFields;
+    // The skeleton's object is the first child (WithRigSkeleton).
+    if (nodes.size() > 1)
+        for (size_t c = 0; c < nodes[1].components.size(); ++c)
+            if (nodes[1].components[c].scriptClass == "SkeletonAnimation")
+                fields.push_back("skeletonAnimation = " + ActorComponentRef(label, 1, c));
     fields.push_back("anchorChild = " + ActorRef(label, anchor));
     fields.push_back("groundChild = " + ActorRef(label, ground));
     if (!character)

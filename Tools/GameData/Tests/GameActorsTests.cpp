@@ -97,5 +97,11 @@ TEST(GameActors, AnActorOutOfRangeIsLeftAsItIs)
         EXPECT_EQ(nodes[0].layer, 0);
     }
     EXPECT_TRUE(WithActorParts({}, 1, "none").empty());
+    // A root without a behaviour gets its parts but no fields.
+    const std::vector<Node> bare = WithActorParts({MakeNode("Bare", -1)}, 1, "bare");
+    ASSERT_EQ(bare[0].components.size(), 1u);
+    EXPECT_EQ(bare[0].components[0].classID, kBoxCollider2DClassID);
+    EXPECT_TRUE(bare[0].components[0].scriptFields.empty());
+    EXPECT_EQ(bare.size(), 3u);
 }
 } // namespace
