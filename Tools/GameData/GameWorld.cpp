@@ -247,7 +247,9 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     }
     prefab(kStrikeAPrefabPath, "strikeA", WorldStrike("StrikeA", "StrikeFlipbookA"));
     prefab(kStrikeBPrefabPath, "strikeB", WorldStrike("StrikeB", "StrikeFlipbookB"));
-    prefab(kBurstPrefabPath, "burst", {MakeNode("Burst", -1)});
+    // Skill B's strikes: the character copies them as it wakes, so they take the skill
+    // level's frames then.
+    prefab(kBurstPrefabPath, "burst", WorldStrike("Burst", "StrikeFlipbookC"));
 
     world.Line("object Shader sceneryShader");
     world.Line("    m_Script = file \"Game/SceneryLayer.shader\"");

@@ -240,6 +240,8 @@ TEST(GameUiLoad, TheActorPrefabsCarryWhatTheActorsFindAtStartUp)
         // The trigger circle on a kinematic body, both overlays found.
         "Character(Clone) 11 circle 230 at 0,100 yes kinematic yes anchor ground Skeleton yes yes yes "
         "run>idle 0.2",
+        // Skill B's strikes, one flip book each.
+        "burst yes",
         "skill 400 230",
     };
     EXPECT_EQ(expected, CallTexts("ActorPrefabCases", "Parts"));

@@ -155,6 +155,13 @@ namespace GameDataTests
                       characterCopy.transform.GetChild(0).name + " " + Flag(character.skeletonAnimation != null) + " " +
                       Flag(character.overlayA != null) + " " + Flag(character.overlayB != null) + " " +
                       Fade(character, CharacterUnit.Run, CharacterUnit.Idle));
+            // Skill B's strikes: copies of the burst prefab, each a flip book on a renderer.
+            int strikes = 0;
+            foreach (GameObject copy in character.burstPool)
+                if (copy != null && copy.GetComponent<StrikeFlipbookC>() != null && copy.GetComponent<SpriteRenderer>() != null)
+                    ++strikes;
+            lines.Add("burst " + Flag(character.burstPool.Length >= CharacterUnit.BurstCount &&
+                                      strikes == character.burstPool.Length));
             // The small skill widens the circle and its end narrows it back.
             character.UseSkillA();
             string widened = circle == null ? "null" : Number(circle.radius);
