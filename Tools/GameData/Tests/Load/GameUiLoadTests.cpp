@@ -303,6 +303,22 @@ TEST(GameUiLoad, TheCharactersTriggerMeetsAMonsterWalkingIntoIt)
     EXPECT_EQ(expected, CallTexts("ActorPrefabCases", "Walked"));
 }
 
+// The game's first level on its whole folder: the director's start-up copies the character
+// (its trigger off on the title) and pools ten monsters of each walking kind, every copy with
+// its touch box.
+TEST(GameUiLoad, TheGamesStartUpCopiesTheActorsFromTheBuiltPrefabs)
+{
+    StartEngine(VEXEL_GAME_WORLD_LOAD_DATA, true);
+    SetScriptFrameRate(60);
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        PumpScriptFrame();
+        Physics2DFixedUpdateHook();
+    }
+    EXPECT_EQ((std::vector<std::string>{"Character(Clone) 11 230 no", "40 40"}),
+              CallTexts("ActorPrefabCases", "GameStart"));
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

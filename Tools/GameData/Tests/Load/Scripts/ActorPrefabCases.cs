@@ -250,6 +250,24 @@ namespace GameDataTests
             return new string[0];
         }
 
+        // The game's own start-up (its first level's director): the character it copies and
+        // its pools of monsters, each with its touch box on layer 12, waiting inactive.
+        public static string[] GameStart()
+        {
+            StageDirector director = StageDirector.GetInstance();
+            CharacterUnit character = director.character;
+            CircleCollider2D circle = character == null ? null : character.trigger as CircleCollider2D;
+            string hero = character == null ? "null"
+                                            : character.name + " " + character.gameObject.layer + " " +
+                                                  (circle == null ? "no circle" : Number(circle.radius) + " " + Flag(circle.enabled));
+            int boxed = 0;
+            foreach (MonsterUnit monster in director.monsters)
+                if (monster != null && monster.gameObject.layer == MonsterUnit.MonsterLayer &&
+                    monster.GetComponent<BoxCollider2D>() != null && !monster.gameObject.activeSelf)
+                    ++boxed;
+            return new[] { hero, director.monsters.Count + " " + boxed };
+        }
+
         // The first enter within one frame's walk inside the radius, one hit per enter, and
         // the notices alternating: no enter while the box stays inside.
         public static string[] Walked()
