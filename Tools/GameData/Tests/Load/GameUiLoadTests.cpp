@@ -319,6 +319,24 @@ TEST(GameUiLoad, TheGamesStartUpCopiesTheActorsFromTheBuiltPrefabs)
               CallTexts("ActorPrefabCases", "GameStart"));
 }
 
+// Stage 1 on the game's own director, no input: the intro ends in the battle state and the
+// walking monsters die on the character's trigger alone, paying their gold.
+TEST(GameUiLoad, TheCharactersTriggerKillsMonstersInTheGamesOwnBattle)
+{
+    StartEngine(VEXEL_GAME_WORLD_LOAD_DATA, true);
+    SetScriptFrameRate(60);
+    PumpScriptFrame();
+    CallTexts("ActorPrefabCases", "BattleStart");
+    for (int frame = 0; frame < 60 * 30; ++frame)
+    {
+        PumpScriptFrame();
+        Physics2DFixedUpdateHook();
+        CallTexts("ActorPrefabCases", "BattleSample");
+    }
+    EXPECT_EQ((std::vector<std::string>{"state 1", "kills yes", "gold yes"}),
+              CallTexts("ActorPrefabCases", "Battled"));
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

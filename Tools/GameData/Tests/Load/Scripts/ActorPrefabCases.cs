@@ -268,6 +268,31 @@ namespace GameDataTests
             return new[] { hero, director.monsters.Count + " " + boxed };
         }
 
+        static int s_SeenState;
+
+        // Stage 1 begun on the game's own director, as the stage select begins it.
+        public static string[] BattleStart()
+        {
+            s_SeenState = -1;
+            StageDirector.GetInstance().BeginStage(1, false);
+            return new string[0];
+        }
+
+        public static string[] BattleSample()
+        {
+            s_SeenState = Mathf.Max(s_SeenState, StageDirector.GetInstance().state);
+            return new string[0];
+        }
+
+        // The battle state reached, and monsters killed by the character's trigger alone, with
+        // their gold.
+        public static string[] Battled()
+        {
+            StageDirector director = StageDirector.GetInstance();
+            return new[] { "state " + s_SeenState, "kills " + Flag(director.killCount > 0),
+                           "gold " + Flag(director.gold > 0) };
+        }
+
         // The first enter within one frame's walk inside the radius, one hit per enter, and
         // the notices alternating: no enter while the box stays inside.
         public static string[] Walked()
