@@ -20,6 +20,7 @@
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/InputManager.h"
@@ -335,6 +336,59 @@ TEST(GameUiLoad, TheCharactersTriggerKillsMonstersInTheGamesOwnBattle)
     }
     EXPECT_EQ((std::vector<std::string>{"state 1", "kills yes", "gold yes"}),
               CallTexts("ActorPrefabCases", "Battled"));
+}
+
+// One finger going down at a screen point on the frames it is set; none otherwise.
+class OneTouchDown final : public TouchInput
+{
+public:
+    bool down = false;
+    Vector2f at;
+
+    int32_t GetTouchCount() const override { return down ? 1 : 0; }
+    bool GetTouch(int32_t index, Touch& touch) const override
+    {
+        if (!down || index != 0)
+            return false;
+        touch = Touch();
+        touch.position = touch.rawPosition = at;
+        touch.tapCount = 1;
+        touch.phase = 0;
+        return true;
+    }
+    int32_t GetAccelerationCount() const override { return 0; }
+    bool GetAcceleration(int32_t, AccelerationSample&) const override { return false; }
+    Vector3f GetLastAcceleration() const override { return Vector3f(0.0f, 0.0f, 0.0f); }
+};
+
+// Stage 1 on the game's own director: once the battle runs, a finger goes down on the
+// projected centre of a monster walking in the field's middle; the director's touch routine
+// and ray find it and it takes the touch.
+TEST(GameUiLoad, AFingerOnAWalkingMonsterInTheGamesOwnBattleTouchesIt)
+{
+    StartEngine(VEXEL_GAME_WORLD_LOAD_DATA, true);
+    SetScriptFrameRate(60);
+    OneTouchDown finger;
+    SetTouchInput(&finger);
+    PumpScriptFrame();
+    CallTexts("ActorPrefabCases", "BattleStart");
+    std::vector<std::string> target;
+    for (int frame = 0; frame < 60 * 20 && target.empty(); ++frame)
+    {
+        PumpScriptFrame();
+        Physics2DFixedUpdateHook();
+        target = CallTexts("ActorPrefabCases", "TouchTarget");
+    }
+    ASSERT_EQ(target.size(), 2u) << "no monster walked in the field's middle";
+    finger.at = Vector2f(std::stof(target[0]), std::stof(target[1]));
+    PointAt(target);
+    finger.down = true;
+    PumpScriptFrame();
+    Physics2DFixedUpdateHook();
+    finger.down = false;
+    PumpScriptFrame();
+    SetTouchInput(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"touched yes"}), CallTexts("ActorPrefabCases", "TouchTaken"));
 }
 
 int main(int argc, char** argv)

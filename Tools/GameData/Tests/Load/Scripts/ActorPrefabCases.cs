@@ -274,6 +274,7 @@ namespace GameDataTests
         public static string[] BattleStart()
         {
             s_SeenState = -1;
+            Random.seed = 149;
             StageDirector.GetInstance().BeginStage(1, false);
             return new string[0];
         }
@@ -282,6 +283,35 @@ namespace GameDataTests
         {
             s_SeenState = Mathf.Max(s_SeenState, StageDirector.GetInstance().state);
             return new string[0];
+        }
+
+        static MonsterUnit s_Touched;
+        static float s_TouchedHealth;
+
+        // The walking monster nearest the field's middle, well right of the character's
+        // trigger: the screen point of its box's centre, or nothing when none walks there.
+        public static string[] TouchTarget()
+        {
+            s_Touched = null;
+            foreach (MonsterUnit monster in StageDirector.GetInstance().monsters)
+            {
+                Vector3 p = monster.transform.position;
+                if (!monster.gameObject.activeInHierarchy || monster.state != 0 || p.x < 100 || p.x > 400)
+                    continue;
+                if (s_Touched == null || p.y > s_Touched.transform.position.y)
+                    s_Touched = monster;
+            }
+            if (s_Touched == null)
+                return new string[0];
+            s_TouchedHealth = s_Touched.health;
+            Vector3 centre = s_Touched.transform.position + new Vector3(0, s_Touched.height / 2, 0);
+            Vector3 screen = Camera.main.WorldToScreenPoint(centre);
+            return new[] { Number(screen.x), Number(screen.y) };
+        }
+
+        public static string[] TouchTaken()
+        {
+            return new[] { "touched " + Flag(s_Touched != null && s_Touched.health < s_TouchedHealth) };
         }
 
         // The battle state reached, and monsters killed by the character's trigger alone, with
