@@ -76,6 +76,18 @@ void PersistentManager::FinishThreadLoadedRecord(int32_t instanceID, Object* obj
 void PersistentManager::ThreadLoadObject(int32_t pathIndex, SerializedFile& file, int32_t localID,
                                          int32_t instanceID, bool persistent, LoadProgress* progress)
 {
+    // An object already live under the ID (read before this batch, as the scripts the global
+    // managers of the same file list) stays the one: a second read would clash with it.
+    bool live = false;
+    {
+        InstanceIDMapLock mapLock;
+        live = FindObjectInInstanceIDMapLocked(instanceID) != nullptr;
+    }
+    if (live)
+    {
+        Step(progress);
+        return;
+    }
     {
         Mutex::AutoLock lock(m_IntegrationMutex);
         // An ID listed twice in one batch, or already read for a reference during it, is

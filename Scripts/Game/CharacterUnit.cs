@@ -308,7 +308,8 @@ public class CharacterUnit : RigActorBase
         currentAnimation = Idle;
         if (trigger != null)
             trigger.enabled = false;
-        skeletonAnimation.playbackSpeed = 1;
+        if (skeletonAnimation != null)
+            skeletonAnimation.playbackSpeed = 1;
     }
 
     public void StartBattle()
@@ -320,7 +321,8 @@ public class CharacterUnit : RigActorBase
         PlayAnimation(1, Intro, false);
         if (trigger != null)
             trigger.enabled = true;
-        skeletonAnimation.playbackSpeed = 1;
+        if (skeletonAnimation != null)
+            skeletonAnimation.playbackSpeed = 1;
     }
 
     public override void OnTrackEnd(AnimationState state, int track)

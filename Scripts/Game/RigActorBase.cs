@@ -16,6 +16,7 @@ public class RigActorBase : MonoBehaviour
     public PlayingTrack[] activeTracks;
     float m_Width;
     float m_Height;
+    bool m_MissingSkeletonLogged;
 
     public RigActorBase()
     {
@@ -88,8 +89,19 @@ public class RigActorBase : MonoBehaviour
 
     // Starting over a busy track raises the replaced entry's ended notice first, so its
     // OnTrackEnd runs before the new entry is recorded.
+    // An actor without a skeleton (or one whose skeleton has no animation state yet) plays
+    // nothing and answers null: the first such call logs one error, later ones stay quiet.
     public PlayingTrack PlayAnimation(int track, string name, bool loop)
     {
+        if (skeletonAnimation == null || skeletonAnimation.animationState == null)
+        {
+            if (!m_MissingSkeletonLogged)
+            {
+                m_MissingSkeletonLogged = true;
+                Debug.LogError(gameObject.name + " has no skeleton to play '" + name + "' on");
+            }
+            return null;
+        }
         PlayingTrack entry = skeletonAnimation.animationState.SetAnimationByName(track, name, loop);
         if (track >= 0 && track < 2)
             activeTracks[track] = entry;

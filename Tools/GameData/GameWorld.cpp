@@ -208,7 +208,8 @@ std::vector<Node> WorldCameraRoot()
 }
 } // namespace
 
-void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out)
+void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out,
+                                const std::vector<const GeneratedAssets*>& media)
 {
     out = GameWorldDescriptions();
     std::vector<std::pair<std::string, std::string>> resources = ui.resources;
@@ -250,6 +251,8 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     // Skill B's strikes: the character copies them as it wakes, so they take the skill
     // level's frames then.
     prefab(kBurstPrefabPath, "burst", WorldStrike("Burst", "StrikeFlipbookC"));
+    for (const GeneratedAssets* generated : media)
+        resources.insert(resources.end(), generated->resources.begin(), generated->resources.end());
 
     world.Line("object Shader sceneryShader");
     world.Line("    m_Script = file \"Game/SceneryLayer.shader\"");
@@ -357,7 +360,9 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     // their script fields on its own host, which the described one takes the place of.
     main += sceneText + "\n";
     main +=
-        "object PlayerSettings player\n    companyName = \"Vexel\"\n    productName = \"Vexel Monsters\"\n\n";
+        "object PlayerSettings player\n    companyName = \"Vexel\"\n    productName = \"Vexel Monsters\"\n"
+        // The kit's and the scenery's shaders carry OpenGL ES 3 programs only.
+        "    targetGlesGraphics = 2\n\n";
     main += "object InputManager input\n\nobject TagManager tags\n\nobject AudioManager audio\n\n";
     main += "object DelayedCallManager delayedCalls\n\nobject PhysicsManager physics\n\n";
     main += "object NetworkManager network\n\nobject MasterServerInterface masterServer\n\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tools/GameData/GamePrefabs.h"
+#include "Tools/GameData/GameSheets.h"
 
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ struct GameWorldDescriptions
     std::vector<std::pair<std::string, std::string>> files;
 };
 
-// Writes the world and the game's main file beside the interface's descriptions ui.
-void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out);
+// Writes the world and the game's main file beside the interface's descriptions ui; the
+// resources of the generated files in media join the one resource list.
+void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescriptions& out,
+                                const std::vector<const GeneratedAssets*>& media = {});
 } // namespace gamedata

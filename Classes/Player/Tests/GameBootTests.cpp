@@ -56,8 +56,9 @@ GameRun RunGameTo(int frame)
 // calls, failed loads.
 std::vector<std::string> ErrorLines(const std::string& output)
 {
-    static const char* const kMarks[] = {"Exception", "LogError", "cant resolve internal call",
-                                         "failed",    "missing",  "not found"};
+    static const char* const kMarks[] = {"Exception",   "LogError",       "cant resolve internal call",
+                                         "failed",      "missing",        "not found",
+                                         "Unsupported", "already in use", "can't be produced"};
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < output.size())
@@ -95,6 +96,19 @@ size_t SampledColours(const Screenshot& shot)
     return colours.size();
 }
 
+// The share of the frame in the error shader's magenta.
+double MagentaShare(const Screenshot& shot)
+{
+    size_t magenta = 0;
+    const size_t count = shot.pixels.size() / 4;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint8_t* p = &shot.pixels[i * 4];
+        magenta += p[0] > 240 && p[1] < 16 && p[2] > 240;
+    }
+    return count != 0 ? static_cast<double>(magenta) / static_cast<double>(count) : 1.0;
+}
+
 class GameBoot : public ::testing::TestWithParam<int>
 {
 };
@@ -117,6 +131,7 @@ TEST_P(GameBoot, DISABLED_LogsNoErrorAndDrawsTheScreen)
     const std::vector<std::string> errors = ErrorLines(game.run.output);
     EXPECT_TRUE(errors.empty()) << errors.front() << "\n" << game.run.output;
     EXPECT_GT(SampledColours(game.shot), 3u);
+    EXPECT_LT(MagentaShare(game.shot), 0.01);
 }
 
 // Frame 30: the opening screen; frame 200: the title.

@@ -194,14 +194,22 @@ void TextMeshGenerator::Generate()
     mesh->SetColors32(colors.data(), count);
     const int32_t materials = layout.GetMaterialCount();
     mesh->SetSubMeshCount(static_cast<uint32_t>(materials));
+    // The bounds hold what is drawn: the degenerate quads of blanks, tags and the end of the
+    // text sit at the pen, which may lie outside every glyph.
+    MinMaxAABB drawn;
     for (int32_t m = 0; m < materials; ++m)
     {
         const std::vector<uint16_t>& indices = layout.GetIndices(m);
         mesh->SetSubMeshIndices(static_cast<uint32_t>(m), indices.data(),
                                 static_cast<uint32_t>(indices.size()), kPrimitiveTriangles,
                                 kSubMeshIndices16Bit);
+        for (uint16_t index : indices)
+            if (index < count)
+                drawn.Encapsulate(positions[index]);
     }
     mesh->RecalculateBounds();
+    if (!drawn.IsEmpty())
+        mesh->SetBounds(AABB(drawn));
 }
 
 Vector2f TextMeshGenerator::GetRectAnchorOffset(const Rectf& rect) const

@@ -126,7 +126,8 @@ public:
     TextMeshGenerator(const TextMeshGenerator&) = delete;
     TextMeshGenerator& operator=(const TextMeshGenerator&) = delete;
 
-    // Lays the text out into the mesh: asks a dynamic font for the characters first.
+    // Lays the text out into the mesh: asks a dynamic font for the characters first. The
+    // mesh's bounds hold the drawn quads only, not the degenerate ones at the pen.
     void Generate();
     bool Matches(const UTF16String& text, int32_t font, int32_t anchor, int32_t alignment,
                  float wordWrapWidth, float tabSize, float lineSpacing, bool richText, bool pixelCorrect,

@@ -23,6 +23,7 @@ void AddGraphicsScriptBindings()
     AddSkinnedMeshRendererInternalCalls();
     AddSpriteInternalCalls();
     AddTextMeshInternalCalls();
+    AddFontInternalCalls();
     AddTextureInternalCalls();
     AddGraphicsValueLayouts();
 }

@@ -1,10 +1,13 @@
 // VexelGameData --files <folder> --descriptions <folder> --font <ttf> [--script-fields]
 // Draws the game's interface art into the data-files folder (Game/UI/GameAtlas.png and the
 // texture's bytes) and writes the descriptions GameUI.vdesc and GameUIMain.vdesc (the interface
-// alone), GameWorld.vdesc and GameMain.vdesc (the game) for the data builder. The output depends on nothing
-// but the font, so two runs write the same bytes.
+// alone), GameWorld.vdesc and GameMain.vdesc (the game), GameSheets.vdesc and GameSounds.vdesc
+// (the game's pictures and sounds, their files under Game/Sheets and Game/Sounds) for the data builder. The
+// output depends on nothing but the font, so two runs write the same bytes.
 #include "Tools/GameData/GameArt.h"
 #include "Tools/GameData/GamePrefabs.h"
+#include "Tools/GameData/GameSheets.h"
+#include "Tools/GameData/GameSounds.h"
 #include "Tools/GameData/GameWorld.h"
 
 #include <cstdio>
@@ -80,8 +83,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "VexelGameData: %s\n", error.c_str());
         return 1;
     }
+    std::vector<gamedata::Sheet> sheets;
+    gamedata::GeneratedAssets pictures;
+    std::vector<gamedata::SoundClip> clips;
+    gamedata::GeneratedAssets sounds;
+    if (!gamedata::BuildGameSheets(font, sheets, error) ||
+        !gamedata::DescribeGameSheets(sheets, pictures, error) || !gamedata::BuildGameSounds(clips, error))
+    {
+        std::fprintf(stderr, "VexelGameData: %s\n", error.c_str());
+        return 1;
+    }
+    gamedata::DescribeGameSounds(clips, sounds);
     gamedata::GameWorldDescriptions world;
-    gamedata::WriteGameWorldDescriptions(written, world);
+    gamedata::WriteGameWorldDescriptions(written, world, {&pictures, &sounds});
+    for (const gamedata::GeneratedAssets* generated : {&pictures, &sounds})
+        world.files.insert(world.files.end(), generated->files.begin(), generated->files.end());
     const std::vector<uint8_t> texture = art.TextureBytes();
     const std::filesystem::path filesFolder(files);
     const std::filesystem::path descriptionFolder(descriptions);
@@ -91,7 +107,9 @@ int main(int argc, char** argv)
         WriteFile(descriptionFolder / "GameUI.vdesc", written.assets) &&
         WriteFile(descriptionFolder / "GameUIMain.vdesc", written.main) &&
         WriteFile(descriptionFolder / "GameWorld.vdesc", world.assets) &&
-        WriteFile(descriptionFolder / "GameMain.vdesc", world.main);
+        WriteFile(descriptionFolder / "GameMain.vdesc", world.main) &&
+        WriteFile(descriptionFolder / "GameSheets.vdesc", pictures.assets) &&
+        WriteFile(descriptionFolder / "GameSounds.vdesc", sounds.assets);
     for (const auto& [name, bytes] : world.files)
         if (!WriteFile(filesFolder / name, bytes))
             return 1;

@@ -23,6 +23,7 @@ void AddShaderInternalCalls();
 void AddSkinnedMeshRendererInternalCalls();
 void AddSpriteInternalCalls();
 void AddTextMeshInternalCalls();
+void AddFontInternalCalls();
 void AddTextureInternalCalls();
 // The value types the engine assembly must lay out as the native structs do.
 void AddGraphicsValueLayouts();

@@ -108,6 +108,17 @@ TEST(CharacterUnitTest, WalkLeftStopsExactlyAtItsEnd)
     ExpectActorFixtureCases("CharacterFixtures", "WalkLeft", cases);
 }
 
+TEST(CharacterUnitTest, WithoutASkeletonOneErrorIsLoggedAndNothingThrows)
+{
+    const FixtureCase cases[] = {
+        {"no animation state: one error", 1},
+        {"no animation state: nothing played", kActorTrue},
+        {"no skeleton: one error", 1},
+        {"no skeleton: nothing played", kActorTrue},
+    };
+    ExpectActorFixtureCases("CharacterFixtures", "MissingSkeleton", cases);
+}
+
 TEST(CharacterUnitTest, OverlayFramesFollowTheClipPhase)
 {
     const FixtureCase cases[] = {

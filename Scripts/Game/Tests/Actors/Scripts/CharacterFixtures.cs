@@ -1,3 +1,4 @@
+using Rig;
 using VexelEngine;
 using static GameActorTests.ActorScene;
 using static VexelTesting.CaseResults;
@@ -185,6 +186,40 @@ namespace GameActorTests
             Add(character.transform.localScale.x);
             Add(character.currentAnimation == CharacterUnit.Run &&
                 character.activeTracks[0].clip.name == CharacterUnit.Run);
+            return End();
+        }
+
+        // A character whose skeleton has no animation state yet, and one without a skeleton:
+        // each logs one error and nothing throws, however often it is asked to animate.
+        public static double[] MissingSkeleton()
+        {
+            Begin();
+            ActorScene.Begin();
+            int errors = 0;
+            Application.RegisterLogHandler((condition, stackTrace, type) =>
+            {
+                if (type == LogType.Error)
+                    ++errors;
+            });
+            GameObject bare = new GameObject("character");
+            GameObject skeleton = new GameObject("skeleton");
+            skeleton.transform.parent = bare.transform;
+            skeleton.AddComponent<MeshFilter>();
+            skeleton.AddComponent<MeshRenderer>();
+            skeleton.AddComponent<SkeletonAnimation>();
+            CharacterUnit noState = bare.AddComponent<CharacterUnit>();
+            CharacterUnit noSkeleton = new GameObject("character").AddComponent<CharacterUnit>();
+            foreach (CharacterUnit character in new[] { noState, noSkeleton })
+            {
+                int before = errors;
+                character.ResetToIdle();
+                character.ResetToIdle();
+                character.StartBattle();
+                Frames(3);
+                Add(errors - before);
+                Add(character.PlayAnimation(0, CharacterUnit.Idle, true) == null);
+            }
+            Application.RegisterLogHandler(null);
             return End();
         }
 
