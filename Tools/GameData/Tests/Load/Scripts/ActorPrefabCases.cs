@@ -67,7 +67,6 @@ namespace GameDataTests
         static CharacterUnit s_Character;
         static MonsterUnit s_Walker;
         static TriggerNoticeRecorder s_Recorder;
-        static int s_Frames;
         static int s_Hits;
         static float s_LastHealth;
 
@@ -233,7 +232,6 @@ namespace GameDataTests
             s_Walker.transform.position = s_Walker.position;
             s_Recorder = copy.AddComponent<TriggerNoticeRecorder>();
             s_Recorder.character = s_Character;
-            s_Frames = 0;
             s_Hits = 0;
             s_LastHealth = s_Walker.health;
             return new[] { Number(s_Recorder.Distance()) };
@@ -241,7 +239,6 @@ namespace GameDataTests
 
         public static string[] WalkSample()
         {
-            ++s_Frames;
             if (s_Walker.health < s_LastHealth)
             {
                 ++s_Hits;
@@ -274,7 +271,7 @@ namespace GameDataTests
         public static string[] BattleStart()
         {
             s_SeenState = -1;
-            Random.seed = 149;
+            Random.seed = 7;
             StageDirector.GetInstance().BeginStage(1, false);
             return new string[0];
         }
