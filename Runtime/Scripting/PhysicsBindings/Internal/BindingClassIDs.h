@@ -17,6 +17,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysKit.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 
 template <> struct ScriptingNativeClassID<Collider> : ScriptingNativeClassIDValue<ClassID::Collider>
@@ -31,6 +32,9 @@ struct ScriptingNativeClassID<SphereCollider> : ScriptingNativeClassIDValue<Clas
 };
 template <>
 struct ScriptingNativeClassID<CapsuleCollider> : ScriptingNativeClassIDValue<ClassID::CapsuleCollider>
+{
+};
+template <> struct ScriptingNativeClassID<Rigidbody> : ScriptingNativeClassIDValue<ClassID::Rigidbody>
 {
 };
 template <>
