@@ -326,6 +326,14 @@ float Rigidbody::GetMass() const
 
 void Rigidbody::SetMass(float mass)
 {
+    // The kit takes a mass of zero or less for a body that never moves: such a mass (NaN too)
+    // becomes the smallest one, as a stored mass does.
+    if (!(mass > kSmallestMass))
+    {
+        ErrorStringObject("Mass must be larger than zero; the smallest mass is used instead.",
+                          GetInstanceID());
+        mass = kSmallestMass;
+    }
     m_Mass = mass;
     if (m_Actor == nullptr)
         return;

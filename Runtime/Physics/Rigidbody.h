@@ -62,6 +62,7 @@ public:
 
     // Without an actor the getters answer the stored values (or zeros), the setters store.
     float GetMass() const;
+    // A mass not above 1e-7 (NaN too) logs an error and becomes 1e-7.
     void SetMass(float mass);
     float GetDrag() const;
     void SetDrag(float drag);
