@@ -373,5 +373,28 @@ namespace VexelEngine
         }
 
         public void SetMaxAngularVelocity(float a) { maxAngularVelocity = a; }
+
+        // Moves the body's colliders along the direction (without moving the body) and reports
+        // the nearest collider they would meet; without a distance, as far as 1e6 units.
+        public bool SweepTest(Vector3 direction, out RaycastHit hitInfo, float distance)
+        {
+            return INTERNAL_CALL_SweepTest(this, ref direction, out hitInfo, distance);
+        }
+        public bool SweepTest(Vector3 direction, out RaycastHit hitInfo)
+        {
+            return SweepTest(direction, out hitInfo, float.PositiveInfinity);
+        }
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_SweepTest(Rigidbody self, ref Vector3 direction, out RaycastHit hitInfo,
+                                                   float distance);
+
+        // Every collider the sweep would meet, nearest first.
+        public RaycastHit[] SweepTestAll(Vector3 direction, float distance)
+        {
+            return INTERNAL_CALL_SweepTestAll(this, ref direction, distance);
+        }
+        public RaycastHit[] SweepTestAll(Vector3 direction) { return SweepTestAll(direction, float.PositiveInfinity); }
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern RaycastHit[] INTERNAL_CALL_SweepTestAll(Rigidbody self, ref Vector3 direction, float distance);
     }
 }

@@ -1,7 +1,8 @@
 // VexelEngine.Rigidbody: the body's motion, mass distribution, switches, forces, pose, sleep
-// state and sweeps. `this` is converted first everywhere (a dead body raises before anything
-// changes); the body's own accessors answer for a body without an actor.
+// state and sweeps (a direction of length 1e-5 or less sweeps nothing). `this` is converted first everywhere
+// (a dead body raises before anything changes); the body's own accessors answer for a body without an actor.
 
+#include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingAccessors.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -18,6 +19,37 @@ void BodyClosestPointOnBounds(ScriptingObjectPtr self, const Vector3f* position,
     const Rigidbody& body = *kBodyOf(self);
     float squaredDistance = 0.0f;
     *result = body.ClosestPointOnBounds(*position, squaredDistance);
+}
+
+// The unit direction of a sweep; false for one of length 1e-5 or less, which sweeps nothing.
+bool SweepDirection(const Vector3f& direction, Vector3f& unit)
+{
+    const float length = Magnitude(direction);
+    if (!(length > kShortestScriptDirection))
+        return false;
+    unit = direction / length;
+    return true;
+}
+
+MonoBoolean BodySweepTest(ScriptingObjectPtr self, const Vector3f* direction, ScriptRaycastHit* hit,
+                          float distance)
+{
+    const Rigidbody& body = *kBodyOf(self);
+    StoreScriptingReference(&hit->collider, nullptr);
+    Vector3f unit;
+    PhysKit::RayHit found;
+    if (!SweepDirection(*direction, unit) || !body.SweepTest(unit, distance, found))
+        return false;
+    return StoreScriptRaycastHit(found, *hit);
+}
+
+ScriptingArrayPtr BodySweepTestAll(ScriptingObjectPtr self, const Vector3f* direction, float distance)
+{
+    const Rigidbody& body = *kBodyOf(self);
+    Vector3f unit;
+    if (!SweepDirection(*direction, unit))
+        return ConvertHitsToScriptArray(dynamic_array<PhysKit::RayHit>());
+    return ConvertHitsToScriptArray(body.SweepTestAll(unit, distance));
 }
 
 const ScriptingClassCalls kBody("VexelEngine.Rigidbody");
@@ -70,12 +102,13 @@ const ScriptingInternalCall kRigidbodyCalls[] = {
     BODY_PROPERTY("sleepVelocity", GetSleepVelocity, SetSleepVelocity),
     BODY_PROPERTY("sleepAngularVelocity", GetSleepAngularVelocity, SetSleepAngularVelocity),
     BODY_PROPERTY("maxAngularVelocity", GetMaxAngularVelocity, SetMaxAngularVelocity),
+    kBody.Call("INTERNAL_CALL_SweepTest", &BodySweepTest),
+    kBody.Call("INTERNAL_CALL_SweepTestAll", &BodySweepTestAll),
 };
 #undef BODY_CALL
 #undef BODY_VALUE_PROPERTY
 #undef BODY_PROPERTY
-static_assert(sizeof(kRigidbodyCalls) / sizeof(kRigidbodyCalls[0]) == 60,
-              "the managed Rigidbody's calls but its sweeps");
+static_assert(sizeof(kRigidbodyCalls) / sizeof(kRigidbodyCalls[0]) == 62, "the managed Rigidbody's calls");
 } // namespace
 
 void AddRigidbodyInternalCalls()

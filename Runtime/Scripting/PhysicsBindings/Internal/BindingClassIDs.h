@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -61,3 +62,6 @@ constexpr float kShortestScriptDirection = 1e-5f;
 // Writes a kit hit into a managed hit (its collider through StoreScriptingReference); false,
 // with the hit's collider cleared, when the hit's collider has no wrapper.
 bool StoreScriptRaycastHit(const PhysKit::RayHit& hit, ScriptRaycastHit& out);
+
+// A new managed RaycastHit array of the hits whose colliders have wrappers, in the order given.
+ScriptingArrayPtr ConvertHitsToScriptArray(const dynamic_array<PhysKit::RayHit>& hits);

@@ -337,8 +337,8 @@ TEST_F(PhysicsBindingTest, RigidbodyCallsOnBadReceiversRaise)
     std::vector<std::string> names;
     for (const char* receiver : {"destroyed", "unbound"})
     {
-        for (const char* member :
-             {"mass", "useGravity", "velocity", "rotation", "AddForce", "MoveRotation", "IsSleeping"})
+        for (const char* member : {"mass", "useGravity", "velocity", "rotation", "AddForce", "MoveRotation",
+                                   "IsSleeping", "SweepTestAll"})
             names.push_back(std::string(receiver) + " " + member);
     }
     names.push_back("null AddForce");
@@ -346,6 +346,32 @@ TEST_F(PhysicsBindingTest, RigidbodyCallsOnBadReceiversRaise)
     for (const std::string& name : names)
         cases.push_back({name.c_str(), "NullReferenceException"});
     ExpectCases(cases, CallBody("BadReceivers", {wrapper}));
+}
+
+TEST_F(PhysicsBindingTest, RigidbodySweepsFromScripts)
+{
+    Rigidbody& body = AddBody("Body");
+    body.GetGameObject().GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    Rigidbody& inactive = AddBody("Inactive");
+    inactive.GetGameObject().GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    inactive.GetGameObject().Deactivate();
+    const std::vector<TextCase> cases = {
+        {"SweepTest forward", "Trigger 4.00"},
+        {"SweepTest long direction", "Trigger 4.00"},
+        {"SweepTest short of it", "False null"},
+        {"SweepTest zero direction", "False null"},
+        {"SweepTest to the ball, no distance", "Ball 29.00"},
+        {"SweepTest to the ball, 20", "False null"},
+        {"SweepTest up", "False null"},
+        {"SweepTestAll forward", "3 [Trigger 4.00, Middle 9.00, Far 19.00]"},
+        {"SweepTestAll forward, 12", "2 [Trigger 4.00, Middle 9.00]"},
+        {"SweepTestAll direction 1e-6", "0 []"},
+        {"inactive SweepTest", "False null"},
+        {"inactive SweepTestAll after a full one", "0 []"},
+        {"moved body SweepTest back", "Middle 4.00"},
+    };
+    ExpectCases(cases, CallBody("Sweeps", {Scripting::GetManagedWrapper(&body),
+                                           Scripting::GetManagedWrapper(&inactive)}));
 }
 
 TEST_F(PhysicsBindingTest, AScriptAddsAKinematicBodyAndTurnsIt)

@@ -155,6 +155,7 @@ namespace PhysicsBindingTests
                 Line(name + " AddForce", Outcome(() => body.AddForce(1, 2, 3)));
                 Line(name + " MoveRotation", Outcome(() => body.MoveRotation(Quaternion.identity)));
                 Line(name + " IsSleeping", Outcome(() => { s_Sink = body.IsSleeping(); }));
+                Line(name + " SweepTestAll", Outcome(() => { s_Sink = body.SweepTestAll(new Vector3(0, 0, 1)); }));
             }
             MethodInfo addForce = typeof(Rigidbody).GetMethod("INTERNAL_CALL_AddForce",
                                                               BindingFlags.NonPublic | BindingFlags.Static);
@@ -162,6 +163,46 @@ namespace PhysicsBindingTests
             MethodInfo sleeping = typeof(Rigidbody).GetMethod("INTERNAL_CALL_IsSleeping",
                                                               BindingFlags.NonPublic | BindingFlags.Static);
             Line("null IsSleeping", Outcome(() => { s_Sink = sleeping.Invoke(null, new object[] { null }); }));
+            return s_Lines.ToArray();
+        }
+
+        static string Name(Collider collider) { return collider != null ? collider.gameObject.name : "null"; }
+
+        static string Hit(bool hit, RaycastHit info)
+        {
+            return hit ? Name(info.collider) + " " + F(info.distance) : "False " + Name(info.collider);
+        }
+
+        static string Names(RaycastHit[] hits)
+        {
+            var names = new List<string>();
+            foreach (RaycastHit hit in hits)
+                names.Add(Name(hit.collider) + " " + F(hit.distance));
+            return hits.Length + " [" + string.Join(", ", names.ToArray()) + "]";
+        }
+
+        // A unit box body at the origin swept into the row of colliders, and one whose game
+        // object is inactive.
+        public static string[] Sweeps(Rigidbody body, Rigidbody inactive)
+        {
+            s_Lines = new List<string>();
+            Vector3 forward = new Vector3(0, 0, 1);
+            RaycastHit hit;
+            Line("SweepTest forward", Hit(body.SweepTest(forward, out hit, 100.0f), hit));
+            Line("SweepTest long direction", Hit(body.SweepTest(new Vector3(0, 0, 7), out hit, 100.0f), hit));
+            Line("SweepTest short of it", Hit(body.SweepTest(forward, out hit, 3.5f), hit));
+            Line("SweepTest zero direction", Hit(body.SweepTest(Vector3.zero, out hit), hit));
+            Line("SweepTest to the ball, no distance", Hit(body.SweepTest(new Vector3(1, 0, 0), out hit), hit));
+            Line("SweepTest to the ball, 20", Hit(body.SweepTest(new Vector3(1, 0, 0), out hit, 20.0f), hit));
+            Line("SweepTest up", Hit(body.SweepTest(new Vector3(0, 1, 0), out hit), hit));
+            Line("SweepTestAll forward", Names(body.SweepTestAll(forward)));
+            Line("SweepTestAll forward, 12", Names(body.SweepTestAll(forward, 12.0f)));
+            Line("SweepTestAll direction 1e-6", Names(body.SweepTestAll(new Vector3(0, 1e-6f, 0))));
+            Line("inactive SweepTest", Hit(inactive.SweepTest(forward, out hit), hit));
+            body.SweepTestAll(forward);
+            Line("inactive SweepTestAll after a full one", Names(inactive.SweepTestAll(forward)));
+            body.transform.position = new Vector3(0, 0, 15);
+            Line("moved body SweepTest back", Hit(body.SweepTest(-forward, out hit, 100.0f), hit));
             return s_Lines.ToArray();
         }
 
