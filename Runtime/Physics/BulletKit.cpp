@@ -1698,7 +1698,7 @@ uint32_t BulletActor::linearSweep(const Vector3f& direction, float distance, boo
     uint32_t count = 0;
     float nearest = std::numeric_limits<float>::infinity();
     const uint32_t shapeCount = getNbShapes();
-    for (uint32_t i = 0; i < shapeCount && count < capacity; ++i)
+    for (uint32_t i = 0; i < shapeCount && (!allHits || count < capacity); ++i)
     {
         const auto& shape = *static_cast<const BulletShape*>(getShapes()[i]);
         const btCollisionShape& collisionShape = shape.GetCollisionShape();
