@@ -328,6 +328,28 @@ TEST_F(PhysicsBindingTest, RigidbodyForcesFromScripts)
     ExpectCases(cases, CallBody("Forces", {Scripting::GetManagedWrapper(&body)}));
 }
 
+TEST_F(PhysicsBindingTest, RigidbodyForcesWithoutAModeActOverTheNextStep)
+{
+    GetTimeManager().SetFixedTimestep(0.02f);
+    std::vector<void*> bodies;
+    for (const auto& [name, x] :
+         {std::pair{"Plain", 0.0f}, std::pair{"Defaults", 10.0f}, std::pair{"Full", 20.0f}})
+    {
+        Rigidbody& body = AddBody(name);
+        body.GetGameObject().GetTransform()->SetPosition(Vector3f(x, 100.0f, 0.0f));
+        bodies.push_back(Scripting::GetManagedWrapper(&body));
+    }
+    CallBodyFixture("PushWithDefaults", bodies);
+    PhysicsFixedUpdate();
+    const std::vector<TextCase> cases = {
+        // 4 / 2 * 0.02.
+        {"plain force over a step", "0.040"},
+        {"explosion moves", "True"},
+        {"explosion defaults", "True"},
+    };
+    ExpectCases(cases, CallBody("Pushed", bodies));
+}
+
 TEST_F(PhysicsBindingTest, RigidbodyCallsOnBadReceiversRaise)
 {
     Rigidbody& body = AddBody("Gone");

@@ -137,6 +137,30 @@ namespace PhysicsBindingTests
             return s_Lines.ToArray();
         }
 
+        // Forces of the overloads without a mode, which act over the next step: a plain force
+        // on the first body, explosions below the other two (defaults, then given in full).
+        public static void PushWithDefaults(Rigidbody plain, Rigidbody defaults, Rigidbody full)
+        {
+            foreach (Rigidbody body in new[] { plain, defaults, full })
+            {
+                body.useGravity = false;
+                body.mass = 2.0f;
+            }
+            plain.AddForce(0, 4, 0);
+            Vector3 below = new Vector3(-1, -1, 0);
+            defaults.AddExplosionForce(10.0f, defaults.position + below, 0.0f);
+            full.AddExplosionForce(10.0f, full.position + below, 0.0f, 0.0f, ForceMode.Force);
+        }
+
+        public static string[] Pushed(Rigidbody plain, Rigidbody defaults, Rigidbody full)
+        {
+            s_Lines = new List<string>();
+            Line("plain force over a step", plain.velocity.y.ToString("F3"));
+            Line("explosion moves", defaults.velocity.magnitude > 0.0f);
+            Line("explosion defaults", defaults.velocity == full.velocity);
+            return s_Lines.ToArray();
+        }
+
         // Every family of calls on a body whose native side is gone, on a wrapper that never
         // had one, and with a null receiver handed straight to the native call.
         public static string[] BadReceivers(Rigidbody destroyed)
