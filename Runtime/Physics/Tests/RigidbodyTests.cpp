@@ -2,6 +2,7 @@
 // below it, gravity over one fixed step, kinematic moves and the hit test of a collider on
 // a child of a kinematic body.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -288,6 +289,10 @@ TEST_F(RigidbodySweepTest, TheNearestHitOfAnyShapeOfTheBody)
     ASSERT_EQ(2u, body.GetActor()->getNbShapes());
     BoxCollider& wall = AddStaticBox("Wall", Vector3f(10.0f, 0.0f, 0.0f));
     BoxCollider& behind = AddStaticBox("Behind", Vector3f(-10.0f, 0.0f, 0.0f));
+    // An infinite sweep runs 1e6 units: the first box is in reach, the second is not.
+    BoxCollider& far = AddStaticBox("Far", Vector3f(0.0f, 0.0f, 900000.0f));
+    AddStaticBox("Beyond", Vector3f(0.0f, 0.0f, -1100000.0f));
+    const float infinity = std::numeric_limits<float>::infinity();
 
     const struct
     {
@@ -302,6 +307,8 @@ TEST_F(RigidbodySweepTest, TheNearestHitOfAnyShapeOfTheBody)
         {"an infinite distance", Vector3f(1.0f, 0.0f, 0.0f), std::numeric_limits<float>::infinity(), &wall,
          7.0f},
         {"short of the wall", Vector3f(1.0f, 0.0f, 0.0f), 6.5f, nullptr, 0.0f},
+        {"far ahead, infinite distance", Vector3f(0.0f, 0.0f, 1.0f), infinity, &far, 899999.0f},
+        {"beyond 1e6, infinite distance", Vector3f(0.0f, 0.0f, -1.0f), infinity, nullptr, 0.0f},
         {"nothing above", Vector3f(0.0f, 1.0f, 0.0f), 100.0f, nullptr, 0.0f},
         {"a NaN distance", Vector3f(1.0f, 0.0f, 0.0f), std::nanf(""), nullptr, 0.0f},
         {"a negative distance", Vector3f(1.0f, 0.0f, 0.0f), -5.0f, nullptr, 0.0f},
@@ -315,7 +322,7 @@ TEST_F(RigidbodySweepTest, TheNearestHitOfAnyShapeOfTheBody)
         if (!found)
             continue;
         EXPECT_EQ(c.hit, static_cast<Collider*>(hit.shape->getUserData()));
-        EXPECT_NEAR(c.hitDistance, hit.distance, 1e-3f);
+        EXPECT_NEAR(c.hitDistance, hit.distance, 1e-3f * std::max(1.0f, c.hitDistance / 100.0f));
     }
 }
 
