@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -245,6 +246,8 @@ public:
     {
         return m_IsBody ? (m_BodyShapes.size() > 0 ? &m_BodyShapes[0] : nullptr) : &m_ShapePointer;
     }
+    uint32_t linearSweep(const Vector3f& direction, float distance, bool allHits, RayHit* hits,
+                         uint32_t capacity) override;
 
     void raiseActorFlag(uint32_t flag) override;
     void clearActorFlag(uint32_t flag) override;
@@ -1611,15 +1614,16 @@ bool GroupInMask(const btCollisionObject* object, uint32_t groupMask)
 // The hits of one sweep: the nearest alone, or every one up to a capacity.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback
 {
-    SweepCallback(uint32_t mask, bool all, float length, RayHit* out, uint32_t room)
-        : groupMask(mask), allHits(all), motionLength(length), hits(out), capacity(room)
+    SweepCallback(uint32_t mask, bool all, float length, RayHit* out, uint32_t room,
+                  const btCollisionObject* sweeping = nullptr)
+        : groupMask(mask), allHits(all), motionLength(length), hits(out), capacity(room), self(sweeping)
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         // The nearest-hit sweep keeps looking once it has a hit.
-        return (!allHits || count < capacity) &&
-               GroupInMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), groupMask);
+        return (!allHits || count < capacity) && object != self && GroupInMask(object, groupMask);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
@@ -1651,6 +1655,8 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback
     float motionLength;
     RayHit* hits;
     uint32_t capacity;
+    // The sweeping actor's own object, never hit.
+    const btCollisionObject* self;
     uint32_t count = 0;
 };
 
@@ -1681,6 +1687,42 @@ uint32_t BulletScene::sweepCapsule(const Vector3f& point1, const Vector3f& point
     SweepCallback callback(groupMask, allHits, distance, hits, allHits ? capacity : 1u);
     m_World.convexSweepTest(shape, from, to, callback);
     return callback.count;
+}
+
+uint32_t BulletActor::linearSweep(const Vector3f& direction, float distance, bool allHits, RayHit* hits,
+                                  uint32_t capacity)
+{
+    if (hits == nullptr || capacity == 0 || !(distance > 0.0f) || !std::isfinite(distance))
+        return 0;
+    const btVector3 motion = ToBullet(direction) * distance;
+    uint32_t count = 0;
+    float nearest = std::numeric_limits<float>::infinity();
+    const uint32_t shapeCount = getNbShapes();
+    for (uint32_t i = 0; i < shapeCount && (!allHits || count < capacity); ++i)
+    {
+        const auto& shape = *static_cast<const BulletShape*>(getShapes()[i]);
+        const btCollisionShape& collisionShape = shape.GetCollisionShape();
+        // Bullet sweeps convex shapes only; the primitives all are.
+        if (!collisionShape.isConvex())
+            continue;
+        const btTransform from = shape.WorldTransform();
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + motion);
+        RayHit found[1];
+        RayHit* out = allHits ? hits + count : found;
+        SweepCallback callback(~0u, allHits, distance, out, allHits ? capacity - count : 1u, m_Body);
+        m_Scene.GetWorld().convexSweepTest(static_cast<const btConvexShape*>(&collisionShape), from, to,
+                                           callback);
+        if (allHits)
+            count += callback.count;
+        else if (callback.count != 0 && found[0].distance < nearest)
+        {
+            nearest = found[0].distance;
+            hits[0] = found[0];
+            count = 1;
+        }
+    }
+    return count;
 }
 
 // The shapes one temporary sphere truly touches, each once.

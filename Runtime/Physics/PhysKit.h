@@ -387,6 +387,12 @@ public:
     virtual void setGroup(uint16_t group) = 0;
     virtual uint32_t getNbShapes() const = 0;
     virtual Shape* const* getShapes() const = 0;
+    // Sweeps every shape of the actor from its pose along a unit direction up to distance
+    // against the scene's other actors, static and dynamic. Each hit's distance runs along
+    // the motion and its u, v are 0. Without allHits, the nearest hit alone; with it, every
+    // hit up to capacity in no particular order. The count.
+    virtual uint32_t linearSweep(const Vector3f& direction, float distance, bool allHits, RayHit* hits,
+                                 uint32_t capacity) = 0;
 
     // Actor flags (ActorFlag).
     virtual void raiseActorFlag(uint32_t flag) = 0;

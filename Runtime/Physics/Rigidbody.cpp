@@ -1,5 +1,6 @@
 #include "Runtime/Physics/Rigidbody.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -326,6 +327,14 @@ float Rigidbody::GetMass() const
 
 void Rigidbody::SetMass(float mass)
 {
+    // The kit takes a mass of zero or less for a body that never moves: such a mass (NaN too)
+    // becomes the smallest one, as a stored mass does.
+    if (!(mass > kSmallestMass))
+    {
+        ErrorStringObject("Mass must be larger than zero; the smallest mass is used instead.",
+                          GetInstanceID());
+        mass = kSmallestMass;
+    }
     m_Mass = mass;
     if (m_Actor == nullptr)
         return;
@@ -845,4 +854,48 @@ void Rigidbody::TransformChanged(int32_t mask)
     {
         m_InterpolationRecord->skip = 1;
     }
+}
+
+namespace
+{
+// The all-hits sweep's results, shared by every body.
+dynamic_array<PhysKit::RayHit>& SharedSweepHits()
+{
+    static dynamic_array<PhysKit::RayHit> hits;
+    return hits;
+}
+
+float SweepLength(float distance)
+{
+    return std::isinf(distance) && distance > 0.0f ? PhysicsManager::kInfiniteSweep : distance;
+}
+} // namespace
+
+bool Rigidbody::SweepTest(const Vector3f& direction, float distance, PhysKit::RayHit& hit) const
+{
+    // A body out of the simulation meets nothing (its scene holds only other inactive bodies).
+    if (m_Actor == nullptr || !m_ActorInMainScene)
+        return false;
+    PhysKit::RayHit found;
+    if (m_Actor->linearSweep(direction, SweepLength(distance), false, &found, 1) == 0)
+        return false;
+    hit = found;
+    return true;
+}
+
+const dynamic_array<PhysKit::RayHit>& Rigidbody::SweepTestAll(const Vector3f& direction, float distance) const
+{
+    dynamic_array<PhysKit::RayHit>& hits = SharedSweepHits();
+    // No results of an earlier sweep survive one that cannot run.
+    hits.clear();
+    if (m_Actor == nullptr || !m_ActorInMainScene)
+        return hits;
+    hits.resize_uninitialized(kMaxSweepHits);
+    const uint32_t count =
+        m_Actor->linearSweep(direction, SweepLength(distance), true, hits.data(), kMaxSweepHits);
+    hits.resize_uninitialized(count);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const PhysKit::RayHit& a, const PhysKit::RayHit& b)
+                     { return a.distance < b.distance; });
+    return hits;
 }

@@ -12,6 +12,7 @@
 
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/Scene/Component.h"
 #include "Runtime/Physics/PhysKit.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -62,6 +63,7 @@ public:
 
     // Without an actor the getters answer the stored values (or zeros), the setters store.
     float GetMass() const;
+    // A mass not above 1e-7 (NaN too) logs an error and becomes 1e-7.
     void SetMass(float mass);
     float GetDrag() const;
     void SetDrag(float drag);
@@ -127,6 +129,15 @@ public:
     void SetDetectCollisions(bool detect);
     bool GetUseConeFriction() const;
     void SetUseConeFriction(bool use);
+
+    // Sweeps the body's shapes from where they are along a unit direction (an infinite
+    // distance sweeps PhysicsManager::kInfiniteSweep) against the other bodies and colliders;
+    // the nearest hit. No hit without an actor in the main scene.
+    bool SweepTest(const Vector3f& direction, float distance, PhysKit::RayHit& hit) const;
+    // Every hit (at most kMaxSweepHits), nearest first; the array is shared by all bodies and
+    // valid until the next such sweep. Empty without an actor in the main scene.
+    const dynamic_array<PhysKit::RayHit>& SweepTestAll(const Vector3f& direction, float distance) const;
+    static constexpr uint32_t kMaxSweepHits = 128;
 
     void TransformChanged(int32_t mask);
 

@@ -99,6 +99,8 @@ public:
     {
         return body ? bodyShapePointers.data() : &shapePointer;
     }
+    // The recording kit hits nothing.
+    uint32_t linearSweep(const Vector3f&, float, bool, PhysKit::RayHit*, uint32_t) override { return 0; }
 
     // The body side keeps what it is given and simulates nothing; "createShape",
     // "releaseShape", "updateMassFromShapes <density> <mass>" and the kinematic moves are

@@ -2,7 +2,9 @@
 // below it, gravity over one fixed step, kinematic moves and the hit test of a collider on
 // a child of a kinematic body.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,5 +264,86 @@ TEST_F(RigidbodyTest, ARayFindsTheChildColliderOfAKinematicBody)
         EXPECT_EQ(expected, static_cast<Collider*>(hit.shape->getUserData()));
         EXPECT_EQ(&body, expected->GetAttachedRigidbody());
     }
+}
+
+class RigidbodySweepTest : public RigidbodyTest
+{
+protected:
+    BoxCollider& AddStaticBox(const char* name, const Vector3f& position)
+    {
+        GameObject& object = scene.CreateGameObject(name);
+        object.GetTransform()->SetPosition(position);
+        return AddBox(object);
+    }
+};
+
+TEST_F(RigidbodySweepTest, TheNearestHitOfAnyShapeOfTheBody)
+{
+    GameObject& object = scene.CreateGameObject("Body");
+    Rigidbody& body = AddBody(object);
+    AddBox(object);
+    // A second shape 2 ahead along +x, on a child.
+    GameObject& nose = scene.CreateGameObject("Nose", object);
+    nose.GetTransform()->SetLocalPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    AddBox(nose);
+    ASSERT_EQ(2u, body.GetActor()->getNbShapes());
+    BoxCollider& wall = AddStaticBox("Wall", Vector3f(10.0f, 0.0f, 0.0f));
+    BoxCollider& behind = AddStaticBox("Behind", Vector3f(-10.0f, 0.0f, 0.0f));
+    // An infinite sweep runs 1e6 units: the first box is in reach, the second is not.
+    BoxCollider& far = AddStaticBox("Far", Vector3f(0.0f, 0.0f, 900000.0f));
+    AddStaticBox("Beyond", Vector3f(0.0f, 0.0f, -1100000.0f));
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    const struct
+    {
+        const char* name;
+        Vector3f direction;
+        float distance;
+        const Collider* hit;
+        float hitDistance;
+    } cases[] = {
+        {"the nose meets the wall first", Vector3f(1.0f, 0.0f, 0.0f), 100.0f, &wall, 7.0f},
+        {"the body's own box meets what is behind", Vector3f(-1.0f, 0.0f, 0.0f), 100.0f, &behind, 9.0f},
+        {"an infinite distance", Vector3f(1.0f, 0.0f, 0.0f), std::numeric_limits<float>::infinity(), &wall,
+         7.0f},
+        {"short of the wall", Vector3f(1.0f, 0.0f, 0.0f), 6.5f, nullptr, 0.0f},
+        {"far ahead, infinite distance", Vector3f(0.0f, 0.0f, 1.0f), infinity, &far, 899999.0f},
+        {"beyond 1e6, infinite distance", Vector3f(0.0f, 0.0f, -1.0f), infinity, nullptr, 0.0f},
+        {"nothing above", Vector3f(0.0f, 1.0f, 0.0f), 100.0f, nullptr, 0.0f},
+        {"a NaN distance", Vector3f(1.0f, 0.0f, 0.0f), std::nanf(""), nullptr, 0.0f},
+        {"a negative distance", Vector3f(1.0f, 0.0f, 0.0f), -5.0f, nullptr, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PhysKit::RayHit hit;
+        const bool found = body.SweepTest(c.direction, c.distance, hit);
+        ASSERT_EQ(c.hit != nullptr, found);
+        if (!found)
+            continue;
+        EXPECT_EQ(c.hit, static_cast<Collider*>(hit.shape->getUserData()));
+        EXPECT_NEAR(c.hitDistance, hit.distance, 1e-3f * std::max(1.0f, c.hitDistance / 100.0f));
+    }
+}
+
+TEST_F(RigidbodySweepTest, AllHitsAreNearestFirstAndAtMostTheCapacity)
+{
+    GameObject& object = scene.CreateGameObject("Body");
+    Rigidbody& body = AddBody(object);
+    AddBox(object);
+    // 130 boxes ahead, their near faces 2, 4, 6, ... from the body's.
+    for (int i = 0; i < 130; ++i)
+        AddStaticBox("Row", Vector3f(0.0f, 0.0f, 3.0f + 2.0f * static_cast<float>(i)));
+    const dynamic_array<PhysKit::RayHit>& all = body.SweepTestAll(Vector3f(0.0f, 0.0f, 1.0f), 1000.0f);
+    ASSERT_EQ(Rigidbody::kMaxSweepHits, all.size());
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LE(all[i - 1].distance, all[i].distance) << i;
+    const dynamic_array<PhysKit::RayHit>& near = body.SweepTestAll(Vector3f(0.0f, 0.0f, 1.0f), 4.5f);
+    ASSERT_EQ(2u, near.size());
+    EXPECT_NEAR(2.0f, near[0].distance, 1e-3f);
+    EXPECT_NEAR(4.0f, near[1].distance, 1e-3f);
+    // A body taken out of the simulation sweeps nothing and leaves no earlier hits behind.
+    object.Deactivate();
+    EXPECT_TRUE(body.SweepTestAll(Vector3f(0.0f, 0.0f, 1.0f), 1000.0f).empty());
 }
 } // namespace
