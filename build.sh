@@ -24,7 +24,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsparsehash-dev libbox2d-dev libglu1-mesa-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libpixman-1-dev libx11-dev xvfb xauth xdotool
-  lzma-dev zlib1g-dev liblzma-dev libpng-dev libjpeg62-turbo-dev libssl-dev
+  lzma-dev zlib1g-dev liblzma-dev libpng-dev libjpeg62-turbo-dev libssl-dev libcurl4-openssl-dev
   bison
   libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   mono-runtime libmono-2.0-dev mono-mcs

@@ -3,7 +3,8 @@
 // malloc and free of the same sizes), and expanding a compressed rotation curve (goal: at most
 // twice the time of unpacking its three bit vectors alone). Legacy sampling: one state's
 // sample at most 1.5x the plain evaluation of its curves, and a frame of 50 components at
-// most 1.2x fifty single samples.
+// most 1.2x fifty single samples. Events: a forward update with 100 events not crossed at
+// most 1.1x the same update without events.
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClasses.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ChainedAllocator.h"
 #include "Runtime/Animation/CompressedAnimationCurve.h"
 #include "Runtime/Animation/CurveBinding.h"
@@ -442,3 +444,72 @@ static void BM_Frame_50Components(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 50 * kSampledCurves);
 }
 BENCHMARK(BM_Frame_50Components);
+
+namespace
+{
+constexpr int kEvents = 100;
+// Far beyond any time a run reaches: forward play never crosses the events.
+constexpr float kEventClipLength = 1000000.0f;
+
+// One component playing a clip that moves one child over the whole length, with 100 events
+// at its end, or none.
+Animation& EventComponent(SceneBuilder& scene, const char* name, bool withEvents)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectOfClass(ClassID::AnimationClip, 0, kMemAnimation, kCreateObjectDefault));
+    clip->SetName(name);
+    Vector3Curve position;
+    position.path = "T0";
+    KeyframeTpl<Vector3f> key;
+    position.curve.AddKey(key);
+    key.time = kEventClipLength;
+    key.value = Vector3f(1.0f, 2.0f, 3.0f);
+    position.curve.AddKey(key);
+    clip->GetPositionCurves().push_back(position);
+    clip->ClipWasModified(false);
+    for (int e = 0; withEvents && e < kEvents; ++e)
+    {
+        AnimationEvent event;
+        event.time = kEventClipLength - float(kEvents - e);
+        event.functionName = "OnStep";
+        clip->AddRuntimeEvent(event);
+    }
+    GameObject& root = scene.CreateGameObject(name);
+    scene.CreateGameObject("T0", root);
+    Animation& animation = scene.AddComponent<Animation>(root, ClassID::Animation);
+    PPtr<AnimationClip> entry;
+    entry.SetInstanceID(clip->GetInstanceID());
+    animation.GetClips().push_back(entry);
+    animation.Play(name, 0);
+    return animation;
+}
+
+// Forward updates of one component, a sixtieth of a second each, from the time it started.
+void RunForwardUpdates(benchmark::State& state, bool withEvents)
+{
+    StartAnimationRuntime();
+    static SceneBuilder* scene = new SceneBuilder;
+    Animation& animation = EventComponent(*scene, withEvents ? "events" : "plain", withEvents);
+    double now = GetTimeManager().GetCurTime();
+    for (auto _ : state)
+    {
+        now += 1.0 / 60.0;
+        animation.UpdateAnimation(now);
+    }
+    benchmark::DoNotOptimize(now);
+}
+} // namespace
+
+// 100 events ahead of the played time: their cost is the update's check that none was crossed.
+static void BM_FireEvents(benchmark::State& state)
+{
+    RunForwardUpdates(state, true);
+}
+BENCHMARK(BM_FireEvents);
+
+// The peer: the same update of a clip without events.
+static void BM_UpdateWithoutEvents(benchmark::State& state)
+{
+    RunForwardUpdates(state, false);
+}
+BENCHMARK(BM_UpdateWithoutEvents);

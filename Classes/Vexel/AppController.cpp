@@ -25,10 +25,26 @@
 #include "Runtime/Platform/OSVersionFlags.h"
 #include "Runtime/Platform/ReceivedNotifications.h"
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
+#include "Runtime/Platform/Web/WWWConnection.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
 
 namespace
 {
+
+// The downloads' transfers run on the host's run loop.
+class HostLoopForDownloads final : public WWWConnectionLoop
+{
+public:
+    explicit HostLoopForDownloads(RunLoop& loop) : m_Loop(loop) {}
+    void AddFdSource(int fd, std::function<void()> onReadable) override
+    {
+        m_Loop.AddFdSource(fd, std::move(onReadable));
+    }
+    void RemoveFdSource(int fd) override { m_Loop.RemoveFdSource(fd); }
+
+private:
+    RunLoop& m_Loop;
+};
 
 // Main thread: the one controller while it lives; the shell's callback tables reach it here.
 AppController* g_Controller = nullptr;
@@ -83,6 +99,11 @@ AppController::~AppController()
     HideActivityIndicator();
     HookSlot<FramePresentedHooks>::Remove(kFramePresented);
     HookSlot<ShellCallbackHooks>::Remove(kShellCallbacks);
+    if (m_DownloadLoop != nullptr)
+    {
+        SetWWWConnectionLoop(nullptr);
+        delete m_DownloadLoop;
+    }
     g_Controller = nullptr;
 }
 
@@ -101,6 +122,11 @@ void AppController::DidFinishLaunching(const LaunchOptions& options)
     if (KeyboardDelegate::Existing() == nullptr)
         KeyboardDelegate::Initialize();
     KeyboardDelegate::Instance().AttachView(m_Host.GetRunLoop(), [this] { return KeyboardGeometry(); });
+    if (m_DownloadLoop == nullptr)
+    {
+        m_DownloadLoop = new HostLoopForDownloads(m_Host.GetRunLoop());
+        SetWWWConnectionLoop(m_DownloadLoop);
+    }
     CreateViewHierarchy();
     m_Engine.StartEngineWithoutGraphics(m_BundlePath);
 }

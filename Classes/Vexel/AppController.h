@@ -31,6 +31,7 @@ class EngineFacade;
 struct PlatformObject;
 struct PropertyListValue;
 struct Window;
+class WWWConnectionLoop;
 
 // The display link's interval at creation: 60 / the display-link frame rate, truncated.
 int32_t DisplayLinkIntervalForFrameRate(int32_t displayLinkFrameRate);
@@ -164,6 +165,8 @@ private:
 
     VexelView* m_VexelView = nullptr;
     Window* m_Window = nullptr;
+    // The downloads' view of the host's run loop, handed over at launch.
+    WWWConnectionLoop* m_DownloadLoop = nullptr;
     VexelView* m_RootView = nullptr;
     DisplayConnection* m_MainDisplay = nullptr;
     std::optional<DisplayLink> m_DisplayLink;

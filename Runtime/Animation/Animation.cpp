@@ -1335,6 +1335,46 @@ void Animation::SampleInternal()
         transform->SendTransformChanged(flags);
 }
 
+// ---- One-off sampling ----------------------------------------------------------------------
+
+void SampleAnimationClip(GameObject& gameObject, AnimationClip& clip, float time, int32_t wrapMode)
+{
+    Transform* root = gameObject.GetTransform();
+    if (root == nullptr)
+        return;
+    const std::pair<float, float> range = clip.GetRange();
+    const float t = WrapAnimationTime(time, range.first, range.second, wrapMode);
+    CurveBinder& binder = GetCurveBinder();
+    BoundCurve bound;
+    const auto bind = [&](const CurveID& id, int32_t keys)
+    { return keys > 0 && binder.BindCurve(id, bound, *root) && Kind(bound) != kUnbound; };
+
+    for (QuaternionCurve& curve : clip.GetRotationCurves())
+        if (bind(MakeID(curve.path.c_str(), ClassID::Transform, "m_LocalRotation", nullptr, curve.hash),
+                 curve.curve.GetKeyCount()) &&
+            Kind(bound) == kBindTransformRotation)
+            TargetTransform(bound).SetLocalRotation(NormalizeOrIdentity(curve.curve.EvaluateClamp(t)));
+    for (Vector3Curve& curve : clip.GetPositionCurves())
+        if (bind(MakeID(curve.path.c_str(), ClassID::Transform, "m_LocalPosition", nullptr, curve.hash),
+                 curve.curve.GetKeyCount()) &&
+            Kind(bound) == kBindTransformPosition)
+            TargetTransform(bound).SetLocalPosition(curve.curve.EvaluateClamp(t));
+    for (Vector3Curve& curve : clip.GetScaleCurves())
+        if (bind(MakeID(curve.path.c_str(), ClassID::Transform, "m_LocalScale", nullptr, curve.hash),
+                 curve.curve.GetKeyCount()) &&
+            Kind(bound) == kBindTransformScale)
+            TargetTransform(bound).SetLocalScale(curve.curve.EvaluateClamp(t));
+    for (FloatCurve& curve : clip.GetFloatCurves())
+    {
+        if (!bind(MakeID(curve.path.c_str(), curve.classID, curve.attribute.c_str(),
+                         InstanceIDToObject(curve.script.GetInstanceID()), curve.hash),
+                  curve.curve.GetKeyCount()))
+            continue;
+        if (SetBoundCurveFloatValue(bound, curve.curve.EvaluateClamp(t)))
+            NotifyBoundCurveChanged(bound);
+    }
+}
+
 // ---- Class ---------------------------------------------------------------------------------
 
 namespace

@@ -212,6 +212,13 @@ template <class TransferFunction> void Animation::Transfer(TransferFunction& tra
     }
 }
 
+// Samples the clip once at time, wrapped into the clip's range with wrapMode, onto the game
+// object and the objects below it, without any Animation component: each legacy curve is
+// bound by its path below the object's transform, then the local rotations (normalised; one
+// shorter than 1e-5 becomes the identity), positions, scales and float properties are
+// written. Curves without keys and curves that do not bind write nothing.
+void SampleAnimationClip(GameObject& gameObject, AnimationClip& clip, float time, int32_t wrapMode);
+
 // The legacy network's view of the component's states, published as the process's
 // IAnimationStateNetworkProvider while the class is initialised.
 void CreateAnimationStateNetworkProvider();

@@ -112,31 +112,29 @@ void AnimationState::Init(const core::string& name, AnimationClip* clip, double 
     m_DirtyMask = kRebindDirty | kLayersDirty;
 }
 
-float AnimationState::WrapTime(float time) const
+float WrapAnimationTime(float time, float start, float end, int32_t wrapMode)
 {
-    const float start = m_ClipRangeStart;
-    const float end = m_ClipRangeEnd;
     if (time >= end)
     {
-        if (Clamps(m_WrapMode))
+        if (Clamps(wrapMode))
             return end;
     }
     else if (time < start)
     {
-        if (Clamps(m_WrapMode))
+        if (Clamps(wrapMode))
             return start;
     }
     else
         return time;
 
     const float length = end - start;
-    if (m_WrapMode == kWrapLoop)
+    if (wrapMode == kWrapLoop)
     {
         if (length <= 0.0f)
             return start;
         return start + (time - start) - length * std::floor((time - start) / length);
     }
-    if (m_WrapMode == kWrapPingPong)
+    if (wrapMode == kWrapPingPong)
     {
         if (length <= 0.0f)
             return start;
@@ -145,6 +143,11 @@ float AnimationState::WrapTime(float time) const
         return start + (length - std::fabs(r));
     }
     return time;
+}
+
+float AnimationState::WrapTime(float time) const
+{
+    return WrapAnimationTime(time, m_ClipRangeStart, m_ClipRangeEnd, m_WrapMode);
 }
 
 int64_t AnimationState::PingPongPass(double time) const
@@ -273,7 +276,7 @@ bool AnimationState::UpdateFading(float elapsed)
     return false;
 }
 
-bool AnimationState::FireEvents(float to, bool forward, Object& component)
+bool AnimationState::FireEvents(float to, bool forward, Object& component, const EventPass& pass)
 {
     const AnimationClip::Events& events = m_Clip->GetEvents();
     const int32_t count = static_cast<int32_t>(events.size());
@@ -305,19 +308,32 @@ bool AnimationState::FireEvents(float to, bool forward, Object& component)
         const AnimationEvent& stored = events[static_cast<size_t>(m_EventCursor)];
         if (forward ? stored.time > to : stored.time < to)
             break;
+        const float at = stored.time;
+        const int sign = Sign(m_EffectiveSpeed);
         if (sender != nullptr)
         {
             AnimationEvent event = stored;
             event.stateSender = this;
             sender(event, this, &component);
         }
-        if (m_Speed == 0.0f)
-        {
-            SetCursorState(kCursorWaitOnEvent);
-            return false;
-        }
         if (m_WrappedTimeWasSet || m_Clip == nullptr)
             return false;
+        if (Sign(m_EffectiveSpeed) != sign)
+        {
+            // The callback stopped or turned the state on this event: it stays there, and
+            // goes on from the neighbouring event in its new direction.
+            m_WrappedTime = at;
+            m_Time = pass.rising ? pass.time + (at - pass.clipTime) : pass.time - (at - pass.clipTime);
+            m_WrappedTimeWasSet = true;
+            if (m_EffectiveSpeed == 0.0f)
+                SetCursorState(kCursorWaitOnEvent);
+            else
+            {
+                m_EventCursor += forward ? -1 : 1;
+                SetCursorState(kCursorValid);
+            }
+            return false;
+        }
         m_EventCursor += forward ? 1 : -1;
     }
     return true;
@@ -325,6 +341,8 @@ bool AnimationState::FireEvents(float to, bool forward, Object& component)
 
 void AnimationState::AdvanceWithEvents(float delta, Object& component)
 {
+    // The pass that starts where the state was, rising with the unwrapped time.
+    const EventPass fromOld{m_Time, m_WrappedTime, true};
     m_Time += delta;
     float wrapped = m_WrappedTime + delta;
     const bool forward = m_EffectiveSpeed >= 0.0f;
@@ -338,15 +356,16 @@ void AnimationState::AdvanceWithEvents(float delta, Object& component)
     {
     case kWrapDefault:
         if (events)
-            FireEvents(wrapped, forward, component);
+            FireEvents(wrapped, forward, component, fromOld);
         break;
     case kWrapOnce:
     case kWrapClampForever:
     {
         const double clamped = m_Time >= end ? end : (m_Time < start ? start : m_Time);
         wrapped = static_cast<float>(clamped);
+        // Inside the range the clip time is the unwrapped time.
         if (events)
-            FireEvents(static_cast<float>(m_Time), forward, component);
+            FireEvents(static_cast<float>(m_Time), forward, component, EventPass{start, start, true});
         break;
     }
     case kWrapLoop:
@@ -362,26 +381,28 @@ void AnimationState::AdvanceWithEvents(float delta, Object& component)
         }
         if (!events)
             break;
+        // The last pass ends at the state's time and wrapped time.
+        const EventPass toNew{m_Time, wrapped, true};
         if (pastEnd && forward)
         {
-            if (FireEvents(end, true, component))
+            if (FireEvents(end, true, component, fromOld))
             {
                 m_EventCursor = 0;
                 SetCursorState(kCursorValid);
-                FireEvents(wrapped, true, component);
+                FireEvents(wrapped, true, component, toNew);
             }
         }
         else if (pastStart && !forward)
         {
-            if (FireEvents(start, false, component))
+            if (FireEvents(start, false, component, fromOld))
             {
                 m_EventCursor = lastEvent;
                 SetCursorState(kCursorValid);
-                FireEvents(wrapped, false, component);
+                FireEvents(wrapped, false, component, toNew);
             }
         }
         else
-            FireEvents(wrapped, forward, component);
+            FireEvents(wrapped, forward, component, fromOld);
         break;
     }
     case kWrapPingPong:
@@ -393,24 +414,27 @@ void AnimationState::AdvanceWithEvents(float delta, Object& component)
         const int64_t newPass = PingPongPass(m_Time);
         const bool newRunsForward = forward == (newPass % 2 == 0);
         const AnimationClip::Events& clipEvents = m_Clip->GetEvents();
+        // The clip time falls with the unwrapped time in the odd passes.
+        const EventPass oldPassFrom{fromOld.time, fromOld.clipTime, oldPass % 2 == 0};
+        const EventPass newPassTo{m_Time, wrapped, newPass % 2 == 0};
         if (oldPass == newPass)
-            FireEvents(wrapped, newRunsForward, component);
+            FireEvents(wrapped, newRunsForward, component, newPassTo);
         else if (!newRunsForward)
         {
-            if (FireEvents(end, true, component))
+            if (FireEvents(end, true, component, oldPassFrom))
             {
                 const bool lastAtEnd = clipEvents.back().time == end;
                 m_EventCursor = lastAtEnd ? lastEvent - 1 : lastEvent;
                 SetCursorState(kCursorValid);
-                FireEvents(wrapped, false, component);
+                FireEvents(wrapped, false, component, newPassTo);
             }
         }
-        else if (FireEvents(start, false, component))
+        else if (FireEvents(start, false, component, oldPassFrom))
         {
             const bool firstAtStart = clipEvents.front().time == start;
             m_EventCursor = firstAtStart ? 1 : 0;
             SetCursorState(kCursorValid);
-            FireEvents(wrapped, true, component);
+            FireEvents(wrapped, true, component, newPassTo);
         }
         break;
     }

@@ -32,6 +32,10 @@ enum AnimationWrapMode : int32_t
     kWrapClampForever = 8,
 };
 
+// time mapped into [start, end] through the wrap mode: modes 1 and 8 clamp, 2 loops, 4 goes
+// back and forth (both give start for an empty or negative range), others leave it.
+float WrapAnimationTime(float time, float start, float end, int32_t wrapMode);
+
 class AnimationState
 {
 public:
@@ -203,9 +207,20 @@ private:
     // A fade step; true when it stopped the state.
     bool StepFade(float elapsed, bool instant);
     bool UpdateFading(float elapsed);
+    // One pass of event firing: the unwrapped time at which the clip time is clipTime, and
+    // whether the clip time rises with the unwrapped time in the pass (else it falls, in the
+    // odd passes of a ping-pong clip).
+    struct EventPass
+    {
+        double time;
+        float clipTime;
+        bool rising;
+    };
     // Fires the clip's events from the cursor up to (forward) or down to `to`; false when
-    // an event stopped the pass (it moved the wrapped time or set the speed to 0).
-    bool FireEvents(float to, bool forward, Object& component);
+    // an event stopped the pass (it moved the wrapped time, or changed the speed's sign,
+    // which puts the state on that event: at its clip time and the pass's unwrapped time
+    // there).
+    bool FireEvents(float to, bool forward, Object& component, const EventPass& pass);
     void AdvanceWithEvents(float delta, Object& component);
 
     uint32_t m_ScriptWrapperHandle = 0;

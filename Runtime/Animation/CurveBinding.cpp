@@ -55,6 +55,41 @@ Transform* FindTargetTransform(const char* path, Transform& root)
 
 // The component of the game object the identity's class names (the renderer for material
 // attributes), or null.
+// The game object's script behaviour that runs the script: behaviours of other scripts hold
+// other fields, even when a field of the same name exists there.
+Object* FindScriptBehaviour(GameObject& gameObject, const Object* script)
+{
+    const auto scriptOf = HookSlot<CurveBindingScriptHooks>::Get().scriptInstanceID;
+    if (scriptOf == nullptr)
+        return gameObject.QueryComponentDerivedFrom(ClassID::MonoBehaviour);
+    const int32_t wanted = script != nullptr ? script->GetInstanceID() : 0;
+    for (int32_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (!IsDerivedFromClassID(gameObject.GetComponentClassIDAtIndex(i), ClassID::MonoBehaviour))
+            continue;
+        Component* behaviour = gameObject.GetComponentPtrAtIndex(i);
+        if (behaviour != nullptr && scriptOf(*behaviour) == wanted)
+            return behaviour;
+    }
+    return nullptr;
+}
+
+// Whether the written value at address lies inside the behaviour's script instance: fields
+// described from stand-ins (inside structures, for example) must not bind their address.
+bool LiesInScriptInstance(const Object& behaviour, const void* address, uint32_t kind)
+{
+    const auto instanceBytes = HookSlot<CurveBindingScriptHooks>::Get().instanceBytes;
+    if (instanceBytes == nullptr)
+        return true;
+    const uint8_t* start = nullptr;
+    size_t size = 0;
+    if (!instanceBytes(behaviour, start, size))
+        return false;
+    const size_t written = kind == kBindFloat ? sizeof(float) : sizeof(uint8_t);
+    const auto* value = static_cast<const uint8_t*>(address);
+    return value >= start && size >= written && value <= start + (size - written);
+}
+
 Object* FindTargetObject(const CurveID& id, Transform* transform)
 {
     if (transform == nullptr)
@@ -64,6 +99,8 @@ Object* FindTargetObject(const CurveID& id, Transform* transform)
         return &gameObject;
     if (id.classID == ClassID::Material)
         return gameObject.QueryComponentDerivedFrom(ClassID::Renderer);
+    if (id.classID == ClassID::MonoBehaviour)
+        return FindScriptBehaviour(gameObject, id.script);
     return gameObject.QueryComponentDerivedFrom(id.classID);
 }
 
@@ -168,9 +205,10 @@ uint32_t FieldKind(const TypeTreeNode& node)
         return kBindFloat;
     if (node.typeName == "bool" || (node.typeName == "UInt8" && (node.metaFlags & kBoolLikeByte) != 0))
         return kBindFloatToBool;
-    if (node.typeName == "PPtr<Material>")
+    // A script's reference fields name their class with a leading '$'.
+    if (node.typeName == "PPtr<Material>" || node.typeName == "PPtr<$Material>")
         return kBindMaterialPPtr;
-    if (node.typeName == "PPtr<Sprite>")
+    if (node.typeName == "PPtr<Sprite>" || node.typeName == "PPtr<$Sprite>")
         return kBindSpritePPtr;
     return kUnbound;
 }
@@ -376,12 +414,14 @@ ResolvedTarget CurveBinder::ResolveFromTree(const TypeTreeNode& tree, Object& ta
         return {};
     if (node->byteOffset != -1)
         return {true, reinterpret_cast<uintptr_t>(&target) + static_cast<uintptr_t>(node->byteOffset), kind};
-    if (!fieldsOutsideObject || node->directData == nullptr)
+    if (!fieldsOutsideObject)
         return {};
     // A script's reference field is handed over as a copy made for the transfer: it binds,
     // but its address is not kept.
     if (kind == kBindMaterialPPtr || kind == kBindSpritePPtr)
         return {true, 0, kind};
+    if (node->directData == nullptr || !LiesInScriptInstance(target, node->directData, kind))
+        return {};
     return {true, reinterpret_cast<uintptr_t>(node->directData), kind};
 }
 

@@ -103,6 +103,19 @@ struct CurveBindingRendererHooks
     bool (*setBlendShapeWeight)(Object& renderer, int32_t index, float weight);
 };
 
+// The script a script behaviour (class 114) runs, which lives above this layer. Owner: the
+// animation script bindings (AddAnimationScriptBindings). A script curve binds the object's
+// behaviour whose script is the curve's; with an empty entry, the first script behaviour.
+struct CurveBindingScriptHooks
+{
+    // The instance ID of the behaviour's script, 0 when it has none.
+    int32_t (*scriptInstanceID)(const Object& behaviour);
+    // The bytes of the behaviour's script instance, where a bound field must lie (a field
+    // described from a stand-in value has no address there); false without an instance. With
+    // an empty entry any described address binds.
+    bool (*instanceBytes)(const Object& behaviour, const uint8_t*& start, size_t& size);
+};
+
 // Blend-shape bindings keep the channel index above the kind's four bits.
 inline uint32_t BoundBlendShapeKind(int32_t channel)
 {

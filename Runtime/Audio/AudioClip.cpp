@@ -145,6 +145,36 @@ float LoadSample(const uint8_t* source, int format)
     }
 }
 
+namespace
+{
+// `count` samples of the format into floats; the format is chosen once, outside the loop, so
+// the common 16-bit and float loops compile to vector code.
+void LoadSamples(const uint8_t* source, size_t count, int format, float* out)
+{
+    switch (format)
+    {
+    case kFormatPcm16:
+        for (size_t i = 0; i < count; ++i)
+        {
+            int16_t v;
+            std::memcpy(&v, source + 2 * i, 2);
+            out[i] = float(v) * (1.0f / 32768.0f);
+        }
+        break;
+    case kFormatPcmFloat:
+        std::memcpy(out, source, count * sizeof(float));
+        break;
+    default:
+    {
+        const size_t sampleBytes = size_t(BytesPerSample(format));
+        for (size_t i = 0; i < count; ++i)
+            out[i] = LoadSample(source + i * sampleBytes, format);
+        break;
+    }
+    }
+}
+} // namespace
+
 AudioClip::AudioClip(MemoryLabel label) : NamedObject(label), m_AudioData(label) {}
 
 AudioClip::~AudioClip()
@@ -162,8 +192,25 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioClip)
 
 template <class TransferFunction> void AudioClip::Transfer(TransferFunction& transfer)
 {
-    Super::Transfer(transfer);
     transfer.SetVersion(4);
+    if constexpr (requires { transfer.GetBuildTarget(); })
+    {
+        // Writers for targets 18 and 20 keep only what those players read: the sample count,
+        // the 3-D flag and the bytes (target 20 aligns after the flag).
+        const int32_t target = transfer.GetBuildTarget();
+        if (transfer.IsWriting() && (target == 18 || target == 20))
+        {
+            uint32_t samples = GetSampleCount();
+            transfer.Transfer(samples, "m_Samples");
+            transfer.Transfer(m_3D, "m_3D");
+            if (target == 20)
+                transfer.Align();
+            transfer.Transfer(m_AudioData, "m_AudioData");
+            transfer.Align();
+            return;
+        }
+    }
+    Super::Transfer(transfer);
     transfer.Transfer(m_Format, "m_Format", kMetaNotEditable);
     transfer.Transfer(m_Type, "m_Type", kMetaNotEditable);
     transfer.Transfer(m_3D, "m_3D", kMetaNotEditable);
@@ -305,12 +352,32 @@ bool AudioClip::CreateUserSound(int frames, int channels, int frequency, bool th
     return false;
 }
 
+bool AudioClip::CreateRecordingSound(int frames, int frequency, SoundFormat format)
+{
+    if (frames <= 0 || frequency <= 0 || BytesPerSample(format) == 0)
+        return false;
+    ReleaseSound();
+    m_UserFrames = frames;
+    m_Channels = 1;
+    m_Frequency = frequency;
+    m_3D = false;
+    m_UserStream = false;
+    m_Recording = true;
+    m_Format = format;
+    m_PcmCallbacks = {};
+    if (LoadSound())
+        return true;
+    m_UserFrames = 0;
+    m_Recording = false;
+    return false;
+}
+
 Sound* AudioClip::CreateSound()
 {
     AudioManager* manager = GetAudioManagerPtr();
     if (!manager)
         return nullptr;
-    const Mode mode = CalculateKitMode();
+    const Mode mode = m_Recording ? kModeOpenUser | kModeSoftware | kMode2D : CalculateKitMode();
     if (m_FromDownload)
     {
         if (!m_Download || (!m_Download->IsDone() && !m_RealTimeStream))
@@ -321,10 +388,10 @@ Sound* AudioClip::CreateSound()
     CreateSoundExInfo info;
     if (IsUserSound())
     {
-        info.length = unsigned(m_UserFrames) * unsigned(m_Channels) * unsigned(sizeof(float));
+        info.length = unsigned(m_UserFrames) * unsigned(m_Channels) * unsigned(BytesPerSample(m_Format));
         info.numchannels = m_Channels;
         info.defaultfrequency = m_Frequency;
-        info.format = kFormatPcmFloat;
+        info.format = SoundFormat(m_Format);
         info.userdata = this;
         // A stream always reads through the kit (silence without a reader).
         if (m_PcmCallbacks.read || m_UserStream)
@@ -710,14 +777,11 @@ void AudioClip::GetData(float* samples, int frames, int offset) const
     }
     else
     {
-        const uint8_t* source = static_cast<const uint8_t*>(first);
         const size_t firstValues = firstBytes / size_t(sampleBytes);
-        for (size_t i = 0; i < firstValues; ++i)
-            samples[i] = LoadSample(source + i * size_t(sampleBytes), m_Format);
-        source = static_cast<const uint8_t*>(second);
-        const size_t secondValues = secondBytes / size_t(sampleBytes);
-        for (size_t i = 0; i < secondValues && source; ++i)
-            samples[firstValues + i] = LoadSample(source + i * size_t(sampleBytes), m_Format);
+        LoadSamples(static_cast<const uint8_t*>(first), firstValues, m_Format, samples);
+        if (second)
+            LoadSamples(static_cast<const uint8_t*>(second), secondBytes / size_t(sampleBytes), m_Format,
+                        samples + firstValues);
     }
     m_Sound->unlock(first, second, firstBytes, secondBytes);
 }

@@ -67,6 +67,9 @@ public:
     // SetData and recording). False, with no sound, when the kit refuses the format.
     bool CreateUserSound(int frames, int channels, int frequency, bool threeD, bool stream,
                          const AudioClipPcmCallbacks& callbacks);
+    // Makes the clip's sound the mono sample a record driver fills: mode 0x448 (a 2-D software
+    // user sound), `frames` frames of the format. False, with no sound, when the kit refuses.
+    bool CreateRecordingSound(int frames, int frequency, vexel::kit::SoundFormat format);
     bool IsUserSound() const { return m_UserFrames > 0; }
     const AudioClipPcmCallbacks& GetPcmCallbacks() const { return m_PcmCallbacks; }
     vexel::kit::Channel* CreateChannel();
@@ -120,6 +123,7 @@ private:
     // A clip made at run time: its length in frames (0 for clips of audio data) and callbacks.
     int m_UserFrames = 0;
     bool m_UserStream = false;
+    bool m_Recording = false; // the sound a record driver fills
     AudioClipPcmCallbacks m_PcmCallbacks;
 };
 

@@ -14,6 +14,7 @@
 #include "Runtime/Audio/AudioReverbZone.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/Kit/KitMemory.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
@@ -980,6 +981,28 @@ void LogRecordingError(const char* message, Result result)
 {
     ErrorString(Format("%s. result=%d (%s)", message, int(result), ResultText(result)).c_str());
 }
+
+bool RecordingAuthorized()
+{
+    const auto authorized = HookSlot<RecordingAuthorizationHooks>::Get().recordingAuthorized;
+    return authorized == nullptr || authorized();
+}
+
+// A record driver's caps name its sample format: 16-bit when it says so or says nothing known.
+SoundFormat RecordingFormat(Caps caps)
+{
+    if (caps & 0x10)
+        return kFormatPcm16;
+    if (caps & 0x8)
+        return kFormatPcm8;
+    if (caps & 0x20)
+        return kFormatPcm24;
+    if (caps & 0x40)
+        return kFormatPcm32;
+    if (caps & 0x80)
+        return kFormatPcmFloat;
+    return kFormatPcm16;
+}
 } // namespace
 
 core::vector<core::string> AudioManager::GetRecordDevices()
@@ -987,7 +1010,7 @@ core::vector<core::string> AudioManager::GetRecordDevices()
     m_RecordDevices.clear();
     core::vector<core::string> names;
     int count = 0;
-    if (!m_System || m_System->getRecordNumDrivers(&count) != kOk)
+    if (!m_System || !RecordingAuthorized() || m_System->getRecordNumDrivers(&count) != kOk)
         return names;
     for (int device = 0; device < count; ++device)
     {
@@ -1021,7 +1044,7 @@ void AudioManager::GetRecordDeviceCaps(int device, int* minFrequency, int* maxFr
 
 AudioClip* AudioManager::StartRecording(int device, bool loop, int lengthSec, int frequency)
 {
-    if (!m_System)
+    if (!m_System || !RecordingAuthorized())
         return nullptr;
     if (lengthSec < 1)
     {
@@ -1045,10 +1068,17 @@ AudioClip* AudioManager::StartRecording(int device, bool loop, int lengthSec, in
     if (!clip)
         return nullptr;
     clip->Reset();
-    // The frame count of the whole recording; the product is bounded so that it fits the kit.
+    // The recording's size in 64 bits: more than the kit's 31-bit lengths is refused as the
+    // kit refuses it.
+    const SoundFormat format = RecordingFormat(caps);
     const int64_t frames = int64_t(frequency) * int64_t(lengthSec);
-    if (frames > int64_t(INT32_MAX) / int64_t(sizeof(float)) ||
-        !clip->CreateUserSound(int(frames), 1, frequency, false, false, {}))
+    if (frames * int64_t(BytesPerSample(format)) > int64_t(INT32_MAX))
+    {
+        LogRecordingError("Failed to create sound clip for recording", kErrInvalidParam);
+        DeleteObject(clip);
+        return nullptr;
+    }
+    if (!clip->CreateRecordingSound(int(frames), frequency, format))
     {
         ErrorString("Failed to create sound clip for recording");
         DeleteObject(clip);

@@ -49,6 +49,13 @@ private:
     AudioListNode m_Root;
 };
 
+// Whether the user lets the game record (the platform's authorization; the device layer
+// installs it at start-up). An empty entry lets recording go ahead.
+struct RecordingAuthorizationHooks
+{
+    bool (*recordingAuthorized)() = nullptr;
+};
+
 class AudioManager : public GlobalGameManager
 {
 public:
@@ -147,13 +154,15 @@ public:
     static constexpr size_t kClipScratchLength = 4096;
 
     // Recording from the kit's record drivers, named by text: the names in driver order (a
-    // repeated name gets " 1", " 2" ... after it), rebuilt on each read; empty without a system.
+    // repeated name gets " 1", " 2" ... after it), rebuilt on each read; empty without a system
+    // or without the user's authorization (then StartRecording answers null, logging nothing).
     core::vector<core::string> GetRecordDevices();
     // The driver of a name; 0 (the first driver) for an unknown name.
     int GetRecordDeviceIndex(const core::string& name);
     void GetRecordDeviceCaps(int device, int* minFrequency, int* maxFrequency);
     // A new clip named "Microphone" that the device records into (mono, lengthSec seconds at
-    // the frequency, looping when asked), or null (logged) when recording does not start.
+    // the frequency, looping when asked) in the sample format the driver's caps name, or null
+    // (logged) when recording does not start.
     AudioClip* StartRecording(int device, bool loop, int lengthSec, int frequency);
     void EndRecording(int device);
     bool IsRecording(int device);

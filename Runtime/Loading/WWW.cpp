@@ -8,6 +8,7 @@ namespace
 {
 // Filled by the shell at start-up.
 WWW::CreateFunction g_CreateFunction = nullptr;
+WWW::DeferredReleaseFunction g_DeferredReleaseFunction = nullptr;
 } // namespace
 
 void* WWW::operator new(size_t size)
@@ -34,6 +35,19 @@ WWW::~WWW()
 void WWW::SetCreateFunction(CreateFunction function)
 {
     g_CreateFunction = function;
+}
+
+void WWW::SetDeferredReleaseFunction(DeferredReleaseFunction function)
+{
+    g_DeferredReleaseFunction = function;
+}
+
+void WWW::ReleaseOnMainThread()
+{
+    if (g_DeferredReleaseFunction != nullptr)
+        g_DeferredReleaseFunction(this);
+    else
+        Release();
 }
 
 WWW* WWW::Create(const char* url, const void* postData, size_t postLength, const WWWHeaders& headers,

@@ -71,6 +71,13 @@ public:
 
     // The shell's factory, or null (then Create makes nothing).
     static void SetCreateFunction(CreateFunction function);
+    // How a release from another thread reaches the main thread (the shell's queue); without
+    // one the release happens at once.
+    using DeferredReleaseFunction = void (*)(WWW* download);
+    static void SetDeferredReleaseFunction(DeferredReleaseFunction function);
+    // Any thread: the reference goes on the main thread, where the transfers run, so that a
+    // download is never destroyed while its transfer is being served.
+    void ReleaseOnMainThread();
     static WWW* Create(const char* url, const void* postData, size_t postLength, const WWWHeaders& headers,
                        bool cachingRequested, int32_t cacheVersion, uint32_t expectedCRC);
 

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 IMPLEMENT_OBJECT_SERIALIZE(BoxCollider)
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -133,8 +134,10 @@ class BulletActor;
 
 btCollisionShape* CreateShape(const ShapeDesc& desc);
 
-// The one shape of a Bullet actor: the descriptor's state, with the Bullet shape held by
-// the actor. The shape's world pose is its actor's (the local pose is kept and read back).
+// A shape of a Bullet actor: the descriptor's state. The one shape of a static actor is
+// the actor's Bullet shape itself (its world pose is the actor's); a dynamic actor's shapes
+// are the children of its compound shape, each with a Bullet shape of its own placed at
+// the local pose.
 class BulletShape final : public Shape
 {
 public:
@@ -147,11 +150,7 @@ public:
     void setGroup(uint16_t group) override;
     uint32_t getFlags() const override { return m_Desc.flags; }
     void setFlag(uint32_t flags, bool value) override;
-    void setLocalPose(const Vector3f& position, const Quaternionf& orientation) override
-    {
-        m_Desc.localPosition = position;
-        m_Desc.localOrientation = orientation;
-    }
+    void setLocalPose(const Vector3f& position, const Quaternionf& orientation) override;
     void setGlobalPose(const Vector3f& position, const Quaternionf& orientation) override;
     uint16_t getMaterial() const override { return m_Desc.materialIndex; }
     void setMaterial(uint16_t materialIndex) override { m_Desc.materialIndex = materialIndex; }
@@ -166,6 +165,22 @@ public:
 
     const ShapeDesc& GetDesc() const { return m_Desc; }
     bool HidesFromRaycasts() const { return (m_Desc.flags & kShapeDisableRaycasting) != 0; }
+    bool IsTrigger() const { return (m_Desc.flags & kShapeTriggerFlags) != 0; }
+    bool InMask(uint32_t groupMask) const
+    {
+        return m_Desc.group < 32 && ((groupMask >> m_Desc.group) & 1u) != 0;
+    }
+    // The shape's own Bullet shape and its world transform.
+    const btCollisionShape& GetCollisionShape() const;
+    btTransform WorldTransform() const;
+    btTransform LocalTransform() const
+    {
+        const Quaternionf& q = m_Desc.localOrientation;
+        return btTransform(btQuaternion(q.x, q.y, q.z, q.w),
+                           btVector3(m_Desc.localPosition.x, m_Desc.localPosition.y, m_Desc.localPosition.z));
+    }
+    // A dynamic actor's child shape; null for a static actor's shape.
+    btCollisionShape* child = nullptr;
 
 private:
     void Rebuild();
@@ -180,7 +195,7 @@ public:
     BulletActor(BulletScene& scene, const ActorDesc& desc);
     ~BulletActor();
 
-    bool isDynamic() const override { return m_Body->getInvMass() > 0.0f; }
+    bool isDynamic() const override { return m_IsBody || m_Body->getInvMass() > 0.0f; }
     bool isSleeping() const override { return !m_Body->isActive(); }
     void wakeUp(float wakeCounter) override
     {
@@ -199,8 +214,12 @@ public:
     }
     void setGlobalPose(const Vector3f& position, const Quaternionf& orientation) override
     {
-        m_Body->setWorldTransform(btTransform(
-            btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w), ToBullet(position)));
+        const btTransform transform(btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w),
+                                    ToBullet(position));
+        m_Body->setWorldTransform(transform);
+        // A teleport: the kinematic velocity of the next step starts here.
+        m_Body->setInterpolationWorldTransform(transform);
+        UpdateBounds();
     }
     Vector3f getLinearVelocity() const override { return FromBullet(m_Body->getLinearVelocity()); }
     void setLinearVelocity(const Vector3f& velocity) override
@@ -219,19 +238,138 @@ public:
     void* getUserData() const override { return m_UserData; }
     uint16_t getGroup() const override { return m_ActorGroup; }
     void setGroup(uint16_t group) override { m_ActorGroup = group; }
-    uint32_t getNbShapes() const override { return 1; }
-    Shape* const* getShapes() const override { return &m_ShapePointer; }
+    uint32_t getNbShapes() const override
+    {
+        return m_IsBody ? static_cast<uint32_t>(m_BodyShapes.size()) : 1u;
+    }
+    Shape* const* getShapes() const override
+    {
+        return m_IsBody ? (m_BodyShapes.size() > 0 ? &m_BodyShapes[0] : nullptr) : &m_ShapePointer;
+    }
+    uint32_t linearSweep(const Vector3f& direction, float distance, bool allHits, RayHit* hits,
+                         uint32_t capacity) override;
 
-    BulletShape& GetShape() { return m_ShapeState; }
-    const BulletShape& GetShape() const { return m_ShapeState; }
-    // Puts a new Bullet shape in place of the current one, which it deletes.
-    void ReplaceShape(btCollisionShape* shape);
+    void raiseActorFlag(uint32_t flag) override;
+    void clearActorFlag(uint32_t flag) override;
+    bool readActorFlag(uint32_t flag) const override { return (m_ActorFlags & flag) == flag; }
+    Shape* createShape(const ShapeDesc& desc) override;
+    void releaseShape(Shape& shape) override;
+    bool saveBodyToDesc(BodyDesc& desc) const override;
+    void raiseBodyFlag(uint32_t flag) override { SetBodyFlags(m_BodyFlags | flag); }
+    void clearBodyFlag(uint32_t flag) override { SetBodyFlags(m_BodyFlags & ~flag); }
+    bool readBodyFlag(uint32_t flag) const override { return m_IsBody && (m_BodyFlags & flag) == flag; }
+    float getMass() const override { return m_IsBody ? m_Mass : 0.0f; }
+    void setMass(float mass) override
+    {
+        m_Mass = mass;
+        ApplyMassProperties();
+    }
+    void updateMassFromShapes(float density, float totalMass) override;
+    Vector3f getCMassLocalPosition() const override { return m_MassLocalPosition; }
+    void setCMassOffsetLocalPosition(const Vector3f& position) override { m_MassLocalPosition = position; }
+    Quaternionf getCMassLocalOrientation() const override { return m_MassLocalOrientation; }
+    void setCMassOffsetLocalOrientation(const Quaternionf& orientation) override
+    {
+        m_MassLocalOrientation = orientation;
+    }
+    Vector3f getCMassGlobalPosition() const override
+    {
+        return FromBullet(m_Body->getWorldTransform() * ToBullet(m_MassLocalPosition));
+    }
+    Vector3f getMassSpaceInertiaTensor() const override { return m_Inertia; }
+    void setMassSpaceInertiaTensor(const Vector3f& inertia) override
+    {
+        m_Inertia = inertia;
+        ApplyMassProperties();
+    }
+    float getLinearDamping() const override { return m_Body->getLinearDamping(); }
+    void setLinearDamping(float damping) override
+    {
+        m_Body->setDamping(damping, m_Body->getAngularDamping());
+    }
+    float getAngularDamping() const override { return m_Body->getAngularDamping(); }
+    void setAngularDamping(float damping) override
+    {
+        m_Body->setDamping(m_Body->getLinearDamping(), damping);
+    }
+    float getMaxAngularVelocity() const override;
+    void setMaxAngularVelocity(float velocity) override { m_MaxAngularVelocity = velocity; }
+    float getSleepLinearVelocity() const override;
+    void setSleepLinearVelocity(float velocity) override
+    {
+        m_SleepLinearVelocity = velocity;
+        ApplySleepingThresholds();
+    }
+    float getSleepAngularVelocity() const override;
+    void setSleepAngularVelocity(float velocity) override
+    {
+        m_SleepAngularVelocity = velocity;
+        ApplySleepingThresholds();
+    }
+    void putToSleep() override
+    {
+        if (!m_IsBody)
+            return;
+        m_Body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        m_Body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        m_Body->forceActivationState(ISLAND_SLEEPING);
+    }
+    void moveGlobalPosition(const Vector3f& position) override;
+    void moveGlobalOrientation(const Quaternionf& orientation) override;
+    void addForce(const Vector3f& force, ForceMode mode, bool wakeUp) override;
+    void addLocalForce(const Vector3f& force, ForceMode mode, bool wakeUp) override
+    {
+        addForce(FromBullet(m_Body->getWorldTransform().getBasis() * ToBullet(force)), mode, wakeUp);
+    }
+    void addTorque(const Vector3f& torque, ForceMode mode, bool wakeUp) override;
+    void addLocalTorque(const Vector3f& torque, ForceMode mode, bool wakeUp) override
+    {
+        addTorque(FromBullet(m_Body->getWorldTransform().getBasis() * ToBullet(torque)), mode, wakeUp);
+    }
+    void addForceAtPos(const Vector3f& force, const Vector3f& position, ForceMode mode, bool wakeUp) override;
+    Vector3f getPointVelocity(const Vector3f& point) const override
+    {
+        return FromBullet(
+            m_Body->getVelocityInLocalPoint(ToBullet(point) - m_Body->getCenterOfMassPosition()));
+    }
+
+    bool IsBody() const { return m_IsBody; }
+    // The shape a query hit: a static actor's one shape, or the child of a dynamic actor's
+    // compound shape; null when the index names none.
+    BulletShape* ShapeAt(int childIndex) const;
+    // Whether any of the actor's shapes passes the test (for the broadphase, which sees the
+    // actor whole).
+    template <class Test> bool AnyShape(Test test) const
+    {
+        if (!m_IsBody)
+            return test(m_ShapeState);
+        for (int i = 0; i < m_BodyShapes.size(); ++i)
+        {
+            if (test(*static_cast<const BulletShape*>(m_BodyShapes[i])))
+                return true;
+        }
+        return false;
+    }
+    // Puts a new Bullet shape in place of a shape's current one, which it deletes.
+    void ReplaceShape(BulletShape& shape, btCollisionShape* collisionShape);
+    void SetChildLocalPose(BulletShape& shape);
+    // The body's contact response and broadphase group follow its shapes.
+    void RefreshShapeState();
     BulletScene& GetScene() const { return m_Scene; }
     btRigidBody& GetBody() const { return *m_Body; }
+    const btCollisionShape& GetStaticShape() const { return *m_Shape; }
     uint16_t GetMaterialIndex() const { return m_MaterialIndex; }
     void ApplyAnisotropy(const MaterialDesc& material);
+    void ApplySleepingThresholds();
+    // The body's own maximum angular velocity, else the SDK's.
+    float MaxAngularVelocity() const { return getMaxAngularVelocity(); }
+    void UpdateBounds();
 
 private:
+    void SetBodyFlags(uint32_t flags);
+    void ApplyMassProperties();
+    void SetMassPropertiesOnBody();
+
     BulletScene& m_Scene;
     btCollisionShape* m_Shape = nullptr;
     btRigidBody* m_Body = nullptr;
@@ -241,6 +379,18 @@ private:
     uint16_t m_ActorGroup = 0;
     BulletShape m_ShapeState;
     Shape* m_ShapePointer = &m_ShapeState;
+    bool m_IsBody = false;
+    uint32_t m_ActorFlags = 0;
+    uint32_t m_BodyFlags = 0;
+    float m_Mass = 0.0f;
+    Vector3f m_Inertia = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_MassLocalPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_MassLocalOrientation = Quaternionf::identity;
+    float m_MaxAngularVelocity = -1.0f;
+    float m_SleepLinearVelocity = -1.0f;
+    float m_SleepAngularVelocity = -1.0f;
+    // A dynamic actor's shapes, in the order of its compound shape's children.
+    btAlignedObjectArray<Shape*> m_BodyShapes;
 };
 
 // Keeps pairs of shapes whose groups the matrix says do not collide, and pairs set apart one
@@ -486,11 +636,69 @@ btCollisionShape* CreateShape(const ShapeDesc& desc)
     }
 }
 
+// The volume a shape's mass is spread by.
+float ShapeVolume(const ShapeDesc& desc)
+{
+    constexpr float kPi = 3.1415927f;
+    const Vector3f& d = desc.dimensions;
+    switch (desc.type)
+    {
+    case kShapeBox:
+        return 8.0f * d.x * d.y * d.z;
+    case kShapeSphere:
+        return 4.0f / 3.0f * kPi * d.x * d.x * d.x;
+    case kShapeCapsule:
+        return kPi * d.x * d.x * desc.height + 4.0f / 3.0f * kPi * d.x * d.x * d.x;
+    case kShapePlane:
+    default:
+        return 0.0f;
+    }
+}
+
 BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     : m_Scene(scene), m_MaterialIndex(desc.shape.materialIndex), m_UserData(desc.userData),
-      m_ActorGroup(desc.group), m_ShapeState(*this, desc.shape)
+      m_ActorGroup(desc.group), m_ShapeState(*this, desc.shape), m_IsBody(desc.body != nullptr),
+      m_ActorFlags(desc.flags)
 {
     const BulletSDK& sdk = scene.GetSDK();
+    const btTransform start(
+        btQuaternion(desc.orientation.x, desc.orientation.y, desc.orientation.z, desc.orientation.w),
+        ToBullet(desc.position));
+    if (m_IsBody)
+    {
+        // A dynamic actor: its shapes are children of a compound shape, none yet.
+        const BodyDesc& body = *desc.body;
+        m_Shape = KitNew<btCompoundShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, m_Shape, btVector3(0.0f, 0.0f, 0.0f));
+        info.m_startWorldTransform = start;
+        m_Body = KitNew<btRigidBody>(info);
+        m_Body->setUserPointer(this);
+        m_Body->setUserIndex(0);
+        m_Body->setCollisionFlags(m_Body->getCollisionFlags() |
+                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        m_Mass = body.mass;
+        m_Inertia = body.massSpaceInertia;
+        m_MassLocalPosition = body.massLocalPosition;
+        m_MassLocalOrientation = body.massLocalOrientation;
+        m_MaxAngularVelocity = body.maxAngularVelocity;
+        m_SleepLinearVelocity = body.sleepLinearVelocity;
+        m_SleepAngularVelocity = body.sleepAngularVelocity;
+        m_SolverIterations = std::clamp(body.solverIterationCount, 1, 255);
+        m_Body->setDamping(body.linearDamping, body.angularDamping);
+        m_Body->setLinearVelocity(ToBullet(body.linearVelocity));
+        m_Body->setAngularVelocity(ToBullet(body.angularVelocity));
+        ApplySleepingThresholds();
+        m_BodyFlags = body.flags;
+        scene.GetWorld().addRigidBody(m_Body);
+        SetBodyFlags(body.flags);
+        ApplyMassProperties();
+        RefreshShapeState();
+        if (m_ActorFlags != 0)
+            raiseActorFlag(m_ActorFlags);
+        wakeUp(body.wakeUpCounter);
+        return;
+    }
+
     m_Shape = CreateShape(desc.shape);
     if (desc.shape.type != kShapePlane)
         m_Shape->setMargin(sdk.getParameter(kSkinWidth));
@@ -499,9 +707,7 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
     if (dynamic)
         m_Shape->calculateLocalInertia(desc.mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(dynamic ? desc.mass : 0.0f, nullptr, m_Shape, inertia);
-    info.m_startWorldTransform = btTransform(
-        btQuaternion(desc.orientation.x, desc.orientation.y, desc.orientation.z, desc.orientation.w),
-        ToBullet(desc.position));
+    info.m_startWorldTransform = start;
     m_Body = KitNew<btRigidBody>(info);
     m_Body->setUserPointer(this);
     m_Body->setUserIndex(desc.shape.group);
@@ -527,12 +733,19 @@ BulletActor::BulletActor(BulletScene& scene, const ActorDesc& desc)
         m_Body->setGravity(ToBullet(scene.getGravity()));
 }
 
+void BulletActor::UpdateBounds()
+{
+    if (m_Body->getBroadphaseHandle() != nullptr)
+        m_Scene.GetWorld().updateSingleAabb(m_Body);
+}
+
 void BulletActor::setGlobalPosition(const Vector3f& position)
 {
     btTransform transform = m_Body->getWorldTransform();
     transform.setOrigin(ToBullet(position));
     m_Body->setWorldTransform(transform);
-    m_Scene.GetWorld().updateSingleAabb(m_Body);
+    m_Body->setInterpolationWorldTransform(transform);
+    UpdateBounds();
 }
 
 void BulletActor::setGlobalOrientation(const Quaternionf& q)
@@ -540,18 +753,362 @@ void BulletActor::setGlobalOrientation(const Quaternionf& q)
     btTransform transform = m_Body->getWorldTransform();
     transform.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
     m_Body->setWorldTransform(transform);
-    m_Scene.GetWorld().updateSingleAabb(m_Body);
+    m_Body->setInterpolationWorldTransform(transform);
+    UpdateBounds();
 }
 
-void BulletActor::ReplaceShape(btCollisionShape* shape)
+// A kinematic target: the body's world transform moves and the step derives its velocity
+// from where it was (the interpolation transform) to here.
+void BulletActor::moveGlobalPosition(const Vector3f& position)
 {
-    if (shape == nullptr)
+    btTransform transform = m_Body->getWorldTransform();
+    transform.setOrigin(ToBullet(position));
+    m_Body->setWorldTransform(transform);
+    UpdateBounds();
+}
+
+void BulletActor::moveGlobalOrientation(const Quaternionf& q)
+{
+    btTransform transform = m_Body->getWorldTransform();
+    transform.setRotation(btQuaternion(q.x, q.y, q.z, q.w));
+    m_Body->setWorldTransform(transform);
+    UpdateBounds();
+}
+
+void BulletActor::ReplaceShape(BulletShape& shape, btCollisionShape* collisionShape)
+{
+    if (collisionShape == nullptr)
         return;
-    shape->setMargin(m_Shape->getMargin());
-    m_Body->setCollisionShape(shape);
-    KitDelete(m_Shape);
-    m_Shape = shape;
-    m_Scene.GetWorld().updateSingleAabb(m_Body);
+    if (!m_IsBody)
+    {
+        collisionShape->setMargin(m_Shape->getMargin());
+        m_Body->setCollisionShape(collisionShape);
+        KitDelete(m_Shape);
+        m_Shape = collisionShape;
+        UpdateBounds();
+        return;
+    }
+    auto* compound = static_cast<btCompoundShape*>(m_Shape);
+    const int index = m_BodyShapes.findLinearSearch(&shape);
+    if (index >= m_BodyShapes.size())
+    {
+        KitDelete(collisionShape);
+        return;
+    }
+    collisionShape->setMargin(shape.child->getMargin());
+    compound->removeChildShapeByIndex(index);
+    // Removal moves the last child into the slot; the shape list follows.
+    m_BodyShapes.swap(index, m_BodyShapes.size() - 1);
+    Shape* moved = m_BodyShapes[m_BodyShapes.size() - 1];
+    m_BodyShapes.pop_back();
+    KitDelete(shape.child);
+    shape.child = collisionShape;
+    compound->addChildShape(shape.LocalTransform(), collisionShape);
+    m_BodyShapes.push_back(moved);
+    UpdateBounds();
+}
+
+void BulletActor::SetChildLocalPose(BulletShape& shape)
+{
+    const int index = m_BodyShapes.findLinearSearch(&shape);
+    if (!m_IsBody || index >= m_BodyShapes.size())
+        return;
+    static_cast<btCompoundShape*>(m_Shape)->updateChildTransform(index, shape.LocalTransform(), true);
+    UpdateBounds();
+}
+
+BulletShape* BulletActor::ShapeAt(int childIndex) const
+{
+    if (!m_IsBody)
+        return const_cast<BulletShape*>(&m_ShapeState);
+    return childIndex >= 0 && childIndex < m_BodyShapes.size()
+               ? static_cast<BulletShape*>(m_BodyShapes[childIndex])
+               : nullptr;
+}
+
+Shape* BulletActor::createShape(const ShapeDesc& desc)
+{
+    if (!m_IsBody || !desc.isValid())
+        return nullptr;
+    BulletShape* shape = KitNew<BulletShape>(*this, desc);
+    if (shape == nullptr)
+        return nullptr;
+    shape->child = CreateShape(desc);
+    if (shape->child == nullptr)
+    {
+        KitDelete(shape);
+        return nullptr;
+    }
+    if (desc.type != kShapePlane)
+        shape->child->setMargin(m_Scene.GetSDK().getParameter(kSkinWidth));
+    static_cast<btCompoundShape*>(m_Shape)->addChildShape(shape->LocalTransform(), shape->child);
+    m_BodyShapes.push_back(shape);
+    if (m_BodyShapes.size() == 1)
+    {
+        m_MaterialIndex = desc.materialIndex;
+        ApplyAnisotropy(m_Scene.MaterialAt(m_MaterialIndex));
+    }
+    RefreshShapeState();
+    UpdateBounds();
+    return shape;
+}
+
+void BulletActor::releaseShape(Shape& shape)
+{
+    const int index = m_BodyShapes.findLinearSearch(&shape);
+    if (!m_IsBody || index >= m_BodyShapes.size())
+        return;
+    auto* bulletShape = static_cast<BulletShape*>(&shape);
+    static_cast<btCompoundShape*>(m_Shape)->removeChildShapeByIndex(index);
+    m_BodyShapes.swap(index, m_BodyShapes.size() - 1);
+    m_BodyShapes.pop_back();
+    KitDelete(bulletShape->child);
+    KitDelete(bulletShape);
+    RefreshShapeState();
+    UpdateBounds();
+}
+
+void BulletActor::RefreshShapeState()
+{
+    if (!m_IsBody)
+        return;
+    // Bullet answers contacts per body: a body whose shapes are all triggers (or that has
+    // none) pushes nothing, as does one whose collisions are off.
+    bool solid = false;
+    for (int i = 0; i < m_BodyShapes.size(); ++i)
+        solid = solid || !static_cast<BulletShape*>(m_BodyShapes[i])->IsTrigger();
+    int flags = m_Body->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (!solid || (m_ActorFlags & kActorDisableCollision) != 0)
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    m_Body->setCollisionFlags(flags);
+    // The broadphase filters the body by its first shape's group.
+    m_Body->setUserIndex(m_BodyShapes.size() > 0 ? static_cast<BulletShape*>(m_BodyShapes[0])->getGroup()
+                                                 : 0);
+}
+
+void BulletActor::raiseActorFlag(uint32_t flag)
+{
+    m_ActorFlags |= flag;
+    RefreshShapeState();
+}
+
+void BulletActor::clearActorFlag(uint32_t flag)
+{
+    m_ActorFlags &= ~flag;
+    RefreshShapeState();
+}
+
+void BulletActor::SetBodyFlags(uint32_t flags)
+{
+    if (!m_IsBody)
+        return;
+    const bool wasKinematic = (m_BodyFlags & kBodyKinematic) != 0;
+    m_BodyFlags = flags;
+    const btVector3 linear((flags & kBodyFrozenPositionX) != 0 ? 0.0f : 1.0f,
+                           (flags & kBodyFrozenPositionY) != 0 ? 0.0f : 1.0f,
+                           (flags & kBodyFrozenPositionZ) != 0 ? 0.0f : 1.0f);
+    const btVector3 angular((flags & kBodyFrozenRotationX) != 0 ? 0.0f : 1.0f,
+                            (flags & kBodyFrozenRotationY) != 0 ? 0.0f : 1.0f,
+                            (flags & kBodyFrozenRotationZ) != 0 ? 0.0f : 1.0f);
+    m_Body->setLinearFactor(linear);
+    m_Body->setAngularFactor(angular);
+    const bool gravityOff = (flags & kBodyDisableGravity) != 0;
+    m_Body->setFlags(gravityOff ? (m_Body->getFlags() | BT_DISABLE_WORLD_GRAVITY)
+                                : (m_Body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY));
+    m_Body->setGravity(gravityOff ? btVector3(0.0f, 0.0f, 0.0f) : ToBullet(m_Scene.getGravity()));
+    if (wasKinematic != ((flags & kBodyKinematic) != 0))
+        ApplyMassProperties();
+}
+
+void BulletActor::ApplyMassProperties()
+{
+    if (!m_IsBody)
+        return;
+    // Bullet files bodies as moving or not when they are added: a change re-adds the body.
+    const bool wasMoving = !m_Body->isStaticOrKinematicObject();
+    SetMassPropertiesOnBody();
+    const bool inWorld = m_Body->getBroadphaseHandle() != nullptr;
+    if (inWorld && wasMoving != !m_Body->isStaticOrKinematicObject())
+    {
+        m_Scene.GetWorld().removeRigidBody(m_Body);
+        m_Scene.GetWorld().addRigidBody(m_Body);
+        // Adding gives every moving body the world's gravity.
+        if ((m_BodyFlags & kBodyDisableGravity) != 0)
+            m_Body->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+}
+
+void BulletActor::SetMassPropertiesOnBody()
+{
+    const bool kinematic = (m_BodyFlags & kBodyKinematic) != 0;
+    int flags = m_Body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kinematic)
+    {
+        // Kinematic: no mass for the solver, moved by its targets alone.
+        m_Body->setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        m_Body->setCollisionFlags(flags);
+        m_Body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        m_Body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        m_Body->setInterpolationWorldTransform(m_Body->getWorldTransform());
+        return;
+    }
+    // A mass the kit cannot simulate (zero, negative, NaN) is kept as given and simulated
+    // as the smallest positive one.
+    const float mass = m_Mass > 1e-7f ? m_Mass : 1e-7f;
+    const auto positive = [](float v) { return v > 0.0f && std::isfinite(v) ? v : 0.0f; };
+    m_Body->setCollisionFlags(flags);
+    m_Body->setMassProps(mass,
+                         btVector3(positive(m_Inertia.x), positive(m_Inertia.y), positive(m_Inertia.z)));
+    m_Body->updateInertiaTensor();
+    if ((m_BodyFlags & kBodyDisableGravity) == 0)
+        m_Body->setGravity(ToBullet(m_Scene.getGravity()));
+}
+
+void BulletActor::updateMassFromShapes(float density, float totalMass)
+{
+    if (!m_IsBody)
+        return;
+    auto* compound = static_cast<btCompoundShape*>(m_Shape);
+    const int count = m_BodyShapes.size();
+    btAlignedObjectArray<btScalar> masses;
+    masses.resize(count, 0.0f);
+    float volume = 0.0f;
+    for (int i = 0; i < count; ++i)
+    {
+        const BulletShape& shape = *static_cast<BulletShape*>(m_BodyShapes[i]);
+        const float v = shape.IsTrigger() ? 0.0f : ShapeVolume(shape.GetDesc());
+        masses[i] = v;
+        volume += v;
+    }
+    if (!(volume > 0.0f))
+        return;
+    const float mass = totalMass > 0.0f ? totalMass : density * volume;
+    for (int i = 0; i < count; ++i)
+        masses[i] = masses[i] / volume * mass;
+    btTransform principal;
+    btVector3 inertia;
+    compound->calculatePrincipalAxisTransform(&masses[0], principal, inertia);
+    m_Mass = mass;
+    m_Inertia = FromBullet(inertia);
+    m_MassLocalPosition = FromBullet(principal.getOrigin());
+    const btQuaternion q = principal.getRotation();
+    m_MassLocalOrientation = Quaternionf(q.x(), q.y(), q.z(), q.w());
+    ApplyMassProperties();
+}
+
+bool BulletActor::saveBodyToDesc(BodyDesc& desc) const
+{
+    if (!m_IsBody)
+        return false;
+    desc.mass = m_Mass;
+    desc.massSpaceInertia = m_Inertia;
+    desc.massLocalPosition = m_MassLocalPosition;
+    desc.massLocalOrientation = m_MassLocalOrientation;
+    desc.linearVelocity = getLinearVelocity();
+    desc.angularVelocity = getAngularVelocity();
+    desc.linearDamping = m_Body->getLinearDamping();
+    desc.angularDamping = m_Body->getAngularDamping();
+    desc.maxAngularVelocity = m_MaxAngularVelocity;
+    desc.flags = m_BodyFlags;
+    desc.sleepLinearVelocity = m_SleepLinearVelocity;
+    desc.sleepAngularVelocity = m_SleepAngularVelocity;
+    desc.solverIterationCount = m_SolverIterations;
+    return true;
+}
+
+float BulletActor::getMaxAngularVelocity() const
+{
+    return m_MaxAngularVelocity >= 0.0f ? m_MaxAngularVelocity
+                                        : m_Scene.GetSDK().getParameter(kMaxAngularVelocity);
+}
+
+float BulletActor::getSleepLinearVelocity() const
+{
+    return m_SleepLinearVelocity >= 0.0f
+               ? m_SleepLinearVelocity
+               : std::sqrt(m_Scene.GetSDK().getParameter(kDefaultSleepLinearVelocitySquared));
+}
+
+float BulletActor::getSleepAngularVelocity() const
+{
+    return m_SleepAngularVelocity >= 0.0f
+               ? m_SleepAngularVelocity
+               : std::sqrt(m_Scene.GetSDK().getParameter(kDefaultSleepAngularVelocitySquared));
+}
+
+void BulletActor::ApplySleepingThresholds()
+{
+    m_Body->setSleepingThresholds(getSleepLinearVelocity(), getSleepAngularVelocity());
+}
+
+void BulletActor::addForce(const Vector3f& force, ForceMode mode, bool wake)
+{
+    if (!m_IsBody || (m_BodyFlags & kBodyKinematic) != 0)
+        return;
+    if (wake)
+        wakeUp(0.4f);
+    const btVector3 f = ToBullet(force);
+    switch (mode)
+    {
+    case kForceModeImpulse:
+    case kForceModeSmoothImpulse:
+        m_Body->applyCentralImpulse(f);
+        break;
+    case kForceModeVelocityChange:
+    case kForceModeSmoothVelocityChange:
+        m_Body->setLinearVelocity(m_Body->getLinearVelocity() + f * m_Body->getLinearFactor());
+        break;
+    case kForceModeAcceleration:
+        m_Body->applyCentralForce(f * (m_Mass > 1e-7f ? m_Mass : 1e-7f));
+        break;
+    case kForceModeForce:
+    default:
+        m_Body->applyCentralForce(f);
+        break;
+    }
+}
+
+void BulletActor::addTorque(const Vector3f& torque, ForceMode mode, bool wake)
+{
+    if (!m_IsBody || (m_BodyFlags & kBodyKinematic) != 0)
+        return;
+    if (wake)
+        wakeUp(0.4f);
+    const btVector3 t = ToBullet(torque);
+    switch (mode)
+    {
+    case kForceModeImpulse:
+    case kForceModeSmoothImpulse:
+        m_Body->applyTorqueImpulse(t);
+        break;
+    case kForceModeVelocityChange:
+    case kForceModeSmoothVelocityChange:
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() + t * m_Body->getAngularFactor());
+        break;
+    case kForceModeAcceleration:
+    {
+        const btMatrix3x3& inverse = m_Body->getInvInertiaTensorWorld();
+        m_Body->applyTorque(inverse.determinant() != 0.0f ? inverse.inverse() * t : t);
+        break;
+    }
+    case kForceModeForce:
+    default:
+        m_Body->applyTorque(t);
+        break;
+    }
+}
+
+void BulletActor::addForceAtPos(const Vector3f& force, const Vector3f& position, ForceMode mode, bool wake)
+{
+    if (!m_IsBody || (m_BodyFlags & kBodyKinematic) != 0)
+        return;
+    const btVector3 arm = ToBullet(position) - m_Body->getCenterOfMassPosition();
+    const btVector3 f = ToBullet(force);
+    addForce(force, mode, wake);
+    // The lever arm's torque, in the same mode.
+    addTorque(FromBullet(arm.cross(f)), mode, false);
 }
 
 Actor& BulletShape::getActor() const
@@ -559,15 +1116,34 @@ Actor& BulletShape::getActor() const
     return m_Actor;
 }
 
+const btCollisionShape& BulletShape::GetCollisionShape() const
+{
+    return child != nullptr ? *child : m_Actor.GetStaticShape();
+}
+
+btTransform BulletShape::WorldTransform() const
+{
+    const btTransform& body = m_Actor.GetBody().getWorldTransform();
+    return child != nullptr ? body * LocalTransform() : body;
+}
+
 void BulletShape::setGroup(uint16_t group)
 {
     m_Desc.group = group;
-    m_Actor.GetBody().setUserIndex(group);
+    if (child == nullptr)
+        m_Actor.GetBody().setUserIndex(group);
+    else
+        m_Actor.RefreshShapeState();
 }
 
 void BulletShape::setFlag(uint32_t flags, bool value)
 {
     m_Desc.flags = value ? (m_Desc.flags | flags) : (m_Desc.flags & ~flags);
+    if (child != nullptr)
+    {
+        m_Actor.RefreshShapeState();
+        return;
+    }
     btRigidBody& body = m_Actor.GetBody();
     const int collisionFlags = body.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags((m_Desc.flags & kShapeTriggerFlags) != 0
@@ -575,10 +1151,28 @@ void BulletShape::setFlag(uint32_t flags, bool value)
                                : collisionFlags);
 }
 
+void BulletShape::setLocalPose(const Vector3f& position, const Quaternionf& orientation)
+{
+    m_Desc.localPosition = position;
+    m_Desc.localOrientation = orientation;
+    if (child != nullptr)
+        m_Actor.SetChildLocalPose(*this);
+}
+
 void BulletShape::setGlobalPose(const Vector3f& position, const Quaternionf& orientation)
 {
+    if (child != nullptr)
+    {
+        // A shape of a body keeps its body where it is: the pose becomes the local one.
+        const btTransform local =
+            m_Actor.GetBody().getWorldTransform().inverse() *
+            btTransform(btQuaternion(orientation.x, orientation.y, orientation.z, orientation.w),
+                        ToBullet(position));
+        const btQuaternion q = local.getRotation();
+        setLocalPose(FromBullet(local.getOrigin()), Quaternionf(q.x(), q.y(), q.z(), q.w()));
+        return;
+    }
     m_Actor.setGlobalPose(position, orientation);
-    m_Actor.GetScene().GetWorld().updateSingleAabb(&m_Actor.GetBody());
 }
 
 void BulletShape::setDimensions(const Vector3f& halfExtents)
@@ -602,14 +1196,13 @@ void BulletShape::setHeight(float height)
 void BulletShape::Rebuild()
 {
     if (m_Desc.type != kShapePlane)
-        m_Actor.ReplaceShape(CreateShape(m_Desc));
+        m_Actor.ReplaceShape(*this, CreateShape(m_Desc));
 }
 
 void BulletShape::getWorldBounds(Vector3f& minimum, Vector3f& maximum) const
 {
-    const btRigidBody& body = m_Actor.GetBody();
     btVector3 low, high;
-    body.getCollisionShape()->getAabb(body.getWorldTransform(), low, high);
+    GetCollisionShape().getAabb(WorldTransform(), low, high);
     minimum = FromBullet(low);
     maximum = FromBullet(high);
 }
@@ -622,24 +1215,51 @@ struct ClosestShapeCallback final : btCollisionWorld::ClosestRayResultCallback
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
     uint32_t groupMask;
+    BulletShape* shape = nullptr;
 };
 
-// Whether a ray query considers the object: its group in the mask and not hidden from rays.
+// Whether a ray query considers a shape: its group in the mask and not hidden from rays.
+bool ShapeConsideredByRays(const BulletShape& shape, uint32_t groupMask)
+{
+    return shape.InMask(groupMask) && !shape.HidesFromRaycasts();
+}
+
+// Whether a ray query considers the object: any of its shapes.
 bool RayConsiders(const btCollisionObject* object, uint32_t groupMask)
 {
     const auto* actor =
         object != nullptr ? static_cast<const BulletActor*>(object->getUserPointer()) : nullptr;
+    return actor != nullptr && actor->AnyShape([groupMask](const BulletShape& shape)
+                                               { return ShapeConsideredByRays(shape, groupMask); });
+}
+
+// The shape of one ray or sweep result: a compound's child is named by the result's
+// triangle index.
+BulletShape* ShapeOfResult(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* info)
+{
+    const auto* actor =
+        object != nullptr ? static_cast<const BulletActor*>(object->getUserPointer()) : nullptr;
     if (actor == nullptr)
-        return false;
-    const BulletShape& shape = actor->GetShape();
-    return shape.getGroup() < kGroupCount && ((groupMask >> shape.getGroup()) & 1u) != 0 &&
-           !shape.HidesFromRaycasts();
+        return nullptr;
+    return actor->ShapeAt(actor->IsBody() ? (info != nullptr ? info->m_triangleIndex : -1) : 0);
 }
 
 bool ClosestShapeCallback::needsCollision(btBroadphaseProxy* proxy) const
 {
     return RayConsiders(static_cast<const btCollisionObject*>(proxy->m_clientObject), groupMask);
+}
+
+btScalar ClosestShapeCallback::addSingleResult(btCollisionWorld::LocalRayResult& result,
+                                               bool normalInWorldSpace)
+{
+    BulletShape* hitShape = ShapeOfResult(result.m_collisionObject, result.m_localShapeInfo);
+    // A body's other shapes may be outside the mask or hidden from rays.
+    if (hitShape == nullptr || !ShapeConsideredByRays(*hitShape, groupMask))
+        return m_closestHitFraction;
+    shape = hitShape;
+    return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
 }
 
 // Every hit of one ray, up to a capacity.
@@ -659,14 +1279,16 @@ struct AllShapesCallback final : btCollisionWorld::RayResultCallback
     {
         if (count >= capacity)
             return m_closestHitFraction;
-        auto* actor = static_cast<BulletActor*>(result.m_collisionObject->getUserPointer());
+        BulletShape* shape = ShapeOfResult(result.m_collisionObject, result.m_localShapeInfo);
+        if (shape == nullptr || !ShapeConsideredByRays(*shape, groupMask))
+            return m_closestHitFraction;
         const btVector3 normal =
             normalInWorldSpace
                 ? result.m_hitNormalLocal
                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         RayHit& hit = hits[count++];
         hit = RayHit();
-        hit.shape = &actor->GetShape();
+        hit.shape = shape;
         hit.point = FromBullet(rayFrom.lerp(rayTo, result.m_hitFraction));
         hit.normal = FromBullet(normal);
         hit.distance = result.m_hitFraction * rayLength;
@@ -692,7 +1314,8 @@ bool BulletShape::raycast(const Vector3f& origin, const Vector3f& direction, flo
     const btRigidBody& body = m_Actor.GetBody();
     btCollisionWorld::rayTestSingle(
         btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
-        const_cast<btRigidBody*>(&body), body.getCollisionShape(), body.getWorldTransform(), callback);
+        const_cast<btRigidBody*>(&body), const_cast<btCollisionShape*>(&GetCollisionShape()),
+        WorldTransform(), callback);
     if (!callback.hasHit())
         return false;
     hit = RayHit();
@@ -715,6 +1338,12 @@ BulletActor::~BulletActor()
     }
     m_Scene.GetWorld().removeRigidBody(m_Body);
     KitDelete(m_Body);
+    for (int i = 0; i < m_BodyShapes.size(); ++i)
+    {
+        auto* shape = static_cast<BulletShape*>(m_BodyShapes[i]);
+        KitDelete(shape->child);
+        KitDelete(shape);
+    }
     KitDelete(m_Shape);
 }
 
@@ -767,7 +1396,8 @@ void BulletScene::setGravity(const Vector3f& gravity)
     for (int i = 0; i < m_Actors.size(); ++i)
     {
         auto* actor = static_cast<BulletActor*>(m_Actors[i]);
-        if (actor->isDynamic())
+        if (actor->isDynamic() && !actor->readBodyFlag(kBodyDisableGravity) &&
+            !actor->readBodyFlag(kBodyKinematic))
             actor->GetBody().setGravity(ToBullet(gravity));
     }
 }
@@ -806,10 +1436,11 @@ void BulletScene::simulate(float elapsed)
 void BulletScene::AfterInternalStep(btDynamicsWorld* world, btScalar)
 {
     auto* scene = static_cast<BulletScene*>(world->getWorldUserInfo());
-    const float maxAngular = scene->m_SDK.getParameter(kMaxAngularVelocity);
     for (int i = 0; i < scene->m_Actors.size(); ++i)
     {
-        btRigidBody& body = static_cast<BulletActor*>(scene->m_Actors[i])->GetBody();
+        const auto* actor = static_cast<BulletActor*>(scene->m_Actors[i]);
+        btRigidBody& body = actor->GetBody();
+        const float maxAngular = actor->MaxAngularVelocity();
         const btVector3 angular = body.getAngularVelocity();
         const float speed = angular.length();
         if (speed > maxAngular && speed > 0.0f)
@@ -951,7 +1582,7 @@ bool BulletScene::raycastClosestShape(const Vector3f& origin, const Vector3f& di
     if (!callback.hasHit())
         return false;
     hit = RayHit();
-    hit.shape = &static_cast<BulletActor*>(callback.m_collisionObject->getUserPointer())->GetShape();
+    hit.shape = callback.shape;
     hit.point = FromBullet(callback.m_hitPointWorld);
     hit.normal = FromBullet(callback.m_hitNormalWorld);
     hit.distance = callback.m_closestHitFraction * length;
@@ -976,30 +1607,32 @@ bool GroupInMask(const btCollisionObject* object, uint32_t groupMask)
 {
     const auto* actor =
         object != nullptr ? static_cast<const BulletActor*>(object->getUserPointer()) : nullptr;
-    if (actor == nullptr)
-        return false;
-    const uint16_t group = actor->GetShape().getGroup();
-    return group < kGroupCount && ((groupMask >> group) & 1u) != 0;
+    return actor != nullptr &&
+           actor->AnyShape([groupMask](const BulletShape& shape) { return shape.InMask(groupMask); });
 }
 
 // The hits of one sweep: the nearest alone, or every one up to a capacity.
 struct SweepCallback final : btCollisionWorld::ConvexResultCallback
 {
-    SweepCallback(uint32_t mask, bool all, float length, RayHit* out, uint32_t room)
-        : groupMask(mask), allHits(all), motionLength(length), hits(out), capacity(room)
+    SweepCallback(uint32_t mask, bool all, float length, RayHit* out, uint32_t room,
+                  const btCollisionObject* sweeping = nullptr)
+        : groupMask(mask), allHits(all), motionLength(length), hits(out), capacity(room), self(sweeping)
     {
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         // The nearest-hit sweep keeps looking once it has a hit.
-        return (!allHits || count < capacity) &&
-               GroupInMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), groupMask);
+        return (!allHits || count < capacity) && object != self && GroupInMask(object, groupMask);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
         const btCollisionObject* object = result.m_hitCollisionObject;
+        BulletShape* shape = ShapeOfResult(object, result.m_localShapeInfo);
+        if (shape == nullptr || !shape->InMask(groupMask))
+            return m_closestHitFraction;
         RayHit hit;
-        hit.shape = &static_cast<BulletActor*>(object->getUserPointer())->GetShape();
+        hit.shape = shape;
         hit.point = FromBullet(result.m_hitPointLocal);
         hit.normal =
             FromBullet(normalInWorldSpace ? result.m_hitNormalLocal
@@ -1022,6 +1655,8 @@ struct SweepCallback final : btCollisionWorld::ConvexResultCallback
     float motionLength;
     RayHit* hits;
     uint32_t capacity;
+    // The sweeping actor's own object, never hit.
+    const btCollisionObject* self;
     uint32_t count = 0;
 };
 
@@ -1054,6 +1689,42 @@ uint32_t BulletScene::sweepCapsule(const Vector3f& point1, const Vector3f& point
     return callback.count;
 }
 
+uint32_t BulletActor::linearSweep(const Vector3f& direction, float distance, bool allHits, RayHit* hits,
+                                  uint32_t capacity)
+{
+    if (hits == nullptr || capacity == 0 || !(distance > 0.0f) || !std::isfinite(distance))
+        return 0;
+    const btVector3 motion = ToBullet(direction) * distance;
+    uint32_t count = 0;
+    float nearest = std::numeric_limits<float>::infinity();
+    const uint32_t shapeCount = getNbShapes();
+    for (uint32_t i = 0; i < shapeCount && (!allHits || count < capacity); ++i)
+    {
+        const auto& shape = *static_cast<const BulletShape*>(getShapes()[i]);
+        const btCollisionShape& collisionShape = shape.GetCollisionShape();
+        // Bullet sweeps convex shapes only; the primitives all are.
+        if (!collisionShape.isConvex())
+            continue;
+        const btTransform from = shape.WorldTransform();
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + motion);
+        RayHit found[1];
+        RayHit* out = allHits ? hits + count : found;
+        SweepCallback callback(~0u, allHits, distance, out, allHits ? capacity - count : 1u, m_Body);
+        m_Scene.GetWorld().convexSweepTest(static_cast<const btConvexShape*>(&collisionShape), from, to,
+                                           callback);
+        if (allHits)
+            count += callback.count;
+        else if (callback.count != 0 && found[0].distance < nearest)
+        {
+            nearest = found[0].distance;
+            hits[0] = found[0];
+            count = 1;
+        }
+    }
+    return count;
+}
+
 // The shapes one temporary sphere truly touches, each once.
 struct SphereContactCallback final : btCollisionWorld::ContactResultCallback
 {
@@ -1066,14 +1737,18 @@ struct SphereContactCallback final : btCollisionWorld::ContactResultCallback
         return count < capacity &&
                GroupInMask(static_cast<const btCollisionObject*>(proxy->m_clientObject), groupMask);
     }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
-                             const btCollisionObjectWrapper* second, int, int) override
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int index0,
+                             const btCollisionObjectWrapper* second, int, int index1) override
     {
-        const btCollisionObject* other = first->getCollisionObject() == &sphere ? second->getCollisionObject()
-                                                                                : first->getCollisionObject();
+        const bool firstIsSphere = first->getCollisionObject() == &sphere;
+        const btCollisionObject* other =
+            firstIsSphere ? second->getCollisionObject() : first->getCollisionObject();
         if (point.getDistance() > 0.0f || count >= capacity)
             return 0.0f;
-        Shape* shape = &static_cast<BulletActor*>(other->getUserPointer())->GetShape();
+        const auto* actor = static_cast<const BulletActor*>(other->getUserPointer());
+        BulletShape* shape = actor->ShapeAt(actor->IsBody() ? (firstIsSphere ? index1 : index0) : 0);
+        if (shape == nullptr || !shape->InMask(groupMask))
+            return 0.0f;
         if (std::find(shapes, shapes + count, shape) == shapes + count)
             shapes[count++] = shape;
         return 0.0f;
@@ -1110,7 +1785,13 @@ struct BoundsCallback final : btBroadphaseAabbCallback
             return false;
         if (!GroupInMask(object, groupMask) || (staticOnly && !object->isStaticObject()))
             return true;
-        shapes[count++] = &static_cast<BulletActor*>(object->getUserPointer())->GetShape();
+        const auto* actor = static_cast<const BulletActor*>(object->getUserPointer());
+        for (uint32_t i = 0; i < actor->getNbShapes() && count < capacity; ++i)
+        {
+            auto* shape = static_cast<BulletShape*>(actor->getShapes()[i]);
+            if (shape->InMask(groupMask))
+                shapes[count++] = shape;
+        }
         return count < capacity;
     }
     uint32_t groupMask = 0;
@@ -1146,10 +1827,8 @@ uint32_t BulletScene::getNbStaticShapes() const
 
 void BulletScene::ApplySleepingThresholds()
 {
-    const float linear = std::sqrt(m_SDK.getParameter(kDefaultSleepLinearVelocitySquared));
-    const float angular = std::sqrt(m_SDK.getParameter(kDefaultSleepAngularVelocitySquared));
     for (int i = 0; i < m_Actors.size(); ++i)
-        static_cast<BulletActor*>(m_Actors[i])->GetBody().setSleepingThresholds(linear, angular);
+        static_cast<BulletActor*>(m_Actors[i])->ApplySleepingThresholds();
 }
 
 void BulletScene::ReapplyAnisotropy(uint16_t materialIndex)

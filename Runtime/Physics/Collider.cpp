@@ -13,6 +13,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
 
 namespace
 {
@@ -71,6 +72,12 @@ template <class TransferFunction> void Collider::Transfer(TransferFunction& tran
     transfer.Transfer(m_Enabled, "m_Enabled", 257);
     transfer.Align();
 }
+
+// The shape classes' transfers call this one from their own files.
+template void Collider::Transfer(BinaryWriteTransfer& transfer);
+template void Collider::Transfer(BinaryReadTransfer& transfer);
+template void Collider::Transfer(PPtrRemapTransfer& transfer);
+template void Collider::Transfer(TypeTreeBuilder& transfer);
 
 void Collider::InitializeClass()
 {
@@ -238,14 +245,62 @@ void Collider::OnLayersChanged()
         m_Shape->setGroup(static_cast<uint16_t>(GetGameObject().GetLayer()));
 }
 
+Rigidbody* Collider::FindOwningRigidbody(const Rigidbody* ignored) const
+{
+    for (const Transform* transform = GetTransformOrNull(); transform != nullptr;
+         transform = transform->GetParent())
+    {
+        GameObject* gameObject = transform->GetGameObjectOrNull();
+        if (gameObject == nullptr)
+            continue;
+        auto* body = gameObject->QueryComponent<Rigidbody>();
+        if (body != nullptr && body != ignored && gameObject->IsActive())
+            return body;
+    }
+    return nullptr;
+}
+
+void Collider::CreateIgnoring(Rigidbody* ignored)
+{
+    if (!m_Enabled || !IsGameObjectActive())
+        return;
+    m_IgnoredBody = ignored;
+    Create();
+    m_IgnoredBody = nullptr;
+}
+
+void Collider::UpdateBodyMass()
+{
+    if (auto* body = static_cast<Rigidbody*>(GetAttachedRigidbody()))
+        body->UpdateMassDistribution();
+}
+
+void Collider::UpdateCCDSkeleton()
+{
+    auto* body = static_cast<Rigidbody*>(GetAttachedRigidbody());
+    if (body == nullptr || body->GetCollisionDetectionMode() == 0)
+        return;
+    PhysKit::CCDSkeleton* previous = m_Shape->getCCDSkeleton();
+    m_Shape->setCCDSkeleton(CreateCCDSkeleton(0.5f));
+    if (previous != nullptr)
+    {
+        if (PhysKit::SDK* sdk = GetPhysicsSDK())
+            sdk->releaseCCDSkeleton(*previous);
+    }
+}
+
 void Collider::Cleanup()
 {
     if (m_Shape == nullptr)
         return;
     PhysKit::CCDSkeleton* skeleton = m_Shape->getCCDSkeleton();
+    PhysKit::Shape& shape = *m_Shape;
     PhysKit::Actor& actor = m_Shape->getActor();
     m_Shape = nullptr;
-    if (PhysKit::Scene* scene = GetMainScene())
+    // An attached shape leaves its body's actor; a static one goes with its own actor.
+    if (actor.getUserData() != nullptr)
+        actor.releaseShape(shape);
+    else if (PhysKit::Scene* scene = GetMainScene())
         scene->releaseActor(actor);
     if (skeleton != nullptr)
     {
@@ -264,8 +319,11 @@ void Collider::ReCreate()
 
 void Collider::TransformChanged(int32_t mask)
 {
-    // A new parent may bring a rigid body; until bodies exist every shape stays static.
-    (void)mask;
+    // A new parent may bring another rigid body (or take one away).
+    if (m_Shape == nullptr || (mask & kParentChanged) == 0)
+        return;
+    if (m_Shape->getActor().getUserData() != FindOwningRigidbody(nullptr))
+        ReCreate();
 }
 
 void Collider::MoveShapeAfterTransformChange(int32_t mask)
@@ -309,7 +367,26 @@ void Collider::SetGlobalPoseWithCenter(const Vector3f& center)
         ErrorString(kInvalidPoseError);
         return;
     }
-    m_Shape->setGlobalPose(position, rotation);
+    auto* body = static_cast<Rigidbody*>(m_Shape->getActor().getUserData());
+    const Transform* bodyTransform = body != nullptr ? body->GetGameObject().GetTransform() : nullptr;
+    if (bodyTransform == nullptr)
+    {
+        m_Shape->setGlobalPose(position, rotation);
+        return;
+    }
+    // On a body: the pose relative to the body's transform, without its scale.
+    Vector3f bodyPosition;
+    Quaternionf bodyRotation;
+    bodyTransform->GetPositionAndRotation(bodyPosition, bodyRotation);
+    const Quaternionf inverse = Inverse(bodyRotation);
+    const Vector3f localPosition = RotateVectorByQuat(inverse, position - bodyPosition);
+    const Quaternionf localRotation = NormalizeSafe(inverse * rotation);
+    if (!IsFinite(localPosition) || !IsFinite(localRotation))
+    {
+        ErrorString(kInvalidPoseError);
+        return;
+    }
+    m_Shape->setLocalPose(localPosition, localRotation);
 }
 
 bool Collider::BuildShape(PhysKit::ShapeDesc& desc, bool setMaterial)
@@ -345,6 +422,39 @@ bool Collider::BuildShape(PhysKit::ShapeDesc& desc, bool setMaterial)
     {
         ErrorString(kInvalidPoseError);
         return false;
+    }
+
+    if (Rigidbody* body = FindOwningRigidbody(m_IgnoredBody))
+    {
+        if (body->GetCollisionDetectionMode() != 0)
+        {
+            if (body->GetCollisionDetectionMode() == 2)
+                desc.flags |= PhysKit::kShapeDynamicDynamicCCD;
+            desc.ccdSkeleton = CreateCCDSkeleton(0.5f);
+        }
+        body->Create(true);
+        PhysKit::Actor* bodyActor = body->GetActor();
+        if (bodyActor == nullptr)
+        {
+            ErrorStringObject("Could not create actor. Maybe you are using too many colliders or rigidbodies "
+                              "in your scene?",
+                              GetInstanceID());
+            return false;
+        }
+        m_Shape = bodyActor->createShape(desc);
+        if (m_Shape == nullptr)
+        {
+            if (desc.ccdSkeleton != nullptr)
+            {
+                if (PhysKit::SDK* sdk = GetPhysicsSDK())
+                    sdk->releaseCCDSkeleton(*desc.ccdSkeleton);
+            }
+            return false;
+        }
+        SyncStaticPose();
+        if (!m_IsTrigger && GetClassID() != ClassID::RaycastCollider)
+            bodyActor->updateMassFromShapes(0.0f, bodyActor->getMass());
+        return true;
     }
 
     PhysKit::ActorDesc actorDesc;

@@ -20,6 +20,7 @@
 
 class GameObject;
 class PhysicMaterial;
+class Rigidbody;
 class Transform;
 
 // What the shape colliders fit themselves to when added at run time: the game object's
@@ -90,6 +91,11 @@ public:
 
     // Builds the shape when there is none, the collider is enabled and its game object active.
     PhysKit::Shape* CreateIfActiveAndEnabled();
+    // Builds the shape (when enabled and active) on the nearest body other than the one given,
+    // or static; used by a body whose actor goes.
+    void CreateIgnoring(Rigidbody* ignored);
+    // The nearest active rigid body on the game object or above, other than the one ignored.
+    Rigidbody* FindOwningRigidbody(const Rigidbody* ignored) const;
     void ForceRecreate();
     void OnLayersChanged();
     // Releases the shape (with its static actor and CCD skeleton).
@@ -124,14 +130,16 @@ protected:
     static PhysKit::CCDSkeleton* MakeCCDSkeleton(const Vector3f* points, uint32_t vertexCount,
                                                  const uint32_t* triangles, uint32_t triangleCount);
     // Both body mass and the CCD skeleton follow the rigid body; nothing for a static shape.
-    void UpdateBodyMass() {}
-    void UpdateCCDSkeleton() {}
+    void UpdateBodyMass();
+    void UpdateCCDSkeleton();
     Transform* GetTransformOrNull() const;
 
     PPtr<PhysicMaterial> m_Material;
     PhysKit::Shape* m_Shape = nullptr;
     bool m_IsTrigger = false;
     bool m_Enabled = true;
+    // The body the shape being built must not go on (set while CreateIgnoring builds).
+    const Rigidbody* m_IgnoredBody = nullptr;
 };
 
 // The error for a pose that is not finite.

@@ -280,10 +280,80 @@ protected:
     ~Shape() = default;
 };
 
-// A static actor has no body (mass 0); a dynamic one moves under the simulation.
+// Body flag bits.
+enum BodyFlag : uint32_t
+{
+    kBodyDisableGravity = 1,
+    // Frozen position along x, y, z and rotation about x, y, z.
+    kBodyFrozenPositionX = 2,
+    kBodyFrozenPositionY = 4,
+    kBodyFrozenPositionZ = 8,
+    kBodyFrozenRotationX = 16,
+    kBodyFrozenRotationY = 32,
+    kBodyFrozenRotationZ = 64,
+    kBodyFrozen = 0x7e,
+    kBodyFrozenRotation = 0x70,
+    // Moved only by its kinematic targets (moveGlobal*), never by forces or gravity.
+    kBodyKinematic = 128,
+    // What a new body descriptor of the engine holds.
+    kBodyDefaultFlags = 0x900,
+};
+
+// Actor flag bits.
+enum ActorFlag : uint32_t
+{
+    // The actor's shapes collide with nothing (queries still see them).
+    kActorDisableCollision = 1,
+    // Friction is not the cone model.
+    kActorForceConeFriction = 32,
+};
+
+// How a force is applied: force and acceleration act over the step, impulse and velocity
+// change at once; acceleration and velocity change ignore the mass.
+enum ForceMode : int32_t
+{
+    kForceModeForce = 0,
+    kForceModeImpulse = 1,
+    kForceModeVelocityChange = 2,
+    kForceModeSmoothImpulse = 3,
+    kForceModeSmoothVelocityChange = 4,
+    kForceModeAcceleration = 5,
+};
+
+// The simulated state of a dynamic actor. A negative maximum angular velocity or sleep
+// velocity means the SDK's default.
+struct BodyDesc
+{
+    Vector3f massLocalPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf massLocalOrientation = Quaternionf::identity;
+    Vector3f massSpaceInertia = Vector3f(0.0f, 0.0f, 0.0f);
+    float mass = 0.0f;
+    Vector3f linearVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f angularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    float wakeUpCounter = 0.4f;
+    float linearDamping = 0.0f;
+    float angularDamping = 0.05f;
+    float maxAngularVelocity = -1.0f;
+    float ccdMotionThreshold = 0.0f;
+    uint32_t flags = kBodyDefaultFlags;
+    float sleepLinearVelocity = -1.0f;
+    float sleepAngularVelocity = -1.0f;
+    int32_t solverIterationCount = 4;
+    float sleepEnergyThreshold = -1.0f;
+    float sleepDamping = 0.0f;
+    float contactReportThreshold = 3.4028235e38f;
+};
+
+// A static actor has no body (mass 0) and one shape; a dynamic one moves under the
+// simulation. With a body descriptor the actor is dynamic whatever its mass, and starts
+// without shapes unless hasShape is set.
 struct ActorDesc
 {
     ShapeDesc shape;
+    bool hasShape = true;
+    // Not owned; read by createActor only.
+    const BodyDesc* body = nullptr;
+    uint32_t flags = 0;
     Vector3f position = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf orientation = Quaternionf::identity;
     float mass = 0.0f;
@@ -317,6 +387,63 @@ public:
     virtual void setGroup(uint16_t group) = 0;
     virtual uint32_t getNbShapes() const = 0;
     virtual Shape* const* getShapes() const = 0;
+    // Sweeps every shape of the actor from its pose along a unit direction up to distance
+    // against the scene's other actors, static and dynamic. Each hit's distance runs along
+    // the motion and its u, v are 0. Without allHits, the nearest hit alone; with it, every
+    // hit up to capacity in no particular order. The count.
+    virtual uint32_t linearSweep(const Vector3f& direction, float distance, bool allHits, RayHit* hits,
+                                 uint32_t capacity) = 0;
+
+    // Actor flags (ActorFlag).
+    virtual void raiseActorFlag(uint32_t flag) = 0;
+    virtual void clearActorFlag(uint32_t flag) = 0;
+    virtual bool readActorFlag(uint32_t flag) const = 0;
+
+    // The rest is for dynamic actors; a static actor ignores it and answers zero values.
+    // A new shape of the actor, placed at the descriptor's local pose; null when refused.
+    virtual Shape* createShape(const ShapeDesc& desc) = 0;
+    virtual void releaseShape(Shape& shape) = 0;
+    // The body's state; false for a static actor.
+    virtual bool saveBodyToDesc(BodyDesc& desc) const = 0;
+    // Body flags (BodyFlag).
+    virtual void raiseBodyFlag(uint32_t flag) = 0;
+    virtual void clearBodyFlag(uint32_t flag) = 0;
+    virtual bool readBodyFlag(uint32_t flag) const = 0;
+    virtual float getMass() const = 0;
+    virtual void setMass(float mass) = 0;
+    // Spreads a total mass over the solid shapes (or, with total mass 0, derives it from the
+    // density) and sets the centre of mass and the inertia from them.
+    virtual void updateMassFromShapes(float density, float totalMass) = 0;
+    virtual Vector3f getCMassLocalPosition() const = 0;
+    virtual void setCMassOffsetLocalPosition(const Vector3f& position) = 0;
+    virtual Quaternionf getCMassLocalOrientation() const = 0;
+    virtual void setCMassOffsetLocalOrientation(const Quaternionf& orientation) = 0;
+    virtual Vector3f getCMassGlobalPosition() const = 0;
+    virtual Vector3f getMassSpaceInertiaTensor() const = 0;
+    virtual void setMassSpaceInertiaTensor(const Vector3f& inertia) = 0;
+    virtual float getLinearDamping() const = 0;
+    virtual void setLinearDamping(float damping) = 0;
+    virtual float getAngularDamping() const = 0;
+    virtual void setAngularDamping(float damping) = 0;
+    virtual float getMaxAngularVelocity() const = 0;
+    virtual void setMaxAngularVelocity(float velocity) = 0;
+    virtual float getSleepLinearVelocity() const = 0;
+    virtual void setSleepLinearVelocity(float velocity) = 0;
+    virtual float getSleepAngularVelocity() const = 0;
+    virtual void setSleepAngularVelocity(float velocity) = 0;
+    virtual void putToSleep() = 0;
+    // Kinematic targets: the body gets there over the next step.
+    virtual void moveGlobalPosition(const Vector3f& position) = 0;
+    virtual void moveGlobalOrientation(const Quaternionf& orientation) = 0;
+    // Forces in world (addForce, addTorque, addForceAtPos) or body (addLocal*) axes.
+    virtual void addForce(const Vector3f& force, ForceMode mode, bool wakeUp) = 0;
+    virtual void addLocalForce(const Vector3f& force, ForceMode mode, bool wakeUp) = 0;
+    virtual void addTorque(const Vector3f& torque, ForceMode mode, bool wakeUp) = 0;
+    virtual void addLocalTorque(const Vector3f& torque, ForceMode mode, bool wakeUp) = 0;
+    virtual void addForceAtPos(const Vector3f& force, const Vector3f& position, ForceMode mode,
+                               bool wakeUp) = 0;
+    // The velocity of the body's material at a world point.
+    virtual Vector3f getPointVelocity(const Vector3f& point) const = 0;
 
 protected:
     ~Actor() = default;

@@ -21,6 +21,7 @@
 #include "Runtime/Physics/Internal/PhysicsScenes.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Serialize/TransferNameConversions.h"
 
@@ -353,6 +354,9 @@ void RegisterPhysicsClasses(void*)
     InstallClassImplementation(ClassID::BoxCollider, LabelConstructedClass<BoxCollider>());
     InstallClassImplementation(ClassID::SphereCollider, LabelConstructedClass<SphereCollider>());
     InstallClassImplementation(ClassID::CapsuleCollider, LabelConstructedClass<CapsuleCollider>());
+    ClassImplementation rigidbody = LabelConstructedClass<Rigidbody>();
+    rigidbody.init = &Rigidbody::InitializeClass;
+    InstallClassImplementation(ClassID::Rigidbody, rigidbody);
     for (const PhysicsClass& physicsClass : kPhysicsClasses)
         RegisterDescribedModuleClass(physicsClass.classID);
 }

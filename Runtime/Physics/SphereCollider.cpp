@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/Serialize/VectorTransfer.h"
 
 namespace
 {

@@ -41,6 +41,15 @@ void ResetNoBackupAttribute(const char* path)
     (void)removexattr(path, kNoBackupAttribute);
 }
 
+HeaderDictionary HeaderMapToDictionary(const core::map<core::string, core::string>& map)
+{
+    HeaderDictionary dictionary;
+    dictionary.reserve(map.size());
+    for (const auto& [name, value] : map)
+        dictionary.emplace_back(name, value);
+    return dictionary;
+}
+
 core::string GetProcessorType()
 {
     utsname system;

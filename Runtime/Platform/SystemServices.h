@@ -7,6 +7,7 @@
 // Main thread.
 
 #include <cstdint>
+#include <utility>
 
 #include "Runtime/Core/Utilities/CoreString.h"
 
@@ -29,6 +30,11 @@ core::string GetSearchPathFolder(int32_t kind);
 constexpr const char* kNoBackupAttribute = "user.com.apple.MobileBackup";
 void SetNoBackupAttribute(const char* path);
 void ResetNoBackupAttribute(const char* path);
+
+// Request headers as the platform's requests take them: name and value pairs in order.
+using HeaderDictionary = core::vector<std::pair<core::string, core::string>>;
+// One entry per pair of the map, in the map's order (names byte-wise ascending).
+HeaderDictionary HeaderMapToDictionary(const core::map<core::string, core::string>& map);
 
 // The processor architecture's name (uname), "UNKNOWN" when the query fails.
 core::string GetProcessorType();

@@ -12,17 +12,19 @@
 class BinaryWriteTransfer : public BinaryTransferBase<BinaryWriteTransfer>
 {
 public:
-    // Every writer of the engine writes for no particular build target.
+    // A writer writes for no particular build target unless told one; class writers may test
+    // the code to write the reduced record of a target.
     static constexpr int32_t kNoBuildTarget = -2;
 
-    explicit BinaryWriteTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags)
-        : BinaryTransferBase(flags)
+    explicit BinaryWriteTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags,
+                                 int32_t buildTarget = kNoBuildTarget)
+        : BinaryTransferBase(flags), m_BuildTarget(buildTarget)
     {
     }
 
     static constexpr bool IsReading() { return false; }
     static constexpr bool IsWriting() { return true; }
-    static constexpr int32_t GetBuildTarget() { return kNoBuildTarget; }
+    int32_t GetBuildTarget() const { return m_BuildTarget; }
     CachedBlockWriter& GetCachedWriter() { return m_Cache; }
 
     void Align() { m_Cache.Align4(); }
@@ -73,4 +75,5 @@ public:
 
 private:
     CachedBlockWriter m_Cache;
+    int32_t m_BuildTarget;
 };

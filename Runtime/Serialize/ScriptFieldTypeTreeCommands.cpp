@@ -8,20 +8,25 @@
 
 namespace
 {
-// A node of the native type's layout.
+// A node of the native type's layout. A field whose managed layout is the native one is
+// described in place (field: its address in the instance), so that the nodes' data
+// addresses are the instance's own; without it a zero stand-in is described.
 template <class T>
-void DescribeNative(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags)
+void DescribeNative(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags,
+                    uint8_t* field = nullptr)
 {
-    T value{};
-    transfer.Transfer(value, name, metaFlags);
+    T standIn{};
+    transfer.Transfer(field != nullptr ? *reinterpret_cast<T*>(field) : standIn, name, metaFlags);
 }
 
 // The same, the node itself marked kMetaCompactStyle.
 template <class T>
-void DescribeCompact(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags)
+void DescribeCompact(TypeTreeBuilder& transfer, const char* name, TransferMetaFlags metaFlags,
+                     uint8_t* field = nullptr)
 {
-    T value{};
-    transfer.BeginTransfer(name, SerializeTraits<T>::GetTypeString(), nullptr, metaFlags | kMetaCompactStyle);
+    T standIn{};
+    T& value = field != nullptr ? *reinterpret_cast<T*>(field) : standIn;
+    transfer.BeginTransfer(name, SerializeTraits<T>::GetTypeString(), field, metaFlags | kMetaCompactStyle);
     SerializeTraits<T>::Transfer(value, transfer);
     transfer.EndTransfer();
 }
@@ -60,40 +65,41 @@ void DescribeNested(const TypeTreeCommand& command, IScriptFieldRuntime&, TypeTr
     transfer.EndTransfer();
 }
 
-// One element of the command's kind under the name.
+// One element of the command's kind under the name; field: the element's address in the
+// instance, or null. Only kinds whose managed layout is the native one use it.
 void DescribeElement(const TypeTreeCommand& command, IScriptFieldRuntime& runtime, TypeTreeBuilder& transfer,
-                     const char* name)
+                     const char* name, uint8_t* field = nullptr)
 {
     const TransferMetaFlags metaFlags = command.field.metaFlags;
     switch (command.kind)
     {
     case ScriptFieldKind::kBool:
     case ScriptFieldKind::kUInt8:
-        return DescribeNative<uint8_t>(transfer, name, metaFlags);
+        return DescribeNative<uint8_t>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kSInt32:
-        return DescribeNative<int32_t>(transfer, name, metaFlags);
+        return DescribeNative<int32_t>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kFloat:
-        return DescribeNative<float>(transfer, name, metaFlags);
+        return DescribeNative<float>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kDouble:
-        return DescribeNative<double>(transfer, name, metaFlags);
+        return DescribeNative<double>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kString:
         return DescribeNative<core::string>(transfer, name, metaFlags);
     case ScriptFieldKind::kVector2:
-        return DescribeCompact<Vector2f>(transfer, name, metaFlags);
+        return DescribeCompact<Vector2f>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kVector3:
-        return DescribeCompact<Vector3f>(transfer, name, metaFlags);
+        return DescribeCompact<Vector3f>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kVector4:
-        return DescribeCompact<Vector4f>(transfer, name, metaFlags);
+        return DescribeCompact<Vector4f>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kRect:
-        return DescribeNative<Rectf>(transfer, name, metaFlags);
+        return DescribeNative<Rectf>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kQuaternion:
-        return DescribeCompact<Quaternionf>(transfer, name, metaFlags);
+        return DescribeCompact<Quaternionf>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kMatrix4x4:
-        return DescribeNative<Matrix4x4f>(transfer, name, metaFlags);
+        return DescribeNative<Matrix4x4f>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kBounds:
         return DescribeBounds(transfer, name, metaFlags);
     case ScriptFieldKind::kColor:
-        return DescribeNative<ColorRGBAf>(transfer, name, metaFlags);
+        return DescribeNative<ColorRGBAf>(transfer, name, metaFlags, field);
     case ScriptFieldKind::kColor32:
         return DescribeColor32(transfer, name, metaFlags);
     case ScriptFieldKind::kLayerMask:
@@ -120,10 +126,11 @@ bool AlignsAfter(ScriptFieldKind kind)
     return kind == ScriptFieldKind::kBool || kind == ScriptFieldKind::kUInt8;
 }
 
-void DescribeSingle(const TypeTreeCommand& command, IScriptFieldRuntime& runtime, uint8_t*,
+void DescribeSingle(const TypeTreeCommand& command, IScriptFieldRuntime& runtime, uint8_t* data,
                     TypeTreeBuilder& transfer)
 {
-    DescribeElement(command, runtime, transfer, command.field.name);
+    DescribeElement(command, runtime, transfer, command.field.name,
+                    data != nullptr ? data + command.dataOffset : nullptr);
     if (AlignsAfter(command.kind))
         transfer.Align();
 }

@@ -381,6 +381,11 @@ namespace VexelEngine
             BroadcastMessage(methodName, null, options);
         }
 
+        // Samples the clip once at the time (wrapped with the clip's own wrap mode) onto this
+        // game object and the objects below it, without an Animation component.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SampleAnimation(AnimationClip animation, float time);
+
         // Only logs that game objects no longer play animations themselves.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void PlayAnimation(Object animation);

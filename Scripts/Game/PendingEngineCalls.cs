@@ -18,12 +18,18 @@ public static class PendingEngineCalls
     // write yet, so the flag is only kept by the caller.
     public static Action<AudioSource, bool> SetMute = (source, muted) => { };
 
-    // The radius of a circle-shaped trigger; the engine's circle collider is not reachable
-    // from scripts yet.
-    public static Action<Collider2D, float> SetTriggerRadius = (trigger, radius) => { };
+    // The radius of a circle-shaped trigger; a trigger of another shape keeps its own.
+    public static Action<Collider2D, float> SetTriggerRadius = SetCircleRadius;
 
     // The immediate-mode GUI label (GUI.Label); the GUI class has no drawing calls yet.
     public static Action<Rect, string> GUILabel = (rect, text) => { };
+
+    static void SetCircleRadius(Collider2D trigger, float radius)
+    {
+        CircleCollider2D circle = trigger as CircleCollider2D;
+        if (circle != null)
+            circle.radius = radius;
+    }
 
     // Restores the engine bodies.
     public static void Reset()
@@ -34,7 +40,7 @@ public static class PendingEngineCalls
                 source.PlayOneShot(clip);
         };
         SetMute = (source, muted) => { };
-        SetTriggerRadius = (trigger, radius) => { };
+        SetTriggerRadius = SetCircleRadius;
         GUILabel = (rect, text) => { };
     }
 }

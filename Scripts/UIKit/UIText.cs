@@ -184,22 +184,26 @@ public static class UIText
     public static float MeasureGlyph(int character, int previous)
     {
         if (uiFont != null)
-        {
-            bool thin = character == 0x2009;
-            if (thin)
-                character = ' ';
-            BMGlyph glyph = uiFont.GetFontData().GetGlyph(character);
-            if (glyph == null)
-                return 0f;
-            int w = thin ? glyph.advance >> 1 : glyph.advance;
-            if (previous != 0)
-                w += glyph.GetKerning(previous);
-            return textScale * w;
-        }
+            return MeasureBitmapGlyph(uiFont.GetFontData(), character, previous);
         if (engineFont != null &&
             engineFont.GetCharacterInfo((char)character, out charInfoScratch, requestSize, dynamicStyle))
             return charInfoScratch.width * textScale * EffectivePixelAdjust();
         return 0f;
+    }
+
+    // The advance of a glyph of the kit font's data, a thin space half a space's.
+    static float MeasureBitmapGlyph(BitmapFontData data, int character, int previous)
+    {
+        bool thin = character == 0x2009;
+        if (thin)
+            character = ' ';
+        BMGlyph glyph = data.GetGlyph(character);
+        if (glyph == null)
+            return 0f;
+        int w = thin ? glyph.advance >> 1 : glyph.advance;
+        if (previous != 0)
+            w += glyph.GetKerning(previous);
+        return textScale * w;
     }
 
     public static GlyphQuad FetchGlyph(int character, int previous)
@@ -668,6 +672,8 @@ public static class UIText
         if (parseMarkup)
             text = StripMarkup(text);
         RequestGlyphs(text);
+        // The kit font's data looked up once, not for every glyph (an engine-object test each).
+        BitmapFontData data = uiFont != null ? uiFont.GetFontData() : null;
         float x = 0f, y = 0f, maxX = 0f;
         int prev = 0;
         int n = text.Length;
@@ -695,7 +701,7 @@ public static class UIText
             }
             else
             {
-                w = MeasureGlyph(ch, prev);
+                w = data != null ? MeasureBitmapGlyph(data, ch, prev) : MeasureGlyph(ch, prev);
                 if (w == 0f)
                     continue;
                 w += advanceSpacing;

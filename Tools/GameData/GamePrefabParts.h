@@ -35,6 +35,8 @@ struct Node
     int parent = -1;
     // Stored inactive: shown only on request.
     bool active = true;
+    // The game object's layer; 0 is left unwritten.
+    int layer = 0;
     double position[3] = {0, 0, 0};
     double scale[3] = {1, 1, 1};
     std::vector<Component> components;

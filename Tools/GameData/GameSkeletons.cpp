@@ -77,6 +77,13 @@ struct RigMotion
     std::vector<RigEventKey> events;
 };
 
+struct RigCrossfade
+{
+    const char* from;
+    const char* to;
+    double seconds;
+};
+
 struct RigShape
 {
     std::string name;
@@ -89,6 +96,8 @@ struct RigShape
     std::vector<std::pair<std::string, RigColour>> sets;
     std::vector<RigMotion> motions;
     std::vector<const char*> events;
+    // The crossfades between motions of one track: from, to, seconds.
+    std::vector<RigCrossfade> crossfades;
     double width;
     double height;
 };
@@ -159,6 +168,11 @@ RigShape RigCharacterShape()
           {"hip", "moves", {{0, 0, 0}, {0.5, 0, 30}, {1, 0, 0}, {1.5, 0, 0}}}},
          {}},
     };
+    // The body's motions on track 0 blend into each other; the one-shots of track 1 start cut.
+    for (const char* from : {"idle", "run", "walk"})
+        for (const char* to : {"idle", "run", "walk"})
+            if (std::string(from) != to)
+                rig.crossfades.push_back({from, to, 0.2});
     rig.width = 120;
     rig.height = 200;
     return rig;
@@ -210,6 +224,8 @@ RigShape RigMonsterShape(int kind)
           {"head", "turns", {{0, 0, 0}, {0.3, 20, 0}, {0.6, 0, 0}}}},
          {}},
     };
+    // A hit cut short by the death blends into it.
+    rig.crossfades = {{"hit", "death_walk", 0.1}, {"hit", "death_tumble", 0.1}};
     rig.width = 100 * rig.scale;
     rig.height = 120 * rig.scale;
     return rig;
@@ -537,9 +553,31 @@ std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>&
         line("    m_Script = &\"mainData\":scriptRigSkeletonAsset");
         line("    atlasAsset = &" + label + "Atlas");
         line("    skeletonText = &" + label + "SkeletonText");
+        const RigShape shape = RigShapeOf(actor);
+        std::string from, to, seconds;
+        for (const RigCrossfade& fade : shape.crossfades)
+        {
+            const char* comma = from.empty() ? "" : ", ";
+            from += comma + RigQuoted(fade.from);
+            to += comma + RigQuoted(fade.to);
+            seconds += comma + RigNumber(fade.seconds);
+        }
+        line("    mixFrom = [" + from + "]");
+        line("    mixTo = [" + to + "]");
+        line("    mixDurations = [" + seconds + "]");
         line("");
     }
     return text;
+}
+
+void RigActorSize(int actor, double& width, double& height)
+{
+    width = height = 0;
+    if (actor < 0 || actor >= kRigActorCount)
+        return;
+    const RigShape shape = RigShapeOf(actor);
+    width = shape.width;
+    height = shape.height;
 }
 
 std::vector<Node> WithRigSkeleton(std::vector<Node> nodes, int actor)

@@ -42,6 +42,10 @@ bool EncodeRigPagePNG(const GameRig& rig, std::string& out);
 // and texts, appending their files (path in the files folder, bytes) to files.
 std::string WriteGameRigAssets(std::vector<std::pair<std::string, std::string>>& files);
 
+// The actor's size in world units at scale 1 (the skeleton's width and height), its origin
+// at the middle of its feet; 0 x 0 for an actor out of range.
+void RigActorSize(int actor, double& width, double& height);
+
 // The actor's prefab nodes with the skeleton's object added as the root's first child: the
 // skeleton animation on its mesh renderer, over the actor's skeleton asset.
 std::vector<Node> WithRigSkeleton(std::vector<Node> nodes, int actor);

@@ -1,5 +1,6 @@
 #include "Tools/GameData/GameWorld.h"
 
+#include "Tools/GameData/GameActors.h"
 #include "Tools/GameData/GamePrefabParts.h"
 #include "Tools/GameData/GameSkeletons.h"
 
@@ -105,6 +106,8 @@ private:
         Line("    m_Name = " + WorldQuote(node.name));
         if (tag != 0)
             Line("    m_Tag = " + std::to_string(tag));
+        if (node.layer != 0)
+            Line("    m_Layer = " + std::to_string(node.layer));
         Line(std::string("    m_IsActive = ") + (node.active ? "true" : "false"));
         Line("    m_Component = " + list + "]");
         Line("");
@@ -146,6 +149,8 @@ private:
                                      : component.classID == 23                     ? "MeshRenderer"
                                      : component.classID == 33                     ? "MeshFilter"
                                                                                    : "BoxCollider";
+                if (const char* actorNative = ActorNativeClassName(component.classID))
+                    native = actorNative;
                 Line("object " + std::string(native) + " " + componentLabel);
                 Line("    m_GameObject = &" + label);
                 for (const std::string& field : component.nativeFields)
@@ -231,16 +236,21 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
                                "&" + WorldQuote(kGameWorldFile) + ":" + world.Write(label, nodes));
     };
     world.Line(WriteGameRigAssets(out.files));
-    prefab(kCharacterPrefabPath, "character", WithRigSkeleton(WorldActor("Character", "CharacterUnit"), 0));
+    world.Line(WriteActorShadowAssets(out.files));
+    prefab(kCharacterPrefabPath, "character",
+           WithActorParts(WithRigSkeleton(WorldActor("Character", "CharacterUnit"), 0), 0, "character"));
     for (size_t i = 0; i < kMonsterPrefabPaths.size(); ++i)
     {
         const std::string name = kMonsterPrefabPaths[i].substr(kMonsterPrefabPaths[i].find('/') + 1);
         prefab(kMonsterPrefabPaths[i], "monster" + std::to_string(i),
-               WithRigSkeleton(WorldActor(name, "MonsterUnit"), static_cast<int>(i) + 1));
+               WithActorParts(WithRigSkeleton(WorldActor(name, "MonsterUnit"), static_cast<int>(i) + 1),
+                              static_cast<int>(i) + 1, "monster" + std::to_string(i)));
     }
     prefab(kStrikeAPrefabPath, "strikeA", WorldStrike("StrikeA", "StrikeFlipbookA"));
     prefab(kStrikeBPrefabPath, "strikeB", WorldStrike("StrikeB", "StrikeFlipbookB"));
-    prefab(kBurstPrefabPath, "burst", {MakeNode("Burst", -1)});
+    // Skill B's strikes: the character copies them as it wakes, so they take the skill
+    // level's frames then.
+    prefab(kBurstPrefabPath, "burst", WorldStrike("Burst", "StrikeFlipbookC"));
     for (const GeneratedAssets* generated : media)
         resources.insert(resources.end(), generated->resources.begin(), generated->resources.end());
 
@@ -356,7 +366,10 @@ void WriteGameWorldDescriptions(const GameUiDescriptions& ui, GameWorldDescripti
     main += "object InputManager input\n\nobject TagManager tags\n\nobject AudioManager audio\n\n";
     main += "object DelayedCallManager delayedCalls\n\nobject PhysicsManager physics\n\n";
     main += "object NetworkManager network\n\nobject MasterServerInterface masterServer\n\n";
-    main += "object NavMeshLayers navMeshLayers\n\nobject Physics2DSettings physics2D\n\n";
+    // The touch ray takes the first collider under the finger: the character's trigger circle
+    // must not stand in front of the monsters inside it.
+    main += "object NavMeshLayers navMeshLayers\n\nobject Physics2DSettings physics2D\n"
+            "    m_RaycastsHitTriggers = false\n\n";
     main += "object BuildSettings build\n    levels = [\"Assets/Scenes/Game.scene\"]\n\n";
     main += "object GraphicsSettings graphics\n\nobject QualitySettings quality\n\n";
     main += "object TimeManager time\n    \"Fixed Timestep\" = 0.02\n\n";

@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -157,6 +158,8 @@ public:
         PPtr<Sprite> icon;
     };
     std::unique_ptr<Instance> instance = std::make_unique<Instance>();
+    // The instance ID of the script it runs.
+    int32_t scriptID = 0;
 };
 
 template <class TransferFunction> void TestScriptBehaviour::Transfer(TransferFunction& transfer)
@@ -234,10 +237,10 @@ protected:
     {
     }
 
-    BoundCurve Bind(int32_t classID, const char* path, const char* attribute)
+    BoundCurve Bind(int32_t classID, const char* path, const char* attribute, const Object* script = nullptr)
     {
         BoundCurve bound;
-        GetCurveBinder().BindCurve(Identity(path, classID, attribute), bound, *root.GetTransform());
+        GetCurveBinder().BindCurve(Identity(path, classID, attribute, script), bound, *root.GetTransform());
         return bound;
     }
 
@@ -512,5 +515,79 @@ TEST_F(CurveBindingTest, ScriptFieldsBindIntoTheScriptInstance)
     EXPECT_EQ(fields.speed, 3.5f);
     EXPECT_TRUE(fields.flag);
     EXPECT_EQ(fields.icon.GetInstanceID(), 0);
+}
+
+TEST_F(CurveBindingTest, AScriptCurveBindsTheBehaviourThatRunsItsScript)
+{
+    // Two behaviours with a field of the same name, running different scripts (any objects
+    // stand in for the scripts: only their instance IDs are compared).
+    GameObject& first = scene.CreateGameObject("FirstScript");
+    GameObject& second = scene.CreateGameObject("SecondScript");
+    GameObject& other = scene.CreateGameObject("OtherScript");
+    auto& firstBehaviour = scene.AddComponent<TestScriptBehaviour>(a, TestScriptBehaviour::kClassID);
+    auto& secondBehaviour = scene.AddComponent<TestScriptBehaviour>(a, TestScriptBehaviour::kClassID);
+    firstBehaviour.scriptID = first.GetInstanceID();
+    secondBehaviour.scriptID = second.GetInstanceID();
+    ScopedHookOverride<CurveBindingScriptHooks> scripts{CurveBindingScriptHooks{
+        [](const Object& behaviour) { return static_cast<const TestScriptBehaviour&>(behaviour).scriptID; },
+        nullptr}};
+    struct Row
+    {
+        const Object* script;
+        const void* address;
+    };
+    const Row rows[] = {
+        {&first, &firstBehaviour.instance->speed},
+        {&second, &secondBehaviour.instance->speed},
+        {&other, nullptr},
+        {nullptr, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.script != nullptr ? row.script->GetName() : "no script");
+        const BoundCurve bound = Bind(ClassID::MonoBehaviour, "A", "speed", row.script);
+        EXPECT_EQ(reinterpret_cast<const void*>(bound.targetPtr), row.address);
+        EXPECT_EQ(bound.targetType, row.address != nullptr ? kBindFloat : kUnbound);
+    }
+    EXPECT_TRUE(SetBoundCurveFloatValue(Bind(ClassID::MonoBehaviour, "A", "speed", &second), 2.5f));
+    EXPECT_EQ(firstBehaviour.instance->speed, 0.0f);
+    EXPECT_EQ(secondBehaviour.instance->speed, 2.5f);
+}
+
+TEST_F(CurveBindingTest, AScriptFieldBindsOnlyInsideTheBehavioursInstance)
+{
+    auto& behaviour = scene.AddComponent<TestScriptBehaviour>(a, TestScriptBehaviour::kClassID);
+    static TestScriptBehaviour::Instance* s_Instance = nullptr;
+    static size_t s_Size = 0;
+    s_Instance = behaviour.instance.get();
+    ScopedHookOverride<CurveBindingScriptHooks> scripts{CurveBindingScriptHooks{
+        [](const Object& target) { return static_cast<const TestScriptBehaviour&>(target).scriptID; },
+        [](const Object&, const uint8_t*& start, size_t& size)
+        {
+            start = reinterpret_cast<const uint8_t*>(s_Instance);
+            size = s_Size;
+            return s_Instance != nullptr;
+        }}};
+    struct Row
+    {
+        size_t size;
+        bool hasInstance;
+        uint32_t speed;
+        uint32_t flag;
+    };
+    const Row rows[] = {
+        {sizeof(TestScriptBehaviour::Instance), true, kBindFloat, kBindFloatToBool},
+        // Bytes that end before the flag: what lies outside does not bind.
+        {offsetof(TestScriptBehaviour::Instance, flag), true, kBindFloat, kUnbound},
+        {sizeof(TestScriptBehaviour::Instance), false, kUnbound, kUnbound},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.size);
+        s_Size = row.size;
+        s_Instance = row.hasInstance ? behaviour.instance.get() : nullptr;
+        EXPECT_EQ(Bind(ClassID::MonoBehaviour, "A", "speed").targetType, row.speed);
+        EXPECT_EQ(Bind(ClassID::MonoBehaviour, "A", "flag").targetType, row.flag);
+    }
 }
 } // namespace

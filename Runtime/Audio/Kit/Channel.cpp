@@ -388,6 +388,17 @@ Result Voice::set3DConeOrientation(const Vector* orientation)
     return kOk;
 }
 
+Result Voice::get3DConeOrientation(Vector* orientation)
+{
+    VEXEL_KIT_LIVE_OR_36();
+    if (!orientation)
+    {
+        return kErrInvalidParam;
+    }
+    *orientation = coneOrientation_;
+    return kOk;
+}
+
 Result Voice::set3DSpread(float degrees)
 {
     VEXEL_KIT_LIVE_OR_36();
@@ -536,14 +547,66 @@ void Voice::Render(uint64_t clock, unsigned int frames, int channels, float* out
     const float* floats = sound_->SampleFloats();
     float a[16], b[16];
     bool ended = false;
-    for (unsigned int f = 0; f < frames && !ended; ++f)
+    // The frames before the start stay silent; the block ends early at the end clock.
+    unsigned int first = 0;
+    if (clock < startClock_)
+    {
+        first = unsigned(std::min<uint64_t>(frames, startClock_ - clock));
+    }
+    for (unsigned int f = first; f < frames && !ended; ++f)
     {
         const uint64_t t = clock + f;
-        if (t < startClock_)
+        // Float samples in memory, away from the sound's last frame and the end clock: the
+        // common case of the mixer, without the checks of the general path below.
+        if (floats && (endClock_ == 0 || t < endClock_))
         {
-            continue;
+            const unsigned int last =
+                endClock_ == 0 || endClock_ - clock >= frames ? frames : unsigned(endClock_ - clock);
+            float* frame = scratch + size_t(f) * size_t(channels);
+            while (f < last)
+            {
+                const uint64_t i = uint64_t(position_);
+                if (i + 1 >= uint64_t(length))
+                {
+                    break;
+                }
+                const float frac = float(position_ - double(i));
+                const float* pa = floats + i * size_t(sourceChannels);
+                const float* pb = pa + sourceChannels;
+                const float l = pa[0] + (pb[0] - pa[0]) * frac;
+                const float r = sourceChannels > 1 ? pa[1] + (pb[1] - pa[1]) * frac : l;
+                if (channels == 1)
+                {
+                    frame[0] = 0.5f * (l * left + r * right);
+                }
+                else
+                {
+                    frame[0] = l * left;
+                    frame[1] = r * right;
+                }
+                frame += channels;
+                position_ += rate;
+                ++f;
+            }
+            if (position_ >= length)
+            {
+                if (loops)
+                {
+                    position_ = std::fmod(position_, length);
+                }
+                else
+                {
+                    ended = true;
+                    break;
+                }
+            }
+            if (f >= frames)
+            {
+                break;
+            }
         }
-        if (endClock_ != 0 && t >= endClock_)
+        const uint64_t now = clock + f;
+        if (endClock_ != 0 && now >= endClock_)
         {
             ended = true;
             break;
@@ -771,6 +834,12 @@ Result Channel::set3DConeOrientation(const Vector* orientation)
 {
     Voice* voice = System::ResolveChannel(this);
     return voice ? voice->set3DConeOrientation(orientation) : kErrInvalidHandle;
+}
+
+Result Channel::get3DConeOrientation(Vector* orientation)
+{
+    Voice* voice = System::ResolveChannel(this);
+    return voice ? voice->get3DConeOrientation(orientation) : kErrInvalidHandle;
 }
 
 Result Channel::set3DSpread(float degrees)

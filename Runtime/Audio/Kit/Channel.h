@@ -48,6 +48,7 @@ public:
     Result get3DMinMaxDistance(float* minDistance, float* maxDistance);
     Result set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
     Result set3DConeOrientation(const Vector* orientation);
+    Result get3DConeOrientation(Vector* orientation);
     Result set3DSpread(float degrees);
     Result set3DPanLevel(float level);
     Result set3DDopplerLevel(float level);
@@ -100,6 +101,7 @@ public:
     Result get3DMinMaxDistance(float* minDistance, float* maxDistance);
     Result set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume);
     Result set3DConeOrientation(const Vector* orientation);
+    Result get3DConeOrientation(Vector* orientation);
     Result set3DSpread(float degrees);
     Result set3DPanLevel(float level);
     Result set3DDopplerLevel(float level);

@@ -29,6 +29,7 @@ enum Result : int
     kErrMemory = 43,
     kErrNeeds3D = 47,
     kErrNotReady = 54,
+    kErrOutputDriverCall = 57,
     kErrOutputFormat = 59,
     kErrOutputInit = 60,
     kErrRecord = 70,

@@ -124,6 +124,9 @@ constexpr InitFlags kInitNormal = 0x0;
 // The kit's own: no output thread; the caller renders blocks with System::mixBlocks (tests,
 // offline renders). Without it the null output mixes on a real-time thread of its own.
 constexpr InitFlags kInitPullMode = 0x80000000;
+// The kit's own: the OpenAL output opens OpenAL Soft's loopback device, which renders without
+// a sound card; mixBlocks streams each block through OpenAL and hands back what it rendered.
+constexpr InitFlags kInitOpenALLoopback = 0x40000000;
 
 // Memory kinds the hooks are told, so the engine can label the kit's memory.
 using MemoryType = unsigned int;

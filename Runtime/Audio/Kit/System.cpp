@@ -139,6 +139,7 @@ Result System::setOutput(OutputType output)
         return kErrInvalidParam;
     }
     output_ = output;
+    driver_ = 0;
     return kOk;
 }
 
@@ -158,8 +159,20 @@ Result System::getNumDrivers(int* count)
     {
         return kErrInvalidParam;
     }
-    // Only the no-sound and file outputs are built here; each has its one driver.
-    *count = output_ == kOutputNoSound || output_ == kOutputWavWriter ? 1 : 0;
+    // The no-sound and file outputs have their one driver each; OpenAL's are the devices that
+    // open, not the ones it lists.
+    if (output_ == kOutputNoSound || output_ == kOutputWavWriter)
+    {
+        *count = 1;
+    }
+    else if (output_ == kOutputOpenAL || output_ == kOutputAutodetect)
+    {
+        *count = int(OpenALDrivers().size()); // autodetect takes OpenAL when a device opens
+    }
+    else
+    {
+        *count = 0;
+    }
     return kOk;
 }
 
@@ -170,6 +183,10 @@ Result System::getDriverInfo(int id, char* name, int length)
     if (id < 0 || id >= count)
     {
         return kErrInvalidParam;
+    }
+    if (output_ == kOutputOpenAL || output_ == kOutputAutodetect)
+    {
+        return CopyName(OpenALDrivers()[size_t(id)].text, name, length);
     }
     return CopyName(output_ == kOutputNoSound ? "No sound" : "Wave file writer", name, length);
 }
@@ -467,13 +484,18 @@ Result System::init(int maxChannels, InitFlags flags, void* extraDriverData)
     {
         return kErrInvalidParam;
     }
+    const bool loopback = (flags & kInitOpenALLoopback) != 0;
     if (output_ == kOutputAutodetect)
     {
-        output_ = kOutputNoSound; // no sound device is reachable from this kit yet
+        output_ = !loopback && OpenALDrivers().empty() ? kOutputNoSound : kOutputOpenAL;
     }
-    if (output_ != kOutputNoSound && output_ != kOutputWavWriter)
+    if (output_ != kOutputNoSound && output_ != kOutputWavWriter && output_ != kOutputOpenAL)
     {
         return kErrOutputInit;
+    }
+    if (const Result opened = OpenOutput(flags, extraDriverData); opened != kOk)
+    {
+        return opened;
     }
     extraDriverData_ = extraDriverData;
     channels_.resize(size_t(maxChannels));
@@ -497,7 +519,10 @@ Result System::init(int maxChannels, InitFlags flags, void* extraDriverData)
     reverbBlend_ = *ReverbPreset(0);
     clock_ = 0;
     initialised_ = true;
-    pullMode_ = (flags & kInitPullMode) != 0 || output_ != kOutputNoSound;
+    // The file and the loopback device are written as the caller pulls blocks; a device is fed
+    // by the output thread.
+    pullMode_ =
+        output_ == kOutputOpenAL ? loopback : (flags & kInitPullMode) != 0 || output_ != kOutputNoSound;
     if (!pullMode_)
     {
         outputThreadBlock_.assign(reverb_.size(), 0.0f);
@@ -514,6 +539,7 @@ Result System::close()
         return kOk;
     }
     StopOutputThread();
+    CloseOutput();
     std::lock_guard<std::mutex> guard(mixerLock_);
     for (Voice& channel : channels_)
     {
@@ -551,7 +577,15 @@ Result System::close()
     decltype(reverb_)().swap(reverb_);
     decltype(voiceScratch_)().swap(voiceScratch_);
     decltype(outputThreadBlock_)().swap(outputThreadBlock_);
+    for (Recording& r : recordings_)
+    {
+        KitDelete(r.device, kMemoryNormal);
+    }
     decltype(recordings_)().swap(recordings_);
+    captureListed_ = false;
+    decltype(openalDrivers_)().swap(openalDrivers_);
+    openalListed_ = false;
+    decltype(rendered_)().swap(rendered_);
     initialised_ = false;
     return kOk;
 }
@@ -573,6 +607,7 @@ Result System::update()
     if (deviceListChanged_)
     {
         deviceListChanged_ = false;
+        openalListed_ = false;
         if (callback_)
         {
             callback_(this, kSystemCallbackDeviceListChanged, nullptr, nullptr);
@@ -726,7 +761,21 @@ Result System::mixBlocks(int blocks, const float** output, unsigned int* frames)
     outputBuffer_.resize(blockSamples * size_t(blocks));
     for (int b = 0; b < blocks; ++b)
     {
-        MixBlock(outputBuffer_.data() + blockSamples * size_t(b));
+        float* block = outputBuffer_.data() + blockSamples * size_t(b);
+        MixBlock(block);
+        if (wavFile_)
+        {
+            wavFile_->Write(block, bufferLength_);
+        }
+        if (openal_)
+        {
+            // What the caller gets is what OpenAL made of the block.
+            rendered_.resize(blockSamples);
+            if (openal_->RenderLoopback(block, bufferLength_, rendered_.data()) == kOk)
+            {
+                std::copy(rendered_.begin(), rendered_.end(), block);
+            }
+        }
     }
     if (output)
     {
@@ -739,8 +788,93 @@ Result System::mixBlocks(int blocks, const float** output, unsigned int* frames)
     return kOk;
 }
 
+Result System::OpenOutput(InitFlags flags, void* extraDriverData)
+{
+    if (output_ == kOutputWavWriter)
+    {
+        // The file's path is the extra driver data when given.
+        const char* path = extraDriverData ? static_cast<const char*>(extraDriverData) : "vexelout.wav";
+        wavFile_ = KitNew<WavFileSink>(kMemoryNormal);
+        const Result opened =
+            wavFile_ ? wavFile_->Open(path, sampleRate_, OutputChannels(), format_) : kErrMemory;
+        if (opened != kOk)
+        {
+            CloseOutput();
+        }
+        return opened;
+    }
+    if (output_ == kOutputOpenAL)
+    {
+        const char* name = nullptr; // the loopback device
+        if ((flags & kInitOpenALLoopback) == 0)
+        {
+            const DeviceNames& drivers = OpenALDrivers();
+            if (size_t(driver_) >= drivers.size())
+            {
+                return kErrOutputInit;
+            }
+            name = drivers[size_t(driver_)].text;
+        }
+        openal_ = KitNew<OpenALOutput>(kMemoryNormal);
+        const Result opened = openal_ ? openal_->Open(name, sampleRate_, OutputChannels()) : kErrMemory;
+        if (opened != kOk)
+        {
+            CloseOutput();
+        }
+        return opened;
+    }
+    return kOk;
+}
+
+void System::CloseOutput()
+{
+    if (wavFile_)
+    {
+        wavFile_->Close();
+    }
+    KitDelete(wavFile_, kMemoryNormal);
+    wavFile_ = nullptr;
+    KitDelete(openal_, kMemoryNormal);
+    openal_ = nullptr;
+}
+
+const DeviceNames& System::OpenALDrivers()
+{
+    if (!openalListed_)
+    {
+        ListOpenALDevices(false, openalDrivers_);
+        openalListed_ = true;
+    }
+    return openalDrivers_;
+}
+
+void System::RunOpenALThread()
+{
+    // A quarter block between looks at the queue keeps it full without spinning.
+    const auto pause = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(double(bufferLength_) / double(sampleRate_) / 4.0));
+    std::unique_lock<std::mutex> wake(outputWake_);
+    while (outputRunning_)
+    {
+        wake.unlock();
+        openal_->Refill(bufferLength_,
+                        [this](float* block)
+                        {
+                            std::lock_guard<std::mutex> guard(mixerLock_);
+                            MixBlock(block);
+                        });
+        wake.lock();
+        outputStop_.wait_for(wake, pause, [this] { return !outputRunning_; });
+    }
+}
+
 void System::RunOutputThread()
 {
+    if (openal_)
+    {
+        RunOpenALThread();
+        return;
+    }
     const auto block = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(double(bufferLength_) / double(sampleRate_)));
     auto next = std::chrono::steady_clock::now() + block;
@@ -1526,7 +1660,12 @@ Result System::setFakeRecordDrivers(const FakeRecordDriver* drivers, int count)
         return kErrInvalidParam;
     }
     std::lock_guard<std::mutex> guard(mixerLock_);
+    for (Recording& r : recordings_)
+    {
+        KitDelete(r.device, kMemoryNormal);
+    }
     recordings_.clear();
+    captureListed_ = false; // listed again after the fakes
     recordings_.resize(size_t(count));
     for (int i = 0; i < count; ++i)
     {
@@ -1538,18 +1677,40 @@ Result System::setFakeRecordDrivers(const FakeRecordDriver* drivers, int count)
     return kOk;
 }
 
+void System::AppendCaptureDrivers()
+{
+    if (captureListed_)
+    {
+        return;
+    }
+    captureListed_ = true;
+    DeviceNames names;
+    ListOpenALDevices(true, names);
+    std::lock_guard<std::mutex> guard(mixerLock_);
+    for (const DeviceName& name : names)
+    {
+        Recording& r = recordings_.emplace_back();
+        r.capture = true;
+        CopyName(name.text, r.name, int(sizeof(r.name)));
+        r.driver.name = r.name;
+        r.driver.caps = kCaptureCaps;
+    }
+}
+
 Result System::getRecordNumDrivers(int* count)
 {
     if (!count)
     {
         return kErrInvalidParam;
     }
+    AppendCaptureDrivers();
     *count = int(recordings_.size());
     return kOk;
 }
 
 Result System::getRecordDriverInfo(int id, char* name, int length)
 {
+    AppendCaptureDrivers();
     if (id < 0 || size_t(id) >= recordings_.size())
     {
         return kErrInvalidParam;
@@ -1559,6 +1720,7 @@ Result System::getRecordDriverInfo(int id, char* name, int length)
 
 Result System::getRecordDriverCaps(int id, Caps* caps, int* minFrequency, int* maxFrequency)
 {
+    AppendCaptureDrivers();
     if (id < 0 || size_t(id) >= recordings_.size())
     {
         return kErrInvalidParam;
@@ -1580,6 +1742,7 @@ Result System::getRecordDriverCaps(int id, Caps* caps, int* minFrequency, int* m
 
 Result System::recordStart(int id, Sound* sound, bool loop)
 {
+    AppendCaptureDrivers();
     if (id < 0 || size_t(id) >= recordings_.size())
     {
         return kErrInvalidParam;
@@ -1588,8 +1751,24 @@ Result System::recordStart(int id, Sound* sound, bool loop)
     {
         return kErrInvalidParam;
     }
-    std::lock_guard<std::mutex> guard(mixerLock_);
     Recording& r = recordings_[size_t(id)];
+    if (r.capture)
+    {
+        // The device records at the sound's rate and channel count; the mixer drains it.
+        OpenALCapture* device = r.device ? r.device : KitNew<OpenALCapture>(kMemoryNormal);
+        if (!device)
+        {
+            return kErrMemory;
+        }
+        if (device->Open(r.name, sound->Frequency(), sound->Channels()) != kOk)
+        {
+            KitDelete(device, kMemoryNormal);
+            r.device = nullptr;
+            return kErrRecord;
+        }
+        r.device = device;
+    }
+    std::lock_guard<std::mutex> guard(mixerLock_);
     r.sound = sound;
     r.loop = loop;
     r.active = true;
@@ -1605,7 +1784,12 @@ Result System::recordStop(int id)
         return kErrInvalidParam;
     }
     std::lock_guard<std::mutex> guard(mixerLock_);
-    recordings_[size_t(id)].active = false;
+    Recording& r = recordings_[size_t(id)];
+    r.active = false;
+    if (r.device)
+    {
+        r.device->Close();
+    }
     return kOk;
 }
 
@@ -1639,10 +1823,14 @@ void System::AdvanceRecording(uint64_t, uint64_t to)
             continue;
         }
         Sound* target = r.sound;
+        if (r.capture)
+        {
+            AdvanceCapture(r);
+            continue;
+        }
         // Frames of the target's rate that the elapsed output time holds.
         const uint64_t due = (to - r.startClock) * uint64_t(target->Frequency()) / uint64_t(sampleRate_);
         const int channels = target->Channels();
-        const size_t frameBytes = size_t(target->layout_.FrameBytes());
         float in[16] = {};
         for (; r.delivered < due; ++r.delivered)
         {
@@ -1661,25 +1849,78 @@ void System::AdvanceRecording(uint64_t, uint64_t to)
             {
                 std::fill_n(in, channels, 0.0f);
             }
-            uint8_t* frame = target->bytes_.data() + (r.delivered % target->Frames()) * frameBytes;
-            for (int c = 0; c < channels; ++c)
+            StoreRecordedFrame(*target, r.delivered % target->Frames(), in);
+        }
+    }
+}
+
+void System::StoreRecordedFrame(Sound& target, uint64_t frameIndex, const float* in)
+{
+    const int channels = target.Channels();
+    uint8_t* frame = target.bytes_.data() + frameIndex * size_t(target.layout_.FrameBytes());
+    for (int c = 0; c < channels; ++c)
+    {
+        const float v = std::clamp(in[c], -1.0f, 1.0f);
+        switch (target.layout_.format)
+        {
+        case kFormatPcmFloat:
+            std::memcpy(frame + 4 * c, &v, 4);
+            break;
+        case kFormatPcm16:
+        {
+            const int16_t s = int16_t(v * 32767.0f);
+            std::memcpy(frame + 2 * c, &s, 2);
+            break;
+        }
+        case kFormatPcm8:
+            frame[c] = uint8_t(int8_t(v * 127.0f));
+            break;
+        case kFormatPcm24:
+        {
+            const int32_t s = int32_t(v * 8388607.0f);
+            frame[3 * c] = uint8_t(s);
+            frame[3 * c + 1] = uint8_t(s >> 8);
+            frame[3 * c + 2] = uint8_t(s >> 16);
+            break;
+        }
+        case kFormatPcm32:
+        {
+            const int32_t s = int32_t(double(v) * 2147483647.0);
+            std::memcpy(frame + 4 * c, &s, 4);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void System::AdvanceCapture(Recording& r)
+{
+    Sound& target = *r.sound;
+    const int channels = target.Channels();
+    float in[2 * 256];
+    for (;;)
+    {
+        unsigned int room = 256;
+        if (!r.loop)
+        {
+            if (r.delivered >= target.Frames())
             {
-                const float v = std::clamp(in[c], -1.0f, 1.0f);
-                switch (target->layout_.format)
-                {
-                case kFormatPcmFloat:
-                    std::memcpy(frame + 4 * c, &v, 4);
-                    break;
-                case kFormatPcm16:
-                {
-                    const int16_t s = int16_t(v * 32767.0f);
-                    std::memcpy(frame + 2 * c, &s, 2);
-                    break;
-                }
-                default:
-                    break;
-                }
+                r.active = false;
+                r.device->Close();
+                return;
             }
+            room = unsigned(std::min<uint64_t>(room, target.Frames() - r.delivered));
+        }
+        const unsigned int got = r.device->Read(in, room);
+        for (unsigned int i = 0; i < got; ++i, ++r.delivered)
+        {
+            StoreRecordedFrame(target, r.delivered % target.Frames(), in + size_t(i) * size_t(channels));
+        }
+        if (got < room)
+        {
+            return;
         }
     }
 }

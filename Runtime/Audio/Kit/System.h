@@ -3,6 +3,7 @@
 #include "Runtime/Audio/Kit/Channel.h"
 #include "Runtime/Audio/Kit/ChannelGroup.h"
 #include "Runtime/Audio/Kit/DSP.h"
+#include "Runtime/Audio/Kit/Outputs.h"
 #include "Runtime/Audio/Kit/Reverb3D.h"
 #include "Runtime/Audio/Kit/Sound.h"
 
@@ -127,6 +128,15 @@ public:
 
 private:
     void MixBlock(float* out);
+    // Opens the device layer of the output init chose; kOk for the null output.
+    Result OpenOutput(InitFlags flags, void* extraDriverData);
+    void CloseOutput();
+    // The OpenAL output's thread: keeps the device's queue of blocks full.
+    void RunOpenALThread();
+    // The OpenAL devices that open, listed once per system (again after a device-list change).
+    const DeviceNames& OpenALDrivers();
+    // The fake drivers, then the OpenAL capture devices.
+    void AppendCaptureDrivers();
     // Mixer lock held: the slot a new play takes (channelId -1: a free one, else the least
     // important), or null for a bad id.
     Voice* TakeSlot(int channelId);
@@ -145,6 +155,8 @@ private:
     struct Recording
     {
         FakeRecordDriver driver;
+        bool capture = false;            // an OpenAL capture device named `name`
+        OpenALCapture* device = nullptr; // open while recording
         char name[256] = {};
         Sound* sound = nullptr;
         bool loop = false;
@@ -152,6 +164,13 @@ private:
         uint64_t delivered = 0; // frames written since start
         uint64_t startClock = 0;
     };
+
+    // Mixer lock held: the frame's samples into a recording's sound; what the device has
+    // captured since the last block.
+    static void StoreRecordedFrame(Sound& target, uint64_t frameIndex, const float* in);
+    void AdvanceCapture(Recording& r);
+    // OpenAL capture records 16-bit samples.
+    static constexpr Caps kCaptureCaps = 0x10;
 
     void BlendReverbs();
     static int Register(System* system);
@@ -205,5 +224,11 @@ private:
     float reverbWeight_ = 0.0f; // mixer lock
     ReverbProperties reverbBlend_ = *ReverbPreset(0);
     std::vector<Recording, KitAllocator<Recording>> recordings_;
+    bool captureListed_ = false;
+    WavFileSink* wavFile_ = nullptr;
+    OpenALOutput* openal_ = nullptr;
+    bool openalListed_ = false;
+    DeviceNames openalDrivers_;
+    std::vector<float, KitAllocator<float, kMemoryDsp>> rendered_; // loopback: what OpenAL rendered
 };
 } // namespace vexel::kit

@@ -18,6 +18,7 @@
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
 #include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/ObjectTransfer.h"
@@ -450,6 +451,56 @@ TEST(AudioClipStoredForm, TypeTreeAndRoundTrip)
     EXPECT_EQ(read.m_Stream, 1);
     EXPECT_EQ(std::vector<uint8_t>(read.m_AudioData.begin(), read.m_AudioData.end()),
               (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+}
+
+// Writers for targets 18 and 20 write the reduced record: the kit's sample count, the 3-D flag
+// (aligned only for 20), the bytes with their count and a final alignment. Other writers write
+// the full record.
+TEST_F(AudioClipTest, TargetWritersWriteTheReducedRecord)
+{
+    AudioClip* clip = NewClip();
+    const std::vector<uint8_t> wave = Wave16({100, -100, 200});
+    ASSERT_TRUE(clip->InitWithData(wave.data(), wave.size(), true, false, 0, false, 20, 0));
+    ASSERT_EQ(clip->GetSampleCount(), 3u);
+    ASSERT_EQ(clip->GetAudioData().size(), wave.size());
+    auto le32 = [](uint32_t value)
+    {
+        return std::vector<uint8_t>{uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                                    uint8_t(value >> 24)};
+    };
+    auto reduced = [&](bool alignFlag)
+    {
+        std::vector<uint8_t> bytes = le32(3);
+        bytes.push_back(1);
+        if (alignFlag)
+            bytes.resize(8, 0);
+        const std::vector<uint8_t> count = le32(uint32_t(wave.size()));
+        bytes.insert(bytes.end(), count.begin(), count.end());
+        bytes.insert(bytes.end(), wave.begin(), wave.end());
+        bytes.resize((bytes.size() + 3) & ~size_t(3), 0);
+        return bytes;
+    };
+    struct Case
+    {
+        int32_t target;
+        std::vector<uint8_t> expected; // empty: the full record
+    };
+    const Case cases[] = {
+        {18, reduced(false)}, {20, reduced(true)}, {19, {}}, {BinaryWriteTransfer::kNoBuildTarget, {}}};
+    dynamic_array<uint8_t> full(kMemTempAlloc);
+    WriteObjectToMemory(*clip, full, 0);
+    for (const Case& c : cases)
+    {
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        MemoryCacheWriter sink(written);
+        BinaryWriteTransfer transfer(0, c.target);
+        transfer.GetCachedWriter().InitWrite(sink);
+        clip->VirtualTransferWrite(transfer);
+        ASSERT_TRUE(transfer.GetCachedWriter().CompleteWriting()) << c.target;
+        const std::vector<uint8_t> bytes(written.begin(), written.end());
+        EXPECT_EQ(bytes, c.expected.empty() ? std::vector<uint8_t>(full.begin(), full.end()) : c.expected)
+            << c.target;
+    }
 }
 
 // With load type 2 and a streamed resource image the array's place holds the size, then the

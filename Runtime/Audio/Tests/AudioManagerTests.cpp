@@ -8,18 +8,23 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioModuleCalls.h"
 #include "Runtime/Audio/Kit/KitMemory.h"
 #include "Runtime/Audio/Tests/FakeDownload.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
 #include "Runtime/Loading/WWW.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Serialize/BinaryWriteTransfer.h"
+#include "Runtime/Serialize/MemoryCacher.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Serialize/TypeTreeBuilder.h"
@@ -377,6 +382,33 @@ TEST_F(AudioManagerTest, InvalidSampleRateKeepsOldRateAndReloads)
     EXPECT_EQ(m_Port.Count(KitCall::Init), 2);
 }
 
+// Writers for targets 18 and 20 keep the volume, the rolloff scale and the disable flag; every
+// other writer writes all seven fields.
+TEST_F(AudioManagerTest, TargetWritersWriteTheReducedRecord)
+{
+    m_Manager->m_Volume = 0.5f;
+    m_Manager->m_RolloffScale = 2.0f;
+    m_Manager->m_DSPBufferSize = 512;
+    m_Manager->m_DisableAudio = true;
+    const std::pair<int32_t, size_t> cases[] = {
+        {18, 9}, {20, 9}, {19, 25}, {BinaryWriteTransfer::kNoBuildTarget, 25}};
+    for (const auto& [target, size] : cases)
+    {
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        MemoryCacheWriter sink(written);
+        BinaryWriteTransfer transfer(0, target);
+        transfer.GetCachedWriter().InitWrite(sink);
+        m_Manager->VirtualTransferWrite(transfer);
+        ASSERT_TRUE(transfer.GetCachedWriter().CompleteWriting()) << target;
+        ASSERT_EQ(written.size(), size) << target;
+        float head[2] = {};
+        std::memcpy(head, written.data(), sizeof(head));
+        EXPECT_EQ(head[0], 0.5f) << target;
+        EXPECT_EQ(head[1], 2.0f) << target;
+        EXPECT_EQ(written[size - 1], 1) << target;
+    }
+}
+
 TEST(AudioMemoryHooks, TypesSelectLabels)
 {
     EXPECT_EQ(AudioKitMemoryLabel(1), kMemFMODStream);
@@ -631,3 +663,81 @@ TEST_F(AudioManagerTest, WithoutTheModuleTheFramesPausesAndLoadsRun)
 }
 
 } // namespace
+
+// Recording from the fake record drivers: names, the sample format the caps name, the sound
+// it records into, refusals and the user's authorization.
+TEST_F(AudioManagerTest, MicrophoneRecordsInTheFormatItsCapsName)
+{
+    m_Manager->SetKitPort(nullptr); // the kit's own sounds
+    ASSERT_TRUE(m_Manager->InitializeAudioSystem());
+    FakeRecordDriver drivers[] = {{"Mic", 0x10}, {"Mic", 0x10}, {"USB", 0x10}};
+    drivers[0].generator = [](uint64_t, void*) { return 0.5f; };
+    ASSERT_EQ(m_Manager->GetSystem()->setFakeRecordDrivers(drivers, 3), kOk);
+    EXPECT_EQ(m_Manager->GetRecordDevices(), (core::vector<core::string>{"Mic", "Mic 1", "USB"}));
+    EXPECT_EQ(m_Manager->GetRecordDeviceIndex("USB"), 2);
+    EXPECT_EQ(m_Manager->GetRecordDeviceIndex("Headset"), 0);
+
+    const struct
+    {
+        Caps caps;
+        int format, bytes;
+    } cases[] = {{0x10, 2, 2}, {0x8, 1, 1}, {0x20, 3, 3}, {0x40, 4, 4},
+                 {0x80, 5, 4}, {0, 2, 2},   {0x18, 2, 2}};
+    for (const auto& c : cases)
+    {
+        drivers[0].caps = c.caps;
+        ASSERT_EQ(m_Manager->GetSystem()->setFakeRecordDrivers(drivers, 3), kOk);
+        AudioClip* clip = m_Manager->StartRecording(0, false, 2, 8000);
+        ASSERT_NE(clip, nullptr) << c.caps;
+        EXPECT_STREQ(clip->GetName(), "Microphone");
+        EXPECT_EQ(clip->m_Format, c.format) << c.caps;
+        Sound* sound = clip->GetSound();
+        Mode mode = 0;
+        sound->getMode(&mode);
+        // Made as a 2-D software user sound; the manager then sets every sound to loop off.
+        EXPECT_EQ(mode, Mode(0x448 | kModeLoopOff)) << c.caps;
+        unsigned int bytes = 0;
+        sound->getLength(&bytes, kTimeUnitPcmBytes);
+        EXPECT_EQ(bytes, unsigned(8000 * 2 * c.bytes)) << c.caps;
+        EXPECT_EQ(clip->GetChannelCount(), 1);
+        // The position follows the delivered samples; the samples are the driver's.
+        ASSERT_EQ(m_Manager->GetSystem()->mixBlocks(4, nullptr, nullptr), kOk);
+        const unsigned int position = m_Manager->GetRecordPosition(0);
+        EXPECT_GT(position, 0u) << c.caps;
+        float recorded = 0.0f;
+        clip->GetData(&recorded, 1, 0);
+        EXPECT_NEAR(recorded, 0.5f, 0.01f) << c.caps;
+        m_Manager->EndRecording(0);
+        DeleteObject(clip);
+    }
+
+    const struct
+    {
+        int seconds, frequency;
+        std::string error;
+    } refusals[] = {
+        {0, 8000, "Length of the recording must be greater than zero (0)"},
+        {1, 0, "Frequency must be greater than zero (0)"},
+        // 192,000 × 6,000 s × 2 bytes is beyond 2^31 − 1 bytes: refused as the kit refuses it.
+        {6000, 192000,
+         std::string("Failed to create sound clip for recording. result=37 (") + ResultText(37) + ")"},
+    };
+    for (const auto& r : refusals)
+    {
+        LogCapture log;
+        EXPECT_EQ(m_Manager->StartRecording(1, false, r.seconds, r.frequency), nullptr) << r.error;
+        EXPECT_TRUE(log.Has(r.error)) << r.error;
+    }
+    dynamic_array<Object*> clips(kMemTempAlloc);
+    FindAllDerivedObjects(ClassID::AudioClip, &clips, false);
+    EXPECT_TRUE(clips.empty()) << "a refused recording leaves no clip";
+
+    // Without the user's authorization there is nothing to record from, silently.
+    static constexpr RecordingAuthorizationHooks kRefused{.recordingAuthorized = [] { return false; }};
+    ScopedHookOverride<RecordingAuthorizationHooks> refused(kRefused);
+    LogCapture log;
+    EXPECT_TRUE(m_Manager->GetRecordDevices().empty());
+    EXPECT_EQ(m_Manager->StartRecording(0, false, 1, 8000), nullptr);
+    EXPECT_TRUE(log.Messages().empty());
+    m_Manager->CloseAudioSystem();
+}

@@ -969,3 +969,50 @@ TEST_F(AudioSourceTest, LowPassLevelCurveSetsTheCutoffByDistance)
         EXPECT_NEAR(sent, c.cutoff, 0.5f) << c.name << ": pushed";
     }
 }
+
+// The cone faces the object's world forward, following its rotation frame by frame.
+TEST_F(AudioSourceTest, ConeOrientationFollowsTheWorldForward)
+{
+    Listener();
+    AudioSource& source = Source("cone", Constant(1.0f, true));
+    source.SetLoop(true);
+    source.Play();
+    const struct
+    {
+        Vector3f euler, forward;
+    } cases[] = {{{0, 0, 0}, {0, 0, 1}}, {{0, 90, 0}, {1, 0, 0}}, {{-90, 0, 0}, {0, 1, 0}}};
+    for (const auto& c : cases)
+    {
+        source.GetGameObject().GetTransform()->SetLocalEulerAngles(c.euler);
+        Frame();
+        Vector orientation;
+        ASSERT_EQ(source.GetChannel()->get3DConeOrientation(&orientation), kOk);
+        EXPECT_NEAR(orientation.x, c.forward.x, 1e-5f) << c.euler.x << " " << c.euler.y;
+        EXPECT_NEAR(orientation.y, c.forward.y, 1e-5f) << c.euler.x << " " << c.euler.y;
+        EXPECT_NEAR(orientation.z, c.forward.z, 1e-5f) << c.euler.x << " " << c.euler.y;
+    }
+}
+
+// BypassEffects hangs the dry group straight under the target group; otherwise the dry group
+// runs through the wet group (the filters' chain) into the target.
+TEST_F(AudioSourceTest, BypassEffectsRewiresTheSourceGroups)
+{
+    AudioSource& source = Source("wired", Constant(1.0f));
+    m_Scene->AddComponent<AudioLowPassFilter>(source.GetGameObject(), ClassID::AudioLowPassFilter);
+    ChannelGroup* target = m_Manager->GetChannelGroup_FX_UseVolume();
+    for (bool bypass : {true, false, true})
+    {
+        source.SetBypassEffects(bypass);
+        ChannelGroup* dryParent = nullptr;
+        ChannelGroup* wetParent = nullptr;
+        ASSERT_EQ(source.GetDryGroup()->getParentGroup(&dryParent), kOk);
+        source.GetWetGroup()->getParentGroup(&wetParent);
+        if (bypass)
+            EXPECT_EQ(dryParent, target);
+        else
+        {
+            EXPECT_EQ(dryParent, source.GetWetGroup());
+            EXPECT_EQ(wetParent, target);
+        }
+    }
+}

@@ -241,6 +241,9 @@ public:
 
     // The frame walk (CameraRendering.cpp): Render draws a culled camera.
     void Render(CullResults& results, int32_t renderFlags);
+    // Draws the screen-space GUI elements through the GUI layer on the camera's game object,
+    // when there is an enabled one (CameraGUILayerHooks).
+    void RenderGUILayer();
     // Renders now, culling as CustomCull does (CameraOnDemand.cpp); flag 8 keeps the device
     // state and the current camera as the render leaves them.
     void RenderOnDemand(int32_t renderFlags, int32_t replacementShader, const core::string& tag);

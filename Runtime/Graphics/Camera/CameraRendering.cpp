@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/Camera.h"
+#include "Runtime/Graphics/Camera/CameraGUILayerHooks.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
@@ -72,7 +73,20 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
     m_RenderLoop->RenderImageFilters(ResolveRenderTexture(m_TargetTexture.GetInstanceID()), false);
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
     m_IsRendering = false;
+    if ((renderFlags & kRenderFlagReplacementShader) == 0 &&
+        ((renderFlags & kRenderFlagOnDemand) != 0 || GetEnabled()))
+    {
+        RenderGUILayer();
+        if (!IsAlive(*this, id))
+            return;
+    }
     m_RenderLoop->CleanupAfterRenderLoop();
+}
+
+void Camera::RenderGUILayer()
+{
+    if (const auto render = HookSlot<CameraGUILayerHooks>::Get().renderGUILayer)
+        render(*this);
 }
 
 void Camera::DoRender(CullResults& results, RenderRoutine routine, int32_t renderFlags)

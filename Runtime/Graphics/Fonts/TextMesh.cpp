@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "Runtime/Core/Utilities/UTF16String.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Messages/CoreMessages.h"
 #include "Runtime/Core/Objects/Messages/MessageRegistration.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Utilities/UTF16String.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshRenderer.h"

@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "Runtime/Core/Logging/LogAssert.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Utilities/Format.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/RichText.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/Loading/BuiltinResources.h"
 
 namespace
 {
@@ -42,6 +47,9 @@ constexpr int32_t kAlignmentFromAnchor = 3;
 
 // The frame count of the latest expiry: what requests stamp their generators with.
 int32_t g_GeneratorFrame = 0;
+
+// Position, colour and the first texture coordinates of a drawn vertex.
+constexpr uint32_t kTextVertexBytes = 24;
 
 // Hash indexes over the cache: by the whole key, and by the key without anchor and
 // alignment (for the any-anchor requests). Each bucket keeps creation order, so its first
@@ -111,6 +119,42 @@ void RemoveFromBucket(GeneratorBuckets& buckets, uint64_t hash, const TextMeshGe
 }
 } // namespace
 
+namespace
+{
+// The built-in default font of requests that name none, looked up until found. Main thread.
+int32_t g_DefaultTextFont = 0;
+
+Font* DefaultTextFont()
+{
+    Object* cached = InstanceIDToObject(g_DefaultTextFont);
+    if (cached != nullptr && cached->GetClassID() == ClassID::Font)
+        return static_cast<Font*>(cached);
+    Object* found = GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf");
+    g_DefaultTextFont = found != nullptr ? found->GetInstanceID() : 0;
+    return static_cast<Font*>(found);
+}
+
+// What requests get while no font can be had: made, with its message, once until the cache
+// is cleared.
+std::unique_ptr<TextMeshGenerator>& EmptyGeneratorSlot()
+{
+    static std::unique_ptr<TextMeshGenerator> s_Empty;
+    return s_Empty;
+}
+
+TextMeshGenerator& EmptyGenerator()
+{
+    std::unique_ptr<TextMeshGenerator>& slot = EmptyGeneratorSlot();
+    if (slot == nullptr)
+    {
+        LogString("Couldn't load default font or font material!");
+        slot = std::make_unique<TextMeshGenerator>(UTF16String(), nullptr, 0, 0, 0.0f, 0.0f, 1.0f, false,
+                                                   false, ColorRGBA32{0xffffffffu}, 0, 0);
+    }
+    return *slot;
+}
+} // namespace
+
 TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font* font, int32_t anchor, int32_t alignment,
                                      float wordWrapWidth, float tabSize, float lineSpacing, bool richText,
                                      bool pixelCorrect, ColorRGBA32 color, int32_t fontSize,
@@ -120,6 +164,12 @@ TextMeshGenerator::TextMeshGenerator(const UTF16String& text, Font* font, int32_
       m_RichText(richText), m_PixelCorrect(pixelCorrect), m_Color(color), m_FontSize(fontSize),
       m_FontStyle(fontStyle)
 {
+    // Without a font there is nothing to lay out: no mesh, one cursor position.
+    if (font == nullptr)
+    {
+        m_CursorPositions.assign(1, Vector2f(0.0f, 0.0f));
+        return;
+    }
     Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemBaseObject);
     mesh->SetHideFlags(kGeneratorMeshHideFlags);
     m_MeshID = mesh->GetInstanceID();
@@ -134,6 +184,52 @@ TextMeshGenerator::~TextMeshGenerator()
 Mesh* TextMeshGenerator::GetMesh() const
 {
     return ResolveMesh(m_MeshID);
+}
+
+Font* TextMeshGenerator::GetFont() const
+{
+    Object* object = InstanceIDToObject(m_Font);
+    if (object != nullptr && object->GetClassID() == ClassID::Font)
+        return static_cast<Font*>(object);
+    return static_cast<Font*>(GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"));
+}
+
+void TextMeshGenerator::Render(const VertexChannelMap& channels)
+{
+    MarkUsed(g_GeneratorFrame);
+    const Mesh* mesh = GetMesh();
+    GfxDevice* device = GetGfxDevice();
+    if (mesh == nullptr || device == nullptr)
+        return;
+    const VertexData& data = mesh->GetVertexData();
+    const uint32_t vertexCount = data.GetVertexCount();
+    const uint32_t indexCount = static_cast<uint32_t>(mesh->GetIndexBuffer().size() / sizeof(uint16_t));
+    if (vertexCount == 0 || indexCount == 0)
+        return;
+    DynamicVBO& buffer = device->GetDynamicVBO();
+    void* vertexMemory = nullptr;
+    void* indexMemory = nullptr;
+    constexpr uint32_t kChannels =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    if (!buffer.AcquireChunk(kChannels, vertexCount, indexCount, kDrawIndexedTriangles, &vertexMemory,
+                             &indexMemory))
+        return;
+    const StrideIterator<Vector3f> positions = data.MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+    const StrideIterator<ColorRGBA32> colors = data.MakeColorIterator();
+    const StrideIterator<Vector2f> uvs = data.MakeUVIterator(kShaderChannelTexCoord0);
+    auto* out = static_cast<uint8_t*>(vertexMemory);
+    for (uint32_t i = 0; i < vertexCount; ++i, out += kTextVertexBytes)
+    {
+        const Vector3f position = positions.IsNull() ? Vector3f::zero : positions[i];
+        const ColorRGBA32 color = colors.IsNull() ? ColorRGBA32{0xffffffffu} : colors[i];
+        const Vector2f uv = uvs.IsNull() ? Vector2f(0, 0) : uvs[i];
+        std::memcpy(out, &position, sizeof(position));
+        std::memcpy(out + 12, &color, sizeof(color));
+        std::memcpy(out + 16, &uv, sizeof(uv));
+    }
+    std::memcpy(indexMemory, mesh->GetIndexBuffer().data(), indexCount * sizeof(uint16_t));
+    buffer.CommitChunk(vertexCount, indexCount);
+    buffer.DrawLastChunk(channels);
 }
 
 bool TextMeshGenerator::Matches(const UTF16String& text, int32_t font, int32_t anchor, int32_t alignment,
@@ -194,14 +290,22 @@ void TextMeshGenerator::Generate()
     mesh->SetColors32(colors.data(), count);
     const int32_t materials = layout.GetMaterialCount();
     mesh->SetSubMeshCount(static_cast<uint32_t>(materials));
+    // The bounds hold what is drawn: the degenerate quads of blanks, tags and the end of the
+    // text sit at the pen, which may lie outside every glyph.
+    MinMaxAABB drawn;
     for (int32_t m = 0; m < materials; ++m)
     {
         const std::vector<uint16_t>& indices = layout.GetIndices(m);
         mesh->SetSubMeshIndices(static_cast<uint32_t>(m), indices.data(),
                                 static_cast<uint32_t>(indices.size()), kPrimitiveTriangles,
                                 kSubMeshIndices16Bit);
+        for (uint16_t index : indices)
+            if (index < count)
+                drawn.Encapsulate(positions[index]);
     }
     mesh->RecalculateBounds();
+    if (!drawn.IsEmpty())
+        mesh->SetBounds(AABB(drawn));
 }
 
 Vector2f TextMeshGenerator::GetRectAnchorOffset(const Rectf& rect) const
@@ -271,7 +375,9 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
                                         ColorRGBA32 color, int32_t fontSize, int32_t fontStyle)
 {
     if (font == nullptr)
-        return nullptr;
+        font = DefaultTextFont();
+    if (font == nullptr)
+        return &EmptyGenerator();
     const bool overridesIgnored = !font->IsDynamic() && (fontSize != 0 || fontStyle != 0);
     if (!font->IsDynamic())
         fontSize = fontStyle = 0;
@@ -338,6 +444,32 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
     return Generators().back().get();
 }
 
+TextMeshGenerator* GetGeneratorForStyle(const Rectf& rect, const UTF16String& text, const Texture* image,
+                                        Font* font, int32_t anchor, bool wordWrap, bool richText,
+                                        ColorRGBA32 color, int32_t fontSize, int32_t fontStyle,
+                                        int32_t imagePosition)
+{
+    constexpr int32_t kImageLeft = 0;
+    constexpr int32_t kImageOnly = 2;
+    float wrapWidth = 0.0f;
+    if (wordWrap)
+    {
+        if (imagePosition == kImageOnly)
+            return nullptr;
+        wrapWidth = rect.width;
+        if (imagePosition == kImageLeft && image != nullptr && image->GetDataWidth() > 0 &&
+            image->GetDataHeight() > 0)
+        {
+            const float imageWidth = static_cast<float>(image->GetDataWidth());
+            const float imageHeight = static_cast<float>(image->GetDataHeight());
+            const float scale = std::min(1.0f, std::min(rect.height / imageHeight, rect.width / imageWidth));
+            wrapWidth -= std::floor(scale * imageWidth + 0.5f);
+        }
+    }
+    return GetTextMeshGenerator(text, font, anchor, kAlignmentFromAnchor, wrapWidth, 16.0f, 1.0f, richText,
+                                true, color, fontSize, fontStyle);
+}
+
 void TextMeshGenerator::Unindex(const TextMeshGenerator& generator)
 {
     const GeneratorKey key{generator.m_Text,        generator.m_Font,          generator.m_Anchor,
@@ -371,6 +503,7 @@ void ExpireTextMeshGenerators(int32_t frameCount)
 
 void ClearTextMeshGenerators()
 {
+    EmptyGeneratorSlot().reset();
     // Moved out first: deleting a generator's mesh may reach code that asks the cache.
     GeneratorList generators;
     generators.swap(Generators());

@@ -17,6 +17,8 @@
 
 class Font;
 class Mesh;
+class Texture;
+class VertexChannelMap;
 
 // One laid-out vertex: position, colour and glyph texture coordinate.
 struct TextVertex
@@ -126,7 +128,8 @@ public:
     TextMeshGenerator(const TextMeshGenerator&) = delete;
     TextMeshGenerator& operator=(const TextMeshGenerator&) = delete;
 
-    // Lays the text out into the mesh: asks a dynamic font for the characters first.
+    // Lays the text out into the mesh: asks a dynamic font for the characters first. The
+    // mesh's bounds hold the drawn quads only, not the degenerate ones at the pen.
     void Generate();
     bool Matches(const UTF16String& text, int32_t font, int32_t anchor, int32_t alignment,
                  float wordWrapWidth, float tabSize, float lineSpacing, bool richText, bool pixelCorrect,
@@ -134,6 +137,11 @@ public:
 
     // The generated mesh (a hidden mesh the generator owns).
     Mesh* GetMesh() const;
+    // The generator's font, else the built-in default font "Arial.ttf" (null without one).
+    Font* GetFont() const;
+    // Draws the mesh through the device's dynamic buffer with the channels of the pass the
+    // caller set up (nothing when the buffer refuses a chunk) and marks the generator used.
+    void Render(const VertexChannelMap& channels);
     float GetTextWidth() const { return m_TextWidth; }
     float GetTextHeight() const { return m_TextHeight; }
     // For layouts made outside Generate (the size the mesh's text takes).
@@ -188,8 +196,10 @@ private:
     std::vector<Vector2f> m_CursorPositions;
 };
 
-// The shared generator of these settings, generated on the first request; null without a
-// font. Valid until ClearTextMeshGenerators or until it expires.
+// The shared generator of these settings, generated on the first request; never null. A
+// null font means the built-in "Arial.ttf"; without it every request gets one empty generator
+// (no mesh, no size, one cursor position), made with the message "Couldn't load default
+// font or font material!". Valid until ClearTextMeshGenerators or until it expires.
 // - alignment 3 takes the anchor's column (0, 1 or 2);
 // - anchor 9 finds the earliest generator of any anchor and alignment; a new one made for it
 //   stores anchor 0;
@@ -199,6 +209,16 @@ TextMeshGenerator* GetTextMeshGenerator(const UTF16String& text, Font* font, int
                                         int32_t alignment, float wordWrapWidth, float tabSize,
                                         float lineSpacing, bool richText, bool pixelCorrect,
                                         ColorRGBA32 color, int32_t fontSize, int32_t fontStyle);
+
+// The generator of a GUI style's text inside rect, with alignment from the anchor, tab size
+// 16, line spacing 1 and pixel-correct placement. Without word wrap the text is not wrapped;
+// with it, an image-only content (imagePosition 2) has no generator (null) and otherwise the
+// text wraps at rect.width, less, for an image on the left (imagePosition 0), the image's
+// width scaled to fit rect (never enlarged).
+TextMeshGenerator* GetGeneratorForStyle(const Rectf& rect, const UTF16String& text, const Texture* image,
+                                        Font* font, int32_t anchor, bool wordWrap, bool richText,
+                                        ColorRGBA32 color, int32_t fontSize, int32_t fontStyle,
+                                        int32_t imagePosition);
 
 // Destroys every cached text mesh generator: after a font's glyphs moved and at engine
 // shutdown.

@@ -262,14 +262,84 @@ PhysKit::Actor* RecordingScene::createActor(const PhysKit::ActorDesc& desc)
 {
     createdActors.push_back(desc);
     Record("createActor");
-    RecordingActor& actor = AddActor("actor", desc.mass > 0.0f);
+    RecordingActor& actor = AddActor("actor", desc.mass > 0.0f || desc.body != nullptr);
     actor.position = desc.position;
     actor.orientation = desc.orientation;
     actor.userData = desc.userData;
     actor.group = desc.group;
+    actor.actorFlags = desc.flags;
+    if (desc.body != nullptr)
+    {
+        actor.body = true;
+        actor.bodyDesc = *desc.body;
+        actor.linearVelocity = desc.body->linearVelocity;
+        actor.angularVelocity = desc.body->angularVelocity;
+        actor.solverIterations = desc.body->solverIterationCount;
+        return &actor;
+    }
     actor.shape = std::make_unique<RecordingShape>(actor, desc.shape);
     actor.shapePointer = actor.shape.get();
     return &actor;
+}
+
+PhysKit::Shape* RecordingActor::createShape(const PhysKit::ShapeDesc& desc)
+{
+    if (!body)
+        return nullptr;
+    Record("createShape");
+    bodyShapes.push_back(std::make_unique<RecordingShape>(*this, desc));
+    bodyShapePointers.push_back(bodyShapes.back().get());
+    return bodyShapes.back().get();
+}
+
+void RecordingActor::releaseShape(PhysKit::Shape& released)
+{
+    Record("releaseShape");
+    bodyShapePointers.erase(std::remove(bodyShapePointers.begin(), bodyShapePointers.end(), &released),
+                            bodyShapePointers.end());
+    bodyShapes.erase(std::remove_if(bodyShapes.begin(), bodyShapes.end(),
+                                    [&](const auto& s) { return s.get() == &released; }),
+                     bodyShapes.end());
+}
+
+bool RecordingActor::saveBodyToDesc(PhysKit::BodyDesc& desc) const
+{
+    if (!body)
+        return false;
+    desc = bodyDesc;
+    desc.linearVelocity = linearVelocity;
+    desc.angularVelocity = angularVelocity;
+    desc.solverIterationCount = solverIterations;
+    return true;
+}
+
+void RecordingActor::updateMassFromShapes(float density, float totalMass)
+{
+    Record("updateMassFromShapes " + Number(density) + " " + Number(totalMass));
+    if (totalMass > 0.0f)
+        bodyDesc.mass = totalMass;
+}
+
+void RecordingActor::moveGlobalPosition(const Vector3f& p)
+{
+    Record("moveGlobalPosition " + Number(p.x) + " " + Number(p.y) + " " + Number(p.z));
+    position = p;
+}
+
+void RecordingActor::moveGlobalOrientation(const Quaternionf& q)
+{
+    Record("moveGlobalOrientation");
+    orientation = q;
+}
+
+void RecordingActor::addForce(const Vector3f& f, PhysKit::ForceMode mode, bool)
+{
+    Record("addForce " + Number(f.x) + " " + Number(f.y) + " " + Number(f.z) + " " + Number(mode));
+}
+
+void RecordingActor::addTorque(const Vector3f& t, PhysKit::ForceMode mode, bool)
+{
+    Record("addTorque " + Number(t.x) + " " + Number(t.y) + " " + Number(t.z) + " " + Number(mode));
 }
 
 void RecordingScene::releaseActor(PhysKit::Actor& actor)

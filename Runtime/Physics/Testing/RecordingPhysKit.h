@@ -91,8 +91,67 @@ public:
     void* getUserData() const override { return userData; }
     uint16_t getGroup() const override { return group; }
     void setGroup(uint16_t value) override;
-    uint32_t getNbShapes() const override { return shape != nullptr ? 1u : 0u; }
-    PhysKit::Shape* const* getShapes() const override { return &shapePointer; }
+    uint32_t getNbShapes() const override
+    {
+        return body ? static_cast<uint32_t>(bodyShapePointers.size()) : (shape != nullptr ? 1u : 0u);
+    }
+    PhysKit::Shape* const* getShapes() const override
+    {
+        return body ? bodyShapePointers.data() : &shapePointer;
+    }
+    // The recording kit hits nothing.
+    uint32_t linearSweep(const Vector3f&, float, bool, PhysKit::RayHit*, uint32_t) override { return 0; }
+
+    // The body side keeps what it is given and simulates nothing; "createShape",
+    // "releaseShape", "updateMassFromShapes <density> <mass>" and the kinematic moves are
+    // recorded.
+    void raiseActorFlag(uint32_t flag) override { actorFlags |= flag; }
+    void clearActorFlag(uint32_t flag) override { actorFlags &= ~flag; }
+    bool readActorFlag(uint32_t flag) const override { return (actorFlags & flag) == flag; }
+    PhysKit::Shape* createShape(const PhysKit::ShapeDesc& desc) override;
+    void releaseShape(PhysKit::Shape& released) override;
+    bool saveBodyToDesc(PhysKit::BodyDesc& desc) const override;
+    void raiseBodyFlag(uint32_t flag) override { bodyDesc.flags |= flag; }
+    void clearBodyFlag(uint32_t flag) override { bodyDesc.flags &= ~flag; }
+    bool readBodyFlag(uint32_t flag) const override { return body && (bodyDesc.flags & flag) == flag; }
+    float getMass() const override { return bodyDesc.mass; }
+    void setMass(float mass) override { bodyDesc.mass = mass; }
+    void updateMassFromShapes(float density, float totalMass) override;
+    Vector3f getCMassLocalPosition() const override { return bodyDesc.massLocalPosition; }
+    void setCMassOffsetLocalPosition(const Vector3f& p) override { bodyDesc.massLocalPosition = p; }
+    Quaternionf getCMassLocalOrientation() const override { return bodyDesc.massLocalOrientation; }
+    void setCMassOffsetLocalOrientation(const Quaternionf& q) override { bodyDesc.massLocalOrientation = q; }
+    Vector3f getCMassGlobalPosition() const override { return position + bodyDesc.massLocalPosition; }
+    Vector3f getMassSpaceInertiaTensor() const override { return bodyDesc.massSpaceInertia; }
+    void setMassSpaceInertiaTensor(const Vector3f& v) override { bodyDesc.massSpaceInertia = v; }
+    float getLinearDamping() const override { return bodyDesc.linearDamping; }
+    void setLinearDamping(float d) override { bodyDesc.linearDamping = d; }
+    float getAngularDamping() const override { return bodyDesc.angularDamping; }
+    void setAngularDamping(float d) override { bodyDesc.angularDamping = d; }
+    float getMaxAngularVelocity() const override { return bodyDesc.maxAngularVelocity; }
+    void setMaxAngularVelocity(float v) override { bodyDesc.maxAngularVelocity = v; }
+    float getSleepLinearVelocity() const override { return bodyDesc.sleepLinearVelocity; }
+    void setSleepLinearVelocity(float v) override { bodyDesc.sleepLinearVelocity = v; }
+    float getSleepAngularVelocity() const override { return bodyDesc.sleepAngularVelocity; }
+    void setSleepAngularVelocity(float v) override { bodyDesc.sleepAngularVelocity = v; }
+    void putToSleep() override { sleeping = true; }
+    void moveGlobalPosition(const Vector3f& p) override;
+    void moveGlobalOrientation(const Quaternionf& q) override;
+    void addForce(const Vector3f&, PhysKit::ForceMode, bool) override;
+    void addLocalForce(const Vector3f& f, PhysKit::ForceMode mode, bool wake) override
+    {
+        addForce(f, mode, wake);
+    }
+    void addTorque(const Vector3f&, PhysKit::ForceMode, bool) override;
+    void addLocalTorque(const Vector3f& t, PhysKit::ForceMode mode, bool wake) override
+    {
+        addTorque(t, mode, wake);
+    }
+    void addForceAtPos(const Vector3f& f, const Vector3f&, PhysKit::ForceMode mode, bool wake) override
+    {
+        addForce(f, mode, wake);
+    }
+    Vector3f getPointVelocity(const Vector3f&) const override { return linearVelocity; }
 
     std::string name;
     bool dynamic;
@@ -111,6 +170,12 @@ public:
     // The actor's shape, for actors made by createActor.
     std::unique_ptr<RecordingShape> shape;
     PhysKit::Shape* shapePointer = nullptr;
+    // Made with a body descriptor: its state and its shapes.
+    bool body = false;
+    PhysKit::BodyDesc bodyDesc;
+    uint32_t actorFlags = 0;
+    std::vector<std::unique_ptr<RecordingShape>> bodyShapes;
+    std::vector<PhysKit::Shape*> bodyShapePointers;
 };
 
 class RecordingMaterial final : public PhysKit::Material

@@ -1,5 +1,7 @@
 #include "Runtime/Platform/Device/UserAuthorizationManager.h"
 
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Serialize/AsyncOperation.h"
 
@@ -54,4 +56,11 @@ UserAuthorizationManager& GetUserAuthorizationManager()
 {
     static UserAuthorizationManager manager;
     return manager;
+}
+
+void InstallRecordingAuthorization()
+{
+    static constexpr RecordingAuthorizationHooks kHooks{
+        .recordingAuthorized = [] { return GetUserAuthorizationManager().HasUserAuthorization(2); }};
+    HookSlot<RecordingAuthorizationHooks>::Install(kHooks);
 }

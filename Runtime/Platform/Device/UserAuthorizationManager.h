@@ -34,3 +34,6 @@ private:
 };
 
 UserAuthorizationManager& GetUserAuthorizationManager();
+
+// Lets the audio module record only while the microphone bit (2) is granted.
+void InstallRecordingAuthorization();

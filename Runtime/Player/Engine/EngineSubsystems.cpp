@@ -22,6 +22,8 @@
 #include "Runtime/Physics/PhysicsModule.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
+#include "Runtime/Platform/Device/UserAuthorizationManager.h"
+#include "Runtime/Platform/Web/iPhoneWWW.h"
 #include "Runtime/Player/Engine/ApplicationPlayerServices.h"
 #include "Runtime/Player/Engine/BundleCompatibility.h"
 #include "Runtime/Player/Engine/GraphicsStateSetup.h"
@@ -79,7 +81,10 @@ constexpr EngineSubsystem kGraphicsStateRow = {.name = "Graphics state",
 constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
 constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
                                            .startModule = &InstallPhysics2DModuleStartup};
-constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
+constexpr EngineSubsystem kAudioRow = {
+    .name = "Audio", .startModule = &InstallAudioModuleStartup, .install = &InstallRecordingAuthorization};
+constexpr EngineSubsystem kWebDownloadsRow = {.name = "Web downloads", .install = &InstallWebDownloads};
+constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks", .install = &InstallWWWScriptHooks};
 constexpr EngineSubsystem kPlayerLoopHooksRow = {.name = "Player loop hooks",
                                                  .install = &InstallPlayerLoopHooks};
 
@@ -122,6 +127,8 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kAudioRow,
     &kAnimationSubsystem,
     &kPlayerLoopHooksRow,
+    &kWebDownloadsRow,
+    &kWWWScriptHooksRow,
 };
 } // namespace
 

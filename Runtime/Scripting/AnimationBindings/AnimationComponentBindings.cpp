@@ -8,6 +8,7 @@
 #include "Runtime/Core/Geometry/AABB.h"
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
@@ -59,6 +60,13 @@ void GetLocalBounds(ScriptingObjectPtr self, AABB* bounds)
 const ScriptingClassCalls kGameObject("VexelEngine.GameObject");
 
 const ScriptingInternalCall kGameObjectCalls[] = {
+    kGameObject.Call("SampleAnimation",
+                     [](ScriptingObjectPtr self, ScriptingObjectPtr clip, float time)
+                     {
+                         GameObject& gameObject = *ScriptingObjectToNativeOrRaise<GameObject>(self);
+                         AnimationClip& sampled = ClipArgument(clip);
+                         SampleAnimationClip(gameObject, sampled, time, sampled.GetWrapMode());
+                     }),
     kGameObject.Call("PlayAnimation",
                      [](ScriptingObjectPtr self, ScriptingObjectPtr)
                      {

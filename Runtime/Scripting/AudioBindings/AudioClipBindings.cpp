@@ -7,15 +7,18 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 
 #include <mono/metadata/appdomain.h>
+#include <mono/metadata/class.h>
+#include <mono/metadata/object.h>
 
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingMethodRegistry.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/ScriptingThreads.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
@@ -60,15 +63,45 @@ void WriteSamplesFrom(ScriptingObjectPtr self, ScriptingArrayPtr data, int offse
 }
 
 // What the kit thread needs to reach a generated clip's script: the domain the clips were made
-// in and the two invoke methods, found on the main thread when a clip is made (the registry is
-// the main thread's) and read by the kit thread.
+// in and the managed clip class's two invoke methods. The methods are looked up through the
+// runtime and kept by value, never as handles of the main thread's method registry, which an
+// assembly reload deletes; they are looked up again whenever the wrapper's class differs.
+struct ClipScriptMethods
+{
+    MonoClass* klass = nullptr;
+    ScriptingMethod reader;
+    ScriptingMethod positionSetter;
+};
+
 struct GeneratedClipScript
 {
     std::atomic<MonoDomain*> domain{nullptr};
-    std::atomic<ScriptingMethodPtr> reader{nullptr};
-    std::atomic<ScriptingMethodPtr> positionSetter{nullptr};
+    std::mutex mutex;
+    ClipScriptMethods methods;
 };
 GeneratedClipScript g_GeneratedClipScript;
+
+ScriptingMethod InstanceMethodOf(MonoClass* klass, const char* name, int parameters)
+{
+    ScriptingMethod method;
+    method.monoMethod = mono_class_get_method_from_name(klass, name, parameters);
+    method.isInstance = true;
+    return method;
+}
+
+// The invoke methods of the wrapper's class.
+ClipScriptMethods ClipScriptMethodsFor(MonoClass* klass)
+{
+    std::lock_guard<std::mutex> lock(g_GeneratedClipScript.mutex);
+    ClipScriptMethods& methods = g_GeneratedClipScript.methods;
+    if (methods.klass != klass)
+    {
+        methods.klass = klass;
+        methods.reader = InstanceMethodOf(klass, "InvokePCMReaderCallback_Internal", 1);
+        methods.positionSetter = InstanceMethodOf(klass, "InvokePCMSetPositionCallback_Internal", 1);
+    }
+    return methods;
+}
 
 // Attached to the runtime for one script call from the kit thread (nothing to do on a thread
 // that is attached already, such as the main thread mixing in pull mode).
@@ -92,19 +125,36 @@ private:
     bool m_Counted = false;
 };
 
+// The clip's current wrapper, never a new one: the kit thread makes no managed objects. An
+// assembly reload lets every wrapper go, together with the delegates the script had added to
+// it, so until a script takes the clip again there is nobody to call.
+ScriptingObjectPtr CurrentWrapperOf(const AudioClip& clip)
+{
+    InstanceIDMapLock lock;
+    return reinterpret_cast<ScriptingObjectPtr>(clip.GetCachedScriptingObject());
+}
+
+enum class ClipScript
+{
+    Reader,
+    PositionSetter
+};
+
 // Runs one invoke method on the clip's wrapper; false when the script could not be reached or
 // threw (the exception is logged with the clip as context).
-template <class AddArguments>
-bool InvokeClipScript(AudioClip& clip, ScriptingMethodPtr method, AddArguments add)
+template <class AddArguments> bool InvokeClipScript(AudioClip& clip, ClipScript which, AddArguments add)
 {
     KitThreadAttachment attachment;
-    if (method == nullptr || !attachment.Attached())
+    if (!attachment.Attached())
         return false;
-    ScriptingObjectPtr wrapper =
-        Scripting::GetManagedWrapperForInstanceIDThreadSafe(clip.GetInstanceID(), true);
+    ScriptingObjectPtr wrapper = CurrentWrapperOf(clip);
     if (wrapper == nullptr)
         return false;
-    ScriptingInvocation invocation(method);
+    ClipScriptMethods methods = ClipScriptMethodsFor(mono_object_get_class(wrapper));
+    ScriptingMethod& method = which == ClipScript::Reader ? methods.reader : methods.positionSetter;
+    if (method.monoMethod == nullptr)
+        return false;
+    ScriptingInvocation invocation(&method);
     invocation.object = wrapper;
     invocation.logContextInstanceID = clip.GetInstanceID();
     add(invocation);
@@ -128,7 +178,7 @@ void ReadThroughScript(AudioClip& clip, float* samples, int count)
         return;
     float* values = ScriptingArrayElementAddress<float>(array, 0);
     std::fill_n(values, count, 0.0f);
-    const bool read = InvokeClipScript(clip, g_GeneratedClipScript.reader.load(std::memory_order_acquire),
+    const bool read = InvokeClipScript(clip, ClipScript::Reader,
                                        [&](ScriptingInvocation& invocation) { invocation.AddArray(array); });
     if (read)
         std::memcpy(samples, values, size_t(count) * sizeof(float));
@@ -136,7 +186,7 @@ void ReadThroughScript(AudioClip& clip, float* samples, int count)
 
 void SeekThroughScript(AudioClip& clip, int frame)
 {
-    InvokeClipScript(clip, g_GeneratedClipScript.positionSetter.load(std::memory_order_acquire),
+    InvokeClipScript(clip, ClipScript::PositionSetter,
                      [&](ScriptingInvocation& invocation) { invocation.AddInt(frame); });
 }
 
@@ -155,12 +205,6 @@ void InitGeneratedClip(ScriptingObjectPtr self, ScriptingStringPtr name, int fra
 {
     AudioClip& clip = *kClipOf(self);
     clip.SetName(ScriptingStringToStd(name).c_str());
-    ScriptingMethodRegistry& methods = GetScriptingManager().GetMethodRegistry();
-    ScriptingClassPtr klass = ScriptingClassFromObject(self);
-    g_GeneratedClipScript.reader.store(methods.GetMethod(klass, "InvokePCMReaderCallback_Internal"),
-                                       std::memory_order_release);
-    g_GeneratedClipScript.positionSetter.store(
-        methods.GetMethod(klass, "InvokePCMSetPositionCallback_Internal"), std::memory_order_release);
     g_GeneratedClipScript.domain.store(mono_domain_get(), std::memory_order_release);
     AudioClipPcmCallbacks callbacks;
     callbacks.read = &ReadThroughScript;

@@ -31,4 +31,6 @@ void AddCoreScriptBindings()
     AddUnhandledExceptionHandlerInternalCalls();
     AddVector3InternalCalls();
     AddWeakListenerBindingsInternalCalls();
+    AddWWWInternalCalls();
+    AddCachingInternalCalls();
 }

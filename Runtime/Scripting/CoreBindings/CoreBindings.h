@@ -11,3 +11,7 @@ void AddCoreScriptBindings();
 // Installs the hook table through which the 2D physics module has its collision messages'
 // managed objects made (the core script bindings' row, install column).
 void InstallPhysics2DScriptHooks();
+
+// Installs the check through which a coroutine yielding a download resumes (the WWW script
+// hooks' row).
+void InstallWWWScriptHooks();

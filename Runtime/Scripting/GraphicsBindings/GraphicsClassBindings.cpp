@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Blit.h"
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
+#include "Runtime/Graphics/Fonts/GUITexture.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
 #include "Runtime/Graphics/Textures/DrawUtilities.h"
 #include "Runtime/Mono/ScriptingArrays.h"
@@ -28,7 +29,14 @@ namespace
 constexpr int32_t kMaxColorBuffers = 4;
 
 ScriptQueuedMeshDrawHandler s_QueuedMeshDrawHandler = nullptr;
-ScriptTextureDrawHandler s_TextureDrawHandler = nullptr;
+// The screen GUI's textured quad, unless a test takes the draws.
+void DrawThroughGUITexture(const ScriptTextureDraw& draw)
+{
+    DrawGUITexture(draw.screenRect, draw.texture, draw.sourceRect, draw.leftBorder, draw.rightBorder,
+                   draw.topBorder, draw.bottomBorder, draw.color, draw.material);
+}
+
+ScriptTextureDrawHandler s_TextureDrawHandler = &DrawThroughGUITexture;
 
 // The engine object of class T or derived behind the wrapper, the cached pointer's object
 // class-tested too; null otherwise.
@@ -133,8 +141,7 @@ void DrawTexture(const DrawTextureRecord& record)
     draw.bottomBorder = record.bottomBorder;
     draw.color = record.color;
     draw.material = NativeOfClass<Material>(record.material);
-    if (s_TextureDrawHandler != nullptr)
-        s_TextureDrawHandler(draw);
+    s_TextureDrawHandler(draw);
 }
 
 void BlitCopy(ScriptingObjectPtr source, ScriptingObjectPtr dest)
@@ -288,7 +295,7 @@ void SetScriptQueuedMeshDrawHandler(ScriptQueuedMeshDrawHandler handler)
 
 void SetScriptTextureDrawHandler(ScriptTextureDrawHandler handler)
 {
-    s_TextureDrawHandler = handler;
+    s_TextureDrawHandler = handler != nullptr ? handler : &DrawThroughGUITexture;
 }
 
 void AddGraphicsClassInternalCalls()

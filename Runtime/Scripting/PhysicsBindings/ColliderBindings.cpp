@@ -77,7 +77,7 @@ const ScriptingClassCalls kCapsule("VexelEngine.CapsuleCollider");
 const ScriptingInternalCall kColliderCalls[] = {
     kCollider.Call("get_enabled", ScriptingGetter<kColliderOf, &Collider::GetEnabled>),
     kCollider.Call("set_enabled", ScriptingSetter<kColliderOf, &Collider::SetEnabled>),
-    // Null until rigid bodies have wrappers of their own.
+    // The body whose actor carries the shape; null for a static or shapeless collider.
     kCollider.Call("get_attachedRigidbody", [](ScriptingObjectPtr self)
                    { return Scripting::GetManagedWrapper(kColliderOf(self)->GetAttachedRigidbody()); }),
     kCollider.Call("get_isTrigger", ScriptingGetter<kColliderOf, &Collider::GetIsTrigger>),

@@ -8,4 +8,5 @@ void AddPhysicsScriptBindings()
     AddRaycastHitInternalCalls();
     AddColliderInternalCalls();
     AddPhysicMaterialInternalCalls();
+    AddRigidbodyInternalCalls();
 }

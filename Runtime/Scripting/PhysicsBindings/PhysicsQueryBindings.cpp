@@ -34,6 +34,22 @@ bool StoreScriptRaycastHit(const PhysKit::RayHit& hit, ScriptRaycastHit& out)
     return true;
 }
 
+ScriptingArrayPtr ConvertHitsToScriptArray(const dynamic_array<PhysKit::RayHit>& hits)
+{
+    size_t live = 0;
+    for (const PhysKit::RayHit& hit : hits)
+        live += Scripting::GetManagedWrapper(static_cast<Collider*>(hit.shape->getUserData())) != nullptr;
+    ScriptingArrayPtr array = NewScriptingArray(GetScriptingManager().GetCommonClasses().raycastHit, live);
+    size_t index = 0;
+    for (const PhysKit::RayHit& hit : hits)
+    {
+        if (index < live &&
+            StoreScriptRaycastHit(hit, *ScriptingArrayElementAddress<ScriptRaycastHit>(array, index)))
+            ++index;
+    }
+    return array;
+}
+
 namespace
 {
 // The unit direction; false for one of length 1e-5 or less.
@@ -49,23 +65,6 @@ bool UnitDirection(const Vector3f& direction, Vector3f& unit)
 ScriptingArrayPtr NewHitArray(size_t length)
 {
     return NewScriptingArray(GetScriptingManager().GetCommonClasses().raycastHit, length);
-}
-
-// The hits whose colliders have wrappers, in the order given.
-ScriptingArrayPtr HitsToArray(const dynamic_array<PhysKit::RayHit>& hits)
-{
-    size_t live = 0;
-    for (const PhysKit::RayHit& hit : hits)
-        live += Scripting::GetManagedWrapper(static_cast<Collider*>(hit.shape->getUserData())) != nullptr;
-    ScriptingArrayPtr array = NewHitArray(live);
-    size_t index = 0;
-    for (const PhysKit::RayHit& hit : hits)
-    {
-        if (index < live &&
-            StoreScriptRaycastHit(hit, *ScriptingArrayElementAddress<ScriptRaycastHit>(array, index)))
-            ++index;
-    }
-    return array;
 }
 
 MonoBoolean RaycastTestFromScript(const Vector3f* origin, const Vector3f* direction, float distance,
@@ -84,7 +83,7 @@ ScriptingArrayPtr RaycastAllFromScript(const Vector3f* origin, const Vector3f* d
     PhysicsManager* manager = GetPhysicsManager();
     if (manager == nullptr || !UnitDirection(*direction, unit))
         return NewHitArray(0);
-    return HitsToArray(manager->RaycastAll({*origin, unit}, distance, layerMask));
+    return ConvertHitsToScriptArray(manager->RaycastAll({*origin, unit}, distance, layerMask));
 }
 
 MonoBoolean CapsuleCastFromScript(const Vector3f* point1, const Vector3f* point2, float radius,
@@ -109,7 +108,8 @@ ScriptingArrayPtr CapsuleCastAllFromScript(const Vector3f* point1, const Vector3
     PhysicsManager* manager = GetPhysicsManager();
     if (manager == nullptr || !UnitDirection(*direction, unit))
         return NewHitArray(0);
-    return HitsToArray(manager->CapsuleCastAll(*point1, *point2, radius, unit, distance, layerMask));
+    return ConvertHitsToScriptArray(
+        manager->CapsuleCastAll(*point1, *point2, radius, unit, distance, layerMask));
 }
 
 ScriptingArrayPtr OverlapSphereFromScript(const Vector3f* position, float radius, int32_t layerMask)

@@ -153,3 +153,46 @@ TEST(ScriptFieldTypeTreeCommands, DescribeEveryKindOfField)
         states += child.typeName == "GUIStyleState" ? 1 : 0;
     EXPECT_EQ(8, states);
 }
+
+TEST(ScriptFieldTypeTreeCommands, FixedLayoutFieldsOfAnInstanceAreDescribedInPlace)
+{
+    Runtime runtime;
+    CommonClasses common;
+    Class script{"Script", kScriptClassOther, false};
+    script.Field("speed", 16, kScriptingTypeSingle)
+        .Field("flag", 20, kScriptingTypeBoolean)
+        .Field("position", 24, kScriptingTypeValueType, &common.vector3)
+        .Field("text", 40, kScriptingTypeString);
+    alignas(8) uint8_t instance[48] = {};
+    TypeTreeCommandList commands(runtime);
+    BuildScriptTransferCommands(script, commands);
+    TypeTreeNode tree;
+    TypeTreeBuilder builder(kNoTransferInstructionFlags, tree, nullptr, 0);
+    builder.BeginTransfer("Base", "MonoBehaviour", nullptr, kNoMetaFlags);
+    RunScriptTransferCommands(commands, instance, builder);
+    builder.EndTransfer();
+
+    // A value whose managed layout is the native one is the instance's own bytes; a string
+    // is described from a stand-in, which is never inside the instance.
+    struct Row
+    {
+        const char* path;
+        const void* address;
+    };
+    const Row rows[] = {
+        {"speed", instance + 16},
+        {"flag", instance + 20},
+        {"position", instance + 24},
+        {"position.y", instance + 28},
+    };
+    for (const Row& row : rows)
+    {
+        const TypeTreeNode* node = FindTypeTreeNodeByPath(tree, row.path);
+        ASSERT_NE(node, nullptr) << row.path;
+        EXPECT_EQ(node->directData, row.address) << row.path;
+    }
+    const TypeTreeNode* text = FindTypeTreeNodeByPath(tree, "text");
+    ASSERT_NE(text, nullptr);
+    const auto* address = static_cast<const uint8_t*>(text->directData);
+    EXPECT_TRUE(address == nullptr || address < instance || address >= instance + sizeof(instance));
+}

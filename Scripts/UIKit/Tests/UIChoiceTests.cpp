@@ -90,6 +90,28 @@ TEST(UIDropDownList, OpenListLayoutKeysAndClosing)
     ExpectFixtureCases(kCases, CallKitFixtureArray("ChoiceCases", "DropDownOpenList"));
 }
 
+TEST(UIDropDownList, PlacementHighlightFollowingLanguageChangeAndClickSound)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"automatic, upper half: opens below, top on the object's bottom edge", -10},
+        {"its background 64 high", 64},
+        {"automatic, lower half: opens upwards, bottom on the object's top edge", 10 + 64},
+        {"its background 64 high", 64},
+        {"placed below in the lower half: below", -10},
+        {"a hover on a sliding label: the highlight follows it", 1},
+        {"after 0.05 s the label is still sliding", 1},
+        {"the highlight's tween aims at where the label is now", 1},
+        {"following ends with the highlight's tween", 1},
+        {"and starts again on the next hover", 1},
+        {"language change: the localized list notifies", 1},
+        {"the plain one does not", 0},
+        {"choosing an item: the click sound at its volume, pitch 1, nothing else", 1},
+    };
+    ExpectFixtureCases(kCases,
+                       CallKitFixtureArray("ChoiceCases", "DropDownPlacementFollowingLanguageAndSound"));
+}
+
 TEST(UILanguagePicker, FillsShowsAndSwitches)
 {
     StartUIKitRuntime();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Scripts/UIKit/Tests/UIKitTesting.h"
 
 namespace
@@ -88,4 +91,31 @@ TEST(UITextLabel, FontLabelFittingGeometryAndQueriesAnswerAsTheTableSays)
 {
     StartUIKitRuntime();
     ExpectFixtureCases(kLabelCases, CallKitFixtureArray("LabelCases", "Results"));
+}
+
+// FitShrink tries every second size down from its start (16, 14, ..., 2 and 15, 13, ..., 1):
+// a one-character label whose box is h high settles on the largest size tried that is at most
+// h, and one too low for any keeps the last size tried.
+TEST(UITextLabel, FitShrinkTriesEverySecondSizeDownFromItsStart)
+{
+    StartUIKitRuntime();
+    for (int start : {16, 15})
+    {
+        SCOPED_TRACE(start);
+        std::vector<std::string> names;
+        std::vector<double> sizes;
+        for (int height = 1; height <= start; ++height)
+        {
+            int settled = start;
+            while (settled > height && settled > 2)
+                settled -= 2;
+            names.push_back("box height " + std::to_string(height));
+            sizes.push_back(settled);
+        }
+        std::vector<FixtureCase> cases;
+        for (size_t i = 0; i < names.size(); ++i)
+            cases.push_back({names[i].c_str(), sizes[i]});
+        void* arguments[] = {&start};
+        ExpectFixtureCases(cases, CallKitFixtureArray("LabelCases", "ShrinkSizes", arguments));
+    }
 }

@@ -190,3 +190,14 @@ TEST(UITweenFamily, MissingTargetsWriteNothingAndTheVolumeTweenLogs)
     EXPECT_EQ(capture.Texts(), (std::vector<std::string>(
                                    3, "A volume tween needs an audio source on its object or below it")));
 }
+
+TEST(UITweenFamily, ABegunTweenCountsItsFirstFramesTimeOnce)
+{
+    StartUIKitRuntime();
+    const FixtureCase kCases[] = {
+        {"after a 0.25 s frame: a quarter through", 0.25},
+        {"the widget at the quarter", 0.25},
+        {"after another: half way", 0.5},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("TweenFamilyCases", "FirstFrame"));
+}

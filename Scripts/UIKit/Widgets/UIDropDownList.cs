@@ -551,7 +551,8 @@ public class UIDropDownList : UIWidgetGroupBase
 
     void OnDisable() { CloseList(); }
 
-    void OnLanguageChange()
+    // The kit's language-change message, which the localization table sends to every UI root.
+    void OnLocalize()
     {
         if (localizeItems)
             NotifyChange();

@@ -277,10 +277,12 @@ public abstract class UITweenBase : MonoBehaviour
     // Interpolates the start and end values with the shaped factor and writes the result.
     public abstract void ApplyValue(float shaped, bool finished);
 
-    // Steps once at once, so a tween enabled during a frame moves in it.
+    // Runs once at once, so a tween begun during a frame shows its start in it; that run only
+    // places the target at the present factor (the frame's time is counted once, by the
+    // frame's own update, or a tween would end a frame early).
     public virtual void Start()
     {
-        Update();
+        Step(false);
     }
 
     // The reset handler: both ends take the target's present value.
@@ -304,7 +306,17 @@ public abstract class UITweenBase : MonoBehaviour
 
     public void Update()
     {
-        float delta = ignoreTimeScale ? UIRealClock.GetDeltaTime() : Time.deltaTime;
+        Step(true);
+    }
+
+    // One run of the tween: starts it on its first, then, unless only placing (a tween of no
+    // duration always jumps to its end), moves the factor on by the frame's time; applies the
+    // factor or finishes.
+    void Step(bool advance)
+    {
+        float delta = !advance && duration > 0f ? 0f
+                      : ignoreTimeScale         ? UIRealClock.GetDeltaTime()
+                                                : Time.deltaTime;
         if (!m_Started || !m_Running)
         {
             float time = ignoreTimeScale ? UIRealClock.GetTime() : Time.time;

@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/Fonts/FreeType/DynamicFont.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Fonts/TextMesh.h"
+#include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Shaders/GraphicsCaps.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Loading/BuiltinResources.h"
@@ -152,10 +153,17 @@ TEST_F(FontRebuildNoticeTest, ARefillNotifiesTheScriptOnceAfterTheTextMeshesWere
     AddTextMesh("");
     FillEveryCellThenUseTwo();
     EXPECT_EQ(Notices(), 0);
+    // A cached layout of this frame's glyphs besides the text mesh's own.
+    ASSERT_NE(GetTextMeshGenerator(UTF16String("bc"), font, 0, 0, 0.0f, 4.0f, 1.0f, false, false,
+                                   ColorRGBA32{0xFFFFFFFFu}, 0, 0),
+              nullptr);
+    ASSERT_GE(GetTextMeshGeneratorCount(), 2);
     const int32_t meshes = TextMesh::GetApplyToMeshCount();
     ASSERT_TRUE(Request("e"));
     EXPECT_EQ(Notices(), 1);
     EXPECT_EQ(TextMesh::GetApplyToMeshCount(), meshes + 1);
+    // The layouts were cleared before the text mesh laid its text out again.
+    EXPECT_EQ(GetTextMeshGeneratorCount(), 1);
     // This frame's glyphs and the new one, nothing else, in the texture as it was.
     EXPECT_EQ(RecordCodes(), "ebc");
     EXPECT_EQ(font->GetGlyphTextureHeight(), 256u);

@@ -6,10 +6,13 @@
 
 #include <cmath>
 
+#include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 
 namespace
 {
@@ -164,5 +167,64 @@ TEST_F(GeneratorCacheTest, HashedLookupsFindWhatTheScanFinds)
         ASSERT_EQ(hashed, scanned) << round;
         ASSERT_LE(GetTextMeshGeneratorCount(), before + 1) << round;
     }
+}
+// A request without a font takes the built-in "Arial.ttf"; with none in the resources every
+// such request gets one empty generator, whose making is reported once.
+TEST_F(GeneratorCacheTest, WithoutAnyFontRequestsShareOneEmptyGenerator)
+{
+    LogCapture log;
+    TextMeshGenerator* empty = GetTextMeshGenerator(UTF16String("hello"), nullptr, 0, 0, 0.0f, 4.0f, 1.0f,
+                                                    true, false, Packed(0xFFFFFFFFu), 0, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(GetTextMeshGenerator(UTF16String("other"), nullptr, 4, 1, 0.0f, 4.0f, 1.0f, true, false,
+                                   Packed(0xFFFFFFFFu), 0, 0),
+              empty);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Couldn't load default font or font material!"});
+    EXPECT_EQ(empty->GetMesh(), nullptr);
+    EXPECT_EQ(empty->GetTextWidth(), 0.0f);
+    EXPECT_EQ(empty->GetTextHeight(), 0.0f);
+    EXPECT_EQ(empty->GetCursorPositions().size(), 1u);
+    EXPECT_EQ(empty->GetFont(), nullptr);
+    EXPECT_EQ(GetTextMeshGeneratorCount(), 0);
+}
+
+// A style's text wraps at its rectangle, less an image on its left scaled to fit (never
+// enlarged); an image-only content wrapped has no text.
+TEST_F(GeneratorCacheTest, AStylesTextWrapsBesideItsImage)
+{
+    const Rectf rect{0, 0, 100, 20};
+    struct Case
+    {
+        bool wordWrap;
+        int32_t imagePosition;
+        int32_t imageWidth, imageHeight;
+        float wrapWidth;
+    };
+    const Case cases[] = {
+        {false, 0, 32, 16, 0.0f}, {true, 1, 32, 16, 100.0f}, {true, 0, 32, 16, 68.0f},
+        {true, 0, 64, 40, 68.0f}, {true, 0, 0, 0, 100.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Texture2D* image = nullptr;
+        if (c.imageWidth > 0)
+        {
+            image = static_cast<Texture2D*>(
+                CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+            ASSERT_TRUE(image->InitTexture(c.imageWidth, c.imageHeight, kTexFormatRGBA32, 0, 1));
+        }
+        TextMeshGenerator* generator =
+            GetGeneratorForStyle(rect, UTF16String("words"), image, m_Font, 4, c.wordWrap, true,
+                                 Packed(0xFFFFFFFFu), 0, 0, c.imagePosition);
+        ASSERT_NE(generator, nullptr);
+        EXPECT_TRUE(generator->Matches(UTF16String("words"), m_Font->GetInstanceID(), 4, 1, c.wrapWidth,
+                                       16.0f, 1.0f, true, true, Packed(0xFFFFFFFFu), 0, 0))
+            << c.wordWrap << " " << c.imagePosition << " " << c.imageWidth;
+        if (image != nullptr)
+            DeleteObject(image);
+    }
+    EXPECT_EQ(GetGeneratorForStyle(rect, UTF16String("words"), nullptr, m_Font, 0, true, true,
+                                   Packed(0xFFFFFFFFu), 0, 0, 2),
+              nullptr);
 }
 } // namespace

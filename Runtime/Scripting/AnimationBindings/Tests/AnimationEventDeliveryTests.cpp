@@ -1,18 +1,27 @@
-// Clip events delivered to script methods and the managed AnimationEvent, in the script host.
+// Clip events delivered to script methods and the managed AnimationEvent, and clip curves
+// sampled into script fields, in the script host.
 // Each test starts the object model and the managed runtime in a process of its own; the
 // receiver scripts write one text per call, compared case by case.
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <mono/metadata/class.h>
+#include <mono/metadata/mono-gc.h>
+#include <mono/metadata/object.h>
+
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClasses.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/CurveBinding.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
+#include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/GameObjectDestruction.h"
@@ -22,6 +31,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -68,7 +78,7 @@ protected:
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
         target = &scene.CreateGameObject("Animated");
         first = &AddBehaviour(*target, "EventReceiver");
-        AddBehaviour(*target, "SecondReceiver");
+        second = &AddBehaviour(*target, "SecondReceiver");
     }
 
     MonoBehaviour& AddBehaviour(GameObject& object, const char* className)
@@ -101,6 +111,7 @@ protected:
     SceneBuilder scene;
     GameObject* target = nullptr;
     MonoBehaviour* first = nullptr;
+    MonoBehaviour* second = nullptr;
 };
 
 AnimationEvent Event(const char* function)
@@ -400,3 +411,216 @@ TEST_F(AnimationEventTest, CallbacksMayRemoveOrGrowTheFiringClip)
         EXPECT_EQ(c.expected, Texts("ClipEditor", "Take"));
     }
 }
+
+namespace
+{
+// A clip named name whose curves go from 0 at 0 s to 4 at 1 s: the second receiver's
+// "speed" and, when armPath is given, the local x position there.
+AnimationClip& SpeedClip(SceneBuilder& scene, const char* name, const MonoBehaviour& receiver,
+                         const char* armPath = nullptr)
+{
+    auto* clip = static_cast<AnimationClip*>(
+        CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(*clip);
+    clip->Reset();
+    clip->SetName(name);
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0, 0));
+    curve.AddKey(Keyframe(1, 4));
+    clip->SetCurve("", ClassID::MonoBehaviour, PPtr<MonoScript>(receiver.GetScriptInstanceID()), "speed",
+                   &curve);
+    if (armPath != nullptr)
+        clip->SetCurve(armPath, ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &curve);
+    return *clip;
+}
+
+TEST_F(AnimationEventTest, AScriptCurveWritesTheFieldOfItsOwnScriptAcrossACollection)
+{
+    auto* time = static_cast<TimeManager*>(
+        CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    SetManagerPtrInContext(kTimeManagerIndex, time);
+    AnimationClip& clip = SpeedClip(scene, "Speed", *second);
+    auto& animation = static_cast<Animation&>(
+        *CreateObjectOfClass(ClassID::Animation, 0, kMemBaseObject, kCreateObjectDefault));
+    scene.Adopt(animation);
+    animation.Reset();
+    animation.GetClips().push_back(PPtr<AnimationClip>(clip.GetInstanceID()));
+    target->AddComponentInternal(animation);
+    ASSERT_TRUE(animation.Play("Speed", 0));
+    AnimationState* state = animation.GetState("Speed");
+    ASSERT_NE(state, nullptr);
+    // Bound here; the collection then moves whatever is not pinned.
+    state->SetTime(0.25f);
+    animation.Sample();
+    mono_gc_collect(mono_gc_max_generation());
+    state->SetTime(0.5f);
+    animation.Sample();
+    ScriptingClassPtr fixtures = GetMonoManager().FindClass("AnimationBindingTests", "SamplingFixtures");
+    void* arguments[] = {first->GetInstance(), second->GetInstance()};
+    const std::vector<std::string> expected = {"first 0", "second 2"};
+    EXPECT_EQ(expected, FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                            CallStaticMethod(fixtures, "SamplingFixtures", "Speeds", arguments))));
+}
+
+TEST_F(AnimationEventTest, SampleAnimationWritesTheClipOnceWithItsWrapMode)
+{
+    GameObject& arm = scene.CreateGameObject("Arm", *target);
+    AnimationClip& clip = SpeedClip(scene, "Swing", *second, "Arm");
+    clip.SetWrapMode(kWrapLoop);
+    ScriptingClassPtr fixtures = GetMonoManager().FindClass("AnimationBindingTests", "SamplingFixtures");
+    const auto sample = [&](ScriptingObjectPtr sampled, float seconds)
+    {
+        void* arguments[] = {Scripting::GetManagedWrapper(target), sampled, &seconds};
+        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+            CallStaticMethod(fixtures, "SamplingFixtures", "Sample", arguments)));
+    };
+
+    // 1.25 s loops to 0.25 s on the clip's range [0, 1], where the flat-ended curve reads
+    // 4 x (3 x 0.25^2 - 2 x 0.25^3) = 0.625.
+    EXPECT_EQ(std::vector<std::string>{"sampled"}, sample(Scripting::GetManagedWrapper(&clip), 1.25f));
+    EXPECT_FLOAT_EQ(arm.GetTransform()->GetLocalPosition().x, 0.625f);
+    void* arguments[] = {first->GetInstance(), second->GetInstance()};
+    const std::vector<std::string> expected = {"first 0", "second 0.625"};
+    EXPECT_EQ(expected, FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                            CallStaticMethod(fixtures, "SamplingFixtures", "Speeds", arguments))));
+
+    const std::vector<std::string> refused = sample(nullptr, 0.5f);
+    ASSERT_EQ(1u, refused.size());
+    EXPECT_EQ(0u, refused[0].rfind("NullReferenceException", 0)) << refused[0];
+    EXPECT_FLOAT_EQ(arm.GetTransform()->GetLocalPosition().x, 0.625f);
+}
+
+TEST_F(AnimationEventTest, AScriptsFieldsBindByKindInsideItsInstance)
+{
+    MonoBehaviour& behaviour = AddBehaviour(*target, "CurveTarget");
+    Object* script = InstanceIDToObject(behaviour.GetScriptInstanceID());
+    ASSERT_NE(script, nullptr);
+    const auto* start = reinterpret_cast<const uint8_t*>(behaviour.GetInstance());
+    const size_t size = mono_class_instance_size(mono_object_get_class(behaviour.GetInstance()));
+    struct Row
+    {
+        const char* attribute;
+        uint32_t kind;
+        bool address;
+    };
+    // A reference binds without an address; a vector's component is a float of the instance.
+    const Row rows[] = {
+        {"speed", kBindFloat, true},      {"flag", kBindFloatToBool, true}, {"count", kUnbound, false},
+        {"icon", kBindSpritePPtr, false}, {"offset.y", kBindFloat, true},   {"missing", kUnbound, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.attribute);
+        CurveID id("", ClassID::MonoBehaviour, row.attribute, script, 0);
+        id.ComputeHash();
+        BoundCurve bound;
+        GetCurveBinder().BindCurve(id, bound, *target->GetTransform());
+        EXPECT_EQ(bound.targetType, row.kind);
+        const auto* address = reinterpret_cast<const uint8_t*>(bound.targetPtr);
+        if (row.address)
+        {
+            EXPECT_EQ(bound.targetObject, &behaviour);
+            EXPECT_GE(address, start);
+            EXPECT_LT(address, start + size);
+        }
+        else
+            EXPECT_EQ(address, nullptr);
+    }
+}
+
+TEST_F(AnimationEventTest, CallbacksThatSteerTheStateMoveTheEventCursorWithIt)
+{
+    auto* time = static_cast<TimeManager*>(
+        CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
+    time->Reset();
+    SetManagerPtrInContext(kTimeManagerIndex, time);
+    struct Step
+    {
+        // Seconds after the start; a speed to set natively first (NaN: none).
+        double at;
+        float speed;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<float, const char*>> events;
+        std::vector<Step> steps;
+        std::vector<std::string> expected;
+        float endTime;
+    };
+    const float keep = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        // Speed 0 holds the state on the event; speed 1 later goes on to the next one only.
+        {"pause",
+         {{0.5f, "OnPause"}, {1.0f, "OnMark"}},
+         {{0.6, keep}, {0.8, keep}, {0.9, 1.0f}, {1.6, keep}},
+         {"OnPause at 0.5", "OnMark at 1"},
+         1.3f},
+        // Turned on its event, the state stands on it; the way back fires the one before it,
+        // not the turning one again.
+        {"reverse",
+         {{0.2f, "OnMark"}, {0.5f, "OnReverse"}},
+         {{0.8, keep}, {1.2, keep}},
+         {"OnMark at 0.2", "OnReverse at 0.5", "OnMark at 0.2"},
+         0.1f},
+        // A new time ends the update's events.
+        {"jump", {{0.5f, "OnJump"}, {0.6f, "OnMark"}}, {{0.8, keep}}, {"OnJump at 0.5"}, 0.1f},
+        // Same-time events fire in the order of the list (a later-added one comes first).
+        {"same time",
+         {{0.5f, "OnFirst"}, {0.5f, "OnSecond"}},
+         {{0.8, keep}},
+         {"OnSecond at 0.5", "OnFirst at 0.5"},
+         0.8f},
+    };
+    double start = 10.0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        GameObject& object = scene.CreateGameObject("Steered");
+        AddBehaviour(object, "CursorReceiver");
+        auto* clip = static_cast<AnimationClip*>(
+            CreateObjectOfClass(ClassID::AnimationClip, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(*clip);
+        clip->Reset();
+        clip->SetName("Walk");
+        AnimationCurve curve;
+        curve.AddKey(Keyframe(0, 0));
+        curve.AddKey(Keyframe(2, 1));
+        clip->SetCurve("", ClassID::Transform, PPtr<MonoScript>(), "m_LocalPosition.x", &curve);
+        for (const auto& [at, function] : c.events)
+        {
+            AnimationEvent event = Event(function);
+            event.time = at;
+            clip->AddRuntimeEvent(event);
+        }
+        std::vector<std::string> listed;
+        for (const AnimationEvent& event : clip->GetEvents())
+            listed.push_back(std::string(event.functionName.c_str()) + " at " +
+                             (event.time == 0.5f   ? "0.5"
+                              : event.time == 0.2f ? "0.2"
+                                                   : "?"));
+        auto& animation = static_cast<Animation&>(
+            *CreateObjectOfClass(ClassID::Animation, 0, kMemBaseObject, kCreateObjectDefault));
+        scene.Adopt(animation);
+        animation.Reset();
+        animation.GetClips().push_back(PPtr<AnimationClip>(clip->GetInstanceID()));
+        object.AddComponentInternal(animation);
+        time->SetTime(start);
+        ASSERT_TRUE(animation.Play("Walk", 0));
+        AnimationState& state = *animation.GetState("Walk");
+        for (const Step& step : c.steps)
+        {
+            if (!std::isnan(step.speed))
+                state.SetSpeed(step.speed);
+            time->SetTime(start + step.at);
+            animation.UpdateAnimation(time->GetCurTime());
+        }
+        EXPECT_EQ(c.expected, Texts("CursorReceiver", "Take"));
+        if (std::string(c.what) == "same time")
+            EXPECT_EQ(c.expected, listed);
+        EXPECT_NEAR(state.GetTime(), c.endTime, 1e-4f);
+        start += 100.0;
+    }
+}
+} // namespace

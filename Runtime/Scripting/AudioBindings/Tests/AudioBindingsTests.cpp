@@ -537,11 +537,89 @@ TEST_F(AudioBindingTest, GeneratedClipsPlayWhatTheReaderWritesUntilItIsRemoved)
     ExpectFixtureCases(stopped, Results("GeneratedClipFixtures", "Counters"));
 }
 
+// A generated stream is float data of the given size; a reader that throws leaves the block as
+// the kit handed it (silence), whatever it wrote first, and its exception is logged.
+TEST_F(AudioBindingTest, GeneratedStreamSizesAndAThrowingReader)
+{
+    auto* clip = ScriptingObjectToNative<AudioClip>(Call("GeneratedClipFixtures", "Throwing"));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->GetSampleCount(), 1000u);
+    EXPECT_FLOAT_EQ(clip->GetLength(), 0.125f);
+    EXPECT_EQ(clip->GetChannelCount(), 2);
+    EXPECT_EQ(clip->m_Format, 5);
+    EXPECT_EQ(clip->GetBitsPerSample(), 32);
+    EXPECT_TRUE(clip->IsStream());
+
+    AudioSource& source = Source();
+    source.SetClip(clip);
+    source.SetLoop(true);
+    source.Play();
+    manager->Update();
+    LogCapture log;
+    const float* out = nullptr;
+    unsigned int frames = 0;
+    ASSERT_EQ(manager->GetSystem()->mixBlocks(4, &out, &frames), vexel::kit::kOk);
+    float loudest = 0.0f;
+    for (unsigned int i = 0; i < frames * 2; ++i)
+        loudest = std::max(loudest, std::fabs(out[i]));
+    EXPECT_EQ(loudest, 0.0f) << "the reader's samples are dropped";
+    EXPECT_TRUE(log.Has("InvalidOperationException: reader failed"));
+    // The reader sees as many floats as the kit asked for: whole frames of two channels.
+    const double length =
+        ScriptingArrayElementAddress<double>(Results("GeneratedClipFixtures", "ReaderLength"), 0)[0];
+    EXPECT_GT(length, 0.0);
+    EXPECT_EQ(std::fmod(length, 2.0), 0.0);
+    source.Stop(true);
+}
+
+// An assembly reload lets the clip's wrapper and its delegates go: the playing stream renders
+// silence and calls nobody until a script takes the clip again and adds a reader.
+TEST_F(AudioBindingTest, GeneratedClipsReachOnlyDelegatesAddedAfterAnAssemblyReload)
+{
+    float level = 0.5f;
+    auto* stream = ScriptingObjectToNative<AudioClip>(Call("GeneratedClipFixtures", "Stream", {&level}));
+    ASSERT_NE(stream, nullptr);
+    AudioSource& source = Source();
+    source.SetClip(stream);
+    source.Play();
+    manager->Update();
+    auto loudestOf = [&](int blocks)
+    {
+        const float* out = nullptr;
+        unsigned int frames = 0;
+        EXPECT_EQ(manager->GetSystem()->mixBlocks(blocks, &out, &frames), vexel::kit::kOk);
+        float loudest = 0.0f;
+        for (unsigned int i = 0; out != nullptr && i < frames; ++i)
+            loudest = std::max(loudest, std::fabs(out[i]));
+        return loudest;
+    };
+    auto reads = [&]()
+    { return ScriptingArrayElementAddress<double>(Results("GeneratedClipFixtures", "Counters"), 0)[0]; };
+    EXPECT_GT(loudestOf(4), 0.4f);
+
+    MonoManager& mono = GetMonoManager();
+    ASSERT_EQ(mono.ReloadAssembly(), 0);
+    ASSERT_FALSE(mono.EndReloadAssembly(mono.GetAvailableAssemblyMask()));
+    EXPECT_EQ(stream->GetCachedScriptingObject(), nullptr);
+    const double readsAfterReload = reads();
+    loudestOf(8); // what the stream had read ahead before the reload
+    EXPECT_EQ(loudestOf(8), 0.0f);
+    EXPECT_EQ(reads(), readsAfterReload);
+
+    level = 0.25f;
+    Call("GeneratedClipFixtures", "StartReading", {Wrapper(*stream), &level});
+    const float loudest = loudestOf(8);
+    EXPECT_GT(loudest, 0.2f);
+    EXPECT_LT(loudest, 0.3f);
+    EXPECT_GT(reads(), readsAfterReload);
+}
+
 TEST_F(AudioBindingTest, MicrophoneRecordsFromTheNamedDeviceIntoAMicrophoneClip)
 {
+    // Float drivers (caps 0x80): the clip holds the generated samples exactly.
     const vexel::kit::FakeRecordDriver drivers[] = {
-        {.name = "mic", .generator = [](uint64_t, void*) { return 0.5f; }},
-        {.name = "mic", .generator = [](uint64_t, void*) { return -0.5f; }},
+        {.name = "mic", .caps = 0x80, .generator = [](uint64_t, void*) { return 0.5f; }},
+        {.name = "mic", .caps = 0x80, .generator = [](uint64_t, void*) { return -0.5f; }},
     };
     ASSERT_EQ(manager->GetSystem()->setFakeRecordDrivers(drivers, 2), vexel::kit::kOk);
     const std::vector<std::string> names = {"mic", "mic 1", "new array: True"};

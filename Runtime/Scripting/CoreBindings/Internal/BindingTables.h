@@ -30,3 +30,5 @@ void AddTransformInternalCalls();
 void AddUnhandledExceptionHandlerInternalCalls();
 void AddVector3InternalCalls();
 void AddWeakListenerBindingsInternalCalls();
+void AddWWWInternalCalls();
+void AddCachingInternalCalls();

@@ -55,7 +55,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.ProceduralMaterial", "the procedural material bindings"},
     {"VexelEngine.ProceduralTexture", "the procedural material bindings"},
     {"VexelEngine.Projector", "the projector and skybox bindings"},
-    {"VexelEngine.Rigidbody", "the 3D physics bindings"},
     {"VexelEngine.Skybox", "the projector and skybox bindings"},
 };
 

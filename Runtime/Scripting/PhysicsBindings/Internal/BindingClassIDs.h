@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
+#include "Runtime/Core/Memory/dynamic_array.h"
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Physics/Collider.h"
 #include "Runtime/Physics/PhysKit.h"
 #include "Runtime/Physics/PhysicMaterial.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 
 template <> struct ScriptingNativeClassID<Collider> : ScriptingNativeClassIDValue<ClassID::Collider>
@@ -31,6 +33,9 @@ struct ScriptingNativeClassID<SphereCollider> : ScriptingNativeClassIDValue<Clas
 };
 template <>
 struct ScriptingNativeClassID<CapsuleCollider> : ScriptingNativeClassIDValue<ClassID::CapsuleCollider>
+{
+};
+template <> struct ScriptingNativeClassID<Rigidbody> : ScriptingNativeClassIDValue<ClassID::Rigidbody>
 {
 };
 template <>
@@ -57,3 +62,6 @@ constexpr float kShortestScriptDirection = 1e-5f;
 // Writes a kit hit into a managed hit (its collider through StoreScriptingReference); false,
 // with the hit's collider cleared, when the hit's collider has no wrapper.
 bool StoreScriptRaycastHit(const PhysKit::RayHit& hit, ScriptRaycastHit& out);
+
+// A new managed RaycastHit array of the hits whose colliders have wrappers, in the order given.
+ScriptingArrayPtr ConvertHitsToScriptArray(const dynamic_array<PhysKit::RayHit>& hits);

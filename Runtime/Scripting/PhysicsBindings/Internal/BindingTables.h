@@ -6,3 +6,4 @@ void AddPhysicsQueryInternalCalls();
 void AddRaycastHitInternalCalls();
 void AddColliderInternalCalls();
 void AddPhysicMaterialInternalCalls();
+void AddRigidbodyInternalCalls();

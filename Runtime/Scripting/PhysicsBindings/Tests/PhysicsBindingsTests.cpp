@@ -28,12 +28,13 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics/SphereCollider.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
-#include "Runtime/Scripting/ScriptClasses/ScriptComponentLookup.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
 namespace
 {
@@ -51,15 +52,21 @@ template <class T> T* CreateManager(int32_t classID)
     return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
+void InstallTestClasses()
+{
+    InstallMonoManagerClass();
+    InstallScriptClasses();
+}
+
 class PhysicsBindingTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(kRows, &InstallMonoManagerClass);
+        // The script classes let scripts add engine components.
+        StartSceneRuntime(kRows, &InstallTestClasses);
         AddCoreScriptBindings();
         AddPhysicsScriptBindings();
-        AddComponentLookupInternalCalls();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
         SetManagerPtrInContext(kTimeManagerIndex, CreateManager<TimeManager>(ClassID::TimeManager));
         manager = CreateManager<PhysicsManager>(ClassID::PhysicsManager);
@@ -92,6 +99,26 @@ protected:
         EXPECT_NE(klass, nullptr);
         return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallStaticMethod(
             klass, "PhysicsFixtures", method, arguments.empty() ? nullptr : arguments.data())));
+    }
+
+    static ScriptingObjectPtr CallBodyFixture(const char* method, std::vector<void*> arguments)
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("PhysicsBindingTests", "RigidbodyFixtures");
+        EXPECT_NE(klass, nullptr);
+        return CallStaticMethod(klass, "RigidbodyFixtures", method, arguments.data());
+    }
+    static std::vector<std::string> CallBody(const char* method, std::vector<void*> arguments)
+    {
+        return FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(CallBodyFixture(method, arguments)));
+    }
+
+    // A body over a unit box at (0, 100, 0).
+    Rigidbody& AddBody(const char* name)
+    {
+        GameObject& object = scene.CreateGameObject(name);
+        object.GetTransform()->SetPosition(Vector3f(0.0f, 100.0f, 0.0f));
+        scene.AddComponent<BoxCollider>(object, ClassID::BoxCollider);
+        return scene.AddComponent<Rigidbody>(object, ClassID::Rigidbody);
     }
 
     static void ExpectCases(const std::vector<TextCase>& cases, const std::vector<std::string>& texts)
@@ -241,6 +268,164 @@ TEST_F(PhysicsBindingTest, MaterialsFromScripts)
     EXPECT_EQ(std::vector<std::string>({"Physics material Rubber cannot have bounciness = 2.000000",
                                         "Physics material Rubber cannot have staticFriction = -1.000000"}),
               capture.Texts());
+}
+TEST_F(PhysicsBindingTest, RigidbodySettersReadBackFromScripts)
+{
+    Rigidbody& body = AddBody("Body");
+    const std::vector<TextCase> cases = {
+        {"velocity", "(1.0, 2.0, 3.0)"},
+        {"angularVelocity", "(0.0, 0.5, 0.0)"},
+        {"drag", "0.25"},
+        {"angularDrag", "0.75"},
+        {"mass", "4.00"},
+        {"mass -1", "1.0E-007"},
+        {"useGravity", "False"},
+        {"isKinematic", "True"},
+        {"constraints", "20"},
+        {"constraints 0xff", "126"},
+        {"freezeRotation", "True FreezeRotation"},
+        {"collisionDetectionMode", "ContinuousDynamic"},
+        {"interpolation", "Extrapolate"},
+        {"centerOfMass", "(0.0, 0.5, 0.0)"},
+        {"inertiaTensor", "(2.0, 3.0, 4.0)"},
+        {"inertiaTensorRotation", "True"},
+        {"detectCollisions", "False"},
+        {"useConeFriction", "True"},
+        {"position", "(5.0, 6.0, 7.0) (0.0, 100.0, 0.0)"},
+        {"rotation", "True"},
+        {"solverIterationCount", "9"},
+        {"sleepVelocity", "0.50"},
+        {"sleepAngularVelocity", "0.25"},
+        {"SetMaxAngularVelocity", "12.00"},
+        {"WakeUp", "False"},
+        {"Sleep", "True"},
+        {"GetPointVelocity", "(0.0, 0.0, -1.0)"},
+        {"worldCenterOfMass", "(5.0, 6.5, 7.0)"},
+        {"ClosestPointOnBounds", "(5.0, 6.5, 7.0)"},
+        {"attachedRigidbody", "True"},
+    };
+    LogCapture capture;
+    ExpectCases(cases, CallBody("Setters", {Scripting::GetManagedWrapper(&body)}));
+    // A mass of -1 would turn the body into one that never moves.
+    EXPECT_EQ(std::vector<std::string>{"Mass must be larger than zero; the smallest mass is used instead."},
+              capture.Texts());
+    EXPECT_EQ(2, body.GetInterpolation());
+    EXPECT_EQ(2, body.GetCollisionDetectionMode());
+}
+
+TEST_F(PhysicsBindingTest, RigidbodyForcesFromScripts)
+{
+    Rigidbody& body = AddBody("Body");
+    const std::vector<TextCase> cases = {
+        {"AddForce impulse", "(1.0, 0.0, 0.0) (0.0, 0.0, 0.0)"},
+        {"AddForce velocity change", "(0.0, 3.0, 0.0) (0.0, 0.0, 0.0)"},
+        {"AddForce, no mode", "(0.0, 0.0, 0.0) (0.0, 0.0, 0.0)"},
+        {"AddRelativeForce turned", "(4.0, 0.0, 0.0) (0.0, 0.0, 0.0)"},
+        {"AddTorque velocity change", "(0.0, 0.0, 0.0) (0.0, 0.0, 1.0)"},
+        {"AddForceAtPosition impulse", "(0.0, 0.0, 1.0) (0.0, 0.0, 0.0)"},
+        {"kinematic AddForce", "(0.0, 0.0, 0.0) (0.0, 0.0, 0.0)"},
+    };
+    ExpectCases(cases, CallBody("Forces", {Scripting::GetManagedWrapper(&body)}));
+}
+
+TEST_F(PhysicsBindingTest, RigidbodyForcesWithoutAModeActOverTheNextStep)
+{
+    GetTimeManager().SetFixedTimestep(0.02f);
+    std::vector<void*> bodies;
+    for (const auto& [name, x] :
+         {std::pair{"Plain", 0.0f}, std::pair{"Defaults", 10.0f}, std::pair{"Full", 20.0f}})
+    {
+        Rigidbody& body = AddBody(name);
+        body.GetGameObject().GetTransform()->SetPosition(Vector3f(x, 100.0f, 0.0f));
+        bodies.push_back(Scripting::GetManagedWrapper(&body));
+    }
+    CallBodyFixture("PushWithDefaults", bodies);
+    PhysicsFixedUpdate();
+    const std::vector<TextCase> cases = {
+        // 4 / 2 * 0.02.
+        {"plain force over a step", "0.040"},
+        {"explosion moves", "True"},
+        {"explosion defaults", "True"},
+    };
+    ExpectCases(cases, CallBody("Pushed", bodies));
+}
+
+TEST_F(PhysicsBindingTest, RigidbodyCallsOnBadReceiversRaise)
+{
+    Rigidbody& body = AddBody("Gone");
+    ScriptingObjectPtr wrapper = Scripting::GetManagedWrapper(&body);
+    DestroyObjectChecked(&body);
+    std::vector<TextCase> cases;
+    std::vector<std::string> names;
+    for (const char* receiver : {"destroyed", "unbound"})
+    {
+        for (const char* member : {"mass", "useGravity", "velocity", "rotation", "AddForce", "MoveRotation",
+                                   "IsSleeping", "SweepTestAll"})
+            names.push_back(std::string(receiver) + " " + member);
+    }
+    names.push_back("null AddForce");
+    names.push_back("null IsSleeping");
+    for (const std::string& name : names)
+        cases.push_back({name.c_str(), "NullReferenceException"});
+    ExpectCases(cases, CallBody("BadReceivers", {wrapper}));
+}
+
+TEST_F(PhysicsBindingTest, RigidbodySweepsFromScripts)
+{
+    Rigidbody& body = AddBody("Body");
+    body.GetGameObject().GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    Rigidbody& inactive = AddBody("Inactive");
+    inactive.GetGameObject().GetTransform()->SetPosition(Vector3f(0.0f, 0.0f, 0.0f));
+    inactive.GetGameObject().Deactivate();
+    const std::vector<TextCase> cases = {
+        {"SweepTest forward", "Trigger 4.00"},
+        {"SweepTest long direction", "Trigger 4.00"},
+        {"SweepTest short of it", "False null"},
+        {"SweepTest zero direction", "False null"},
+        {"SweepTest to the ball, no distance", "Ball 29.00"},
+        {"SweepTest to the ball, 20", "False null"},
+        {"SweepTest up", "False null"},
+        {"SweepTestAll forward", "3 [Trigger 4.00, Middle 9.00, Far 19.00]"},
+        {"SweepTestAll forward, 12", "2 [Trigger 4.00, Middle 9.00]"},
+        {"SweepTestAll direction 1e-6", "0 []"},
+        {"inactive SweepTest", "False null"},
+        {"inactive SweepTestAll after a full one", "0 []"},
+        {"moved body SweepTest back", "Middle 4.00"},
+    };
+    ExpectCases(cases, CallBody("Sweeps", {Scripting::GetManagedWrapper(&body),
+                                           Scripting::GetManagedWrapper(&inactive)}));
+}
+
+TEST_F(PhysicsBindingTest, AScriptAddsAKinematicBodyAndTurnsIt)
+{
+    GameObject& panel = scene.CreateGameObject("Panel");
+    panel.GetTransform()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    // The turn is a move, not a teleport: the transform follows after the step.
+    scene.AddComponent<BoxCollider>(panel, ClassID::BoxCollider);
+    ScriptingObjectPtr wrapper = CallBodyFixture("AddTurningBody", {Scripting::GetManagedWrapper(&panel)});
+    Rigidbody* body = panel.QueryComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(wrapper, Scripting::GetManagedWrapper(body));
+    PhysicsFixedUpdate();
+    const std::vector<TextCase> cases = {
+        {"found", "True"},
+        {"switches", "True False"},
+        {"body on target", "True"},
+        {"transform on target", "True"},
+        {"position", "(1.0, 2.0, 3.0)"},
+    };
+    ExpectCases(cases, CallBody("Turned", {wrapper}));
+}
+
+TEST_F(PhysicsBindingTest, AFallingBodysVelocityAfterOneFixedStep)
+{
+    GetTimeManager().SetFixedTimestep(0.02f);
+    manager->SetGravity(Vector3f(0.0f, -10.0f, 0.0f));
+    Rigidbody& body = AddBody("Falling");
+    PhysicsFixedUpdate();
+    // Explicit Euler over one step of 0.02 s under gravity 10.
+    ExpectCases({{"velocity", "(0.0000, -0.2000, 0.0000)"}},
+                CallBody("Velocity", {Scripting::GetManagedWrapper(&body)}));
 }
 } // namespace
 

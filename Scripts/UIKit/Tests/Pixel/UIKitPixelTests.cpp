@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,22 +14,31 @@
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Testing/ManualClock.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Fonts/FontClasses.h"
+#include "Runtime/Graphics/Fonts/Testing/FontTestSupport.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/Renderer.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
+#include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Physics/PhysicsModule.h"
+#include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Physics2D/Physics2DModule.h"
 #include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/Testing/ScriptPixelTest.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
+#include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -43,6 +53,8 @@ constexpr const char* kDataFiles[] = {kMainData, "UIKitShaders.assets", "UIKitPi
 // The 2D physics module, whose box colliders the event camera's point test finds.
 constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
                                            .startModule = &InstallPhysics2DModuleStartup};
+// The 3D physics module, whose box colliders the event camera's rays meet in its 3D modes.
+constexpr EngineSubsystem kPhysicsRow = {.name = "3D physics", .startModule = &InstallPhysicsModuleStartup};
 
 // The touches of the next frame, as the scenes push them; emptied after each frame.
 class PixelTouches final : public TouchInput
@@ -84,6 +96,28 @@ const ScriptingInternalCall kPixelInputCalls[] = {
                      }),
 };
 
+// The two Rigidbody properties a UI root's body is given, forwarded to the native body until
+// the 3D physics bindings carry them; added before those bindings, so their table wins once
+// it does.
+} // namespace
+template <> struct ScriptingNativeClassID<Rigidbody> : ScriptingNativeClassIDValue<ClassID::Rigidbody>
+{
+};
+namespace
+{
+constexpr auto kBodyOf = &ScriptingObjectToNativeOrRaise<Rigidbody>;
+const ScriptingClassCalls kRigidbody("VexelEngine.Rigidbody");
+const ScriptingInternalCall kRigidbodyCalls[] = {
+    kRigidbody.Call("get_isKinematic",
+                    [](ScriptingObjectPtr self) -> MonoBoolean { return kBodyOf(self)->GetIsKinematic(); }),
+    kRigidbody.Call("set_isKinematic", [](ScriptingObjectPtr self, MonoBoolean value)
+                    { kBodyOf(self)->SetIsKinematic(value != 0); }),
+    kRigidbody.Call("get_useGravity",
+                    [](ScriptingObjectPtr self) -> MonoBoolean { return kBodyOf(self)->GetUseGravity(); }),
+    kRigidbody.Call("set_useGravity", [](ScriptingObjectPtr self, MonoBoolean value)
+                    { kBodyOf(self)->SetUseGravity(value != 0); }),
+};
+
 class UIKitPixelTest : public ScriptPixelTest
 {
 protected:
@@ -94,8 +128,8 @@ protected:
     std::vector<const EngineSubsystem*> SubsystemRows() const override
     {
         std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
-        rows.insert(rows.end(),
-                    {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem, &kPhysics2DRow});
+        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem,
+                                 &kPhysics2DRow, &kPhysicsRow, &kFontsSubsystem});
         return rows;
     }
 
@@ -107,6 +141,8 @@ protected:
         AddCoreScriptBindings();
         AddPlayerScriptBindings();
         AddPhysics2DScriptBindings();
+        AddScriptingInternalCalls(kRigidbodyCalls);
+        AddPhysicsScriptBindings();
         AddScriptingInternalCalls(kPixelInputCalls);
         SetTouchInput(&GetPixelTouches());
         // Gamma rendering, as the player settings default.
@@ -127,7 +163,8 @@ protected:
         // input the event camera reads.
         for (const auto& [classID, index] : {std::pair{ClassID::TimeManager, kTimeManagerIndex},
                                              std::pair{ClassID::DelayedCallManager, kDelayedCallManagerIndex},
-                                             std::pair{ClassID::InputManager, kInputManagerIndex}})
+                                             std::pair{ClassID::InputManager, kInputManagerIndex},
+                                             std::pair{ClassID::PhysicsManager, kPhysicsManagerIndex}})
             if (GetManagerPtrFromContext(index) == nullptr)
                 SetManagerPtrInContext(index,
                                        CreateObjectOfClass(classID, 0, kMemManager, kCreateObjectDefault));
@@ -162,6 +199,51 @@ protected:
         return ReadSurface();
     }
 
+    // The kit's tweens run on unscaled time, which follows the platform clock: from here on
+    // the frames follow a clock moved by hand, so a frame lasts what the test advances it by.
+    // The frames the clock's installation jumps are spent without a tween running.
+    ManualClock& ClockByHand()
+    {
+        clock = std::make_unique<ManualClock>();
+        SetScriptFrameRate(0);
+        for (int i = 0; i < 3; ++i)
+            PumpScriptFrame();
+        return *clock;
+    }
+
+    // A frame that lasts the seconds on the clock moved by hand.
+    void Frame(double seconds)
+    {
+        clock->Advance(seconds);
+        PumpScriptFrame();
+    }
+
+    // A touch of one frame that begins and one that ends at the screen point.
+    void Tap(float x, float y)
+    {
+        for (int32_t phase : {0, 3})
+        {
+            int32_t id = 1;
+            CallScript("PixelInput", "PushTouch", {&id, &phase, &x, &y});
+            RunTouchFrame();
+        }
+    }
+
+    int ScriptInt(const char* method)
+    {
+        ScriptingObjectPtr result = CallScript("PixelScenes", method, {});
+        return result != nullptr ? *static_cast<int32_t*>(mono_object_unbox(result)) : -1;
+    }
+
+    // Each channel of the pixel within the tolerance of the colour.
+    static void ExpectColour(const std::vector<Rgba>& surface, int x, int y, Rgba want, int tolerance)
+    {
+        const Rgba got = At(surface, x, y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], want[c], tolerance) << "pixel (" << x << ", " << y << ") is " << int(got[0])
+                                                    << " " << int(got[1]) << " " << int(got[2]);
+    }
+
     // One frame of the script points with the touches the scenes pushed; they are gone after it.
     void RunTouchFrame()
     {
@@ -175,6 +257,9 @@ protected:
         SetTouchInput(nullptr);
         ScriptPixelTest::TearDown();
     }
+
+    // Outlives the tear-down, which the runtime's shutdown reads the clock in.
+    std::unique_ptr<ManualClock> clock;
 
     bool Scene(const char* method, std::vector<void*> arguments = {})
     {
@@ -669,4 +754,193 @@ TEST_F(UIKitPixelTest, AScrolledListShowsItsThirdRowOnTopAndNothingOutsideTheCli
     EXPECT_NEAR(At(surface, 64, 20)[0], 140, 1);
     EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 116, kSize - 1, 0, 0), 0);
     EXPECT_EQ(CountWrongRed(surface, 0, kSize - 1, 0, 11, 0, 0), 0);
+}
+
+// The kit's 3D event mode over the 3D physics module: a touch at the button's centre pixel
+// meets its box collider and clicks it, one in a corner clicks nothing; switched off, the
+// button's collider goes off with it, so the same touch clicks nothing more, and its sprite
+// turns the disabled grey.
+TEST_F(UIKitPixelTest, APushButtonInTheThreeDimensionalModeClicksThroughItsBoxUntilSwitchedOff)
+{
+    ASSERT_TRUE(Scene("TouchPushButton"));
+    ASSERT_EQ(RunPanelFrames(), "1");
+    Tap(64.0f, 64.0f);
+    EXPECT_EQ(ScriptInt("Clicks"), 1);
+    Tap(5.0f, 5.0f);
+    EXPECT_EQ(ScriptInt("Clicks"), 1);
+    ClockByHand();
+    ASSERT_TRUE(Scene("DisablePushButton"));
+    Frame(0.3);
+    ExpectColour(Render(), 64, 64, Rgba{128, 128, 128, 255}, 1);
+    Tap(64.0f, 64.0f);
+    EXPECT_EQ(ScriptInt("Clicks"), 1);
+}
+
+// 0.1 s into the button's 0.2 s the sprite is half way from white to the hover colour, 0.2 s
+// in at it; the disabled grey the same way from there.
+TEST_F(UIKitPixelTest, ATintButtonReachesEachLooksColourOverItsDuration)
+{
+    ASSERT_TRUE(Scene("TintedButton"));
+    RunPanelFrames();
+    ClockByHand();
+    ExpectColour(Render(), 64, 64, Rgba{255, 255, 255, 255}, 0);
+    struct Case
+    {
+        int32_t state;
+        Rgba half;
+        Rgba full;
+    };
+    const Case kCases[] = {{1, Rgba{240, 228, 203, 255}, Rgba{225, 200, 150, 255}},
+                           {3, Rgba{177, 164, 139, 255}, Rgba{128, 128, 128, 255}}};
+    for (const Case& c : kCases)
+    {
+        SCOPED_TRACE(c.state);
+        int32_t state = c.state;
+        CallScript("PixelScenes", "TintButtonTo", {&state});
+        Frame(0.1);
+        ExpectColour(Render(), 64, 64, c.half, 2);
+        Frame(0.1);
+        ExpectColour(Render(), 64, 64, c.full, 1);
+    }
+}
+
+// The toggle's state widget, off at start, is half way through its linear 0.15 s fade 0.075 s
+// after the switch, and fully shown 0.075 s later.
+TEST_F(UIKitPixelTest, AToggleStateWidgetIsHalfShownHalfWayThroughItsFade)
+{
+    ASSERT_TRUE(Scene("FadingToggle"));
+    RunPanelFrames();
+    ClockByHand();
+    ExpectColour(Render(), 64, 64, Rgba{0, 0, 0, 255}, 0);
+    ASSERT_TRUE(Scene("SwitchToggleOn"));
+    Frame(0.075);
+    ExpectColour(Render(), 64, 64, Rgba{128, 128, 128, 255}, 3);
+    Frame(0.075);
+    ExpectColour(Render(), 64, 64, Rgba{255, 255, 255, 255}, 0);
+}
+
+// "AB" at size 16 in the block font: white over x 48..79, y 56..71 (each edge within a pixel)
+// on the grey backdrop; with a (1, 1) black drop shadow the column right of the text and the
+// row below it are black, grey without.
+TEST_F(UIKitPixelTest, BlockTextLightsItsGlyphBlocksAndItsDropShadowDarkensTheEdgesBelowAndRight)
+{
+    for (int32_t effect : {0, 1})
+    {
+        SCOPED_TRACE(effect);
+        ASSERT_TRUE(Scene("BlockText", {&effect}));
+        RunPanelFrames();
+        const std::vector<Rgba> surface = Render();
+        int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (At(surface, x, y)[0] > 200)
+                {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        EXPECT_NEAR(x0, 48, 1);
+        EXPECT_NEAR(x1, 79, 1);
+        EXPECT_NEAR(y0, 56, 1);
+        EXPECT_NEAR(y1, 71, 1);
+        const int edge = effect == 1 ? 0 : 128;
+        EXPECT_EQ(CountWrongRed(surface, x1 + 1, x1 + 1, y0, y1 - 1, edge, 1), 0);
+        EXPECT_EQ(CountWrongRed(surface, x0 + 1, x1 + 1, y0 - 1, y0 - 1, edge, 1), 0);
+        CallScript("PixelScenes", "ClearPanels", {});
+    }
+}
+
+// The open drop-down shows the highlight colour behind label 0 and the white background
+// below it; after a plain close the next frame shows the view's black there.
+TEST_F(UIKitPixelTest, AnOpenDropDownShowsItsHighlightBehindTheChosenLabelUntilClosed)
+{
+    ASSERT_TRUE(Scene("OpenDropDown"));
+    RunPanelFrames();
+    std::vector<Rgba> surface = Render();
+    ExpectColour(surface, 80, 42, Rgba{225, 200, 150, 255}, 1);
+    ExpectColour(surface, 80, 20, Rgba{255, 255, 255, 255}, 1);
+    ASSERT_TRUE(Scene("CloseDropDown"));
+    PumpScriptFrame();
+    surface = Render();
+    ExpectColour(surface, 80, 42, Rgba{0, 0, 0, 255}, 0);
+    ExpectColour(surface, 80, 20, Rgba{0, 0, 0, 255}, 0);
+}
+
+// Part way through "ABCD" the shown glyphs light their 16-column blocks from the view's
+// centre and every column right of them is black.
+TEST_F(UIKitPixelTest, AHalfTypedTextLeavesTheColumnsRightOfItBlack)
+{
+    ASSERT_TRUE(Scene("TypedText"));
+    RunPanelFrames();
+    auto* text = reinterpret_cast<ScriptingStringPtr>(CallScript("PixelScenes", "TypedShown", {}));
+    const std::string shown = ScriptingStringToStd(text).c_str();
+    ASSERT_GE(shown.size(), 1u);
+    ASSERT_LE(shown.size(), 3u);
+    const std::vector<Rgba> surface = Render();
+    const int end = 64 + 16 * static_cast<int>(shown.size());
+    for (int x = 64; x < end; ++x)
+    {
+        bool lit = false;
+        for (int y = 0; y < kSize; ++y)
+            lit = lit || At(surface, x, y)[0] > 200;
+        EXPECT_TRUE(lit) << "column " << x;
+    }
+    EXPECT_EQ(CountWrongRed(surface, end, kSize - 1, 0, kSize - 1, 0, 0), 0);
+}
+
+// Where the ink of the surface lies (luminance over 64 off the black), and how much of it.
+struct Ink
+{
+    int count = 0;
+    int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;
+};
+
+Ink FindInk(const std::vector<Rgba>& surface)
+{
+    Ink ink;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const Rgba p = surface[static_cast<size_t>(y * kSize + x)];
+            if (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2] <= 64.0)
+                continue;
+            ++ink.count;
+            ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+            ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+        }
+    return ink;
+}
+
+// "Hi" at size 32 in DejaVu Sans, read from its file into a dynamic engine font: at least 50
+// pixels of ink, all inside the label's rectangle (x 14..113, y 39..88). 500 more characters
+// requested of the font outgrow its glyph texture, which is made anew; the labels are laid out
+// again and the next frame's ink covers the same rectangle within a pixel.
+TEST_F(UIKitPixelTest, DynamicFontTextInksInsideItsLabelAndKeepsItsPlaceAfterATextureRebuild)
+{
+    auto* glyphs = static_cast<Texture2D*>(
+        CreateObjectOfClass(ClassID::Texture2D, 0, kMemTexture, kCreateObjectDefault));
+    glyphs->Reset();
+    StoredFont stored = DynamicStoredFont(ReadDejaVuFile("DejaVuSans.ttf"), {"DejaVu Sans"});
+    stored.texture = glyphs->GetInstanceID();
+    Font* font = LoadStoredFont(stored);
+    ASSERT_NE(font, nullptr);
+    ScriptingObjectPtr fontObject = Scripting::GetManagedWrapper(font);
+    ASSERT_TRUE(Scene("DynamicText", {fontObject, Scripting::GetManagedWrapper(glyphs)}));
+    RunPanelFrames();
+    const Ink first = FindInk(Render());
+    EXPECT_GE(first.count, 50);
+    EXPECT_GE(first.x0, 14);
+    EXPECT_LE(first.x1, 113);
+    EXPECT_GE(first.y0, 39);
+    EXPECT_LE(first.y1, 88);
+
+    const int area = glyphs->GetDataWidth() * glyphs->GetDataHeight();
+    CallScript("PixelScenes", "RequestManyCharacters", {fontObject});
+    EXPECT_GT(glyphs->GetDataWidth() * glyphs->GetDataHeight(), area);
+    RunPanelFrames();
+    const Ink after = FindInk(Render());
+    EXPECT_NEAR(after.count, first.count, first.count / 10);
+    EXPECT_NEAR(after.x0, first.x0, 1);
+    EXPECT_NEAR(after.x1, first.x1, 1);
+    EXPECT_NEAR(after.y0, first.y0, 1);
+    EXPECT_NEAR(after.y1, first.y1, 1);
 }

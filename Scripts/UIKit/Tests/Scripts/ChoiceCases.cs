@@ -328,6 +328,110 @@ namespace UIKitTests
             return End();
         }
 
+        static readonly List<string> s_Sounds = new List<string>();
+
+        static void RecordSound(AudioClip clip, float volume, float pitch)
+        {
+            s_Sounds.Add(string.Format(System.Globalization.CultureInfo.InvariantCulture, "{0} {1} {2}",
+                                      clip == null ? "none" : "clip", volume, pitch));
+        }
+
+        // Automatic placement, the highlight following its moving label, the language change
+        // and the click sound. The open list's labels: three, 20 apart from y -4 over a 20-high
+        // object centred on its panel's origin (bounds y -10..10), so the list is 64 high.
+        public static double[] DropDownPlacementFollowingLanguageAndSound()
+        {
+            Begin();
+            Camera cam = KitScene.Camera("List camera", -1);
+            cam.gameObject.AddComponent<UICamera>().eventType = 2;
+            // Automatic placement in the view's upper half opens below, its top on the
+            // object's bottom edge; in the lower half it opens upwards, its bottom on the
+            // object's top edge (the open list's origin is its top). Placed below by choice it
+            // opens below wherever it is.
+            float[] heights = { 0.5f, -0.5f };
+            foreach (float h in heights)
+            {
+                UIDropDownList auto = OpenList(true, false);
+                auto.transform.parent.position = new Vector3(0f, h, 0f);
+                auto.ShowList();
+                Add(auto.openList.transform.localPosition.y);
+                Add(auto.backgroundWidget.height);
+                auto.CloseList();
+            }
+            UIDropDownList below = OpenList(true, false);
+            below.placement = UIDropPlacement.PlaceBelow;
+            below.transform.parent.position = new Vector3(0f, -0.5f, 0f);
+            below.ShowList();
+            Add(below.openList.transform.localPosition.y);
+            below.CloseList();
+
+            // Animated: the labels slide in from the top over 0.15 s. The highlight sent to
+            // the last label aims at where that label is each frame, not where it was at the
+            // hover; its following ends with its own 0.1 s tween and starts again on the next
+            // hover.
+            UIDropDownList sliding = OpenList(true, false);
+            sliding.animated = true;
+            sliding.ShowList();
+            UITextLabel last = sliding.labels[2];
+            Ui.Send(last.gameObject, "OnUIHover", true);
+            Add(sliding.highlightFollowing && sliding.highlightedLabel == last);
+            Frames.Step(0.05f);
+            UIPositionTween aim = sliding.highlightWidget.GetComponent<UIPositionTween>();
+            Vector3 wanted = last.transform.localPosition + new Vector3(0f, 0f, 1f);
+            Add(last.transform.localPosition.y < 0f && last.transform.localPosition.y > -44f);
+            Add(aim != null && (aim.to - wanted).sqrMagnitude < 1e-6f);
+            for (int i = 0; i < 8; ++i)
+                Frames.Step(0.05f);
+            Add(!sliding.highlightFollowing && !aim.enabled);
+            Ui.Send(sliding.labels[1].gameObject, "OnUIHover", true);
+            Add(sliding.highlightFollowing);
+            sliding.CloseList();
+
+            // A language change reaches the lists under a UI root: a localized one notifies its
+            // value again, a plain one stays quiet.
+            LocalizationCases.Fresh("Localization", "KEY,English,Deutsch\nhi,Hello,Hallo\n");
+            GameObject root = new GameObject("Root");
+            root.AddComponent<UIScreenRoot>();
+            UIDropDownList localized = List("hi");
+            localized.localizeItems = true;
+            localized.transform.parent = root.transform;
+            UIDropDownList plain = List("hi");
+            plain.transform.parent = root.transform;
+            localized.value = plain.value = "hi";
+            int localizedChanges = 0, plainChanges = 0;
+            UICallbackEntry.AddToList(localized.onChange, () => ++localizedChanges);
+            UICallbackEntry.AddToList(plain.onChange, () => ++plainChanges);
+            UILocalizationTable.SetLanguage("Deutsch");
+            Add(localizedChanges, plainChanges);
+
+            // Choosing an item plays the list's click sounds at their volumes with pitch 1,
+            // no other trigger's.
+            s_Sounds.Clear();
+            UITools.SetUiVolume(1f);
+            UITools.soundSink = RecordSound;
+            try
+            {
+                UIDropDownList sounding = OpenList(true, false);
+                AudioClip clip = Native.NewAudioClip();
+                UISoundTrigger click = sounding.gameObject.AddComponent<UISoundTrigger>();
+                click.clip = clip;
+                click.volume = 0.5f;
+                click.pitch = 2f;
+                UISoundTrigger hover = sounding.gameObject.AddComponent<UISoundTrigger>();
+                hover.clip = clip;
+                hover.@event = UISoundTriggerEvent.SoundOnHoverIn;
+                sounding.ShowList();
+                s_Sounds.Clear();
+                Ui.Send(sounding.labels[1].gameObject, "OnUIPress", true);
+                Add(string.Join(",", s_Sounds) == "clip 0.5 1" && sounding.value == "b");
+            }
+            finally
+            {
+                UITools.soundSink = null;
+            }
+            return End();
+        }
+
         static int s_LanguageSets;
 
         public static double[] LanguagePicker()

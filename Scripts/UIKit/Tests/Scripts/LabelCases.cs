@@ -410,6 +410,26 @@ namespace UIKitTests
             label.armed = false;
         }
 
+        // A one-character FitShrink label whose box is the height given, from the start size
+        // (the font's own, so a size prints a line of that height): the size it settles on,
+        // for each height from 1 to the start size, in that order. Each answer is the largest
+        // size the shrink tried that fits, so the answers show every size tried.
+        public static double[] ShrinkSizes(int start)
+        {
+            Begin();
+            UIBitmapFont font = MakeFont("Shrink steps", start);
+            for (int height = 1; height <= start; ++height)
+            {
+                UITextLabel shrink = Label(font, 100, height);
+                shrink.fitMode = TextFitMode.FitShrink;
+                shrink.text = "A";
+                shrink.LayOutText(false, true);
+                Add(Mathf.Round(UIText.textScale * start * 1000f) / 1000f);
+                VexelEngine.Object.DestroyImmediate(shrink.gameObject);
+            }
+            return End();
+        }
+
         public static double[] Results()
         {
             Begin();

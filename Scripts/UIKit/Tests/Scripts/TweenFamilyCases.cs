@@ -242,5 +242,21 @@ namespace UIKitTests
                 ortho.enabled = false;
             return End();
         }
-    }
+
+        // A tween begun from code counts each frame's time once, its first frame included: a
+        // 1 s alpha tween of a widget is at a quarter after a 0.25 s frame, at a half after two.
+        public static double[] FirstFrame()
+        {
+            Begin();
+            UIWidget widget = Plain("Fading").AddComponent<UIWidget>();
+            widget.color = new Color(1f, 1f, 1f, 0f);
+            UIAlphaTween fade = UIAlphaTween.Begin(widget.gameObject, 1f, 1f);
+            Frames.Step(0.25f);
+            Add(fade.GetProgress());
+            Add(widget.color.a);
+            Frames.Step(0.25f);
+            Add(fade.GetProgress());
+            return End();
+        }
+}
 }

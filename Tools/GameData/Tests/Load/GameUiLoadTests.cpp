@@ -1,5 +1,7 @@
 // The interface's generated data folder on a running player: the player's start-up on it,
-// then a fixture (Scripts/) that loads every prefab by its resource path and describes it.
+// then a fixture (Scripts/) that loads every prefab by its resource path and describes it. The
+// game's whole folder (the world too) with the same fixture: the actor prefabs copied and
+// driven, frames pumped with the 2D physics step.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,23 +19,28 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Physics2D/Physics2DManager.h"
+#include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Player/Engine/LevelLoading.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
+#include "Runtime/Player/InputManager.h"
 
 namespace
 {
 NullGfxDevice g_Device;
 
-void StartEngine()
+// The player's start-up on a data folder; the interface's folder loads its first level.
+void StartEngine(const char* folder = VEXEL_GAME_UI_LOAD_DATA, bool firstLevel = true)
 {
     RuntimeInitialize();
-    const core::string managed = AppendPathName(VEXEL_GAME_UI_LOAD_DATA, kManagedFolderName);
+    const core::string managed = AppendPathName(folder, kManagedFolderName);
     InstallEngineModuleStartups();
     ASSERT_TRUE(InitializeScriptingRuntime({managed}, managed));
-    ASSERT_TRUE(PlayerInitEngineNoGraphics(VEXEL_GAME_UI_LOAD_DATA, VEXEL_GAME_UI_LOAD_DATA));
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(folder, folder));
     SetGfxDevice(&g_Device);
     ASSERT_TRUE(PlayerInitEngineGraphics());
-    LoadFirstLevel();
+    if (firstLevel)
+        LoadFirstLevel();
 }
 
 std::vector<std::string> CallTexts(const char* className, const char* methodName)
@@ -246,6 +253,186 @@ TEST(GameUiLoad, TheActorsSkeletonsLoadWithTheNamesTheActorsUse)
     const std::vector<std::string> expected = {"Character ok", "Monster0 ok", "Monster1 ok",
                                                "Monster2 ok",  "Monster3 ok", "Boss ok"};
     EXPECT_EQ(expected, CallTexts("RigFileCases", "CheckAll"));
+}
+
+// The actor prefabs of the game's whole folder, copied with a stage director that counts what
+// they show and a battle camera. No level is loaded: the scene's own director stays out.
+void StartWorld()
+{
+    StartEngine(VEXEL_GAME_WORLD_LOAD_DATA, false);
+    SetScriptFrameRate(60);
+    ASSERT_EQ((std::vector<std::string>{"yes"}), CallTexts("ActorPrefabCases", "Start"));
+}
+
+// The pointer at a screen point the fixture answers ("x y").
+void PointAt(const std::vector<std::string>& point)
+{
+    ASSERT_EQ(point.size(), 2u);
+    GetInputManager().SetMousePosition(Vector2f(std::stof(point[0]), std::stof(point[1])));
+}
+
+TEST(GameUiLoad, TheActorPrefabsCarryWhatTheActorsFindAtStartUp)
+{
+    StartWorld();
+    const std::vector<std::string> expected = {
+        // Name, layer, the touch box on the root (size, centre, solid), anchor, ground, child 0,
+        // the skeleton found, a crossfade of its asset.
+        "Monster0(Clone) 12 box 100x120 at 0,60 yes anchor ground Skeleton yes hit>death_tumble 0.1",
+        "Monster1(Clone) 12 box 110x132 at 0,66 yes anchor ground Skeleton yes hit>death_tumble 0.1",
+        "Monster2(Clone) 12 box 120x144 at 0,72 yes anchor ground Skeleton yes hit>death_tumble 0.1",
+        "Monster3(Clone) 12 box 130x156 at 0,78 yes anchor ground Skeleton yes hit>death_tumble 0.1",
+        "Boss(Clone) 12 box 160x192 at 0,96 yes anchor ground Skeleton yes hit>death_tumble 0.1",
+        // The trigger circle on a kinematic body, both overlays found.
+        "Character(Clone) 11 circle 230 at 0,100 yes kinematic yes anchor ground Skeleton yes yes yes "
+        "run>idle 0.2",
+        // Skill B's strikes, one flip book each.
+        "burst yes",
+        "skill 400 230",
+    };
+    EXPECT_EQ(expected, CallTexts("ActorPrefabCases", "Parts"));
+}
+
+// The director's touch ray from the battle camera through the pointer: at a monster's
+// projected centre it finds that monster, which takes the touch (health down, one damage
+// text); just above its box it finds nothing. The last monster stands inside the
+// character's trigger circle, which the ray passes through.
+TEST(GameUiLoad, TheTouchRayHitsEachMonsterAtItsProjectedCentre)
+{
+    StartWorld();
+    const struct
+    {
+        const char* aim;
+        const char* expected;
+    } cases[] = {
+        {"AimCentre", "Monster0(Clone) Monster0(Clone) yes 1 1"},
+        {"AimCentre", "Monster1(Clone) Monster1(Clone) yes 1 1"},
+        {"AimCentre", "Monster2(Clone) Monster2(Clone) yes 1 1"},
+        {"AimCentre", "Monster3(Clone) Monster3(Clone) yes 1 1"},
+        {"AimCentre", "Boss(Clone) Boss(Clone) yes 1 1"},
+        {"AimCentre", "Monster0(Clone) Monster0(Clone) yes 1 1"},
+    };
+    for (const auto& c : cases)
+    {
+        PointAt(CallTexts("ActorPrefabCases", c.aim));
+        EXPECT_EQ((std::vector<std::string>{c.expected}), CallTexts("ActorPrefabCases", "Touch")) << c.aim;
+    }
+}
+
+TEST(GameUiLoad, ATouchJustAboveAMonsterFindsNothing)
+{
+    StartWorld();
+    for (const char* name :
+         {"Monster0(Clone)", "Monster1(Clone)", "Monster2(Clone)", "Monster3(Clone)", "Boss(Clone)"})
+    {
+        PointAt(CallTexts("ActorPrefabCases", "AimAbove"));
+        EXPECT_EQ((std::vector<std::string>{std::string(name) + " null no 0 0"}),
+                  CallTexts("ActorPrefabCases", "Touch"));
+    }
+}
+
+// A monster walking in from x = 300 at the character's height, frames of 1/60 s with the 2D
+// step after the fixed update: the trigger's first enter comes within a frame's walk inside
+// radius 230 and hits the monster; after its recoil it walks in again, one hit per enter.
+TEST(GameUiLoad, TheCharactersTriggerMeetsAMonsterWalkingIntoIt)
+{
+    StartWorld();
+    ASSERT_EQ(CallTexts("ActorPrefabCases", "WalkStart").size(), 1u);
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        PumpScriptFrame();
+        Physics2DFixedUpdateHook();
+        CallTexts("ActorPrefabCases", "WalkSample");
+    }
+    const std::vector<std::string> expected = {"enters yes", "first within one step yes",
+                                               "one hit per enter yes", "alternating yes"};
+    EXPECT_EQ(expected, CallTexts("ActorPrefabCases", "Walked"));
+}
+
+// The game's first level on its whole folder: the director's start-up copies the character
+// (its trigger off on the title) and pools ten monsters of each walking kind, every copy with
+// its touch box.
+TEST(GameUiLoad, TheGamesStartUpCopiesTheActorsFromTheBuiltPrefabs)
+{
+    StartEngine(VEXEL_GAME_WORLD_LOAD_DATA, true);
+    SetScriptFrameRate(60);
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        PumpScriptFrame();
+        Physics2DFixedUpdateHook();
+    }
+    EXPECT_EQ((std::vector<std::string>{"Character(Clone) 11 230 no", "40 40"}),
+              CallTexts("ActorPrefabCases", "GameStart"));
+}
+
+// Stage 1 on the game's own director, no input: the intro ends in the battle state and the
+// walking monsters die on the character's trigger alone, paying their gold.
+TEST(GameUiLoad, TheCharactersTriggerKillsMonstersInTheGamesOwnBattle)
+{
+    StartEngine(VEXEL_GAME_WORLD_LOAD_DATA, true);
+    SetScriptFrameRate(60);
+    PumpScriptFrame();
+    CallTexts("ActorPrefabCases", "BattleStart");
+    for (int frame = 0; frame < 60 * 30; ++frame)
+    {
+        PumpScriptFrame();
+        Physics2DFixedUpdateHook();
+        CallTexts("ActorPrefabCases", "BattleSample");
+    }
+    EXPECT_EQ((std::vector<std::string>{"state 1", "kills yes", "gold yes"}),
+              CallTexts("ActorPrefabCases", "Battled"));
+}
+
+// One finger going down at a screen point on the frames it is set; none otherwise.
+class OneTouchDown final : public TouchInput
+{
+public:
+    bool down = false;
+    Vector2f at;
+
+    int32_t GetTouchCount() const override { return down ? 1 : 0; }
+    bool GetTouch(int32_t index, Touch& touch) const override
+    {
+        if (!down || index != 0)
+            return false;
+        touch = Touch();
+        touch.position = touch.rawPosition = at;
+        touch.tapCount = 1;
+        touch.phase = 0;
+        return true;
+    }
+    int32_t GetAccelerationCount() const override { return 0; }
+    bool GetAcceleration(int32_t, AccelerationSample&) const override { return false; }
+    Vector3f GetLastAcceleration() const override { return Vector3f(0.0f, 0.0f, 0.0f); }
+};
+
+// Stage 1 on the game's own director: once the battle runs, a finger goes down on the
+// projected centre of a monster walking in the field's middle; the director's touch routine
+// and ray find it and it takes the touch.
+TEST(GameUiLoad, AFingerOnAWalkingMonsterInTheGamesOwnBattleTouchesIt)
+{
+    StartEngine(VEXEL_GAME_WORLD_LOAD_DATA, true);
+    SetScriptFrameRate(60);
+    OneTouchDown finger;
+    SetTouchInput(&finger);
+    PumpScriptFrame();
+    CallTexts("ActorPrefabCases", "BattleStart");
+    std::vector<std::string> target;
+    for (int frame = 0; frame < 60 * 20 && target.empty(); ++frame)
+    {
+        PumpScriptFrame();
+        Physics2DFixedUpdateHook();
+        target = CallTexts("ActorPrefabCases", "TouchTarget");
+    }
+    ASSERT_EQ(target.size(), 2u) << "no monster walked in the field's middle";
+    finger.at = Vector2f(std::stof(target[0]), std::stof(target[1]));
+    PointAt(target);
+    finger.down = true;
+    PumpScriptFrame();
+    Physics2DFixedUpdateHook();
+    finger.down = false;
+    PumpScriptFrame();
+    SetTouchInput(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"touched yes"}), CallTexts("ActorPrefabCases", "TouchTaken"));
 }
 
 int main(int argc, char** argv)

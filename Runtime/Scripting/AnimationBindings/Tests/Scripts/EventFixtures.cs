@@ -11,6 +11,8 @@ namespace AnimationBindingTests
     public class EventReceiver : MonoBehaviour
     {
         public static List<string> s_Lines = new List<string>();
+        // Animated by curves of this script only.
+        public float speed;
         public static AnimationEvent s_Kept;
 
         static void Line(string name, object value) { s_Lines.Add(name + ": " + value); }
@@ -71,6 +73,9 @@ namespace AnimationBindingTests
     // A second receiver: the event reaches both in component order.
     public class SecondReceiver : MonoBehaviour
     {
+        // A field of the same name as the first receiver's.
+        public float speed;
+
         void OnTwo(int a, int b) { EventReceiver.s_Lines.Add("never"); }
         void OnNone() { EventReceiver.s_Lines.Add("Second OnNone: called"); }
         void OnDouble() { EventReceiver.s_Lines.Add("Second OnDouble: called"); }
@@ -357,5 +362,61 @@ namespace AnimationBindingTests
 
         void OnNext(AnimationEvent evt) { s_Lines.Add("next at " + evt.time); }
         void OnLate(AnimationEvent evt) { s_Lines.Add("late at " + evt.time); }
+    }
+
+    // Events that steer the playing state from their callback; each call adds
+    // "<method> at <event time>".
+    public class CursorReceiver : MonoBehaviour
+    {
+        public static List<string> s_Lines = new List<string>();
+
+        static void Line(string name, AnimationEvent evt) { s_Lines.Add(name + " at " + evt.time); }
+
+        void OnPause(AnimationEvent evt) { Line("OnPause", evt); evt.animationState.speed = 0f; }
+        void OnReverse(AnimationEvent evt) { Line("OnReverse", evt); evt.animationState.speed = -1f; }
+        void OnJump(AnimationEvent evt) { Line("OnJump", evt); evt.animationState.time = 0.1f; }
+        void OnMark(AnimationEvent evt) { Line("OnMark", evt); }
+        void OnFirst(AnimationEvent evt) { Line("OnFirst", evt); }
+        void OnSecond(AnimationEvent evt) { Line("OnSecond", evt); }
+
+        public static string[] Take()
+        {
+            string[] lines = s_Lines.ToArray();
+            s_Lines.Clear();
+            return lines;
+        }
+    }
+
+    // The fields a script curve may animate, and some it may not.
+    public class CurveTarget : MonoBehaviour
+    {
+        public float speed;
+        public bool flag;
+        public int count;
+        public Sprite icon;
+        public Vector3 offset;
+    }
+
+    // Curves sampled into script fields, read back here.
+    public static class SamplingFixtures
+    {
+        public static string[] Speeds(EventReceiver first, SecondReceiver second)
+        {
+            return new string[] { "first " + first.speed, "second " + second.speed };
+        }
+
+        // Samples through the game object; a failure is the exception's type and message.
+        public static string[] Sample(GameObject gameObject, AnimationClip clip, float time)
+        {
+            try
+            {
+                gameObject.SampleAnimation(clip, time);
+                return new string[] { "sampled" };
+            }
+            catch (Exception exception)
+            {
+                return new string[] { exception.GetType().Name + " " + exception.Message };
+            }
+        }
     }
 }

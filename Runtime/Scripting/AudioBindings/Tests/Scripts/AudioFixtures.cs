@@ -319,6 +319,35 @@ namespace AudioBindingTests
             clip.positionSet -= Seek;
         }
 
+        public static int lastLength;
+        static void Spoil(float[] data)
+        {
+            lastLength = data.Length;
+            for (int i = 0; i < data.Length; ++i)
+                data[i] = 0.75f;
+            throw new InvalidOperationException("reader failed");
+        }
+
+        public static double[] ReaderLength()
+        {
+            Begin();
+            Add(lastLength);
+            return End();
+        }
+
+        // A two-channel stream whose reader writes, then throws.
+        public static AudioClip Throwing()
+        {
+            return AudioClip.Generate("u", 1000, 2, 8000, false, true, Spoil);
+        }
+
+        // Adds the reader to a clip the script took anew.
+        public static void StartReading(AudioClip clip, float level)
+        {
+            s_Level = level;
+            clip.samplesNeeded += Fill;
+        }
+
         public static double[] Counters()
         {
             Begin();

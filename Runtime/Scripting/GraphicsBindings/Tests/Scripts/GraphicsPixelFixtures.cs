@@ -57,5 +57,11 @@ namespace BindingTests
         {
             Graphics.Blit(null, destination, material);
         }
+
+        // A nine-sliced screen-space texture over (8, 16, 48, 32), borders of 8 texture pixels.
+        public static void DrawFramed(Texture texture, Material material)
+        {
+            Graphics.DrawTexture(new Rect(8, 16, 48, 32), texture, 8, 8, 8, 8, material);
+        }
     }
 }

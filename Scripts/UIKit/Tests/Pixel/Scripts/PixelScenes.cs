@@ -24,6 +24,14 @@ namespace UIKitPixelTests
         }
     }
 
+    // Counts the clicks its object gets.
+    public class ClickCount : MonoBehaviour
+    {
+        public static int clicks;
+
+        void OnUIClick() { ++clicks; }
+    }
+
     // The kit's pixel scenes: one test sprite at the centre of the 128 x 128 view, its geometry
     // appended to one draw batch of a panel by hand (the panel's part), uploaded, and the batch
     // object placed at the view's centre. The batch finds its shader by name through the
@@ -398,6 +406,210 @@ namespace UIKitPixelTests
         public static int TouchClicks()
         {
             return RedOnClick.clicks;
+        }
+
+
+        // A white 40 x 40 push button at the view's centre (x and y 44..83) under a panel, a
+        // 3D box collider of its size on it, and the view's camera sending the events in the
+        // kit's 3D mode (a ray into the physics scene, hits sorted by widget depth). The test
+        // runs frames for the panel and touches.
+        static UIPushButton s_Push;
+
+        public static bool TouchPushButton()
+        {
+            Camera[] cameras = UITools.FindAllOfType<Camera>();
+            if (cameras.Length != 1)
+                return false;
+            UICamera events = cameras[0].GetComponent<UICamera>();
+            if (events == null)
+                events = cameras[0].gameObject.AddComponent<UICamera>();
+            events.eventType = 1;
+            UIPanel panel = KitScene.Panel("Push panel", null, kCentre, kCentre);
+            TestSprite sprite = PanelSprite(panel, 40, Color.white, 0);
+            BoxCollider box = sprite.gameObject.AddComponent<BoxCollider>();
+            box.size = new Vector3(40f, 40f, 1f);
+            s_Push = sprite.gameObject.AddComponent<UIPushButton>();
+            sprite.gameObject.AddComponent<ClickCount>();
+            ClickCount.clicks = 0;
+            return box.enabled;
+        }
+
+        // Switches the push button off: its 3D collider goes off, the 2D path untouched.
+        public static bool DisablePushButton()
+        {
+            s_Push.SetIsEnabled(false);
+            return !s_Push.GetComponent<Collider>().enabled && !s_Push.GetIsEnabled();
+        }
+
+        public static int Clicks() { return ClickCount.clicks; }
+
+        static UITintButton s_Tint;
+
+        // The 64 x 32 white tint-button sprite at the view's centre in its normal look; the
+        // test moves it to another look over the button's 0.2 s.
+        public static bool TintedButton()
+        {
+            UIPanel panel = KitScene.Panel("Tint panel", null, kCentre, kCentre);
+            TestSprite sprite = PanelSprite(panel, 64, Color.white, 0);
+            sprite.height = 32;
+            s_Tint = sprite.gameObject.AddComponent<UITintButton>();
+            s_Tint.SetState(UITintButtonState.Normal, true);
+            return s_Tint.duration == 0.2f;
+        }
+
+        public static void TintButtonTo(int state)
+        {
+            s_Tint.SetState((UITintButtonState)state, false);
+        }
+
+        static UICheckToggle s_Toggle;
+
+        // A toggle starting off whose state widget is a white 40 x 40 sprite at the view's
+        // centre; the test switches it on and samples its 0.15 s fade.
+        public static bool FadingToggle()
+        {
+            UIPanel panel = KitScene.Panel("Toggle panel", null, kCentre, kCentre);
+            TestSprite check = PanelSprite(panel, 40, Color.white, 0);
+            GameObject go = KitScene.Object("Toggle", panel.gameObject, 0, 0);
+            go.SetActive(false);
+            s_Toggle = go.AddComponent<UICheckToggle>();
+            s_Toggle.stateWidget = check;
+            go.SetActive(true);
+            return Application.isPlaying;
+        }
+
+        public static bool SwitchToggleOn()
+        {
+            s_Toggle.SetValue(true);
+            return s_Toggle.stateWidget.GetComponent<UIAlphaTween>() != null;
+        }
+
+        // The label font of the kit's text tests (8 x 8 glyph cells, advance 8, size 8) over a
+        // white texture, so a glyph is a solid block of the label's colour.
+        static UIBitmapFont BlockFont(string name, int size)
+        {
+            UIBitmapFont font = LabelCases.MakeFont(name, size);
+            Material material = new Material(Shader.Find(UIKitTexts.DefaultShader));
+            material.mainTexture = Solid(64, Color.white);
+            font.SetMaterial(material);
+            return font;
+        }
+
+        // "AB" at size 16 in the block font (each glyph 16 x 16, pens 16 apart) on a 32 x 16
+        // label at the view's centre (x 48..79, y 56..71), over a mid-grey 60 x 40 backdrop
+        // (x 34..93, y 44..83), with the effect given (0 none, 1 a (1, 1) black drop shadow).
+        public static bool BlockText(int effect)
+        {
+            UIPanel panel = KitScene.Panel("Text panel", null, kCentre, kCentre);
+            TestSprite backdrop = PanelSprite(panel, 60, new Color(0.5f, 0.5f, 0.5f, 1f), 0);
+            backdrop.height = 40;
+            UITextLabel label = KitScene.Object("Blocks", panel.gameObject, 0, 0).AddComponent<UITextLabel>();
+            label.SetFont(BlockFont("Block font", 8));
+            label.fontSize = 16;
+            label.width = 32;
+            label.height = 16;
+            label.depth = 1;
+            label.effectKind = (TextEffectKind)effect;
+            label.effectColor = Color.black;
+            label.effectOffset = new Vector2(1f, 1f);
+            label.text = "AB";
+            return true;
+        }
+
+        static UIDropDownList s_Drop;
+
+        // A 60 x 20 drop-down at the view's centre (bounds x 34..93, y 54..73) with three
+        // items in the block font at size 16 (scale 1), padding 4, white borderless sprites and
+        // no animation. Opened, it hangs below: background x 34..93 from y 54 down, label i's
+        // row 20 i + 4 below that, the highlight behind label 0 over x 38..89, y 34..49.
+        public static bool OpenDropDown()
+        {
+            UIPanel panel = KitScene.Panel("Drop panel", null, kCentre, kCentre);
+            UIWidget button = KitScene.Object("Drop", panel.gameObject, 0, 0).AddComponent<UIWidget>();
+            button.width = 60;
+            button.height = 20;
+            s_Drop = button.gameObject.AddComponent<UIDropDownList>();
+            UISpriteAtlas atlas = new GameObject("Drop atlas").AddComponent<UISpriteAtlas>();
+            atlas.spriteMaterial = new Material(Shader.Find(UIKitTexts.DefaultShader));
+            atlas.spriteMaterial.mainTexture = Solid(16, Color.white);
+            string[] names = { "bg", "hl" };
+            for (int i = 0; i < names.Length; ++i)
+            {
+                UISpriteData cell = new UISpriteData();
+                cell.name = names[i];
+                cell.SetRect(i * 8, 0, 8, 8);
+                atlas.sprites.Add(cell);
+            }
+            s_Drop.atlas = atlas;
+            s_Drop.SetFont(BlockFont("Drop font", 16));
+            s_Drop.backgroundSprite = "bg";
+            s_Drop.highlightSprite = "hl";
+            s_Drop.animated = false;
+            s_Drop.placement = UIDropPlacement.PlaceBelow;
+            s_Drop.AddItem("a");
+            s_Drop.AddItem("b");
+            s_Drop.AddItem("c");
+            s_Drop.value = "a";
+            s_Drop.ShowList();
+            return s_Drop.IsOpen() && s_Drop.highlightedLabel == s_Drop.labels[0];
+        }
+
+        public static bool CloseDropDown()
+        {
+            s_Drop.CloseList();
+            return !s_Drop.IsOpen();
+        }
+
+        static TypewriterEffect s_Writer;
+
+        // "ABCD" typed at 10 characters a second into a left-pivoted 64 x 16 label of the block
+        // font at size 16 starting at the view's centre (glyph i over x 64 + 16 i ..).
+        public static bool TypedText()
+        {
+            UIPanel panel = KitScene.Panel("Typed panel", null, kCentre, kCentre);
+            UITextLabel label = KitScene.Object("Typed", panel.gameObject, 0, 0).AddComponent<UITextLabel>();
+            label.SetFont(BlockFont("Typed font", 8));
+            label.fontSize = 16;
+            label.width = 64;
+            label.height = 16;
+            label.pivot = UIPivot.Left;
+            label.text = "ABCD";
+            s_Writer = label.gameObject.AddComponent<TypewriterEffect>();
+            s_Writer.charsPerSecond = 10;
+            return true;
+        }
+
+        public static string TypedShown() { return s_Writer.label != null ? s_Writer.label.GetText() : ""; }
+
+
+        static UITextLabel s_Dynamic;
+
+        // "Hi" at size 32 in the engine font (its glyph texture given, drawn by the test's
+        // alpha text shader) on a white 100 x 50 label at the view's centre (x 14..113,
+        // y 39..88), under a panel; the test runs frames for the panel.
+        public static bool DynamicText(Font font, Texture2D glyphs)
+        {
+            Material material = new Material(Shader.Find("UIKit Test/Alpha Text"));
+            material.mainTexture = glyphs;
+            font.material = material;
+            UIPanel panel = KitScene.Panel("Dynamic panel", null, kCentre, kCentre);
+            s_Dynamic = KitScene.Object("Dynamic", panel.gameObject, 0, 0).AddComponent<UITextLabel>();
+            s_Dynamic.SetEngineFont(font);
+            s_Dynamic.fontSize = 32;
+            s_Dynamic.width = 100;
+            s_Dynamic.height = 50;
+            s_Dynamic.text = "Hi";
+            return s_Dynamic.GetEngineFont() == font;
+        }
+
+        // 500 more characters requested of the font at the label's size, which outgrow its
+        // glyph texture.
+        public static void RequestManyCharacters(Font font)
+        {
+            char[] many = new char[500];
+            for (int i = 0; i < many.Length; ++i)
+                many[i] = (char)(0x100 + i);
+            font.RequestCharactersInTexture(new string(many), 32, 0);
         }
 
         // The number of batches of every panel, in panel order, one per word.
