@@ -132,9 +132,8 @@ TEST_P(GameBoot, RunsItsFramesAndWritesTheScreenshot)
     ASSERT_FALSE(game.shot.pixels.empty());
 }
 
-// Waits for the actors' skeletons and the scenery's art in the generated data: until then the
-// character's start-up and the scenery report what they miss.
-TEST_P(GameBoot, DISABLED_LogsNoErrorAndDrawsTheScreen)
+// The character's start-up and the scenery find everything they load in the generated data.
+TEST_P(GameBoot, LogsNoErrorAndDrawsTheScreen)
 {
     const GameRun game = RunGameTo(GetParam());
     const std::vector<std::string> errors = ErrorLines(game.run.output);
