@@ -26,6 +26,8 @@ public class SceneryBuilder : SceneSingleton<SceneryBuilder>
     public List<SceneryDrifterScaled> hangingDrifters;
     public List<SceneryStreak> streaks;
     public Sprite[] battleSheet;
+    // The two home buttons: interface objects, under the UI root, shown with the home scenery.
+    public GameObject homeButtons;
 
     public void Awake()
     {
@@ -235,11 +237,30 @@ public class SceneryBuilder : SceneSingleton<SceneryBuilder>
         return streak;
     }
 
+    // The home buttons are made the first time the home shows, in the interface's root; a
+    // scene without their prefab has none.
+    public void ShowHomeButtons(bool shown)
+    {
+        if (homeButtons == null && shown)
+        {
+            GameObject prefab = LoadAsset(SceneryData.HomeButtonsPath) as GameObject;
+            if (prefab == null)
+                return;
+            InterfaceDirector ui = InterfaceDirector.GetInstance();
+            if (ui == null || ui.uiRoot == null)
+                return;
+            homeButtons = GameUiTools.InstantiateChild(prefab, ui.uiRoot);
+        }
+        if (homeButtons != null)
+            homeButtons.SetActive(shown);
+    }
+
     public void ShowHomeScenery()
     {
         StopAllCoroutines();
         battleRoot.SetActive(false);
         homeRoot.SetActive(true);
+        ShowHomeButtons(true);
         SetHomePropVariant(false);
         StartCoroutine(RecycleHomeDrifter(Random.Range(5.0f, 15.0f)));
     }
@@ -249,6 +270,7 @@ public class SceneryBuilder : SceneSingleton<SceneryBuilder>
         StopAllCoroutines();
         battleRoot.SetActive(true);
         homeRoot.SetActive(false);
+        ShowHomeButtons(false);
         StartCoroutine(RecycleHangingDrifter(Random.Range(0.1f, 0.5f)));
     }
 

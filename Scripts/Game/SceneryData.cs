@@ -35,6 +35,7 @@ public static class SceneryData
     public const string FarLayerTexture = "Scenery/layer_far";
     public const string BackLayerTexture = "Scenery/layer_back";
     public const string HomeSheetPath = "Scenery/home_sheet";
+    public const string HomeButtonsPath = "UI/HomeButtons";
     public const string BattleSheetPath = "Scenery/battle_sheet";
 
     // Top left, top right, bottom left, bottom right; both triangles clockwise as the camera

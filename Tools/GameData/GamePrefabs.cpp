@@ -252,6 +252,34 @@ Node MakeNode(const std::string& name, int parent, double x, double y)
 
 namespace
 {
+// The opening screen's widgets lie over every screen's (their depths stay below this) and
+// under the cover's.
+constexpr int kOpeningDepth = 500;
+// The backdrop reaches past the screen's edges, where its picture's outer texels blend with the
+// atlas around it.
+constexpr int kBackdropMargin = 16;
+
+// The whole screen takes the tap.
+Component ScreenCollider()
+{
+    Component collider;
+    collider.classID = kBoxColliderClassID;
+    collider.nativeFields = {"m_Enabled = true", "m_Size = " + Vector3(1024, 600, 1)};
+    return collider;
+}
+
+// The title that pops in and the blinking prompt, children of the opening screen's root.
+void AddOpeningContents(Prefab& prefab, int parent, int depth)
+{
+    Node title = MakeNode(kTitleName, parent, 0, 90);
+    title.components.push_back(SpriteWidget({kTitleSprite, 512, 144, depth, {1, 1, 1, 1}, kStretched, 0}));
+    prefab.nodes.push_back(title);
+
+    Node prompt = MakeNode(kPromptName, parent, 0, -170);
+    prompt.components.push_back(TextWidget("Tap to start", 32, 400, 48, depth + 1));
+    prefab.nodes.push_back(prompt);
+}
+
 Prefab InterfaceRoot()
 {
     Prefab prefab{kInterfaceRootPath, "root", {}};
@@ -280,16 +308,51 @@ Prefab InterfaceRoot()
         KitBehaviour("UICamera", {"eventReceiverMask.m_Bits = " + std::to_string(1u << kInterfaceLayer)}));
     prefab.nodes.push_back(camera);
 
+    // The backdrop is the opening screen the game starts on: over every screen, under the
+    // cover, taking the first tap; it goes once tapped and the title shows behind it.
     Node backdrop = MakeNode(kBackdropName, 0);
-    backdrop.components.push_back(
-        SpriteWidget({kBackdropSprite, 1024, 600, -100, {1, 1, 1, 1}, kStretched, 0}));
+    backdrop.components.push_back(ScreenCollider());
+    backdrop.components.push_back(GameBehaviour("OpeningScreenPanel"));
+    backdrop.components.push_back(SpriteWidget({kBackdropSprite,
+                                                1024 + 2 * kBackdropMargin,
+                                                600 + 2 * kBackdropMargin,
+                                                kOpeningDepth,
+                                                {1, 1, 1, 1},
+                                                kStretched,
+                                                0}));
     prefab.nodes.push_back(backdrop);
+    AddOpeningContents(prefab, static_cast<int>(prefab.nodes.size()) - 1, kOpeningDepth + 1);
 
     // Wider than any screen's share of 600 units tall, so that it hides the whole frame.
     Node cover = MakeNode(kScreenCoverName, 0);
     cover.components.push_back(SpriteWidget({kWhiteSprite, 2400, 1200, 1000, {0, 0, 0, 1}, kStretched, 0}));
     prefab.nodes.push_back(cover);
     return prefab;
+}
+
+// The screens share the UI root's panel, so their widgets' depths order them against each
+// other: the battle's screens lowest, then the menus, the options and the dialog, which opens
+// over both. A screen's own shift on awake finds no panel (it wakes before it is put under the
+// root), so the order is set here.
+int ScreenDepthBase(const std::string& path)
+{
+    if (path == kUpgradeListPath || path == kStageSelectPath)
+        return 20;
+    if (path == kOptionsPanelPath)
+        return 30;
+    if (path == kConfirmDialogPath)
+        return 40;
+    return 10;
+}
+
+void RaiseDepths(Prefab& prefab, int amount)
+{
+    const std::string key = "depth = ";
+    for (Node& node : prefab.nodes)
+        for (Component& component : node.components)
+            for (std::string& field : component.scriptFields)
+                if (field.compare(0, key.size(), key) == 0)
+                    field = key + std::to_string(std::stoi(field.substr(key.size())) + amount);
 }
 
 Prefab ScreenShell(const char* path, const char* label, const char* className)
@@ -303,6 +366,7 @@ Prefab ScreenShell(const char* path, const char* label, const char* className)
     prefab.nodes.push_back(root);
     AddBattleScreenContents(prefab);
     AddMenuScreenContents(prefab);
+    RaiseDepths(prefab, ScreenDepthBase(path));
     return prefab;
 }
 
@@ -310,11 +374,7 @@ Prefab OpeningScreen()
 {
     Prefab prefab{kOpeningScreenPath, "opening", {}};
     Node root = MakeNode("OpeningScreen", -1);
-    // The whole screen takes the tap.
-    Component collider;
-    collider.classID = kBoxColliderClassID;
-    collider.nativeFields = {"m_Enabled = true", "m_Size = " + Vector3(1024, 600, 1)};
-    root.components.push_back(collider);
+    root.components.push_back(ScreenCollider());
     root.components.push_back(GameBehaviour("OpeningScreenPanel"));
     root.components.push_back(KitBehaviour("UIPanel", {"depth = 10"}));
     prefab.nodes.push_back(root);
@@ -322,14 +382,7 @@ Prefab OpeningScreen()
     Node shade = MakeNode("OpeningShade", 0);
     shade.components.push_back(SpriteWidget({kBackdropSprite, 2400, 1200, 0, {1, 1, 1, 1}, kStretched, 0}));
     prefab.nodes.push_back(shade);
-
-    Node title = MakeNode(kTitleName, 0, 0, 90);
-    title.components.push_back(SpriteWidget({kTitleSprite, 512, 144, 1, {1, 1, 1, 1}, kStretched, 0}));
-    prefab.nodes.push_back(title);
-
-    Node prompt = MakeNode(kPromptName, 0, 0, -170);
-    prompt.components.push_back(TextWidget("Tap to start", 32, 400, 48, 2));
-    prefab.nodes.push_back(prompt);
+    AddOpeningContents(prefab, 0, 1);
     return prefab;
 }
 
@@ -441,6 +494,12 @@ void WriteArt(const GameArt& art, DescriptionWriter& writer)
     sprites += "]";
 
     const BitmapFont& font = art.labelFont;
+    // The glyphs' rectangles are pixels of the font's own sprite, from its top-left corner, and
+    // the kit scales them by the glyph texture's size into the sprite's rectangle of the atlas:
+    // that texture is the sprite, not the whole atlas.
+    const AtlasSprite* fontSprite = art.FindSprite(font.spriteName);
+    const int glyphTextureWidth = fontSprite != nullptr ? fontSprite->width : art.width;
+    const int glyphTextureHeight = fontSprite != nullptr ? fontSprite->height : art.height;
     std::string glyphs = "[";
     for (size_t i = 0; i < font.glyphs.size(); ++i)
     {
@@ -463,11 +522,12 @@ void WriteArt(const GameArt& art, DescriptionWriter& writer)
     Prefab fontPrefab{kLabelFontPath, "font", {}};
     Node fontNode = MakeNode("LabelFont", -1);
     fontNode.components.push_back(KitBehaviour(
-        "UIBitmapFont", {"material = &atlasMaterial", "atlas = &atlasN0C0",
-                         "fontData = { size = " + std::to_string(font.size) + ", baseline = " +
-                             std::to_string(font.baseline) + ", textureWidth = " + std::to_string(art.width) +
-                             ", textureHeight = " + std::to_string(art.height) + ", spriteName = " +
-                             Quote(font.spriteName) + ",\n        glyphs = " + glyphs + " }"}));
+        "UIBitmapFont",
+        {"material = &atlasMaterial", "atlas = &atlasN0C0",
+         "fontData = { size = " + std::to_string(font.size) + ", baseline = " +
+             std::to_string(font.baseline) + ", textureWidth = " + std::to_string(glyphTextureWidth) +
+             ", textureHeight = " + std::to_string(glyphTextureHeight) +
+             ", spriteName = " + Quote(font.spriteName) + ",\n        glyphs = " + glyphs + " }"}));
     fontPrefab.nodes.push_back(fontNode);
 
     GameUiDescriptions ignored;

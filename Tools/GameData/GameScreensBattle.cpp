@@ -47,7 +47,8 @@ void StatusPanel(Prefab& prefab)
     AddButton(prefab, "LevelDownButton", 0, -406, -260, kButtonSprite, 56, 56, "OnLevelDownButton", "-");
     AddSprite(prefab, MakeNode("BattleFrame", 0, 0, 226), kPanelSprite, 220, 28, 1, kNineSlice);
     const int frame = static_cast<int>(prefab.nodes.size()) - 1;
-    AddSprite(prefab, MakeNode("WaveSection", 0, -150, 226), "WaveSection1", 40, 28, 2);
+    // The section picture belongs to the battle layout: it goes with the frame.
+    AddSprite(prefab, MakeNode("WaveSection", frame, -150, 0), "WaveSection1", 40, 28, 2);
     AddSprite(prefab, MakeNode("WaveMarker", frame, -91, 0), kWhiteSprite, 6, 20, 3);
 }
 

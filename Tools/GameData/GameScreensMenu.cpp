@@ -102,8 +102,9 @@ void HomeButton(Prefab& prefab, const char* className, double x, const std::stri
     prefab.nodes.push_back(button);
     Node icon = MakeNode("Icon", static_cast<int>(prefab.nodes.size()) - 1);
     icon.scale[0] = icon.scale[1] = 0.01;
-    AddSprite(prefab, icon, kButtonSprite, 120, 120, 20, kNineSlice);
-    AddText(prefab, MakeNode("Caption", static_cast<int>(prefab.nodes.size()) - 1), caption, 24, 112, 21);
+    // Under every screen's widgets, so under the menus they open.
+    AddSprite(prefab, icon, kButtonSprite, 120, 120, -20, kNineSlice);
+    AddText(prefab, MakeNode("Caption", static_cast<int>(prefab.nodes.size()) - 1), caption, 24, 112, -19);
 }
 } // namespace
 
@@ -119,8 +120,9 @@ Prefab HomeButtons()
 {
     Prefab prefab{kHomeButtonsPath, "home", {}};
     prefab.nodes.push_back(MakeNode("HomeButtons", -1));
-    HomeButton(prefab, "StageSelectButton", -400, "Stages");
-    HomeButton(prefab, "UpgradeListButton", 400, "Upgrades");
+    // Inside the status panel's corner buttons.
+    HomeButton(prefab, "StageSelectButton", -300, "Stages");
+    HomeButton(prefab, "UpgradeListButton", 300, "Upgrades");
     return prefab;
 }
 } // namespace gamedata

@@ -1,11 +1,13 @@
 // The game bundle in the headless player on a landscape 1136 x 640 device: it boots into the
-// game's main scene and runs 200 frames; the screenshots after frames 30 (the opening screen)
-// and 200 (the title) are written and drawn.
+// game's main scene and runs its frames; the screenshots after frames 30 and 200 (the opening
+// screen, with no tap) are written and drawn. Input scripts tap the opening screen away.
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,21 @@ struct GameRun
     Screenshot shot;
 };
 
-GameRun RunGameTo(int frame)
+// The screenshot after the frame; input is the text of an input script, if any.
+GameRun RunGameTo(int frame, const std::string& input = {})
 {
     TemporaryFolder home;
     const std::string count = std::to_string(frame);
     GameRun result;
-    result.run =
-        RunTestPlayer({"--headless", "--bundle", VEXEL_GAME_BUNDLE, "--home", home.Path(), "--device",
-                       VEXEL_GAME_DEVICE, "-batchmode", "--frames", count, "--screenshot-at", count});
+    std::vector<std::string> flags = {"--headless", "--bundle", VEXEL_GAME_BUNDLE, "--home",
+                                      home.Path(),  "--device", VEXEL_GAME_DEVICE, "-batchmode",
+                                      "--frames",   count,      "--screenshot-at", count};
+    if (!input.empty())
+    {
+        std::ofstream(home.Child("input.txt")) << input;
+        flags.insert(flags.end(), {"--input", home.Child("input.txt")});
+    }
+    result.run = RunTestPlayer(flags);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const std::string path = home.Child("Documents/screenshot-" + count + ".png");
@@ -123,9 +132,8 @@ TEST_P(GameBoot, RunsItsFramesAndWritesTheScreenshot)
     ASSERT_FALSE(game.shot.pixels.empty());
 }
 
-// Waits for the actors' skeletons and the scenery's art in the generated data: until then the
-// character's start-up and the scenery report what they miss.
-TEST_P(GameBoot, DISABLED_LogsNoErrorAndDrawsTheScreen)
+// The character's start-up and the scenery find everything they load in the generated data.
+TEST_P(GameBoot, LogsNoErrorAndDrawsTheScreen)
 {
     const GameRun game = RunGameTo(GetParam());
     const std::vector<std::string> errors = ErrorLines(game.run.output);
@@ -134,6 +142,110 @@ TEST_P(GameBoot, DISABLED_LogsNoErrorAndDrawsTheScreen)
     EXPECT_LT(MagentaShare(game.shot), 0.01);
 }
 
-// Frame 30: the opening screen; frame 200: the title.
+// Frames 30 and 200: the opening screen, with no tap.
 INSTANTIATE_TEST_SUITE_P(Frames, GameBoot, ::testing::Values(30, 200));
+
+const uint8_t* PixelAt(const Screenshot& shot, unsigned x, unsigned y)
+{
+    return &shot.pixels[(static_cast<size_t>(y) * shot.width + x) * 4];
+}
+
+// The opening screen's dusk backdrop: deep blue to violet, with little green.
+bool IsDusk(const uint8_t* p)
+{
+    return p[1] < 70 && p[2] > 80 && p[0] < 120;
+}
+
+// The face of a button: the atlas's orange.
+bool IsButtonOrange(const uint8_t* p)
+{
+    return p[0] > 200 && p[1] > 140 && p[1] < 210 && p[2] < 110;
+}
+
+// The combo gauge's frame and empty track: dark and grey.
+bool IsGaugeGrey(const uint8_t* p)
+{
+    return p[0] < 100 && p[1] < 100 && p[2] < 100 && std::abs(p[0] - p[1]) < 24 && std::abs(p[1] - p[2]) < 24;
+}
+
+// Points near and on the screen's edges, clear of the opening screen's title and prompt.
+constexpr unsigned kEdgePoints[][2] = {{60, 100},   {60, 320}, {60, 560},   {1076, 100}, {1076, 320},
+                                       {1076, 560}, {0, 320},  {1135, 320}, {568, 0},    {568, 639}};
+// The buttons of the title: the two home buttons' faces above their captions, the status
+// panel's options and level buttons beside theirs.
+constexpr unsigned kTitleButtonPoints[][2] = {{248, 520}, {888, 520}, {1050, 30}, {50, 585}, {145, 585}};
+// Along the HUD's combo gauge, at the top of the screen.
+constexpr unsigned kGaugePoints[][2] = {{420, 40}, {500, 40}, {640, 40}, {720, 40}};
+
+enum class Shown
+{
+    Opening,
+    Title,
+    StageSelect,
+};
+
+struct BootCase
+{
+    const char* name;
+    int frame;
+    const char* input;
+    Shown shown;
+};
+
+// The stage select's frame, dark, above and below its entries and over the home buttons.
+constexpr unsigned kMenuFramePoints[][2] = {{568, 110}, {568, 520}, {248, 520}, {888, 520}};
+
+// The game starts on the opening screen alone, no button of any screen showing through, and
+// stays on it without a tap; a tap takes it to the title: the home scenery, the home buttons
+// and the status panel's, nothing of the battle's HUD; the stages button then walks the
+// character and opens the stage select, stage 1 open and the others locked.
+class GameBootFlow : public ::testing::TestWithParam<BootCase>
+{
+};
+
+TEST_P(GameBootFlow, ShowsTheOpeningScreenUntilATapThenTheTitle)
+{
+    const BootCase& c = GetParam();
+    const GameRun game = RunGameTo(c.frame, c.input);
+    ASSERT_EQ(game.shot.width, kWidth) << game.run.output;
+    ASSERT_EQ(game.shot.height, kHeight);
+    const bool opening = c.shown == Shown::Opening;
+    for (const auto& point : kEdgePoints)
+        EXPECT_EQ(IsDusk(PixelAt(game.shot, point[0], point[1])), opening)
+            << "edge " << point[0] << "," << point[1];
+    for (const auto& point : kGaugePoints)
+        EXPECT_FALSE(IsGaugeGrey(PixelAt(game.shot, point[0], point[1])))
+            << "gauge " << point[0] << "," << point[1];
+    if (c.shown == Shown::StageSelect)
+    {
+        for (const auto& point : kMenuFramePoints)
+        {
+            const uint8_t* p = PixelAt(game.shot, point[0], point[1]);
+            EXPECT_TRUE(p[0] < 60 && p[1] < 60 && p[2] > p[0] && p[2] < 90)
+                << "menu " << point[0] << "," << point[1];
+        }
+        EXPECT_TRUE(IsButtonOrange(PixelAt(game.shot, 330, 175))) << "stage 1 open";
+        EXPECT_FALSE(IsButtonOrange(PixelAt(game.shot, 760, 230))) << "stage 3 locked";
+        return;
+    }
+    for (const auto& point : kTitleButtonPoints)
+        EXPECT_EQ(IsButtonOrange(PixelAt(game.shot, point[0], point[1])), !opening)
+            << "button " << point[0] << "," << point[1];
+}
+
+// Input positions are in the device's points: half its pixels, from the top-left corner.
+constexpr const char* kTapTheOpening = "100 began 0 284 160\n102 ended 0 284 160\n";
+constexpr const char* kTapTheOpeningThenTheStagesButton =
+    "100 began 0 284 160\n102 ended 0 284 160\n300 began 0 124 282\n302 ended 0 124 282\n";
+
+const BootCase kBootCases[] = {
+    {"OpeningAtFrame30", 30, "", Shown::Opening},
+    {"OpeningAtFrame250WithoutATap", 250, "", Shown::Opening},
+    {"TitleAtFrame250AfterATapAtFrame100", 250, kTapTheOpening, Shown::Title},
+    {"StageSelectAtFrame600AfterTheStagesButtonAtFrame300", 600, kTapTheOpeningThenTheStagesButton,
+     Shown::StageSelect},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boot, GameBootFlow, ::testing::ValuesIn(kBootCases),
+                         [](const ::testing::TestParamInfo<BootCase>& info) { return info.param.name; });
 } // namespace

@@ -77,6 +77,7 @@ public class BattleHudPanel : MonoBehaviour
 
     public virtual void Update()
     {
+        FollowSkillBar();
         StageDirector director = StageDirector.Instance;
         if (director == null)
             return;
@@ -98,6 +99,18 @@ public class BattleHudPanel : MonoBehaviour
         comboFill.SetColor(comboColors[band]);
         director.SetGameSpeed(speed);
         Shake();
+    }
+
+    // The gauge belongs to the battle: it shows while the skill bar does, which the stage
+    // director shows for a stage and hides at the title.
+    public void FollowSkillBar()
+    {
+        if (comboGauge == null)
+            return;
+        SkillButtonBar bar = SkillButtonBar.instance;
+        bool shown = bar != null && bar.gameObject.activeSelf;
+        if (comboGauge.gameObject.activeSelf != shown)
+            comboGauge.gameObject.SetActive(shown);
     }
 
     public void Shake()

@@ -166,6 +166,16 @@ public class InterfaceDirector : SceneSingleton<InterfaceDirector>
         m_OptionsPanel = ReloadPart(m_OptionsPanel, OptionsPanelPath);
         m_MenuPanelB = ReloadPart(m_MenuPanelB, StageSelectPath);
         m_StagePanel = ReloadPart(m_StagePanel, ConfirmDialogPath);
+        // The pop-ups are made shown, so that they wake and register their instances, and
+        // then wait hidden until they are opened.
+        HideIfShown(m_OptionsPanel);
+        HideIfShown(m_StagePanel);
+    }
+
+    static void HideIfShown(Component screen)
+    {
+        if (screen != null && screen.gameObject.activeSelf)
+            screen.gameObject.SetActive(false);
     }
 
     T ReloadPart<T>(T current, string path) where T : Component

@@ -153,7 +153,9 @@ TEST_F(GameData, PrefabsCarryTheNamesTheScriptsLookFor)
         std::vector<std::string> scripts;
     };
     const Case cases[] = {
-        {kInterfaceRootPath, {kScreenCoverName, kBackdropName}, {"UIScreenRoot", "UICamera"}},
+        {kInterfaceRootPath,
+         {kScreenCoverName, kBackdropName, kTitleName, kPromptName},
+         {"UIScreenRoot", "UICamera", "OpeningScreenPanel", "UITextLabel"}},
         {kBattleHudPath,
          {"LevelIcon", "ComboGauge", "ComboFill", "LevelLabel"},
          {"BattleHudPanel", "UIAtlasSprite"}},

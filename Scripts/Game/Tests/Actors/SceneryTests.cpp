@@ -151,6 +151,20 @@ TEST(SceneryBuilderTest, TheSwitchPropTakesTheLastMatchingLookAndKeepsItsOwnWith
     ExpectActorFixtureCases("SceneryFixtures", "HomePropVariant", cases);
 }
 
+TEST(SceneryBuilderTest, TheHomeButtonsGoUnderTheInterfaceRootAndShowWithTheHome)
+{
+    const FixtureCase cases[] = {
+        {"none before the home shows", kActorTrue},
+        {"under the interface root", kActorTrue},
+        {"in the root's layer", kActorTrue},
+        {"shown with the home", kActorTrue},
+        {"hidden for the battle", 0},
+        {"shown again", kActorTrue},
+        {"made once", kActorTrue},
+    };
+    ExpectActorFixtureCases("SceneryFixtures", "HomeButtons", cases);
+}
+
 TEST(SceneryBuilderTest, TheHangingChainRespawnsDriftersAndHomeSceneryStopsIt)
 {
     const FixtureCase cases[] = {

@@ -57,6 +57,25 @@ TEST(InterfaceDirectorTest, SecondLoadPartsRecreatesEveryScreenInOneNewLayer)
     ExpectDirectorFixtureCases("DirectorFixtures", "SecondLoadParts", cases);
 }
 
+// The pop-ups wake with the other screens, so that the screens that open them find them
+// through their instances, and then wait hidden, after the start-up and after a rebuild alike.
+TEST(InterfaceDirectorTest, ThePopUpsWakeThenWaitHidden)
+{
+    const FixtureCase cases[] = {
+        {"start-up: options shown", 0},
+        {"start-up: dialog shown", 0},
+        {"start-up: options instance", kDirectorTrue},
+        {"start-up: dialog instance", kDirectorTrue},
+        {"start-up: HUD shown", kDirectorTrue},
+        {"rebuilt: options shown", 0},
+        {"rebuilt: dialog shown", 0},
+        {"rebuilt: options instance", kDirectorTrue},
+        {"rebuilt: dialog instance", kDirectorTrue},
+        {"rebuilt: HUD shown", kDirectorTrue},
+    };
+    ExpectDirectorFixtureCases("DirectorFixtures", "PopupsWaitHidden", cases);
+}
+
 TEST(InterfaceDirectorTest, MissingPrefabsLeaveTheirReferencesNull)
 {
     const FixtureCase cases[] = {

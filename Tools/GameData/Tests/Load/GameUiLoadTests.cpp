@@ -72,7 +72,7 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
         {"UI/Screens/SkillBar", "SkillButtonBar 8 SkillFill SkillButton"},
         {"UI/Screens/StatusPanel",
          "BattleStatusPanel 8 Kills GoldLabel LeaveButton OptionsButton PauseButton "
-         "LevelUpButton LevelDownButton BattleFrame WaveSection"},
+         "LevelUpButton LevelDownButton BattleFrame"},
         {"UI/Screens/UpgradeList",
          "UpgradeListPanel 8 UpgradeFrame CharacterTitle CharacterCost CharacterButton LevelLabel "
          "NextLevelLabel SkillTitle SkillCost SkillButton SkillBar TouchTitle TouchCost TouchButton "
@@ -96,7 +96,7 @@ TEST(GameUiLoad, PrefabsAreFoundByTheirResourcePaths)
         {"screen roots in the UI root", "1"},
         {"event cameras in the UI root", "1"},
         {"cameras in the UI root", "1"},
-        {"sprites in the UI root (backdrop, cover)", "2"},
+        {"sprites in the UI root (backdrop, title, cover)", "3"},
         {"labels in the opening screen", "1"},
         {"sprites in the gauge", "3"},
         {"gauge behaviours in the gauge", "1"},
@@ -122,7 +122,8 @@ TEST(GameUiLoad, TheDirectorAndTheOpeningScreenRunOnTheBuiltPrefabs)
     const std::vector<std::string> expected = {
         // The UI root keeps 600 units tall, the width following the screen.
         "1024x600 yes no 600",
-        "Backdrop yes 1024x600 -100",
+        // The backdrop is the opening screen, over the screens and under the cover.
+        "Backdrop yes 1056x632 500",
         // An inactive cover counts as fully shown.
         "ScreenCover yes 2400x1200 1000 no 1",
         "8",
@@ -148,6 +149,49 @@ TEST(GameUiLoad, TheDirectorAndTheOpeningScreenRunOnTheBuiltPrefabs)
     for (int frame = 0; frame < 13; ++frame)
         PumpScriptFrame();
     EXPECT_EQ((std::vector<std::string>{"yes", "yes", "1.00"}), CallTexts("DirectorPrefabCases", "Covered"));
+}
+
+// The director's start-up on the built prefabs and a first frame: the pop-ups and the menus
+// stay hidden, and the opening screen is drawn over every screen that is up; the cover is down.
+TEST(GameUiLoad, TheBuiltInterfaceStartsOnTheOpeningScreenAlone)
+{
+    StartEngine();
+    CallTexts("StartScreenCases", "Start");
+    PumpScriptFrame();
+    const std::vector<std::string> expected = {
+        // Beneath the opening screen; the stage director hides the battle's at the title.
+        "BattleHudPanel SkillButtonBar BattleStatusPanel", "opening yes", "cover no",
+        "panels InterfaceRoot(Clone) PopupLayer TopLayer", "over yes",
+    };
+    EXPECT_EQ(expected, CallTexts("StartScreenCases", "Shown"));
+}
+
+// The screens share the root's panel: each one that opens over another draws over all of it.
+TEST(GameUiLoad, ScreensThatOpenOverOthersDrawOverThem)
+{
+    StartEngine();
+    CallTexts("StartScreenCases", "Start");
+    PumpScriptFrame();
+    const std::vector<std::string> expected = {
+        "BattleStatusPanel under StageSelectPanel yes",  "BattleHudPanel under UpgradeListPanel yes",
+        "SkillButtonBar under OptionsPanel yes",         "UpgradeListPanel under ConfirmDialogPanel yes",
+        "StageSelectPanel under ConfirmDialogPanel yes", "OptionsPanel under ConfirmDialogPanel yes",
+        "BattleStatusPanel under OptionsPanel yes",
+    };
+    EXPECT_EQ(expected, CallTexts("StartScreenCases", "Stacking"));
+}
+
+// The opening screen's prompt as the kit lays it out: each letter's quad samples the glyph's
+// own texels of the atlas, its size, white and inked, nothing of the sprites around it.
+TEST(GameUiLoad, ALabelsGlyphQuadsSampleTheirOwnAtlasTexels)
+{
+    StartEngine();
+    CallTexts("StartScreenCases", "Start");
+    PumpScriptFrame();
+    std::vector<std::string> expected = {"Tap to start: 10 quads for 10 letters"};
+    for (char letter : std::string("Taptostart"))
+        expected.push_back(std::string(1, letter) + " ok");
+    EXPECT_EQ(expected, CallTexts("StartScreenCases", "Glyphs"));
 }
 
 // The stage select and the upgrade list as the director creates them, driven by a stage

@@ -50,6 +50,17 @@ namespace GameActorTests
         protected override Shader FindShader(string name) { return shader; }
     }
 
+    // The same builder with a home-buttons prefab to find.
+    public class ButtonsSceneryBuilder : SheetSceneryBuilder
+    {
+        public static GameObject buttonsPrefab;
+
+        protected override Object LoadAsset(string path)
+        {
+            return path == SceneryData.HomeButtonsPath ? buttonsPrefab : base.LoadAsset(path);
+        }
+    }
+
     public static class SceneryFixtures
     {
         static SheetSceneryBuilder Builder(FakeDirector director, float gameSpeed = 1)
@@ -317,6 +328,33 @@ namespace GameActorTests
             Add(renderer.sprite == on[1]);
             builder.SetHomePropVariant(false);
             Add(renderer.sprite == off);
+            return End();
+        }
+
+        // The home buttons: made under the interface's root the first time the home shows,
+        // hidden with it for a battle and shown again with it, never made twice.
+        public static double[] HomeButtons()
+        {
+            Begin();
+            FakeDirector director = ActorScene.Begin();
+            GameObject root = InterfaceDirector.GetInstance().uiRoot;
+            root.layer = 8;
+            ButtonsSceneryBuilder.buttonsPrefab = new GameObject("buttons prefab");
+            ButtonsSceneryBuilder.buttonsPrefab.transform.position = new Vector3(5000f, 0f, 0f);
+            director.gameSpeed = 1;
+            SheetSceneryBuilder.Prepare();
+            SceneryBuilder builder = new GameObject("scenery").AddComponent<ButtonsSceneryBuilder>();
+            Add(builder.homeButtons == null);
+            builder.ShowHomeScenery();
+            GameObject made = builder.homeButtons;
+            Add(made != null && made.transform.parent == root.transform);
+            Add(made != null && made.layer == 8);
+            Add(made != null && made.activeSelf);
+            builder.ShowBattleScenery();
+            Add(made != null && made.activeSelf);
+            builder.ShowHomeScenery();
+            Add(made != null && made.activeSelf);
+            Add(builder.homeButtons == made);
             return End();
         }
 

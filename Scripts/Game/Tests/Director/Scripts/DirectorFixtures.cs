@@ -52,6 +52,25 @@ namespace GameDirectorTests
             return End();
         }
 
+        // Per round, the start-up's and then a second LoadParts: the options and the dialog
+        // shown, whether their instances are the director's, the HUD shown.
+        public static double[] PopupsWaitHidden()
+        {
+            Begin();
+            InterfaceDirector director = NewDirector();
+            for (int round = 0; round < 2; ++round)
+            {
+                if (round == 1)
+                    director.LoadParts();
+                Add(director.optionsPanel.gameObject.activeSelf);
+                Add(director.stagePanel.gameObject.activeSelf);
+                Add(OptionsPanel.instance == director.optionsPanel);
+                Add(ConfirmDialogPanel.instance == director.stagePanel);
+                Add(director.battleHud.gameObject.activeSelf);
+            }
+            return End();
+        }
+
         public static double[] SecondLoadParts()
         {
             Begin();
