@@ -53,29 +53,29 @@ ScriptingObjectPtr Convert(const PluginArgument& argument, int level)
     MonoDomain* domain = mono_domain_get();
     switch (argument.type)
     {
-        case PluginArgument::kInteger:
-        {
-            int32_t value = argument.integerValue;
-            return reinterpret_cast<ScriptingObjectPtr>(mono_value_box(domain, mono_get_int32_class(), &value));
-        }
-        case PluginArgument::kFloat:
-        {
-            float value = argument.floatValue;
-            return reinterpret_cast<ScriptingObjectPtr>(mono_value_box(domain, mono_get_single_class(), &value));
-        }
-        case PluginArgument::kText:
-            return reinterpret_cast<ScriptingObjectPtr>(
-                NewScriptingStringWithLength(argument.text.data(), argument.text.size()));
-        case PluginArgument::kArray:
-        {
-            ScriptingArrayPtr array = NewScriptingArray(
-                reinterpret_cast<ScriptingClassPtr>(mono_get_object_class()), argument.elements.size());
-            for (size_t i = 0; i < argument.elements.size(); ++i)
-                SetScriptingArrayObjectElement(array, i, Convert(argument.elements[i], level + 1));
-            return reinterpret_cast<ScriptingObjectPtr>(array);
-        }
-        default:
-            return nullptr;
+    case PluginArgument::kInteger:
+    {
+        int32_t value = argument.integerValue;
+        return reinterpret_cast<ScriptingObjectPtr>(mono_value_box(domain, mono_get_int32_class(), &value));
+    }
+    case PluginArgument::kFloat:
+    {
+        float value = argument.floatValue;
+        return reinterpret_cast<ScriptingObjectPtr>(mono_value_box(domain, mono_get_single_class(), &value));
+    }
+    case PluginArgument::kText:
+        return reinterpret_cast<ScriptingObjectPtr>(
+            NewScriptingStringWithLength(argument.text.data(), argument.text.size()));
+    case PluginArgument::kArray:
+    {
+        ScriptingArrayPtr array = NewScriptingArray(
+            reinterpret_cast<ScriptingClassPtr>(mono_get_object_class()), argument.elements.size());
+        for (size_t i = 0; i < argument.elements.size(); ++i)
+            SetScriptingArrayObjectElement(array, i, Convert(argument.elements[i], level + 1));
+        return reinterpret_cast<ScriptingObjectPtr>(array);
+    }
+    default:
+        return nullptr;
     }
 }
 
@@ -89,8 +89,8 @@ void Deliver(const PluginMessage& message)
     }
     ScriptingObjectPtr argument = Convert(message.argument, 1);
     if (!SendScriptMessage(transform->GetGameObject(), message.methodName.c_str(), argument))
-        LogPrintf("SendMessage: object %s does not have receiver for function %s!\n", message.objectName.c_str(),
-                  message.methodName.c_str());
+        LogPrintf("SendMessage: object %s does not have receiver for function %s!\n",
+                  message.objectName.c_str(), message.methodName.c_str());
 }
 } // namespace
 
@@ -99,7 +99,8 @@ ScriptingObjectPtr ConvertPluginArgument(const PluginArgument& argument)
     return Convert(argument, 1);
 }
 
-void PluginMessageQueue::Enqueue(const char* objectName, const char* methodName, const PluginArgument& argument)
+void PluginMessageQueue::Enqueue(const char* objectName, const char* methodName,
+                                 const PluginArgument& argument)
 {
     Enqueue(PluginMessage{objectName != nullptr ? objectName : "", methodName != nullptr ? methodName : "",
                           argument});

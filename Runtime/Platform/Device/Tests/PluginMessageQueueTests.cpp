@@ -32,7 +32,8 @@ struct Receivers
     explicit Receivers(std::initializer_list<const char*> names)
     {
         StartScriptRuntime();
-        mono_add_internal_call("ScriptTests.PluginNative::Enqueue", reinterpret_cast<const void*>(&EnqueueFromScript));
+        mono_add_internal_call("ScriptTests.PluginNative::Enqueue",
+                               reinterpret_cast<const void*>(&EnqueueFromScript));
         g_Queue = &queue;
         for (const char* name : names)
             AddScript(scene, scene.CreateGameObject(name), CreateScript("PluginReceiver"));
@@ -200,7 +201,8 @@ TEST(PluginMessageQueue, ProducersOnOtherThreadsLoseNothing)
     int next[kThreads] = {};
     size_t start = 0;
     int delivered = 0;
-    for (size_t bar = events.find('|'); bar != std::string::npos; start = bar + 1, bar = events.find('|', start))
+    for (size_t bar = events.find('|'); bar != std::string::npos;
+         start = bar + 1, bar = events.find('|', start))
     {
         const std::string event = events.substr(start, bar - start);
         const int producer = event[1] - '0';
