@@ -1,12 +1,18 @@
 // The application controller over a recording engine fake on the headless host's run loop
 // (without a context, but for the case that shows inactive ticks leave one alone): launch,
 // the deferred graphics start, pause and resume, termination, the display link's intervals
-// and the main display. The display manager and the shell's callback tables are one-way per
-// process, so each case runs in a child process; the child reports its first failed check on
-// stderr and exits with status 1.
+// and the main display; the web page overlay. The display manager and the shell's callback tables are one-way
+// per process, so each case runs in a child process; the child reports its first failed check on stderr and
+// exits with status 1.
 
 #include <EGL/egl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -14,21 +20,24 @@
 #include "Classes/Host/HeadlessHost.h"
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/KeyboardDelegate.h"
+#include "Classes/UI/WebViewController.h"
 #include "Classes/Vexel/AppController.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/NotificationCenter.h"
-#include "Runtime/Platform/OSVersionFlags.h"
 #include "Classes/Vexel/PropertyList.h"
 #include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Classes/Vexel/VexelVideoViewController.h"
 #include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Testing/ChildCheck.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedEnvironment.h"
+#include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/MotionSensors.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 #include "Runtime/Platform/PlatformObject.h"
 #include "Runtime/Platform/ReceivedNotifications.h"
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
@@ -819,3 +828,89 @@ TEST(AppControllerDeathTest, ProgrammingErrorsStopWithTheirAssertion)
         "animationFrameInterval >= 1");
 }
 } // namespace
+
+TEST(WebViewController, TextThatIsNotAURLDoesNothing)
+{
+    const char* const unparsable[] = {
+        "",
+        "example.com",
+        "://example.com",
+        "1http://x",
+        "ht tp://x",
+        "http://exa mple.com",
+        "http://x/%zz",
+        "http://x/%4",
+        "http://x/\xc3\xa9",
+        "http://x/<b>",
+        "http://x/\"q\"",
+        "http://x/a|b",
+    };
+    RecordingEngine engine;
+    WebViewController overlay(engine);
+    for (const char* url : unparsable)
+    {
+        EXPECT_FALSE(IsParsableURL(url)) << url;
+        EXPECT_FALSE(overlay.Load(url)) << url;
+        EXPECT_FALSE(overlay.IsShown()) << url;
+    }
+    EXPECT_FALSE(overlay.Load(nullptr));
+    EXPECT_TRUE(IsStatusBarHidden());
+    EXPECT_EQ(overlay.GetPageHTML(), "");
+    // Nothing reached the opener (it would have printed why it cannot open) or the engine.
+    EXPECT_EQ(engine.Take(), Events{});
+    for (const char* url : {"http://example.com/a?b=1#c", "mailto:a@b.c", "https://x/%41%2f", "x-app+1.2:y"})
+        EXPECT_TRUE(IsParsableURL(url)) << url;
+}
+
+TEST(WebViewController, LoadingOpensTheURLAndClosingLetsTheEngineRun)
+{
+    TemporaryFolder folder;
+    const std::string record = folder.Path() + "/received";
+    {
+        std::ofstream script(folder.Path() + "/xdg-open");
+        script << "#!/bin/sh\nprintf '%s' \"$1\" > \"" << record << "\"\n: > \"" << record << ".done\"\n";
+    }
+    std::filesystem::permissions(folder.Path() + "/xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnvironment path("PATH", folder.Path().c_str());
+    ScopedEnvironment display("DISPLAY", ":99");
+    RecordingEngine engine;
+    WebViewController overlay(engine);
+    const Rectf& view = overlay.GetWebViewFrame();
+    const Rectf& button = overlay.GetCloseButtonFrame();
+    EXPECT_EQ((std::vector<float>{view.x, view.y, view.width, view.height}),
+              (std::vector<float>{0, 16, 320, 432}));
+    EXPECT_EQ((std::vector<float>{button.x, button.y, button.width, button.height}),
+              (std::vector<float>{0, 448, 320, 32}));
+    EXPECT_STREQ(WebViewController::kCloseTitle, "Close");
+
+    ASSERT_TRUE(overlay.Load("https://example.com/page?a=1"));
+    EXPECT_TRUE(overlay.IsShown());
+    EXPECT_FALSE(IsStatusBarHidden());
+    EXPECT_EQ(overlay.GetPageHTML(), "");
+    for (int i = 0; i < 500 && !std::filesystem::exists(record + ".done"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream received(record);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(received), {}), "https://example.com/page?a=1");
+
+    overlay.Close();
+    EXPECT_FALSE(overlay.IsShown());
+    EXPECT_TRUE(IsStatusBarHidden());
+    EXPECT_EQ(engine.Take(), Events{"SetPlayerPaused false"});
+}
+
+TEST(WebViewController, AFailedLoadShowsTheRedErrorPageWithTheTextEscaped)
+{
+    // No display here (DISPLAY is cleared): the opener cannot start, the load fails.
+    RecordingEngine engine;
+    WebViewController overlay(engine);
+    ASSERT_TRUE(overlay.Load("https://example.com"));
+    EXPECT_TRUE(overlay.IsShown());
+    EXPECT_EQ(overlay.GetPageHTML(),
+              "<html><center><font size=+5 color='red'>An error occurred:<br>The page could "
+              "not be opened.</font></center></html>");
+    overlay.DidFailLoad("<script>alert('x')</script> & \"more\"");
+    EXPECT_EQ(
+        overlay.GetPageHTML(),
+        "<html><center><font size=+5 color='red'>An error occurred:<br>&lt;script&gt;alert(&#39;x&#39;)&lt;/"
+        "script&gt; &amp; &quot;more&quot;</font></center></html>");
+}
