@@ -914,3 +914,127 @@ TEST(WebViewController, AFailedLoadShowsTheRedErrorPageWithTheTextEscaped)
         "<html><center><font size=+5 color='red'>An error occurred:<br>&lt;script&gt;alert(&#39;x&#39;)&lt;/"
         "script&gt; &amp; &quot;more&quot;</font></center></html>");
 }
+
+namespace
+{
+// A plug-in delegate that records the messages it hears; responds names those it says it
+// implements.
+class HeardDelegate final : public RenderPluginDelegate
+{
+public:
+    HeardDelegate(std::vector<std::string>& heard, const char* name, uint32_t responds)
+        : m_Heard(heard), m_Name(name), m_Responds(responds)
+    {
+    }
+    uint32_t RespondsTo() const override { return m_Responds; }
+    void MainDisplayInited(VexelRenderingSurface* surface) override
+    {
+        RenderPluginDelegate::MainDisplayInited(surface);
+        Hear("inited");
+    }
+    void OnBeforeMainDisplaySurfaceRecreate(const RenderingSurfaceRequest*) override { Hear("before"); }
+    void OnAfterMainDisplaySurfaceRecreate() override { Hear("after"); }
+    void OnOrientationChange(int32_t orientation) override
+    {
+        Hear("orientation " + std::to_string(orientation));
+    }
+    void OnFrameResolved() override { Hear("resolved"); }
+    void DidReceiveMemoryWarning() override { Hear("memory"); }
+    void DidBecomeActive(const Notification& notification) override { Hear(std::string(notification.name)); }
+    void WillResignActive(const Notification& notification) override { Hear(std::string(notification.name)); }
+    void DidEnterBackground(const Notification& notification) override
+    {
+        Hear(std::string(notification.name));
+    }
+    void WillTerminate(const Notification& notification) override { Hear(std::string(notification.name)); }
+
+private:
+    void Hear(const std::string& what) { m_Heard.push_back(m_Name + " " + what); }
+
+    std::vector<std::string>& m_Heard;
+    std::string m_Name;
+    uint32_t m_Responds;
+};
+
+// Something a plug-in could put into the array that is no render delegate.
+class NotADelegate final : public LifeCycleListener
+{
+};
+
+void SendEveryForwardedMessage(RenderPluginArrayDelegate& array, VexelRenderingSurface* surface)
+{
+    array.MainDisplayInited(surface);
+    const RenderingSurfaceRequest* request = nullptr;
+    array.OnBeforeMainDisplaySurfaceRecreate(request);
+    array.OnAfterMainDisplaySurfaceRecreate();
+    array.OnOrientationChange(3);
+    array.OnFrameResolved();
+    array.OnDidBecomeActive();
+    array.OnWillResignActive();
+    array.OnDidReceiveMemoryWarning();
+    array.OnWillTerminate();
+}
+} // namespace
+
+TEST(RenderPluginArrayDelegate, EachElementGetsOnlyWhatItRespondsTo)
+{
+    // Registering listeners lasts for the process: a child of its own.
+    EXPECT_IN_CHILD({
+        std::vector<std::string> heard;
+        HeardDelegate everything(heard, "all",
+                                 kRespondsRenderMessages | kRespondsLifeCycleMessages |
+                                     kRespondsDidReceiveMemoryWarning);
+        HeardDelegate partial(heard, "partial", 0);
+        RenderPluginArrayDelegate array;
+        array.delegateArray.assign({&partial, &everything});
+        VexelRenderingSurface surface;
+        SendEveryForwardedMessage(array, &surface);
+        CHILD_CHECK(
+            (heard == std::vector<std::string>{"partial inited", "all inited", "all before", "all after",
+                                               "all orientation 3", "all resolved",
+                                               "all ApplicationDidBecomeActiveNotification",
+                                               "all ApplicationWillResignActiveNotification", "all memory",
+                                               "all ApplicationWillTerminateNotification"}));
+        CHILD_CHECK(array.mainDisplaySurface == &surface && partial.mainDisplaySurface == &surface &&
+                    everything.mainDisplaySurface == &surface);
+    });
+}
+
+TEST(RenderPluginArrayDelegate, AnElementThatIsNoRenderDelegateStopsAtTheFirstForwardedMessage)
+{
+    std::vector<std::string> heard;
+    HeardDelegate first(heard, "first", kRespondsRenderMessages);
+    NotADelegate stranger;
+    RenderPluginArrayDelegate array;
+    array.delegateArray = {&first, &stranger};
+    EXPECT_DEATH(array.OnFrameResolved(), "only render delegates can be added to RenderPluginArrayDelegate");
+    EXPECT_DEATH(array.OnAfterMainDisplaySurfaceRecreate(),
+                 "only render delegates can be added to RenderPluginArrayDelegate");
+    // Holding it is no fault until something is forwarded.
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST(AppController, TheRenderDelegateLearnsTheMainSurfaceAtGraphicsStartAndHearsTheLifeCycle)
+{
+    EXPECT_IN_CHILD({
+        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+        Shell shell;
+        std::vector<std::string> heard;
+        HeardDelegate renderDelegate(heard, "plugin", kRespondsDidBecomeActive | kRespondsWillResignActive);
+        shell.controller.SetRenderDelegate(&renderDelegate);
+        CHILD_CHECK(GetApplicationRenderDelegate() == &renderDelegate);
+        shell.Start();
+        CHILD_CHECK(renderDelegate.mainDisplaySurface == &shell.controller.GetMainDisplay()->GetSurface());
+        // Registered at graphics start: it hears the activations after it, only those it
+        // responds to; the frames' presents and the rotations it did not ask for stay away.
+        CHILD_CHECK((heard == std::vector<std::string>{"plugin inited"}));
+        shell.controller.WillResignActive();
+        shell.controller.DidEnterBackground();
+        shell.controller.DidBecomeActive();
+        NotifyRenderDelegateFrameResolved();
+        CHILD_CHECK((heard == std::vector<std::string>{"plugin inited",
+                                                       "plugin ApplicationWillResignActiveNotification",
+                                                       "plugin ApplicationDidBecomeActiveNotification"}));
+        shell.controller.SetRenderDelegate(nullptr);
+    });
+}
