@@ -7,6 +7,7 @@
 
 #include <EGL/egl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -116,8 +117,8 @@ public:
     }
     ScreenSize GetRequestedRenderSize() override { return system; }
     ScreenSize GetSystemSurfaceSize() override { return system; }
-    bool Use32BitDisplayBuffer() override { return false; }
-    bool Use24BitDepthBuffer() override { return false; }
+    bool Use32BitDisplayBuffer() override { return use32BitDisplayBuffer; }
+    bool Use24BitDepthBuffer() override { return use24BitDepthBuffer; }
     int32_t QualityAntiAliasing() override { return 0; }
     bool IsOrientationAllowed(int32_t orientationBit) override
     {
@@ -143,6 +144,8 @@ public:
     ScreenSize system;
     int32_t surfaceOrientation = 0;
     std::vector<void*> displayList;
+    bool use32BitDisplayBuffer = false;
+    bool use24BitDepthBuffer = false;
 
 private:
     void Note(const std::string& what) { Note(what.c_str()); }
@@ -1036,5 +1039,33 @@ TEST(AppController, TheRenderDelegateLearnsTheMainSurfaceAtGraphicsStartAndHears
                                                        "plugin ApplicationWillResignActiveNotification",
                                                        "plugin ApplicationDidBecomeActiveNotification"}));
         shell.controller.SetRenderDelegate(nullptr);
+    });
+}
+
+TEST(AppController, ADisplayBufferChangeRebuildsTheSurfaceAtTheNextTickWithTheDepthKept)
+{
+    EXPECT_IN_CHILD({
+        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+        Shell shell;
+        shell.engine.use24BitDepthBuffer = true;
+        shell.Start();
+        shell.RunPass();
+        shell.engine.Take();
+        const VexelRenderingSurface& surface = shell.controller.GetMainDisplay()->GetSurface();
+        CHILD_CHECK(!surface.use32bitColor && surface.use24bitDepth);
+        // A script sets the setting: nothing happens until the next tick (the display link
+        // ticks every other refresh).
+        shell.engine.use32BitDisplayBuffer = true;
+        CHILD_CHECK(!surface.use32bitColor);
+        shell.RunPass();
+        shell.RunPass();
+        const Events heard = shell.engine.Take();
+        CHILD_CHECK(surface.use32bitColor && surface.use24bitDepth);
+        CHILD_CHECK(heard.size() >= 2 && heard[0] == "SetRenderedSize 640x1136");
+        // Unchanged settings rebuild nothing.
+        shell.RunPass();
+        shell.RunPass();
+        const Events next = shell.engine.Take();
+        CHILD_CHECK(std::find(next.begin(), next.end(), "SetRenderedSize 640x1136") == next.end());
     });
 }
