@@ -105,6 +105,11 @@ public:
         displayList.assign(screens.begin(), screens.end());
     }
     void StopFullScreenMovie() override { Note("StopFullScreenMovie"); }
+    void DetachCamerasFromSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth) override
+    {
+        Note(std::string("DetachCamerasFromSurface") + (color != nullptr ? " color" : "") +
+             (depth != nullptr ? " depth" : ""));
+    }
     // The screen manager's state as the engine keeps it, without a requested size.
     void UpdateSurfaceSize(int32_t width, int32_t height, int32_t orientation) override
     {
@@ -1067,5 +1072,53 @@ TEST(AppController, ADisplayBufferChangeRebuildsTheSurfaceAtTheNextTickWithTheDe
         shell.RunPass();
         const Events next = shell.engine.Take();
         CHILD_CHECK(std::find(next.begin(), next.end(), "SetRenderedSize 640x1136") == next.end());
+    });
+}
+
+constexpr Screen kExternalScreen{.pixelWidth = 1920, .pixelHeight = 1080, .scale = 1.0f};
+
+TEST(DisplayManager, ExternalScreensConnectAndDisconnectWithTheDisplayList)
+{
+    EXPECT_IN_CHILD({
+        Shell shell;
+        shell.Start();
+        DisplayManager& displays = *DisplayManager::Instance();
+        // Only the main screen: one handle, and presenting all but it presents nothing.
+        displays.UpdateDisplayListInVexel(shell.engine);
+        CHILD_CHECK(shell.engine.displayList.size() == 1);
+        displays.PresentAllButMain();
+        CHILD_CHECK(shell.Presents() == 0);
+        shell.engine.Take();
+
+        const Screen& external = kExternalScreen;
+        displays.ScreenDidConnect(external, shell.engine);
+        CHILD_CHECK((shell.engine.Take() == Events{"UpdateDisplayList 2"}));
+        CHILD_CHECK(shell.engine.displayList.size() == 2 && shell.engine.displayList[1] == &external);
+        DisplayConnection* connection = displays.GetDisplay(&external);
+        CHILD_CHECK(connection != nullptr && displays.IsDisplayAvailable(&external));
+        // Its window, view and surface wait for the first use.
+        CHILD_CHECK(connection->GetWindow() == nullptr && connection->GetView() == nullptr &&
+                    connection->GetContext() == nullptr);
+        CHILD_CHECK(connection->GetRequestedRenderingWidth() == -1.0f &&
+                    connection->GetRequestedRenderingHeight() == -1.0f);
+        displays.PresentAllButMain();
+        CHILD_CHECK(connection->GetPresentCount() == 1 && shell.Presents() == 0);
+        // A request waits for a present that can draw: without a context it stays pending.
+        connection->RequestRenderingResolution(960.0f, 540.0f);
+        displays.PresentAllButMain();
+        CHILD_CHECK(connection->NeedsSurfaceRecreate() &&
+                    connection->GetRequestedRenderingWidth() == 960.0f &&
+                    connection->GetSurfaceBuildCount() == 0);
+
+        // A surface that never had a framebuffer leaves the cameras alone.
+        displays.ScreenDidDisconnect(external, shell.engine);
+        CHILD_CHECK((shell.engine.Take() == Events{"UpdateDisplayList 1"}));
+        CHILD_CHECK(!displays.IsDisplayAvailable(&external) && displays.GetDisplayCount() == 1);
+        // A screen never connected only refreshes the list; the main one never goes.
+        displays.ScreenDidDisconnect(external, shell.engine);
+        const Screen* main = &displays.GetMainDisplay().GetScreen();
+        displays.ScreenDidDisconnect(*main, shell.engine);
+        CHILD_CHECK((shell.engine.Take() == Events{"UpdateDisplayList 1", "UpdateDisplayList 1"}));
+        CHILD_CHECK(displays.IsDisplayAvailable(main));
     });
 }

@@ -78,6 +78,24 @@ void DisplayConnection::Present()
                                               static_cast<int32_t>(m_Surface.systemH),
                                               m_Host.GetDrawableWidth(), m_Host.GetDrawableHeight());
     }
+    if (!m_NeedRecreateSurface)
+        return;
+    RecreateSurface({.msaaSamples = m_Surface.msaaSamples,
+                     .width = static_cast<int32_t>(m_RequestedRenderingWidth),
+                     .height = static_cast<int32_t>(m_RequestedRenderingHeight),
+                     .use32bitColor = m_Surface.use32bitColor,
+                     .use24bitDepth = m_Surface.use24bitDepth,
+                     .useCVTextureCache = m_Surface.useCVTextureCache});
+    m_NeedRecreateSurface = false;
+    m_RequestedRenderingWidth = static_cast<float>(m_Surface.targetW);
+    m_RequestedRenderingHeight = static_cast<float>(m_Surface.targetH);
+}
+
+void DisplayConnection::RequestRenderingResolution(float width, float height)
+{
+    m_RequestedRenderingWidth = width;
+    m_RequestedRenderingHeight = height;
+    m_NeedRecreateSurface = true;
 }
 
 void DisplayManager::Initialize(AppHost& host, std::span<const Screen* const> screens)
@@ -91,7 +109,7 @@ DisplayManager* DisplayManager::Instance()
     return g_DisplayManager;
 }
 
-DisplayManager::DisplayManager(AppHost& host, std::span<const Screen* const> screens)
+DisplayManager::DisplayManager(AppHost& host, std::span<const Screen* const> screens) : m_Host(host)
 {
     ShellAssert(!screens.empty(), "DisplayManager needs the main screen");
     for (const Screen* screen : screens)
@@ -110,4 +128,36 @@ void DisplayManager::UpdateDisplayListInVexel(EngineFacade& engine)
     for (const auto& connection : m_Connections)
         handles.push_back(const_cast<Screen*>(&connection->GetScreen()));
     engine.UpdateDisplayList(handles);
+}
+
+DisplayConnection* DisplayManager::GetDisplay(const Screen* screen)
+{
+    for (const auto& connection : m_Connections)
+        if (&connection->GetScreen() == screen)
+            return connection.get();
+    return nullptr;
+}
+
+void DisplayManager::ScreenDidConnect(const Screen& screen, EngineFacade& engine)
+{
+    if (GetDisplay(&screen) == nullptr)
+        m_Connections.push_back(std::make_unique<DisplayConnection>(m_Host, screen));
+    UpdateDisplayListInVexel(engine);
+}
+
+void DisplayManager::ScreenDidDisconnect(const Screen& screen, EngineFacade& engine)
+{
+    // The main screen is the host's own and never goes.
+    for (size_t i = 1; i < m_Connections.size(); ++i)
+    {
+        DisplayConnection& connection = *m_Connections[i];
+        if (&connection.GetScreen() != &screen)
+            continue;
+        const VexelRenderingSurface& surface = connection.GetSurface();
+        if (surface.systemFB != 0)
+            engine.DetachCamerasFromSurface(surface.vexelColorBuffer, surface.vexelDepthBuffer);
+        m_Connections.erase(m_Connections.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    UpdateDisplayListInVexel(engine);
 }

@@ -2,8 +2,9 @@
 
 // The displays the shell draws to: one DisplayConnection per platform screen (window, view,
 // drawable size and its rendering surface with its context), kept by the process's one
-// DisplayManager over the host whose contexts the surfaces use. This platform has one
-// screen, the main one. Main thread.
+// DisplayManager over the host whose contexts the surfaces use. The main screen is the
+// host's; external screens (extra windows, or headless ones tests inject) connect and
+// disconnect while the shell runs. Main thread.
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,13 @@ public:
     // that one), rebuilds the rendering surface for the request over the drawable the view's
     // bounds give now.
     void RecreateSurface(const RenderingSurfaceRequest& request);
+    // Asks for a rendering size; the surface is rebuilt for it after the display's next
+    // present (with a context), and the requested size then reads the target's real size.
+    void RequestRenderingResolution(float width, float height);
+    // (-1, -1) until a size is asked for.
+    float GetRequestedRenderingWidth() const { return m_RequestedRenderingWidth; }
+    float GetRequestedRenderingHeight() const { return m_RequestedRenderingHeight; }
+    bool NeedsSurfaceRecreate() const { return m_NeedRecreateSurface; }
     VexelRenderingSurface& GetSurface() { return m_Surface; }
     const VexelRenderingSurface& GetSurface() const { return m_Surface; }
     int32_t GetSurfaceBuildCount() const { return m_SurfaceBuildCount; }
@@ -70,6 +78,9 @@ private:
     Drawable m_Drawable;
     VexelRenderingSurface m_Surface;
     int32_t m_SurfaceBuildCount = 0;
+    bool m_NeedRecreateSurface = false;
+    float m_RequestedRenderingWidth = -1.0f;
+    float m_RequestedRenderingHeight = -1.0f;
 };
 
 class DisplayManager
@@ -88,9 +99,19 @@ public:
     void PresentAllButMain();
     // The engine's display list: one handle per connected screen, in the screens' order.
     void UpdateDisplayListInVexel(EngineFacade& engine);
+    // The screen's connection, or null when the screen has none.
+    DisplayConnection* GetDisplay(const Screen* screen);
+    bool IsDisplayAvailable(const Screen* screen) { return GetDisplay(screen) != nullptr; }
+    // A new screen (which must outlive its connection) gets a connection, without window,
+    // view or surface until first used; then the display list is told.
+    void ScreenDidConnect(const Screen& screen, EngineFacade& engine);
+    // The cameras that render into the screen's surface draw to the main screen again, the
+    // connection goes, and the display list is told (also for a screen never connected).
+    void ScreenDidDisconnect(const Screen& screen, EngineFacade& engine);
 
 private:
     DisplayManager(AppHost& host, std::span<const Screen* const> screens);
 
+    AppHost& m_Host;
     core::vector<std::unique_ptr<DisplayConnection>> m_Connections;
 };
