@@ -35,6 +35,9 @@
 #include "Runtime/Core/Testing/ScopedEnvironment.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/GfxDevice/GLES/FramePresented.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
+#include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/MotionSensors.h"
@@ -1120,5 +1123,54 @@ TEST(DisplayManager, ExternalScreensConnectAndDisconnectWithTheDisplayList)
         displays.ScreenDidDisconnect(*main, shell.engine);
         CHILD_CHECK((shell.engine.Take() == Events{"UpdateDisplayList 1", "UpdateDisplayList 1"}));
         CHILD_CHECK(displays.IsDisplayAvailable(main));
+    });
+}
+
+constexpr Screen kRetinaExternalScreen{
+    .pixelWidth = 1280, .pixelHeight = 720, .scale = 1.0f, .nativeScale = 2.0f};
+
+TEST(DisplayManager, AnExternalDisplayIsMadeReadyAtFirstUseAndTakesARequestedSizeAfterItsNextPresent)
+{
+    EXPECT_IN_CHILD({
+        SetOSVersionFlags(ComputeOSVersionFlags("8.0"));
+        Shell shell;
+        shell.Start();
+        DisplayManager& displays = *DisplayManager::Instance();
+        DisplayConnection& main = displays.GetMainDisplay();
+        main.CreateContext(nullptr);
+        CHILD_CHECK(main.GetContext() != nullptr);
+        SetSurfaceGLFeatures(DetectSurfaceGLFeatures(main.GetContext()->GetClientVersion()));
+        SetGfxDevice(main.GetContext()->GetClientVersion() == 3 ? CreateGfxDeviceGLES30()
+                                                                : CreateGfxDeviceGLES20());
+
+        displays.ScreenDidConnect(kRetinaExternalScreen, shell.engine);
+        DisplayConnection& external = *displays.GetDisplay(&kRetinaExternalScreen);
+        shell.engine.use24BitDepthBuffer = true;
+        displays.EnsureDisplayReady(external, shell.engine);
+        // System 8: the native scale, so the drawable is twice the screen's points.
+        const VexelRenderingSurface& surface = external.GetSurface();
+        CHILD_CHECK(external.HasView() && external.GetWindow() != nullptr && external.GetWindow()->visible);
+        CHILD_CHECK(external.GetViewContentScale() == 2.0f);
+        CHILD_CHECK(surface.systemFB != 0 && surface.systemW == 2560 && surface.systemH == 1440);
+        CHILD_CHECK(surface.targetW == 2560 && surface.use24bitDepth && !surface.use32bitColor);
+        CHILD_CHECK(external.GetContext() != main.GetContext() && main.GetContext()->IsCurrent());
+        // A second use builds nothing more.
+        displays.EnsureDisplayReady(external, shell.engine);
+        CHILD_CHECK(external.GetSurfaceBuildCount() == 1);
+
+        external.RequestRenderingResolution(640.0f, 360.0f);
+        CHILD_CHECK(surface.targetW == 2560 && external.GetRequestedRenderingWidth() == 640.0f);
+        displays.PresentAllButMain();
+        CHILD_CHECK(!external.NeedsSurfaceRecreate() && external.GetSurfaceBuildCount() == 2);
+        CHILD_CHECK(surface.targetW == 640 && surface.targetH == 360 && surface.use24bitDepth);
+        CHILD_CHECK(external.GetRequestedRenderingWidth() == static_cast<float>(surface.targetW) &&
+                    external.GetRequestedRenderingHeight() == static_cast<float>(surface.targetH));
+
+        // Its surface had a framebuffer: the cameras on it are detached before it goes.
+        displays.ScreenDidDisconnect(kRetinaExternalScreen, shell.engine);
+        const Events heard = shell.engine.Take();
+        CHILD_CHECK(std::find(heard.begin(), heard.end(), "DetachCamerasFromSurface color depth") !=
+                    heard.end());
+        CHILD_CHECK(heard.back() == "UpdateDisplayList 1");
     });
 }

@@ -7,6 +7,7 @@
 #include "Classes/Vexel/EaglContext.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/ShellAssert.h"
+#include "Runtime/Platform/OSVersionFlags.h"
 
 namespace
 {
@@ -40,8 +41,31 @@ DisplayConnection& DisplayConnection::CreateView(std::unique_ptr<VexelView> view
     return *this;
 }
 
+DisplayConnection& DisplayConnection::CreateExternalView(bool showRightAway)
+{
+    if (HasView())
+        return *this;
+    m_Window = std::make_unique<Window>();
+    m_Window->screen = m_Screen;
+    m_Window->visible = showRightAway;
+    m_HasExternalView = true;
+    m_ViewContentScale =
+        GetOSVersionFlags().iOS8 && m_Screen->nativeScale > 0.0f ? m_Screen->nativeScale : m_Screen->scale;
+    TakeDrawableSizeFromView();
+    return *this;
+}
+
 void DisplayConnection::TakeDrawableSizeFromView()
 {
+    if (m_View == nullptr)
+    {
+        // The plain view's bounds are the screen's, in points.
+        const float width = std::round(static_cast<float>(m_Screen->pixelWidth) / m_Screen->scale);
+        const float height = std::round(static_cast<float>(m_Screen->pixelHeight) / m_Screen->scale);
+        m_ScreenWidth = static_cast<int32_t>(width * m_ViewContentScale);
+        m_ScreenHeight = static_cast<int32_t>(height * m_ViewContentScale);
+        return;
+    }
     const float scale = m_View->GetContentScaleFactor();
     m_ScreenWidth = static_cast<int32_t>(std::round(m_View->GetWidth()) * scale);
     m_ScreenHeight = static_cast<int32_t>(std::round(m_View->GetHeight()) * scale);
@@ -52,7 +76,7 @@ void DisplayConnection::RecreateSurface(const RenderingSurfaceRequest& request)
     DisplayConnection& main = g_DisplayManager->GetMainDisplay();
     if (&main != this)
         CreateContext(main.GetContext());
-    if (m_View != nullptr)
+    if (HasView())
         TakeDrawableSizeFromView();
     RecreateRenderingSurface(m_Surface, request, m_ScreenWidth, m_ScreenHeight);
     ++m_SurfaceBuildCount;
@@ -160,4 +184,22 @@ void DisplayManager::ScreenDidDisconnect(const Screen& screen, EngineFacade& eng
         break;
     }
     UpdateDisplayListInVexel(engine);
+}
+
+void DisplayManager::EnsureDisplayReady(DisplayConnection& connection, EngineFacade& engine)
+{
+    if (!connection.HasView())
+        connection.CreateExternalView(true);
+    if (connection.GetSurface().systemFB == 0)
+        connection.RecreateSurface({.msaaSamples = 0,
+                                    .width = -1,
+                                    .height = -1,
+                                    .use32bitColor = engine.Use32BitDisplayBuffer(),
+                                    .use24bitDepth = engine.Use24BitDepthBuffer()});
+    DisplayConnection& main = GetMainDisplay();
+    if (main.GetContext() != nullptr)
+    {
+        main.GetContext()->MakeCurrent();
+        SetRenderingSurfaceAsBackBuffer(main.GetSurface());
+    }
 }

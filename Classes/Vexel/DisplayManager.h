@@ -33,6 +33,11 @@ public:
     // view in it (shown at once when asked), and takes the drawable size from the view.
     // Surface rebuilds take it from the view again.
     DisplayConnection& CreateView(std::unique_ptr<VexelView> view, bool showRightAway);
+    // The same for a screen other than the main one: a plain drawing view with the screen's
+    // bounds, its content scale the screen's native scale from system 8 on, else its scale.
+    DisplayConnection& CreateExternalView(bool showRightAway);
+    bool HasView() const { return m_View != nullptr || m_HasExternalView; }
+    float GetViewContentScale() const { return m_ViewContentScale; }
     // Nothing when the surface has a context; otherwise gives it the drawable as its layer and
     // a context (CreateEaglContext: the host's main one without a share context).
     void CreateContext(const EglContext* shareContext);
@@ -78,6 +83,8 @@ private:
     Drawable m_Drawable;
     VexelRenderingSurface m_Surface;
     int32_t m_SurfaceBuildCount = 0;
+    bool m_HasExternalView = false;
+    float m_ViewContentScale = 1.0f;
     bool m_NeedRecreateSurface = false;
     float m_RequestedRenderingWidth = -1.0f;
     float m_RequestedRenderingHeight = -1.0f;
@@ -108,6 +115,11 @@ public:
     // The cameras that render into the screen's surface draw to the main screen again, the
     // connection goes, and the display list is told (also for a screen never connected).
     void ScreenDidDisconnect(const Screen& screen, EngineFacade& engine);
+    // Before a script's first use of a display: its view when it has none, its surface over
+    // the drawable when it has no system framebuffer (no multisampling, the player settings'
+    // colour and depth depths); then the main display's context and surface are current
+    // again.
+    void EnsureDisplayReady(DisplayConnection& connection, EngineFacade& engine);
 
 private:
     DisplayManager(AppHost& host, std::span<const Screen* const> screens);
