@@ -1166,6 +1166,22 @@ TEST(DisplayManager, AnExternalDisplayIsMadeReadyAtFirstUseAndTakesARequestedSiz
         CHILD_CHECK(external.GetRequestedRenderingWidth() == static_cast<float>(surface.targetW) &&
                     external.GetRequestedRenderingHeight() == static_cast<float>(surface.targetH));
 
+        // The script class's backends reach it by its handle; an unknown handle answers false.
+        int32_t width = 0;
+        int32_t height = 0;
+        CHILD_CHECK(GetDisplaySystemSize(&kRetinaExternalScreen, width, height, shell.engine) &&
+                    width == 2560 && height == 1440);
+        RenderSurfaceHandle color = nullptr;
+        CHILD_CHECK(GetDisplayRenderingBuffers(&kRetinaExternalScreen, &color, nullptr, shell.engine) &&
+                    color == surface.vexelColorBuffer && color != nullptr);
+        CHILD_CHECK(SetDisplayRenderingResolution(&kRetinaExternalScreen, 320, 180, shell.engine) &&
+                    external.NeedsSurfaceRecreate());
+        displays.PresentAllButMain();
+        CHILD_CHECK(surface.targetW == 320 && surface.targetH == 180);
+        CHILD_CHECK(!GetDisplaySystemSize(&kExternalScreen, width, height, shell.engine) &&
+                    !GetDisplayRenderingBuffers(nullptr, &color, nullptr, shell.engine) &&
+                    !SetDisplayRenderingResolution(&kExternalScreen, 1, 1, shell.engine));
+
         // Its surface had a framebuffer: the cameras on it are detached before it goes.
         displays.ScreenDidDisconnect(kRetinaExternalScreen, shell.engine);
         const Events heard = shell.engine.Take();

@@ -8,6 +8,7 @@
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/ShellAssert.h"
 #include "Runtime/Platform/OSVersionFlags.h"
+#include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 
 namespace
 {
@@ -202,4 +203,52 @@ void DisplayManager::EnsureDisplayReady(DisplayConnection& connection, EngineFac
         main.GetContext()->MakeCurrent();
         SetRenderingSurfaceAsBackBuffer(main.GetSurface());
     }
+}
+
+namespace
+{
+DisplayConnection* ReadyDisplay(const void* screen, EngineFacade& engine)
+{
+    DisplayManager* displays = DisplayManager::Instance();
+    DisplayConnection* connection =
+        displays != nullptr ? displays->GetDisplay(static_cast<const Screen*>(screen)) : nullptr;
+    if (connection != nullptr)
+        displays->EnsureDisplayReady(*connection, engine);
+    return connection;
+}
+} // namespace
+
+bool GetDisplaySystemSize(const void* screen, int32_t& width, int32_t& height, EngineFacade& engine)
+{
+    const DisplayConnection* connection = ReadyDisplay(screen, engine);
+    if (connection == nullptr)
+        return false;
+    width = static_cast<int32_t>(connection->GetSurface().systemW);
+    height = static_cast<int32_t>(connection->GetSurface().systemH);
+    return true;
+}
+
+bool GetDisplayRenderingBuffers(const void* screen, RenderSurfaceHandle* color, RenderSurfaceHandle* depth,
+                                EngineFacade& engine)
+{
+    const DisplayConnection* connection = ReadyDisplay(screen, engine);
+    if (connection == nullptr)
+        return false;
+    if (color != nullptr)
+        *color = connection->GetSurface().vexelColorBuffer;
+    if (depth != nullptr)
+        *depth = connection->GetSurface().vexelDepthBuffer;
+    return true;
+}
+
+bool SetDisplayRenderingResolution(const void* screen, int32_t width, int32_t height, EngineFacade& engine)
+{
+    DisplayConnection* connection = ReadyDisplay(screen, engine);
+    if (connection == nullptr)
+        return false;
+    if (connection == &DisplayManager::Instance()->GetMainDisplay())
+        RequestMainRenderingResolution(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    else
+        connection->RequestRenderingResolution(static_cast<float>(width), static_cast<float>(height));
+    return true;
 }

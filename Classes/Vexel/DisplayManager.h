@@ -127,3 +127,15 @@ private:
     AppHost& m_Host;
     core::vector<std::unique_ptr<DisplayConnection>> m_Connections;
 };
+
+// The display script class's backends, over a screen handle of the display list. Each first
+// makes the display ready (EnsureDisplayReady); false for a handle without a connection
+// (nothing else happens then).
+// The system size is also the rendering extent the scripts read.
+bool GetDisplaySystemSize(const void* screen, int32_t& width, int32_t& height, EngineFacade& engine);
+// Each out pointer may be null.
+bool GetDisplayRenderingBuffers(const void* screen, RenderSurfaceHandle* color, RenderSurfaceHandle* depth,
+                                EngineFacade& engine);
+// The main screen asks the engine (RequestMainRenderingResolution); another screen's display
+// takes the size after its next present.
+bool SetDisplayRenderingResolution(const void* screen, int32_t width, int32_t height, EngineFacade& engine);
