@@ -50,6 +50,7 @@ public:
     int32_t GetRequestedOrientation() override { return 5; }
     void UpdateDisplayList(std::span<void* const>) override {}
     void StopFullScreenMovie() override {}
+    void DetachCamerasFromSurface(RenderSurfaceHandle, RenderSurfaceHandle) override {}
     void UpdateSurfaceSize(int32_t width, int32_t height, int32_t) override { m_System = {width, height}; }
     void SetRenderedSize(int32_t, int32_t) override {}
     ScreenSize GetRequestedRenderSize() override { return m_System; }

@@ -11,4 +11,6 @@ struct Screen
     int32_t pixelWidth = 0;
     int32_t pixelHeight = 0;
     float scale = 1.0f;
+    // The panel's own pixels per point; 0: the same as scale.
+    float nativeScale = 0.0f;
 };

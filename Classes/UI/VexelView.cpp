@@ -42,7 +42,8 @@ void VexelView::LayoutSubviews()
 void VexelView::WillRotateTo(int32_t orientation)
 {
     m_CurOrientation = orientation;
-    if (RenderPluginDelegate* renderDelegate = m_Host != nullptr ? m_Host->GetRenderDelegate() : nullptr)
+    RenderPluginDelegate* renderDelegate = m_Host != nullptr ? m_Host->GetRenderDelegate() : nullptr;
+    if (renderDelegate != nullptr && (renderDelegate->RespondsTo() & kRespondsOrientationChange) != 0)
         renderDelegate->OnOrientationChange(orientation);
     NotificationCenter::Default().Post(kVexelViewWillRotate, this);
 }
@@ -91,13 +92,15 @@ void VexelView::RecreateGLESSurface()
                                               .use32bitColor = m_Engine.Use32BitDisplayBuffer(),
                                               .use24bitDepth = m_Engine.Use24BitDepthBuffer()};
         RenderPluginDelegate* renderDelegate = m_Host->GetRenderDelegate();
-        if (renderDelegate != nullptr)
+        if (renderDelegate != nullptr &&
+            (renderDelegate->RespondsTo() & kRespondsBeforeMainDisplaySurfaceRecreate) != 0)
             renderDelegate->OnBeforeMainDisplaySurfaceRecreate(&request);
         m_Host->RecreateMainSurface(request);
         const VexelRenderingSurface& surface = m_Host->GetMainSurface();
         m_Engine.SetRenderedSize(static_cast<int32_t>(surface.targetW),
                                  static_cast<int32_t>(surface.targetH));
-        if (renderDelegate != nullptr)
+        if (renderDelegate != nullptr &&
+            (renderDelegate->RespondsTo() & kRespondsAfterMainDisplaySurfaceRecreate) != 0)
             renderDelegate->OnAfterMainDisplaySurfaceRecreate();
         if (m_Host->IsEngineStarted())
             m_Host->RunFrameWithoutPresent();

@@ -107,6 +107,11 @@ AppController::~AppController()
     g_Controller = nullptr;
 }
 
+RenderPluginDelegate* GetApplicationRenderDelegate()
+{
+    return g_Controller != nullptr ? g_Controller->GetRenderDelegate() : nullptr;
+}
+
 void AppController::DidFinishLaunching(const LaunchOptions& options)
 {
     LogPrintf("-> applicationDidFinishLaunching()\n");
@@ -129,6 +134,7 @@ void AppController::DidFinishLaunching(const LaunchOptions& options)
     }
     CreateViewHierarchy();
     m_Engine.StartEngineWithoutGraphics(m_BundlePath);
+    NotificationCenter::Default().Post(kApplicationDidFinishLaunching, this);
 }
 
 KeyboardViewGeometry AppController::KeyboardGeometry() const
@@ -187,6 +193,7 @@ void AppController::DidBecomeActive()
     else if (m_DidResignActive)
         m_Engine.SetPlayerPaused(false);
     m_DidResignActive = false;
+    NotificationCenter::Default().Post(kApplicationDidBecomeActive, this);
 }
 
 void AppController::WillResignActive()
@@ -200,23 +207,27 @@ void AppController::WillResignActive()
         RepaintDisplayLink();
     }
     m_DidResignActive = true;
+    NotificationCenter::Default().Post(kApplicationWillResignActive, this);
 }
 
 void AppController::DidEnterBackground()
 {
     LogPrintf("-> applicationDidEnterBackground()\n");
+    NotificationCenter::Default().Post(kApplicationDidEnterBackground, this);
 }
 
 void AppController::WillEnterForeground()
 {
     LogPrintf("-> applicationWillEnterForeground()\n");
     m_VexelView->RecreateGLESSurfaceIfNeeded();
+    NotificationCenter::Default().Post(kApplicationWillEnterForeground, this);
 }
 
 void AppController::WillTerminate()
 {
     LogPrintf("-> applicationWillTerminate()\n");
     m_Engine.ShutdownPlayer();
+    NotificationCenter::Default().Post(kApplicationWillTerminate, this);
 }
 
 void AppController::TouchesChanged(std::span<const HostTouch> touches)
@@ -508,6 +519,8 @@ void AppController::CallbackGfxInited()
     m_VexelView->RecreateGLESSurface();
     VexelRenderingSurface& surface = m_MainDisplay->GetSurface();
     surface.allowScreenshot = true;
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->MainDisplayInited(&surface);
     BindMainSurface();
     if (context != nullptr)
         GLESCHK(

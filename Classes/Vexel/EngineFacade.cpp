@@ -27,6 +27,10 @@ public:
     void AddHostScrollDelta(float steps) override { ::AddHostScrollDelta(steps); }
     void SetPlayerPaused(bool paused) override { ::SetPlayerPaused(paused); }
     void ShutdownPlayer() override { ::ShutdownPlayer(); }
+    void DetachCamerasFromSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth) override
+    {
+        ::DetachCamerasFromSurface(color, depth);
+    }
     int32_t DisplayLinkFrameRate() override { return ::DisplayLinkFrameRate(); }
     int32_t GetRequestedOrientation() override { return ::GetRequestedOrientation(); }
     void UpdateDisplayList(std::span<void* const> screens) override { ::UpdateDisplayList(screens); }

@@ -9,6 +9,7 @@
 
 #include "Runtime/Core/Utilities/CoreString.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
+#include "Runtime/Platform/Shell/RenderSurfaceEntryPoints.h"
 
 class EngineFacade
 {
@@ -48,6 +49,9 @@ public:
     virtual void FinishGPUWork() = 0;
     // Stops the full-screen movie that plays, if any (no movies play yet: nothing).
     virtual void StopFullScreenMovie() = 0;
+    // Before a screen's surfaces go: the cameras rendering into them draw to the screen again
+    // (Runtime/Platform/Shell/RenderSurfaceEntryPoints.h).
+    virtual void DetachCamerasFromSurface(RenderSurfaceHandle color, RenderSurfaceHandle depth) = 0;
 };
 
 EngineFacade& GetEngineFacade();

@@ -8,6 +8,7 @@
 #include "Classes/Host/EglContext.h"
 #include "Classes/Vexel/EaglContext.h"
 #include "Classes/Vexel/GLESHelper.h"
+#include "Classes/Vexel/RenderPluginDelegate.h"
 #include "Classes/Vexel/ShellAssert.h"
 #include "Runtime/Platform/Shell/GraphicsEntryPoints.h"
 #include "Runtime/Platform/Shell/RenderSurfaceEntryPoints.h"
@@ -371,6 +372,7 @@ void PreparePresentRenderingSurface(const VexelRenderingSurface& surface, EglCon
             CaptureScreenshot();
         }
     }
+    NotifyRenderDelegateFrameResolved();
     if (surface.targetColorRT != 0)
     {
         EaglContextGuard guard(mainContext);

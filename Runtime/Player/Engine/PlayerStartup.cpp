@@ -38,7 +38,7 @@
 #include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/Platform/HardwareReport.h"
+#include "Runtime/Platform/Device/HardwareReport.h"
 #include "Runtime/Platform/PlayerPrefs.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Engine/EngineSubsystems.h"
@@ -59,7 +59,7 @@ bool g_GraphicsInitialized = false;
 int32_t g_PlayerPause = kPlayerRunning;
 int32_t g_TargetFrameRate = -1;
 core::string g_DataFolder;
-HardwareReportRequest* g_HardwareReport = nullptr;
+WWW* g_HardwareReport = nullptr;
 
 // The main thread's temporary allocator is larger than the other threads'.
 constexpr size_t kMainThreadTempStackSize = 128 * 1024;

@@ -1,8 +1,0 @@
-#include "Runtime/Platform/HardwareReport.h"
-
-HardwareReportRequest* SendHardwareReport()
-{
-    return nullptr;
-}
-
-void ReleaseHardwareReport(HardwareReportRequest*) {}
