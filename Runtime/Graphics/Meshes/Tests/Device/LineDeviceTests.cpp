@@ -158,6 +158,46 @@ TEST_F(LineDeviceTest, WithoutACurrentCameraALineDrawsNothing)
     ExpectColor(Pixel(32, 32), kBackground, "without a camera");
 }
 
+// The camera at the origin looking down +z (camera space looks down -z).
+bool OriginCamera(Matrix4x4f& worldToCamera)
+{
+    worldToCamera = Matrix4x4f::identity;
+    worldToCamera[10] = -1.0f;
+    return true;
+}
+
+// A line 5 units ahead from x -1 to 1, 0.4 wide, red to blue, seen through a 90 degree
+// perspective: 0.4 of the 10 units the surface spans there is about 2.6 of its 64 rows at the
+// centre column, red on the left and blue on the right.
+TEST_F(LineDeviceTest, APerspectiveCameraSeesAThinBandFromRedToBlue)
+{
+    m_Camera->Entries().getCurrentCameraWorldToCamera = &OriginCamera;
+    Matrix4x4f projection;
+    projection.SetPerspective(90.0f, 1.0f, 0.1f, 100.0f);
+    Device().SetProjectionMatrix(projection);
+    // The device's view is the camera's, as the camera sets it before its renderers draw.
+    Matrix4x4f view;
+    OriginCamera(view);
+    Device().SetViewMatrix(view);
+    GameObject& object = builder.CreateGameObject("line");
+    auto& line = Add<LineRenderer>(object, ClassID::LineRenderer);
+    line.SetPosition(0, Vector3f(-1, 0, 5));
+    line.SetPosition(1, Vector3f(1, 0, 5));
+    line.SetWidth(0.4f, 0.4f);
+    line.SetColors(ColorRGBAf{1, 0, 0, 1}, ColorRGBAf{0, 0, 1, 1});
+    Draw(line);
+    int lit = 0;
+    for (int y = 0; y < 64; ++y)
+        lit += Pixel(32, y) != kBackground ? 1 : 0;
+    EXPECT_GE(lit, 2);
+    EXPECT_LE(lit, 4);
+    const Rgba left = Pixel(27, 32), right = Pixel(37, 32);
+    EXPECT_GT(left[0], left[2]) << "left";
+    EXPECT_GT(right[2], right[0]) << "right";
+    ExpectColor(Pixel(32, 40), kBackground, "above the band");
+    ExpectColor(Pixel(16, 32), kBackground, "left of the line's end");
+}
+
 // A trail from x 8 (recorded at 0 s) to x 56 (at 1 s, the head on the object): red at the
 // head, blue further back. Past its 5 s lifetime the first point goes and one point draws
 // nothing; with autodestruct its object is then queued for destruction at once.
