@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GLES/GLFunctions.h"
+#include "Runtime/GfxDevice/opengles20/Testing/GLES20DeviceTest.h"
 #include "Runtime/GfxDevice/opengles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/opengles30/GLES3VBO.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
@@ -79,6 +81,8 @@ protected:
             }
         mesh->SetVertices(positions.data(), kArmVertices);
         mesh->SetNormals(normals.data(), kArmVertices);
+        const std::vector<ColorRGBA32> white(kArmVertices, ColorRGBA32{0xFFFFFFFFu});
+        mesh->SetColors32(white.data(), kArmVertices);
         std::vector<uint32_t> indices;
         for (uint32_t column = 0; column + 1 < kArmVertices / 2; ++column)
         {
@@ -186,5 +190,32 @@ TEST_F(SkinnedDeviceTest, TheGPUSkinsTheBentArmAsTheCPUDoes)
     for (uint32_t v = 0; v < kArmVertices; ++v)
         for (int a = 0; a < 3; ++a)
             EXPECT_NEAR(gpu[v][a], cpu[v][a], 1e-5f) << "vertex " << v << ", axis " << a;
+}
+
+// Drawn after the pass over x -0.5 .. 2.5 and y -1 .. 2: bent, the place the straight forearm
+// held is background and the one above the elbow is lit; straight, the other way round.
+TEST_F(SkinnedDeviceTest, TheBentArmLightsAboveTheElbowAndLeavesWhereTheStraightOneLay)
+{
+    GetPlayerSettings().gpuSkinning = false;
+    SetFlatDrawing();
+    SetOpaqueBlending();
+    Matrix4x4f projection;
+    projection.SetOrtho(-0.5f, 2.5f, -1.0f, 2.0f, -10.0f, 10.0f);
+    Device().SetProjectionMatrix(projection);
+    const auto pixelOf = [this](float x, float y)
+    { return Pixel(int((x + 0.5f) / 3.0f * 64.0f), int((y + 1.0f) / 3.0f * 64.0f)); };
+    const std::array<uint8_t, 4> background{0, 0, 0, 255};
+    for (const float degrees : {90.0f, 0.0f})
+    {
+        SkinnedMeshRenderer& arm = MakeArm(degrees);
+        UpdateAllSkinnedMeshes(kSkinnedMeshPlayerLoop);
+        Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+        arm.Render(0, PositionColorChannels());
+        const bool bent = degrees != 0.0f;
+        EXPECT_EQ(pixelOf(1.5f, 0.0f) == background, bent) << degrees << " degrees, along the straight arm";
+        EXPECT_EQ(pixelOf(1.0f, 0.6f) == background, !bent) << degrees << " degrees, above the elbow";
+        EXPECT_NE(pixelOf(0.5f, 0.0f), background) << degrees << " degrees, the upper arm";
+        arm.OnBecameInvisible();
+    }
 }
 } // namespace
