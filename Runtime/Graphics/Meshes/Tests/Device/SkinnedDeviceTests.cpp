@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/opengles30/GLES3VBO.h"
 #include "Runtime/GfxDevice/opengles30/Testing/GLESDeviceTest.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
 #include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
@@ -69,6 +70,7 @@ protected:
     {
         Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
         m_Scene->Adopt(*mesh);
+        m_LastMesh = mesh;
         std::vector<Vector3f> positions, normals;
         std::vector<BoneInfluence> skin;
         for (uint32_t column = 0; column < kArmVertices / 2; ++column)
@@ -163,6 +165,7 @@ protected:
     }
 
     std::optional<SceneBuilder> m_Scene{std::in_place};
+    Mesh* m_LastMesh = nullptr;
 };
 
 TEST_F(SkinnedDeviceTest, TheGPUSkinsTheBentArmAsTheCPUDoes)
@@ -193,7 +196,8 @@ TEST_F(SkinnedDeviceTest, TheGPUSkinsTheBentArmAsTheCPUDoes)
 }
 
 // Drawn after the pass over x -0.5 .. 2.5 and y -1 .. 2: bent, the place the straight forearm
-// held is background and the one above the elbow is lit; straight, the other way round.
+// held is background and the one above the elbow is lit; straight, the other way round, and
+// the same pixels as a mesh renderer drawing the mesh.
 TEST_F(SkinnedDeviceTest, TheBentArmLightsAboveTheElbowAndLeavesWhereTheStraightOneLay)
 {
     GetPlayerSettings().gpuSkinning = false;
@@ -215,6 +219,18 @@ TEST_F(SkinnedDeviceTest, TheBentArmLightsAboveTheElbowAndLeavesWhereTheStraight
         EXPECT_EQ(pixelOf(1.5f, 0.0f) == background, bent) << degrees << " degrees, along the straight arm";
         EXPECT_EQ(pixelOf(1.0f, 0.6f) == background, !bent) << degrees << " degrees, above the elbow";
         EXPECT_NE(pixelOf(0.5f, 0.0f), background) << degrees << " degrees, the upper arm";
+        if (!bent)
+        {
+            // Straight, the skinned arm is the mesh as a mesh renderer draws it.
+            const std::vector<uint8_t> skinned = Pixels();
+            GameObject& object = m_Scene->CreateGameObject("plain");
+            auto& plain = m_Scene->AddComponent<MeshRenderer>(object, ClassID::MeshRenderer);
+            plain.SetMaterialCount(1);
+            plain.SetSharedMesh(m_LastMesh->GetInstanceID());
+            Device().Clear(kGfxClearColor, ColorRGBAf{0, 0, 0, 1}, 1.0f, 0);
+            plain.Render(0, PositionColorChannels());
+            EXPECT_EQ(Pixels(), skinned);
+        }
         arm.OnBecameInvisible();
     }
 }
