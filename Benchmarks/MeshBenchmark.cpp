@@ -24,6 +24,9 @@
 // 100 meshes of 300 vertices (positions, normals, uv, one triangle list) transformed into one
 // (goal: at most 3 x BM_TransformPointsPeer300, the strided point transform of the same
 // vertices; "per object" is the figure to read).
+// BM_BuildLineStrip builds the camera-facing band of a 1,000-point line (every line and
+// trail, every frame) beside BM_MemcpyLineStrip, memcpy of the vertices it writes (goal: at
+// most 3 x its time; "per point" is the figure to read on both).
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +47,7 @@
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Meshes/DrawBatcher.h"
 #include "Runtime/Graphics/Meshes/HalfFloat.h"
+#include "Runtime/Graphics/Meshes/LineRenderer.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
 #include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshCombiner.h"
@@ -678,4 +682,48 @@ void BM_CombineMeshes(benchmark::State& state)
         DeleteObject(mesh);
 }
 BENCHMARK(BM_CombineMeshes);
+} // namespace
+
+namespace
+{
+constexpr int32_t kLinePoints = 1000;
+
+void SetPerPoint(benchmark::State& state)
+{
+    state.counters["per point"] = benchmark::Counter(
+        double(kLinePoints), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_MemcpyLineStrip(benchmark::State& state)
+{
+    Memcpy(state, size_t(kLinePoints) * 2 * sizeof(LineVertex));
+    SetPerPoint(state);
+}
+BENCHMARK(BM_MemcpyLineStrip);
+
+void BM_BuildLineStrip(benchmark::State& state)
+{
+    std::vector<Vector3f> points(kLinePoints);
+    for (int32_t i = 0; i < kLinePoints; ++i)
+        points[size_t(i)] = Vector3f(float(i) * 0.1f, float(i % 7) * 0.3f, 10.0f + float(i % 5));
+    std::vector<LineVertex> vertices(size_t(kLinePoints) * 2);
+    float bounds[6] = {0, 0, 0, 0, 0, 0};
+    LineParameters parameters;
+    parameters.outVertices = vertices.data();
+    parameters.outBounds = bounds;
+    parameters.startColor = ColorRGBA32{0xFF0000FFu};
+    parameters.endColor = ColorRGBA32{0xFFFF0000u};
+    parameters.startWidth = 0.5f;
+    parameters.endWidth = 2.0f;
+    parameters.viewMatrix[12] = -5.0f;
+    for (auto _ : state)
+    {
+        BuildLineStrip(parameters, points.data(), kLinePoints);
+        benchmark::DoNotOptimize(vertices.data());
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, vertices.size() * sizeof(LineVertex));
+    SetPerPoint(state);
+}
+BENCHMARK(BM_BuildLineStrip);
 } // namespace

@@ -3,19 +3,35 @@
 // positions, normals and tangents (goal: packed at least 2x strided); and 8 meshes of 10,000
 // vertices skinned as jobs of the device's pass on 8 workers against one thread (goal: at
 // least 5x, printed as "speed-up" on an idle machine). The "vertices/s" counter is the
-// figure to read.
+// figure to read. BM_SkinnedMeshPass/0 is the skinning pass over 20 skinned mesh renderers of
+// 2,000 vertices (positions and normals, four bones each) with no workers, in the group that
+// skins into memory (the null device's buffers take no skinned stream), /1 the bare kernel on
+// each renderer's own record as that pass prepares it, summed (goal: the pass at most 1.5 x
+// the kernels).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "Runtime/Core/Jobs/JobScheduler.h"
 #include "Runtime/Core/Math/SkinningKernels.h"
+#include "Runtime/Core/Objects/Scene/GameObject.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Objects/Scene/Transform.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
+#include "Runtime/Graphics/Meshes/SkinnedMeshRenderer.h"
+#include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
+#include "Runtime/Graphics/Shaders/Assets/ShaderAssetClasses.h"
+#include "Runtime/Graphics/Textures/TextureClasses.h"
+#include "Runtime/Player/PlayerClasses.h"
 
 namespace
 {
@@ -187,4 +203,120 @@ void BM_SkinRenderersAsJobs(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SkinRenderersAsJobs)->Arg(0)->Arg(8)->UseRealTime();
+} // namespace
+
+namespace
+{
+constexpr int kPassRenderers = 20;
+constexpr uint32_t kPassVertices = 2000;
+constexpr int32_t kPassBones = 8;
+
+// The scene, built once: renderers on the skin list, each with its own mesh and bones.
+struct SkinnedScene
+{
+    SkinnedScene()
+    {
+        SetGfxDevice(&device);
+        static constexpr const EngineSubsystem* kRows[] = {&kPlayerManagersSubsystem, &kTexturesSubsystem,
+                                                           &kShaderAssetsSubsystem, &kMeshesSubsystem};
+        StartSceneRuntime(kRows);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+        std::uniform_int_distribution<int32_t> bone(0, kPassBones - 1);
+        for (int r = 0; r < kPassRenderers; ++r)
+        {
+            Mesh* mesh = CreateMeshObject(kPostLoadCreatedAtRunTime, kMemDefault);
+            builder.Adopt(*mesh);
+            std::vector<Vector3f> positions(kPassVertices), normals(kPassVertices, Vector3f(0, 0, 1));
+            std::vector<BoneInfluence> skin(kPassVertices);
+            for (uint32_t v = 0; v < kPassVertices; ++v)
+            {
+                positions[v] = Vector3f(value(rng), value(rng), value(rng));
+                skin[v] =
+                    BoneInfluence{{0.4f, 0.3f, 0.2f, 0.1f}, {bone(rng), bone(rng), bone(rng), bone(rng)}};
+            }
+            mesh->SetVertices(positions.data(), kPassVertices);
+            mesh->SetNormals(normals.data(), kPassVertices);
+            mesh->SetBoneWeights(skin.data(), kPassVertices);
+            std::vector<Matrix4x4f> poses(kPassBones, Matrix4x4f::identity);
+            mesh->SetBindposes(poses.data(), kPassBones);
+            mesh->RefreshVertexLayout();
+            GameObject& object = builder.CreateGameObject("skinned");
+            auto& renderer =
+                static_cast<SkinnedMeshRenderer&>(builder.AddComponent(object, ClassID::SkinnedMeshRenderer));
+            renderer.SetMesh(mesh->GetInstanceID());
+            renderer.PostLoad(0);
+            dynamic_array<PPtr<Transform>> bones(kMemDefault);
+            for (int32_t b = 0; b < kPassBones; ++b)
+            {
+                GameObject& boneObject = builder.CreateGameObject("bone");
+                boneObject.GetTransform()->SetLocalPosition(Vector3f(float(b), 0.5f, 0));
+                bones.push_back(PPtr<Transform>(boneObject.GetTransform()->GetInstanceID()));
+            }
+            renderer.SetBones(bones);
+            // The null device's buffers take no skinned stream: the group that skins into memory
+            // (the cloth's) runs the same pass with every vertex written.
+            renderer.SetCloth(&cloth);
+            renderer.OnBecameVisible();
+            renderers.push_back(&renderer);
+        }
+    }
+
+    struct IgnoringCloth : SkinnedCloth
+    {
+        void SetSkinnedVertices(const void*, const void*, const void*, int32_t) override {}
+    };
+
+    NullGfxDevice device;
+    IgnoringCloth cloth;
+    SceneBuilder builder;
+    std::vector<SkinnedMeshRenderer*> renderers;
+};
+
+SkinnedScene& GetSkinnedScene()
+{
+    static SkinnedScene* scene = new SkinnedScene;
+    return *scene;
+}
+
+void BM_SkinnedMeshPass(benchmark::State& state)
+{
+    SkinnedScene& scene = GetSkinnedScene();
+    if (state.range(0) == 0)
+    {
+        dynamic_array<SkinnedMeshRenderer*> kept(kMemDefault);
+        UpdateAllSkinnedMeshes(kSkinnedMeshCloth, &kept);
+        if (kept.size() != scene.renderers.size())
+            abort();
+        for (auto _ : state)
+            UpdateAllSkinnedMeshes(kSkinnedMeshCloth);
+    }
+    else
+    {
+        // Each renderer's record as the pass prepares it, skinned into a buffer of its own.
+        std::vector<SkinnedMeshRenderer::Prepared> prepared(scene.renderers.size());
+        std::vector<std::vector<uint8_t>> outputs(scene.renderers.size());
+        for (size_t r = 0; r < scene.renderers.size(); ++r)
+        {
+            SkinnedMeshRenderer& renderer = *scene.renderers[r];
+            if (!renderer.PrepareSkin(renderer.GetSkinChannelMask(),
+                                      kSkinToCpuBuffer | kSkinRootTranslationOnly, prepared[r], nullptr))
+                abort();
+            SkinRecord& record = prepared[r].record;
+            outputs[r].resize(size_t(record.vertexCount) * size_t(record.outStride) + 64);
+            record.outVertices = outputs[r].data();
+        }
+        for (auto _ : state)
+        {
+            for (const SkinnedMeshRenderer::Prepared& one : prepared)
+                SkinMeshCPU(one.record);
+            benchmark::ClobberMemory();
+        }
+        for (SkinnedMeshRenderer::Prepared& one : prepared)
+            one.record.FreeScratch();
+    }
+    state.counters["vertices/s"] = benchmark::Counter(double(kPassRenderers) * kPassVertices,
+                                                      benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SkinnedMeshPass)->Arg(0)->Arg(1);
 } // namespace

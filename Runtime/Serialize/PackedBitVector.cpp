@@ -70,6 +70,69 @@ private:
     uint64_t m_Bit;
 };
 
+// Reads consecutive codes of one bit size from a stream whose byte count the caller has
+// checked: whole bytes for 8 and 16 bits on a byte boundary, else one unaligned 64-bit load
+// per code while eight bytes remain, and the bit-by-bit reader for the stream's tail.
+class CodeReader
+{
+public:
+    CodeReader(const uint8_t* data, size_t byteCount, uint64_t bit, uint32_t bits)
+        : m_Data(data), m_ByteCount(byteCount), m_Bit(bit), m_Bits(bits), m_Mask(Scale(bits))
+    {
+    }
+    uint32_t Read()
+    {
+        const uint64_t byte = m_Bit >> 3;
+        const uint32_t shift = uint32_t(m_Bit & 7);
+        uint32_t value;
+        if (byte + 8 <= m_ByteCount)
+        {
+            uint64_t word;
+            std::memcpy(&word, m_Data + byte, sizeof(word));
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            word = __builtin_bswap64(word);
+#endif
+            value = uint32_t((word >> shift) & m_Mask);
+        }
+        else
+            value = BitReader(m_Data, m_Bit).Read(m_Bits);
+        m_Bit += m_Bits;
+        return value;
+    }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_ByteCount;
+    uint64_t m_Bit;
+    uint32_t m_Bits;
+    uint64_t m_Mask;
+};
+
+// Calls write(i, code) for count codes of the given bit size from firstBit on.
+template <class Write>
+void ForEachCode(const dynamic_array<uint8_t>& data, uint64_t firstBit, uint32_t bits, uint32_t count,
+                 Write write)
+{
+    const uint8_t* bytes = data.data();
+    if ((firstBit & 7) == 0 && bits == 8)
+    {
+        const uint8_t* from = bytes + (firstBit >> 3);
+        for (uint32_t i = 0; i < count; ++i)
+            write(i, uint32_t(from[i]));
+        return;
+    }
+    if ((firstBit & 7) == 0 && bits == 16)
+    {
+        const uint8_t* from = bytes + (firstBit >> 3);
+        for (uint32_t i = 0; i < count; ++i)
+            write(i, uint32_t(from[2 * i]) | uint32_t(from[2 * i + 1]) << 8);
+        return;
+    }
+    CodeReader reader(bytes, data.size(), firstBit, bits);
+    for (uint32_t i = 0; i < count; ++i)
+        write(i, reader.Read());
+}
+
 void Size(dynamic_array<uint8_t>& data, uint32_t itemCount, uint32_t bitSize)
 {
     data.resize_initialized(size_t(BytesFor(itemCount, bitSize)), 0);
@@ -188,19 +251,31 @@ void PackedBitVector::UnpackFloats(const PackedFloatVector& vector, float* desti
     if (!Fits(vector.m_NumItems, bits, vector.m_Data.size()))
         return;
     uint8_t* base = reinterpret_cast<uint8_t*>(destination);
-    const bool constant = bits == 0 || !(vector.m_Range > 0.0f);
+    if (bits == 0 || !(vector.m_Range > 0.0f))
+    {
+        for (uint32_t k = 0; k < chunks; ++k)
+        {
+            float* chunk = reinterpret_cast<float*>(base + size_t(k) * chunkStride);
+            for (uint32_t j = 0; j < itemsPerChunk; ++j)
+                chunk[j] = vector.m_Start;
+        }
+        return;
+    }
     const float divisor = (1.0f / vector.m_Range) * float(Scale(bits));
-    BitReader reader(vector.m_Data.data(), uint64_t(firstItem) * bits);
+    const float start = vector.m_Start;
+    const uint64_t firstBit = uint64_t(firstItem) * bits;
+    if (chunkStride == itemsPerChunk * sizeof(float))
+    {
+        // Tightly packed output: one run of codes.
+        ForEachCode(vector.m_Data, firstBit, bits, chunks * itemsPerChunk,
+                    [&](uint32_t i, uint32_t code) { destination[i] = float(code) / divisor + start; });
+        return;
+    }
     for (uint32_t k = 0; k < chunks; ++k)
     {
         float* chunk = reinterpret_cast<float*>(base + size_t(k) * chunkStride);
-        for (uint32_t j = 0; j < itemsPerChunk; ++j)
-        {
-            if (constant)
-                chunk[j] = vector.m_Start;
-            else
-                chunk[j] = float(reader.Read(bits)) / divisor + vector.m_Start;
-        }
+        ForEachCode(vector.m_Data, firstBit + uint64_t(k) * itemsPerChunk * bits, bits, itemsPerChunk,
+                    [&](uint32_t j, uint32_t code) { chunk[j] = float(code) / divisor + start; });
     }
 }
 
@@ -215,9 +290,10 @@ uint32_t PackedBitVector::UnpackInts(const PackedIntVector& vector, uint32_t* de
     if (!Fits(vector.m_NumItems, bits, vector.m_Data.size()))
         return 0;
     const uint32_t count = std::min(vector.m_NumItems, maxCount);
-    BitReader reader(vector.m_Data.data(), 0);
-    for (uint32_t i = 0; i < count; ++i)
-        destination[i] = bits == 0 ? 0 : reader.Read(bits);
+    if (bits == 0)
+        std::fill(destination, destination + count, 0u);
+    else
+        ForEachCode(vector.m_Data, 0, bits, count, [&](uint32_t i, uint32_t code) { destination[i] = code; });
     return count;
 }
 
@@ -231,9 +307,11 @@ void PackedBitVector::UnpackIndices(const PackedIntVector& vector, uint16_t* des
     const uint32_t bits = vector.m_BitSize;
     if (!Fits(vector.m_NumItems, bits, vector.m_Data.size()))
         return;
-    BitReader reader(vector.m_Data.data(), 0);
-    for (uint32_t i = 0; i < vector.m_NumItems; ++i)
-        destination[i] = bits == 0 ? 0 : uint16_t(reader.Read(bits));
+    if (bits == 0)
+        std::fill(destination, destination + vector.m_NumItems, uint16_t(0));
+    else
+        ForEachCode(vector.m_Data, 0, bits, vector.m_NumItems,
+                    [&](uint32_t i, uint32_t code) { destination[i] = uint16_t(code); });
 }
 
 void PackedBitVector::PackQuaternions(PackedQuatVector& vector, const float* quaternions, uint32_t count)

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Meshes/LineRenderer.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Runtime/Core/Geometry/AABB.h"
@@ -18,16 +19,26 @@ namespace
 // Position, colour and the first UV.
 constexpr uint32_t kLineChannelMask = 13;
 
-ColorRGBA32 LerpColor(const ColorRGBA32& start, const ColorRGBA32& end, float t)
+// A colour's four channels as floats in [0, 1], red first.
+struct UnitColor
+{
+    float c[4];
+};
+
+UnitColor ToUnit(const ColorRGBA32& color)
+{
+    UnitColor unit;
+    for (int c = 0; c < 4; ++c)
+        unit.c[c] = float((color.rgba >> (8 * c)) & 0xFF) / 255.0f;
+    return unit;
+}
+
+ColorRGBA32 LerpColor(const UnitColor& start, const UnitColor& end, float t)
 {
     ColorRGBAf result;
     float* out = &result.r;
     for (int c = 0; c < 4; ++c)
-    {
-        const float a = float((start.rgba >> (8 * c)) & 0xFF) / 255.0f;
-        const float b = float((end.rgba >> (8 * c)) & 0xFF) / 255.0f;
-        out[c] = (1.0f - t) * a + t * b;
-    }
+        out[c] = (1.0f - t) * start.c[c] + t * end.c[c];
     return ToColorRGBA32(result);
 }
 
@@ -57,9 +68,18 @@ Vector3f ViewPoint(const Matrix4x4f& m, const Vector3f& p)
 
 void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, int32_t count)
 {
-    const Matrix4x4f& view = parameters.viewMatrix;
-    float* bounds = parameters.outBounds;
-    LineVertex* out = parameters.outVertices;
+    // Everything read is copied first: the vertices written could otherwise alias it, and each
+    // store would force the parameters and bounds to be read again.
+    const Matrix4x4f view = parameters.viewMatrix;
+    const float startWidth = parameters.startWidth;
+    const float endWidth = parameters.endWidth;
+    const ColorRGBA32* const table = parameters.colorTable;
+    const UnitColor startColor = ToUnit(parameters.startColor);
+    const UnitColor endColor = ToUnit(parameters.endColor);
+    float* const outBounds = parameters.outBounds;
+    float bounds[6];
+    std::memcpy(bounds, outBounds, sizeof(bounds));
+    LineVertex* const out = parameters.outVertices;
     const float last = static_cast<float>(count - 1);
     Vector3f direction = Vector3f::zero;
     Vector3f current = ViewPoint(view, points[0]);
@@ -72,18 +92,17 @@ void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, in
             next = ViewPoint(view, points[i + 1]);
             direction = current - next;
         }
-        const float half = 0.5f * ((1.0f - t) * parameters.startWidth + t * parameters.endWidth);
+        const float half = 0.5f * ((1.0f - t) * startWidth + t * endWidth);
         const float qx = current.y * direction.z - current.z * direction.y;
         const float qy = current.z * direction.x - current.x * direction.z;
         const float lengthSquared = qx * qx + qy * qy;
         const float scale = lengthSquared != 0.0f ? 1.0f / std::sqrt(lengthSquared) : 0.0f;
         const float ox = qx * scale * half, oy = qy * scale * half;
-        const ColorRGBA32 color = parameters.colorTable != nullptr
-                                      ? TableColor(parameters.colorTable, t)
-                                      : LerpColor(parameters.startColor, parameters.endColor, t);
+        const ColorRGBA32 color =
+            table != nullptr ? TableColor(table, t) : LerpColor(startColor, endColor, t);
         out[2 * i] = {Vector3f(current.x - ox, current.y - oy, current.z), color, t, 1.0f};
         out[2 * i + 1] = {Vector3f(current.x + ox, current.y + oy, current.z), color, t, 0.0f};
-        const Vector3f& p = points[i];
+        const Vector3f p = points[i];
         for (int a = 0; a < 3; ++a)
         {
             bounds[a] = std::min(bounds[a], p[a]);
@@ -91,6 +110,7 @@ void BuildLineStrip(const LineParameters& parameters, const Vector3f* points, in
         }
         current = next;
     }
+    std::memcpy(outBounds, bounds, sizeof(bounds));
 }
 
 LineRenderer::LineRenderer(MemoryLabel label) : Renderer(kRendererLine, label), m_Positions(label)

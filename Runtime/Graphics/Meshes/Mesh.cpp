@@ -189,6 +189,10 @@ void Mesh::SetSubMeshCount(uint32_t count)
 {
     ReleaseBatchToken();
     const uint32_t current = GetSubMeshCount();
+    // The same count changes nothing: what is known of the indices stays true (scripts that
+    // set every sub-mesh again each frame set the count first).
+    if (count == current)
+        return;
     ForgetIndexCoverage();
     if (count == 0)
     {

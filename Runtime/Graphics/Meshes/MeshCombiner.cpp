@@ -6,6 +6,7 @@
 #include "Runtime/Core/Math/Matrix3x3.h"
 #include "Runtime/Core/Utilities/Format.h"
 #include "Runtime/Graphics/Meshes/Mesh.h"
+#include "Runtime/Graphics/Meshes/PositionBounds.h"
 
 namespace
 {
@@ -72,6 +73,33 @@ float UpperDeterminant(const Matrix4x4f& m)
     return a.Get(0, 0) * (a.Get(1, 1) * a.Get(2, 2) - a.Get(1, 2) * a.Get(2, 1)) -
            a.Get(0, 1) * (a.Get(1, 0) * a.Get(2, 2) - a.Get(1, 2) * a.Get(2, 0)) +
            a.Get(0, 2) * (a.Get(1, 0) * a.Get(2, 1) - a.Get(1, 1) * a.Get(2, 0));
+}
+
+// The source channel read in place when it is stored as T (format and dimension), else a null
+// iterator: the caller then copies it out through the mesh's converting getter.
+template <class T>
+StrideIterator<T> StoredChannel(const Mesh& mesh, int channel, uint8_t format, uint8_t dimension)
+{
+    const VertexData& data = mesh.GetVertexData();
+    const ChannelInfo& info = data.GetChannel(channel);
+    if (!data.HasChannel(channel) || info.format != format || info.dimension != dimension)
+        return StrideIterator<T>{};
+    return data.MakeStrideIterator<T>(channel);
+}
+
+// Directions through the normal transform, from a strided source into the target's channel.
+void TransformDirections(const NormalTransform& transform, StrideIterator<Vector3f> source,
+                         StrideIterator<Vector3f> destination, uint32_t count)
+{
+    if (transform.nonUniform)
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            destination[v] = TransformDirection(transform, source[v]);
+        return;
+    }
+    const Matrix3x3f& m = transform.matrix;
+    for (uint32_t v = 0; v < count; ++v)
+        destination[v] = m.MultiplyVector3(source[v]);
 }
 
 uint32_t CountValidVertices(const CombineInstance* inputs, size_t count)
@@ -157,14 +185,22 @@ bool CombineVertices(const CombineInstance* inputs, size_t count, const char* na
             rootTaken = true;
         }
 
-        vectors.resize_uninitialized(n);
-        mesh.GetVertices(vectors.data());
+        // Float channels are read where they lie; other formats go through a scratch copy.
+        StrideIterator<Vector3f> sourcePositions =
+            StoredChannel<Vector3f>(mesh, kShaderChannelVertex, kFormatFloat32, 3);
+        if (sourcePositions.IsNull())
+        {
+            vectors.resize_uninitialized(n);
+            mesh.GetVertices(vectors.data());
+            sourcePositions =
+                StrideIterator<Vector3f>{reinterpret_cast<uint8_t*>(vectors.data()), sizeof(Vector3f)};
+        }
         if (useMatrices)
-            TransformPointsStrided3x4(input.transform, vectors.data(), sizeof(Vector3f), &positions[offset],
-                                      positions.stride, static_cast<int>(n));
+            TransformPointsStrided3x4(input.transform, &sourcePositions[0], sourcePositions.stride,
+                                      &positions[offset], positions.stride, static_cast<int>(n));
         else
             for (uint32_t v = 0; v < n; ++v)
-                positions[offset + v] = vectors[v];
+                positions[offset + v] = sourcePositions[v];
 
         const bool wantsNormalTransform = useMatrices && (!normals.IsNull() || !tangents.IsNull());
         const NormalTransform normalTransform =
@@ -173,10 +209,22 @@ bool CombineVertices(const CombineInstance* inputs, size_t count, const char* na
         {
             if (HasChannel(mesh, kShaderChannelNormal))
             {
-                mesh.GetNormals(vectors.data());
-                for (uint32_t v = 0; v < n; ++v)
-                    normals[offset + v] =
-                        useMatrices ? TransformDirection(normalTransform, vectors[v]) : vectors[v];
+                StrideIterator<Vector3f> sourceNormals =
+                    StoredChannel<Vector3f>(mesh, kShaderChannelNormal, kFormatFloat32, 3);
+                if (sourceNormals.IsNull())
+                {
+                    vectors.resize_uninitialized(n);
+                    mesh.GetNormals(vectors.data());
+                    sourceNormals = StrideIterator<Vector3f>{reinterpret_cast<uint8_t*>(vectors.data()),
+                                                             sizeof(Vector3f)};
+                }
+                const StrideIterator<Vector3f> into{&normals.pointer[size_t(offset) * normals.stride],
+                                                    normals.stride};
+                if (useMatrices)
+                    TransformDirections(normalTransform, sourceNormals, into, n);
+                else
+                    for (uint32_t v = 0; v < n; ++v)
+                        into[v] = sourceNormals[v];
             }
             else
                 for (uint32_t v = 0; v < n; ++v)
@@ -204,10 +252,17 @@ bool CombineVertices(const CombineInstance* inputs, size_t count, const char* na
         {
             if (HasChannel(mesh, kShaderChannelTexCoord0))
             {
-                vectors2.resize_uninitialized(n);
-                mesh.GetUV(0, vectors2.data());
+                StrideIterator<Vector2f> sourceUVs =
+                    StoredChannel<Vector2f>(mesh, kShaderChannelTexCoord0, kFormatFloat32, 2);
+                if (sourceUVs.IsNull())
+                {
+                    vectors2.resize_uninitialized(n);
+                    mesh.GetUV(0, vectors2.data());
+                    sourceUVs = StrideIterator<Vector2f>{reinterpret_cast<uint8_t*>(vectors2.data()),
+                                                         sizeof(Vector2f)};
+                }
                 for (uint32_t v = 0; v < n; ++v)
-                    uvs[offset + v] = vectors2[v];
+                    uvs[offset + v] = sourceUVs[v];
             }
             else
                 for (uint32_t v = 0; v < n; ++v)
@@ -289,12 +344,32 @@ uint32_t AppendInstanceTriangles(dynamic_array<uint32_t>& triangles, const Combi
         return 0;
     const uint32_t base = useVertexOffset ? static_cast<uint32_t>(input.vertexOffset) : runningOffset;
     runningOffset += input.mesh->GetVertexCount();
-    triangles.clear();
-    input.mesh->GetTriangles(triangles, static_cast<uint32_t>(input.subMeshIndex));
-    const uint32_t count = static_cast<uint32_t>(triangles.size());
+    const uint32_t subMesh = static_cast<uint32_t>(input.subMeshIndex);
     const bool mirrored = UpperDeterminant(input.transform) < 0;
+    const size_t start = output.size();
+    if (input.mesh->GetSubMesh(subMesh).topology == kPrimitiveTriangles)
+    {
+        // Lists are read where they are stored; strips and quads are expanded first.
+        const uint16_t* stored = input.mesh->GetSubMeshIndexPointer(subMesh);
+        uint32_t count = input.mesh->GetSubMeshIndexCount(subMesh);
+        count -= count % 3;
+        output.resize_uninitialized(start + count);
+        uint16_t* out = output.data() + start;
+        if (mirrored)
+            for (uint32_t k = 0; k < count; ++k)
+                out[k] = static_cast<uint16_t>(base + stored[count - 1 - k]);
+        else
+            for (uint32_t k = 0; k < count; ++k)
+                out[k] = static_cast<uint16_t>(base + stored[k]);
+        return count;
+    }
+    triangles.clear();
+    input.mesh->GetTriangles(triangles, subMesh);
+    const uint32_t count = static_cast<uint32_t>(triangles.size());
+    output.resize_uninitialized(start + count);
+    uint16_t* out = output.data() + start;
     for (uint32_t k = 0; k < count; ++k)
-        output.push_back(static_cast<uint16_t>(base + triangles[mirrored ? count - 1 - k : k]));
+        out[k] = static_cast<uint16_t>(base + triangles[mirrored ? count - 1 - k : k]);
     return count;
 }
 
@@ -309,6 +384,11 @@ void CombineIndices(const CombineInstance* inputs, size_t count, Mesh& target, b
     if (mergeSubMeshes)
     {
         target.SetSubMeshCount(1);
+        size_t stored = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (IsValidInput(inputs[i]))
+                stored += inputs[i].mesh->GetSubMeshIndexCount(uint32_t(inputs[i].subMeshIndex));
+        indices.reserve(stored);
         for (size_t i = 0; i < count; ++i)
             if (IsValidInput(inputs[i]))
                 AppendInstanceTriangles(triangles, inputs[i], useVertexOffsets, offset, indices);
@@ -363,6 +443,16 @@ void CombineMeshes(const CombineInstance* inputs, size_t count, Mesh& target, bo
     if (!CombineVertices(inputs, count, target.GetName(), target, useMatrices))
         return;
     CombineIndices(inputs, count, target, mergeSubMeshes, false);
-    target.RecalculateBounds();
+    if (mergeSubMeshes)
+    {
+        // The one sub-mesh took its box with its indices, and a combined mesh has no blend
+        // shapes: only the whole mesh's box is left to find.
+        const StrideIterator<Vector3f> positions =
+            target.GetVertexData().MakeStrideIterator<Vector3f>(kShaderChannelVertex);
+        const MinMaxAABB box = PositionBounds(positions.pointer, positions.stride, target.GetVertexCount());
+        target.SetBounds(box.IsEmpty() ? AABB::zero : AABB(box.GetCenter(), box.GetExtent()));
+    }
+    else
+        target.RecalculateBounds();
     target.RefreshVertexLayout();
 }

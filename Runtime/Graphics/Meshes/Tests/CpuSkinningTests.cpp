@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/GfxDevice/BufferedVBO.h"
 #include "Runtime/Graphics/Meshes/CpuSkinning.h"
+#include "Runtime/Graphics/Meshes/MeshSkinning.h"
 
 namespace
 {
@@ -248,5 +251,91 @@ TEST(SkinningRanges, CoverEveryVertexOnce)
             for (int i = 0; i < c.vertices; ++i)
                 ASSERT_EQ(outputs[m][i], source[i] + static_cast<float>(c.bones * (m + 1))) << m << " " << i;
         EXPECT_EQ(g_Events.size(), static_cast<size_t>(kMeshes));
+    }
+}
+
+// The meshes' own kernels over records of every influence layout, each with normals and
+// tangents and a few thousand vertices (large enough to be split into ranges): one pass on
+// the caller alone, on one worker and on eight gives the same bytes.
+TEST(SkinningPassOutput, IsTheSameOnAnyWorkerCount)
+{
+    constexpr int32_t kBoneCount = 6;
+    constexpr int32_t kVertexCount = 3001;
+    constexpr int32_t kStride = 40;
+    std::mt19937 rng(91);
+    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+    std::uniform_int_distribution<int32_t> bone(0, kBoneCount - 1);
+    std::vector<Matrix4x4f> bones(kBoneCount);
+    for (Matrix4x4f& m : bones)
+        for (float& e : m.m_Data)
+            e = value(rng);
+    struct Source
+    {
+        int32_t bonesPerVertex;
+        std::vector<float> vertices;
+        std::vector<int32_t> influences;
+    };
+    std::vector<Source> sources;
+    for (int32_t bonesPerVertex : {1, 2, 4, 4, 2})
+    {
+        Source source{bonesPerVertex, std::vector<float>(size_t(kVertexCount) * kStride / 4), {}};
+        for (float& f : source.vertices)
+            f = value(rng);
+        for (int32_t v = 0; v < kVertexCount; ++v)
+        {
+            if (bonesPerVertex == 1)
+            {
+                source.influences.push_back(bone(rng));
+                continue;
+            }
+            const size_t at = source.influences.size();
+            source.influences.resize(at + 2 * size_t(bonesPerVertex));
+            for (int32_t k = 0; k < bonesPerVertex; ++k)
+            {
+                const float w = std::uniform_real_distribution<float>(0.0f, 0.5f)(rng);
+                std::memcpy(&source.influences[at + size_t(k)], &w, sizeof(w));
+                source.influences[at + size_t(bonesPerVertex + k)] = bone(rng);
+            }
+        }
+        sources.push_back(std::move(source));
+    }
+    const auto run = [&](JobScheduler* scheduler)
+    {
+        std::vector<std::vector<float>> outputs;
+        for (const Source& source : sources)
+            outputs.emplace_back(source.vertices.size(), -7.0f);
+        CpuSkinningJobs pass(kMeshSkinningJobs);
+        pass.Begin(scheduler, int32_t(sources.size()));
+        for (size_t m = 0; m < sources.size(); ++m)
+        {
+            SkinRecord record;
+            record.inVertices = sources[m].vertices.data();
+            record.outVertices = outputs[m].data();
+            record.inStride = record.outStride = kStride;
+            record.normalOffset = 12;
+            record.tangentOffset = 24;
+            record.vertexCount = kVertexCount;
+            record.bones = bones.data();
+            record.boneCount = kBoneCount;
+            record.influences = sources[m].influences.data();
+            record.bonesPerVertex = sources[m].bonesPerVertex;
+            record.skinNormals = record.skinTangents = true;
+            EXPECT_TRUE(pass.Add(record, nullptr));
+        }
+        pass.End();
+        return outputs;
+    };
+    JobScheduler one(1, 4, -1);
+    const std::vector<std::vector<float>> reference = run(&one);
+    for (float f : reference[0])
+        ASSERT_NE(f, -7.0f);
+    JobScheduler eight(8, 4, -1);
+    for (JobScheduler* scheduler : {static_cast<JobScheduler*>(nullptr), &eight})
+    {
+        const std::vector<std::vector<float>> outputs = run(scheduler);
+        for (size_t m = 0; m < outputs.size(); ++m)
+            EXPECT_EQ(0,
+                      std::memcmp(outputs[m].data(), reference[m].data(), outputs[m].size() * sizeof(float)))
+                << "record " << m << (scheduler == nullptr ? " on the caller" : " on eight workers");
     }
 }

@@ -278,3 +278,36 @@ TEST(MeshCombinerTest, NormalsFlattenedByTheTransformBecomeZero)
     DeleteObject(target);
     DeleteObject(quad);
 }
+
+// An input whose normals and uv are stored at half precision is read through the converting
+// getters (float channels are read in place): the values come out the same as from a
+// full-precision input, and the merged sub-mesh's box is that of every position.
+TEST(MeshCombinerTest, HalfPrecisionChannelsCombineAsFullPrecisionOnes)
+{
+    Mesh* full = MakeQuad("full", 0, true);
+    Mesh* half = MakeQuad("half", 3, true);
+    half->ResizeVertices(4, half->GetAvailableChannels(), half->GetStreamsLayout(),
+                         kHalfPrecisionChannelsLayout);
+    ASSERT_EQ(half->GetVertexData().GetChannel(kShaderChannelNormal).format, kFormatFloat16);
+    ASSERT_EQ(half->GetVertexData().GetChannel(kShaderChannelTexCoord0).format, kFormatFloat16);
+    Mesh* target = NewMesh();
+    const CombineInstance inputs[2] = {Input(full), Input(half, Translated(Vector3f(0, 1, 0)))};
+    CombineMeshes(inputs, 2, *target, true, true);
+    ASSERT_EQ(8u, target->GetVertexCount());
+    std::vector<Vector3f> normals(8);
+    target->GetNormals(normals.data());
+    std::vector<Vector2f> uvs(8);
+    target->GetUV(0, uvs.data());
+    for (uint32_t v = 0; v < 8; ++v)
+    {
+        EXPECT_EQ(Vector3f(0, 0, 1), normals[v]) << v;
+        EXPECT_EQ(Vector2f(0.25f, 0.25f), uvs[v]) << v;
+    }
+    EXPECT_EQ(Vector3f(4, 2, 0), Positions(*target)[6]);
+    EXPECT_EQ(Vector3f(4, 2, 0), target->GetLocalAABB().GetMax());
+    EXPECT_EQ(Vector3f(0, 0, 0), target->GetLocalAABB().GetMin());
+    EXPECT_EQ(target->GetLocalAABB().GetMax(), target->GetSubMesh(0).localAABB.GetMax());
+    DeleteObject(target);
+    DeleteObject(half);
+    DeleteObject(full);
+}

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Runtime/Core/Testing/LogCapture.h"
-#include "Runtime/Serialize/PackedBitVector.h"
 #include "Runtime/Serialize/BinaryReadTransfer.h"
 #include "Runtime/Serialize/ObjectMemoryTransfer.h"
+#include "Runtime/Serialize/PackedBitVector.h"
 
 namespace
 {
@@ -119,6 +119,64 @@ TEST(PackedBitVectorTest, IntsTakeTheSmallestBitSize)
     uint16_t back[5] = {};
     PackedBitVector::UnpackIndices(v, back);
     EXPECT_EQ(std::vector<uint16_t>(back, back + 5), std::vector<uint16_t>(indices, indices + 5));
+}
+
+// Every bit size, whole-byte or not, with runs long enough to reach the stream's last bytes
+// (where no 8-byte load fits): values come back exact.
+TEST(PackedBitVectorTest, EveryBitSizeRoundTripsThroughTheStreamsTail)
+{
+    for (uint32_t bits = 1; bits <= 32; ++bits)
+    {
+        const uint32_t top = bits == 32 ? 0xFFFFFFFFu : (1u << bits) - 1u;
+        for (uint32_t count : {1u, 7u, 37u})
+        {
+            std::vector<uint32_t> values(count);
+            uint32_t seed = 2463534242u + bits * 31 + count;
+            for (uint32_t& value : values)
+            {
+                seed ^= seed << 13;
+                seed ^= seed >> 17;
+                seed ^= seed << 5;
+                value = seed & top;
+            }
+            values[count / 2] = top;
+            PackedIntVector v;
+            PackedBitVector::PackInts(v, values.data(), count);
+            ASSERT_EQ(v.m_BitSize, bits);
+            std::vector<uint32_t> out(count, 0xDEAD);
+            EXPECT_EQ(PackedBitVector::UnpackInts(v, out.data()), count);
+            EXPECT_EQ(out, values) << bits << " bits, " << count << " values";
+        }
+    }
+}
+
+// Float codes read from any item on, tight or strided, match the codes taken bit by bit.
+TEST(PackedBitVectorTest, UnpackedFloatsMatchTheirCodesFromAnyItem)
+{
+    std::vector<float> source(3 * 41);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = float((i * 7919) % 1009) * 0.37f - 50.0f;
+    for (int bits : {5, 8, 13, 16, 24})
+    {
+        PackedFloatVector v;
+        PackedBitVector::PackFloats(v, source.data(), 3, 12, 41, bits, false);
+        const float divisor = (1.0f / v.m_Range) * float((1u << bits) - 1u);
+        for (uint32_t first : {0u, 1u, 3u})
+        {
+            const uint32_t items = v.m_NumItems - first;
+            std::vector<float> tight(items, -1.0f);
+            PackedBitVector::UnpackFloats(v, tight.data(), 1, 4, first);
+            std::vector<float> strided(2 * items, -1.0f);
+            PackedBitVector::UnpackFloats(v, strided.data(), 1, 8, first);
+            for (uint32_t i = 0; i < items; ++i)
+            {
+                const float expected = float(Code(v, first + i)) / divisor + v.m_Start;
+                ASSERT_EQ(tight[i], expected) << bits << " bits from " << first << ", item " << i;
+                ASSERT_EQ(strided[2 * i], expected) << bits << " bits from " << first << ", item " << i;
+                ASSERT_EQ(strided[2 * i + 1], -1.0f);
+            }
+        }
+    }
 }
 
 TEST(PackedBitVectorTest, QuaternionsDropTheirLargestComponent)

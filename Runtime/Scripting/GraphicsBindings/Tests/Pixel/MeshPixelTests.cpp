@@ -1,0 +1,105 @@
+// Mesh renderers whose meshes, materials, enabled flag and sorting order scripts set, drawn
+// by the camera through the renderers' loop on the OpenGL ES 3.0 device: a quad over the left
+// half shows its vertex colour there and the clear colour on the right; a disabled renderer
+// draws nothing; of two overlapping quads the one of the higher sorting order is on top.
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/Named/NamedClasses.h"
+#include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
+#include "Runtime/Graphics/Camera/RenderManager.h"
+#include "Runtime/Graphics/Meshes/MeshClasses.h"
+#include "Runtime/Graphics/Meshes/MeshFilter.h"
+#include "Runtime/Graphics/Meshes/MeshRenderer.h"
+#include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Scripting/GraphicsBindings/Tests/Pixel/BindingPixelTest.h"
+#include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+
+namespace
+{
+constexpr Rgba kQuadClear{0, 0, 0, 255};
+constexpr Rgba kQuadRed{255, 0, 0, 255};
+constexpr Rgba kQuadBlue{0, 0, 255, 255};
+
+class MeshPixelTest : public BindingPixelTest
+{
+protected:
+    std::vector<const EngineSubsystem*> SubsystemRows() const override
+    {
+        std::vector<const EngineSubsystem*> rows = ScriptPixelTest::SubsystemRows();
+        rows.insert(rows.end(), {&kNamedObjectsSubsystem, &kScriptClassesSubsystem, &kMeshesSubsystem});
+        return rows;
+    }
+
+    // A game object with a mesh filter and a mesh renderer; the script gives it a quad from x0
+    // to x1 of one colour at depth z, drawn with the vertex-colour material.
+    MeshRenderer& MakeQuad(float x0, float x1, Rgba colour, float z = 0.0f)
+    {
+        GameObject& object = m_Scene.CreateGameObject("quad");
+        auto& filter = m_Scene.AddComponent<MeshFilter>(object, ClassID::MeshFilter);
+        auto& renderer = m_Scene.AddComponent<MeshRenderer>(object, ClassID::MeshRenderer);
+        if (m_Material == nullptr)
+            m_Material = MakeMaterial(kUnlitVertexColorShader);
+        int32_t r = colour[0], g = colour[1], b = colour[2];
+        CallScript("MeshPixels", "Show",
+                   {Scripting::GetManagedWrapper(&filter), Scripting::GetManagedWrapper(&renderer),
+                    Scripting::GetManagedWrapper(m_Material), &x0, &x1, &r, &g, &b, &z});
+        return renderer;
+    }
+
+    // Clears to black, then renders every camera.
+    std::vector<Rgba> Render()
+    {
+        Clear(ColorRGBAf{0, 0, 0, 1});
+        Renderer::ProcessPendingSceneUpdates();
+        GetRenderManager()->RenderCameras();
+        return ReadSurface();
+    }
+
+    static Rgba At(const std::vector<Rgba>& surface, int x, int y)
+    {
+        return surface[static_cast<size_t>(y * static_cast<int>(kTestSurfaceSize) + x)];
+    }
+
+    SceneBuilder m_Scene;
+    Material* m_Material = nullptr;
+};
+
+TEST_F(MeshPixelTest, AScriptsQuadShowsItsColourUntilItsRendererIsDisabled)
+{
+    MeshRenderer& renderer = MakeQuad(0, 32, kQuadRed);
+    std::vector<Rgba> surface = Render();
+    EXPECT_EQ(At(surface, 16, 32), kQuadRed);
+    EXPECT_EQ(At(surface, 48, 32), kQuadClear);
+
+    bool enabled = false;
+    CallScript("MeshPixels", "SetEnabled", {Scripting::GetManagedWrapper(&renderer), &enabled});
+    surface = Render();
+    EXPECT_EQ(At(surface, 16, 32), kQuadClear);
+    EXPECT_EQ(At(surface, 48, 32), kQuadClear);
+
+    enabled = true;
+    CallScript("MeshPixels", "SetEnabled", {Scripting::GetManagedWrapper(&renderer), &enabled});
+    EXPECT_EQ(At(Render(), 16, 32), kQuadRed);
+}
+
+// Both quads cover the centre; only their sorting orders decide which one is on top.
+TEST_F(MeshPixelTest, OfTwoOverlappingQuadsTheHigherSortingOrderIsOnTop)
+{
+    MeshRenderer& red = MakeQuad(8, 40, kQuadRed);
+    MeshRenderer& blue = MakeQuad(24, 56, kQuadBlue);
+    for (const auto [redOrder, blueOrder] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{5, -5}})
+    {
+        int32_t order = redOrder;
+        CallScript("MeshPixels", "SetOrder", {Scripting::GetManagedWrapper(&red), &order});
+        order = blueOrder;
+        CallScript("MeshPixels", "SetOrder", {Scripting::GetManagedWrapper(&blue), &order});
+        const std::vector<Rgba> surface = Render();
+        EXPECT_EQ(At(surface, 32, 32), redOrder > blueOrder ? kQuadRed : kQuadBlue)
+            << redOrder << " " << blueOrder;
+        EXPECT_EQ(At(surface, 16, 32), kQuadRed);
+        EXPECT_EQ(At(surface, 48, 32), kQuadBlue);
+        EXPECT_EQ(At(surface, 60, 32), kQuadClear);
+    }
+}
+} // namespace
