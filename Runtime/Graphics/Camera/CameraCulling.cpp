@@ -249,7 +249,13 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingParameters& parame
         // The occlusion kit answers no visibility queries here: the planes cull every set.
         scene.useOcclusion = false;
         scene.occlusionVisible = false;
+        const IntermediateRenderers& frame = rendererScene->GetFrameIntermediates();
+        scene.nodeSets[kFrameIntermediateNodes] = {frame.GetBoundingBoxes(), frame.GetSceneNodes(),
+                                                   static_cast<int32_t>(frame.Size())};
     }
+    const IntermediateRenderers& own = m_IntermediateRenderers;
+    scene.nodeSets[kCameraIntermediateNodes] = {own.GetBoundingBoxes(), own.GetSceneNodes(),
+                                                static_cast<int32_t>(own.Size())};
     if (ITerrainManager* terrain = GetITerrainManager())
     {
         CullNodeSetView& terrainNodes = scene.nodeSets[kTerrainNodes];

@@ -51,8 +51,9 @@ struct ScriptTextureDraw
 };
 
 // Who takes the queued mesh draws and the screen-space texture draws: the frame's
-// intermediate renderers and the screen GUI's textured quad, once they are installed, or a
-// test. With no handler the draws are dropped. The handlers are process-wide; null removes.
+// intermediate renderers (installed by AddGraphicsScriptBindings) and the screen GUI's
+// textured quad, once it is installed, or a test. With no handler the draws are dropped. The
+// handlers are process-wide; null removes.
 using ScriptQueuedMeshDrawHandler = void (*)(const ScriptQueuedMeshDraw& draw);
 using ScriptTextureDrawHandler = void (*)(const ScriptTextureDraw& draw);
 void SetScriptQueuedMeshDrawHandler(ScriptQueuedMeshDrawHandler handler);
