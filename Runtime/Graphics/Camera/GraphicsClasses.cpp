@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Camera/Halo.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
 #include "Runtime/Graphics/Camera/Projector.h"
@@ -136,6 +137,7 @@ void InstallGraphicsClasses()
     ClassImplementation projector = LabelConstructedClass<Projector>();
     projector.init = &Projector::InitializeClass;
     InstallClassImplementation(ClassID::Projector, projector);
+    InstallHaloClasses();
     InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
     HookSlot<TextureReadbackHooks>::Install(kTextureReadbackHooks);

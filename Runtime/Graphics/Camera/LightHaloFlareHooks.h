@@ -1,10 +1,11 @@
 #pragma once
 
-// What a light asks of the halo and flare managers, which are built beside the cameras
-// later: a halo handle and a flare slot of its own, filled from the light and the render
-// settings. A hook table (Runtime/Core/Interfaces/HookSlot.h); its owner: the halo and flare
-// managers (not built yet). An empty entry: no halo or flare is made, so a light keeps halo
-// handle 0 and flare slot -1 and nothing is updated or removed. Main thread.
+// What a light asks of the halo and flare managers: a halo handle and a flare slot of its
+// own, filled from the light and the render settings. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h); its owner: the halo classes (InstallHaloClasses,
+// Runtime/Graphics/Camera/Halo.h) fill the halo entries; the flare entries wait for the flare
+// manager. An empty entry: no halo or flare is made, so a light keeps halo handle 0 and flare
+// slot -1 and nothing is updated or removed. Main thread.
 
 #include <cstdint>
 

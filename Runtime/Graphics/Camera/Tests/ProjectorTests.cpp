@@ -16,16 +16,16 @@
 
 namespace
 {
-std::vector<std::string>& Draws()
+std::vector<std::string>& ProjectedDraws()
 {
     static std::vector<std::string> draws;
     return draws;
 }
 
-class SlotRenderer final : public BaseRenderer
+class ProjectedRenderer final : public BaseRenderer
 {
 public:
-    SlotRenderer(const char* inName, const Vector3f& centre, int32_t inLayer)
+    ProjectedRenderer(const char* inName, const Vector3f& centre, int32_t inLayer)
         : BaseRenderer(kRendererMesh), name(inName), layer(inLayer)
     {
         GetTransformInfoForUpdate().worldAABB = AABB(centre, Vector3f(0.5f, 0.5f, 0.5f));
@@ -33,7 +33,7 @@ public:
     }
     void Render(int32_t subset, const VertexChannelMap&) override
     {
-        Draws().push_back(name + "/" + std::to_string(subset));
+        ProjectedDraws().push_back(name + "/" + std::to_string(subset));
     }
     void UpdateTransformInfo() override {}
     int32_t GetLayer() const override { return layer; }
@@ -55,7 +55,7 @@ protected:
             DeleteObject(object);
         Shader::DestroyErrorShaderForm();
         DestroyBuiltinResourceTables();
-        Draws().clear();
+        ProjectedDraws().clear();
     }
     Material& MakeMaterial(const std::string& subShader)
     {
@@ -142,11 +142,11 @@ TEST_F(ProjectorTest, OnlyVisibleRenderersInsideTheFrustumOnKeptLayersAndSlotsAr
     const int32_t plain = MakeMaterial("SubShader { Pass { } }").GetInstanceID();
     const int32_t opted =
         MakeMaterial("SubShader { Tags { \"IgnoreProjector\" = \"True\" } Pass { } }").GetInstanceID();
-    SlotRenderer inside("Inside", {0, 0, 10}, 0);
+    ProjectedRenderer inside("Inside", {0, 0, 10}, 0);
     inside.materials = {plain, opted, 0};
-    SlotRenderer outside("Outside", {50, 0, 10}, 0);
+    ProjectedRenderer outside("Outside", {50, 0, 10}, 0);
     outside.materials = {plain};
-    SlotRenderer ignored("Ignored", {0, 0, 20}, 4);
+    ProjectedRenderer ignored("Ignored", {0, 0, 20}, 4);
     ignored.materials = {plain};
     CullResults results;
     for (BaseRenderer* renderer : {static_cast<BaseRenderer*>(&inside), static_cast<BaseRenderer*>(&outside),
@@ -157,14 +157,14 @@ TEST_F(ProjectorTest, OnlyVisibleRenderersInsideTheFrustumOnKeptLayersAndSlotsAr
         node.renderer = renderer;
     }
     projector.Render(results, camera);
-    EXPECT_EQ(Draws(), (std::vector<std::string>{"Inside/0", "Inside/2", "Inside/0", "Inside/2"}));
+    EXPECT_EQ(ProjectedDraws(), (std::vector<std::string>{"Inside/0", "Inside/2", "Inside/0", "Inside/2"}));
 
-    Draws().clear();
+    ProjectedDraws().clear();
     results.replacementShader = 1;
     projector.Render(results, camera);
     camera.SetCullingMask(0);
     results.replacementShader = 0;
     projector.Render(results, camera);
-    EXPECT_TRUE(Draws().empty());
+    EXPECT_TRUE(ProjectedDraws().empty());
 }
 } // namespace

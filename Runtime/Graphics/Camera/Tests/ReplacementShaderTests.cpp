@@ -17,7 +17,7 @@
 namespace
 {
 // Each draw as "<name>/<subset>", in draw order.
-std::vector<std::string>& Draws()
+std::vector<std::string>& ReplacementDraws()
 {
     static std::vector<std::string> draws;
     return draws;
@@ -29,7 +29,7 @@ public:
     explicit NamedRenderer(const char* inName) : BaseRenderer(kRendererMesh), name(inName) {}
     void Render(int32_t subset, const VertexChannelMap&) override
     {
-        Draws().push_back(name + "/" + std::to_string(subset));
+        ReplacementDraws().push_back(name + "/" + std::to_string(subset));
     }
     void UpdateTransformInfo() override {}
     int32_t GetLayer() const override { return 0; }
@@ -58,7 +58,7 @@ protected:
             DeleteObject(object);
         Shader::DestroyErrorShaderForm();
         DestroyBuiltinResourceTables();
-        Draws().clear();
+        ReplacementDraws().clear();
     }
     Shader& MakeShader(const std::string& text)
     {
@@ -118,10 +118,10 @@ TEST_F(ReplacementShaderTest, ObjectsAreMatchedOnTheirActiveSubShadersTag)
     for (const Case& c : cases)
     {
         m_Nodes.clear();
-        Draws().clear();
+        ReplacementDraws().clear();
         AddNode("A", 5.0f, {MakeMaterial(c.subShaders)});
         RenderSceneShaderReplacement(m_Nodes, replacement, c.tag);
-        EXPECT_EQ(Draws(), c.draws) << c.subShaders << " tag '" << c.tag << "'";
+        EXPECT_EQ(ReplacementDraws(), c.draws) << c.subShaders << " tag '" << c.tag << "'";
     }
 }
 
@@ -137,8 +137,8 @@ TEST_F(ReplacementShaderTest, EverySlotDrawsItsSubsetAndTheOrderIsLayerThenSubSh
     AddNode("Slots", 10.0f, {opaque, cutout, opaque});
     AddNode("Front", 1.0f, {cutout}).SetSortingKey(1);
     RenderSceneShaderReplacement(m_Nodes, replacement, "RenderType");
-    EXPECT_EQ(Draws(), (std::vector<std::string>{"Slots/0", "Slots/0", "Slots/2", "Slots/2", "Near/0",
-                                                 "Slots/1", "Far/0", "Front/0"}));
+    EXPECT_EQ(ReplacementDraws(), (std::vector<std::string>{"Slots/0", "Slots/0", "Slots/2", "Slots/2",
+                                                            "Near/0", "Slots/1", "Far/0", "Front/0"}));
 }
 
 TEST_F(ReplacementShaderTest, WithoutACurrentCameraTheDevicesViewStays)
@@ -156,6 +156,6 @@ TEST_F(ReplacementShaderTest, WithoutACurrentCameraTheDevicesViewStays)
         const Matrix4x4f expected = current ? camera.GetWorldToCameraMatrix() : view;
         EXPECT_TRUE(CompareApproximately(device.GetViewMatrix(), expected, 1e-6f)) << current;
     }
-    EXPECT_EQ(Draws().size(), 4u);
+    EXPECT_EQ(ReplacementDraws().size(), 4u);
 }
 } // namespace
