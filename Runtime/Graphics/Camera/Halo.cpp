@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Runtime/Core/Interfaces/HookSlot.h"
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
@@ -15,7 +14,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/CullResults.h"
-#include "Runtime/Graphics/Camera/LightHaloFlareHooks.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
 #include "Runtime/Graphics/Shaders/Assets/ScriptMapper.h"
 
@@ -54,27 +52,6 @@ void HandleHaloTransformChanged(Object* receiver, int32_t, MessageData&)
         halo.PushToManager();
 }
 
-int32_t AddLightHalo()
-{
-    HaloManager* manager = GetHaloManager();
-    return manager != nullptr ? manager->AddHalo() : 0;
-}
-
-void UpdateLightHalo(int32_t handle, const Vector3f& position, ColorRGBA32 color, float size,
-                     uint32_t layerMask)
-{
-    if (HaloManager* manager = GetHaloManager())
-        manager->UpdateHalo(handle, position, color, size, layerMask);
-}
-
-void DeleteLightHalo(int32_t handle)
-{
-    if (HaloManager* manager = GetHaloManager())
-        manager->DeleteHalo(handle);
-}
-
-constexpr LightHaloFlareHooks kLightHaloHooks{
-    .addHalo = &AddLightHalo, .updateHalo = &UpdateLightHalo, .deleteHalo = &DeleteLightHalo};
 } // namespace
 
 HaloManager* GetHaloManager()
@@ -285,5 +262,4 @@ void InstallHaloClasses()
     halo.init = &Halo::InitializeClass;
     InstallClassImplementation(ClassID::Halo, halo);
     InstallClassImplementation(ClassID::HaloLayer, LabelConstructedClass<HaloLayer>());
-    HookSlot<LightHaloFlareHooks>::Install(kLightHaloHooks);
 }

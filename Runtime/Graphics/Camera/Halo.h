@@ -3,7 +3,7 @@
 // Halos: soft glows around points of the world, drawn in one batch by the level's halo
 // manager (class ID 127, a camera renderable at queue 3000) with the material of
 // "Hidden/Internal-Halo". Entries belong to `Halo` components (class ID 122) and to lights
-// with their halo on (through LightHaloFlareHooks). `HaloLayer` (class ID 125) is a class
+// with their halo on (Light::UpdateHalo). `HaloLayer` (class ID 125) is a class
 // whose manager hooks do nothing. Main thread.
 
 #include <cstdint>
@@ -135,5 +135,5 @@ template <class TransferFunction> void HaloLayer::Transfer(TransferFunction& tra
     Behaviour::Transfer(transfer);
 }
 
-// Installs the halo classes and the halo entries of LightHaloFlareHooks.
+// Installs the halo manager, halo and halo layer classes.
 void InstallHaloClasses();

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Runtime/Graphics/Camera/Halo.h"
+#include "Runtime/Graphics/Camera/RenderSettings.h"
 #include "Runtime/Graphics/Camera/Tests/CameraTestSupport.h"
+#include "Runtime/Graphics/Camera/Tests/LightTestSupport.h"
+#include "Runtime/Graphics/Camera/Tests/SceneLighting/SceneLightingTestSupport.h"
 
 namespace
 {
@@ -104,4 +108,37 @@ TEST_F(HaloTest, HandlesFollowTheLastEntryAndDeletingKeepsTheOrder)
     EXPECT_EQ(fresh.layerMask, 1u);
 }
 
+TEST(HaloOwnerTest, HalosOfAnEarlierLevelsManagerAreMadeAgainInTheNewOne)
+{
+    SceneBuilder scene;
+    ScopedLightingObject<RenderSettings> settings(ClassID::RenderSettings, kRenderSettingsIndex);
+    auto first = std::make_unique<ScopedLightingObject<HaloManager>>(ClassID::HaloManager, kHaloManagerIndex);
+    HaloManager& old = **first;
+    Light& light = AddLight(scene, Light::kPoint, Vector3f(2.0f, 0.0f, 0.0f));
+    light.SetDrawHalo(true);
+    GameObject& owner = scene.CreateGameObject("Halo");
+    owner.GetTransform()->SetPosition(Vector3f(0.0f, 4.0f, 0.0f));
+    Halo& halo = scene.AddComponent<Halo>(owner, ClassID::Halo);
+    ASSERT_EQ(old.GetEntries().size(), 2u);
+    EXPECT_EQ(light.GetHaloSlot(), 1);
+    EXPECT_EQ(halo.GetHandle(), 2);
+    EXPECT_EQ(old.GetEntries()[1].position, Vector3f(0.0f, 4.0f, 0.0f));
+    EXPECT_EQ(old.GetEntries()[1].size, 5.0f);
+
+    // A level load brings a new manager; the old one is still alive meanwhile.
+    ScopedLightingObject<HaloManager> next(ClassID::HaloManager, kHaloManagerIndex);
+    owner.GetTransform()->SetPosition(Vector3f(0.0f, 6.0f, 0.0f));
+    light.UpdateHalo();
+    ASSERT_EQ(next->GetEntries().size(), 2u);
+    EXPECT_EQ(next->GetEntries()[0].position, Vector3f(0.0f, 6.0f, 0.0f));
+    EXPECT_EQ(next->GetEntries()[1].position, Vector3f(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(old.GetEntries()[1].position, Vector3f(0.0f, 4.0f, 0.0f));
+
+    // Removal leaves the old manager's entries alone.
+    halo.SetEnabled(false);
+    light.SetDrawHalo(false);
+    EXPECT_TRUE(next->GetEntries().empty());
+    EXPECT_EQ(old.GetEntries().size(), 2u);
+    SetManagerPtrInContext(kHaloManagerIndex, nullptr);
+}
 } // namespace
