@@ -71,7 +71,10 @@ void DropRemovedVisibleNodes(const SceneCullingParameters& parameters, CullResul
         for (const int32_t index : list)
         {
             const size_t from = visible++;
-            if (parameters.nodeSets[set].nodes[index].pendingRemoval != 0)
+            // The one-frame lists are never pending removal, and a script callback may have
+            // moved their storage since the cull took its views of them.
+            const bool intermediate = set == kFrameIntermediateNodes || set == kCameraIntermediateNodes;
+            if (!intermediate && parameters.nodeSets[set].nodes[index].pendingRemoval != 0)
                 continue;
             list[keptInList++] = index;
             results.visibleNodes[kept] = results.visibleNodes[from];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Objects/ObjectDestruction.h"
@@ -228,5 +229,45 @@ TEST_F(IntermediateRendererTest, APropertyBlockIsCopiedAndClearingAnEmptyFrameAl
     const uint64_t before = GetLabelledAllocationCount();
     RendererSceneRemoveIntermediateRenderers();
     EXPECT_EQ(GetLabelledAllocationCount(), before);
+}
+TEST_F(IntermediateRendererTest, DrawsQueuedFromScriptCallbacksDuringACullOrRenderAreSafe)
+{
+    Camera& camera = scene.AddCamera("A");
+    Mesh* mesh = MakeMesh(1);
+    Queue(mesh, {0, 0, 5});
+    Queue(mesh, {0, 0, 6}, 0, 0, &camera);
+    TestRenderer& renderer = scene.AddRenderer("R", Vector3f(0.0f, 0.0f, 10.0f));
+    renderer.Node().wantsWillRender = 1;
+    // Enough draws to move both lists' storage while the cull still walks them.
+    static_cast<CameraListener*>(renderer.GetGameObject().QueryComponentExactClassID(kCameraListenerClassID))
+        ->onMessage = [&](const char* message)
+    {
+        if (std::string(message) != "OnWillRenderObject")
+            return;
+        for (int i = 0; i < 16; ++i)
+        {
+            Queue(mesh, {0, 0, 7});
+            Queue(mesh, {0, 0, 7}, 0, 0, &camera);
+        }
+    };
+    CullResults results;
+    camera.Cull(results);
+    EXPECT_EQ(results.visibleLists[kFrameIntermediateNodes].size(), 1u);
+    EXPECT_EQ(results.visibleLists[kCameraIntermediateNodes].size(), 1u);
+    EXPECT_EQ(GetFrameIntermediateRenderers()->Size(), 17u);
+
+    // Queued from "OnPostRender" for the camera itself: freed with the camera's list at the
+    // end of this render.
+    GetListener(camera).onMessage = [&](const char* message)
+    {
+        if (std::string(message) == "OnPostRender")
+            Queue(mesh, {0, 0, 8}, 0, 0, &camera);
+    };
+    camera.SetCullingMask(0);
+    CullResults again;
+    camera.Cull(again);
+    camera.Render(again, kRenderFlagSetRenderTarget);
+    EXPECT_TRUE(camera.GetIntermediateRenderers().Empty());
+    GetListener(camera).onMessage = nullptr;
 }
 } // namespace
