@@ -24,6 +24,7 @@
 #include "Runtime/GfxDevice/RenderSurface.h"
 #include "Runtime/Graphics/Camera/ImageFilters.h"
 #include "Runtime/Graphics/Camera/RenderLoop.h"
+#include "Runtime/Graphics/Scene/IntermediateRenderer.h"
 #include "Runtime/Graphics/Textures/RenderTexture.h"
 #include "Runtime/Serialize/BitFieldTransfer.h"
 #include "Runtime/Serialize/ColorTransfer.h"
@@ -302,6 +303,9 @@ public:
     const ImageFilters& GetImageFilters() const { return m_RenderLoop->GetImageFilters(); }
     // The loop that turns this camera's cull results into draws; lives as long as the camera.
     RenderLoop& GetRenderLoop() const { return *m_RenderLoop; }
+    // The renderers queued for this camera only; they stay until it renders (without
+    // kRenderFlagKeepIntermediates) or is destroyed.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
 
 private:
     void CullWithParameters(const CameraCullingParameters& parameters, CullResults& results);
@@ -330,6 +334,7 @@ private:
     int32_t m_ReplacementShader = 0;
     core::string m_ReplacementTag;
     RenderLoop* m_RenderLoop;
+    IntermediateRenderers m_IntermediateRenderers;
     uint32_t m_ClearFlags = kSkybox;
     ColorRGBAf m_BackGroundColor;
     Rectf m_NormalizedViewPortRect{0.0f, 0.0f, 1.0f, 1.0f};

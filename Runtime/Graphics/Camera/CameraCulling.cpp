@@ -71,7 +71,10 @@ void DropRemovedVisibleNodes(const SceneCullingParameters& parameters, CullResul
         for (const int32_t index : list)
         {
             const size_t from = visible++;
-            if (parameters.nodeSets[set].nodes[index].pendingRemoval != 0)
+            // The one-frame lists are never pending removal, and a script callback may have
+            // moved their storage since the cull took its views of them.
+            const bool intermediate = set == kFrameIntermediateNodes || set == kCameraIntermediateNodes;
+            if (!intermediate && parameters.nodeSets[set].nodes[index].pendingRemoval != 0)
                 continue;
             list[keptInList++] = index;
             results.visibleNodes[kept] = results.visibleNodes[from];
@@ -249,7 +252,13 @@ void Camera::PrepareSceneCullingParameters(const CameraCullingParameters& parame
         // The occlusion kit answers no visibility queries here: the planes cull every set.
         scene.useOcclusion = false;
         scene.occlusionVisible = false;
+        const IntermediateRenderers& frame = rendererScene->GetFrameIntermediates();
+        scene.nodeSets[kFrameIntermediateNodes] = {frame.GetBoundingBoxes(), frame.GetSceneNodes(),
+                                                   static_cast<int32_t>(frame.Size())};
     }
+    const IntermediateRenderers& own = m_IntermediateRenderers;
+    scene.nodeSets[kCameraIntermediateNodes] = {own.GetBoundingBoxes(), own.GetSceneNodes(),
+                                                static_cast<int32_t>(own.Size())};
     if (ITerrainManager* terrain = GetITerrainManager())
     {
         CullNodeSetView& terrainNodes = scene.nodeSets[kTerrainNodes];

@@ -64,7 +64,7 @@ void Camera::RenderStereo(int32_t renderFlags)
         {
             device->SetStereoTarget(eye);
             setEye(eye);
-            Render(results[eye], renderFlags);
+            Render(results[eye], eye == 0 ? renderFlags | kRenderFlagKeepIntermediates : renderFlags);
         }
         device->SetStereoTarget(0);
     }

@@ -73,6 +73,8 @@ void Camera::Render(CullResults& results, int32_t renderFlags)
     m_RenderLoop->RenderImageFilters(ResolveRenderTexture(m_TargetTexture.GetInstanceID()), false);
     m_CurrentTargetTexture = m_TargetTexture.GetInstanceID();
     m_IsRendering = false;
+    if ((renderFlags & kRenderFlagKeepIntermediates) == 0)
+        m_IntermediateRenderers.Truncate(0);
     if ((renderFlags & kRenderFlagReplacementShader) == 0 &&
         ((renderFlags & kRenderFlagOnDemand) != 0 || GetEnabled()))
     {

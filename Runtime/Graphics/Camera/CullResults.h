@@ -29,6 +29,9 @@ enum CameraRenderFlags : int32_t
     kRenderFlagDontRestore = 8,
     // A replacement shader renders: no "OnPreRender" or "OnPostRender".
     kRenderFlagReplacementShader = 32,
+    // Keep the camera's own intermediate renderers after the render (the first eye of a
+    // stereo pair).
+    kRenderFlagKeepIntermediates = 64,
 };
 
 // The node sets a cull walks, in this order.

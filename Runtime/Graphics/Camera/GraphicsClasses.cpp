@@ -7,8 +7,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Camera.h"
 #include "Runtime/Graphics/Camera/GraphicsSettings.h"
+#include "Runtime/Graphics/Camera/Halo.h"
 #include "Runtime/Graphics/Camera/LODGroup.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Camera/Projector.h"
 #include "Runtime/Graphics/Camera/RenderManager.h"
 #include "Runtime/Graphics/Camera/Skybox.h"
 #include "Runtime/Graphics/Scene/GraphicsSceneClasses.h"
@@ -132,6 +134,10 @@ void InstallGraphicsClasses()
     lodGroup.init = &LODGroup::InitializeClass;
     lodGroup.cleanup = &LODGroup::CleanupClass;
     InstallClassImplementation(ClassID::LODGroup, lodGroup);
+    ClassImplementation projector = LabelConstructedClass<Projector>();
+    projector.init = &Projector::InitializeClass;
+    InstallClassImplementation(ClassID::Projector, projector);
+    InstallHaloClasses();
     InstallClassImplementation(ClassID::Skybox, LabelConstructedClass<Skybox>());
     HookSlot<ScriptRenderHooks>::Install(kScriptRenderHooks);
     HookSlot<TextureReadbackHooks>::Install(kTextureReadbackHooks);

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Camera/Halo.h"
 #include "Runtime/Graphics/Camera/LightHaloFlareHooks.h"
 #include "Runtime/Graphics/Camera/LightManager.h"
 #include "Runtime/Graphics/Camera/LightShaderProperties.h"
@@ -387,10 +388,18 @@ void Light::UpdateHalo()
         RemoveHalo();
         return;
     }
+    // The level's halo manager keeps the entry, unless a stand-in fills the hooks.
     const LightHaloFlareHooks& hooks = HookSlot<LightHaloFlareHooks>::Get();
+    HaloManager* manager = hooks.addHalo == nullptr ? GetHaloManager() : nullptr;
+    // A slot of an earlier level's manager is not this one's to update.
+    if (manager != nullptr && m_HaloSlot != 0 && m_HaloOwner != manager->GetInstanceID())
+        m_HaloSlot = 0;
     if (m_HaloSlot == 0)
-        m_HaloSlot = hooks.addHalo != nullptr ? hooks.addHalo() : 0;
-    if (m_HaloSlot == 0 || hooks.updateHalo == nullptr)
+    {
+        m_HaloSlot = manager != nullptr ? manager->AddHalo() : hooks.addHalo != nullptr ? hooks.addHalo() : 0;
+        m_HaloOwner = manager != nullptr ? manager->GetInstanceID() : 0;
+    }
+    if (m_HaloSlot == 0 || (manager == nullptr && hooks.updateHalo == nullptr))
         return;
     const RenderSettings* settings = GetRenderSettings();
     const float strength = settings != nullptr ? settings->GetHaloStrength() : 0.0f;
@@ -398,8 +407,11 @@ void Light::UpdateHalo()
     const ColorRGBA32 color =
         ToColorRGBA32(ColorRGBAf{m_Color.r * k, m_Color.g * k, m_Color.b * k, m_Color.a * k});
     const GameObject& gameObject = GetGameObject();
-    hooks.updateHalo(m_HaloSlot, gameObject.GetTransform()->GetPosition(), color, strength * m_Range,
-                     LayerMaskOf(gameObject));
+    const Vector3f position = gameObject.GetTransform()->GetPosition();
+    if (manager != nullptr)
+        manager->UpdateHalo(m_HaloSlot, position, color, strength * m_Range, LayerMaskOf(gameObject));
+    else
+        hooks.updateHalo(m_HaloSlot, position, color, strength * m_Range, LayerMaskOf(gameObject));
 }
 
 void Light::UpdateFlare()
@@ -431,9 +443,16 @@ void Light::RemoveHalo()
     if (m_HaloSlot == 0)
         return;
     const LightHaloFlareHooks& hooks = HookSlot<LightHaloFlareHooks>::Get();
-    if (hooks.deleteHalo != nullptr)
+    if (m_HaloOwner != 0)
+    {
+        HaloManager* manager = GetHaloManager();
+        if (manager != nullptr && manager->GetInstanceID() == m_HaloOwner)
+            manager->DeleteHalo(m_HaloSlot);
+    }
+    else if (hooks.deleteHalo != nullptr)
         hooks.deleteHalo(m_HaloSlot);
     m_HaloSlot = 0;
+    m_HaloOwner = 0;
 }
 
 void Light::RemoveFlare()

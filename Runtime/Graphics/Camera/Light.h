@@ -250,6 +250,8 @@ private:
     TextureSource m_TextureSource = TextureSource::kNone;
     int32_t m_LightTexture = 0;
     int32_t m_HaloSlot = 0;
+    // The instance ID of the halo manager that issued the slot (0: issued through the hooks).
+    int32_t m_HaloOwner = 0;
     int32_t m_FlareSlot = -1;
     GfxVertexLight m_VertexLight;
     bool m_VertexLightCached = false;

@@ -1,10 +1,12 @@
 #pragma once
 
-// What a light asks of the halo and flare managers, which are built beside the cameras
-// later: a halo handle and a flare slot of its own, filled from the light and the render
-// settings. A hook table (Runtime/Core/Interfaces/HookSlot.h); its owner: the halo and flare
-// managers (not built yet). An empty entry: no halo or flare is made, so a light keeps halo
-// handle 0 and flare slot -1 and nothing is updated or removed. Main thread.
+// What a light asks of the halo and flare managers: a halo handle and a flare slot of its
+// own, filled from the light and the render settings. A hook table
+// (Runtime/Core/Interfaces/HookSlot.h); its owner: the flare manager (not built yet) and
+// tests. Halos: with the halo entries empty the light calls the level's halo manager
+// (Runtime/Graphics/Camera/Halo.h) itself; a stand-in that fills them takes the light's halo
+// instead. An empty flare entry: no flare is made, so a light keeps flare slot -1 and nothing
+// is updated or removed. Main thread.
 
 #include <cstdint>
 

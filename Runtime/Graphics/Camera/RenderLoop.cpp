@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Camera/CullResults.h"
 #include "Runtime/Graphics/Camera/ForwardRenderLoop.h"
 #include "Runtime/Graphics/Camera/PixelUtilities.h"
+#include "Runtime/Graphics/Camera/ReplacementShaders.h"
 #include "Runtime/Graphics/Shaders/Assets/ActiveColorSpace.h"
 #include "Runtime/Graphics/Shaders/Assets/GrabPass.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
@@ -55,21 +56,6 @@ struct Replacement
     int32_t tag = 0;
     bool hasTag = false;
 };
-
-// The replacement sub-shader for the slot's shader: 0 without a tag, -1 when the slot is not
-// drawn (its active sub-shader lacks the tag, or no replacement sub-shader has its value).
-int32_t ChooseReplacementSubShader(const Replacement& replacement, const Shader* shader)
-{
-    if (!replacement.hasTag)
-        return 0;
-    const ShaderKit::RuntimeShader* form = shader != nullptr ? shader->GetParsedForm() : nullptr;
-    if (form == nullptr)
-        return -1;
-    const ShaderTagID value = form->GetTag(replacement.tag, true);
-    if (value == -1)
-        return -1;
-    return replacement.shader->FindSubShaderWithTag(replacement.tag, value);
-}
 
 int32_t ChooseQueue(const Material& material, const Shader* shader, const Replacement& replacement,
                     int32_t subShader)
@@ -168,7 +154,8 @@ void RenderLoop::PrepareRenderObjects(const CullResults& results, bool skipRende
                 choice.subShader = -1;
                 if (replacement.shader != nullptr)
                 {
-                    choice.subShader = ChooseReplacementSubShader(replacement, choice.shader);
+                    choice.subShader = MatchReplacementSubShader(*replacement.shader, replacement.tag,
+                                                                 replacement.hasTag, choice.shader);
                     if (choice.subShader < 0)
                         continue;
                 }

@@ -89,20 +89,7 @@ constexpr uint32_t kWillRenderObjectInterest = 16;
 // Appends every record of `from`, with its values, to `to`.
 void CopyPropertyBlock(const MaterialPropertyBlock& from, MaterialPropertyBlock& to)
 {
-    const MaterialPropertyBlock::Values& values = from.GetValues();
-    for (const PropertyBlockRecord& record : from.GetRecords())
-    {
-        FastPropertyName name;
-        name.index = record.nameID;
-        if (record.texDim != 0)
-        {
-            TextureID id;
-            std::memcpy(&id, values.data() + record.offset, sizeof(id));
-            to.AddTexture(name, record.texDim, id);
-        }
-        else
-            to.AddProperty(name, values.data() + record.offset, record.rows, record.cols, record.arraySize);
-    }
+    to.AppendRecordsOf(from);
 }
 
 const TagManager* GetTagManager()

@@ -8,6 +8,7 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Graphics/Scene/BaseRenderer.h"
+#include "Runtime/Graphics/Scene/IntermediateRenderer.h"
 #include "Runtime/Graphics/Scene/OcclusionKit.h"
 #include "Runtime/Graphics/Scene/SceneSettings.h"
 
@@ -22,11 +23,17 @@ void TellHandle(BaseRenderer* renderer, int32_t handle)
 }
 } // namespace
 
-RendererScene::RendererScene() = default;
+RendererScene::RendererScene() : m_FrameIntermediates(VEXEL_NEW(IntermediateRenderers, kMemRenderer)) {}
 
 RendererScene::~RendererScene()
 {
+    VEXEL_DELETE(m_FrameIntermediates, kMemRenderer);
     ReleaseOcclusionState();
+}
+
+void RendererScene::ClearFrameIntermediates()
+{
+    m_FrameIntermediates->Truncate(0);
 }
 
 int32_t RendererScene::InsertRenderer(BaseRenderer& renderer)
@@ -327,4 +334,8 @@ void RendererSceneNotifyInvisible()
         scene->EndFrameVisibility();
 }
 
-void RendererSceneRemoveIntermediateRenderers() {}
+void RendererSceneRemoveIntermediateRenderers()
+{
+    if (RendererScene* scene = GetRendererScene())
+        scene->ClearFrameIntermediates();
+}

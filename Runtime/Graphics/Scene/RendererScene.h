@@ -17,6 +17,7 @@
 #include "Runtime/Core/Memory/dynamic_array.h"
 
 class BaseRenderer;
+class IntermediateRenderers;
 class Object;
 struct OcclusionData;
 struct OcclusionQuery;
@@ -118,6 +119,12 @@ public:
     OcclusionQuery* GetOcclusionQuery() const { return m_OcclusionQuery; }
     bool IsGateOpen(int32_t gate) const;
 
+    // The renderers queued for every camera of this frame.
+    IntermediateRenderers& GetFrameIntermediates() { return *m_FrameIntermediates; }
+    const IntermediateRenderers& GetFrameIntermediates() const { return *m_FrameIntermediates; }
+    // Destroys them; once a frame, and with nothing queued it allocates nothing.
+    void ClearFrameIntermediates();
+
 private:
     int32_t AppendNode(BaseRenderer* renderer, int32_t layer, const AABB& bounds);
     void RemoveNodeNow(int32_t handle);
@@ -126,6 +133,7 @@ private:
     void ReleaseOcclusionState();
     void BindGates(const dynamic_array<int32_t>& portals, int32_t objectTableLength);
 
+    IntermediateRenderers* m_FrameIntermediates;
     dynamic_array<int32_t> m_RemovalQueue{kMemRenderer};
     dynamic_array<SceneNode> m_Nodes{kMemRenderer};
     dynamic_array<AABB> m_WorldBounds{kMemRenderer};
@@ -170,5 +178,5 @@ inline RendererScene* GetRendererScene()
 // The frame's calls (the player loop's slots).
 // RendererScene::EndFrameVisibility.
 void RendererSceneNotifyInvisible();
-// Removes the frame's immediate-draw renderers; nothing until they are built.
+// RendererScene::ClearFrameIntermediates.
 void RendererSceneRemoveIntermediateRenderers();

@@ -30,6 +30,5 @@ void InstallPendingManagerClasses()
     Install<GlobalGameManager, ClassID::NetworkManager>();
     Install<GlobalGameManager, ClassID::MasterServerInterface>();
     Install<GlobalGameManager, ClassID::NavMeshLayers>();
-    Install<LevelGameManager, ClassID::HaloManager>();
     Install<LevelGameManager, ClassID::NavMeshSettings>();
 }

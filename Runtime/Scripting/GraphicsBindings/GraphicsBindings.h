@@ -51,9 +51,9 @@ struct ScriptTextureDraw
 };
 
 // Who takes the queued mesh draws and the screen-space texture draws: the frame's
-// intermediate renderers, once they are installed, or a test; with no mesh handler the mesh
-// draws are dropped. The texture draws go to DrawGUITexture unless a test takes them; null
-// gives them back to it. The handlers are process-wide.
+// intermediate renderers (installed by AddGraphicsScriptBindings) or a test; with no mesh
+// handler the mesh draws are dropped. The texture draws go to DrawGUITexture unless a test
+// takes them; null gives them back to it. The handlers are process-wide.
 using ScriptQueuedMeshDrawHandler = void (*)(const ScriptQueuedMeshDraw& draw);
 using ScriptTextureDrawHandler = void (*)(const ScriptTextureDraw& draw);
 void SetScriptQueuedMeshDrawHandler(ScriptQueuedMeshDrawHandler handler);

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Camera/Blit.h"
+#include "Runtime/Graphics/Camera/MeshIntermediateRenderer.h"
 #include "Runtime/Graphics/Camera/PerObjectLighting.h"
 #include "Runtime/Graphics/Fonts/GUITexture.h"
 #include "Runtime/Graphics/Shaders/Assets/ComputeBuffer.h"
@@ -50,6 +51,17 @@ template <class T> T* NativeOfClass(ScriptingObjectPtr wrapper)
         !IsDerivedFromClassID(classID, ScriptingNativeClassID<T>::value))
         return nullptr;
     return static_cast<T*>(object);
+}
+
+// The engine's taker of the queued draws: one intermediate renderer each, with a copy of
+// the script's block.
+void QueueIntermediateMeshDraw(const ScriptQueuedMeshDraw& draw)
+{
+    MeshIntermediateRenderer* renderer =
+        DrawMeshIntermediate(draw.matrix, draw.mesh, draw.materialInstanceID, draw.layer, draw.castShadows,
+                             draw.receiveShadows, draw.subMeshIndex, draw.camera);
+    if (renderer != nullptr && draw.properties != nullptr)
+        renderer->SetPropertyBlock(*draw.properties);
 }
 
 void QueueMeshDraw(const Matrix4x4f& matrix, int32_t layer, int32_t subMesh, int32_t castShadows,
@@ -300,5 +312,6 @@ void SetScriptTextureDrawHandler(ScriptTextureDrawHandler handler)
 
 void AddGraphicsClassInternalCalls()
 {
+    s_QueuedMeshDrawHandler = &QueueIntermediateMeshDraw;
     AddScriptingInternalCalls(kGraphicsCalls);
 }

@@ -125,3 +125,21 @@ TextureID MaterialPropertyBlock::GetTexture(FastPropertyName name) const
         }
     return 0;
 }
+
+void MaterialPropertyBlock::AppendRecordsOf(const MaterialPropertyBlock& from)
+{
+    const Values& values = from.GetValues();
+    for (const PropertyBlockRecord& record : from.GetRecords())
+    {
+        FastPropertyName name;
+        name.index = record.nameID;
+        if (record.texDim != 0)
+        {
+            TextureID id;
+            std::memcpy(&id, values.data() + record.offset, sizeof(id));
+            AddTexture(name, record.texDim, id);
+        }
+        else
+            AddProperty(name, values.data() + record.offset, record.rows, record.cols, record.arraySize);
+    }
+}

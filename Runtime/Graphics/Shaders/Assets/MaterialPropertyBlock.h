@@ -76,6 +76,8 @@ public:
         m_Values.resize_uninitialized(0);
     }
     bool IsEmpty() const { return m_Records.empty(); }
+    // Appends every record of `from`, with its values.
+    void AppendRecordsOf(const MaterialPropertyBlock& from);
 
     const Records& GetRecords() const { return m_Records; }
     const Values& GetValues() const { return m_Values; }
