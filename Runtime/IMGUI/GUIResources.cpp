@@ -139,7 +139,9 @@ void SetDefaultFont(const Font* font)
         s_Slots.defaultFont = font->GetInstanceID();
         return;
     }
-    s_Slots.defaultFont = GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Font, "Arial.ttf");
+    s_Slots.defaultFont = HasBuiltinResourceTables()
+                              ? GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Font, "Arial.ttf")
+                              : 0;
 }
 
 Font* GetStyleFont(const GUIStyle& style)
@@ -155,7 +157,9 @@ Font* LoadDefaultFont()
 {
     if (Font* cached = Resolve<Font>(s_Slots.fallbackFont, ClassID::Font))
         return cached;
-    auto* found = static_cast<Font*>(GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"));
+    auto* found = HasBuiltinResourceTables()
+                      ? static_cast<Font*>(GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"))
+                      : nullptr;
     s_Slots.fallbackFont = found != nullptr ? found->GetInstanceID() : 0;
     if (found == nullptr)
         ErrorString("Couldn't load default font or font material!");
@@ -164,7 +168,7 @@ Font* LoadDefaultFont()
 
 Object* GetBuiltinSkin(int32_t index)
 {
-    if (Resolve<Object>(s_Slots.skins[0], ClassID::Behaviour) == nullptr)
+    if (Resolve<Object>(s_Slots.skins[0], ClassID::Behaviour) == nullptr && HasBuiltinResourceTables())
         s_Slots.skins[0] = GetBuiltinResourceTable().GetResourceInstanceID(ClassID::MonoBehaviour,
                                                                            "GameSkin/GameSkin.guiskin");
     if (index < 0 || index >= kSkinSlots)

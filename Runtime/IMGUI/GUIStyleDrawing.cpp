@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 #include "Runtime/Core/Math/Matrix4x4.h"
@@ -14,10 +13,10 @@
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/Graphics/Fonts/TextMeshGenerators.h"
 #include "Runtime/Graphics/Shaders/Assets/Material.h"
-#include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/FastPropertyName.h"
 #include "Runtime/Graphics/Textures/BuiltinTextures.h"
 #include "Runtime/Graphics/Textures/Texture.h"
+#include "Runtime/IMGUI/GUIClipDevice.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Player/InputEvent.h"
@@ -25,7 +24,6 @@
 namespace
 {
 constexpr int32_t kButtonHint = 2001146706;
-constexpr int32_t kClipTextureMatrixIndex = 13;
 constexpr float kHorizontalFactors[9] = {0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f};
 constexpr float kVerticalFactors[9] = {0.0f, 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f};
 
@@ -438,22 +436,6 @@ int32_t GetStyleSelectionRects(Vector2f a, Vector2f b, float lineHeight, const R
     if (b.x != content.x)
         out[count++] = Rectf{content.x, b.y, b.x - content.x + 1.0f, lineHeight};
     return count;
-}
-
-void SetGUIClipRect(const Rectf& v)
-{
-    const float infinity = std::numeric_limits<float>::infinity();
-    const float sx = v.width > 0.0f ? 0.875f / v.width : infinity;
-    const float sy = v.height > 0.0f ? 0.875f / v.height : infinity;
-    Matrix4x4f m;
-    m.SetIdentity();
-    m.Get(0, 0) = sx;
-    m.Get(1, 1) = sy;
-    m.Get(2, 2) = 0.0f;
-    m.Get(0, 3) = 0.0625f - sx * v.x;
-    m.Get(1, 3) = 0.0625f - sy * v.y;
-    m.Get(2, 3) = 1.0f;
-    GetBuiltinParamValues().matrices[kClipTextureMatrixIndex] = m;
 }
 
 namespace GUIStyleDrawing

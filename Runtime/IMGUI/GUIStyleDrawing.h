@@ -106,7 +106,3 @@ bool DoButton(IMGUIState& state, const Rectf& rect, const GUIContent& content, c
 // Draws on repaint; the tooltip becomes the mouse tooltip when the mouse is over it inside
 // the visible clip.
 void DoLabel(IMGUIState& state, const Rectf& rect, const GUIContent& content, const GUIStyle& style);
-
-// The clip texture's matrix for a visible rectangle in the current local coordinates,
-// written into the device's built-in "_GUIClipTextureMatrix".
-void SetGUIClipRect(const Rectf& visible);

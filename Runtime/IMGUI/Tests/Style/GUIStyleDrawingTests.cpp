@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/Shaders/BuiltinShaderParamValues.h"
 #include "Runtime/Graphics/Shaders/GlobalPropertySheet.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
+#include "Runtime/IMGUI/GUIClipDevice.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/IMGUIState.h"
