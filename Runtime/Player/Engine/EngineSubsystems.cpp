@@ -34,6 +34,7 @@
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -70,6 +71,8 @@ constexpr EngineSubsystem kAudioScriptBindingsRow = {.name = "Audio script bindi
                                                      .addScriptBindings = &AddAudioScriptBindings};
 constexpr EngineSubsystem kAnimationScriptBindingsRow = {.name = "Animation script bindings",
                                                          .addScriptBindings = &AddAnimationScriptBindings};
+constexpr EngineSubsystem kIMGUIScriptBindingsRow = {.name = "Immediate-mode GUI script bindings",
+                                                     .addScriptBindings = &AddIMGUIScriptBindings};
 constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine", .install = &InstallPlayerLevelLoader};
 constexpr EngineSubsystem kApplicationScriptServicesRow = {.name = "Application script services",
                                                            .install = &InstallApplicationPlayerHooks};
@@ -82,7 +85,8 @@ constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
                                            .startModule = &InstallPhysics2DModuleStartup};
 constexpr EngineSubsystem kAudioRow = {.name = "Audio", .startModule = &InstallAudioModuleStartup};
 constexpr EngineSubsystem kWebDownloadsRow = {.name = "Web downloads", .install = &InstallWebDownloads};
-constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks", .install = &InstallWWWScriptHooks};
+constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks",
+                                                .install = &InstallWWWScriptHooks};
 constexpr EngineSubsystem kPlayerLoopHooksRow = {.name = "Player loop hooks",
                                                  .install = &InstallPlayerLoopHooks};
 
@@ -116,6 +120,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kPhysics2DScriptBindingsRow,
     &kAudioScriptBindingsRow,
     &kAnimationScriptBindingsRow,
+    &kIMGUIScriptBindingsRow,
     &kPlayerEngineRow,
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,

@@ -1,0 +1,10 @@
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
+
+#include "Runtime/Scripting/IMGUIBindings/Internal/BindingTables.h"
+
+void AddIMGUIScriptBindings()
+{
+    AddGUIStyleStateInternalCalls();
+    AddRectOffsetInternalCalls();
+    AddGUIStyleInternalCalls();
+}
