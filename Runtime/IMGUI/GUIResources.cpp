@@ -62,6 +62,8 @@ Material* GUIMaterial(int32_t& slot, const char* shaderName)
 {
     if (Material* material = Resolve<Material>(slot, ClassID::Material))
         return material;
+    if (!HasBuiltinResourceTables())
+        return nullptr;
     auto* shader = static_cast<Shader*>(GetBuiltinResourceTable().GetResource(ClassID::Shader, shaderName));
     Material* material = Material::CreateMaterial(shader, kHiddenAndDontSave);
     slot = material->GetInstanceID();
@@ -184,9 +186,12 @@ Object* GetDefaultSkin()
 void DrawStyleTexture(const Rectf& rect, Texture* texture, float leftBorder, float rightBorder,
                       float topBorder, float bottomBorder, const ColorRGBAf& color)
 {
+    Material* material = GetGUIBlendMaterial();
+    if (material == nullptr)
+        return;
     DrawGUITexture(rect, texture, static_cast<int32_t>(leftBorder), static_cast<int32_t>(rightBorder),
                    static_cast<int32_t>(topBorder), static_cast<int32_t>(bottomBorder), ToColorRGBA32(color),
-                   GetGUIBlendMaterial());
+                   material);
 }
 
 void ForgetGUIResources()

@@ -78,12 +78,17 @@ ColorRGBAf Faded(ColorRGBAf color, const IMGUIState& state)
 TextMeshGenerator* StyleGenerator(const GUIStyle& style, const IMGUIState& state, const Rectf& rect,
                                   const GUIContent& content, const ColorRGBAf& stateColor)
 {
+    // Without any font (none of the style's, no default, no built-in one) there is no text;
+    // the font lookup has logged why.
+    Font* font = GetStyleFont(style);
+    if (font == nullptr)
+        return nullptr;
     const ColorRGBAf color =
         Faded(MultiplyColors(MultiplyColors(state.color, state.contentColor), stateColor), state);
     return GetGeneratorForStyle(GetStyleContentRect(style, rect), content.text,
-                                ResolveGUITexture(content.image), GetStyleFont(style), style.alignment,
-                                style.wordWrap, style.richText, ToColorRGBA32(color), style.fontSize,
-                                style.fontStyle, style.imagePosition);
+                                ResolveGUITexture(content.image), font, style.alignment, style.wordWrap,
+                                style.richText, ToColorRGBA32(color), style.fontSize, style.fontStyle,
+                                style.imagePosition);
 }
 
 // For measuring and caret work: the normal state's text colour.
@@ -655,8 +660,14 @@ void CalcMinMaxWidth(const GUIStyle& style, const GUIContent& content, float& mi
         return;
     }
     const bool ownFont = ResolveGUIFont(style.font) != nullptr;
+    Font* font = GetStyleFont(style);
+    if (font == nullptr)
+    {
+        minWidth = maxWidth = static_cast<float>(style.padding.left + style.padding.right);
+        return;
+    }
     TextMeshGenerator* generator = GetTextMeshGenerator(
-        content.text, GetStyleFont(style), style.alignment, 3, 0.0f, 16.0f, 1.0f, style.richText, true,
+        content.text, font, style.alignment, 3, 0.0f, 16.0f, 1.0f, style.richText, true,
         ColorRGBA32{0xffffffffu}, ownFont ? style.fontSize : 0, ownFont ? style.fontStyle : 0);
     maxWidth = generator != nullptr ? generator->GetTextWidth() : 0.0f;
     minWidth = style.wordWrap ? std::min(maxWidth, 32.0f) : maxWidth;

@@ -175,6 +175,114 @@ namespace VexelEngine
             return Internal_GetNumCharactersThatFitWithinWidth(m_Ptr, text, width);
         }
 
+        [StructLayout(LayoutKind.Sequential)]
+        internal struct Internal_DrawArguments
+        {
+            public IntPtr target;
+            public Rect position;
+            public int isHover;
+            public int isActive;
+            public int on;
+            public int hasKeyboardFocus;
+        }
+
+        [StructLayout(LayoutKind.Sequential)]
+        internal struct Internal_DrawWithTextSelectionArguments
+        {
+            public IntPtr target;
+            public Rect position;
+            public int firstPos;
+            public int lastPos;
+            public Color cursorColor;
+            public Color selectionColor;
+            public int isHover;
+            public int isActive;
+            public int on;
+            public int hasKeyboardFocus;
+            public int drawSelectionAsComposition;
+        }
+
+        public void Draw(Rect position, GUIContent content, bool isHover, bool isActive, bool on, bool hasKeyboardFocus)
+        {
+            var arguments = new Internal_DrawArguments
+            {
+                target = m_Ptr,
+                position = position,
+                isHover = isHover ? 1 : 0,
+                isActive = isActive ? 1 : 0,
+                on = on ? 1 : 0,
+                hasKeyboardFocus = hasKeyboardFocus ? 1 : 0,
+            };
+            Internal_Draw(content, ref arguments);
+        }
+
+        // Drawn for the control: hover, active and keyboard focus from its ID.
+        public void Draw(Rect position, GUIContent content, int controlID, bool on = false)
+        {
+            INTERNAL_CALL_Internal_Draw2(m_Ptr, ref position, content, controlID, on);
+        }
+
+        internal void DrawPrefixLabel(Rect position, GUIContent content, int controlID)
+        {
+            INTERNAL_CALL_Internal_DrawPrefixLabel(m_Ptr, ref position, content, controlID, false);
+        }
+
+        public void DrawCursor(Rect position, GUIContent content, int controlID, int character)
+        {
+            Color color = new Color(1, 1, 1, 1);
+            INTERNAL_CALL_Internal_DrawCursor(m_Ptr, ref position, content, character, ref color);
+        }
+
+        public void DrawWithTextSelection(Rect position, GUIContent content, int controlID, int firstSelectedCharacter,
+                                          int lastSelectedCharacter)
+        {
+            var arguments = new Internal_DrawWithTextSelectionArguments
+            {
+                target = m_Ptr,
+                position = position,
+                firstPos = firstSelectedCharacter,
+                lastPos = lastSelectedCharacter,
+                cursorColor = new Color(1, 1, 1, 1),
+                selectionColor = new Color(0.5f, 0.5f, 1, 1),
+                hasKeyboardFocus = 1,
+            };
+            Internal_DrawWithTextSelection(content, ref arguments);
+        }
+
+        public Vector2 GetCursorPixelPosition(Rect position, GUIContent content, int cursorStringIndex)
+        {
+            Vector2 value;
+            INTERNAL_CALL_Internal_GetCursorPixelPosition(m_Ptr, ref position, content, cursorStringIndex, out value);
+            return value;
+        }
+
+        public int GetCursorStringIndex(Rect position, GUIContent content, Vector2 cursorPixelPosition)
+        {
+            return INTERNAL_CALL_Internal_GetCursorStringIndex(m_Ptr, ref position, content, ref cursorPixelPosition);
+        }
+
+        public Vector2 CalcSize(GUIContent content)
+        {
+            Vector2 value;
+            Internal_CalcSize(m_Ptr, content, out value);
+            return value;
+        }
+
+        public float CalcHeight(GUIContent content, float width)
+        {
+            return Internal_CalcHeight(m_Ptr, content, width);
+        }
+
+        public void CalcMinMaxWidth(GUIContent content, out float minWidth, out float maxWidth)
+        {
+            Internal_CalcMinMaxWidth(m_Ptr, content, out minWidth, out maxWidth);
+        }
+
+        internal static float cursorFlashOffset
+        {
+            get { return Internal_GetCursorFlashOffset(); }
+        }
+
         // The default font of every style without its own; null: the built-in font.
         internal static void SetDefaultFontForStyles(Font font)
         {
@@ -228,6 +336,48 @@ namespace VexelEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern float Internal_GetLineHeight(IntPtr target);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_Draw(GUIContent content, ref Internal_DrawArguments arguments);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_Draw2(IntPtr target, ref Rect position, GUIContent content,
+                                                        int controlID, bool on);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_DrawPrefixLabel(IntPtr target, ref Rect position, GUIContent content,
+                                                                  int controlID, bool on);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_DrawWithTextSelection(GUIContent content,
+                                                          ref Internal_DrawWithTextSelectionArguments arguments);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_DrawCursor(IntPtr target, ref Rect position, GUIContent content,
+                                                             int position2, ref Color cursorColor);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern float Internal_GetCursorFlashOffset();
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_Internal_GetCursorPixelPosition(IntPtr target, ref Rect position,
+                                                                         GUIContent content, int cursorStringIndex,
+                                                                         out Vector2 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int INTERNAL_CALL_Internal_GetCursorStringIndex(IntPtr target, ref Rect position,
+                                                                      GUIContent content,
+                                                                      ref Vector2 cursorPixelPosition);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_CalcSize(IntPtr target, GUIContent content, out Vector2 value);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern float Internal_CalcHeight(IntPtr target, GUIContent content, float width);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void Internal_CalcMinMaxWidth(IntPtr target, GUIContent content, out float minWidth,
+                                                    out float maxWidth);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int Internal_GetNumCharactersThatFitWithinWidth(IntPtr target, string text, float width);

@@ -3,6 +3,7 @@
 // font and the measuring the style drawing answers.
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Core/GUI/GUIStyle.h"
@@ -14,6 +15,8 @@
 #include "Runtime/Graphics/Fonts/Font.h"
 #include "Runtime/IMGUI/GUIResources.h"
 #include "Runtime/IMGUI/GUIStyleDrawing.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
+#include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Mono/ScriptingClasses.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingObjects.h"
@@ -21,6 +24,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/VexelLiveness.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/IMGUIBindings/Internal/ScriptGUIContent.h"
 #include "Runtime/Scripting/IMGUIBindings/Internal/StyleRecords.h"
 
 namespace
@@ -169,6 +173,154 @@ int32_t GetNumCharactersThatFitWithinWidth(const GUIStyle* style, ScriptingStrin
     return GUIStyleDrawing::GetNumCharactersThatFitWithinWidth(StyleArgument(style), units, width);
 }
 
+// The managed argument records, sequential, the native style first.
+struct DrawArguments
+{
+    const GUIStyle* target;
+    Rectf position;
+    int32_t isHover;
+    int32_t isActive;
+    int32_t on;
+    int32_t hasKeyboardFocus;
+};
+static_assert(offsetof(DrawArguments, position) == sizeof(void*), "the rectangle follows the style pointer");
+
+struct DrawWithTextSelectionArguments
+{
+    const GUIStyle* target;
+    Rectf position;
+    int32_t firstPos;
+    int32_t lastPos;
+    ColorRGBAf cursorColor;
+    ColorRGBAf selectionColor;
+    int32_t isHover;
+    int32_t isActive;
+    int32_t on;
+    int32_t hasKeyboardFocus;
+    int32_t drawSelectionAsComposition;
+};
+static_assert(offsetof(DrawWithTextSelectionArguments, position) == sizeof(void*),
+              "the rectangle follows the style pointer");
+
+// The content of a drawing call; null (with the warning) for a null managed content, which
+// draws nothing.
+const GUIContent* DrawnContent(ScriptingObjectPtr content, GUIContent& into)
+{
+    ConvertGUIContent(content, into);
+    return content != nullptr ? &into : nullptr;
+}
+
+void InternalDraw(ScriptingObjectPtr content, const DrawArguments* arguments)
+{
+    GUIContent converted;
+    const GUIContent* drawn = DrawnContent(content, converted);
+    IMGUIState* state = ScriptGUIState();
+    if (drawn == nullptr || state == nullptr)
+        return;
+    GUIStyleDrawing::Draw(StyleArgument(arguments->target), *state, arguments->position, *drawn,
+                          arguments->isHover != 0, arguments->isActive != 0, arguments->on != 0,
+                          arguments->hasKeyboardFocus != 0);
+}
+
+void InternalDraw2(const GUIStyle* style, const Rectf* position, ScriptingObjectPtr content,
+                   int32_t controlID, bool on)
+{
+    GUIContent converted;
+    const GUIContent* drawn = DrawnContent(content, converted);
+    IMGUIState* state = ScriptGUIState();
+    if (drawn == nullptr || state == nullptr)
+        return;
+    GUIStyleDrawing::DrawForControl(StyleArgument(style), *state, *position, *drawn, controlID, on);
+}
+
+void InternalDrawPrefixLabel(const GUIStyle* style, const Rectf* position, ScriptingObjectPtr content,
+                             int32_t controlID, bool on)
+{
+    GUIContent& drawn = TempGUIContent(content);
+    IMGUIState* state = ScriptGUIState();
+    if (content == nullptr || state == nullptr)
+        return;
+    GUIStyleDrawing::DrawForControl(StyleArgument(style), *state, *position, drawn, controlID, on);
+}
+
+void InternalDrawWithTextSelection(ScriptingObjectPtr content, const DrawWithTextSelectionArguments* a)
+{
+    GUIContent converted;
+    const GUIContent* drawn = DrawnContent(content, converted);
+    IMGUIState* state = ScriptGUIState();
+    if (drawn == nullptr || state == nullptr)
+        return;
+    GUIStyleDrawing::DrawWithTextSelection(StyleArgument(a->target), *state, a->position, *drawn,
+                                           a->isHover != 0, a->isActive != 0, a->on != 0,
+                                           a->hasKeyboardFocus != 0, a->drawSelectionAsComposition != 0,
+                                           a->firstPos, a->lastPos, a->cursorColor, a->selectionColor);
+}
+
+void InternalDrawCursor(const GUIStyle* style, const Rectf* position, ScriptingObjectPtr content,
+                        int32_t index, const ColorRGBAf* cursorColor)
+{
+    GUIContent converted;
+    const GUIContent* drawn = DrawnContent(content, converted);
+    IMGUIState* state = ScriptGUIState();
+    if (drawn == nullptr || state == nullptr)
+        return;
+    GUIStyleDrawing::DrawCursor(StyleArgument(style), *state, *position, *drawn, index, *cursorColor);
+}
+
+// The caret is solid right after input: its blink counts from the last input.
+float GetCursorFlashOffset()
+{
+    const IMGUIManager* manager = GetIMGUIManager();
+    return manager != nullptr ? manager->GetLastInputTime() : 0.0f;
+}
+
+void GetCursorPixelPosition(const GUIStyle* style, const Rectf* position, ScriptingObjectPtr content,
+                            int32_t index, Vector2f* value)
+{
+    *value = Vector2f(0.0f, 0.0f);
+    GUIContent converted;
+    ConvertGUIContent(content, converted);
+    if (IMGUIState* state = ScriptGUIState())
+        *value = GUIStyleDrawing::GetCursorPixelPosition(StyleArgument(style), *state, *position, converted,
+                                                         index);
+}
+
+int32_t GetCursorStringIndex(const GUIStyle* style, const Rectf* position, ScriptingObjectPtr content,
+                             const Vector2f* point)
+{
+    GUIContent converted;
+    ConvertGUIContent(content, converted);
+    IMGUIState* state = ScriptGUIState();
+    return state != nullptr ? GUIStyleDrawing::GetCursorStringIndex(StyleArgument(style), *state, *position,
+                                                                    converted, *point)
+                            : 0;
+}
+
+void CalcSize(const GUIStyle* style, ScriptingObjectPtr content, Vector2f* value)
+{
+    *value = Vector2f(0.0f, 0.0f);
+    GUIContent converted;
+    ConvertGUIContent(content, converted);
+    if (IMGUIState* state = ScriptGUIState())
+        *value = GUIStyleDrawing::CalcSize(StyleArgument(style), *state, converted);
+}
+
+float CalcHeight(const GUIStyle* style, ScriptingObjectPtr content, float width)
+{
+    GUIContent converted;
+    ConvertGUIContent(content, converted);
+    IMGUIState* state = ScriptGUIState();
+    return state != nullptr ? GUIStyleDrawing::CalcHeight(StyleArgument(style), *state, converted, width)
+                            : 0.0f;
+}
+
+void CalcMinMaxWidth(const GUIStyle* style, ScriptingObjectPtr content, float* minWidth, float* maxWidth)
+{
+    GUIContent converted;
+    ConvertGUIContent(content, converted);
+    GUIStyleDrawing::CalcMinMaxWidth(StyleArgument(style), converted, *minWidth, *maxWidth);
+}
+
 const ScriptingInternalCall kGUIStyleCalls[] = {
     kGUIStyle.Call("Init", &MakeNativeRecord<GUIStyle>),
     kGUIStyle.Call("InitCopy", &InitCopy),
@@ -211,6 +363,17 @@ const ScriptingInternalCall kGUIStyleCalls[] = {
     kGUIStyle.Call("SetDefaultFont", &SetDefaultFontCall),
     kGUIStyle.Call("Internal_GetLineHeight", &GetLineHeight),
     kGUIStyle.Call("Internal_GetNumCharactersThatFitWithinWidth", &GetNumCharactersThatFitWithinWidth),
+    kGUIStyle.Call("Internal_Draw", &InternalDraw),
+    kGUIStyle.Call("INTERNAL_CALL_Internal_Draw2", &InternalDraw2),
+    kGUIStyle.Call("INTERNAL_CALL_Internal_DrawPrefixLabel", &InternalDrawPrefixLabel),
+    kGUIStyle.Call("Internal_DrawWithTextSelection", &InternalDrawWithTextSelection),
+    kGUIStyle.Call("INTERNAL_CALL_Internal_DrawCursor", &InternalDrawCursor),
+    kGUIStyle.Call("Internal_GetCursorFlashOffset", &GetCursorFlashOffset),
+    kGUIStyle.Call("INTERNAL_CALL_Internal_GetCursorPixelPosition", &GetCursorPixelPosition),
+    kGUIStyle.Call("INTERNAL_CALL_Internal_GetCursorStringIndex", &GetCursorStringIndex),
+    kGUIStyle.Call("Internal_CalcSize", &CalcSize),
+    kGUIStyle.Call("Internal_CalcHeight", &CalcHeight),
+    kGUIStyle.Call("Internal_CalcMinMaxWidth", &CalcMinMaxWidth),
 };
 } // namespace
 

@@ -7,4 +7,5 @@ void AddIMGUIScriptBindings()
     AddGUIStyleStateInternalCalls();
     AddRectOffsetInternalCalls();
     AddGUIStyleInternalCalls();
+    AddGUIInternalCalls();
 }

@@ -5,3 +5,4 @@
 void AddGUIStyleStateInternalCalls();
 void AddRectOffsetInternalCalls();
 void AddGUIStyleInternalCalls();
+void AddGUIInternalCalls();

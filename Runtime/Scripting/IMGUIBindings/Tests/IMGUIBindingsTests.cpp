@@ -11,11 +11,15 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneBuilder.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
+#include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
+#include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Player/InputEvent.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/PlayerBindings/Internal/NativeRecordCalls.h"
@@ -130,6 +134,94 @@ TEST_F(IMGUIBindingTest, IndexesOutsideTheRecordAndMissingRecordsAreRefused)
         "NullReferenceException: GetRef",
     };
     EXPECT_EQ(FixtureTexts(Results("Refusals")), expected);
+}
+// One GUI callback run inside the region (0, 0, 100, 100) with an event of this type.
+struct ScriptGUIPass
+{
+    ScriptGUIPass(ObjectGUIState& list, int32_t type, Vector2f mouse)
+    {
+        IMGUIState& state = *GetIMGUIState();
+        InputEvent event;
+        event.type = type;
+        event.mousePosition = mouse;
+        state.SetCurrentEvent(event);
+        state.clip.BeginFrame(state.GetCurrentEvent());
+        state.clip.Push(state.GetCurrentEvent(), Rectf{0.0f, 0.0f, 100.0f, 100.0f}, Vector2f(0.0f, 0.0f),
+                        Vector2f(0.0f, 0.0f), false);
+        state.BeginOnGUI(list);
+    }
+    ~ScriptGUIPass()
+    {
+        IMGUIState& state = *GetIMGUIState();
+        state.EndOnGUI();
+        state.clip.Pop(state.GetCurrentEvent());
+        state.clip.EndFrame(state.GetCurrentEvent());
+    }
+};
+
+class ScriptGUITest : public IMGUIBindingTest
+{
+protected:
+    void SetUp() override
+    {
+        IMGUIBindingTest::SetUp();
+        CreateIMGUIState();
+        GetGUIPersistentState().hotControl = 0;
+    }
+    void TearDown() override { DestroyIMGUIState(); }
+
+    static ScriptingObjectPtr Controls(const char* method, std::vector<void*> arguments = {})
+    {
+        ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "ControlFixtures");
+        EXPECT_NE(klass, nullptr);
+        return CallStaticMethod(klass, "ControlFixtures", method,
+                                arguments.empty() ? nullptr : arguments.data());
+    }
+    double Button(int32_t type, float x, float y)
+    {
+        ScriptGUIPass pass(list, type, Vector2f(x, y));
+        ScriptingArrayPtr results = reinterpret_cast<ScriptingArrayPtr>(Controls("Button", {&x, &y}));
+        return results != nullptr ? *ScriptingArrayElementAddress<double>(results, 0) : -1.0;
+    }
+    ObjectGUIState list;
+};
+
+TEST_F(ScriptGUITest, AScriptButtonClicksOnPressAndReleaseInsideOnly)
+{
+    EXPECT_EQ(Button(kGUIMouseDown, 20, 20), 0.0);
+    EXPECT_NE(GetGUIPersistentState().hotControl, 0);
+    EXPECT_EQ(Button(kGUIMouseUp, 80, 80), 0.0);
+    EXPECT_EQ(GetGUIPersistentState().hotControl, 0);
+    EXPECT_EQ(Button(kGUIMouseDown, 20, 20), 0.0);
+    EXPECT_EQ(Button(kGUIMouseUp, 25, 15), 1.0);
+    EXPECT_EQ(GetIMGUIState()->changed, 1);
+}
+
+TEST_F(ScriptGUITest, AScriptLabelSetsItsTooltipAndNullContentsAreReported)
+{
+    {
+        ScriptGUIPass pass(list, kGUIRepaint, Vector2f(20, 20));
+        Controls("TipLabel");
+        const UTF16String* tip = GetIMGUIState()->GetTooltip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->length(), 3);
+    }
+    LogCapture log;
+    {
+        ScriptGUIPass pass(list, kGUIRepaint, Vector2f(20, 20));
+        Controls("NullContents");
+        EXPECT_EQ(GetIMGUIState()->GetTooltip(), nullptr);
+    }
+    EXPECT_EQ(log.Count("GUIContent is null. Use GUIContent.none."), 3);
+}
+
+TEST_F(ScriptGUITest, FixedSizesAnswerTheMeasuringCalls)
+{
+    const FixtureCase cases[] = {
+        {"CalcSize width", 50}, {"CalcSize height", 12}, {"CalcHeight", 12},
+        {"min width", 50},      {"max width", 50},
+    };
+    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(Controls("SizesWithFixedDimensions")));
 }
 } // namespace
 
