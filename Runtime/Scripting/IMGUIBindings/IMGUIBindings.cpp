@@ -8,4 +8,5 @@ void AddIMGUIScriptBindings()
     AddRectOffsetInternalCalls();
     AddGUIStyleInternalCalls();
     AddGUIInternalCalls();
+    AddGUIUtilityInternalCalls();
 }

@@ -46,7 +46,6 @@ const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUILayout", "the GUI bindings"},
     {"VexelEngine.Graphics", "the multi-tap blit"},
-    {"VexelEngine.GUIUtility", "the GUI bindings"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},

@@ -6,3 +6,4 @@ void AddGUIStyleStateInternalCalls();
 void AddRectOffsetInternalCalls();
 void AddGUIStyleInternalCalls();
 void AddGUIInternalCalls();
+void AddGUIUtilityInternalCalls();

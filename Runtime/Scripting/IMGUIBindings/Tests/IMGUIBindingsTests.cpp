@@ -17,8 +17,10 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
+#include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Platform/SystemCopyBuffer.h"
 #include "Runtime/Player/InputEvent.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
@@ -222,6 +224,50 @@ TEST_F(ScriptGUITest, FixedSizesAnswerTheMeasuringCalls)
         {"min width", 50},      {"max width", 50},
     };
     ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(Controls("SizesWithFixedDimensions")));
+}
+TEST_F(ScriptGUITest, GUIStateAndControlIDsRoundTripFromScripts)
+{
+    ScriptGUIPass pass(list, kGUIRepaint, Vector2f(0, 0));
+    const FixtureCase cases[] = {
+        {"color r", 0.5},
+        {"color a", 0.25},
+        {"background g", 0},
+        {"content b", 1},
+        {"enabled off", 0},
+        {"changed", 1},
+        {"depth", 7},
+        {"keyboard control", 12},
+        {"hot control", 5},
+        {"permanent IDs consecutive", 1},
+        {"a new control's ID follows them", 1},
+    };
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "UtilityFixtures");
+    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(
+                                  CallStaticMethod(klass, "UtilityFixtures", "StateRoundTrips", nullptr)));
+    EXPECT_EQ(GetIMGUIState()->keyboardControl, 12);
+}
+
+TEST_F(ScriptGUITest, TheTooltipFallsBackToTheKeyboardOneAndTheMouseOneStaysNull)
+{
+    ScriptGUIPass pass(list, kGUIRepaint, Vector2f(0, 0));
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "UtilityFixtures");
+    GetIMGUIState()->SetKeyboardTooltip(UTF16String("keys"));
+    ScriptingObjectPtr read = CallStaticMethod(klass, "UtilityFixtures", "ReadTooltips", nullptr);
+    EXPECT_EQ(ScriptingStringToStd(reinterpret_cast<ScriptingStringPtr>(read)), "keys|null");
+    const std::vector<std::string> expected = {"keys", "null", "both", "both"};
+    EXPECT_EQ(FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                  CallStaticMethod(klass, "UtilityFixtures", "Tooltips", nullptr))),
+              expected);
+}
+
+TEST_F(ScriptGUITest, TheCopyBufferStartsEmptyAndKeepsWhatIsSet)
+{
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "UtilityFixtures");
+    const std::vector<std::string> expected = {"[]", "copied text \xc3\xa9"};
+    EXPECT_EQ(FixtureTexts(reinterpret_cast<ScriptingArrayPtr>(
+                  CallStaticMethod(klass, "UtilityFixtures", "CopyBuffer", nullptr))),
+              expected);
+    EXPECT_EQ(GetSystemCopyBuffer(), "copied text \xc3\xa9");
 }
 } // namespace
 
