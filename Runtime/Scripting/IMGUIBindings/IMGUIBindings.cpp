@@ -9,4 +9,5 @@ void AddIMGUIScriptBindings()
     AddGUIStyleInternalCalls();
     AddGUIInternalCalls();
     AddGUIUtilityInternalCalls();
+    AddGUIClipInternalCalls();
 }

@@ -7,3 +7,4 @@ void AddRectOffsetInternalCalls();
 void AddGUIStyleInternalCalls();
 void AddGUIInternalCalls();
 void AddGUIUtilityInternalCalls();
+void AddGUIClipInternalCalls();

@@ -269,6 +269,34 @@ TEST_F(ScriptGUITest, TheCopyBufferStartsEmptyAndKeepsWhatIsSet)
               expected);
     EXPECT_EQ(GetSystemCopyBuffer(), "copied text \xc3\xa9");
 }
+TEST_F(ScriptGUITest, TheClipStackMapsPointsBothWaysAndRefusesAFlatMatrix)
+{
+    ScriptGUIPass pass(list, kGUIRepaint, Vector2f(0, 0));
+    LogCapture log;
+    ScriptingClassPtr klass = GetMonoManager().FindClass("IMGUIBindingTests", "UtilityFixtures");
+    const FixtureCase cases[] = {
+        {"enabled inside the pass", 1},
+        {"top x as pushed", 10},
+        {"top width", 50},
+        {"visible x is minus the scroll", 5},
+        {"visible width", 50},
+        {"local x: 30 - 10 - (-5)", 25},
+        {"local y: 30 - 20", 10},
+        {"back x", 30},
+        {"back y", 30},
+        {"rectangle x", 15},
+        {"rectangle y", 25},
+        {"rectangle width kept", 5},
+        {"flat matrix refused", 1},
+        {"popped back to the test's region", 100},
+    };
+    ExpectFixtureCases(cases, reinterpret_cast<ScriptingArrayPtr>(
+                                  CallStaticMethod(klass, "UtilityFixtures", "ClipStack", nullptr)));
+    EXPECT_EQ(
+        log.Count("Ignoring invalid matrix assinged to GUI.matrix - the matrix needs to be invertible. Did "
+                  "you scale by 0 on Z-axis?"),
+        1);
+}
 } // namespace
 
 int main(int argc, char** argv)

@@ -65,5 +65,31 @@ namespace IMGUIBindingTests
             texts.Add(CopyBufferText);
             return texts.ToArray();
         }
+
+        // Inside the native test's region (0, 0, 100, 100): a pushed region, points and
+        // rectangles through it both ways, and a refused matrix.
+        public static double[] ClipStack()
+        {
+            Begin();
+            Add(GUIClip.enabled);
+            GUIClip.Push(new Rect(10, 20, 50, 40), new Vector2(-5, 0), Vector2.zero, false);
+            Rect top = GUIClip.GetTopRect();
+            Add(top.x); Add(top.width);
+            Rect visible = GUIClip.visibleRect;
+            Add(visible.x); Add(visible.width);
+            Vector2 local = GUIClip.Clip(new Vector2(30, 30));
+            Add(local.x); Add(local.y);
+            Vector2 back = GUIClip.Unclip(local);
+            Add(back.x); Add(back.y);
+            Rect r = GUIClip.Unclip(GUIClip.Clip(new Rect(15, 25, 5, 6)));
+            Add(r.x); Add(r.y); Add(r.width);
+            Matrix4x4 flat = Matrix4x4.identity;
+            flat.m22 = 0;
+            GUIClip.SetMatrix(flat);
+            Add(GUIClip.GetMatrix().m22);
+            GUIClip.Pop();
+            Add(GUIClip.GetTopRect().width);
+            return End();
+        }
     }
 }
