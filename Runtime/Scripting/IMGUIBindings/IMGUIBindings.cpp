@@ -10,4 +10,5 @@ void AddIMGUIScriptBindings()
     AddGUIInternalCalls();
     AddGUIUtilityInternalCalls();
     AddGUIClipInternalCalls();
+    AddGUILayerInternalCalls();
 }

@@ -43,7 +43,6 @@ namespace
 const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Animator", "the state machine bindings"},
     {"VexelEngine.CharacterController", "the 3D physics bindings"},
-    {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUILayout", "the GUI bindings"},
     {"VexelEngine.Graphics", "the multi-tap blit"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},

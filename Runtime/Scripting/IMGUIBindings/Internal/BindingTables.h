@@ -8,3 +8,4 @@ void AddGUIStyleInternalCalls();
 void AddGUIInternalCalls();
 void AddGUIUtilityInternalCalls();
 void AddGUIClipInternalCalls();
+void AddGUILayerInternalCalls();

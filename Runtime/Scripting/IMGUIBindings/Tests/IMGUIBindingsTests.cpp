@@ -134,6 +134,7 @@ TEST_F(IMGUIBindingTest, IndexesOutsideTheRecordAndMissingRecordsAreRefused)
         "NullReferenceException: GetRef",
         "NullReferenceException: GetRef",
         "NullReferenceException: GetRef",
+        "NullReferenceException: Object reference not set to an instance of an object",
     };
     EXPECT_EQ(FixtureTexts(Results("Refusals")), expected);
 }

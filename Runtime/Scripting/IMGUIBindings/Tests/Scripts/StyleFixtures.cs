@@ -116,6 +116,8 @@ namespace IMGUIBindingTests
             IntPtr keptOffset = (IntPtr)offsetPointer.GetValue(offset);
             offsetPointer.SetValue(offset, IntPtr.Zero);
             texts.Add(Describe(() => { int h = offset.horizontal; }));
+            GUILayer noLayer = null;
+            texts.Add(Describe(() => noLayer.HitTest(Vector3.zero)));
             offsetPointer.SetValue(offset, keptOffset);
             return texts.ToArray();
         }
