@@ -5,6 +5,9 @@ namespace VexelEngine
 {
     public class GUI
     {
+        // Keeps toggles from taking the IDs of other kinds of controls.
+        static readonly int s_ToggleHint = "Toggle".GetHashCode();
+
         static void CallWindowDelegate(Delegate func, int id, object skin, int forceRect, float width,
                                        float height, object style) { }
 
@@ -74,7 +77,7 @@ namespace VexelEngine
 
         public static bool Toggle(Rect position, bool value, GUIContent content, GUIStyle style)
         {
-            int id = GUIUtility.GetControlID(2001146706 ^ 0x1, FocusType.Native, position);
+            int id = GUIUtility.GetControlID(s_ToggleHint, FocusType.Native, position);
             return INTERNAL_CALL_DoToggle(ref position, id, value, content, style.m_Ptr);
         }
 
