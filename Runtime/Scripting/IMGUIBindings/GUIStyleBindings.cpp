@@ -201,6 +201,10 @@ struct DrawWithTextSelectionArguments
 };
 static_assert(offsetof(DrawWithTextSelectionArguments, position) == sizeof(void*),
               "the rectangle follows the style pointer");
+// Padded to the pointer's alignment, as the managed structs are.
+static_assert(sizeof(DrawArguments) == sizeof(void*) + 32 &&
+                  sizeof(DrawWithTextSelectionArguments) == (sizeof(void*) == 8 ? 88 : 80),
+              "the records match the managed sequential structs");
 
 // The content of a drawing call; null (with the warning) for a null managed content, which
 // draws nothing.

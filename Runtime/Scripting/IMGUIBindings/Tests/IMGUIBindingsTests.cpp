@@ -106,6 +106,17 @@ TEST_F(IMGUIBindingTest, ACopiedStyleIsIndependentOfItsSource)
     ExpectFixtureCases(cases, Results("CopiesAreIndependent"));
 }
 
+TEST_F(IMGUIBindingTest, TheDrawingArgumentRecordsStartWithTheStylePointer)
+{
+    const FixtureCase cases[] = {
+        {"draw: rectangle after the pointer", 1},
+        {"draw: rectangle and four flags", 32},
+        {"selection: rectangle after the pointer", 1},
+        {"selection: rectangle, two positions, two colours, five flags, padded to the pointer", 80},
+    };
+    ExpectFixtureCases(cases, Results("ArgumentRecords"));
+}
+
 // A background that is not a 2D texture reads as null; a null background stores 0.
 TEST_F(IMGUIBindingTest, BackgroundsResolveOnlyToTextures)
 {

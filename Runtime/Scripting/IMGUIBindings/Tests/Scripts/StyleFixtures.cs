@@ -78,6 +78,20 @@ namespace IMGUIBindingTests
             return End();
         }
 
+        // The argument records the native drawing reads: the rectangle right after the style
+        // pointer, and their whole sizes.
+        public static double[] ArgumentRecords()
+        {
+            Begin();
+            foreach (string name in new[] { "Internal_DrawArguments", "Internal_DrawWithTextSelectionArguments" })
+            {
+                Type record = typeof(GUIStyle).GetNestedType(name, BindingFlags.NonPublic);
+                Add((int)System.Runtime.InteropServices.Marshal.OffsetOf(record, "position") == IntPtr.Size);
+                Add(System.Runtime.InteropServices.Marshal.SizeOf(record) - IntPtr.Size);
+            }
+            return End();
+        }
+
         public static GUIStyle NewStyle() { return new GUIStyle(); }
 
         public static double[] BackgroundIsNull(GUIStyle style)
