@@ -62,6 +62,8 @@ Material* GUIMaterial(int32_t& slot, const char* shaderName)
 {
     if (Material* material = Resolve<Material>(slot, ClassID::Material))
         return material;
+    if (!HasBuiltinResourceTables())
+        return nullptr;
     auto* shader = static_cast<Shader*>(GetBuiltinResourceTable().GetResource(ClassID::Shader, shaderName));
     Material* material = Material::CreateMaterial(shader, kHiddenAndDontSave);
     slot = material->GetInstanceID();
@@ -139,7 +141,9 @@ void SetDefaultFont(const Font* font)
         s_Slots.defaultFont = font->GetInstanceID();
         return;
     }
-    s_Slots.defaultFont = GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Font, "Arial.ttf");
+    s_Slots.defaultFont = HasBuiltinResourceTables()
+                              ? GetBuiltinResourceTable().GetResourceInstanceID(ClassID::Font, "Arial.ttf")
+                              : 0;
 }
 
 Font* GetStyleFont(const GUIStyle& style)
@@ -155,7 +159,9 @@ Font* LoadDefaultFont()
 {
     if (Font* cached = Resolve<Font>(s_Slots.fallbackFont, ClassID::Font))
         return cached;
-    auto* found = static_cast<Font*>(GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"));
+    auto* found = HasBuiltinResourceTables()
+                      ? static_cast<Font*>(GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"))
+                      : nullptr;
     s_Slots.fallbackFont = found != nullptr ? found->GetInstanceID() : 0;
     if (found == nullptr)
         ErrorString("Couldn't load default font or font material!");
@@ -164,7 +170,7 @@ Font* LoadDefaultFont()
 
 Object* GetBuiltinSkin(int32_t index)
 {
-    if (Resolve<Object>(s_Slots.skins[0], ClassID::Behaviour) == nullptr)
+    if (Resolve<Object>(s_Slots.skins[0], ClassID::Behaviour) == nullptr && HasBuiltinResourceTables())
         s_Slots.skins[0] = GetBuiltinResourceTable().GetResourceInstanceID(ClassID::MonoBehaviour,
                                                                            "GameSkin/GameSkin.guiskin");
     if (index < 0 || index >= kSkinSlots)
@@ -180,9 +186,12 @@ Object* GetDefaultSkin()
 void DrawStyleTexture(const Rectf& rect, Texture* texture, float leftBorder, float rightBorder,
                       float topBorder, float bottomBorder, const ColorRGBAf& color)
 {
+    Material* material = GetGUIBlendMaterial();
+    if (material == nullptr)
+        return;
     DrawGUITexture(rect, texture, static_cast<int32_t>(leftBorder), static_cast<int32_t>(rightBorder),
                    static_cast<int32_t>(topBorder), static_cast<int32_t>(bottomBorder), ToColorRGBA32(color),
-                   GetGUIBlendMaterial());
+                   material);
 }
 
 void ForgetGUIResources()

@@ -34,6 +34,7 @@ Texture2D* GetGUIClipTexture();
 // Each makes its material from its built-in shader (hide flags 13) on first use, with the
 // clip texture: "Internal-GUITextureBlit.shader", "Internal-GUITextureClip.shader",
 // "Internal-GUITextureClipText.shader".
+// Null while the built-in resource tables do not exist.
 Material* GetGUIBlitMaterial();
 Material* GetGUIBlendMaterial();
 Material* GetGUITextMaterial();

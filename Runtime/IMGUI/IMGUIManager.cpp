@@ -6,6 +6,9 @@
 #include "Runtime/Core/Memory/Allocation.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
+#include "Runtime/IMGUI/GUIClipDevice.h"
+#include "Runtime/IMGUI/GUIResources.h"
+#include "Runtime/IMGUI/GUIStyleDrawing.h"
 #include "Runtime/IMGUI/GUIWindows.h"
 #include "Runtime/IMGUI/IMGUIState.h"
 #include "Runtime/Player/GUIModalHooks.h"
@@ -381,6 +384,8 @@ void CreateIMGUIManager()
     {
         g_IMGUIManager = VEXEL_NEW(IMGUIManager, kMemDefault);
         CreateIMGUIState();
+        // The built-in font until a script sets another.
+        SetDefaultFont(nullptr);
     }
 }
 
@@ -390,6 +395,7 @@ void DestroyIMGUIManager()
         return;
     g_IMGUIManager->DetachFromState();
     DestroyIMGUIState();
+    ReleaseTempGUIContent();
     VEXEL_DELETE(g_IMGUIManager, kMemDefault);
     g_IMGUIManager = nullptr;
 }
@@ -411,4 +417,5 @@ void InstallIMGUIHooks()
     HookSlot<ScriptGUIHooks>::Install(kScriptGUIHooks);
     static constexpr GUIModalHooks kModalHooks{.hasModalWindow = &HasModalWindowHook};
     HookSlot<GUIModalHooks>::Install(kModalHooks);
+    GUIClipState::SetDeviceSetup(&SetupGUIClipDevice);
 }

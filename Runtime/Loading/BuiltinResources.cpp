@@ -184,6 +184,11 @@ BuiltinResourceTable& GetBuiltinResourceTable()
     return *g_BuiltinTable;
 }
 
+bool HasBuiltinResourceTables()
+{
+    return g_BuiltinTable != nullptr;
+}
+
 BuiltinResourceTable& GetBuiltinExtraResourceTable()
 {
     VexelAssert(g_BuiltinExtraTable != nullptr);

@@ -53,4 +53,6 @@ private:
 void CreateBuiltinResourceTables();
 void DestroyBuiltinResourceTables();
 BuiltinResourceTable& GetBuiltinResourceTable();
+// Whether the tables exist (between the two hooks above).
+bool HasBuiltinResourceTables();
 BuiltinResourceTable& GetBuiltinExtraResourceTable();

@@ -35,6 +35,7 @@
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -71,6 +72,8 @@ constexpr EngineSubsystem kAudioScriptBindingsRow = {.name = "Audio script bindi
                                                      .addScriptBindings = &AddAudioScriptBindings};
 constexpr EngineSubsystem kAnimationScriptBindingsRow = {.name = "Animation script bindings",
                                                          .addScriptBindings = &AddAnimationScriptBindings};
+constexpr EngineSubsystem kIMGUIScriptBindingsRow = {.name = "Immediate-mode GUI script bindings",
+                                                     .addScriptBindings = &AddIMGUIScriptBindings};
 constexpr EngineSubsystem kPlayerEngineRow = {.name = "Player engine", .install = &InstallPlayerLevelLoader};
 constexpr EngineSubsystem kApplicationScriptServicesRow = {.name = "Application script services",
                                                            .install = &InstallApplicationPlayerHooks};
@@ -84,7 +87,8 @@ constexpr EngineSubsystem kPhysics2DRow = {.name = "2D physics",
 constexpr EngineSubsystem kAudioRow = {
     .name = "Audio", .startModule = &InstallAudioModuleStartup, .install = &InstallRecordingAuthorization};
 constexpr EngineSubsystem kWebDownloadsRow = {.name = "Web downloads", .install = &InstallWebDownloads};
-constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks", .install = &InstallWWWScriptHooks};
+constexpr EngineSubsystem kWWWScriptHooksRow = {.name = "WWW script hooks",
+                                                .install = &InstallWWWScriptHooks};
 constexpr EngineSubsystem kPlayerLoopHooksRow = {.name = "Player loop hooks",
                                                  .install = &InstallPlayerLoopHooks};
 
@@ -118,6 +122,7 @@ constexpr const EngineSubsystem* kEngineSubsystemRows[] = {
     &kPhysics2DScriptBindingsRow,
     &kAudioScriptBindingsRow,
     &kAnimationScriptBindingsRow,
+    &kIMGUIScriptBindingsRow,
     &kPlayerEngineRow,
     &kApplicationScriptServicesRow,
     &kAssetBundleCompatibilityRow,

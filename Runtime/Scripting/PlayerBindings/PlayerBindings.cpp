@@ -6,7 +6,6 @@ void AddPlayerScriptBindings()
 {
     AddGradientInternalCalls();
     AddAnimationCurveInternalCalls();
-    AddGUIStyleInternalCalls();
     AddQualitySettingsInternalCalls();
     AddCursorInternalCalls();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Core/GUI/GUIStyle.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/InstanceIDMap.h"
 #include "Runtime/Core/Objects/ObjectDestruction.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Graphics/Shaders/TexEnv.h"
 #include "Runtime/Graphics/Textures/Texture2D.h"
 #include "Runtime/IMGUI/GUIResources.h"
+#include "Runtime/IMGUI/IMGUIManager.h"
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Serialize/PersistentManager.h"
 
@@ -182,5 +184,34 @@ TEST_F(GUIResourcesFromFileTest, TheDefaultFontIsTheBuiltinOne)
     EXPECT_EQ(font, GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"));
     EXPECT_EQ(LoadDefaultFont(), font);
     EXPECT_TRUE(log.Texts().empty());
+}
+// Slot 0 resolves to whatever behaviour loads under the skin's reserved ID (a stand-in
+// here); the other slots stay empty even then.
+TEST_F(GUIResourcesFromFileTest, OnlySlotZeroGivesTheLoadedSkin)
+{
+    const int32_t reserved =
+        GetBuiltinResourceTable().GetResourceInstanceID(ClassID::MonoBehaviour, "GameSkin/GameSkin.guiskin");
+    ASSERT_NE(reserved, 0);
+    EXPECT_EQ(GetBuiltinSkin(0), nullptr);
+    Object* stub = CreateObjectOfClass(ClassID::GUILayer, reserved, kMemDefault, kCreateObjectDefault);
+    ASSERT_NE(stub, nullptr);
+    EXPECT_EQ(GetBuiltinSkin(0), stub);
+    EXPECT_EQ(GetDefaultSkin(), stub);
+    for (const int32_t index : {1, 2, 3, -1})
+        EXPECT_EQ(GetBuiltinSkin(index), nullptr) << index;
+    DeleteObject(stub);
+    EXPECT_EQ(GetBuiltinSkin(0), nullptr);
+}
+
+// Engine start puts the built-in font back as the default, whatever was set before.
+TEST_F(GUIResourcesFromFileTest, EngineStartMakesTheBuiltinFontTheDefault)
+{
+    Object* other = CreateObjectOfClass(ClassID::Font, 0, kMemDefault, kCreateObjectDefault);
+    SetDefaultFont(static_cast<Font*>(other));
+    EXPECT_EQ(GetStyleFont(GUIStyle{}), other);
+    CreateIMGUIManager();
+    EXPECT_EQ(GetStyleFont(GUIStyle{}), GetBuiltinResourceTable().GetResource(ClassID::Font, "Arial.ttf"));
+    DestroyIMGUIManager();
+    DeleteObject(other);
 }
 } // namespace

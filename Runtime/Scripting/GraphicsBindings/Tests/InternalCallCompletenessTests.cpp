@@ -22,10 +22,11 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
+#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
-#include "Runtime/Scripting/AnimationBindings/AnimationBindings.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/Physics2DBindings/Physics2DBindings.h"
 #include "Runtime/Scripting/PhysicsBindings/PhysicsBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -42,10 +43,8 @@ namespace
 const std::map<std::string, std::string> kPendingNativeClasses = {
     {"VexelEngine.Animator", "the state machine bindings"},
     {"VexelEngine.CharacterController", "the 3D physics bindings"},
-    {"VexelEngine.GUILayer", "the GUI layer bindings"},
     {"VexelEngine.GUILayout", "the GUI bindings"},
     {"VexelEngine.Graphics", "the multi-tap blit"},
-    {"VexelEngine.GUIUtility", "the GUI bindings"},
     {"VexelEngine.LensFlare", "the lens flare bindings"},
     {"VexelEngine.OcclusionArea", "the occlusion culling bindings"},
     {"VexelEngine.OcclusionPortal", "the occlusion culling bindings"},
@@ -127,6 +126,7 @@ protected:
         AddPhysics2DScriptBindings();
         AddAudioScriptBindings();
         AddAnimationScriptBindings();
+        AddIMGUIScriptBindings();
         ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     }
 };

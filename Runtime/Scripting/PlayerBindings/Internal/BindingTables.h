@@ -4,6 +4,5 @@
 // AddPlayerScriptBindings adds them all.
 void AddGradientInternalCalls();
 void AddAnimationCurveInternalCalls();
-void AddGUIStyleInternalCalls();
 void AddQualitySettingsInternalCalls();
 void AddCursorInternalCalls();

@@ -15,6 +15,7 @@
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/PlayerBindings/Internal/NativeRecordCalls.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Serialize/Testing/ScriptFieldStreams.h"
@@ -45,6 +46,7 @@ TEST(ScriptFieldRecords, RecordsRoundTripAndNullFieldsReceiveObjects)
 {
     StartSceneRuntime(&InstallRecordTestClasses);
     AddPlayerScriptBindings();
+    AddIMGUIScriptBindings();
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     ScriptFieldClassSet classes(GetMonoManager().GetCommonClasses());
     ReadCommandList read(GetScriptFieldRuntime());

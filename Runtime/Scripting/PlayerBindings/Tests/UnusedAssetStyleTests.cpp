@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
+#include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
 
@@ -50,6 +51,7 @@ TEST(UnusedAssetStyles, AStaticStyleKeepsItsBackgroundsAndFont)
 {
     StartSceneRuntime(&InstallStyleTestClasses);
     AddPlayerScriptBindings();
+    AddIMGUIScriptBindings();
     ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
     SceneBuilder scene;
     const int32_t normal = NewAsset(scene);

@@ -1,0 +1,107 @@
+// VexelEngine.GUIUtility: control IDs, the hot and keyboard controls, the GUI nesting depth,
+// the mouse-used flag and the process-wide copy buffer (no platform clipboard).
+
+#include "Runtime/IMGUI/IMGUIState.h"
+#include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Platform/SystemCopyBuffer.h"
+#include "Runtime/Scripting/IMGUIBindings/Internal/BindingTables.h"
+#include "Runtime/Scripting/IMGUIBindings/Internal/ScriptGUIContent.h"
+
+namespace
+{
+const ScriptingClassCalls kGUIUtility("VexelEngine.GUIUtility");
+
+int32_t GetControlIDCall(int32_t hint, int32_t focusType)
+{
+    IMGUIState* state = ScriptGUIState();
+    return state != nullptr ? GetControlIDInternal(*state, hint, focusType) : -1;
+}
+
+int32_t GetNextControlID2(int32_t hint, int32_t focusType, const Rectf* rect)
+{
+    IMGUIState* state = ScriptGUIState();
+    return state != nullptr ? GetControlIDWithRect(*state, hint, focusType, *rect) : -1;
+}
+
+int32_t GetPermanentControlIDCall()
+{
+    IMGUIState* state = ScriptGUIState();
+    return state != nullptr ? GetPermanentControlID(*state) : 0;
+}
+
+int32_t GetHotControl()
+{
+    return GetGUIPersistentState().hotControl;
+}
+
+void SetHotControl(int32_t id)
+{
+    GetGUIPersistentState().hotControl = id;
+}
+
+int32_t GetKeyboardControl()
+{
+    IMGUIState* state = ScriptGUIState();
+    return state != nullptr ? state->keyboardControl : 0;
+}
+
+void SetKeyboardControl(int32_t id)
+{
+    if (IMGUIState* state = ScriptGUIState())
+        state->keyboardControl = id;
+}
+
+int32_t GetGUIDepth()
+{
+    IMGUIState* state = ScriptGUIState();
+    return state != nullptr ? state->onGUIDepth : 0;
+}
+
+bool GetMouseUsed()
+{
+    IMGUIState* state = ScriptGUIState();
+    return state != nullptr && state->mouseUsed != 0;
+}
+
+void SetMouseUsed(bool used)
+{
+    if (IMGUIState* state = ScriptGUIState())
+        state->mouseUsed = used ? 1 : 0;
+}
+
+ScriptingStringPtr GetCopyBuffer()
+{
+    return NewScriptingStringFromStd(GetSystemCopyBuffer());
+}
+
+void SetCopyBuffer(ScriptingStringPtr text)
+{
+    const core::string utf8 = ScriptingStringToStd(text);
+    SetSystemCopyBuffer(core::string_view(utf8.data(), utf8.size()));
+}
+
+const ScriptingInternalCall kGUIUtilityCalls[] = {
+    kGUIUtility.Call("GetControlID", &GetControlIDCall),
+    kGUIUtility.Call("INTERNAL_CALL_Internal_GetNextControlID2", &GetNextControlID2),
+    kGUIUtility.Call("GetPermanentControlID", &GetPermanentControlIDCall),
+    kGUIUtility.Call("Internal_GetHotControl", &GetHotControl),
+    kGUIUtility.Call("Internal_SetHotControl", &SetHotControl),
+    kGUIUtility.Call("get_keyboardControl", &GetKeyboardControl),
+    kGUIUtility.Call("set_keyboardControl", &SetKeyboardControl),
+    kGUIUtility.Call("Internal_GetGUIDepth", &GetGUIDepth),
+    kGUIUtility.Call("get_mouseUsed", &GetMouseUsed),
+    kGUIUtility.Call("set_mouseUsed", &SetMouseUsed),
+    kGUIUtility.Call("get_systemCopyBuffer", &GetCopyBuffer),
+    kGUIUtility.Call("set_systemCopyBuffer", &SetCopyBuffer),
+    kGUIUtility.Call(
+        "Internal_ExitGUI", +[]() {}),
+    kGUIUtility.Call(
+        "UpdateUndoName", +[]() {}),
+};
+} // namespace
+
+void AddGUIUtilityInternalCalls()
+{
+    AddScriptingInternalCalls(kGUIUtilityCalls);
+}
