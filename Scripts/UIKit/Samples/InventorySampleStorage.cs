@@ -1,0 +1,78 @@
+using System.Collections.Generic;
+using VexelEngine;
+
+// A grid of storage slots built at start from a template, any item in any slot.
+public class InventorySampleStorage : MonoBehaviour
+{
+    public GameObject template;
+    public Component background;
+    public List<InventorySampleGameItem> items = new List<InventorySampleGameItem>();
+    public int maxItemCount = 8;
+    public int maxRows = 4;
+    public int maxColumns = 4;
+    public int spacing = 128;
+    public int padding = 10;
+
+    public List<InventorySampleGameItem> GetItems()
+    {
+        Pad();
+        return items;
+    }
+
+    void Pad()
+    {
+        while (items.Count < maxItemCount)
+            items.Add(null);
+    }
+
+    public InventorySampleGameItem GetItem(int slot)
+    {
+        return slot >= 0 && slot < items.Count ? items[slot] : null;
+    }
+
+    public InventorySampleGameItem Replace(int slot, InventorySampleGameItem item)
+    {
+        if (slot < 0 || slot >= maxItemCount)
+            return item;
+        // Padded first, so a slot past the list's current end can be filled.
+        Pad();
+        InventorySampleGameItem previous = items[slot];
+        items[slot] = item;
+        return previous;
+    }
+
+    void Start()
+    {
+        if (template == null)
+            return;
+        int count = 0;
+        Bounds box = new Bounds(Vector3.zero, Vector3.zero);
+        for (int y = 0; y < maxRows; ++y)
+        {
+            for (int x = 0; x < maxColumns; ++x)
+            {
+                GameObject go = UITools.AddChildFromPrefab(gameObject, template);
+                if (go != null)
+                {
+                    go.transform.localPosition =
+                        new Vector3(padding + (x + 0.5f) * spacing, -padding - (y + 0.5f) * spacing, 0f);
+                    InventorySampleStorageSlot slot = go.GetComponent<InventorySampleStorageSlot>();
+                    if (slot != null)
+                    {
+                        slot.storage = this;
+                        slot.slot = count;
+                    }
+                }
+                box.Encapsulate(new Vector3(padding * 2f + (x + 1) * spacing, -padding * 2f - (y + 1) * spacing, 0f));
+                if (++count >= maxItemCount)
+                {
+                    if (background != null)
+                        background.transform.localScale = box.size;
+                    return;
+                }
+            }
+        }
+        if (background != null)
+            background.transform.localScale = box.size;
+    }
+}
