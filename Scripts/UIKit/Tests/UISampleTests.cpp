@@ -1,9 +1,21 @@
 // The kit's example scenes: the inventory (ids, stats, slots, storage, tooltips) and the
 // small behaviours, driven on the virtual clock.
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Core/Testing/ScopedEnvironment.h"
+#include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Scripting/CoreBindings/ApplicationPlayerHooks.h"
 #include "Scripts/UIKit/Tests/UIKitTesting.h"
 
 namespace
@@ -351,4 +363,60 @@ TEST(SampleBehaviours, FollowersSpinnerSpringTiltRotatorAndSmoothLookOnSteppedFr
         {"smooth look faces +x", 90},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("SampleBehaviourCases", "Followers"));
+}
+
+namespace
+{
+struct LevelLoad
+{
+    std::string name;
+    int32_t index;
+};
+std::vector<LevelLoad> g_LevelLoads;
+
+AsyncOperation* RecordLevelLoad(core::string_view name, int32_t index, bool, bool)
+{
+    g_LevelLoads.push_back({std::string(name), index});
+    return nullptr;
+}
+} // namespace
+
+TEST(SampleBehaviours, ClicksLoadASceneAndOpenTheLinkUnderThePointer)
+{
+    StartUIKitRuntime();
+    ScopedHookOverride<ApplicationPlayerHooks> player(
+        ApplicationPlayerHooks{.loadLevelAsync = &RecordLevelLoad});
+    // A recording opener on PATH, as the platform's own tests use.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("UISampleTests." + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path record = folder / "received";
+    {
+        std::ofstream script(folder / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" << record.string() << "\"\n";
+    }
+    std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnvironment path("PATH", folder.c_str());
+    ScopedEnvironment display("DISPLAY", ":99");
+    LogCapture log;
+
+    const FixtureCase kCases[] = {{"a point over the https link", 1}, {"a point over the file link", 1}};
+    ExpectFixtureCases(kCases, CallKitFixtureArray("SampleBehaviourCases", "ClickActions"));
+    ASSERT_EQ(g_LevelLoads.size(), 1u);
+    EXPECT_EQ(g_LevelLoads[0].name, "Arena");
+    EXPECT_EQ(g_LevelLoads[0].index, -1);
+    EXPECT_TRUE(
+        Logged(log, "OpenURL: only http, https and mailto URLs are opened, not 'file:///etc/passwd'"));
+
+    // The opener runs as its own process: wait (bounded) for its record.
+    std::string received;
+    for (int i = 0; i < 200 && received.empty(); ++i)
+    {
+        std::ifstream in(record);
+        std::getline(in, received);
+        if (received.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(received, "https://example.com/a");
+    std::filesystem::remove_all(folder);
 }

@@ -334,5 +334,59 @@ namespace UIKitTests
             Add(R(look.transform.rotation.eulerAngles.y));
             return End();
         }
+
+        // The world point over the label's first link character, scanning its rectangle.
+        static bool PointOverLink(UITextLabel label, out Vector3 point)
+        {
+            Vector3[] corners = label.GetWorldCorners();
+            Vector3 a = corners[0], c = corners[2];
+            for (int y = 0; y <= 20; ++y)
+                for (int x = 0; x <= 40; ++x)
+                {
+                    point = new Vector3(Mathf.Lerp(a.x, c.x, x / 40f), Mathf.Lerp(a.y, c.y, y / 20f), a.z);
+                    if (!string.IsNullOrEmpty(label.GetLinkAtWorld(point)))
+                        return true;
+                }
+            point = Vector3.zero;
+            return false;
+        }
+
+        // Clicks: a scene name starts its load, an empty one nothing; a link under the pointer
+        // is opened (the second, a file address, is refused by the opener).
+        public static double[] ClickActions()
+        {
+            Begin();
+            GameObject loader = KitScene.Object("Loader", null, 0, 0);
+            SampleLoadSceneOnClick load = loader.AddComponent<SampleLoadSceneOnClick>();
+            load.sceneName = "Arena";
+            Ui.Send(loader, "OnUIClick", null);
+            load.sceneName = "";
+            Ui.Send(loader, "OnUIClick", null);
+
+            UIBitmapFont font = LabelCases.MakeFont("Link font", 8);
+            foreach (string link in new[] {"https://example.com/a", "file:///etc/passwd"})
+            {
+                UITextLabel label = new GameObject("Link label").AddComponent<UITextLabel>();
+                label.width = 200;
+                label.height = 20;
+                label.SetFont(font);
+                label.SetText("[url=" + link + "]open this link[/url]");
+                label.gameObject.AddComponent<SampleOpenUrlOnClick>();
+                Vector3 point;
+                Add(PointOverLink(label, out point));
+                UICamera.lastWorldPosition = point;
+                Ui.Send(label.gameObject, "OnUIClick", null);
+            }
+            // Away from the link: nothing is opened.
+            UITextLabel plain = new GameObject("Plain label").AddComponent<UITextLabel>();
+            plain.width = 200;
+            plain.height = 20;
+            plain.SetFont(font);
+            plain.SetText("no link here");
+            plain.gameObject.AddComponent<SampleOpenUrlOnClick>();
+            UICamera.lastWorldPosition = plain.transform.position;
+            Ui.Send(plain.gameObject, "OnUIClick", null);
+            return End();
+        }
     }
 }
