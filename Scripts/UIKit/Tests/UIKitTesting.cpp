@@ -43,6 +43,7 @@
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Platform/SystemCopyBuffer.h"
+#include "Runtime/Platform/Web/WWWConnection.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -479,6 +480,7 @@ const ScriptingInternalCall kStandInCalls[] = {
                      const auto& moves = GetKitStandIns().rotationMoves[IDOf(body)];
                      *value = moves.empty() ? Quaternionf::identity : moves.back();
                  }),
+    kNative.Call("PumpDownloads", [](int32_t milliseconds) -> MonoBoolean { return PumpWWWConnections(milliseconds); }),
     kNative.Call("ClipSamples", [](ScriptingObjectPtr animation)
                  { return GetKitStandIns().clipPlayers[IDOf(animation)].samples; }),
     kNative.Call("StateMachinePlays", [](ScriptingObjectPtr animator)

@@ -15,7 +15,10 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/ScopedEnvironment.h"
 #include "Runtime/Core/Testing/ScopedHookOverride.h"
+#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Platform/Web/iPhoneWWW.h"
 #include "Runtime/Scripting/CoreBindings/ApplicationPlayerHooks.h"
+#include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 #include "Scripts/UIKit/Tests/UIKitTesting.h"
 
 namespace
@@ -418,5 +421,28 @@ TEST(SampleBehaviours, ClicksLoadASceneAndOpenTheLinkUnderThePointer)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(received, "https://example.com/a");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SampleBehaviours, TextureDownloadShowsThePictureAndLeavesTheWidgetOnFailure)
+{
+    StartUIKitRuntime();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("UISampleDownload." + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    // The player's rows for downloads: the platform's factory behind WWW, and a coroutine's
+    // wait on one.
+    InstallWebDownloads();
+    InstallWWWScriptHooks();
+    void* arguments[] = {NewScriptingStringFromStd(core::string(folder.c_str()))};
+    const FixtureCase kCases[] = {
+        {"the picture came", 1},
+        {"width", 64},
+        {"height", 64},
+        {"on the widget", 1},
+        {"missing file: none", 1},
+        {"the widget's texture kept", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("SampleBehaviourCases", "TextureDownload", arguments));
     std::filesystem::remove_all(folder);
 }

@@ -142,5 +142,9 @@ namespace UIKitTests
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void LastRotationMove(Rigidbody body, out Quaternion rotation);
 
+        // Lets the downloads' connection layer act for up to the milliseconds (no loop of
+        // its own in the driver); true when something was ready.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool PumpDownloads(int milliseconds);
     }
 }

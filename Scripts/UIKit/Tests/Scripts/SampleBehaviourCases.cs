@@ -388,5 +388,45 @@ namespace UIKitTests
             Ui.Send(plain.gameObject, "OnUIClick", null);
             return End();
         }
+
+        static SampleTextureDownload Download(string url, Texture start)
+        {
+            UITextureWidget widget = KitScene.Object("Picture", null, 0, 0).AddComponent<UITextureWidget>();
+            widget.SetMainTexture(start);
+            SampleTextureDownload download = widget.gameObject.AddComponent<SampleTextureDownload>();
+            download.url = url;
+            download.pixelPerfect = false;
+            return download;
+        }
+
+        // A 64 x 64 picture from a file address reaches the widget; a missing file leaves the
+        // widget's texture as it was.
+        public static double[] TextureDownload(string folder)
+        {
+            Begin();
+            Texture2D source = new Texture2D(64, 64);
+            string path = System.IO.Path.Combine(folder, "picture.png");
+            System.IO.File.WriteAllBytes(path, source.EncodeToPNG());
+            Texture before = Native.NewTexture();
+            SampleTextureDownload found = Download("file://" + path, before);
+            SampleTextureDownload missing = Download("file://" + System.IO.Path.Combine(folder, "missing.png"), before);
+            for (int i = 0; i < 400 && found.GetTexture() == null; ++i)
+            {
+                Native.PumpDownloads(5);
+                Frames.Step(0.02f);
+            }
+            for (int i = 0; i < 20; ++i)
+            {
+                Native.PumpDownloads(5);
+                Frames.Step(0.02f);
+            }
+            Texture2D got = found.GetTexture();
+            Add(got != null);
+            Add(got != null ? got.width : 0, got != null ? got.height : 0);
+            Add(found.GetComponent<UIWidget>().GetMainTexture() == got);
+            Add(missing.GetTexture() == null);
+            Add(missing.GetComponent<UIWidget>().GetMainTexture() == before);
+            return End();
+        }
     }
 }
