@@ -4,13 +4,19 @@ public class InventorySampleEquipmentSlot : InventorySampleSlotBase
     public InventorySampleEquipper equipment;
     public InventorySampleBaseItem.Slot slot;
 
+    // As for storage slots: no engine comparison on the idle path.
+    bool HasEquipper()
+    {
+        return !ReferenceEquals(equipment, null) && !equipment.destroyed;
+    }
+
     protected override InventorySampleGameItem Replace(InventorySampleGameItem item)
     {
-        return equipment != null ? equipment.Replace(slot, item) : item;
+        return HasEquipper() ? equipment.Replace(slot, item) : item;
     }
 
     protected override InventorySampleGameItem GetObservedItem()
     {
-        return equipment != null ? equipment.GetItem(slot) : null;
+        return HasEquipper() ? equipment.GetItem(slot) : null;
     }
 }

@@ -9,6 +9,15 @@ public class InventorySampleEquipper : MonoBehaviour
     InventorySampleGameItem[] m_Items;
     InventorySampleAttachmentPoint[] m_Attachments;
 
+    // Set once the component is destroyed, so that slots can tell without an engine call on
+    // every frame.
+    internal bool destroyed;
+
+    void OnDestroy()
+    {
+        destroyed = true;
+    }
+
     public InventorySampleGameItem[] GetEquippedItems()
     {
         return m_Items;

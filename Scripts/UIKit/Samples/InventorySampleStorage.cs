@@ -13,6 +13,15 @@ public class InventorySampleStorage : MonoBehaviour
     public int spacing = 128;
     public int padding = 10;
 
+    // Set once the component is destroyed, so that slots can tell without an engine call on
+    // every frame.
+    internal bool destroyed;
+
+    void OnDestroy()
+    {
+        destroyed = true;
+    }
+
     public List<InventorySampleGameItem> GetItems()
     {
         Pad();

@@ -4,13 +4,20 @@ public class InventorySampleStorageSlot : InventorySampleSlotBase
     public InventorySampleStorage storage;
     public int slot;
 
+    // A plain reference test and the storage's own destroyed mark: an idle slot checks this
+    // every frame, and an engine comparison would cost more than the rest of its update.
+    bool HasStorage()
+    {
+        return !ReferenceEquals(storage, null) && !storage.destroyed;
+    }
+
     protected override InventorySampleGameItem Replace(InventorySampleGameItem item)
     {
-        return storage != null ? storage.Replace(slot, item) : item;
+        return HasStorage() ? storage.Replace(slot, item) : item;
     }
 
     protected override InventorySampleGameItem GetObservedItem()
     {
-        return storage != null ? storage.GetItem(slot) : null;
+        return HasStorage() ? storage.GetItem(slot) : null;
     }
 }
