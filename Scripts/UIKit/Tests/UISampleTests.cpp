@@ -446,3 +446,33 @@ TEST(SampleBehaviours, TextureDownloadShowsThePictureAndLeavesTheWidgetOnFailure
     ExpectFixtureCases(kCases, CallKitFixtureArray("SampleBehaviourCases", "TextureDownload", arguments));
     std::filesystem::remove_all(folder);
 }
+
+TEST(InventorySample, GiversAttachmentsCursorAndALostStorage)
+{
+    StartUIKitRuntime();
+    LogCapture log;
+    const FixtureCase kCases[] = {
+        {"initial item equipped from its id", 1},
+        {"level within the base item's range", 1},
+        {"quality 0 to 11", 1},
+        {"the giver removed itself", 1},
+        {"attachment: one copy", 1},
+        {"placed at the point", 1},
+        {"randomizer: a new item of the first database", 1},
+        {"one copy still", 1},
+        {"unequip gives the item", 1},
+        {"copy removed", 0},
+        {"an unknown base item comes back", 1},
+        {"cursor without camera: x", 20},
+        {"y", 80},
+        {"z", 0},
+        {"icon depth raised", 100},
+        {"Set shows the item's sprite", 1},
+        {"Clear the initial one", 1},
+        {"slot shows its item", 1},
+        {"storage destroyed: shows none", 1},
+    };
+    ExpectFixtureCases(kCases, CallKitFixtureArray("InventorySampleCases", "Givers"));
+    EXPECT_TRUE(Logged(log, "No item database holds the id 65635"));
+    EXPECT_TRUE(Logged(log, "Cannot equip an item whose base item is unknown: 65578"));
+}

@@ -267,5 +267,78 @@ namespace UIKitTests
             Add(InventorySampleSlotBase.BuildTooltip(new InventorySampleGameItem(99)) == null);
             return End();
         }
+
+        // Initial items, the randomizer, attachment points, the cursor icon and a slot whose
+        // storage is destroyed.
+        public static double[] Givers()
+        {
+            Begin();
+            GameObject model = KitScene.Object("Sword model", null, 0, 0);
+            InventorySampleBaseItem sword = Item("Sword", 1, InventorySampleBaseItem.Slot.Slot1);
+            sword.attachment = model;
+            sword.minItemLevel = 3;
+            sword.maxItemLevel = 7;
+            Database("Weapons", 1, sword);
+            GameObject hero = KitScene.Object("Hero", null, 0, 0);
+            InventorySampleAttachmentPoint hand = KitScene.Object("Hand", hero, 0, 0).AddComponent<InventorySampleAttachmentPoint>();
+            hand.slot = InventorySampleBaseItem.Slot.Slot1;
+            hand.transform.position = new Vector3(3, 4, 5);
+            InventorySampleInitialItems initial = hero.AddComponent<InventorySampleInitialItems>();
+            initial.itemIDs = new[] {65536 + 1, 65536 + 99};
+            Frames.Step(0.1f);
+            Frames.Step(0.1f);
+            InventorySampleEquipper equipper = hero.GetComponent<InventorySampleEquipper>();
+            InventorySampleGameItem first = equipper != null ? equipper.GetItem(InventorySampleBaseItem.Slot.Slot1) : null;
+            Add(first != null && first.GetBaseItem() == sword);
+            Add(first != null && first.itemLevel >= 3 && first.itemLevel <= 7);
+            Add(first != null && (int)first.quality >= 0 && (int)first.quality <= 11);
+            Add(initial == null);
+            Add(hand.transform.childCount);
+            Transform copy = hand.transform.childCount > 0 ? hand.transform.GetChild(0) : null;
+            Add(copy != null && copy.localPosition == Vector3.zero && copy.localScale == Vector3.one);
+
+            // The randomizer equips a new item from the first database; unequipping removes the copy.
+            InventorySampleRandomizer dice = KitScene.Object("Dice", null, 0, 0).AddComponent<InventorySampleRandomizer>();
+            dice.equipment = equipper;
+            Ui.Send(dice.gameObject, "OnUIClick", null);
+            InventorySampleGameItem second = equipper.GetItem(InventorySampleBaseItem.Slot.Slot1);
+            Add(second != null && second != first && second.GetBaseItemId() == 65537);
+            Add(hand.transform.childCount);
+            Add(equipper.Unequip(InventorySampleBaseItem.Slot.Slot1) == second);
+            Frames.Step(0.1f);
+            Add(hand.transform.childCount);
+            // An item whose base item is unknown comes back.
+            InventorySampleGameItem unknown = new InventorySampleGameItem(65536 + 42);
+            Add(equipper.Equip(unknown) == unknown);
+
+            // Cursor icon without a camera: the pointer's offset from the screen's middle.
+            Native.SetScreenSize(960, 640);
+            Native.SetMousePosition(500, 400);
+            GameObject cursor = KitScene.Object("Cursor", null, 0, 0);
+            cursor.layer = 30;
+            UIAtlasSprite icon = KitScene.Object("Icon", cursor, 0, 0).AddComponent<UIAtlasSprite>();
+            icon.SetSpriteName("Arrow");
+            cursor.AddComponent<SampleCursorFollower>();
+            Frames.Step(0.1f);
+            Add(cursor.transform.localPosition);
+            Add(icon.GetDepth());
+            SampleCursorFollower.Set(null, "Sword icon");
+            Add(icon.GetSpriteName() == "Sword icon");
+            SampleCursorFollower.Clear();
+            Add(icon.GetSpriteName() == "Arrow");
+
+            // A slot whose storage is destroyed shows nothing.
+            InventorySampleStorage storage = KitScene.Object("Chest", null, 0, 0).AddComponent<InventorySampleStorage>();
+            storage.Replace(0, Generated(InventorySampleGameItem.Quality.Quality7, 10));
+            InventorySampleStorageSlot slot = Slot<InventorySampleStorageSlot>("Chest slot");
+            slot.storage = storage;
+            Frames.Step(0.1f);
+            Add(slot.background.GetColor() != Color.white);
+            Object.Destroy(storage);
+            Frames.Step(0.1f);
+            Frames.Step(0.1f);
+            Add(slot.background.GetColor() == Color.white);
+            return End();
+        }
     }
 }
