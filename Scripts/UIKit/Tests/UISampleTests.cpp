@@ -340,6 +340,10 @@ TEST(SampleBehaviours, DragItemLeavesACopyOnADropSurface)
         {"y", 3},
         {"z", 4},
         {"the item destroyed", 1},
+        {"aligned to a normal along +x: up x", 1},
+        {"y", 0},
+        {"z", 0},
+        {"not a drop surface: the item stays", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("SampleBehaviourCases", "DragOnSurface"));
 }

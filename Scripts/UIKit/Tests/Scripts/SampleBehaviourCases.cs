@@ -252,6 +252,24 @@ namespace UIKitTests
             Add(copy.position);
             Add(copy.localScale);
             Add(item == null);
+
+            // Aligned to the surface: the copy's up axis follows the hit's normal.
+            surface.GetComponent<SampleDropSurface>().rotatePlacedObject = true;
+            RaycastHit hit = new RaycastHit();
+            hit.normal = new Vector3(1, 0, 0);
+            UICamera.lastHit = hit;
+            PlacingDragItem aligned = KitScene.Object("Aligned", null, 0, 0).AddComponent<PlacingDragItem>();
+            aligned.prefab = prefab;
+            aligned.Place(surface);
+            Vector3 up = surface.transform.GetChild(surface.transform.childCount - 1).up;
+            Add(R(up.x), R(up.y), R(up.z));
+            // Anywhere else the drag item's own placing runs: the item stays.
+            PlacingDragItem elsewhere = KitScene.Object("Elsewhere", null, 0, 0).AddComponent<PlacingDragItem>();
+            elsewhere.prefab = prefab;
+            Frames.Step(0.1f);
+            elsewhere.Place(KitScene.Object("Floor", null, 0, 0));
+            Frames.Step(0.1f);
+            Add(elsewhere != null);
             return End();
         }
 
