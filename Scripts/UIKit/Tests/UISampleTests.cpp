@@ -1,11 +1,15 @@
 // The kit's example scenes: the inventory (ids, stats, slots, storage, tooltips) and the
 // small behaviours, driven on the virtual clock.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -428,24 +432,96 @@ TEST(SampleBehaviours, ClicksLoadASceneAndOpenTheLinkUnderThePointer)
     std::filesystem::remove_all(folder);
 }
 
+namespace
+{
+// A one-request HTTP server on 127.0.0.1: answers its first request with the file's bytes
+// (read when the request arrives) as a PNG, then closes.
+class OneFileServer
+{
+public:
+    explicit OneFileServer(std::filesystem::path file) : m_File(std::move(file))
+    {
+        m_Socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_Socket < 0 || bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            listen(m_Socket, 1) != 0 ||
+            getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_Port = ntohs(address.sin_port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~OneFileServer()
+    {
+        shutdown(m_Socket, SHUT_RDWR);
+        close(m_Socket);
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/picture.png"; }
+
+private:
+    void Serve()
+    {
+        const int client = accept(m_Socket, nullptr, nullptr);
+        if (client < 0)
+            return;
+        std::string request;
+        char buffer[1024];
+        while (request.find("\r\n\r\n") == std::string::npos)
+        {
+            const ssize_t got = recv(client, buffer, sizeof(buffer), 0);
+            if (got <= 0)
+                break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        std::ifstream in(m_File, std::ios::binary);
+        const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string response =
+            "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\nConnection: close\r\n\r\n" + body;
+        for (size_t sent = 0; sent < response.size();)
+        {
+            const ssize_t wrote = send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+            if (wrote <= 0)
+                break;
+            sent += static_cast<size_t>(wrote);
+        }
+        close(client);
+    }
+
+    std::filesystem::path m_File;
+    int m_Socket = -1;
+    int m_Port = 0;
+    std::thread m_Thread;
+};
+} // namespace
+
 TEST(SampleBehaviours, TextureDownloadShowsThePictureAndLeavesTheWidgetOnFailure)
 {
     StartUIKitRuntime();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("UISampleDownload." + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    OneFileServer server(folder / "picture.png");
     // The player's rows for downloads: the platform's factory behind WWW, and a coroutine's
     // wait on one.
     InstallWebDownloads();
     InstallWWWScriptHooks();
-    void* arguments[] = {NewScriptingStringFromStd(core::string(folder.c_str()))};
+    void* arguments[] = {NewScriptingStringFromStd(core::string(folder.c_str())),
+                         NewScriptingStringFromStd(core::string(server.Url().c_str()))};
     const FixtureCase kCases[] = {
-        {"the picture came", 1},
+        {"the picture came from the file", 1},
         {"width", 64},
         {"height", 64},
         {"on the widget", 1},
         {"missing file: none", 1},
         {"the widget's texture kept", 1},
+        {"from the loopback server: width", 64},
+        {"height", 64},
+        {"on the widget", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("SampleBehaviourCases", "TextureDownload", arguments));
     std::filesystem::remove_all(folder);

@@ -417,9 +417,10 @@ namespace UIKitTests
             return download;
         }
 
-        // A 64 x 64 picture from a file address reaches the widget; a missing file leaves the
-        // widget's texture as it was.
-        public static double[] TextureDownload(string folder)
+        // A 64 x 64 picture from a file address and from the loopback server (which serves the
+        // file written here) reaches the widget; a missing file leaves the widget's texture as
+        // it was.
+        public static double[] TextureDownload(string folder, string served)
         {
             Begin();
             Texture2D source = new Texture2D(64, 64);
@@ -428,7 +429,8 @@ namespace UIKitTests
             Texture before = Native.NewTexture();
             SampleTextureDownload found = Download("file://" + path, before);
             SampleTextureDownload missing = Download("file://" + System.IO.Path.Combine(folder, "missing.png"), before);
-            for (int i = 0; i < 400 && found.GetTexture() == null; ++i)
+            SampleTextureDownload fetched = Download(served, before);
+            for (int i = 0; i < 400 && (found.GetTexture() == null || fetched.GetTexture() == null); ++i)
             {
                 Native.PumpDownloads(5);
                 Frames.Step(0.02f);
@@ -444,6 +446,9 @@ namespace UIKitTests
             Add(found.GetComponent<UIWidget>().GetMainTexture() == got);
             Add(missing.GetTexture() == null);
             Add(missing.GetComponent<UIWidget>().GetMainTexture() == before);
+            Texture2D served64 = fetched.GetTexture();
+            Add(served64 != null ? served64.width : 0, served64 != null ? served64.height : 0);
+            Add(fetched.GetComponent<UIWidget>().GetMainTexture() == served64 && served64 != null);
             return End();
         }
     }
