@@ -29,7 +29,7 @@ namespace VexelBenchmarks
         public static void Setup()
         {
             InventorySampleStorage storage = new GameObject("Storage").AddComponent<InventorySampleStorage>();
-            storage.maxItemCount = kSlots;
+            storage.maxItems = kSlots;
             InventorySampleBaseItem item = new InventorySampleBaseItem {name = "Stone"};
             for (int i = 0; i < kSlots; i += 2)
                 storage.Replace(i, new InventorySampleGameItem(i, item));
@@ -39,7 +39,7 @@ namespace VexelBenchmarks
             {
                 InventorySampleStorageSlot slot = new GameObject("Slot").AddComponent<InventorySampleStorageSlot>();
                 slot.storage = storage;
-                slot.slot = i;
+                slot.slotIndex = i;
                 s_Slots[i] = Bound(slot, typeof(InventorySampleSlotBase));
                 s_Empty[i] = Bound(new GameObject("Empty").AddComponent<EmptyUpdateBehaviour>(), typeof(EmptyUpdateBehaviour));
             }

@@ -193,7 +193,7 @@ public static class UIKitTexts
 
     // ---- The example scenes' texts ----
     // The inventory example: slot, quality and stat names, the stat descriptions, the
-    // separator of an item's name, the tooltip's pieces and its warnings.
+    // separator of an item's name, the tooltip's parts and its warnings.
     public static readonly string[] SampleSlotNames = {"None", "Weapon", "Shield", "Body", "Shoulders", "Bracers",
                                                        "Boots", "Trinket", "Ring"};
     public static readonly string[] SampleQualityNames = {"Broken", "Cursed", "Damaged", "Worn", "Sturdy", "Polished",

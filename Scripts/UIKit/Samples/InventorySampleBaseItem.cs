@@ -22,14 +22,14 @@ public class InventorySampleBaseItem
     public string name;
     public string description;
     public List<InvStat> stats = new List<InvStat>();
-    public GameObject attachment;
+    public GameObject attachmentPrefab;
     public UISpriteAtlas iconAtlas;
-    public string iconName = "";
+    public string iconSpriteName = "";
     // Only the low 16 bits take part in full item ids.
     public int id16;
     public Slot slot = Slot.None;
-    public int minItemLevel = 1;
-    public int maxItemLevel = 50;
+    public int minLevel = 1;
+    public int maxLevel = 50;
     public Color color = Color.white;
 
     public static string GetSlotName(Slot slot)

@@ -49,7 +49,7 @@ public class InventorySampleEquipper : MonoBehaviour
         {
             if (point == null || point.slot != slot)
                 continue;
-            GameObject child = point.Attach(baseItem != null ? baseItem.attachment : null);
+            GameObject child = point.Attach(baseItem != null ? baseItem.attachmentPrefab : null);
             if (baseItem != null && child != null)
             {
                 Renderer r = child.GetComponent<Renderer>();

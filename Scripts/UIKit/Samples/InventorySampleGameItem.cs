@@ -26,7 +26,7 @@ public class InventorySampleGameItem
     [NonSerialized] InventorySampleBaseItem m_BaseItem;
     [SerializeField] int id;
     public Quality quality = Quality.Quality4;
-    public int itemLevel = 1;
+    public int level = 1;
 
     public InventorySampleGameItem(int id)
     {
@@ -76,7 +76,7 @@ public class InventorySampleGameItem
     public float GetStatMultiplier()
     {
         // The level scale is fixed at 50, whatever the base item's own maximum level is.
-        float t = itemLevel / 50f;
+        float t = level / 50f;
         return QualityFactor(quality) * Mathf.Lerp(t, t * t, 0.5f);
     }
 

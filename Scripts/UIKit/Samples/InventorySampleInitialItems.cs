@@ -22,7 +22,7 @@ public class InventorySampleInitialItems : MonoBehaviour
                 }
                 InventorySampleGameItem item = new InventorySampleGameItem(id, b);
                 item.quality = (InventorySampleGameItem.Quality)Random.Range(0, 12);
-                item.itemLevel = UITools.RandomRangeInclusive(b.minItemLevel, b.maxItemLevel);
+                item.level = UITools.RandomRangeInclusive(b.minLevel, b.maxLevel);
                 equipper.Equip(item);
             }
         }

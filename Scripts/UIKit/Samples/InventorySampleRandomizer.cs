@@ -4,11 +4,11 @@ using VexelEngine;
 // Equips a random item of the first database on every click.
 public class InventorySampleRandomizer : MonoBehaviour
 {
-    public InventorySampleEquipper equipment;
+    public InventorySampleEquipper equipper;
 
     void OnUIClick()
     {
-        if (equipment == null)
+        if (equipper == null)
             return;
         InventorySampleDatabase[] all = InventorySampleDatabase.GetAllDatabases();
         if (all.Length == 0 || all[0] == null)
@@ -21,7 +21,7 @@ public class InventorySampleRandomizer : MonoBehaviour
             return;
         InventorySampleGameItem item = new InventorySampleGameItem(InventorySampleDatabase.FindItemID(b), b);
         item.quality = (InventorySampleGameItem.Quality)Random.Range(0, 12);
-        item.itemLevel = UITools.RandomRangeInclusive(b.minItemLevel, b.maxItemLevel);
-        equipment.Equip(item);
+        item.level = UITools.RandomRangeInclusive(b.minLevel, b.maxLevel);
+        equipper.Equip(item);
     }
 }

@@ -44,7 +44,7 @@ public abstract class InventorySampleSlotBase : MonoBehaviour
         StringBuilder t = new StringBuilder();
         t.Append(UIKitTexts.SampleTooltipNameOpen).Append(UIText.EncodeColor(item.GetColor()));
         t.Append(UIKitTexts.SampleTooltipNameAfterColor).Append(item.GetName()).Append(UIKitTexts.SampleTooltipNameClose);
-        t.Append(UIKitTexts.SampleTooltipLevel).Append(item.itemLevel).Append(UIKitTexts.SampleTooltipSeparator);
+        t.Append(UIKitTexts.SampleTooltipLevel).Append(item.level).Append(UIKitTexts.SampleTooltipSeparator);
         t.Append(InventorySampleBaseItem.GetSlotName(b.slot)).Append(UIKitTexts.SampleTooltipSlotEnd);
         foreach (InvStat s in item.CalculateStats())
         {
@@ -105,7 +105,7 @@ public abstract class InventorySampleSlotBase : MonoBehaviour
     {
         InventorySampleBaseItem b = s_Hand != null ? s_Hand.GetBaseItem() : null;
         if (b != null)
-            SampleCursorFollower.Set(b.iconAtlas, b.iconName);
+            SampleCursorFollower.Set(b.iconAtlas, b.iconSpriteName);
         else
             SampleCursorFollower.Clear();
     }
@@ -130,7 +130,7 @@ public abstract class InventorySampleSlotBase : MonoBehaviour
             if (b != null && b.iconAtlas != null)
             {
                 icon.SetAtlas(b.iconAtlas);
-                icon.SetSpriteName(b.iconName);
+                icon.SetSpriteName(b.iconSpriteName);
                 icon.enabled = true;
                 icon.SnapToPixels();
             }

@@ -2,7 +2,7 @@
 public class InventorySampleStorageSlot : InventorySampleSlotBase
 {
     public InventorySampleStorage storage;
-    public int slot;
+    public int slotIndex;
 
     // A plain reference test and the storage's own destroyed mark: an idle slot checks this
     // every frame, and an engine comparison would cost more than the rest of its update.
@@ -13,11 +13,11 @@ public class InventorySampleStorageSlot : InventorySampleSlotBase
 
     protected override InventorySampleGameItem Replace(InventorySampleGameItem item)
     {
-        return HasStorage() ? storage.Replace(slot, item) : item;
+        return HasStorage() ? storage.Replace(slotIndex, item) : item;
     }
 
     protected override InventorySampleGameItem GetObservedItem()
     {
-        return HasStorage() ? storage.GetItem(slot) : null;
+        return HasStorage() ? storage.GetItem(slotIndex) : null;
     }
 }

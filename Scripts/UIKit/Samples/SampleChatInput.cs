@@ -3,8 +3,8 @@ using VexelEngine;
 // A chat line: the input's text, markup stripped, goes into a text log on submit.
 public class SampleChatInput : MonoBehaviour
 {
-    public UITextLog textList;
-    public bool fillWithDummyData;
+    public UITextLog textLog;
+    public bool fillWithTestLines;
 
     UITextInput m_Input;
 
@@ -13,17 +13,17 @@ public class SampleChatInput : MonoBehaviour
         m_Input = GetComponent<UITextInput>();
         if (m_Input != null && m_Input.label != null)
             m_Input.label.SetMaxLines(1);
-        if (fillWithDummyData && textList != null)
+        if (fillWithTestLines && textLog != null)
         {
             for (int i = 0; i < 30; ++i)
-                textList.AddLine((i % 2 == 0 ? UIKitTexts.SampleChatEvenLine : UIKitTexts.SampleChatOddLine) +
+                textLog.AddLine((i % 2 == 0 ? UIKitTexts.SampleChatEvenLine : UIKitTexts.SampleChatOddLine) +
                                  UIKitTexts.SampleChatTestText + i + UIKitTexts.SampleChatLineEnd);
         }
     }
 
     public void Submit()
     {
-        if (textList == null)
+        if (textLog == null)
             return;
         if (m_Input == null)
             m_Input = GetComponent<UITextInput>();
@@ -32,7 +32,7 @@ public class SampleChatInput : MonoBehaviour
         string text = UIText.StripMarkup(m_Input.GetValue());
         if (string.IsNullOrEmpty(text))
             return;
-        textList.AddLine(text);
+        textLog.AddLine(text);
         m_Input.SetValue(string.Empty);
         m_Input.SetSelected(false);
     }

@@ -20,7 +20,7 @@ public class SampleDragItem : UIDragItem
             Transform t = child.transform;
             t.localScale = surface.transform.localScale;
             t.position = UICamera.lastWorldPosition;
-            if (dd.rotatePlacedObject)
+            if (dd.alignToSurface)
                 t.rotation = Quaternion.LookRotation(UICamera.lastHit.normal) * Quaternion.Euler(90f, 0f, 0f);
         }
         UITools.DestroyObject(gameObject);

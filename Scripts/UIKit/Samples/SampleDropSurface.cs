@@ -4,5 +4,5 @@ using VexelEngine;
 public class SampleDropSurface : MonoBehaviour
 {
     // The copy's up axis follows the surface normal at the hit point.
-    public bool rotatePlacedObject;
+    public bool alignToSurface;
 }

@@ -4,7 +4,7 @@ using VexelEngine;
 public class SampleMouseTilt : MonoBehaviour
 {
     // Degrees of yaw and of pitch at full deflection.
-    public Vector2 range = new Vector2(5f, 3f);
+    public Vector2 tiltRange = new Vector2(5f, 3f);
     // The fraction of the half screen that gives full deflection; never below 0.1.
     public float pointerRange = 1f;
 
@@ -31,6 +31,6 @@ public class SampleMouseTilt : MonoBehaviour
         float x = Mathf.Clamp((m.x - hw) / hw / pointerRange, -1f, 1f);
         float y = Mathf.Clamp((m.y - hh) / hh / pointerRange, -1f, 1f);
         m_Deflection = Vector2.Lerp(m_Deflection, new Vector2(x, y), Mathf.Clamp01(delta * 5f));
-        m_Transform.localRotation = m_Start * Quaternion.Euler(-m_Deflection.y * range.y, m_Deflection.x * range.x, 0f);
+        m_Transform.localRotation = m_Start * Quaternion.Euler(-m_Deflection.y * tiltRange.y, m_Deflection.x * tiltRange.x, 0f);
     }
 }

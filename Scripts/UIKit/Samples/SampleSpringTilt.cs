@@ -3,7 +3,7 @@ using VexelEngine;
 // A window that leans sideways while it moves and springs back.
 public class SampleSpringTilt : MonoBehaviour
 {
-    public float degrees = 30f;
+    public float degreesPerUnit = 30f;
 
     Transform m_Transform;
     Vector3 m_Last;
@@ -20,7 +20,7 @@ public class SampleSpringTilt : MonoBehaviour
         Vector3 p = m_Transform.position;
         Vector3 d = p - m_Last;
         m_Last = p;
-        m_Angle += d.x * degrees;
+        m_Angle += d.x * degreesPerUnit;
         m_Angle = UIMath.SpringLerpFloat(m_Angle, 0f, 20f, Time.deltaTime);
         m_Transform.localRotation = Quaternion.Euler(0f, 0f, -m_Angle);
     }

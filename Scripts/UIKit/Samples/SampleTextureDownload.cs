@@ -4,8 +4,8 @@ using VexelEngine;
 // Downloads a picture at start and shows it on the widget of its object.
 public class SampleTextureDownload : MonoBehaviour
 {
-    public string url = UIKitTexts.SampleDownloadAddress;
-    public bool pixelPerfect = true;
+    public string address = UIKitTexts.SampleDownloadAddress;
+    public bool snapToPixels = true;
 
     Texture2D m_Texture;
 
@@ -13,7 +13,7 @@ public class SampleTextureDownload : MonoBehaviour
 
     IEnumerator Start()
     {
-        WWW www = new WWW(url);
+        WWW www = new WWW(address);
         yield return www;
         m_Texture = string.IsNullOrEmpty(www.error) ? www.imageTexture : null;
         if (m_Texture != null)
@@ -22,7 +22,7 @@ public class SampleTextureDownload : MonoBehaviour
             if (widget != null)
             {
                 widget.SetMainTexture(m_Texture);
-                if (pixelPerfect)
+                if (snapToPixels)
                     widget.SnapToPixels();
             }
         }

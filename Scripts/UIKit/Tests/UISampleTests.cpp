@@ -27,11 +27,11 @@
 
 namespace
 {
-// Whether a logged message holds the piece.
-bool Logged(const LogCapture& log, const std::string& piece)
+// Whether a logged message holds the fragment.
+bool Logged(const LogCapture& log, const std::string& fragment)
 {
     for (const std::string& text : log.Texts())
-        if (text.find(piece) != std::string::npos)
+        if (text.find(fragment) != std::string::npos)
             return true;
     return false;
 }

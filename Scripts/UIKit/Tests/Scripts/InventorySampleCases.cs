@@ -49,7 +49,7 @@ namespace UIKitTests
             // A game item looks its base item up from the id once.
             InventorySampleGameItem item = new InventorySampleGameItem(131077);
             Add(item.GetBaseItem() == five);
-            Add(item.quality == InventorySampleGameItem.Quality.Quality4 && item.itemLevel == 1);
+            Add(item.quality == InventorySampleGameItem.Quality.Quality4 && item.level == 1);
             return End();
         }
 
@@ -58,7 +58,7 @@ namespace UIKitTests
         {
             InventorySampleBaseItem b = Item("Generated", 1, InventorySampleBaseItem.Slot.Slot1);
             b.stats.AddRange(stats);
-            return new InventorySampleGameItem(0, b) {quality = quality, itemLevel = level};
+            return new InventorySampleGameItem(0, b) {quality = quality, level = level};
         }
 
         static void AddStats(List<InvStat> stats)
@@ -156,10 +156,10 @@ namespace UIKitTests
             b.GetBaseItem().slot = slot2;
 
             InventorySampleEquipmentSlot third = Slot<InventorySampleEquipmentSlot>("Third");
-            third.equipment = equipper;
+            third.equipper = equipper;
             third.slot = InventorySampleBaseItem.Slot.Slot3;
             InventorySampleEquipmentSlot second = Slot<InventorySampleEquipmentSlot>("Second");
-            second.equipment = equipper;
+            second.equipper = equipper;
             second.slot = slot2;
 
             // The wrong slot refuses with the error sound; an empty one takes it, an occupied one swaps.
@@ -217,7 +217,7 @@ namespace UIKitTests
             InventorySampleStorage storage = KitScene.Object("Storage", null, 0, 0).AddComponent<InventorySampleStorage>();
             GameObject template = KitScene.Widget("Slot template", null, 0, 0, 10, 10).gameObject;
             template.AddComponent<InventorySampleStorageSlot>();
-            storage.template = template;
+            storage.slotTemplate = template;
             storage.background = KitScene.Widget("Background", storage.gameObject, 0, 0, 1, 1);
             Frames.Step(0.1f);
             Transform t = storage.transform;
@@ -227,7 +227,7 @@ namespace UIKitTests
                 Transform child = t.GetChild(i);
                 InventorySampleStorageSlot s = child.GetComponent<InventorySampleStorageSlot>();
                 Add(child.localPosition);
-                Add(s.slot);
+                Add(s.slotIndex);
                 Add(s.storage == storage);
             }
             Add(storage.background.transform.localScale);
@@ -275,9 +275,9 @@ namespace UIKitTests
             Begin();
             GameObject model = KitScene.Object("Sword model", null, 0, 0);
             InventorySampleBaseItem sword = Item("Sword", 1, InventorySampleBaseItem.Slot.Slot1);
-            sword.attachment = model;
-            sword.minItemLevel = 3;
-            sword.maxItemLevel = 7;
+            sword.attachmentPrefab = model;
+            sword.minLevel = 3;
+            sword.maxLevel = 7;
             Database("Weapons", 1, sword);
             GameObject hero = KitScene.Object("Hero", null, 0, 0);
             InventorySampleAttachmentPoint hand = KitScene.Object("Hand", hero, 0, 0).AddComponent<InventorySampleAttachmentPoint>();
@@ -290,7 +290,7 @@ namespace UIKitTests
             InventorySampleEquipper equipper = hero.GetComponent<InventorySampleEquipper>();
             InventorySampleGameItem first = equipper != null ? equipper.GetItem(InventorySampleBaseItem.Slot.Slot1) : null;
             Add(first != null && first.GetBaseItem() == sword);
-            Add(first != null && first.itemLevel >= 3 && first.itemLevel <= 7);
+            Add(first != null && first.level >= 3 && first.level <= 7);
             Add(first != null && (int)first.quality >= 0 && (int)first.quality <= 11);
             Add(initial == null);
             Add(hand.transform.childCount);
@@ -299,7 +299,7 @@ namespace UIKitTests
 
             // The randomizer equips a new item from the first database; unequipping removes the copy.
             InventorySampleRandomizer dice = KitScene.Object("Dice", null, 0, 0).AddComponent<InventorySampleRandomizer>();
-            dice.equipment = equipper;
+            dice.equipper = equipper;
             Ui.Send(dice.gameObject, "OnUIClick", null);
             InventorySampleGameItem second = equipper.GetItem(InventorySampleBaseItem.Slot.Slot1);
             Add(second != null && second != first && second.GetBaseItemId() == 65537);

@@ -135,8 +135,8 @@ namespace UIKitTests
             input.label = label;
             UITextLog log = KitScene.Object("Log", null, 0, 0).AddComponent<UITextLog>();
             SampleChatInput chat = label.gameObject.AddComponent<SampleChatInput>();
-            chat.textList = log;
-            chat.fillWithDummyData = true;
+            chat.textLog = log;
+            chat.fillWithTestLines = true;
             Frames.Step(0.1f);
             Add(log.entries.count);
             Add(label.GetMaxLines());
@@ -254,7 +254,7 @@ namespace UIKitTests
             Add(item == null);
 
             // Aligned to the surface: the copy's up axis follows the hit's normal.
-            surface.GetComponent<SampleDropSurface>().rotatePlacedObject = true;
+            surface.GetComponent<SampleDropSurface>().alignToSurface = true;
             RaycastHit hit = new RaycastHit();
             hit.normal = new Vector3(1, 0, 0);
             UICamera.lastHit = hit;
@@ -412,8 +412,8 @@ namespace UIKitTests
             UITextureWidget widget = KitScene.Object("Picture", null, 0, 0).AddComponent<UITextureWidget>();
             widget.SetMainTexture(start);
             SampleTextureDownload download = widget.gameObject.AddComponent<SampleTextureDownload>();
-            download.url = url;
-            download.pixelPerfect = false;
+            download.address = url;
+            download.snapToPixels = false;
             return download;
         }
 
