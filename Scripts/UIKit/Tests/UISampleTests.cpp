@@ -223,6 +223,10 @@ TEST(SampleBehaviours, ColorByValueKeepsAlpha)
         {"", 1},
         {"", 0},
         {"alpha kept", 0.5},
+        {"sprite fill 0.5: yellow", 1},
+        {"", 0.922},
+        {"", 0.016},
+        {"neither bar nor sprite: unchanged", 1},
     };
     ExpectFixtureCases(kCases, CallKitFixtureArray("SampleBehaviourCases", "ColorByValue"));
 }

@@ -58,6 +58,19 @@ namespace UIKitTests
                 Color c = colour.widget.GetColor();
                 Add(R(c.r), R(c.g), R(c.b), R(c.a));
             }
+            // Without a bar the sprite's fill amount drives it; with neither nothing changes.
+            UIAtlasSprite sprite = KitScene.Object("Filled", null, 0, 0).AddComponent<UIAtlasSprite>();
+            sprite.SetFillAmount(0.5f);
+            SampleColorByValue bySprite = sprite.gameObject.AddComponent<SampleColorByValue>();
+            bySprite.widget = KitScene.Widget("Shown by fill", null, 0, 0, 10, 10);
+            Frames.Step(0.1f);
+            Color y = bySprite.widget.GetColor();
+            Add(R(y.r), R(y.g), R(y.b));
+            SampleColorByValue neither = KitScene.Object("Plain", null, 0, 0).AddComponent<SampleColorByValue>();
+            neither.widget = KitScene.Widget("Shown by nothing", null, 0, 0, 10, 10);
+            neither.widget.SetColor(Color.blue);
+            Frames.Step(0.1f);
+            Add(neither.widget.GetColor() == Color.blue);
             return End();
         }
 
