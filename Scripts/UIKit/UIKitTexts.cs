@@ -190,4 +190,52 @@ public static class UIKitTexts
     public const string ChildNavigatorNeedsScrollArea = "The child navigator needs a scroll area above it; it is disabled";
     // A child navigator that pages over a grid whose children are not sorted.
     public const string ChildNavigatorNeedsSortedGrid = "The child navigator pages only over a sorted grid; it centres the nearest child";
+
+    // ---- The example scenes' texts ----
+    // The inventory example: slot, quality and stat names, the stat descriptions, the
+    // separator of an item's name, the tooltip's parts and its warnings.
+    public static readonly string[] SampleSlotNames = {"None", "Weapon", "Shield", "Body", "Shoulders", "Bracers",
+                                                       "Boots", "Trinket", "Ring"};
+    public static readonly string[] SampleQualityNames = {"Broken", "Cursed", "Damaged", "Worn", "Sturdy", "Polished",
+                                                          "Improved", "Crafted", "Superior", "Enchanted", "Epic",
+                                                          "Legendary"};
+    public static readonly string[] SampleStatNames = {"Strength", "Constitution", "Agility", "Intelligence", "Damage",
+                                                       "Crit", "Armor", "Health", "Mana"};
+    public static readonly string[] SampleStatDescriptions = {
+        "Strength increases melee damage", "Constitution increases health", "Agility increases armor",
+        "Intelligence increases mana", "Damage adds to the amount dealt in combat", "Crit increases the chance of a critical hit",
+        "Armor protects from damage", "Health prolongs life", "Mana increases the number of spells cast"};
+    public const string SampleItemNameSeparator = " ";
+    public const string SampleTooltipNameOpen = "[";
+    public const string SampleTooltipNameAfterColor = "]";
+    public const string SampleTooltipNameClose = "[-]\n";
+    public const string SampleTooltipLevel = "[AFAFAF]Level ";
+    public const string SampleTooltipSeparator = " ";
+    public const string SampleTooltipSlotEnd = "[-]\n";
+    public const string SampleTooltipNegative = "\n[FF0000]";
+    public const string SampleTooltipPositive = "\n[00FF00]";
+    public const string SampleTooltipPercent = "%";
+    public const string SampleTooltipStatEnd = "[-]";
+    public const string SampleTooltipDescription = "\n\n[FF9900]";
+    public const string SampleEquipNoSlot = "Cannot equip \"";
+    public const string SampleEquipNoSlotEnd = "\": it has no equipment slot";
+    public const string SampleEquipNoBaseItem = "Cannot equip an item whose base item is unknown: ";
+    public const string SampleUnknownItemId = "No item database holds the id ";
+    // The chat line's test lines: a colour for even and for odd lines, the text and the end.
+    public const string SampleChatEvenLine = "[FFFF80]";
+    public const string SampleChatOddLine = "[AAAAAA]";
+    public const string SampleChatTestText = "This is an example paragraph for the text log, line ";
+    public const string SampleChatLineEnd = "[-]";
+    // Fitting a frame around content: the two refusals and the message sent afterwards.
+    public const string SampleFitNeedsOtherTarget = "The frame's target must be another object than the frame itself";
+    public const string SampleFitTargetContainsFrame = "The frame's target must not hold the frame itself";
+    public const string SampleFitDoneMessage = "OnFitToContent";
+    // The idle animator's clip names and its warning after the object's path.
+    public const string SampleIdleClipName = "idle";
+    public const string SampleBreakClipPrefix = "idle_break";
+    public const string SampleIdleNoAnimation = " has no animation to play idle clips with";
+    // The seven colour choices of the drop-down example, white to magenta.
+    public static readonly string[] SampleColorChoices = {"White", "Red", "Green", "Blue", "Yellow", "Cyan", "Magenta"};
+    // The picture the download example fetches unless the scene names another.
+    public const string SampleDownloadAddress = "http://127.0.0.1/sample.png";
 }

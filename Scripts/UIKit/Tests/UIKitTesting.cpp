@@ -43,6 +43,7 @@
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Platform/SystemCopyBuffer.h"
+#include "Runtime/Platform/Web/WWWConnection.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
@@ -449,6 +450,37 @@ const ScriptingInternalCall kStandInCalls[] = {
                      state->speed = speed;
                      GetKitStandIns().clipPlayers[IDOf(animation)].states.push_back(std::move(state));
                  }),
+    kAnimation.Call("CrossFade", [](ScriptingObjectPtr self, ScriptingStringPtr name, float, int32_t)
+                    { GetKitStandIns().clipPlayers[IDOf(self)].crossFades.push_back(ScriptingStringToStd(name).c_str()); }),
+    kAnimationState.Call("get_layer", [](ScriptingObjectPtr self) { return ClipStateOf(self).layer; }),
+    kAnimationState.Call("set_layer", [](ScriptingObjectPtr self, int32_t value) { ClipStateOf(self).layer = value; }),
+    kNative.Call("CrossFadeCount", [](ScriptingObjectPtr animation)
+                 { return static_cast<int32_t>(GetKitStandIns().clipPlayers[IDOf(animation)].crossFades.size()); }),
+    kNative.Call("CrossFadeName",
+                 [](ScriptingObjectPtr animation, int32_t index)
+                 {
+                     const auto& names = GetKitStandIns().clipPlayers[IDOf(animation)].crossFades;
+                     return NewScriptingStringFromStd(core::string(names.at(static_cast<size_t>(index)).c_str()));
+                 }),
+    kRigidbody.Call("INTERNAL_get_rotation",
+                    [](ScriptingObjectPtr self, Quaternionf* value)
+                    {
+                        auto found = GetKitStandIns().bodyRotations.find(IDOf(self));
+                        *value = found != GetKitStandIns().bodyRotations.end() ? found->second : Quaternionf::identity;
+                    }),
+    kRigidbody.Call("INTERNAL_set_rotation", [](ScriptingObjectPtr self, const Quaternionf* value)
+                    { GetKitStandIns().bodyRotations[IDOf(self)] = *value; }),
+    kRigidbody.Call("INTERNAL_CALL_MoveRotation", [](ScriptingObjectPtr body, const Quaternionf* value)
+                    { GetKitStandIns().rotationMoves[IDOf(body)].push_back(*value); }),
+    kNative.Call("RotationMoveCount", [](ScriptingObjectPtr body)
+                 { return static_cast<int32_t>(GetKitStandIns().rotationMoves[IDOf(body)].size()); }),
+    kNative.Call("LastRotationMove",
+                 [](ScriptingObjectPtr body, Quaternionf* value)
+                 {
+                     const auto& moves = GetKitStandIns().rotationMoves[IDOf(body)];
+                     *value = moves.empty() ? Quaternionf::identity : moves.back();
+                 }),
+    kNative.Call("PumpDownloads", [](int32_t milliseconds) -> MonoBoolean { return PumpWWWConnections(milliseconds); }),
     kNative.Call("ClipSamples", [](ScriptingObjectPtr animation)
                  { return GetKitStandIns().clipPlayers[IDOf(animation)].samples; }),
     kNative.Call("StateMachinePlays", [](ScriptingObjectPtr animator)

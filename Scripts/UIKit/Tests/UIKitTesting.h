@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Math/Vector2.h"
 #include "Runtime/Core/Math/Vector3.h"
 #include "Runtime/Mono/ScriptingTypes.h"
@@ -48,6 +49,9 @@ struct KitStandIns
     // VexelEngine.Rigidbody: a body is not kinematic and uses gravity until set otherwise.
     std::map<int32_t, bool> kinematic;
     std::map<int32_t, bool> gravity;
+    // VexelEngine.Rigidbody.rotation (identity until set) and the rotations MoveRotation was given.
+    std::map<int32_t, Quaternionf> bodyRotations;
+    std::map<int32_t, std::vector<Quaternionf>> rotationMoves;
     std::map<int32_t, float> pitches;
     // VexelEngine.AudioSource.volume: 1 until set.
     std::map<int32_t, float> volumes;
@@ -95,12 +99,15 @@ struct KitStandIns
         float time = 0.0f;
         float length = 1.0f;
         float speed = 1.0f;
+        int32_t layer = 0;
         bool playing = false;
     };
     struct ClipPlayer
     {
         std::vector<std::unique_ptr<ClipState>> states;
         int32_t samples = 0;
+        // The names CrossFade was given, in call order.
+        std::vector<std::string> crossFades;
     };
     std::map<int32_t, ClipPlayer> clipPlayers;
     // VexelEngine.Animator: one state on layer 0; Update moves the normalised time by the

@@ -127,5 +127,24 @@ namespace UIKitTests
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void SetStateMachineSpeed(Animator animator, float speed);
+
+        // The clip names the stand-in animation's CrossFade was given, in call order.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int CrossFadeCount(Animation animation);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern string CrossFadeName(Animation animation, int index);
+
+        // The rotations the stand-in body's MoveRotation was given (identity for none).
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern int RotationMoveCount(Rigidbody body);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void LastRotationMove(Rigidbody body, out Quaternion rotation);
+
+        // Lets the downloads' connection layer act for up to the milliseconds (no loop of
+        // its own in the driver); true when something was ready.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern bool PumpDownloads(int milliseconds);
     }
 }
