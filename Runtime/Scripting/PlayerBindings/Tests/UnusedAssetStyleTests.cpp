@@ -12,6 +12,7 @@
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -48,9 +49,11 @@ void Collect()
 
 TEST(UnusedAssetStyles, AStaticStyleKeepsItsBackgroundsAndFont)
 {
-    StartSceneRuntime(&InstallStyleTestClasses);
-    AddPlayerScriptBindings();
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    void (*const bindings[])() = {&AddPlayerScriptBindings};
+    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallStyleTestClasses,
+                                 .frameManagers = false,
+                                 .bindings = bindings,
+                                 .dataFolder = VEXEL_BINDING_TEST_DATA}));
     SceneBuilder scene;
     const int32_t normal = NewAsset(scene);
     const int32_t onFocused = NewAsset(scene);
