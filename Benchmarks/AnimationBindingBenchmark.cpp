@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -48,14 +49,23 @@ ScriptingClassPtr StateLoops()
 {
     static ScriptingClassPtr loops = []
     {
-        StartSceneRuntime(kRows, &InstallClasses);
-        SetManagerPtrInContext(kTimeManagerIndex, CreateObjectOfClass(ClassID::TimeManager, 0, kMemManager,
-                                                                      kCreateObjectDefault));
-        AddCoreScriptBindings();
-        AddAnimationScriptBindings();
-        AddPlayerScriptBindings();
-        AddScriptingInternalCalls(kEmptyCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        void (*const bindings[])() = {&AddCoreScriptBindings, &AddAnimationScriptBindings,
+                                      &AddPlayerScriptBindings};
+        if (!StartScriptHost({.rows = kRows,
+                              .installExtraClasses = &InstallClasses,
+                              .frameManagers = false,
+                              .createManagers =
+                                  []
+                              {
+                                  SetManagerPtrInContext(kTimeManagerIndex,
+                                                         CreateObjectOfClass(ClassID::TimeManager, 0,
+                                                                             kMemManager,
+                                                                             kCreateObjectDefault));
+                              },
+                              .bindings = bindings,
+                              .standIns = kEmptyCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "AnimationStateLoops");
         if (found == nullptr)

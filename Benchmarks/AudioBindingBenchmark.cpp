@@ -18,6 +18,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/AudioBindings/AudioBindings.h"
@@ -44,10 +45,13 @@ ScriptingClassPtr AudioLoops()
 {
     static ScriptingClassPtr loops = []
     {
-        StartSceneRuntime(&InstallBenchmarkClasses);
-        AddAudioScriptBindings();
-        AddScriptingInternalCalls(kBareCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        void (*const bindings[])() = {&AddAudioScriptBindings};
+        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+                              .frameManagers = false,
+                              .bindings = bindings,
+                              .standIns = kBareCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "AudioLoops");
         if (found == nullptr)

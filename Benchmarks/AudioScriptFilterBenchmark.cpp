@@ -20,6 +20,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingMethodRegistry.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
@@ -51,8 +52,10 @@ FilterRig& Rig()
 {
     static FilterRig rig = []
     {
-        StartSceneRuntime(&InstallBenchmarkClasses);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+                              .frameManagers = false,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr klass = GetMonoManager().FindClass("VexelBenchmarks", "HalvingFilter");
         if (klass == nullptr)

@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 
@@ -41,10 +42,13 @@ ScriptingClassPtr CameraLoops()
 {
     static ScriptingClassPtr loops = []
     {
-        StartSceneRuntime(&InstallBenchmarkClasses);
-        AddGraphicsScriptBindings();
-        AddScriptingInternalCalls(kBareCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        void (*const bindings[])() = {&AddGraphicsScriptBindings};
+        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+                              .frameManagers = false,
+                              .bindings = bindings,
+                              .standIns = kBareCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "CameraLoops");
         if (found == nullptr)

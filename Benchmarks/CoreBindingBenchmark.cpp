@@ -21,6 +21,7 @@
 #include "Runtime/Core/Math/Quaternion.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 
@@ -34,9 +35,12 @@ ScriptingClassPtr BenchmarkScripts(const char* className)
 {
     static const bool started = []
     {
-        StartSceneRuntime(&InstallMonoManagerClass);
-        AddCoreScriptBindings();
-        return StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll");
+        void (*const bindings[])() = {&AddCoreScriptBindings};
+        return StartScriptHost({.installExtraClasses = &InstallMonoManagerClass,
+                                .frameManagers = false,
+                                .bindings = bindings,
+                                .dataFolder = VEXEL_BENCHMARK_DATA,
+                                .scriptsAssembly = "BenchmarkScripts.dll"});
     }();
     ScriptingClassPtr found = started ? GetMonoManager().FindClass("VexelBenchmarks", className) : nullptr;
     if (found == nullptr)

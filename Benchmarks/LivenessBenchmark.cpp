@@ -24,6 +24,7 @@
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Mono/VexelLiveness.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
@@ -58,8 +59,10 @@ HeldWorld& World()
 {
     static HeldWorld* world = []
     {
-        StartSceneRuntime(&InstallClasses);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        if (!StartScriptHost({.installExtraClasses = &InstallClasses,
+                              .frameManagers = false,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         MonoManager* manager = &GetMonoManager();
         MonoClass* holderClass = manager->FindClass("VexelBenchmarks", "AssetHolder");

@@ -23,6 +23,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -68,14 +69,23 @@ ScriptingClassPtr MaterialLoops()
     {
         static NullGfxDevice device;
         SetGfxDevice(&device);
-        StartSceneRuntime(&InstallBenchmarkClasses);
-        CreateBuiltinResourceTables();
-        ShaderKit::CreateGlobalPropertySheet();
-        SetManagerPtrInContext(kScriptMapperIndex, CreateObjectOfClass(ClassID::ScriptMapper, 0, kMemShader,
-                                                                       kCreateObjectDefault));
-        AddGraphicsScriptBindings();
-        AddScriptingInternalCalls(kBareCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        void (*const bindings[])() = {&AddGraphicsScriptBindings};
+        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+                              .frameManagers = false,
+                              .createManagers =
+                                  []
+                              {
+                                  CreateBuiltinResourceTables();
+                                  ShaderKit::CreateGlobalPropertySheet();
+                                  SetManagerPtrInContext(kScriptMapperIndex,
+                                                         CreateObjectOfClass(ClassID::ScriptMapper, 0,
+                                                                             kMemShader,
+                                                                             kCreateObjectDefault));
+                              },
+                              .bindings = bindings,
+                              .standIns = kBareCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "MaterialLoops");
         if (found == nullptr)

@@ -25,6 +25,7 @@
 #include "Benchmarks/ScriptLoopSupport.h"
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 
 namespace
@@ -45,8 +46,9 @@ MonoClass* RigLoopClass(const char* name)
 {
     static const bool started = []
     {
-        StartSceneRuntime(&InstallMonoManagerClass);
-        return StartRuntimeWithScriptHost(VEXEL_RIG_BENCHMARK_DATA);
+        return StartScriptHost({.installExtraClasses = &InstallMonoManagerClass,
+                                .frameManagers = false,
+                                .dataFolder = VEXEL_RIG_BENCHMARK_DATA});
     }();
     if (!started)
         abort();

@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/Textures/ScreenManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Platform/Device/ScreenManagerIPhone.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -30,13 +31,20 @@ ScriptingClassPtr ScreenLoops()
 {
     static ScriptingClassPtr loops = []
     {
-        StartSceneRuntime(&InstallMonoManagerClass);
-        InstallScreenManagerIPhone();
-        CreateScreenManager();
-        UpdateSurfaceSize(640, 1136, 1);
-        AddGraphicsScriptBindings();
-        AddScriptingInternalCalls(kBareCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        void (*const bindings[])() = {&AddGraphicsScriptBindings};
+        if (!StartScriptHost({.installExtraClasses = &InstallMonoManagerClass,
+                              .frameManagers = false,
+                              .createManagers =
+                                  []
+                              {
+                                  InstallScreenManagerIPhone();
+                                  CreateScreenManager();
+                                  UpdateSurfaceSize(640, 1136, 1);
+                              },
+                              .bindings = bindings,
+                              .standIns = kBareCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "ScreenLoops");
         if (found == nullptr)

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Testing/AllocationCounter.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -38,10 +39,12 @@ MonoScript& EmptyBehaviourScript()
 {
     static MonoScript* script = []
     {
-        StartSceneRuntime(&InstallClasses);
         // As the player does: parameterless methods get their unmanaged entry points.
-        RegisterScriptModules();
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        if (!StartScriptHost({.installExtraClasses = &InstallClasses,
+                              .frameManagers = false,
+                              .createManagers = &RegisterScriptModules,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         MonoManager* manager = &GetMonoManager();
         MonoScript* made = CreateMonoScriptForClass(manager->FindClass("VexelBenchmarks", "EmptyBehaviour"));

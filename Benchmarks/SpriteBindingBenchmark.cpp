@@ -25,6 +25,7 @@
 #include "Runtime/Mono/ScriptingBindings.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
@@ -79,11 +80,14 @@ ScriptingClassPtr SpriteLoops()
     {
         static NullGfxDevice device;
         SetGfxDevice(&device);
-        StartSceneRuntime(&InstallBenchmarkClasses);
-        CreateBuiltinResourceTables();
-        AddGraphicsScriptBindings();
-        AddScriptingInternalCalls(kBareCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        void (*const bindings[])() = {&AddGraphicsScriptBindings};
+        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+                              .frameManagers = false,
+                              .createManagers = &CreateBuiltinResourceTables,
+                              .bindings = bindings,
+                              .standIns = kBareCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "SpriteLoops");
         if (found == nullptr)

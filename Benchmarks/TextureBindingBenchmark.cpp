@@ -15,6 +15,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/GraphicsBindings/GraphicsBindings.h"
 
@@ -40,10 +41,13 @@ ScriptingClassPtr TextureLoops()
 {
     static ScriptingClassPtr loops = []
     {
-        StartSceneRuntime(&InstallBenchmarkClasses);
-        AddGraphicsScriptBindings();
-        AddScriptingInternalCalls(kBareCalls);
-        if (!StartRuntimeWithScriptHost(VEXEL_BENCHMARK_DATA, "BenchmarkScripts.dll"))
+        void (*const bindings[])() = {&AddGraphicsScriptBindings};
+        if (!StartScriptHost({.installExtraClasses = &InstallBenchmarkClasses,
+                              .frameManagers = false,
+                              .bindings = bindings,
+                              .standIns = kBareCalls,
+                              .dataFolder = VEXEL_BENCHMARK_DATA,
+                              .scriptsAssembly = "BenchmarkScripts.dll"}))
             abort();
         ScriptingClassPtr found = GetMonoManager().FindClass("VexelBenchmarks", "TextureLoops");
         if (found == nullptr)

@@ -19,6 +19,17 @@ void SetAdRetryTimerHooks(const AdRetryTimerHooks& hooks)
 void AdViewController::SetGameViewSize(float width, float height)
 {
     g_GameViewSize = Vector2f(width, height);
+    if (g_Slot != nullptr)
+        g_Slot->m_Banner.placement = LayoutAdBanner(g_Slot->m_Position, width, height,
+                                                    DetermineAdSize(GetDeviceDescription().isTablet));
+}
+
+bool AdViewController::HitTest(float x, float y)
+{
+    if (g_Slot == nullptr || g_Slot->m_Banner.hidden)
+        return false;
+    const Rectf& frame = g_Slot->m_Banner.placement.frame;
+    return x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
 }
 
 Vector2f AdViewController::GetGameViewSize()

@@ -46,9 +46,14 @@ public:
     // Does nothing while one exists. The container takes the game view's size.
     static void Install(const char* adUnitID, int32_t position, float viewWidth, float viewHeight);
     // The game view's size in points that the entry point's install uses (0 x 0: no game view).
+    // The container follows the game view: an installed banner is placed again in the new
+    // size at its position.
     static void SetGameViewSize(float width, float height);
     static Vector2f GetGameViewSize();
     static void Release();
+    // Whether a shown banner covers the point of the game view (points, origin top left): the
+    // transparent container lets every other touch through to the game view.
+    static bool HitTest(float x, float y);
 
     void AddTestDeviceID(const char* deviceID);
     void ShowAd() { m_Banner.hidden = false; }

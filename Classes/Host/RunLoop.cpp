@@ -3,7 +3,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <limits>
 
 #include "Runtime/Core/Logging/LogAssert.h"
 
@@ -51,6 +54,32 @@ void RunLoop::RemoveFdSource(int fd)
     }
 }
 
+uint64_t RunLoop::AddTimer(double seconds, Task task)
+{
+    const uint64_t handle = m_NextTimerHandle++;
+    m_Timers.push_back({handle, m_Clock.Now() + std::max(seconds, 0.0), std::move(task)});
+    return handle;
+}
+
+void RunLoop::CancelTimer(uint64_t handle)
+{
+    if (handle == 0)
+        return;
+    for (size_t i = 0; i < m_Timers.size(); ++i)
+    {
+        if (m_Timers[i].handle == handle)
+        {
+            m_Timers.erase(m_Timers.begin() + static_cast<ptrdiff_t>(i));
+            return;
+        }
+    }
+    for (Timer& due : m_DueTimers)
+    {
+        if (due.handle == handle)
+            due.task = nullptr;
+    }
+}
+
 void RunLoop::Refresh()
 {
     m_Clock.CountRefresh();
@@ -70,9 +99,15 @@ void RunLoop::RunOnePass()
     RunPostedTasks();
     if (m_Stopped)
         return;
+    RunDueTimers();
+    if (m_Stopped)
+        return;
     const bool virtualRefresh = m_Clock.IsVirtual() && !m_RefreshHandlers.empty();
     const bool mustNotWait = !m_Posted.empty() || virtualRefresh;
-    const bool hadInput = WaitForInput(mustNotWait ? 0 : -1);
+    // A virtual clock stands still while the loop waits: its timers cannot end a wait.
+    const bool hadInput = WaitForInput(mustNotWait           ? 0
+                                       : m_Clock.IsVirtual() ? -1
+                                                             : MillisecondsToNextTimer());
     if (virtualRefresh && !hadInput && m_Posted.empty() && !m_Stopped)
         Refresh();
 }
@@ -90,6 +125,48 @@ void RunLoop::RunPostedTasks()
     for (Task& task : m_Running)
         task();
     m_Running.clear();
+}
+
+void RunLoop::RunDueTimers()
+{
+    if (m_Timers.empty())
+        return;
+    // Deadlines are sums of clock readings: a small slack keeps a virtual clock's exact
+    // refresh counts from missing by a rounding.
+    const double now = m_Clock.Now() + 1e-9;
+    for (size_t i = 0; i < m_Timers.size();)
+    {
+        if (m_Timers[i].deadline <= now)
+        {
+            m_DueTimers.push_back(std::move(m_Timers[i]));
+            m_Timers.erase(m_Timers.begin() + static_cast<ptrdiff_t>(i));
+        }
+        else
+            ++i;
+    }
+    // Index by index: a timer's task may add timers (for a later pass) or cancel due ones.
+    for (size_t i = 0; i < m_DueTimers.size(); ++i)
+    {
+        Task task = std::move(m_DueTimers[i].task);
+        if (task)
+            task();
+    }
+    m_DueTimers.clear();
+}
+
+int RunLoop::MillisecondsToNextTimer() const
+{
+    if (m_Timers.empty())
+        return -1;
+    double next = std::numeric_limits<double>::max();
+    for (const Timer& timer : m_Timers)
+        next = std::min(next, timer.deadline);
+    const double milliseconds = std::ceil((next - m_Clock.Now()) * 1000.0);
+    if (milliseconds <= 0.0)
+        return 0;
+    return milliseconds >= static_cast<double>(std::numeric_limits<int>::max())
+               ? std::numeric_limits<int>::max()
+               : static_cast<int>(milliseconds);
 }
 
 bool RunLoop::WaitForInput(int timeoutMilliseconds)

@@ -2,10 +2,11 @@
 
 // The main thread's run loop: tasks posted for the next pass, file descriptors watched for
 // input, and the display refreshes of the host's clock. One pass runs the tasks posted before
-// it (in order), then waits for input: not at all when tasks are waiting, else until a
-// watched descriptor is readable or the loop is woken, and calls the handler of each readable
-// one. With a virtual clock nothing is waited for: a pass that found no task and no input
-// counts the next refresh at once. Main thread, except Wake.
+// it (in order) and the timers that fell due on the clock, then waits for input: not at all
+// when tasks are waiting, else until a watched descriptor is readable, the loop is woken or
+// the next timer falls due, and calls the handler of each readable one. With a virtual clock
+// nothing is waited for: a pass that found no task and no input counts the next refresh at
+// once, so a timer falls due after its seconds' worth of refreshes. Main thread, except Wake.
 
 #include <poll.h>
 
@@ -34,6 +35,13 @@ public:
     // handlers.
     void AddFdSource(int fd, Task onReadable);
     void RemoveFdSource(int fd);
+    // A one-shot timer: the task runs in the first pass at least the seconds after now on the
+    // loop's clock (after that pass's posted tasks; timers due together in the order added).
+    // Returns the timer's handle, never 0.
+    uint64_t AddTimer(double seconds, Task task);
+    // Drops a timer that has not run; a handle that ran, was cancelled or is 0 is ignored.
+    void CancelTimer(uint64_t handle);
+    size_t GetPendingTimerCount() const { return m_Timers.size(); }
     // Called for each display refresh, in the order added: from the host's refresh source in
     // real mode (Refresh), by the loop itself in virtual mode.
     void AddRefreshHandler(Task handler) { m_RefreshHandlers.push_back(std::move(handler)); }
@@ -55,7 +63,17 @@ private:
         Task onReadable;
     };
 
+    struct Timer
+    {
+        uint64_t handle;
+        double deadline;
+        Task task;
+    };
+
     void RunPostedTasks();
+    void RunDueTimers();
+    // Milliseconds until the next timer falls due, rounded up; -1 without timers.
+    int MillisecondsToNextTimer() const;
     // True when a source was readable.
     bool WaitForInput(int timeoutMilliseconds);
 
@@ -70,4 +88,8 @@ private:
     core::vector<FdSource> m_Sources;
     // m_WakeFd first, then one entry per source, in the sources' order.
     core::vector<pollfd> m_PollFds;
+    core::vector<Timer> m_Timers;
+    // The timers of the running pass that fell due; a cancel meanwhile empties the task.
+    core::vector<Timer> m_DueTimers;
+    uint64_t m_NextTimerHandle = 1;
 };

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/AdBanner/AdBannerEntryPoints.h"
+#include "Classes/AdBanner/AdViewController.h"
 #include "Classes/Host/HeadlessHost.h"
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/KeyboardDelegate.h"
@@ -39,6 +41,7 @@
 #include "Runtime/GfxDevice/opengles20/GfxDeviceGLES20.h"
 #include "Runtime/GfxDevice/opengles30/GfxDeviceGLES30.h"
 #include "Runtime/Graphics/Textures/ScreenManager.h"
+#include "Runtime/Platform/Device/TouchSlots.h"
 #include "Runtime/Platform/DeviceSettings.h"
 #include "Runtime/Platform/MotionSensors.h"
 #include "Runtime/Platform/OSVersionFlags.h"
@@ -267,6 +270,94 @@ TEST(AppController, TheKeyboardComesUpOverTheGameViewTakesTheHostsKeysAndALevelL
         CHILD_CHECK(keyboard.isDone() && !keyboard.isActive());
         CHILD_CHECK(keyboard.area().height == 0.0f);
     });
+}
+
+HostTouch AtPoint(uint64_t id, HostTouch::Phase phase, float x, float y)
+{
+    HostTouch touch;
+    touch.id = id;
+    touch.phase = phase;
+    touch.x = x;
+    touch.y = y;
+    return touch;
+}
+
+// In a child process (see EXPECT_IN_CHILD).
+void CheckTheAdBannerInTheGameView()
+{
+    {
+        Shell shell;
+        shell.Start();
+        InitTouchSlots();
+        // The 320 x 568 game view; the banner at the bottom centre.
+        installAdMobIOS_("unit", 1);
+        AdViewController* banner = AdViewController::Existing();
+        CHILD_CHECK(banner != nullptr);
+        const Rectf frame = banner->GetBanner().placement.frame;
+        CHILD_CHECK(frame.x == 0.0f && frame.y == 518.0f && frame.width == 320.0f);
+
+        using Phase = HostTouch::Phase;
+        const struct
+        {
+            HostTouch touch;
+            int32_t activeAfter;
+        } kSteps[] = {
+            {AtPoint(1, Phase::kBegan, 100, 530), 0}, // on the banner
+            {AtPoint(1, Phase::kMoved, 100, 100), 0}, // still the banner's
+            {AtPoint(2, Phase::kBegan, 100, 517), 1}, // just above it
+            {AtPoint(1, Phase::kEnded, 100, 100), 1},
+            {AtPoint(1, Phase::kBegan, 10, 10), 2}, // a new press of the same finger
+        };
+        for (const auto& step : kSteps)
+        {
+            shell.controller.TouchesChanged(std::span<const HostTouch>(&step.touch, 1));
+            CHILD_CHECK(GetActiveTouchCount() == step.activeAfter);
+        }
+        // A hidden banner lets touches through; one that shows again takes them.
+        hideAdIOS_();
+        const HostTouch onHidden = AtPoint(3, Phase::kBegan, 100, 540);
+        shell.controller.TouchesChanged(std::span<const HostTouch>(&onHidden, 1));
+        CHILD_CHECK(GetActiveTouchCount() == 3);
+        showAdIOS_();
+        const HostTouch onShown = AtPoint(4, Phase::kBegan, 100, 540);
+        shell.controller.TouchesChanged(std::span<const HostTouch>(&onShown, 1));
+        CHILD_CHECK(GetActiveTouchCount() == 3);
+
+        // The failure's retry asks again once 30 s have passed on the host's clock.
+        refreshAdIOS_();
+        banner->DidFailToReceiveAd("no fill");
+        RunLoop& loop = shell.host.GetRunLoop();
+        const double failedAt = loop.GetClock().Now();
+        while (loop.GetClock().Now() < failedAt + AdViewController::kRetrySeconds)
+        {
+            CHILD_CHECK(banner->GetBanner().requests.size() == 1);
+            shell.RunPass();
+        }
+        shell.RunPass();
+        CHILD_CHECK(banner->GetBanner().requests.size() == 2 && !banner->IsRetryPending());
+        CHILD_CHECK(loop.GetPendingTimerCount() == 0);
+
+        // A turn to landscape lays the banner out in the turned game view.
+        shell.engine.requestedOrientation = 3;
+        shell.RunPass();
+        shell.RunPass();
+        const Rectf turned = banner->GetBanner().placement.frame;
+        CHILD_CHECK(turned.x == 124.0f && turned.y == 270.0f);
+
+        // Released with a retry pending: the timer goes at once and the touches reach the game.
+        banner->DidFailToReceiveAd("no fill");
+        CHILD_CHECK(loop.GetPendingTimerCount() == 1);
+        releaseAdMobIOS_();
+        CHILD_CHECK(loop.GetPendingTimerCount() == 0);
+        const HostTouch afterRelease = AtPoint(5, Phase::kBegan, 300, 300);
+        shell.controller.TouchesChanged(std::span<const HostTouch>(&afterRelease, 1));
+        CHILD_CHECK(GetActiveTouchCount() == 4);
+    }
+}
+
+TEST(AppController, TheAdBannerSitsInTheGameViewTakesTheTouchesOnItAndRetriesOnTheHostsClock)
+{
+    EXPECT_IN_CHILD(CheckTheAdBannerInTheGameView());
 }
 
 TEST(AppController, ResignPausesWithOneLastFrameAndInactiveTicksDoNothing)

@@ -2,8 +2,10 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "Classes/AdBanner/AdViewController.h"
 #include "Classes/UI/ActivityIndicator.h"
 #include "Classes/UI/KeyboardDelegate.h"
 #include "Classes/UI/Orientation.h"
@@ -59,6 +61,12 @@ constexpr ShellCallbackHooks kShellCallbacks{
 constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },
 };
+// The ad banner's retry waits on the host's run loop, on the host's clock.
+constexpr AdRetryTimerHooks kAdRetryTimer{
+    .schedule = [](double seconds, void (*fire)())
+    { return g_Controller->GetHost().GetRunLoop().AddTimer(seconds, fire); },
+    .cancel = [](uint64_t handle) { g_Controller->GetHost().GetRunLoop().CancelTimer(handle); },
+};
 constexpr InterfaceRotationHooks kInterfaceRotation{
     .attemptRotationToDeviceOrientation = [] { g_Controller->AttemptRotationToDeviceOrientation(); },
 };
@@ -87,12 +95,17 @@ AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& 
     HookSlot<ShellCallbackHooks>::Install(kShellCallbacks);
     HookSlot<FramePresentedHooks>::Install(kFramePresented);
     HookSlot<InterfaceRotationHooks>::Install(kInterfaceRotation);
+    SetAdRetryTimerHooks(kAdRetryTimer);
 }
 
 AppController::~AppController()
 {
     if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
         keyboard->DetachView();
+    // The banner lives in the game view and its retry on the host's loop: both go first.
+    AdViewController::Release();
+    SetAdRetryTimerHooks({});
+    AdViewController::SetGameViewSize(0.0f, 0.0f);
     HookSlot<InterfaceRotationHooks>::Remove(kInterfaceRotation);
     StopMotionSensors();
     // The view hierarchy's leftovers when the game view never showed.
@@ -167,6 +180,7 @@ void AppController::CreateViewHierarchy()
     ShellAssert(m_Window != nullptr, "_window should be inited at this point");
     m_RootView = m_VexelView;
     m_Window->visible = true;
+    AdViewController::SetGameViewSize(m_VexelView->GetWidth(), m_VexelView->GetHeight());
     const LaunchImageDevice device{.iOS7 = GetOSVersionFlags().iOS7,
                                    .tablet = GetDeviceDescription().isTablet,
                                    .screenHeight =
@@ -232,7 +246,33 @@ void AppController::WillTerminate()
 
 void AppController::TouchesChanged(std::span<const HostTouch> touches)
 {
-    m_VexelView->ProcessTouchSet(touches);
+    // Top down: a touch that begins on the ad banner stays with it until it ends, even when the
+    // banner goes meanwhile; the others reach the game view.
+    HostTouch forGameView[VexelView::kMaxHostTouches];
+    size_t count = 0;
+    for (const HostTouch& touch : touches)
+    {
+        const auto owned = std::find(m_OverlayTouches.begin(), m_OverlayTouches.end(), touch.id);
+        const bool finished =
+            touch.phase == HostTouch::Phase::kEnded || touch.phase == HostTouch::Phase::kCancelled;
+        if (touch.phase == HostTouch::Phase::kBegan && owned != m_OverlayTouches.end())
+            m_OverlayTouches.erase(owned);
+        else if (owned != m_OverlayTouches.end())
+        {
+            if (finished)
+                m_OverlayTouches.erase(owned);
+            continue;
+        }
+        if (touch.phase == HostTouch::Phase::kBegan && AdViewController::HitTest(touch.x, touch.y))
+        {
+            m_OverlayTouches.push_back(touch.id);
+            continue;
+        }
+        if (count < VexelView::kMaxHostTouches)
+            forGameView[count++] = touch;
+    }
+    if (count > 0)
+        m_VexelView->ProcessTouchSet(std::span<const HostTouch>(forGameView, count));
 }
 
 void AppController::KeyChanged(core::string_view keyName, bool down)
@@ -446,6 +486,7 @@ void AppController::OnForcedOrientation(int32_t orientation)
     if ((bounds.width > bounds.height) != (m_Host.GetDrawableWidth() > m_Host.GetDrawableHeight()))
         m_Host.ResizeDrawable(m_Host.GetDrawableHeight(), m_Host.GetDrawableWidth());
     m_VexelView->LayoutSubviews();
+    AdViewController::SetGameViewSize(m_VexelView->GetWidth(), m_VexelView->GetHeight());
     m_VexelView->DidRotate();
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "Classes/Host/AppHost.h"
 #include "Classes/Host/DisplayLink.h"
@@ -143,6 +144,7 @@ public:
     // Null before CreateDisplayLink.
     const DisplayLink* GetDisplayLink() const { return m_DisplayLink ? &*m_DisplayLink : nullptr; }
     DisplayConnection* GetMainDisplay() { return m_MainDisplay; }
+    AppHost& GetHost() { return m_Host; }
     Window* GetWindow() { return m_Window; }
     VexelView* GetVexelView() { return m_VexelView; }
     // From CreateViewHierarchy until ShowGameUI; null otherwise.
@@ -172,6 +174,8 @@ private:
     std::optional<DisplayLink> m_DisplayLink;
     std::function<void()> m_FrameObserver;
     RenderPluginDelegate* m_RenderDelegate = nullptr;
+    // The host's touches that began on an overlay view (the ad banner) and have not ended.
+    std::vector<uint64_t> m_OverlayTouches;
     // The platform's interface orientation of the root controller.
     int32_t m_InterfaceOrientation = 1;
     // The host's last device orientation; 0 before the first.

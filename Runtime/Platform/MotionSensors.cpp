@@ -38,6 +38,15 @@ MotionSource* g_Manager = nullptr;
 float g_GyroInterval = 0.0f;
 int32_t g_AccelerometerFrequency = 0;
 MotionData g_Motion;
+// Without a sensor to read, a sample writes a fixed reading per compensation and orientation:
+// once written it is kept until a setter changes the store or the key changes.
+struct RestReading
+{
+    bool written = false;
+    bool compensate = false;
+    int32_t orientation = 0;
+};
+RestReading g_Rest;
 bool g_OrientationNotifications = false;
 
 constexpr int32_t kDeviceOrientationPortrait = 1;
@@ -184,8 +193,14 @@ void StopGyroscopeUpdates()
 
 void SampleMotionSensors()
 {
+    const bool sensing = g_Manager != nullptr && g_Manager != &g_NullSource;
+    const bool compensate = g_CompensateSensors.load(std::memory_order_relaxed);
+    const int32_t orientation = GetSensorOrientation();
+    if (!sensing && g_Rest.written && g_Rest.compensate == compensate &&
+        (!compensate || g_Rest.orientation == orientation))
+        return;
     MotionData m;
-    if (g_Manager != nullptr)
+    if (sensing)
     {
         g_Manager->ReadGyroscope(m.rotationRate);
         DeviceMotionSample motion;
@@ -197,9 +212,8 @@ void SampleMotionSensors()
             m.gravity = motion.gravity;
         }
     }
-    if (g_CompensateSensors.load(std::memory_order_relaxed))
+    if (compensate)
     {
-        const int32_t orientation = GetSensorOrientation();
         m.rotationRate = Compensated(m.rotationRate, orientation);
         m.rotationRateUnbiased = Compensated(m.rotationRateUnbiased, orientation);
         m.userAcceleration = Compensated(m.userAcceleration, orientation);
@@ -215,6 +229,7 @@ void SampleMotionSensors()
     SetUserAcceleration(m.userAcceleration.x, m.userAcceleration.y, m.userAcceleration.z);
     SetGravity(m.gravity.x, m.gravity.y, m.gravity.z);
     SetAttitude(m.attitude.x, m.attitude.y, m.attitude.z, m.attitude.w);
+    g_Rest = RestReading{.written = !sensing, .compensate = compensate, .orientation = orientation};
 }
 
 bool GetCompensateSensors()
@@ -260,26 +275,31 @@ const MotionData& GetMotionData()
 
 void SetGyroRotationRate(float x, float y, float z)
 {
+    g_Rest.written = false;
     g_Motion.rotationRate = Vector3f(x, y, z);
 }
 
 void SetGyroRotationRateUnbiased(float x, float y, float z)
 {
+    g_Rest.written = false;
     g_Motion.rotationRateUnbiased = Vector3f(x, y, z);
 }
 
 void SetGravity(float x, float y, float z)
 {
+    g_Rest.written = false;
     g_Motion.gravity = Vector3f(x, y, z);
 }
 
 void SetUserAcceleration(float x, float y, float z)
 {
+    g_Rest.written = false;
     g_Motion.userAcceleration = Vector3f(x, y, z);
 }
 
 void SetAttitude(float x, float y, float z, float w)
 {
+    g_Rest.written = false;
     g_Motion.attitude = Quaternionf(x, y, z, w);
 }
 

@@ -92,6 +92,60 @@ TEST(RunLoop, VirtualClockCountsARefreshOnlyInPassesWithNothingElseToDo)
     EXPECT_EQ(clock.GetRefreshCount(), 3);
 }
 
+TEST(RunLoop, TimersFallDueOnTheVirtualClockOnceInOrderAndACancelStopsOneDueInTheSamePass)
+{
+    RefreshClock clock(RefreshClock::Mode::kVirtual);
+    RunLoop loop(clock);
+    loop.AddRefreshHandler([] {});
+    std::vector<std::string> ran;
+    uint64_t later = 0;
+    const uint64_t half =
+        loop.AddTimer(0.5, [&] { ran.push_back("half " + std::to_string(clock.GetRefreshCount())); });
+    loop.AddTimer(0.5,
+                  [&]
+                  {
+                      ran.push_back("canceller");
+                      loop.CancelTimer(later);
+                      loop.AddTimer(0.0, [&] { ran.push_back("added when due"); });
+                  });
+    later = loop.AddTimer(0.5, [&] { ran.push_back("cancelled when due"); });
+    const uint64_t never = loop.AddTimer(1.0, [&] { ran.push_back("never"); });
+    EXPECT_NE(half, 0u);
+    loop.CancelTimer(never);
+    loop.CancelTimer(0);
+    loop.CancelTimer(12345);
+
+    // Thirty refreshes are half a second: the timers run in the pass after the thirtieth.
+    for (int i = 0; i < 30; ++i)
+        loop.RunOnePass();
+    EXPECT_TRUE(ran.empty());
+    loop.RunOnePass();
+    EXPECT_EQ(ran, (std::vector<std::string>{"half 30", "canceller"}));
+    loop.RunOnePass();
+    EXPECT_EQ(ran.back(), "added when due");
+    for (int i = 0; i < 120; ++i)
+        loop.RunOnePass();
+    EXPECT_EQ(ran.size(), 3u);
+    EXPECT_EQ(loop.GetPendingTimerCount(), 0u);
+    loop.CancelTimer(half);
+}
+
+TEST(RunLoop, AWaitWithoutInputEndsWhenTheNextTimerFallsDueOnTheRealClock)
+{
+    RefreshClock clock(RefreshClock::Mode::kReal);
+    RunLoop loop(clock);
+    double firedAt = 0.0;
+    loop.AddTimer(0.02,
+                  [&]
+                  {
+                      firedAt = clock.Now();
+                      loop.Stop();
+                  });
+    // With nothing else to wake it, the loop sleeps until the timer and the timer ends it.
+    loop.Run();
+    EXPECT_GE(firedAt, 0.02);
+}
+
 TEST(DisplayLink, TicksEveryFrameIntervalRefreshesAndTakesANewIntervalFromTheNextRefresh)
 {
     RefreshClock clock(RefreshClock::Mode::kVirtual);

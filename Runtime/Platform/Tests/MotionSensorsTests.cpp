@@ -237,6 +237,34 @@ TEST_F(MotionSensorsTest, TheDefaultSourceHasNoSensors)
     EXPECT_EQ(GetMotionData().attitude, Quaternionf::identity);
 }
 
+// Without sensors the store keeps its reading between samples; what changes it still shows.
+TEST_F(MotionSensorsTest, WithoutSensorsEachSampleStillWritesTheRestReadingAfterAChange)
+{
+    SetMotionSource(nullptr);
+    StartMotionSensors(60, &Collect);
+    SampleMotionSensors();
+    const struct
+    {
+        const char* change;
+        void (*apply)();
+        Quaternionf attitude;
+    } kCases[] = {
+        {"a rate set", [] { SetGyroRotationRate(1, 2, 3); }, Quaternionf::identity},
+        {"an attitude set", [] { SetAttitude(1, 0, 0, 0); }, Quaternionf::identity},
+        {"a turn", [] { SetSensorOrientation(3); }, Quaternionf(0, 0, kH, -kH)},
+        {"compensation off", [] { SetCompensateSensors(false); }, Quaternionf::identity},
+        {"compensation back on", [] { SetCompensateSensors(true); }, Quaternionf(0, 0, kH, -kH)},
+    };
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        SampleMotionSensors();
+        EXPECT_EQ(GetMotionData().rotationRate, Vector3f(0, 0, 0));
+        EXPECT_EQ(GetMotionData().attitude, c.attitude);
+    }
+}
+
 TEST_F(MotionSensorsTest, HeadingsFoldIntoOneTurnAndTurnWithTheScreen)
 {
     struct Case

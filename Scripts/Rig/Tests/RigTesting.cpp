@@ -6,12 +6,14 @@
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 
 void StartRigRuntime()
 {
-    StartSceneRuntime(&InstallMonoManagerClass);
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_RIG_TEST_DATA));
+    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallMonoManagerClass,
+                                 .frameManagers = false,
+                                 .dataFolder = VEXEL_RIG_TEST_DATA}));
 }
 
 ScriptingArrayPtr CallRigFixture(const char* className, const char* methodName)

@@ -30,6 +30,7 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -55,8 +56,10 @@ class AudioScriptFilterTest : public testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(kRows, &InstallTestClasses);
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_FILTER_TEST_DATA));
+        ASSERT_TRUE(StartScriptHost({.rows = kRows,
+                                     .installExtraClasses = &InstallTestClasses,
+                                     .frameManagers = false,
+                                     .dataFolder = VEXEL_FILTER_TEST_DATA}));
         m_Time = static_cast<TimeManager*>(
             CreateObjectOfClass(ClassID::TimeManager, 0, kMemBaseObject, kCreateObjectDefault));
         SetManagerPtrInContext(kTimeManagerIndex, m_Time);

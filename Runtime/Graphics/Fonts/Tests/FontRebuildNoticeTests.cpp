@@ -24,6 +24,7 @@
 #include "Runtime/Loading/BuiltinResources.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 
 namespace
@@ -55,9 +56,10 @@ public:
     void SetUp() override
     {
         SetGfxDevice(&m_Device);
-        StartSceneRuntime(&InstallFontScriptClasses);
-        CreateBuiltinResourceTables();
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_FONT_SCRIPT_TEST_DATA));
+        ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallFontScriptClasses,
+                                     .frameManagers = false,
+                                     .createManagers = &CreateBuiltinResourceTables,
+                                     .dataFolder = VEXEL_FONT_SCRIPT_TEST_DATA}));
     }
 
 private:

@@ -33,6 +33,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -65,17 +66,19 @@ std::string SignatureError(const char* method, const char* className)
     return text;
 }
 
+constexpr void (*const kBindings[])() = {&AddCoreScriptBindings, &AddAnimationScriptBindings,
+                                         &AddPlayerScriptBindings, &AddComponentLookupInternalCalls};
+
 class AnimationEventTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(kRows, &InstallTestClasses);
-        AddCoreScriptBindings();
-        AddAnimationScriptBindings();
-        AddPlayerScriptBindings();
-        AddComponentLookupInternalCalls();
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        ASSERT_TRUE(StartScriptHost({.rows = kRows,
+                                     .installExtraClasses = &InstallTestClasses,
+                                     .frameManagers = false,
+                                     .bindings = kBindings,
+                                     .dataFolder = VEXEL_BINDING_TEST_DATA}));
         target = &scene.CreateGameObject("Animated");
         first = &AddBehaviour(*target, "EventReceiver");
         second = &AddBehaviour(*target, "SecondReceiver");

@@ -38,6 +38,7 @@
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Player/TimeManager.h"
@@ -72,16 +73,19 @@ public:
     int inits = 0;
 };
 
+constexpr void (*const kBindings[])() = {&AddCoreScriptBindings, &AddAudioScriptBindings,
+                                         &AddComponentLookupInternalCalls};
+
 class AudioBindingTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(kRows, &InstallTestClasses);
-        AddCoreScriptBindings();
-        AddAudioScriptBindings();
-        AddComponentLookupInternalCalls();
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        ASSERT_TRUE(StartScriptHost({.rows = kRows,
+                                     .installExtraClasses = &InstallTestClasses,
+                                     .frameManagers = false,
+                                     .bindings = kBindings,
+                                     .dataFolder = VEXEL_BINDING_TEST_DATA}));
         CreateManager(ClassID::TimeManager, kTimeManagerIndex);
         CreateManager(ClassID::DelayedCallManager, kDelayedCallManagerIndex);
         ASSERT_TRUE(StartPullModeAudioManager(manager, &port));

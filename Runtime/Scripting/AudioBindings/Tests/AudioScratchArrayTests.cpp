@@ -16,6 +16,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
@@ -37,8 +38,10 @@ class AudioScratchArrayTest : public testing::Test
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(kRows, &InstallTestClasses);
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        ASSERT_TRUE(StartScriptHost({.rows = kRows,
+                                     .installExtraClasses = &InstallTestClasses,
+                                     .frameManagers = false,
+                                     .dataFolder = VEXEL_BINDING_TEST_DATA}));
         manager = static_cast<AudioManager*>(
             CreateObjectOfClass(ClassID::AudioManager, 0, kMemBaseObject, kCreateObjectDefault));
         manager->Reset();

@@ -16,6 +16,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/KeyNames.h"
@@ -172,11 +173,13 @@ bool StartMouseEventRuntime(const char* dataFolder, const char* scriptsAssembly)
 {
     static NullGfxDevice device;
     SetGfxDevice(&device);
-    StartSceneRuntime(&InstallMouseEventClasses);
-    AddCoreScriptBindings();
-    AddGraphicsScriptBindings();
-    AddScriptingInternalCalls(kStandInCalls);
-    if (!StartRuntimeWithScriptHost(dataFolder, scriptsAssembly))
+    void (*const bindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings};
+    if (!StartScriptHost({.installExtraClasses = &InstallMouseEventClasses,
+                          .frameManagers = false,
+                          .bindings = bindings,
+                          .standIns = kStandInCalls,
+                          .dataFolder = dataFolder,
+                          .scriptsAssembly = scriptsAssembly}))
         return false;
     SetManagerPtrInContext(kInputManagerIndex, CreateObjectOfClass(ClassID::InputManager, 0, kMemBaseObject,
                                                                    kCreateObjectDefault));

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/Scene/Testing/SceneRuntime.h"
 #include "Runtime/Core/Testing/OneTestPerProcess.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Scripting/CoreBindings/CoreBindings.h"
 
@@ -23,9 +24,11 @@ void InstallBindingTestClasses()
 void StartCoreBindingRuntime(void (*installExtraClasses)())
 {
     g_InstallExtraClasses = installExtraClasses;
-    StartSceneRuntime(&InstallBindingTestClasses);
-    AddCoreScriptBindings();
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    void (*const bindings[])() = {&AddCoreScriptBindings};
+    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallBindingTestClasses,
+                                 .frameManagers = false,
+                                 .bindings = bindings,
+                                 .dataFolder = VEXEL_BINDING_TEST_DATA}));
 }
 
 ScriptingArrayPtr CallCoreBindingFixture(const char* className, const char* methodName, void** arguments)

@@ -1,7 +1,7 @@
 // VexelEngine.Input over an input manager in the manager context and a touch input the test
 // installs: key tests by code and name with their errors, the frames of a key, axes, mouse
 // buttons outside the keys, touches and acceleration samples with their errors, and the
-// sensor stand-ins.
+// sensor stand-ins, and the names of the game controllers a scripted framework reports.
 
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/Managers/ManagerContext.h"
 #include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Platform/Device/GameControllers.h"
 #include "Runtime/Platform/Device/TouchInput.h"
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -54,6 +55,24 @@ public:
         return index == 0;
     }
     Vector3f GetLastAcceleration() const override { return Vector3f(0.0f, -1.0f, 0.5f); }
+};
+
+// Controllers that are there but never pressed.
+class StillControllers final : public GameControllerSource
+{
+public:
+    int32_t GetControllerCount() override { return static_cast<int32_t>(controllers.size()); }
+    bool ReadController(int32_t index, GameControllerReading& reading) override
+    {
+        if (index < 0 || index >= GetControllerCount())
+            return false;
+        reading = controllers[static_cast<size_t>(index)];
+        return true;
+    }
+    bool HasPauseHandler(int32_t) override { return true; }
+    void SetPauseHandler(int32_t, PauseHandler) override {}
+
+    std::vector<GameControllerReading> controllers;
 };
 } // namespace
 
@@ -121,6 +140,34 @@ TEST(InputBindings, TheOlderTouchAndSampleRecordsCarryTheSameValuesAndErrors)
                      "3 (10.0, 20.0) (1.0, -1.0) 0.5 2 Moved", "True True True", "(0.0, -1.0, 0.5) 0.25 0.25",
                      "VexelException: Index out of bounds.", "1 (0.0, -1.0, 0.5)", "32 16"}));
     SetTouchInput(nullptr);
+}
+
+TEST(InputBindings, JoystickNamesDescribeEachControllerInOrderCutToTheirBuffer)
+{
+    StartWithInputManager();
+    StillControllers framework;
+    const struct
+    {
+        bool extended, attached;
+        const char* vendor;
+    } kControllers[] = {{true, true, "Acme Pads"}, {false, false, ""}, {true, false, nullptr}};
+    const std::string longVendor(300, 'v');
+    for (const auto& c : kControllers)
+    {
+        GameControllerReading reading;
+        reading.extended = c.extended;
+        reading.attached = c.attached;
+        reading.vendorName = c.vendor != nullptr ? c.vendor : longVendor.c_str();
+        framework.controllers.push_back(reading);
+    }
+    ResetGameControllers();
+    SetGameControllerFramework(&framework);
+    ProbeGameControllerSupport();
+    const std::string longName = "[extended,wireless] joystick 3 by " + longVendor;
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("InputCases", "JoystickNames")),
+              (Texts{"[extended,wired] joystick 1 by Acme Pads", "[basic,wireless] joystick 2 by unknown",
+                     longName.substr(0, 127)}));
+    ResetGameControllers();
 }
 
 TEST(InputBindings, WithoutTouchesOrSensorsTheAnswersAreEmptyAndAtRest)

@@ -23,6 +23,7 @@
 #include "Runtime/Mono/ScriptingInternalCalls.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Physics2D/BoxCollider2D.h"
 #include "Runtime/Physics2D/CircleCollider2D.h"
@@ -67,17 +68,20 @@ void InstallTestClasses()
     InstallScriptClasses();
 }
 
+constexpr void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysics2DScriptBindings,
+                                         &AddComponentLookupInternalCalls};
+
 class Physics2DBindingTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        StartSceneRuntime(kRows, &InstallTestClasses);
-        InstallPhysics2DScriptHooks();
-        AddCoreScriptBindings();
-        AddPhysics2DScriptBindings();
-        AddComponentLookupInternalCalls();
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        ASSERT_TRUE(StartScriptHost({.rows = kRows,
+                                     .installExtraClasses = &InstallTestClasses,
+                                     .frameManagers = false,
+                                     .createManagers = &InstallPhysics2DScriptHooks,
+                                     .bindings = kBindings,
+                                     .dataFolder = VEXEL_BINDING_TEST_DATA}));
         CreateManager(ClassID::TimeManager, kTimeManagerIndex);
         CreateManager(ClassID::Physics2DSettings, kPhysics2DSettingsIndex);
         GetTimeManager().SetFixedTimestep(0.02f);

@@ -22,6 +22,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/PhysicsManager.h"
@@ -46,18 +47,20 @@ template <class T> T* CreateLightmapTestManager(int32_t classID)
     return static_cast<T*>(CreateObjectOfClass(classID, 0, kMemBaseObject, kCreateObjectDefault));
 }
 
+constexpr void (*const kLightmapBindings[])() = {&AddCoreScriptBindings, &AddGraphicsScriptBindings,
+                                                 &AddPhysicsScriptBindings, &AddComponentLookupInternalCalls};
+
 class LightmapCoordTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         SetGfxDevice(&device);
-        StartSceneRuntime(kLightmapRows, &InstallMonoManagerClass);
-        AddCoreScriptBindings();
-        AddGraphicsScriptBindings();
-        AddPhysicsScriptBindings();
-        AddComponentLookupInternalCalls();
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        ASSERT_TRUE(StartScriptHost({.rows = kLightmapRows,
+                                     .installExtraClasses = &InstallMonoManagerClass,
+                                     .frameManagers = false,
+                                     .bindings = kLightmapBindings,
+                                     .dataFolder = VEXEL_BINDING_TEST_DATA}));
         SetManagerPtrInContext(kTimeManagerIndex,
                                CreateLightmapTestManager<TimeManager>(ClassID::TimeManager));
         SetManagerPtrInContext(kPhysicsManagerIndex,

@@ -22,6 +22,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingWrappers.h"
 #include "Runtime/Mono/Testing/FixtureCases.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Physics/BoxCollider.h"
 #include "Runtime/Physics/CapsuleCollider.h"
@@ -58,16 +59,19 @@ void InstallTestClasses()
     InstallScriptClasses();
 }
 
+constexpr void (*const kBindings[])() = {&AddCoreScriptBindings, &AddPhysicsScriptBindings};
+
 class PhysicsBindingTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         // The script classes let scripts add engine components.
-        StartSceneRuntime(kRows, &InstallTestClasses);
-        AddCoreScriptBindings();
-        AddPhysicsScriptBindings();
-        ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+        ASSERT_TRUE(StartScriptHost({.rows = kRows,
+                                     .installExtraClasses = &InstallTestClasses,
+                                     .frameManagers = false,
+                                     .bindings = kBindings,
+                                     .dataFolder = VEXEL_BINDING_TEST_DATA}));
         SetManagerPtrInContext(kTimeManagerIndex, CreateManager<TimeManager>(ClassID::TimeManager));
         manager = CreateManager<PhysicsManager>(ClassID::PhysicsManager);
         SetManagerPtrInContext(kPhysicsManagerIndex, manager);

@@ -10,6 +10,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/PlayerBindings/PlayerBindings.h"
@@ -24,9 +25,11 @@ void InstallCurveTestClasses()
 
 std::string CurveText(const char* methodName)
 {
-    StartSceneRuntime(&InstallCurveTestClasses);
-    AddPlayerScriptBindings();
-    EXPECT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    void (*const bindings[])() = {&AddPlayerScriptBindings};
+    EXPECT_TRUE(StartScriptHost({.installExtraClasses = &InstallCurveTestClasses,
+                                 .frameManagers = false,
+                                 .bindings = bindings,
+                                 .dataFolder = VEXEL_BINDING_TEST_DATA}));
     ScriptingClassPtr klass = GetMonoManager().FindClass("BindingTests", "Curves");
     EXPECT_NE(klass, nullptr);
     ScriptingObjectPtr result = CallStaticMethod(klass, "Curves", methodName, nullptr);

@@ -24,6 +24,7 @@
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Platform/PreferenceStore.h"
 #include "Runtime/Player/CursorManager.h"
@@ -41,11 +42,14 @@ void InstallClasses()
     InstallMonoManagerClass();
 }
 
+constexpr void (*const kPlayerBindings[])() = {&AddPlayerScriptBindings};
+
 void StartRuntime()
 {
-    StartSceneRuntime(&InstallClasses);
-    AddPlayerScriptBindings();
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallClasses,
+                                 .frameManagers = false,
+                                 .bindings = kPlayerBindings,
+                                 .dataFolder = VEXEL_BINDING_TEST_DATA}));
 }
 
 ScriptingObjectPtr CallStatic(const char* className, const char* methodName, void** arguments = nullptr)

@@ -13,6 +13,7 @@
 #include "Runtime/Mono/ScriptTransferCache.h"
 #include "Runtime/Mono/ScriptingObjects.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
@@ -44,10 +45,11 @@ template <class T> T& FieldRecord(ScriptingObjectPtr instance, const char* field
 
 TEST(ScriptFieldRecords, RecordsRoundTripAndNullFieldsReceiveObjects)
 {
-    StartSceneRuntime(&InstallRecordTestClasses);
-    AddPlayerScriptBindings();
-    AddIMGUIScriptBindings();
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    void (*const bindings[])() = {&AddPlayerScriptBindings, &AddIMGUIScriptBindings};
+    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallRecordTestClasses,
+                                 .frameManagers = false,
+                                 .bindings = bindings,
+                                 .dataFolder = VEXEL_BINDING_TEST_DATA}));
     ScriptFieldClassSet classes(GetMonoManager().GetCommonClasses());
     ReadCommandList read(GetScriptFieldRuntime());
     WriteCommandList write(GetScriptFieldRuntime());

@@ -12,6 +12,7 @@
 #include "Runtime/Loading/UnusedAssetCollection.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingObjects.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/PlayerClasses.h"
 #include "Runtime/Scripting/IMGUIBindings/IMGUIBindings.h"
@@ -49,10 +50,11 @@ void Collect()
 
 TEST(UnusedAssetStyles, AStaticStyleKeepsItsBackgroundsAndFont)
 {
-    StartSceneRuntime(&InstallStyleTestClasses);
-    AddPlayerScriptBindings();
-    AddIMGUIScriptBindings();
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_BINDING_TEST_DATA));
+    void (*const bindings[])() = {&AddPlayerScriptBindings, &AddIMGUIScriptBindings};
+    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallStyleTestClasses,
+                                 .frameManagers = false,
+                                 .bindings = bindings,
+                                 .dataFolder = VEXEL_BINDING_TEST_DATA}));
     SceneBuilder scene;
     const int32_t normal = NewAsset(scene);
     const int32_t onFocused = NewAsset(scene);

@@ -22,6 +22,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/Testing/ScriptFramePump.h"
+#include "Runtime/Mono/Testing/ScriptHostStartup.h"
 #include "Runtime/Mono/Testing/ScriptHostTesting.h"
 #include "Runtime/Player/DelayedCallManager.h"
 #include "Runtime/Player/PlayerClasses.h"
@@ -93,10 +94,11 @@ namespace scripttest
 {
 void StartScriptRuntime()
 {
-    StartSceneRuntime(&InstallClasses);
-    CreatePlayerManagers();
-    AddScriptingInternalCalls(kTestCalls);
-    ASSERT_TRUE(StartRuntimeWithScriptHost(VEXEL_SCRIPT_TEST_DATA));
+    ASSERT_TRUE(StartScriptHost({.installExtraClasses = &InstallClasses,
+                                 .frameManagers = false,
+                                 .createManagers = &CreatePlayerManagers,
+                                 .standIns = kTestCalls,
+                                 .dataFolder = VEXEL_SCRIPT_TEST_DATA}));
 }
 
 ScriptingClassPtr FixtureClass(const char* name, const char* nameSpace)

@@ -120,5 +120,10 @@ namespace CoreBindingTests
                 Input.mousePosition.ToString(),
             };
         }
+
+        public static string[] JoystickNames()
+        {
+            return Input.GetJoystickNames();
+        }
     }
 }
