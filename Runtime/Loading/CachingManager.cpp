@@ -151,7 +151,8 @@ int64_t GetCacheTime()
 // BundleCache
 
 BundleCache::BundleCache(core::string name, uint64_t maximumAvailableDiskSpace)
-    : m_Name(std::move(name)), m_ExpirationTime(INT32_MAX), m_MaximumAvailableDiskSpace(maximumAvailableDiskSpace)
+    : m_Name(std::move(name)), m_ExpirationTime(INT32_MAX),
+      m_MaximumAvailableDiskSpace(maximumAvailableDiskSpace)
 {
     m_ScanThread.SetName("CacheScan");
 }
@@ -243,7 +244,8 @@ void BundleCache::SetExpirationDelay(int32_t seconds)
 {
     if (seconds > kMaximumCacheExpirationDelay)
     {
-        ErrorString(Format("Cache expiration may not be higher then %d", kMaximumCacheExpirationDelay).c_str());
+        ErrorString(
+            Format("Cache expiration may not be higher then %d", kMaximumCacheExpirationDelay).c_str());
         seconds = kMaximumCacheExpirationDelay;
     }
     m_ExpirationDelay.store(seconds);
@@ -363,7 +365,8 @@ bool CachingManager::OpenCache(core::string_view name, uint64_t maximumAvailable
         if (existing >> skip >> format)
             existing >> oldest;
         existing.close();
-        WriteCacheInfoFile(folder, static_cast<int32_t>(GetCacheTime() + kMaximumCacheExpirationDelay), oldest);
+        WriteCacheInfoFile(folder, static_cast<int32_t>(GetCacheTime() + kMaximumCacheExpirationDelay),
+                           oldest);
     }
     cache->Open();
     m_CurrentCache = std::move(cache);
@@ -380,13 +383,15 @@ bool CachingManager::CleanNamedCache(core::string_view name)
 
 bool CachingManager::IsVersionCached(core::string_view url, int32_t version) const
 {
-    const core::string folder = GetCacheFolderPath(*m_CurrentCache, ComputeBundleCacheKey(url, version), false);
+    const core::string folder =
+        GetCacheFolderPath(*m_CurrentCache, ComputeBundleCacheKey(url, version), false);
     return !folder.empty() && ReadBundleInfo(folder, nullptr, nullptr);
 }
 
 bool CachingManager::MarkAsUsed(core::string_view url, int32_t version)
 {
-    const core::string folder = GetCacheFolderPath(*m_CurrentCache, ComputeBundleCacheKey(url, version), false);
+    const core::string folder =
+        GetCacheFolderPath(*m_CurrentCache, ComputeBundleCacheKey(url, version), false);
     core::vector<core::string> names;
     if (folder.empty() || !ReadBundleInfo(folder, nullptr, &names))
         return false;
@@ -482,7 +487,8 @@ core::string GetCacheFolderPath(const BundleCache& cache, core::string_view key,
 {
     if (!IsSinglePathComponent(cache.GetName()) || (!key.empty() && !IsSinglePathComponent(key)))
         return "";
-    return GetCachePath(key.empty() ? core::string(cache.GetName()) : AppendPathName(cache.GetName(), key), create);
+    return GetCachePath(key.empty() ? core::string(cache.GetName()) : AppendPathName(cache.GetName(), key),
+                        create);
 }
 
 core::string MakeTempCacheFolder()
@@ -587,7 +593,8 @@ size_t WriteBundleInfo(core::string_view folder, const core::vector<core::string
     for (const core::string& name : names)
         text << name << "\n";
     const std::string bytes = text.str();
-    if (!WriteBytesToFile(bytes.data(), bytes.size(), AppendPathName(folder, kInfoFileName), kFileOptionSilent))
+    if (!WriteBytesToFile(bytes.data(), bytes.size(), AppendPathName(folder, kInfoFileName),
+                          kFileOptionSilent))
         return 0;
     return bytes.size();
 }
@@ -708,11 +715,11 @@ void AsyncCachedVexelWebStream::LoadCachedBundle()
     }
     m_Names = std::move(names);
     const core::string& first = m_Names[0];
-    const int32_t localID =
-        manager.GetClassIDFromPathAndLocalID(first, 1) == ClassID::PreloadData ? 2 : 1;
+    const int32_t localID = manager.GetClassIDFromPathAndLocalID(first, 1) == ClassID::PreloadData ? 2 : 1;
     if (manager.GetClassIDFromPathAndLocalID(first, localID) == ClassID::AssetBundle)
     {
-        Object* object = manager.LoadObjectOnLoadingThread(manager.PathAndLocalIDToInstanceID(first, localID));
+        Object* object =
+            manager.LoadObjectOnLoadingThread(manager.PathAndLocalIDToInstanceID(first, localID));
         if (object != nullptr && IsDerivedFromClassID(object->GetClassID(), ClassID::AssetBundle))
             m_LoadedBundle = static_cast<AssetBundle*>(object);
     }

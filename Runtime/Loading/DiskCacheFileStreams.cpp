@@ -80,7 +80,8 @@ bool DiskCacheWriter::CheckNames(FileStream& stream)
     return true;
 }
 
-void DiskCacheWriter::WritePiece(FileStream& stream, uint32_t processed, const uint8_t* bytes, uint32_t length)
+void DiskCacheWriter::WritePiece(FileStream& stream, uint32_t processed, const uint8_t* bytes,
+                                 uint32_t length)
 {
     Mutex::AutoLock lock(stream.GetEntryMutex());
     const auto& entries = stream.GetEntries();
@@ -93,7 +94,8 @@ void DiskCacheWriter::WritePiece(FileStream& stream, uint32_t processed, const u
         for (size_t i = 0; i < entries.size() && i < m_Completed.size(); ++i)
         {
             const ArchiveFileEntry& entry = entries[i];
-            if (m_Completed[i] || entry.start > pieceEnd || (entry.end <= processed && entry.end != entry.start))
+            if (m_Completed[i] || entry.start > pieceEnd ||
+                (entry.end <= processed && entry.end != entry.start))
                 continue;
             if (entry.start == entry.end && entry.start < processed)
                 continue;
@@ -106,7 +108,8 @@ void DiskCacheWriter::WritePiece(FileStream& stream, uint32_t processed, const u
                 }
                 const core::string path = AppendPathName(m_TempFolder, entry.name);
                 const core::string parent = ParentFolder(path);
-                if ((parent != m_TempFolder && !IsDirectoryCreated(parent) && !CreateDirectoryRecursive(parent)) ||
+                if ((parent != m_TempFolder && !IsDirectoryCreated(parent) &&
+                     !CreateDirectoryRecursive(parent)) ||
                     !m_DataFile.Open(path, kFileModeWrite))
                 {
                     stream.SetError(kWriteError);
@@ -117,8 +120,8 @@ void DiskCacheWriter::WritePiece(FileStream& stream, uint32_t processed, const u
             }
             const uint32_t piecePosition = entry.start > processed ? entry.start - processed : 0;
             const uint32_t filePosition = processed > entry.start ? processed - entry.start : 0;
-            const uint32_t count =
-                std::min<uint32_t>(length - std::min(piecePosition, length), entry.end - entry.start - filePosition);
+            const uint32_t count = std::min<uint32_t>(length - std::min(piecePosition, length),
+                                                      entry.end - entry.start - filePosition);
             if (count != 0 && !m_DataFile.WriteAt(filePosition, bytes + piecePosition, count))
                 stream.SetError(kWriteError);
             m_BytesWritten += count;

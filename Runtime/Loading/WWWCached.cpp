@@ -134,8 +134,14 @@ void WWWCached::BlockUntilDone()
 {
     while (!IsDone())
     {
-        if (m_Download != nullptr && m_Download->GetWebStream() != nullptr && m_Download->IsDownloadDone())
-            m_Download->GetWebStream()->StopAndFinish();
+        if (m_Download != nullptr)
+        {
+            // A transfer still running is served by this thread's frames: waiting for it
+            // here would never end.
+            if (!m_Download->IsDownloadDone())
+                return;
+            m_Download->BlockUntilDone();
+        }
         if (m_CachedLoad != nullptr)
             GetPreloadManager().UpdatePreloading();
         if (!IsDone())
@@ -154,7 +160,8 @@ void WWWCached::StartDownload(bool writeToCache)
 {
     ReleaseDownload();
     LogPrintf("starting www download: %s\n", URLForLog(m_URL).c_str());
-    m_Download = WWW::Create(m_URL.c_str(), nullptr, 0, WWWHeaders(), writeToCache, m_CacheVersion, m_ExpectedCRC);
+    m_Download =
+        WWW::Create(m_URL.c_str(), nullptr, 0, WWWHeaders(), writeToCache, m_CacheVersion, m_ExpectedCRC);
     if (m_Download != nullptr)
         m_Download->SetThreadPriority(m_ThreadPriority);
     else
@@ -206,7 +213,16 @@ bool WWWCached::AdvanceState()
         return false;
     }
     if (!m_Download->IsDone())
-        return false;
+    {
+        // Once the transfer has ended, the stream's progress is brought up to date here
+        // rather than waiting for a frame's update of the streams.
+        WebStream* stream = m_Download->GetWebStream();
+        if (stream == nullptr || !m_Download->IsDownloadDone())
+            return false;
+        stream->Update();
+        if (!m_Download->IsDone())
+            return false;
+    }
     if (m_Download->WritesToCache())
     {
         if (m_Download->GetWebStream() != nullptr)
@@ -244,6 +260,8 @@ bool WWWCached::AdvanceState()
 AssetBundle* WWWCached::GetAssetBundle()
 {
     BlockUntilDone();
+    if (!IsDone())
+        return nullptr;
     if (m_Download != nullptr && !m_Download->WritesToCache())
         return GetAssetBundleFromWWW(*m_Download);
     if (m_CachedLoad != nullptr)

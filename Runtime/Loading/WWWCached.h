@@ -38,6 +38,8 @@ public:
     const char* GetUrl() const override { return m_URL.c_str(); }
     const char* GetResponseHeaders() override;
     bool IsDataReady() const override;
+    // Polls every 0.05 s, running the loading thread's main-thread step; returns early while
+    // the download's transfer still runs.
     void BlockUntilDone() override;
     int32_t GetKind() const override { return kCachedDownload; }
     void SetThreadPriority(int32_t priority) override;
@@ -46,7 +48,8 @@ public:
 
     // Releases the previous download and starts a new one.
     void StartDownload(bool writeToCache);
-    // Waits for the end; the download's bundle when it was not cached, else the cached one.
+    // Waits for the end (null while a transfer still runs: the frames of this thread serve
+    // it); the download's bundle when it was not cached, else the cached one.
     AssetBundle* GetAssetBundle();
 
     // For tests: the download running now, or null.

@@ -20,8 +20,8 @@
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/CachingManager.h"
 #include "Runtime/Loading/DiskCacheFileStreams.h"
-#include "Runtime/Loading/WWWCached.h"
 #include "Runtime/Loading/Tests/AssetBundles/BundleTestFixture.h"
+#include "Runtime/Loading/WWWCached.h"
 #include "Runtime/Serialize/WebStream.h"
 
 namespace fs = std::filesystem;
@@ -183,7 +183,8 @@ protected:
     }
 
     // Downloads the archive through a web stream that writes into the cache.
-    WebStream* CacheThroughStream(const std::string& url, const dynamic_array<uint8_t>& archive, int32_t version)
+    WebStream* CacheThroughStream(const std::string& url, const dynamic_array<uint8_t>& archive,
+                                  int32_t version)
     {
         auto* stream = VEXEL_NEW(WebStream, kMemFile, url.c_str(), version, 0);
         stream->Retain();
@@ -224,14 +225,10 @@ TEST_F(BundleCacheTest, BundleInfoFilesAreValidOnlyWhenComplete)
         const char* text;
         bool valid;
     } const cases[] = {
-        {"-1\n100\n2\na\nb\n", true},
-        {"-1\n100\n0\n", true},
-        {"0\n100\n1\na\n", false},
-        {"-1\n100\n3\na\nb\n", false},
-        {"-1\n100\n1\n../a\n", false},
-        {"-1\n100\n1\n__lock\n", false},
-        {"-1\n100\n1\na\\b\n", false},
-        {"", false},
+        {"-1\n100\n2\na\nb\n", true},  {"-1\n100\n0\n", true},
+        {"0\n100\n1\na\n", false},     {"-1\n100\n3\na\nb\n", false},
+        {"-1\n100\n1\n../a\n", false}, {"-1\n100\n1\n__lock\n", false},
+        {"-1\n100\n1\na\\b\n", false}, {"", false},
     };
     const fs::path folder = m_Root / "Shared" / "bundle";
     for (const Case& c : cases)
@@ -248,9 +245,9 @@ TEST_F(BundleCacheTest, CachedFileNamesStayInsideTheBundleFolder)
         const char* name;
         bool accepted;
     } const cases[] = {
-        {"CAB-a", true}, {"dir/CAB-a", true}, {"", false},      {"/abs", false},   {"a/../b", false},
-        {"..", false},   {"a//b", false},     {"a\\b", false},  {"__info", false}, {"__lock", false},
-        {"a/", false},
+        {"CAB-a", true},   {"dir/CAB-a", true}, {"", false},     {"/abs", false},
+        {"a/../b", false}, {"..", false},       {"a//b", false}, {"a\\b", false},
+        {"__info", false}, {"__lock", false},   {"a/", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsCacheableFileName(c.name), c.accepted) << c.name;
@@ -267,8 +264,8 @@ TEST_F(BundleCacheTest, TheScanCountsBundlesAndDeletesExpiredOnes)
     EXPECT_FALSE(fs::exists(old));
     EXPECT_EQ(cache.GetSpaceOccupied(), 1000 + fs::file_size(fresh / "__info"));
     // The cache's "__info": expiration, format 1, the oldest entry's last use.
-    EXPECT_EQ(ReadText(m_Root / "Shared" / "__info"),
-              std::to_string(g_Now + kMaximumCacheExpirationDelay) + "\n1\n" + std::to_string(g_Now - 100) + "\n");
+    EXPECT_EQ(ReadText(m_Root / "Shared" / "__info"), std::to_string(g_Now + kMaximumCacheExpirationDelay) +
+                                                          "\n1\n" + std::to_string(g_Now - 100) + "\n");
 
     cache.SetMaximumAvailableDiskSpace(10);
     EXPECT_EQ(cache.GetSpaceFree(), 0u) << "saturates below the space in use";
@@ -365,7 +362,8 @@ TEST_F(BundleCacheTest, ArchivesAreWrittenIntoTheCacheAndMovedIntoPlace)
         EXPECT_EQ(fs::file_size(folder / "CAB-cached-second"), WriteTestBundleFile(second).size());
         EXPECT_FALSE(fs::exists(folder / "__lock"));
         EXPECT_EQ(CountItems(m_Root / "Temp"), 0u);
-        EXPECT_TRUE(log.Console().find("http://host/dir/two.vex cached to " + folder.string()) != std::string::npos)
+        EXPECT_TRUE(log.Console().find("http://host/dir/two.vex cached to " + folder.string()) !=
+                    std::string::npos)
             << log.Console();
         EXPECT_EQ(log.Console().find("secret"), std::string::npos);
         EXPECT_EQ(GetCachingManager().GetCurrentCache().GetSpaceOccupied(), GetFolderSize(folder.c_str()));
@@ -476,8 +474,9 @@ TEST_F(BundleCacheTest, CachedLoadsCheckTheirFiles)
     AsyncCachedVexelWebStream* again = StartCachedLoad(url, 2, 0);
     ASSERT_TRUE(FramesUntil([&] { return again->IsDone(); }));
     EXPECT_TRUE(again->HasFailed());
-    EXPECT_EQ(again->GetError(), "Cannot load cached AssetBundle. A file of the same name is already loaded from "
-                                 "another AssetBundle.");
+    EXPECT_EQ(again->GetError(),
+              "Cannot load cached AssetBundle. A file of the same name is already loaded from "
+              "another AssetBundle.");
     again->Release();
     UnloadAssetBundle(*bundle, true);
     load->Release();
