@@ -2,7 +2,8 @@
 // cache costs before its occupied space is known) against a bare opendir/stat walk summing
 // the same files' sizes (goal: at most 1.5 times the walk). And a cached 10 MiB bundle
 // loaded through the loading thread against the same bundle loaded from a decoded web
-// stream in memory (goal: at most 1.3 times). Each pair runs side by side in one run.
+// stream in memory (goal: at most 1.3 times), and against the whole memory path from the
+// archive's bytes. Each group runs side by side in one run.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -136,6 +137,7 @@ dynamic_array<uint8_t> LargeBundle()
 
 struct LoadSetup
 {
+    dynamic_array<uint8_t> archive{kMemTempAlloc};
     WebStream* memoryStream = nullptr;
     std::string url = "http://h/cachebench.vex";
 };
@@ -159,6 +161,7 @@ LoadSetup& GetLoadSetup()
         made.memoryStream->Retain();
         made.memoryStream->AppendReceivedData(archive.data(), archive.size(), kWebStreamLastBatch);
         made.memoryStream->StopAndFinish();
+        made.archive = archive;
         return made;
     }();
     return setup;
@@ -180,6 +183,25 @@ void BM_BundleFromMemoryStream(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BundleFromMemoryStream)->Unit(benchmark::kMillisecond);
+
+// The whole memory path: the bytes copied into a web stream, decoded, then loaded.
+void BM_BundleFromMemoryBytes(benchmark::State& state)
+{
+    LoadSetup& setup = GetLoadSetup();
+    ScopedHookOverride<AssetBundleScriptingHooks> scriptingHooks(TestBundleScriptingHooks());
+    for (auto _ : state)
+    {
+        AssetBundle* bundle =
+            LoadAssetBundleFromMemoryImmediate(setup.archive.data(), setup.archive.size(), true);
+        if (bundle == nullptr)
+        {
+            state.SkipWithError("the bundle did not load");
+            return;
+        }
+        UnloadAssetBundle(*bundle, true);
+    }
+}
+BENCHMARK(BM_BundleFromMemoryBytes)->Unit(benchmark::kMillisecond);
 
 void BM_BundleFromCache(benchmark::State& state)
 {

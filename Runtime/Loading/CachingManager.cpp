@@ -1,17 +1,22 @@
 #include "Runtime/Loading/CachingManager.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "Runtime/Core/Files/File.h"
 #include "Runtime/Core/Files/FileSystem.h"
@@ -106,8 +111,9 @@ bool IsInsideCacheRoot(const core::string& path)
     return true;
 }
 
-// Every recursive delete of the cache goes through here.
-bool DeleteCachePath(const core::string& path)
+} // namespace
+
+bool DeleteCacheFolder(const core::string& path)
 {
     if (!IsInsideCacheRoot(path))
     {
@@ -116,6 +122,9 @@ bool DeleteCachePath(const core::string& path)
     }
     return DeleteFileOrDirectory(path);
 }
+
+namespace
+{
 
 // Deletes every item of "Temp" that is not being written.
 void CleanTempFolder()
@@ -128,7 +137,7 @@ void CleanTempFolder()
     {
         const core::string lock = AppendPathName(item, kLockFileName);
         if (!IsFileCreated(lock) || !IsFileOrDirectoryInUse(lock))
-            DeleteCachePath(item);
+            DeleteCacheFolder(item);
     }
 }
 
@@ -204,7 +213,9 @@ void BundleCache::Scan()
     {
         if (m_ScanThread.IsQuitSignaled() || IsReady())
             return;
-        if (IsDirectoryCreated(bundle))
+        // Loose files of the cache folder (its "__info") are no bundles.
+        struct stat info = {};
+        if (lstat(bundle.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
             AddEntry(bundle, GetFolderSize(bundle));
     }
     Mutex::AutoLock lock(m_Mutex);
@@ -261,7 +272,7 @@ bool BundleCache::Clean()
     if (folder.empty())
         return false;
     Mutex::AutoLock lock(m_Mutex);
-    if (IsDirectoryCreated(folder) && (IsFileOrDirectoryInUse(folder) || !DeleteCachePath(folder)))
+    if (IsDirectoryCreated(folder) && (IsFileOrDirectoryInUse(folder) || !DeleteCacheFolder(folder)))
         return false;
     m_SpaceOccupied = 0;
     m_Entries.clear();
@@ -277,7 +288,7 @@ bool BundleCache::FreeSpace(uint64_t needed)
     {
         const core::string& folder = it->second.folder;
         const bool gone = !IsDirectoryCreated(folder);
-        if (gone || (!IsFileOrDirectoryInUse(folder) && DeleteCachePath(folder)))
+        if (gone || (!IsFileOrDirectoryInUse(folder) && DeleteCacheFolder(folder)))
         {
             m_SpaceOccupied -= std::min(m_SpaceOccupied, it->second.size);
             it = m_Entries.erase(it);
@@ -296,7 +307,7 @@ void BundleCache::AddEntry(const core::string& folder, uint64_t size)
     ReadBundleInfo(folder, &lastUse, nullptr);
     if (lastUse > 0 && lastUse < GetCacheTime() - GetExpirationDelay())
     {
-        DeleteCachePath(folder);
+        DeleteCacheFolder(folder);
         return;
     }
     Mutex::AutoLock lock(m_Mutex);
@@ -378,7 +389,7 @@ bool CachingManager::CleanNamedCache(core::string_view name)
     const core::string folder = NamedCachePath(name);
     if (folder.empty() || !IsDirectoryCreated(folder) || IsFileOrDirectoryInUse(folder))
         return false;
-    return DeleteCachePath(folder);
+    return DeleteCacheFolder(folder);
 }
 
 bool CachingManager::IsVersionCached(core::string_view url, int32_t version) const
@@ -435,7 +446,7 @@ core::vector<CacheIndexEntry> CachingManager::GetCacheIndex() const
         ReadCacheExpiration(folder, &entry.expirationTime);
         if (entry.expirationTime < now)
         {
-            DeleteCachePath(folder);
+            DeleteCacheFolder(folder);
             continue;
         }
         entry.usedBytes = GetFolderSize(folder);
@@ -557,27 +568,64 @@ bool IsCacheableFileName(core::string_view name)
     return true;
 }
 
+namespace
+{
+// The whole of a small file, read with plain reads (the scan reads one per bundle).
+bool ReadSmallFile(const core::string& path, std::string& text)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(descriptor, buffer, sizeof(buffer))) > 0)
+        text.append(buffer, static_cast<size_t>(got));
+    close(descriptor);
+    return got == 0;
+}
+
+// The next line (without its "\n") from the position on; false at the end of the text.
+bool NextLine(const std::string& text, size_t& position, std::string_view& line)
+{
+    if (position >= text.size())
+        return false;
+    const size_t end = std::min(text.find('\n', position), text.size());
+    line = std::string_view(text).substr(position, end - position);
+    position = end + 1;
+    return true;
+}
+
+long long ParseNumber(std::string_view text)
+{
+    return std::atoll(std::string(text).c_str());
+}
+} // namespace
+
 bool ReadBundleInfo(core::string_view folder, int64_t* lastUse, core::vector<core::string>* names)
 {
-    std::ifstream file(std::string(AppendPathName(folder, kInfoFileName)));
-    std::string line;
-    if (!std::getline(file, line) || line.empty() || std::atoll(line.c_str()) >= 0)
+    std::string text;
+    if (!ReadSmallFile(AppendPathName(folder, kInfoFileName), text))
         return false;
-    if (!std::getline(file, line))
+    size_t position = 0;
+    std::string_view line;
+    if (!NextLine(text, position, line) || line.empty() || ParseNumber(line) >= 0)
         return false;
-    const int64_t time = std::atoll(line.c_str());
-    if (!std::getline(file, line))
+    if (!NextLine(text, position, line))
         return false;
-    const long long count = std::atoll(line.c_str());
+    const int64_t time = ParseNumber(line);
+    if (!NextLine(text, position, line))
+        return false;
+    const long long count = ParseNumber(line);
     if (count < 0)
         return false;
     core::vector<core::string> listed;
     for (long long i = 0; i < count; ++i)
     {
         // Names come from disk: only names inside the bundle folder count.
-        if (!std::getline(file, line) || !IsCacheableFileName(line))
+        if (!NextLine(text, position, line) || !IsCacheableFileName(line))
             return false;
-        listed.emplace_back(line.c_str());
+        if (names != nullptr)
+            listed.emplace_back(line);
     }
     if (lastUse != nullptr)
         *lastUse = time;
@@ -682,7 +730,7 @@ void AsyncCachedVexelWebStream::LoadCachedBundle()
         const uint32_t computed = CachedFilesCRC(folder, names);
         if (computed != m_ExpectedCRC)
         {
-            DeleteCachePath(folder);
+            DeleteCacheFolder(folder);
             m_Error = Format("CRC Mismatch. Provided %x, calculated %x from downloaded data. Will not load "
                              "cached AssetBundle",
                              m_ExpectedCRC, computed);

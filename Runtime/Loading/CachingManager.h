@@ -165,6 +165,8 @@ core::string GetBundleFolderPath(core::string_view cacheName, core::string_view 
 bool ReadBundleInfo(core::string_view folder, int64_t* lastUse, core::vector<core::string>* names);
 // The bytes written, 0 on failure.
 size_t WriteBundleInfo(core::string_view folder, const core::vector<core::string>& names, int64_t lastUse);
+// Deletes a file or folder inside the cache root; anything else is refused with an error.
+bool DeleteCacheFolder(const core::string& path);
 // The recursive sum of the lengths of the regular files under the path (links not followed).
 uint64_t GetFolderSize(core::string_view path);
 // Whether an archive's entry name may become a file of a bundle folder: relative, no ".."

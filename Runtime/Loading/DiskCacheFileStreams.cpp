@@ -42,7 +42,7 @@ DiskCacheWriter::~DiskCacheWriter()
         return;
     m_DataFile.Close();
     m_LockFile.Close();
-    DeleteFileOrDirectory(m_TempFolder);
+    DeleteCacheFolder(m_TempFolder);
 }
 
 bool DiskCacheWriter::ReserveSpace(FileStream& stream, uint32_t totalSize)
@@ -160,7 +160,7 @@ void DiskCacheWriter::MoveIntoPlace(FileStream& stream)
     m_BytesWritten += infoSize;
     const core::string finalFolder =
         GetCacheFolderPath(cache, ComputeBundleCacheKey(m_URL, m_CacheVersion), false);
-    if (finalFolder.empty() || (IsDirectoryCreated(finalFolder) && !DeleteFileOrDirectory(finalFolder)))
+    if (finalFolder.empty() || (IsDirectoryCreated(finalFolder) && !DeleteCacheFolder(finalFolder)))
     {
         stream.SetError("Couldn't remove existing cached file.");
         return;

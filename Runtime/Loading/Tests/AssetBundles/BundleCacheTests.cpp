@@ -337,6 +337,12 @@ TEST_F(BundleCacheTest, NamesFromScriptsAreSingleComponents)
         EXPECT_FALSE(GetCachingManager().CleanNamedCache(name)) << name;
         EXPECT_FALSE(GetCachingManager().OpenCache(name, 100)) << name;
     }
+    // Recursive deletes stay under the cache root, however the path is spelt.
+    LogCapture log;
+    for (const std::string& path :
+         {m_Home.Path() + std::string("/Library/precious"), m_Root.string() + "/Shared/../../precious",
+          m_Root.string(), std::string("/")})
+        EXPECT_FALSE(DeleteCacheFolder(path.c_str())) << path;
     EXPECT_TRUE(fs::exists(m_Home.Path() + std::string("/Library/precious")));
     EXPECT_TRUE(GetCachingManager().OpenCache("Mine", 100));
     EXPECT_EQ(GetCachingManager().GetCurrentCache().GetName(), "Mine");
