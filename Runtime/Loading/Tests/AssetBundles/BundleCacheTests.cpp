@@ -386,6 +386,32 @@ TEST_F(BundleCacheTest, ArchivesAreWrittenIntoTheCacheAndMovedIntoPlace)
     }
 }
 
+TEST_F(BundleCacheTest, FilesSpanningManyPiecesArriveWhole)
+{
+    Restart();
+    const dynamic_array<uint8_t> archive = LargeArchive().Write();
+    // Fed in uneven batches, so pieces end inside files and between them.
+    auto* stream = VEXEL_NEW(WebStream, kMemFile, "http://h/large.vex", 0, 0);
+    stream->Retain();
+    size_t offset = 0;
+    for (size_t batch = 70001; offset < archive.size(); batch = batch * 3 / 2)
+    {
+        const size_t count = std::min(batch, archive.size() - offset);
+        offset += count;
+        stream->AppendReceivedData(archive.data() + offset - count, count,
+                                   offset == archive.size() ? kWebStreamLastBatch : kWebStreamReceiving);
+    }
+    stream->StopAndFinish();
+    EXPECT_FALSE(stream->HasFailed()) << stream->GetError().c_str();
+    stream->Release();
+    const std::string data = ReadText(BundleFolder("http://h/large.vex", 0) / "CAB-large.resS");
+    ASSERT_EQ(data.size(), size_t(1) << 20);
+    for (size_t i = 0; i < data.size(); ++i)
+        ASSERT_EQ(static_cast<uint8_t>(data[i]), i % 251) << i;
+    EXPECT_EQ(fs::file_size(BundleFolder("http://h/large.vex", 0) / "CAB-large"),
+              WriteTestBundleFile().size());
+}
+
 TEST_F(BundleCacheTest, ArchivesTheCacheCannotTakeStayInMemory)
 {
     struct Case
@@ -424,7 +450,11 @@ TEST_F(BundleCacheTest, ACancelledDownloadLeavesTempEmpty)
     stream->AppendReceivedData(archive.data(), archive.size() - 100, kWebStreamReceiving);
     for (int i = 0; i < 2000 && CountItems(m_Root / "Temp") == 0; ++i)
         Thread::Sleep(0.001);
-    EXPECT_EQ(CountItems(m_Root / "Temp"), 1u);
+    ASSERT_EQ(CountItems(m_Root / "Temp"), 1u);
+    const std::string name = fs::directory_iterator(m_Root / "Temp")->path().filename().string();
+    EXPECT_EQ(name.size(), 32u);
+    EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(name[12], '4') << "a version-4 UUID";
     stream->Release();
     EXPECT_EQ(CountItems(m_Root / "Temp"), 0u);
     EXPECT_FALSE(fs::exists(BundleFolder("http://h/cut.vex", 0)));
