@@ -615,3 +615,35 @@ TEST_F(BundleCacheTest, WithTheCacheDisabledThereIsAPlainDownload)
     missing->Release();
 }
 } // namespace
+
+namespace
+{
+TEST_F(BundleCacheTest, ACachedBundleWhoseFilesAreLoadedElsewhereFailsWithoutADownload)
+{
+    const WebArchiveWriter writer = TwoFileArchive(true);
+    const dynamic_array<uint8_t> archive = writer.Write();
+    const std::string url = "http://h/twice.vex";
+    Restart();
+    CacheThroughStream(url, archive, 1)->Release();
+    AssetBundle* fromMemory = FromMemory(archive);
+    ASSERT_NE(fromMemory, nullptr);
+
+    auto* download = new WWWCached(url.c_str(), 1, 0);
+    EXPECT_EQ(GetAssetBundleFromWWW(*download), nullptr);
+    EXPECT_TRUE(download->IsDone());
+    ASSERT_NE(download->GetError(), nullptr);
+    EXPECT_STREQ(download->GetError(),
+                 "Cannot load cached AssetBundle. A file of the same name is already loaded "
+                 "from another AssetBundle.");
+    EXPECT_TRUE(m_Served.cachingRequests.empty());
+    LogCapture log;
+    EXPECT_FALSE(download->IsDataReady());
+    EXPECT_EQ(
+        log.Count("You are trying to load data from a www stream which had the following error when "
+                  "downloading.\nCannot load cached AssetBundle. A file of the same name is already loaded "
+                  "from another AssetBundle."),
+        1);
+    download->Release();
+    UnloadAssetBundle(*fromMemory, true);
+}
+} // namespace
