@@ -176,8 +176,8 @@ BundleCache::~BundleCache()
 void BundleCache::StopScan()
 {
     m_Ready.store(true, std::memory_order_release);
-    if (m_ScanThread.IsRunning())
-        m_ScanThread.WaitForExit(true);
+    // Joined even when it has ended already, so that no finished thread is left unjoined.
+    m_ScanThread.WaitForExit(true);
 }
 
 void BundleCache::Open()
@@ -227,8 +227,7 @@ void BundleCache::WaitUntilReady()
 {
     while (!IsReady())
         Thread::Sleep(0.001);
-    if (m_ScanThread.IsRunning())
-        m_ScanThread.WaitForExit(false);
+    m_ScanThread.WaitForExit(false);
 }
 
 // The caller holds the mutex.
