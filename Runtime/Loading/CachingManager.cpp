@@ -44,6 +44,9 @@ constexpr size_t kCRCReadSize = 65536;
 
 std::atomic<CacheClockFunction> g_Clock{nullptr};
 
+// Takes the descriptor of an open directory (and closes it).
+uint64_t DirectorySize(int directoryDescriptor);
+
 // The named cache's folder inside the root, or "" for a name that is not one path component.
 core::string NamedCachePath(core::string_view name)
 {
@@ -214,9 +217,9 @@ void BundleCache::Scan()
         if (m_ScanThread.IsQuitSignaled() || IsReady())
             return;
         // Loose files of the cache folder (its "__info") are no bundles.
-        struct stat info = {};
-        if (lstat(bundle.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            AddEntry(bundle, GetFolderSize(bundle));
+        const int descriptor = open(bundle.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor >= 0)
+            AddEntry(bundle, DirectorySize(descriptor));
     }
     Mutex::AutoLock lock(m_Mutex);
     WriteCacheInfo();
@@ -578,7 +581,15 @@ bool ReadSmallFile(const core::string& path, std::string& text)
     char buffer[4096];
     ssize_t got = 0;
     while ((got = read(descriptor, buffer, sizeof(buffer))) > 0)
+    {
         text.append(buffer, static_cast<size_t>(got));
+        // A short read of a regular file is its end: no second call to learn it.
+        if (static_cast<size_t>(got) < sizeof(buffer))
+        {
+            got = 0;
+            break;
+        }
+    }
     close(descriptor);
     return got == 0;
 }
@@ -646,6 +657,40 @@ size_t WriteBundleInfo(core::string_view folder, const core::vector<core::string
     return bytes.size();
 }
 
+namespace
+{
+// The sizes of the regular files below the open directory, through paths relative to it.
+uint64_t DirectorySize(int directoryDescriptor)
+{
+    DIR* directory = fdopendir(directoryDescriptor);
+    if (directory == nullptr)
+    {
+        close(directoryDescriptor);
+        return 0;
+    }
+    uint64_t total = 0;
+    while (dirent* entry = readdir(directory))
+    {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        struct stat info = {};
+        if (fstatat(dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(info.st_mode))
+            total += static_cast<uint64_t>(info.st_size);
+        else if (S_ISDIR(info.st_mode))
+        {
+            const int child =
+                openat(dirfd(directory), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                total += DirectorySize(child);
+        }
+    }
+    closedir(directory);
+    return total;
+}
+} // namespace
+
 uint64_t GetFolderSize(core::string_view path)
 {
     const core::string top(path);
@@ -654,22 +699,8 @@ uint64_t GetFolderSize(core::string_view path)
         return 0;
     if (!S_ISDIR(info.st_mode))
         return S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
-    DIR* directory = opendir(top.c_str());
-    if (directory == nullptr)
-        return 0;
-    uint64_t total = 0;
-    std::string child;
-    while (dirent* entry = readdir(directory))
-    {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        child.assign(top.c_str(), top.size());
-        child += '/';
-        child += entry->d_name;
-        total += GetFolderSize(core::string_view(child.data(), child.size()));
-    }
-    closedir(directory);
-    return total;
+    const int descriptor = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return descriptor >= 0 ? DirectorySize(descriptor) : 0;
 }
 
 // ---------------------------------------------------------------------------------------
