@@ -146,6 +146,9 @@ public:
     AssetBundleFileList* GetFileList() const { return m_FileList.get(); }
     void SetFileList(std::unique_ptr<AssetBundleFileList> list) { m_FileList = std::move(list); }
     std::unique_ptr<AssetBundleFileList> TakeFileList() { return std::move(m_FileList); }
+    // The version of a bundle loaded from the download cache, -1 for others.
+    int32_t GetCacheVersion() const { return m_CacheVersion; }
+    void SetCacheVersion(int32_t version) { m_CacheVersion = version; }
 
     uint32_t m_RuntimeCompatibility = 1;
     core::vector<AssetBundleScriptInfo> m_ScriptCompatibility;
@@ -159,4 +162,5 @@ private:
 
     WebStream* m_WebStream = nullptr;
     std::unique_ptr<AssetBundleFileList> m_FileList;
+    int32_t m_CacheVersion = -1;
 };

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Utilities/Word.h"
 #include "Runtime/Loading/AssetBundleOperations.h"
 #include "Runtime/Loading/WWW.h"
+#include "Runtime/Loading/WWWCached.h"
 #include "Runtime/Serialize/FileStream.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/PreloadManager.h"
@@ -376,6 +377,8 @@ AssetBundle* LoadAssetBundleFromFile(core::string_view path)
 
 AssetBundle* GetAssetBundleFromWWW(WWW& download)
 {
+    if (download.GetKind() == WWW::kCachedDownload)
+        return static_cast<WWWCached&>(download).GetAssetBundle();
     if (!download.IsDataReady())
         return nullptr;
     download.BlockUntilDone();

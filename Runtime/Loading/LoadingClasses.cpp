@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/ClassRegistration.h"
 #include "Runtime/Core/Objects/Scene/SceneClasses.h"
 #include "Runtime/Loading/AssetBundle.h"
+#include "Runtime/Loading/CachingManager.h"
 #include "Runtime/Loading/PreloadData.h"
 #include "Runtime/Loading/ResourceManager.h"
 
@@ -12,6 +13,7 @@ void InstallLoadingClasses()
     InstallClassImplementation(ClassID::ResourceManager, LabelConstructedClass<ResourceManager>());
     InstallClassImplementation(ClassID::PreloadData, LabelConstructedClass<PreloadData>());
     InstallClassImplementation(ClassID::AssetBundle, LabelConstructedClass<AssetBundle>());
+    InstallDiskCacheFileStreams();
 }
 
 namespace

@@ -46,7 +46,7 @@ enum WebStreamReceiveStatus : int32_t
 
 // What a stream with a cache URL asks of the download cache above, in
 // HookSlot<WebStreamCacheHooks> (Runtime/Core/Interfaces/HookSlot.h). Owner: the download
-// cache (not built yet). Read on the decoding threads.
+// cache (Runtime/Loading/DiskCacheFileStreams.h). Read on the decoding threads.
 struct WebStreamCacheHooks
 {
     // Makes the archive stream of the download cache's variants; empty, or a null answer,

@@ -16,6 +16,7 @@
 #include "Runtime/Loading/AssetBundle.h"
 #include "Runtime/Loading/AssetBundleLoading.h"
 #include "Runtime/Loading/WWW.h"
+#include "Runtime/Loading/WWWCached.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingArrays.h"
 #include "Runtime/Mono/ScriptingBindings.h"
@@ -109,7 +110,7 @@ void InitWWW(ScriptingObjectPtr self, ScriptingStringPtr url, ScriptingArrayPtr 
 void CreateCachedWWW(ScriptingObjectPtr self, ScriptingStringPtr url, int32_t version, uint32_t crc)
 {
     const core::string address = ScriptingStringToStd(url);
-    DownloadField(self) = WWW::Create(address.c_str(), nullptr, 0, WWWHeaders(), true, version, crc);
+    DownloadField(self) = new WWWCached(address.c_str(), version, crc);
 }
 
 ScriptingArrayPtr GetBytes(ScriptingObjectPtr self)

@@ -170,6 +170,12 @@ std::string LoopbackHttpServer::Url(const std::string& path) const
     return std::string(m_TLS ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_Port) + path;
 }
 
+void LoopbackHttpServer::SetFile(const std::string& name, std::string bytes)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_Files[name] = std::move(bytes);
+}
+
 std::vector<LoopbackRequest> LoopbackHttpServer::GetRequests() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -320,6 +326,23 @@ void LoopbackHttpServer::Serve(int socket)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 keepAlive = stream.Write(std::string(1024, 't'));
             }
+        }
+        else if (StartsWith(target, "/files/"))
+        {
+            // The query is the client's business: the same file answers any.
+            const std::string name = target.substr(
+                7, target.find('?') == std::string::npos ? std::string::npos : target.find('?') - 7);
+            std::string body;
+            bool found = false;
+            {
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                auto file = m_Files.find(name);
+                found = file != m_Files.end();
+                if (found)
+                    body = file->second;
+            }
+            keepAlive = found ? stream.Write(Response(200, "OK", body))
+                              : stream.Write(Response(404, "Not Found", "no such file"));
         }
         else if (StartsWith(target, "/zeros/"))
             keepAlive = stream.Write(Response(200, "OK", std::string(std::atoll(target.c_str() + 7), 'z')));

@@ -18,10 +18,12 @@
 //   /cookie/set, /cookie/get   set a cookie; echo the Cookie header back
 //   /echo                200, the request's head and body as received
 //   /latin1              200, "café" in ISO-8859-1, the charset quoted and followed by ';'
+//   /files/<name>        200, the bytes set for the name (any query ignored), else 404
 // Every request is recorded.
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,6 +57,8 @@ public:
     std::string Url(const std::string& path) const;
     // The server certificate, PEM (with TLS).
     const std::string& GetCertificatePem() const { return m_CertificatePem; }
+    // What /files/<name> serves from now on.
+    void SetFile(const std::string& name, std::string bytes);
     std::vector<LoopbackRequest> GetRequests() const;
     size_t GetRequestCount() const;
 
@@ -71,6 +75,7 @@ private:
     std::vector<std::thread> m_Workers;
     std::vector<int> m_OpenSockets;
     std::vector<LoopbackRequest> m_Requests;
+    std::map<std::string, std::string> m_Files;
     std::string m_CertificatePem;
     ssl_ctx_st* m_Context = nullptr;
 };

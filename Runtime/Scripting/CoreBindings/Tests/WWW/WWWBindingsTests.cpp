@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,8 @@
 #include "Runtime/Core/Testing/LogCapture.h"
 #include "Runtime/Core/Testing/TemporaryFolder.h"
 #include "Runtime/Loading/CachingManager.h"
+#include "Runtime/Loading/Testing/LoadingTestClasses.h"
+#include "Runtime/Loading/Testing/TestBundles.h"
 #include "Runtime/Loading/WWW.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -34,6 +37,8 @@
 #include "Runtime/Scripting/ScriptClasses/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptClasses/MonoScript.h"
 #include "Runtime/Scripting/ScriptClasses/ScriptClasses.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/PreloadManager.h"
 
 using Texts = std::vector<std::string>;
 
@@ -211,23 +216,28 @@ TEST(WWWBindings, CachingAnswersOverTheCacheFolders)
     const std::filesystem::path bundle = root / "Shared" / ComputeBundleCacheKey(url, 3).c_str();
     WriteText(bundle / "a.bin", "aaaa");
     WriteText(bundle / "b.bin", "bb");
-    const std::string info = "-1\n100\n2\na.bin\nb.bin\n";
+    // Used just now: the start-up scan keeps it (and counts it).
+    const std::string info = "-1\n" + std::to_string(std::time(nullptr)) + "\n2\na.bin\nb.bin\n";
     WriteText(bundle / "__info", info);
     WriteText(root / "Temp" / "0123" / "__lock", "");
     WriteText(root / "Expired" / "__info", "1\n1\n0\n");
     WriteText(root / "Other" / "__info", "2000000000\n1\n0\n");
 
+    DestroyCachingManager();
+    GetCachingManager().GetCurrentCache().WaitUntilReady();
+    EXPECT_FALSE(std::filesystem::exists(root / "Temp" / "0123")) << "an unlocked item of Temp";
     const Texts results = Call("CachingCases", "Run", url);
     ASSERT_EQ(results.size(), 8u);
     EXPECT_EQ(results[0], "True");
     EXPECT_EQ(results[1], "-1") << "asked by URL alone, even for a cached one";
     EXPECT_EQ(results[2], "False");
     EXPECT_EQ(results[3], "True True");
-    EXPECT_EQ(results[4], "1000 True");
+    EXPECT_EQ(results[4], std::to_string(1000 - 6 - info.size()) + " True");
     EXPECT_EQ(results[5], "12960000");
     // "Temp" is left out; the expired cache is deleted and left out.
-    EXPECT_EQ(results[6], "Other:" + std::to_string(std::filesystem::file_size(root / "Other" / "__info")) +
-                              " Shared:" + std::to_string(6 + info.size()));
+    EXPECT_EQ(results[6],
+              "Other:" + std::to_string(std::filesystem::file_size(root / "Other" / "__info")) + " Shared:" +
+                  std::to_string(6 + info.size() + std::filesystem::file_size(root / "Shared" / "__info")));
     EXPECT_FALSE(std::filesystem::exists(root / "Expired"));
     EXPECT_EQ(results[7], "True False");
 
@@ -297,4 +307,55 @@ TEST(WWWBindings, ACoroutineYieldingADownloadResumesOnceItIsDone)
     ASSERT_EQ(result.size(), 1u);
     EXPECT_EQ(result[0].substr(0, 5), "True ");
     EXPECT_EQ(result[0], "True " + std::string(4096, 't'));
+}
+
+namespace
+{
+void InstallBundleClasses()
+{
+    InstallNamedClasses();
+    InstallLoadingTestClasses();
+}
+
+// Frames until the script's download is done; false after a bound only a hang reaches.
+bool PumpUntilCachedDownloadDone()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (Call("CachedDownloadCases", "IsDone") == Texts{"True"})
+            return true;
+        PumpWWWConnections(10);
+        GetPreloadManager().UpdatePreloading();
+    }
+    return false;
+}
+} // namespace
+
+TEST(WWWBindings, DownloadsByVersionAreCachedAndThenServedFromTheCache)
+{
+    TemporaryFolder home("vexel-www-cached");
+    SetPlatformHomeFolder(home.Path());
+    StartCoreBindingRuntime(&InstallBundleClasses);
+    CreatePathNamePersistentManager();
+    InstallWebDownloads();
+    LoopbackHttpServer server;
+    const dynamic_array<uint8_t> archive = TestBundleArchive("CAB-served", true).Write();
+    server.SetFile("served.vex", std::string(archive.begin(), archive.end()));
+    const std::string url = server.Url("/files/served.vex?session=1");
+
+    // First: over the network, written into the cache, then loaded from it.
+    Call("CachedDownloadCases", "Start", url);
+    ASSERT_TRUE(PumpUntilCachedDownloadDone());
+    EXPECT_EQ(Call("CachedDownloadCases", "Read"), (Texts{"1", "no error", "bundle"}));
+    EXPECT_EQ(server.GetRequestCount(), 1u);
+    EXPECT_TRUE(GetCachingManager().IsVersionCached(url, 4));
+
+    // Again: from the cache alone.
+    Call("CachedDownloadCases", "Start", url);
+    ASSERT_TRUE(PumpUntilCachedDownloadDone());
+    EXPECT_EQ(Call("CachedDownloadCases", "Read"), (Texts{"1", "no error", "bundle"}));
+    EXPECT_EQ(server.GetRequestCount(), 1u);
+    DestroyCachingManager();
+    SetPlatformHomeFolder("");
 }

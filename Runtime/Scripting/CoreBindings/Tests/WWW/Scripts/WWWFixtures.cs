@@ -194,6 +194,38 @@ namespace CoreBindingTests
         }
     }
 
+    // A download by URL and version through the cache.
+    public static class CachedDownloadCases
+    {
+        static WWW s_Download;
+
+        public static string[] Start(string url)
+        {
+            s_Download = WWW.CreateCached(url, 4);
+            return new string[0];
+        }
+
+        public static string[] IsDone()
+        {
+            return new string[] { s_Download.isDone.ToString() };
+        }
+
+        public static string[] Read()
+        {
+            AssetBundle bundle = s_Download.assetBundle;
+            string[] results = new string[] {
+                s_Download.progress.ToString(System.Globalization.CultureInfo.InvariantCulture),
+                s_Download.error == null ? "no error" : s_Download.error,
+                bundle == null ? "no bundle" : "bundle",
+            };
+            if (bundle != null)
+                bundle.Unload(true);
+            s_Download.Dispose();
+            s_Download = null;
+            return results;
+        }
+    }
+
     public static class CachingCases
     {
         public static string[] Run(string cachedUrl)
