@@ -1,5 +1,7 @@
 #include "Runtime/Core/Objects/AnimationBindings.h"
 
+#include "Runtime/Core/Objects/InstanceIDMap.h"
+#include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/NeverDestroyed.h"
 
 IAnimationBinding* AnimationBindingRegistry::Find(int32_t classID, int32_t bindingType) const
@@ -21,4 +23,19 @@ void RegisterAnimationBinding(AnimationBindingRegistry& registry, int32_t classI
         registry.m_Bindings.erase({classID, bindingType});
     else
         registry.m_Bindings[{classID, bindingType}] = binding;
+}
+
+bool IAnimationBinding::BindValue(Object& target, uint32_t, BoundCurve& bound) const
+{
+    bound.targetObject = &target;
+    bound.targetInstanceID = target.GetInstanceID();
+    bound.targetPtr = 0;
+    return true;
+}
+
+Object* GetBoundTarget(const BoundCurve& bound)
+{
+    if (bound.targetObject == nullptr || bound.targetInstanceID == 0)
+        return nullptr;
+    return InstanceIDToObject(bound.targetInstanceID) == bound.targetObject ? bound.targetObject : nullptr;
 }
