@@ -77,14 +77,18 @@ void RegisterAnimationBinding(AnimationBindingRegistry& registry, int32_t classI
 class AnimationBindingRegistry
 {
 public:
+    using Key = std::pair<int32_t, int32_t>;
+
     // Null when nothing is registered.
     IAnimationBinding* Find(int32_t classID, int32_t bindingType) const;
+    // The registered (class ID, binding type) pairs, in the order first registered.
+    const core::vector<Key>& GetRegistrationOrder() const { return m_Order; }
 
 private:
     friend void RegisterAnimationBinding(AnimationBindingRegistry&, int32_t, int32_t, IAnimationBinding*);
 
-    // Keyed by (class ID, binding type).
-    core::map<std::pair<int32_t, int32_t>, IAnimationBinding*> m_Bindings;
+    core::map<Key, IAnimationBinding*> m_Bindings;
+    core::vector<Key> m_Order;
 };
 
 AnimationBindingRegistry& GetAnimationBindingRegistry();

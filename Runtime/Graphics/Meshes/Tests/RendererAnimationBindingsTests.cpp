@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -58,6 +60,42 @@ TEST(RendererAnimationBindingTest, EachRendererBindingIsRegisteredWithItsValueKi
     EXPECT_EQ(MaterialReferences().GetValueKind(), ClassID::Material);
     EXPECT_EQ(MaterialProperties().GetValueKind(), kMessageParameterFloat);
     EXPECT_EQ(BlendShapes().GetValueKind(), kMessageParameterFloat);
+}
+
+TEST(RendererAnimationBindingTest, TheRendererPairIsRegisteredBeforeTheSkinnedOne)
+{
+    using Key = AnimationBindingRegistry::Key;
+    const auto& order = GetAnimationBindingRegistry().GetRegistrationOrder();
+    const auto at = [&](Key key) { return std::find(order.begin(), order.end(), key) - order.begin(); };
+    const auto references = at({ClassID::Renderer, kRendererMaterialReferenceBinding});
+    const auto properties = at({ClassID::Renderer, kRendererMaterialPropertyBinding});
+    const auto shapes = at({ClassID::SkinnedMeshRenderer, kBlendShapeWeightBinding});
+    ASSERT_LT(shapes, static_cast<std::ptrdiff_t>(order.size()));
+    EXPECT_EQ(properties, references + 1);
+    EXPECT_LT(properties, shapes);
+}
+
+// A released binding leaves no entry behind that would point at freed memory.
+TEST(RendererAnimationBindingTest, ReleaseRemovesTheEntriesAndSetUpRestoresThem)
+{
+    ReleaseBlendShapeAnimationBinding();
+    ReleaseRendererAnimationBindings();
+    EXPECT_EQ(GetAnimationBindingRegistry().Find(ClassID::SkinnedMeshRenderer, kBlendShapeWeightBinding),
+              nullptr);
+    EXPECT_EQ(GetAnimationBindingRegistry().Find(ClassID::Renderer, kRendererMaterialReferenceBinding),
+              nullptr);
+    EXPECT_EQ(GetAnimationBindingRegistry().Find(ClassID::Renderer, kRendererMaterialPropertyBinding),
+              nullptr);
+    RegisterRendererAnimationBindings();
+    RegisterBlendShapeAnimationBinding();
+    RegisterBlendShapeAnimationBinding();
+    EXPECT_NE(GetAnimationBindingRegistry().Find(ClassID::SkinnedMeshRenderer, kBlendShapeWeightBinding),
+              nullptr);
+    const auto& order = GetAnimationBindingRegistry().GetRegistrationOrder();
+    EXPECT_EQ(
+        std::count(order.begin(), order.end(),
+                   AnimationBindingRegistry::Key{ClassID::SkinnedMeshRenderer, kBlendShapeWeightBinding}),
+        1);
 }
 
 TEST(RendererAnimationBindingTest, AttributesGiveTheirKeysOrAreRefused)
