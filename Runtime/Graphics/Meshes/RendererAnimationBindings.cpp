@@ -199,7 +199,7 @@ public:
         if (id == -1)
             return false;
         FillTarget(target, static_cast<uint32_t>(id), bound);
-        bound.targetType = (bound.targetType & 0x0FFFFFFFu) | (key & 0xF0000000u);
+        bound.targetType = (bound.targetType & 0xFu) | (key & 0xF0000000u);
         return true;
     }
     int32_t GetValueKind() const override { return kMessageParameterFloat; }
