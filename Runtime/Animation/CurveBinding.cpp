@@ -243,37 +243,53 @@ ResolvedTarget ResolveBlendShape(Object& renderer, const char* attribute)
 
 // "[digits]." at the front; an index too large for the target saturates (and so writes
 // nothing), a negative one is kept as its two's complement (just as far out of range).
-bool ParseMaterialIndex(const char*& cursor, uintptr_t& index)
+bool ParseMaterialIndex(const char*& cursor, uintptr_t& index, bool& indexed)
 {
     index = 0;
-    if (*cursor != '[')
+    indexed = *cursor == '[';
+    if (!indexed)
         return true;
-    const char* c = cursor + 1;
-    const bool negative = *c == '-';
+    const char* c = cursor;
+    uintptr_t value = 0;
+    bool negative = false;
+    if (!ParseBracketedIndex(c, value, negative) || *c != '.')
+        return false;
+    index = negative ? uintptr_t(0) - value : value;
+    cursor = c + 1;
+    return true;
+}
+} // namespace
+
+bool ParseBracketedIndex(const char*& cursor, uintptr_t& value, bool& negative)
+{
+    const char* c = cursor;
+    if (*c != '[')
+        return false;
+    ++c;
+    negative = *c == '-';
     if (negative)
         ++c;
     if (*c < '0' || *c > '9')
         return false;
-    uintptr_t value = 0;
+    uintptr_t parsed = 0;
     constexpr uintptr_t kMax = ~uintptr_t(0);
     for (; *c >= '0' && *c <= '9'; ++c)
     {
         const uintptr_t digit = static_cast<uintptr_t>(*c - '0');
-        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+        parsed = parsed > (kMax - digit) / 10 ? kMax : parsed * 10 + digit;
     }
-    if (c[0] != ']' || c[1] != '.')
+    if (*c != ']')
         return false;
-    index = negative ? uintptr_t(0) - value : value;
-    cursor = c + 2;
+    value = parsed;
+    cursor = c + 1;
     return true;
 }
-} // namespace
 
 bool ParseMaterialAttribute(const char* attribute, MaterialAttribute& out)
 {
     out = MaterialAttribute();
     const char* cursor = attribute;
-    if (!ParseMaterialIndex(cursor, out.materialIndex))
+    if (!ParseMaterialIndex(cursor, out.materialIndex, out.indexed))
         return false;
     const char* dot = std::strchr(cursor, '.');
     const size_t nameLength = dot == nullptr ? std::strlen(cursor) : static_cast<size_t>(dot - cursor);
@@ -291,26 +307,28 @@ bool ParseMaterialAttribute(const char* attribute, MaterialAttribute& out)
         const char* text;
         uint32_t kind;
         int32_t component;
+        bool vectorLetter;
     };
     static constexpr Suffix kSuffixes[] = {
-        {"r", kBindMaterialColor, 0},
-        {"g", kBindMaterialColor, 1},
-        {"b", kBindMaterialColor, 2},
-        {"a", kBindMaterialColor, 3},
-        {"x", kBindMaterialColor, 0},
-        {"y", kBindMaterialColor, 1},
-        {"z", kBindMaterialColor, 2},
-        {"w", kBindMaterialColor, 3},
-        {"scale.x", kBindMaterialScaleAndOffset, 0},
-        {"scale.y", kBindMaterialScaleAndOffset, 1},
-        {"offset.x", kBindMaterialScaleAndOffset, 2},
-        {"offset.y", kBindMaterialScaleAndOffset, 3},
+        {"r", kBindMaterialColor, 0, false},
+        {"g", kBindMaterialColor, 1, false},
+        {"b", kBindMaterialColor, 2, false},
+        {"a", kBindMaterialColor, 3, false},
+        {"x", kBindMaterialColor, 0, true},
+        {"y", kBindMaterialColor, 1, true},
+        {"z", kBindMaterialColor, 2, true},
+        {"w", kBindMaterialColor, 3, true},
+        {"scale.x", kBindMaterialScaleAndOffset, 0, false},
+        {"scale.y", kBindMaterialScaleAndOffset, 1, false},
+        {"offset.x", kBindMaterialScaleAndOffset, 2, false},
+        {"offset.y", kBindMaterialScaleAndOffset, 3, false},
     };
     for (const Suffix& entry : kSuffixes)
         if (std::strcmp(suffix, entry.text) == 0)
         {
             out.kind = entry.kind;
             out.component = entry.component;
+            out.vectorLetter = entry.vectorLetter;
             return true;
         }
     return false;

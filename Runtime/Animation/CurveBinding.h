@@ -133,11 +133,20 @@ inline int32_t BoundBlendShapeChannel(uint32_t kind)
 struct MaterialAttribute
 {
     uintptr_t materialIndex = 0;
+    // Whether "[index]." came first.
+    bool indexed = false;
     core::string property;
     uint32_t kind = kUnbound;
     int32_t component = 0;
+    // Whether the colour component was named by a vector letter (".x" to ".w").
+    bool vectorLetter = false;
 };
 bool ParseMaterialAttribute(const char* attribute, MaterialAttribute& out);
+
+// "[digits]" or "[-digits]" at cursor: true with the digits' value (saturated at the
+// largest uintptr_t), their sign and cursor just past the "]"; false, cursor unmoved, for
+// anything else.
+bool ParseBracketedIndex(const char*& cursor, uintptr_t& value, bool& negative);
 
 // The material kinds pack the fast property ID in bits 4-27 and the component in 28-31.
 inline uint32_t BoundMaterialKind(uint32_t kind, int32_t propertyID, int32_t component)

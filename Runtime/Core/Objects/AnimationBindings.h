@@ -39,13 +39,34 @@ public:
     virtual int32_t GetPPtrValue(const BoundCurve& bound) const = 0;
     // Whether the binding drives the curve attribute; isPPtrCurve: an object-reference curve.
     virtual bool GenerateBinding(const core::string& attribute, bool isPPtrCurve) const = 0;
+    // As GenerateBinding, also giving the binding's own key for the attribute (what BindValue
+    // resolves on a target: a material index, a property's name hash with its component, a
+    // channel-name hash, ...); 0 for bindings of a single attribute.
+    virtual bool GenerateBindingKey(const core::string& attribute, bool isPPtrCurve, uint32_t& key) const
+    {
+        key = 0;
+        return GenerateBinding(attribute, isPPtrCurve);
+    }
+    // Binds a generated key on target: fills targetObject, targetInstanceID, targetPtr and the
+    // bits of targetType above the low four (the binding's own; the low four and stateMask
+    // are the caller's). False, with bound unchanged, when target has nothing for the key.
+    virtual bool BindValue(Object& target, uint32_t key, BoundCurve& bound) const;
     // The kind code of the bound value (the message parameter kinds).
     virtual int32_t GetValueKind() const = 0;
-    // The names of a curve attribute in the serialized form and back; empty when the
-    // binding has none.
-    virtual core::string CurveAttributeToSerializedPath(const core::string&) const { return core::string(); }
-    virtual core::string SerializedPathToCurveAttribute(const core::string&) const { return core::string(); }
+    // The names of a curve attribute on target in the serialized form and back; empty when
+    // the binding has none for it.
+    virtual core::string CurveAttributeToSerializedPath(Object& /*target*/, const core::string&) const
+    {
+        return core::string();
+    }
+    virtual core::string SerializedPathToCurveAttribute(Object& /*target*/, const core::string&) const
+    {
+        return core::string();
+    }
 };
+
+// The bound target when it is still the object bound (its instance ID maps to it), else null.
+Object* GetBoundTarget(const BoundCurve& bound);
 
 class AnimationBindingRegistry;
 
@@ -56,14 +77,18 @@ void RegisterAnimationBinding(AnimationBindingRegistry& registry, int32_t classI
 class AnimationBindingRegistry
 {
 public:
+    using Key = std::pair<int32_t, int32_t>;
+
     // Null when nothing is registered.
     IAnimationBinding* Find(int32_t classID, int32_t bindingType) const;
+    // The registered (class ID, binding type) pairs, in the order first registered.
+    const core::vector<Key>& GetRegistrationOrder() const { return m_Order; }
 
 private:
     friend void RegisterAnimationBinding(AnimationBindingRegistry&, int32_t, int32_t, IAnimationBinding*);
 
-    // Keyed by (class ID, binding type).
-    core::map<std::pair<int32_t, int32_t>, IAnimationBinding*> m_Bindings;
+    core::map<Key, IAnimationBinding*> m_Bindings;
+    core::vector<Key> m_Order;
 };
 
 AnimationBindingRegistry& GetAnimationBindingRegistry();

@@ -10,6 +10,7 @@
 #include "Runtime/Core/Objects/Scene/GameObject.h"
 #include "Runtime/Core/Objects/Scene/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Graphics/Scene/RendererScene.h"
 #include "Runtime/Graphics/Shaders/Assets/MaterialPropertyBlock.h"
 
@@ -158,6 +159,7 @@ void Renderer::InitializeClass()
 {
     RegisterMessageCallback(kClassID, kOnTransformChanged, &HandleTransformChanged, kMessageParameterInt);
     RegisterMessageCallback(kClassID, kOnLayersChanged, &HandleLayersChanged, kMessageParameterNone);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::HandleTransformChanged(Object* receiver, int32_t, MessageData&)
@@ -382,6 +384,7 @@ void Renderer::ProcessPendingSceneUpdates()
 void Renderer::CleanupClass()
 {
     s_PendingSceneUpdates.Release();
+    ReleaseRendererAnimationBindings();
 }
 
 void Renderer::UpdateSceneMembership()

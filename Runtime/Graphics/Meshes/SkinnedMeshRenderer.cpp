@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/VBO.h"
 #include "Runtime/GfxDevice/VertexChannelMap.h"
 #include "Runtime/Graphics/Meshes/MeshSkinning.h"
+#include "Runtime/Graphics/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Graphics/Meshes/SkinnedMeshUpdate.h"
 #include "Runtime/Graphics/Textures/DrawUtilities.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -67,9 +68,13 @@ void SkinnedMeshRenderer::InitializeClass()
     RegisterMessageCallback(kClassID, kOnBecameInvisible, &HandleInvisible, kMessageParameterNone);
     RegisterMessageCallback(kClassID, kOnDidModifyMeshDelete, &HandleMeshDelete, kMessageParameterNone);
     RegisterMessageCallback(kClassID, kOnDidModifyMesh, &HandleMeshModified, kMessageParameterNone);
+    RegisterBlendShapeAnimationBinding();
 }
 
-void SkinnedMeshRenderer::CleanupClass() {}
+void SkinnedMeshRenderer::CleanupClass()
+{
+    ReleaseBlendShapeAnimationBinding();
+}
 
 void SkinnedMeshRenderer::HandleVisible(Object* receiver, int32_t, MessageData&)
 {
