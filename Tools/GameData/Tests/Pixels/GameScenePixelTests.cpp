@@ -1,7 +1,7 @@
 // The pixel bundle (the game with one more behaviour in its main scene) in the headless
-// player on the landscape 1136 x 640 device, seeded and on the virtual clock: the stage select
-// with three stages open against its golden; the combo gauge held at 150 filled to its
-// midpoint.
+// player, seeded and on the virtual clock: on the landscape 1136 x 640 device, the stage
+// select with three stages open against its golden and the combo gauge held at 150 filled to
+// its midpoint; on a 1024 x 600 device, a monster held at x = 300 in its skin's colour.
 
 #include <gtest/gtest.h>
 
@@ -27,18 +27,17 @@ struct SceneRun
     std::map<int, GameImage> frames;
 };
 
-SceneRun RunScene(const std::string& scene, const std::vector<int>& frames, const std::string& input = {})
+SceneRun RunScene(const std::string& scene, const std::vector<int>& frames, const std::string& input = {},
+                  const char* device = VEXEL_PIXEL_DEVICE)
 {
     TemporaryFolder home;
     std::string list;
     for (int frame : frames)
         list += (list.empty() ? "" : ",") + std::to_string(frame);
-    std::vector<std::string> flags = {"--headless",       "--bundle",
-                                      VEXEL_PIXEL_BUNDLE, "--home",
-                                      home.Path(),        "--device",
-                                      VEXEL_PIXEL_DEVICE, "-batchmode",
-                                      "--frames",         std::to_string(frames.back()),
-                                      "--screenshot-at",  list};
+    std::vector<std::string> flags = {
+        "--headless",      "--bundle", VEXEL_PIXEL_BUNDLE, "--home",   home.Path(),
+        "--device",        device,     "-batchmode",       "--frames", std::to_string(frames.back()),
+        "--screenshot-at", list};
     if (!input.empty())
     {
         std::ofstream(home.Child("input.txt")) << input;
@@ -101,6 +100,45 @@ TEST(GameScenePixels, TheComboGaugeAt150IsFilledToItsMidpoint)
     EXPECT_FALSE(isTrack(left + 8)) << "the gauge is empty";
     const double midpoint = (left + 1 + right) / 2.0;
     EXPECT_NEAR(fillEnd, midpoint, 2.0) << "the frame spans " << left << " to " << right;
+}
+
+// Each monster kind's colour; skin s draws it at 1 - 0.25 s of it (the data generator's rig).
+constexpr double kKindColours[4][3] = {
+    {0.3, 0.8, 0.3}, {0.55, 0.35, 0.75}, {0.6, 0.55, 0.45}, {0.75, 0.75, 0.85}};
+
+// On the 1024 x 600 device the camera's orthographic size is 300: a world unit is a pixel and
+// the world's origin the frame's centre. The first walking monster of a battle, held at
+// x = 300 with nothing else on the field, shows its skin's colour at its bounds' centre.
+TEST(GameScenePixels, AMonsterHeldAtX300ShowsItsSkinsColourAtItsProjectedCentre)
+{
+    // The taps in the small device's points: the opening, the stages button, stage 1 twice.
+    const std::string input =
+        "100 began 0 256 150\n102 ended 0 256 150\n300 began 0 112 260\n302 ended 0 112 260\n"
+        "600 began 0 169 97\n602 ended 0 169 97\n630 began 0 169 97\n632 ended 0 169 97\n";
+    const SceneRun scene = RunScene("hold", {1000}, input, VEXEL_PIXEL_SMALL_DEVICE);
+    std::smatch match;
+    ASSERT_TRUE(
+        std::regex_search(scene.run.output, match,
+                          std::regex("Held monster: ([0-9.-]+) ([0-9.-]+) kind ([0-3]) skin skin_([0-2])")))
+        << scene.run.output;
+    const double x = std::stod(match[1]);
+    const double y = std::stod(match[2]);
+    const int kind = std::stoi(match[3]);
+    const int skin = std::stoi(match[4]);
+    EXPECT_NEAR(x, 300.0, 1.0);
+    const auto found = scene.frames.find(1000);
+    ASSERT_NE(found, scene.frames.end());
+    const GameImage& image = found->second;
+    ASSERT_EQ(image.width, 1024u);
+    ASSERT_EQ(image.height, 600u);
+    const unsigned px = static_cast<unsigned>(std::lround(512.0 + x));
+    const unsigned py = static_cast<unsigned>(std::lround(300.0 - y));
+    ASSERT_LT(py, image.height);
+    const uint8_t* p = image.At(px, py);
+    const double shade = 1.0 - 0.25 * skin;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(p[c], kKindColours[kind][c] * shade * 255.0, 12.0)
+            << "channel " << c << " at " << px << "," << py << ": kind " << kind << ", skin " << skin;
 }
 
 struct MenuCase
