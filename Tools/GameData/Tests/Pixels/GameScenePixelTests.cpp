@@ -1,7 +1,7 @@
 // The pixel bundle (the game with one more behaviour in its main scene) in the headless
-// player, seeded and on the virtual clock: on the landscape 1136 x 640 device, the stage
-// select with three stages open against its golden and the combo gauge held at 150 filled to
-// its midpoint; on a 1024 x 600 device, a monster held at x = 300 in its skin's colour.
+// player, seeded and on the virtual clock: on the landscape 1136 x 640 device, the home
+// scenery and the stage select with three stages open against their goldens and the combo gauge held at 150
+// filled to its midpoint; on a 1024 x 600 device, a monster held at x = 300 in its skin's colour.
 
 #include <gtest/gtest.h>
 
@@ -100,6 +100,17 @@ TEST(GameScenePixels, TheComboGaugeAt150IsFilledToItsMidpoint)
     EXPECT_FALSE(isTrack(left + 8)) << "the gauge is empty";
     const double midpoint = (left + 1 + right) / 2.0;
     EXPECT_NEAR(fillEnd, midpoint, 2.0) << "the frame spans " << left << " to " << right;
+}
+
+// The home scenery as the builder's Awake leaves it, the interface hidden: the backdrop, the
+// seven props, the four layers and the hanging drifters, on the first frame.
+TEST(GameScenePixels, TheHomeSceneryAfterAwakeMatchesTheGoldenOfThisMesaVersion)
+{
+    const SceneRun scene = RunScene("home", {1});
+    const auto found = scene.frames.find(1);
+    ASSERT_NE(found, scene.frames.end());
+    ExpectMatchesGolden(found->second, "home-scenery-1", scene.mesa, VEXEL_GAME_GOLDENS,
+                        VEXEL_GAME_GOLDEN_FAILURES);
 }
 
 // Each monster kind's colour; skin s draws it at 1 - 0.25 s of it (the data generator's rig).

@@ -5,7 +5,7 @@ using VexelEngine;
 namespace GameDataPixels
 {
     // The pixel bundle's one extra behaviour, in the game's main scene: what VEXEL_PIXEL_SCENE
-    // asks for. "levels": the character at level 98 and three stages unlocked, for the menus
+    // asks for. "home": the interface hidden, the home scenery alone. "levels": the character at level 98 and three stages unlocked, for the menus
     // the input script opens. "combo": the battle's combo held at 150. "hold": in the
     // battle, the first walking monster held at x = 300, the others taken away and no more
     // spawned; after 30 frames its bounds' centre
@@ -25,7 +25,9 @@ namespace GameDataPixels
         public void Start()
         {
             scene = Environment.GetEnvironmentVariable(SceneVariable) ?? "";
-            if (scene == "levels")
+            if (scene == "home")
+                InterfaceDirector.GetInstance().uiRoot.SetActive(false);
+            else if (scene == "levels")
             {
                 StageDirector director = StageDirector.GetInstance();
                 director.SetCharacterLevel(98);
