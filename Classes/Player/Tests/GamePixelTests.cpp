@@ -93,8 +93,10 @@ TEST_P(GameGolden, MatchesTheGoldenOfThisMesaVersion)
 }
 
 const GoldenCase kGoldenCases[] = {
-    // The opening screen's title popping in, then settled; no tap.
-    {"opening", {30, 200}, ""},
+    // The boot: the opening screen's title popping in, a tap at frame 40, the title at 200.
+    {"boot", {30, 200}, "40 began 0 284 160\n42 ended 0 284 160\n"},
+    // Without a tap the opening screen stays, its title settled.
+    {"opening", {200}, ""},
     // The home scenery, the character and the home buttons, once the cover has lifted.
     {"title", {260}, kTapTheOpening},
     // The character has walked off; stage 1 open, the others locked.
