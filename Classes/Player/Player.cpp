@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -172,7 +173,8 @@ int RunPlayer(int argc, const char* const* argv)
         [&]
         {
             ++frames;
-            if (frames == options.screenshotAt)
+            if (std::find(options.screenshotAt.begin(), options.screenshotAt.end(), frames) !=
+                options.screenshotAt.end())
                 WriteMainSurfaceScreenshot(
                     AppendPathName(GetDocumentsFolderPath(),
                                    Format("screenshot-%lld.png", static_cast<long long>(frames))),

@@ -24,7 +24,8 @@ constexpr const char* kFlags =
     "                     then run on a virtual clock as fast as they can (0, the default: run until "
     "closed,\n"
     "                     on the real clock)\n"
-    "  --screenshot-at T  write Documents/screenshot-T.png after frame T (at most N)\n"
+    "  --screenshot-at T  write Documents/screenshot-T.png after frame T (at most N); T may be a comma\n"
+    "                     list of frames, \"30,200\", for a screenshot after each\n"
     "  --input FILE       headless only: events by display refresh (60 a second), one a line:\n"
     "                     \"<refresh> resign|active\", \"<refresh> orientation 1-4\",\n"
     "                     \"<refresh> began|moved|stationary|ended|cancelled <finger> <x> <y>\",\n"
@@ -38,6 +39,26 @@ bool ReadCount(const char* text, int64_t& count)
     const char* end = text + std::strlen(text);
     const auto parsed = std::from_chars(text, end, count);
     return *text != '\0' && parsed.ec == std::errc() && parsed.ptr == end && count >= 0;
+}
+
+// "30" or "30,200": each a whole number; no empty entry.
+bool ReadCounts(const char* text, core::vector<int64_t>& counts)
+{
+    counts.clear();
+    const char* end = text + std::strlen(text);
+    for (const char* start = text;; ++start)
+    {
+        int64_t count = 0;
+        const auto parsed = std::from_chars(start, end, count);
+        if (parsed.ec != std::errc() || parsed.ptr == start || count < 0)
+            return false;
+        counts.push_back(count);
+        if (parsed.ptr == end)
+            return true;
+        if (*parsed.ptr != ',')
+            return false;
+        start = parsed.ptr;
+    }
 }
 
 bool ReadScale(const char* text, float& scale)
@@ -61,7 +82,7 @@ const char* ValueOf(core::string_view flag)
         {"--input", "a file"},
         {"--window-scale", "a number above 0 and at most 16"},
         {"--frames", "a whole number from 0"},
-        {"--screenshot-at", "a whole number from 0"},
+        {"--screenshot-at", "whole numbers from 0, separated by commas"},
     };
     for (const auto& value : kValues)
     {
@@ -119,14 +140,16 @@ PlayerCommandLineResult ParsePlayerCommandLine(int argc, const char* const* argv
         else if (flag == "--frames")
             valid = ReadCount(value, options.frames);
         else
-            valid = ReadCount(value, options.screenshotAt);
+            valid = ReadCounts(value, options.screenshotAt);
         if (!valid)
             return UsageError(Format("%s %s: expected %s", argv[i - 1], value, takes));
     }
-    if (options.frames > 0 && options.screenshotAt > options.frames)
-        return UsageError(Format("--screenshot-at %lld: after the last frame (--frames %lld)",
-                                 static_cast<long long>(options.screenshotAt),
-                                 static_cast<long long>(options.frames)));
+    for (int64_t frame : options.screenshotAt)
+    {
+        if (options.frames > 0 && frame > options.frames)
+            return UsageError(Format("--screenshot-at %lld: after the last frame (--frames %lld)",
+                                     static_cast<long long>(frame), static_cast<long long>(options.frames)));
+    }
     return PlayerCommandLineResult::kRun;
 }
 

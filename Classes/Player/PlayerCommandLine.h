@@ -12,7 +12,7 @@
 // the headless host even when a display server answers; --frames: end after N display-link
 // frames, whatever the application's state (0, the default, runs until the application is
 // terminated); --screenshot-at: after frame T's present, write Documents/screenshot-T.png
-// (T at most N when N is given); --input: the headless host's input script
+// (T at most N when N is given; a comma list "30,200" writes one after each of its frames); --input: the headless host's input script
 // (HostInputScript.h: life-cycle events, touches and keys by refresh); --help and -h print
 // the flags, --version the engine's version. Every other argument goes to the engine's
 // command line ("-batchmode", "-automated").
@@ -30,7 +30,8 @@ struct PlayerOptions
     float windowScale = 1.0f;
     bool headless = false;
     int64_t frames = 0;
-    int64_t screenshotAt = 0;
+    // The frames to write a screenshot after, in the order given.
+    core::vector<int64_t> screenshotAt;
     // argv[0], then the engine's own flags, in order.
     core::vector<const char*> engineArguments;
 };

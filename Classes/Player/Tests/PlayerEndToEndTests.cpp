@@ -298,6 +298,23 @@ TEST(PlayerEndToEnd, ScriptedKeysTextAndWheelReachTheScriptsInput)
         << run.output;
 }
 
+// A comma list writes a screenshot after each of its frames, whatever their order, and none
+// after the frames between.
+TEST(PlayerEndToEnd, AListOfScreenshotFramesWritesOneAfterEach)
+{
+    TemporaryFolder home;
+    const PlayerRun run = RunTestPlayer(Flags(home, {"--frames", "8", "--screenshot-at", "6,2,8"}));
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (int frame = 1; frame <= 8; ++frame)
+    {
+        const bool written = frame == 2 || frame == 6 || frame == 8;
+        EXPECT_EQ(
+            access(home.Child("Documents/screenshot-" + std::to_string(frame) + ".png").c_str(), F_OK) == 0,
+            written)
+            << "frame " << frame;
+    }
+}
+
 // A file of the size with no blocks written.
 void MakeSparseFile(const std::string& path, off_t size)
 {
@@ -327,7 +344,30 @@ TEST(PlayerEndToEnd, TheCommandLineNamesWhatIsWrongWithTheFlagTheValueOrThePath)
     } kCases[] = {
         {{"--frames", "-1"}, {}, 2, "--frames -1: expected a whole number from 0\n" + usage},
         {{"--frames", "1.5"}, {}, 2, "--frames 1.5: expected a whole number from 0\n" + usage},
-        {{"--screenshot-at", "x"}, {}, 2, "--screenshot-at x: expected a whole number from 0\n" + usage},
+        {{"--screenshot-at", "x"},
+         {},
+         2,
+         "--screenshot-at x: expected whole numbers from 0, separated by commas\n" + usage},
+        {{"--screenshot-at", "3,x"},
+         {},
+         2,
+         "--screenshot-at 3,x: expected whole numbers from 0, separated by commas\n" + usage},
+        {{"--screenshot-at", "3,,4"},
+         {},
+         2,
+         "--screenshot-at 3,,4: expected whole numbers from 0, separated by commas\n" + usage},
+        {{"--screenshot-at", "3,"},
+         {},
+         2,
+         "--screenshot-at 3,: expected whole numbers from 0, separated by commas\n" + usage},
+        {{"--screenshot-at", "3,-4"},
+         {},
+         2,
+         "--screenshot-at 3,-4: expected whole numbers from 0, separated by commas\n" + usage},
+        {{"--frames", "5", "--screenshot-at", "2,6,4"},
+         {},
+         2,
+         "--screenshot-at 6: after the last frame (--frames 5)\n" + usage},
         {{"--window-scale", "0"},
          {},
          2,

@@ -1,8 +1,11 @@
 // VexelEngine.Random: the script API's one process-wide generator, seeded with the calendar
-// time at start-up. Points and rotations come back through out references in the native
-// vector and quaternion layouts. Main thread only: the generator has no lock.
+// time at start-up, or with VEXEL_RANDOM_SEED when it holds a whole number (runs that must
+// repeat themselves: the player's pixel and play tests). Points and rotations come back through out
+// references in the native vector and quaternion layouts. Main thread only: the generator has no lock.
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "Runtime/Core/Math/Quaternion.h"
@@ -16,9 +19,22 @@ namespace
 {
 constexpr float kTwoPi = 6.2831855f;
 
+uint32_t StartSeed()
+{
+    if (const char* text = std::getenv("VEXEL_RANDOM_SEED"); text != nullptr && *text != '\0')
+    {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long seed = std::strtoull(text, &end, 10);
+        if (*end == '\0' && errno == 0 && seed <= UINT32_MAX)
+            return static_cast<uint32_t>(seed);
+    }
+    return static_cast<uint32_t>(std::time(nullptr));
+}
+
 Rand& ScriptRandom()
 {
-    static Rand generator(static_cast<uint32_t>(std::time(nullptr)));
+    static Rand generator(StartSeed());
     return generator;
 }
 

@@ -1,0 +1,76 @@
+using System;
+using System.Globalization;
+using VexelEngine;
+
+namespace GameDataPixels
+{
+    // The pixel bundle's one extra behaviour, in the game's main scene: what VEXEL_PIXEL_SCENE
+    // asks for. "home": the interface hidden, the home scenery alone. "levels": the character at level 98 and three stages unlocked, for the menus
+    // the input script opens. "combo": the battle's combo held at 150. "hold": in the
+    // battle, the first walking monster held at x = 300, the others taken away and no more
+    // spawned; after 30 frames its bounds' centre
+    // (world units) and skin are logged.
+    public class PixelSceneBoot : MonoBehaviour
+    {
+        public const string SceneVariable = "VEXEL_PIXEL_SCENE";
+        public const float HeldCombo = 150f;
+
+        public const float HeldX = 300f;
+        public const int HeldFrames = 30;
+
+        string scene;
+        MonsterUnit held;
+        int heldFrames;
+
+        public void Start()
+        {
+            scene = Environment.GetEnvironmentVariable(SceneVariable) ?? "";
+            if (scene == "home")
+                InterfaceDirector.GetInstance().uiRoot.SetActive(false);
+            else if (scene == "levels")
+            {
+                StageDirector director = StageDirector.GetInstance();
+                director.SetCharacterLevel(98);
+                director.unlockedStages = 3;
+            }
+            Debug.Log("Pixel scene: " + scene);
+        }
+
+        public void LateUpdate()
+        {
+            if (scene == "combo" && BattleHudPanel.instance != null)
+                BattleHudPanel.instance.combo = HeldCombo;
+            if (scene == "hold")
+                Hold();
+        }
+
+        void Hold()
+        {
+            StageDirector director = StageDirector.GetInstance();
+            if (held == null)
+            {
+                if (director.state != 1)
+                    return;
+                foreach (MonsterUnit monster in director.monsters)
+                    if (held == null && monster != null && monster.gameObject.activeInHierarchy && monster.state == 0)
+                        held = monster;
+                if (held == null)
+                    return;
+                // Nothing else walks in front of it.
+                director.spawningEnabled = false;
+                foreach (MonsterUnit monster in director.monsters)
+                    if (monster != null && monster != held)
+                        monster.gameObject.SetActive(false);
+            }
+            held.position.x = HeldX;
+            Vector3 p = held.transform.position;
+            held.transform.position = new Vector3(HeldX, p.y, p.z);
+            if (++heldFrames != HeldFrames)
+                return;
+            Vector3 centre = held.GetComponentInChildren<Renderer>().bounds.center;
+            Debug.Log("Held monster: " + centre.x.ToString("F1", CultureInfo.InvariantCulture) + " " +
+                      centre.y.ToString("F1", CultureInfo.InvariantCulture) + " kind " + held.GetKind() + " skin " +
+                      held.skeletonAnimation.startSkinName);
+        }
+    }
+}
