@@ -49,6 +49,7 @@
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
 #include "Runtime/Scripting/CoreBindings/OnScreenKeyboardHooks.h"
+#include "Runtime/Scripting/GraphicsBindings/DisplayScriptHooks.h"
 
 namespace
 {
@@ -1181,6 +1182,18 @@ TEST(DisplayManager, AnExternalDisplayIsMadeReadyAtFirstUseAndTakesARequestedSiz
         CHILD_CHECK(!GetDisplaySystemSize(&kExternalScreen, width, height, shell.engine) &&
                     !GetDisplayRenderingBuffers(nullptr, &color, nullptr, shell.engine) &&
                     !SetDisplayRenderingResolution(&kExternalScreen, 1, 1, shell.engine));
+        // The display script class reaches the same backends through the controller's hooks.
+        const DisplayScriptHooks& scripts = HookSlot<DisplayScriptHooks>::Get();
+        CHILD_CHECK(scripts.getSystemSize != nullptr &&
+                    scripts.getSystemSize(&kRetinaExternalScreen, width, height) && width == 2560 &&
+                    height == 1440);
+        CHILD_CHECK(scripts.getRenderingBuffers(&kRetinaExternalScreen, nullptr, &color) &&
+                    color == surface.vexelDepthBuffer);
+        CHILD_CHECK(scripts.setRenderingResolution(&kRetinaExternalScreen, 160, 90) &&
+                    external.NeedsSurfaceRecreate());
+        displays.PresentAllButMain();
+        CHILD_CHECK(surface.targetW == 160 && surface.targetH == 90);
+        CHILD_CHECK(!scripts.getSystemSize(&kExternalScreen, width, height));
 
         // Its surface had a framebuffer: the cameras on it are detached before it goes.
         displays.ScreenDidDisconnect(kRetinaExternalScreen, shell.engine);

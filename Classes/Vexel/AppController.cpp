@@ -27,6 +27,7 @@
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
 #include "Runtime/Platform/Web/WWWConnection.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
+#include "Runtime/Scripting/GraphicsBindings/DisplayScriptHooks.h"
 
 namespace
 {
@@ -59,6 +60,14 @@ constexpr ShellCallbackHooks kShellCallbacks{
 constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },
 };
+constexpr DisplayScriptHooks kDisplayScripts{
+    .getSystemSize = [](const void* screen, int32_t& width, int32_t& height)
+    { return GetDisplaySystemSize(screen, width, height, g_Controller->GetEngine()); },
+    .getRenderingBuffers = [](const void* screen, RenderSurfaceHandle* color, RenderSurfaceHandle* depth)
+    { return GetDisplayRenderingBuffers(screen, color, depth, g_Controller->GetEngine()); },
+    .setRenderingResolution = [](const void* screen, int32_t width, int32_t height)
+    { return SetDisplayRenderingResolution(screen, width, height, g_Controller->GetEngine()); },
+};
 constexpr InterfaceRotationHooks kInterfaceRotation{
     .attemptRotationToDeviceOrientation = [] { g_Controller->AttemptRotationToDeviceOrientation(); },
 };
@@ -87,12 +96,14 @@ AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& 
     HookSlot<ShellCallbackHooks>::Install(kShellCallbacks);
     HookSlot<FramePresentedHooks>::Install(kFramePresented);
     HookSlot<InterfaceRotationHooks>::Install(kInterfaceRotation);
+    HookSlot<DisplayScriptHooks>::Install(kDisplayScripts);
 }
 
 AppController::~AppController()
 {
     if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
         keyboard->DetachView();
+    HookSlot<DisplayScriptHooks>::Remove(kDisplayScripts);
     HookSlot<InterfaceRotationHooks>::Remove(kInterfaceRotation);
     StopMotionSensors();
     // The view hierarchy's leftovers when the game view never showed.

@@ -145,6 +145,7 @@ public:
     DisplayConnection* GetMainDisplay() { return m_MainDisplay; }
     Window* GetWindow() { return m_Window; }
     VexelView* GetVexelView() { return m_VexelView; }
+    EngineFacade& GetEngine() { return m_Engine; }
     // From CreateViewHierarchy until ShowGameUI; null otherwise.
     const SplashScreen* GetSplashScreen() const { return m_Splash ? &*m_Splash : nullptr; }
 
