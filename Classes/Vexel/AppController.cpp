@@ -12,6 +12,7 @@
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/GLESHelper.h"
+#include "Classes/Vexel/MoviePlayerContext.h"
 #include "Classes/Vexel/NotificationCenter.h"
 #include "Classes/Vexel/PropertyList.h"
 #include "Classes/Vexel/RenderPluginDelegate.h"
@@ -56,6 +57,9 @@ constexpr ShellCallbackHooks kShellCallbacks{
     .hideOnScreenKeyboard = [] { KeyboardDelegate::HideIfExists(); },
     .startActivityIndicator = [](int32_t style) { g_Controller->CallbackStartActivityIndicator(style); },
     .stopActivityIndicator = &HideActivityIndicator,
+    .playFullScreenMovie =
+        [](core::string_view path, MovieColorBytes background, int32_t controlMode, int32_t scalingMode)
+    { return g_Controller->CallbackPlayFullScreenMovie(path, background, controlMode, scalingMode); },
 };
 constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },
@@ -207,6 +211,13 @@ void AppController::DidBecomeActive()
     NotificationCenter::Default().Post(kApplicationDidBecomeActive, this);
 }
 
+bool AppController::CallbackPlayFullScreenMovie(core::string_view path, MovieColorBytes background,
+                                                int32_t controlMode, int32_t scalingMode)
+{
+    return StartFullScreenMovie(path, background, controlMode, scalingMode, *this, m_Host.GetRunLoop(),
+                                m_BundlePath);
+}
+
 void AppController::WillResignActive()
 {
     LogPrintf("-> applicationWillResignActive()\n");
@@ -243,6 +254,10 @@ void AppController::WillTerminate()
 
 void AppController::TouchesChanged(std::span<const HostTouch> touches)
 {
+    // A cancellable movie's touch catcher covers the game view.
+    if (MoviePlayerContext* movie = MoviePlayerContext::CurrentPlayingContext();
+        movie && movie->OfferTouches(touches))
+        return;
     m_VexelView->ProcessTouchSet(touches);
 }
 
