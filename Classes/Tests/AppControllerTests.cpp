@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@
 #include "Runtime/Platform/Shell/ScreenEntryPoints.h"
 #include "Runtime/Player/Engine/PlayerStartup.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
+#include "Runtime/Scripting/CoreBindings/AdvertisementPlayerHooks.h"
 #include "Runtime/Scripting/CoreBindings/OnScreenKeyboardHooks.h"
 #include "Runtime/Scripting/GraphicsBindings/DisplayScriptHooks.h"
 
@@ -641,6 +643,32 @@ bool PlayMovie(const char* path, int32_t controlMode, int32_t scalingMode = 1)
 {
     return HookSlot<ShellCallbackHooks>::Get().playFullScreenMovie(path, MovieColorBytes{255, 0, 51, 255},
                                                                    controlMode, scalingMode);
+}
+
+// The shell's advertisement hooks: a banner in the game view, destroyed by its handle; no
+// interstitial on the phone profile.
+void AdvertisementsOnTheGameViewCase()
+{
+    Shell shell;
+    shell.Start();
+    const AdvertisementPlayerHooks& ads = HookSlot<AdvertisementPlayerHooks>::Get();
+    CHILD_CHECK(ads.createBanner != nullptr);
+    void* banner = ads.createBanner(0, 1);
+    CHILD_CHECK(banner != nullptr && !ads.bannerAdVisible(banner) && !ads.bannerAdLoaded(banner));
+    ads.showBanner(banner, true);
+    const Vector2f size = ads.bannerSize(banner);
+    const Vector2f position = ads.bannerPosition(banner);
+    // On the bottom edge: its top at one minus its height.
+    CHILD_CHECK(ads.bannerAdVisible(banner) && size.y > 0.0f && std::abs(position.y + size.y - 1.0f) < 1e-5f);
+    ads.destroyBanner(banner);
+    LogCapture log;
+    CHILD_CHECK(!ads.interstitialAvailable() && ads.createInterstitial(true) == nullptr);
+    CHILD_CHECK(log.Console() == "ADInterstitialAd is not available.\n");
+}
+
+TEST(AppController, AdvertisementsOnTheGameView)
+{
+    EXPECT_IN_CHILD(AdvertisementsOnTheGameViewCase());
 }
 
 TEST(MoviePlayer, MovieTextsBecomeURLsInsideTheBundle)

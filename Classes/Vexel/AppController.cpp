@@ -9,6 +9,7 @@
 #include "Classes/UI/Orientation.h"
 #include "Classes/UI/VexelView.h"
 #include "Classes/UI/Window.h"
+#include "Classes/Vexel/AdvertisementServices.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/GLESHelper.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
 #include "Runtime/Platform/Web/WWWConnection.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
+#include "Runtime/Scripting/CoreBindings/AdvertisementPlayerHooks.h"
 #include "Runtime/Scripting/GraphicsBindings/DisplayScriptHooks.h"
 
 namespace
@@ -101,12 +103,14 @@ AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& 
     HookSlot<FramePresentedHooks>::Install(kFramePresented);
     HookSlot<InterfaceRotationHooks>::Install(kInterfaceRotation);
     HookSlot<DisplayScriptHooks>::Install(kDisplayScripts);
+    InstallAdvertisementServices(*this);
 }
 
 AppController::~AppController()
 {
     if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
         keyboard->DetachView();
+    RemoveAdvertisementServices();
     HookSlot<DisplayScriptHooks>::Remove(kDisplayScripts);
     HookSlot<InterfaceRotationHooks>::Remove(kInterfaceRotation);
     StopMotionSensors();
@@ -435,6 +439,8 @@ void AppController::CreateDisplayLink()
 
 void AppController::RepaintDisplayLink()
 {
+    // Advertisements whose scripts' objects were finalized off the main thread go here.
+    DestroyPendingAdvertisements();
     if (m_DidResignActive)
         return;
     Repaint();
