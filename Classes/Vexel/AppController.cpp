@@ -110,6 +110,7 @@ AppController::~AppController()
 {
     if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
         keyboard->DetachView();
+    ReleaseFullScreenMovie();
     RemoveAdvertisementServices();
     HookSlot<DisplayScriptHooks>::Remove(kDisplayScripts);
     HookSlot<InterfaceRotationHooks>::Remove(kInterfaceRotation);

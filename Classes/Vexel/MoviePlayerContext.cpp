@@ -123,6 +123,12 @@ void StopFullScreenMovie()
         current->Stop();
 }
 
+void ReleaseFullScreenMovie()
+{
+    StopFullScreenMovie();
+    g_Owned.reset();
+}
+
 void CancelMovieView::TouchesEnded()
 {
     m_Context.Stop();

@@ -67,6 +67,8 @@ bool StartFullScreenMovie(core::string_view text, MovieColorBytes background, in
                           core::string_view bundlePath);
 // Stops the movie that plays, when there is one.
 void StopFullScreenMovie();
+// Stops it and lets its context go: the application controller's end.
+void ReleaseFullScreenMovie();
 
 // The transparent touch catcher of a movie any touch cancels: the first ended touch removes
 // it and stops its movie.
