@@ -90,7 +90,8 @@ TEST(AdvertisementBindings, BannersFinalizedOffTheMainThreadAreDestroyedOnIt)
     ScopedHookOverride<AdvertisementPlayerHooks> hooks(kRecordingAds);
     g_AdsDestroyed = 0;
     g_AdsDestroyedOffMainThread = false;
-    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("AdvertisementCases", "Finalized")), (AdTexts{"collected"}));
+    EXPECT_EQ(FixtureTexts(CallCoreBindingFixture("AdvertisementCases", "Finalized")),
+              (AdTexts{"collected"}));
     // Nothing was destroyed by the finalizer thread itself.
     EXPECT_EQ(g_AdsDestroyed, 0);
     DestroyPendingAdvertisements();
