@@ -11,9 +11,11 @@
 #include "Classes/UI/Orientation.h"
 #include "Classes/UI/VexelView.h"
 #include "Classes/UI/Window.h"
+#include "Classes/Vexel/AdvertisementServices.h"
 #include "Classes/Vexel/DisplayManager.h"
 #include "Classes/Vexel/EngineFacade.h"
 #include "Classes/Vexel/GLESHelper.h"
+#include "Classes/Vexel/MoviePlayerContext.h"
 #include "Classes/Vexel/NotificationCenter.h"
 #include "Classes/Vexel/PropertyList.h"
 #include "Classes/Vexel/RenderPluginDelegate.h"
@@ -29,6 +31,8 @@
 #include "Runtime/Platform/RemoteNotificationRegistration.h"
 #include "Runtime/Platform/Web/WWWConnection.h"
 #include "Runtime/Player/Engine/ShellCallbackHooks.h"
+#include "Runtime/Scripting/CoreBindings/AdvertisementPlayerHooks.h"
+#include "Runtime/Scripting/GraphicsBindings/DisplayScriptHooks.h"
 
 namespace
 {
@@ -57,6 +61,9 @@ constexpr ShellCallbackHooks kShellCallbacks{
     .hideOnScreenKeyboard = [] { KeyboardDelegate::HideIfExists(); },
     .startActivityIndicator = [](int32_t style) { g_Controller->CallbackStartActivityIndicator(style); },
     .stopActivityIndicator = &HideActivityIndicator,
+    .playFullScreenMovie =
+        [](core::string_view path, MovieColorBytes background, int32_t controlMode, int32_t scalingMode)
+    { return g_Controller->CallbackPlayFullScreenMovie(path, background, controlMode, scalingMode); },
 };
 constexpr FramePresentedHooks kFramePresented{
     .framePresented = [](const GfxFrameStats&) { g_Controller->CallbackPresent(); },
@@ -66,6 +73,14 @@ constexpr AdRetryTimerHooks kAdRetryTimer{
     .schedule = [](double seconds, void (*fire)())
     { return g_Controller->GetHost().GetRunLoop().AddTimer(seconds, fire); },
     .cancel = [](uint64_t handle) { g_Controller->GetHost().GetRunLoop().CancelTimer(handle); },
+};
+constexpr DisplayScriptHooks kDisplayScripts{
+    .getSystemSize = [](const void* screen, int32_t& width, int32_t& height)
+    { return GetDisplaySystemSize(screen, width, height, g_Controller->GetEngine()); },
+    .getRenderingBuffers = [](const void* screen, RenderSurfaceHandle* color, RenderSurfaceHandle* depth)
+    { return GetDisplayRenderingBuffers(screen, color, depth, g_Controller->GetEngine()); },
+    .setRenderingResolution = [](const void* screen, int32_t width, int32_t height)
+    { return SetDisplayRenderingResolution(screen, width, height, g_Controller->GetEngine()); },
 };
 constexpr InterfaceRotationHooks kInterfaceRotation{
     .attemptRotationToDeviceOrientation = [] { g_Controller->AttemptRotationToDeviceOrientation(); },
@@ -96,12 +111,17 @@ AppController::AppController(AppHost& host, EngineFacade& engine, const Screen& 
     HookSlot<FramePresentedHooks>::Install(kFramePresented);
     HookSlot<InterfaceRotationHooks>::Install(kInterfaceRotation);
     SetAdRetryTimerHooks(kAdRetryTimer);
+    HookSlot<DisplayScriptHooks>::Install(kDisplayScripts);
+    InstallAdvertisementServices(*this);
 }
 
 AppController::~AppController()
 {
     if (KeyboardDelegate* keyboard = KeyboardDelegate::Existing())
         keyboard->DetachView();
+    ReleaseFullScreenMovie();
+    RemoveAdvertisementServices();
+    HookSlot<DisplayScriptHooks>::Remove(kDisplayScripts);
     // The banner lives in the game view and its retry on the host's loop: both go first.
     AdViewController::Release();
     SetAdRetryTimerHooks({});
@@ -210,6 +230,13 @@ void AppController::DidBecomeActive()
     NotificationCenter::Default().Post(kApplicationDidBecomeActive, this);
 }
 
+bool AppController::CallbackPlayFullScreenMovie(core::string_view path, MovieColorBytes background,
+                                                int32_t controlMode, int32_t scalingMode)
+{
+    return StartFullScreenMovie(path, background, controlMode, scalingMode, *this, m_Host.GetRunLoop(),
+                                m_BundlePath);
+}
+
 void AppController::WillResignActive()
 {
     LogPrintf("-> applicationWillResignActive()\n");
@@ -246,6 +273,10 @@ void AppController::WillTerminate()
 
 void AppController::TouchesChanged(std::span<const HostTouch> touches)
 {
+    // A cancellable movie's touch catcher covers the game view.
+    if (MoviePlayerContext* movie = MoviePlayerContext::CurrentPlayingContext();
+        movie && movie->OfferTouches(touches))
+        return;
     // Top down: a touch that begins on the ad banner stays with it until it ends, even when the
     // banner goes meanwhile; the others reach the game view.
     HostTouch forGameView[VexelView::kMaxHostTouches];
@@ -449,6 +480,8 @@ void AppController::CreateDisplayLink()
 
 void AppController::RepaintDisplayLink()
 {
+    // Advertisements whose scripts' objects were finalized off the main thread go here.
+    DestroyPendingAdvertisements();
     if (m_DidResignActive)
         return;
     Repaint();

@@ -26,6 +26,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Classes/UI/VexelView.h"
 #include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Scripting/CoreBindings/HandheldPlayerHooks.h"
 
 class DisplayConnection;
 class EngineFacade;
@@ -121,6 +122,9 @@ public:
     void CallbackFramerateChange(int32_t frameRate);
     // Scripts' loading indicator over the game view (nothing before the view exists).
     void CallbackStartActivityIndicator(int32_t style);
+    // Scripts' full-screen movie (MoviePlayerContext.h), resolved against the bundle.
+    bool CallbackPlayFullScreenMovie(core::string_view path, MovieColorBytes background, int32_t controlMode,
+                                     int32_t scalingMode);
 
     // Called after each display-link tick, whether it ran a frame or the application was
     // inactive, not after the resign's repaint (the player counts its frames and takes its
@@ -147,6 +151,7 @@ public:
     AppHost& GetHost() { return m_Host; }
     Window* GetWindow() { return m_Window; }
     VexelView* GetVexelView() { return m_VexelView; }
+    EngineFacade& GetEngine() { return m_Engine; }
     // From CreateViewHierarchy until ShowGameUI; null otherwise.
     const SplashScreen* GetSplashScreen() const { return m_Splash ? &*m_Splash : nullptr; }
 

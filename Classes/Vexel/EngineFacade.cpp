@@ -1,5 +1,6 @@
 #include "Classes/Vexel/EngineFacade.h"
 
+#include "Classes/Vexel/MoviePlayerContext.h"
 #include "Runtime/Core/Utilities/NeverDestroyed.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Platform/Device/DisplayList.h"
@@ -53,7 +54,7 @@ public:
         if (GfxDevice* device = GetGfxDevice())
             device->FinishRendering();
     }
-    void StopFullScreenMovie() override {}
+    void StopFullScreenMovie() override { ::StopFullScreenMovie(); }
 };
 } // namespace
 

@@ -47,7 +47,7 @@ public:
     virtual bool IsOrientationAllowed(int32_t orientationBit) = 0;
     // Waits for the graphics device's work to finish; nothing without a device.
     virtual void FinishGPUWork() = 0;
-    // Stops the full-screen movie that plays, if any (no movies play yet: nothing).
+    // Stops the full-screen movie that plays, if any (Classes/Vexel/MoviePlayerContext.h).
     virtual void StopFullScreenMovie() = 0;
     // Before a screen's surfaces go: the cameras rendering into them draw to the screen again
     // (Runtime/Platform/Shell/RenderSurfaceEntryPoints.h).

@@ -1,11 +1,11 @@
 #pragma once
 
-// The platform objects scripts hold by handle: an error (code, description, failure reason)
-// or a notification (name). Each is a reference-counted record; the script classes that wrap
-// one retain it and release it when finalised. The six routines are looked up by name by the
-// script modules, so they keep C names. A null handle is allowed everywhere: it retains and
-// releases nothing, its code is 0 and its texts are empty; a text asked of the wrong kind is
-// empty too. The returned texts stay owned by the object. Main thread.
+// The platform objects scripts hold by handle: an error (code, description, failure reason),
+// a notification (name) or a payload value (below). Each is a reference-counted record; the script classes
+// that wrap one retain it and release it when finalised. The six routines are looked up by name by the script
+// modules, so they keep C names. A null handle is allowed everywhere: it retains and releases nothing, its
+// code is 0 and its texts are empty; a text asked of the wrong kind is empty too. The returned texts stay
+// owned by the object. Main thread.
 
 #include <cstdint>
 
@@ -16,6 +16,52 @@ struct PlatformObject;
 // A new object with one reference; the caller releases it.
 PlatformObject* NewPlatformError(int32_t code, core::string_view description, core::string_view reason);
 PlatformObject* NewPlatformNotification(core::string_view name);
+
+// The value kinds of notification payloads and user information. A collection holds a
+// reference of its own on each element; a dictionary keeps its keys in insertion order and a
+// second set of a key replaces its value.
+enum class PlatformValueKind
+{
+    kOther,
+    kString,
+    // A number with its one-character type code: "c" bool, "d" double, "f" float, "i" int,
+    // "q" 64-bit int (others possible, as the platform's).
+    kNumber,
+    kData,
+    // Seconds since 2001-01-01 00:00 UTC.
+    kDate,
+    kArray,
+    kDictionary,
+};
+
+PlatformObject* NewPlatformString(core::string_view text);
+PlatformObject* NewPlatformNumber(core::string_view typeCode, int64_t integer, double real);
+PlatformObject* NewPlatformData(const uint8_t* bytes, size_t size);
+PlatformObject* NewPlatformDate(double secondsSinceReferenceDate);
+PlatformObject* NewPlatformArray();
+PlatformObject* NewPlatformDictionary();
+// A deep copy: collections are copied with copies of their elements (mutable copies).
+PlatformObject* CopyPlatformValue(const PlatformObject* value);
+
+// kOther for null, errors and notifications.
+PlatformValueKind GetPlatformValueKind(const PlatformObject* value);
+// The string's text, the number's type code; "" for others.
+const char* GetPlatformText(const PlatformObject* value);
+int64_t GetPlatformInteger(const PlatformObject* number);
+double GetPlatformReal(const PlatformObject* value);
+// The data's bytes.
+const core::vector<uint8_t>& GetPlatformBytes(const PlatformObject* data);
+// Arrays and dictionaries: the element count and the element at the index (no new reference;
+// null out of range); a dictionary's key at the index.
+int32_t GetPlatformCount(const PlatformObject* collection);
+PlatformObject* GetPlatformElement(const PlatformObject* collection, int32_t index);
+const char* GetPlatformKey(const PlatformObject* dictionary, int32_t index);
+// The dictionary's value for the key; null when absent.
+PlatformObject* FindPlatformValue(const PlatformObject* dictionary, core::string_view key);
+// Each takes a reference of its own on the value; false (nothing kept) for a non-collection
+// or a null value.
+bool AppendPlatformElement(PlatformObject* array, PlatformObject* value);
+bool SetPlatformValue(PlatformObject* dictionary, core::string_view key, PlatformObject* value);
 
 extern "C"
 {

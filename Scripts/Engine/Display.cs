@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace VexelEngine
 {
@@ -17,9 +18,88 @@ namespace VexelEngine
 
         public static event DisplaysUpdatedDelegate onDisplaysUpdated;
 
-        Display(IntPtr nativeDisplay)
+        internal Display()
+        {
+            nativeDisplay = IntPtr.Zero;
+        }
+
+        internal Display(IntPtr nativeDisplay)
         {
             this.nativeDisplay = nativeDisplay;
+        }
+
+        // The size the display renders at; the same as its system size.
+        public int renderingWidth
+        {
+            get
+            {
+                int width, height;
+                GetRenderingExtImpl(nativeDisplay, out width, out height);
+                return width;
+            }
+        }
+
+        public int renderingHeight
+        {
+            get
+            {
+                int width, height;
+                GetRenderingExtImpl(nativeDisplay, out width, out height);
+                return height;
+            }
+        }
+
+        // The size of the display's surface in pixels.
+        public int systemWidth
+        {
+            get
+            {
+                int width, height;
+                GetSystemExtImpl(nativeDisplay, out width, out height);
+                return width;
+            }
+        }
+
+        public int systemHeight
+        {
+            get
+            {
+                int width, height;
+                GetSystemExtImpl(nativeDisplay, out width, out height);
+                return height;
+            }
+        }
+
+        public RenderBuffer colorBuffer
+        {
+            get
+            {
+                RenderBuffer color, depth;
+                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+                return color;
+            }
+        }
+
+        public RenderBuffer depthBuffer
+        {
+            get
+            {
+                RenderBuffer color, depth;
+                GetRenderingBuffersImpl(nativeDisplay, out color, out depth);
+                return depth;
+            }
+        }
+
+        public void Activate()
+        {
+            ActivateDisplayImpl(nativeDisplay);
+        }
+
+        // Takes effect after the display's next present (the main display: the screen's next
+        // resolution change).
+        public void SetRenderingResolution(int w, int h)
+        {
+            SetRenderingResolutionImpl(nativeDisplay, w, h);
         }
 
         public static Display main
@@ -35,6 +115,21 @@ namespace VexelEngine
                 displays[i] = new Display(nativeDisplays[i]);
             s_Main = displays[0];
         }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetSystemExtImpl(IntPtr nativeDisplay, out int w, out int h);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetRenderingExtImpl(IntPtr nativeDisplay, out int w, out int h);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void GetRenderingBuffersImpl(IntPtr nativeDisplay, out RenderBuffer color, out RenderBuffer depth);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void SetRenderingResolutionImpl(IntPtr nativeDisplay, int w, int h);
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void ActivateDisplayImpl(IntPtr nativeDisplay);
 
         static void FireDisplaysUpdated()
         {

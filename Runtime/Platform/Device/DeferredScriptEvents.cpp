@@ -42,6 +42,11 @@ void RaiseDeferredScriptEvent(DeferredScriptEvent event)
     g_Raised[static_cast<int>(event)] = true;
 }
 
+bool IsDeferredScriptEventRaised(DeferredScriptEvent event)
+{
+    return g_Raised[static_cast<int>(event)];
+}
+
 void FireDeferredScriptEvents()
 {
     for (int i = 0; i < kEventCount; ++i)

@@ -18,6 +18,8 @@ enum class DeferredScriptEvent
 };
 
 void RaiseDeferredScriptEvent(DeferredScriptEvent event);
+// Whether the event waits for the next frame.
+bool IsDeferredScriptEventRaised(DeferredScriptEvent event);
 // Clears every flag, calling the method of each raised one; an exception the method throws
 // is logged and goes no further.
 void FireDeferredScriptEvents();

@@ -30,8 +30,14 @@ constexpr ApplicationPlayerHooks kApplicationPlayerHooks{
     .setTargetFrameRate = &SetTargetFrameRate,
 };
 
-// The indicator is the shell's; the movie player is not built yet, so no movie plays.
+// The movie player and the indicator are the shell's.
 constexpr HandheldPlayerHooks kHandheldPlayerHooks{
+    .playFullScreenMovie =
+        [](core::string_view path, MovieColorBytes background, int32_t controlMode, int32_t scalingMode)
+    {
+        const auto play = HookSlot<ShellCallbackHooks>::Get().playFullScreenMovie;
+        return play != nullptr && play(path, background, controlMode, scalingMode);
+    },
     .startActivityIndicator =
         [](int32_t style)
     {

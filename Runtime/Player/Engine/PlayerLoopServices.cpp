@@ -18,6 +18,7 @@
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Particles/ParticleSystemUpdate.h"
 #include "Runtime/Platform/Device/DeferredScriptEvents.h"
+#include "Runtime/Platform/Device/GameCenter.h"
 #include "Runtime/Platform/Device/PluginMessageQueue.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/DelayedCallManager.h"
@@ -101,6 +102,7 @@ PlayerLoopServices DefaultPlayerLoopServices()
     services.delayedCallUpdate = [](int32_t mode) { GetDelayedCallManager().Update(mode); };
     services.deliverPlatformEvents = &FireDeferredScriptEvents;
     services.deliverPluginMessages = [] { DrainPluginMessages(); };
+    services.deliverGameCenterCallback = &GameCenter::DeliverPendingCallback;
     services.audioFixedUpdate = &AudioFixedUpdate;
     services.fixedBehaviourUpdate = [] { GetFixedBehaviourManager().Update(); };
     services.textFieldInput = [] { return GetInputManager().GetTextFieldInput(); };

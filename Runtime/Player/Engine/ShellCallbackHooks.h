@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "Runtime/Core/Utilities/CoreString.h"
+#include "Runtime/Scripting/CoreBindings/HandheldPlayerHooks.h"
+
 struct ShellCallbackHooks
 {
     // The graphics device exists; the shell sets up its main surface.
@@ -18,4 +21,7 @@ struct ShellCallbackHooks
     // (negative: none) and hide it again.
     void (*startActivityIndicator)(int32_t style) = nullptr;
     void (*stopActivityIndicator)() = nullptr;
+    // Scripts play a movie full screen (a text with "://" is a URL); true when it starts.
+    bool (*playFullScreenMovie)(core::string_view path, MovieColorBytes background, int32_t controlMode,
+                                int32_t scalingMode) = nullptr;
 };

@@ -13,6 +13,7 @@ void AddCoreScriptBindings()
     AddDebugInternalCalls();
     AddGameObjectInternalCalls();
     AddHandheldInternalCalls();
+    AddAdvertisementInternalCalls();
     AddInputInternalCalls();
     AddIPhoneInternalCalls();
     AddLayerMaskInternalCalls();

@@ -7,6 +7,7 @@ void AddGraphicsScriptBindings()
     AddCameraInternalCalls();
     AddCombineInstanceInternalCalls();
     AddComputeInternalCalls();
+    AddDisplayInternalCalls();
     AddGLInternalCalls();
     AddGraphicsClassInternalCalls();
     AddLightInternalCalls();

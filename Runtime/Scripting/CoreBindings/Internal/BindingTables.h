@@ -3,6 +3,7 @@
 // One adder per managed class family of the core script API, each in its class's binding
 // file; AddCoreScriptBindings adds them all.
 
+void AddAdvertisementInternalCalls();
 void AddApplicationInternalCalls();
 void AddAssetBundleInternalCalls();
 void AddAsyncOperationInternalCalls();

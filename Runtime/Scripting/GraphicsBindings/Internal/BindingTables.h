@@ -5,6 +5,7 @@
 void AddCameraInternalCalls();
 void AddCombineInstanceInternalCalls();
 void AddComputeInternalCalls();
+void AddDisplayInternalCalls();
 void AddGLInternalCalls();
 void AddGraphicsClassInternalCalls();
 void AddLightInternalCalls();

@@ -1,0 +1,149 @@
+// The Game Center callback queue and the unsupported device: results reach the managed side
+// (here a recording receiver) one per frame in the order queued; the unsupported path answers
+// at once.
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Testing/ChildCheck.h"
+#include "Runtime/Core/Testing/LogCapture.h"
+#include "Runtime/Platform/Device/GameCenter.h"
+
+namespace
+{
+std::vector<std::string> g_Heard;
+
+void Record(const char* name, int32_t value)
+{
+    g_Heard.push_back(value == GameCenter::kNoArgument ? std::string(name)
+                                                       : std::string(name) + " " + std::to_string(value));
+}
+
+// A receiver that queues another result while its own is delivered.
+void RecordAndQueueAgain(const char* name, int32_t value)
+{
+    Record(name, value);
+    if (std::string(name) == "ProgressCallbackWrapper")
+        GameCenter::QueueCallback("ScoreCallbackWrapper", 1);
+}
+
+class GameCenterQueueTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Previous = GameCenter::SetCallbackReceiver(&Record);
+        while (GameCenter::PendingCallbackCount() != 0)
+            GameCenter::DeliverPendingCallback();
+        g_Heard.clear();
+    }
+    void TearDown() override { GameCenter::SetCallbackReceiver(m_Previous); }
+
+    // One frame's last step; what it delivered.
+    std::vector<std::string> Frame()
+    {
+        g_Heard.clear();
+        GameCenter::DeliverPendingCallback();
+        return g_Heard;
+    }
+
+private:
+    GameCenter::Receiver m_Previous = nullptr;
+};
+
+using Texts = std::vector<std::string>;
+} // namespace
+
+TEST_F(GameCenterQueueTest, QueuedResultsArriveOnePerFrameInOrder)
+{
+    GameCenter::QueueCallback("AuthenticateCallbackWrapper", 1);
+    GameCenter::QueueCallback("TriggerUsersCallbackWrapper");
+    GameCenter::QueueCallback("LeaderboardCallbackWrapper", 0);
+    EXPECT_EQ(GameCenter::PendingCallbackCount(), 3u);
+    EXPECT_EQ(Frame(), (Texts{"AuthenticateCallbackWrapper 1"}));
+    EXPECT_EQ(Frame(), (Texts{"TriggerUsersCallbackWrapper"}));
+    EXPECT_EQ(Frame(), (Texts{"LeaderboardCallbackWrapper 0"}));
+    EXPECT_EQ(Frame(), Texts{});
+    EXPECT_EQ(GameCenter::PendingCallbackCount(), 0u);
+}
+
+TEST_F(GameCenterQueueTest, AResultQueuedDuringDeliveryArrivesInTheNextFrame)
+{
+    GameCenter::SetCallbackReceiver(&RecordAndQueueAgain);
+    GameCenter::QueueCallback("ProgressCallbackWrapper", 0);
+    EXPECT_EQ(Frame(), (Texts{"ProgressCallbackWrapper 0"}));
+    EXPECT_EQ(GameCenter::PendingCallbackCount(), 1u);
+    EXPECT_EQ(Frame(), (Texts{"ScoreCallbackWrapper 1"}));
+    EXPECT_EQ(Frame(), Texts{});
+}
+
+// Completion handlers of other threads queue while the frames deliver: nothing is lost or
+// delivered twice, and each producer's results keep their order.
+TEST_F(GameCenterQueueTest, ProducersOnOtherThreadsLoseNothing)
+{
+    constexpr int kPerThread = 500;
+    static const char* const kNames[] = {"ScoreCallbackWrapper", "ProgressCallbackWrapper"};
+    std::atomic<int> finished{0};
+    std::vector<std::thread> producers;
+    for (int t = 0; t < 2; ++t)
+        producers.emplace_back(
+            [t, &finished]
+            {
+                for (int i = 0; i < kPerThread; ++i)
+                    GameCenter::QueueCallback(kNames[t], i);
+                ++finished;
+            });
+    Texts heard;
+    int last[2] = {-1, -1};
+    bool ordered = true;
+    auto drain = [&]
+    {
+        for (const std::string& line : Frame())
+        {
+            heard.push_back(line);
+            const int producer = line.rfind(kNames[0], 0) == 0 ? 0 : 1;
+            const int value = std::stoi(line.substr(line.find(' ') + 1));
+            ordered = ordered && value == last[producer] + 1;
+            last[producer] = value;
+        }
+    };
+    // Frames run while the producers queue, until both are done.
+    while (finished.load() < 2)
+        drain();
+    for (std::thread& producer : producers)
+        producer.join();
+    while (GameCenter::PendingCallbackCount() != 0)
+        drain();
+    EXPECT_EQ(heard.size(), 2u * kPerThread);
+    EXPECT_TRUE(ordered);
+}
+
+TEST(GameCenter, AnUnsupportedDeviceWarnsOnceAndAnswersAtOnce)
+{
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            GameCenter::SetCallbackReceiver(&Record);
+            g_Heard.clear();
+            GameCenter& center = GameCenter::Get();
+            GameCenter::Get();
+            CHILD_CHECK(!center.IsSupported());
+            CHILD_CHECK(log.Console() == "Warning, GameCenter is not supported on this device\n");
+            center.Authenticate();
+            center.LoadFriends();
+            CHILD_CHECK(g_Heard ==
+                        (Texts{"AuthenticateCallbackWrapper 0", "TriggerFriendsCallbackWrapper 0"}));
+            CHILD_CHECK(log.Console() ==
+                        "Warning, GameCenter is not supported on this device\nMust authenticate first\n");
+            CHILD_CHECK(!center.Authenticated() && !center.Underage() && center.UserName().empty() &&
+                        center.UserID().empty());
+            // Nothing waits for a frame.
+            CHILD_CHECK(GameCenter::PendingCallbackCount() == 0);
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
