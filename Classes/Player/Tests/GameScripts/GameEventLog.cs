@@ -23,7 +23,8 @@ namespace PlayerTests
 
 // One line per change of the game, "event <refresh> <what> ...": the director's state, spawns,
 // kills with the gold, waves, the boss, the dialog, the speed, the combo's fifties, one-shot
-// sounds and saves. With VEXEL_TEST_TAPS="<from>-<to>" it also taps the walking monster nearest
+// sounds, the upgrade list and saves. With VEXEL_TEST_TABLES=<folder> the tables there stand
+// in for the game's. With VEXEL_TEST_TAPS="<from>-<to>" it also taps the walking monster nearest
 // the character every 6 refreshes between those refreshes, through the host's touch road.
 public class GameEventLog : MonoBehaviour
 {
@@ -37,6 +38,7 @@ public class GameEventLog : MonoBehaviour
     float m_Speed = 1.0f;
     int m_ComboFifties;
     bool m_Dialog;
+    bool m_Upgrades;
     float m_TimeScale = 1.0f;
     readonly HashSet<MonsterUnit> m_Active = new HashSet<MonsterUnit>();
     int m_TapFrom = -1;
@@ -80,6 +82,7 @@ public class GameEventLog : MonoBehaviour
                 Write("sound " + clip.name);
             play(source, clip);
         };
+        UseTestTables(Environment.GetEnvironmentVariable("VEXEL_TEST_TABLES"));
         string taps = Environment.GetEnvironmentVariable("VEXEL_TEST_TAPS");
         if (!string.IsNullOrEmpty(taps))
         {
@@ -93,11 +96,39 @@ public class GameEventLog : MonoBehaviour
         }
     }
 
+    // With a folder of tables, those of its texts that are there stand in for the game's.
+    static void UseTestTables(string folder)
+    {
+        if (string.IsNullOrEmpty(folder))
+            return;
+        Func<string, string> shipped = GameTables.TextSource;
+        GameTables.TextSource = path =>
+        {
+            string file = System.IO.Path.Combine(folder, System.IO.Path.GetFileName(path) + ".txt");
+            return System.IO.File.Exists(file) ? System.IO.File.ReadAllText(file) : shipped(path);
+        };
+        GameTables tables = GameTables.GetInstance();
+        tables.LoadCharacterTable();
+        tables.LoadSkillAndTouchTables();
+        tables.LoadMonsterWaveTable();
+        tables.LoadMonsterTable();
+        Write("tables " + folder);
+    }
+
     public void LateUpdate()
     {
         StageDirector director = StageDirector.GetInstance();
         if (director == null)
             return;
+        if (m_State < 0)
+        {
+            Write("start state " + Whole(director.state) + " gold " + director.gold.ToString(CultureInfo.InvariantCulture) +
+                  " levels " + Levels(director) + " stages " + Whole(director.unlockedStages) + " stage " +
+                  Whole(director.currentStage) + " wave " + Whole(director.waveNumber));
+            m_State = director.state;
+            m_Gold = director.gold;
+            m_Wave = director.waveNumber;
+        }
         if (director.state != m_State)
         {
             Write("state " + m_State.ToString(CultureInfo.InvariantCulture) + " -> " +
@@ -118,8 +149,12 @@ public class GameEventLog : MonoBehaviour
         if (director.killCount != m_Kills)
         {
             if (director.killCount > m_Kills)
-                Write("kill " + director.killCount.ToString(CultureInfo.InvariantCulture) + " gold " +
-                      director.gold.ToString(CultureInfo.InvariantCulture));
+            {
+                BattleStatusPanel status = BattleStatusPanel.instance;
+                Write("kill " + Whole(director.killCount) + " gold " + director.gold.ToString(CultureInfo.InvariantCulture) +
+                      " shown " + (status != null && status.killLabel != null ? status.killLabel.GetText() : "-"));
+                m_Gold = director.gold;
+            }
             m_Kills = director.killCount;
         }
         if (director.gold != m_Gold)
@@ -149,8 +184,29 @@ public class GameEventLog : MonoBehaviour
             m_TimeScale = Time.timeScale;
         }
         LogCombo();
+        LogUpgrades(director);
         LogDialog(director);
         Tap(director);
+    }
+
+    static string Whole(int value) { return value.ToString(CultureInfo.InvariantCulture); }
+
+    static string Levels(StageDirector director)
+    {
+        return Whole(director.characterLevel) + " " + Whole(director.skillLevel) + " " + Whole(director.touchLevel);
+    }
+
+    // The upgrade list as it opens: its level label and the levels and gold it shows them for.
+    void LogUpgrades(StageDirector director)
+    {
+        UpgradeListPanel list = UpgradeListPanel.instance;
+        bool open = list != null && list.gameObject.activeInHierarchy;
+        if (open == m_Upgrades)
+            return;
+        m_Upgrades = open;
+        if (open)
+            Write("upgrades " + (list.levelLabel != null ? list.levelLabel.GetText() : "-") + " levels " +
+                  Levels(director) + " gold " + director.gold.ToString(CultureInfo.InvariantCulture));
     }
 
     void LogCombo()
